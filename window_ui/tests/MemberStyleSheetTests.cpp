@@ -13,6 +13,8 @@
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaWindowDb/QzDbStrData.h"
 #include "ZevaWindowUi/JnUiCmdWindow.h"
+#include "ZevaBaseUi/QzUiEnumCombo.h"
+#include "ZevaWindowUi/QzUiStructuralMembersDispPropsPage.h"
 #include "ZevaWindowUi/QzUiStructuralMembersMaterialPage.h"
 #include "ZevaWindowUi/QzUiStructuralMembersSheet.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
@@ -161,6 +163,24 @@ TEST_F(MemberStyleSheetTest, TheMaterialPageReadsTheChosenStyleAndKeepsTheRecord
     ASSERT_GE(read->length(), 1);
     EXPECT_NE(std::wstring(read->compNames[0]), L"alt") << "the style's own assignments replace the grid's";
     EXPECT_FALSE(page->GetData()->sourceEditable) << "the record's trailing flag stays";
+}
+
+TEST_F(MemberStyleSheetTest, TheDisplayPageOffersTheObjectLevelOnlyOutsideTheStyleCommand) {
+    using Sources = QzUiEnumCombo<QzDispPropSourceData::Source>;
+    for (int mode : {0, 2}) {
+        manager().setMode(mode);
+        QzUiStructuralMembersSheet sheet(1, nullptr, 0);
+        QzUiStructuralMembersDispPropsPage* page = sheet.displayPage();
+        ASSERT_NE(page, nullptr);
+        auto* sources = dynamic_cast<Sources*>(page->getProperty(QzUiDispPropPage::kSourceCombo));
+        ASSERT_NE(sources, nullptr);
+        EXPECT_FALSE(sources->getStringByValue(QzDispPropSourceData::kSysDef).IsEmpty());
+        EXPECT_FALSE(sources->getStringByValue(QzDispPropSourceData::kStyle).IsEmpty());
+        EXPECT_EQ(sources->getStringByValue(QzDispPropSourceData::kEntity).IsEmpty(), mode == 0) << mode;
+        EXPECT_FALSE(page->hasOthers(L"Abgerissen")) << "no such representation";
+    }
+    manager().setMode(0);
+    EXPECT_EQ(QzUiStructuralMembersSheet(7, nullptr, 0).displayPage(), nullptr) << "no layer key, no page";
 }
 
 TEST_F(MemberStyleSheetTest, TheLastColumnStyleFallsBackToTheStandardStyle) {

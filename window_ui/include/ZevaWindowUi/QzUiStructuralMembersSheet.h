@@ -2,7 +2,8 @@
 /// \file The member-style sheet: one member style of the working drawing and
 /// the member record being prepared, the nine recently used styles (kept under
 /// "StructuralMembers\Dialog\MRU", "Entry0" … "Entry8"), the style page with
-/// its chooser, value grid and components, and the material page. One style
+/// its chooser, value grid and components, the material page and the
+/// display-properties page. One style
 /// selection is kept between the chooser, the buttons and the material page.
 #include "ZevaBaseUi/QzUiPropertySheet.h"
 #include "mfcx/CString.h"
@@ -14,6 +15,7 @@ class QzUiMRUButtonCollection;
 class QzUiStyleCombo;
 class QzUiStructuralMembersStyleGrid;
 class QzUiStructuralMembersSheet;
+class QzUiStructuralMembersDispPropsPage;
 class QzDbStrStyleData;
 struct QzDbMaterialData;
 
@@ -92,6 +94,7 @@ public:
 
     QzUiStructuralMembersStylePage* stylePage() const;
     QzUiMRUButtonCollection* mruButtons() const;
+    QzUiStructuralMembersDispPropsPage* displayPage() const;
     QzUiCatalogGroup* chooser() const;
     QzUiStyleCombo* styleList() const;
 

@@ -19,7 +19,9 @@
 #include "qelarch/QelDbStyles.h"
 #include "ZevaWindowUi/JnUiCmdWindow.h"
 #include "ZevaWindowUi/QzUiStructuralMembersComponents.h"
+#include "ZevaWindowUi/QzUiStructuralMembersDispPropsPage.h"
 #include "ZevaWindowUi/QzUiStructuralMembersMaterialPage.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
 #include "ZevaWindowUi/QzUiStructuralMembersStyleGrid.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
@@ -329,6 +331,13 @@ QzUiStructuralMembersSheet::QzUiStructuralMembersSheet(int memberType, CWnd* par
     auto* materials = new QzUiStructuralMembersMaterialPage();
     if (addProperty(materials)) AddPage(materials);
     else delete materials;
+    // The display page starts with the layer key of the member type; other types have none.
+    const int layerKeyNumber = memberType == 0 ? 72 : memberType == 1 ? 74 : memberType == 2 ? 76 : 0;
+    if (const wchar_t* key = layerKeyNumber != 0 ? qelarch::layerKeyOfNumber(layerKeyNumber) : nullptr) {
+        auto* display = new QzUiStructuralMembersDispPropsPage(key);
+        if (addProperty(display)) AddPage(display);
+        else delete display;
+    }
 }
 
 QzUiStructuralMembersSheet::~QzUiStructuralMembersSheet() { delete mBaseCurve; }
@@ -339,6 +348,9 @@ void QzUiStructuralMembersSheet::setTitle(const wchar_t* title) {
 
 QzUiStructuralMembersStylePage* QzUiStructuralMembersSheet::stylePage() const {
     return dynamic_cast<QzUiStructuralMembersStylePage*>(getProperty(QzUiStructuralMembersStylePage::kPageId));
+}
+QzUiStructuralMembersDispPropsPage* QzUiStructuralMembersSheet::displayPage() const {
+    return dynamic_cast<QzUiStructuralMembersDispPropsPage*>(getProperty(kDisplayPropertiesPageId));
 }
 QzUiMRUButtonCollection* QzUiStructuralMembersSheet::mruButtons() const {
     return dynamic_cast<QzUiMRUButtonCollection*>(getProperty(kMruCollectionId));
@@ -382,9 +394,11 @@ bool QzUiStructuralMembersSheet::activateStyle(const CString& name, unsigned sou
     }
     QzUiStructuralMembersStylePage* page = stylePage();
     if (page == nullptr || !page->loadStyle(name, source)) return false;
-    if (isInit())
+    if (isInit()) {
         if (auto* materials = dynamic_cast<QzUiStructuralMembersMaterialPage*>(getProperty(kMaterialPageId)))
             (void)materials->selectStyle(name);
+        if (QzUiStructuralMembersDispPropsPage* display = displayPage()) (void)display->selectStyle(name);
+    }
     return true;
 }
 
@@ -472,6 +486,10 @@ bool QzUiStructuralMembersSheet::readMemberData(const QzDbStrData& member, const
         result = QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), member.styleId(), name, nullptr);
         if (result) list->setVal(name);
     }
+    if (QzUiStructuralMembersDispPropsPage* display = displayPage()) {
+        display->setLayerName(CString(member.layer().GetString()));
+        display->saveCurrentContent();
+    }
     setMaterialData(const_cast<QzDbMaterialData*>(&materials));
     return result;
 }
@@ -487,6 +505,11 @@ bool QzUiStructuralMembersSheet::writeMemberData(QzDbStrData& member, QzDbMateri
         if (QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), list->getVal(), id, nullptr) &&
             sheetStyleUsable(id))
             member.setStyleId(id);
+    }
+    if (QzUiStructuralMembersDispPropsPage* display = displayPage()) {
+        CString layer;
+        display->getLayerName(layer);
+        member.setLayer(layer.GetString());
     }
     if (const QzDbMaterialData* edited = getMaterialData()) materials = *edited;
     double height = 3.0;
