@@ -1,8 +1,8 @@
 // The member walk of the structure dialog manager's editStyle: after the member-style
 // sheet is accepted (once per size, through the UI driver), every structural member of the
 // drawing is read and the members of the edited style are updated; the walk is timed for
-// 100 to 10,000 members (every other one of the edited style). Counters: "exponent" the growth against the number of members from the
-// previous size, "updated" the members of the edited style.
+// 100 to 10,000 members (every other one of the edited style). Counters: "exponent" the growth against the
+// number of members from the previous size, "updated" the members of the edited style.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,9 +16,9 @@
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaWindowDb/QzDbStrData.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
-#include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvui/UiDriver.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbStyles.h"
@@ -79,7 +79,8 @@ void BM_EditStyleMemberWalk(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const Korv::ErrorStatus es = QzUiStructureDialogManager::updateMembersOfStyle(session.edited, Korv::eOk);
+        const Korv::ErrorStatus es =
+            QzUiStructureDialogManager::updateMembersOfStyle(session.edited, Korv::eOk);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (es != Korv::eOk) state.SkipWithError("a member of the style refused the write");
     }

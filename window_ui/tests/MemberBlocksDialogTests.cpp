@@ -44,7 +44,8 @@ protected:
         node.setDispCompCustomMemberData(blocks);
     }
     // Runs the dialog on the node; `handler` answers it; applied after OK.
-    INT_PTR run(QzDbPropsData& node, const std::function<void(QzUiStructuralMembersOtherDlg&, Driver&)>& handler) {
+    INT_PTR run(QzDbPropsData& node,
+                const std::function<void(QzUiStructuralMembersOtherDlg&, Driver&)>& handler) {
         QzUiStructuralMembersOtherDlg dialog(L"Plan", nullptr);
         EXPECT_TRUE(dialog.loadFromProps(node));
         ui().expectDialog({L"ZevaWindowUi", 11018}, [&](Driver& d) { handler(dialog, d); });
@@ -67,20 +68,21 @@ TEST_F(MemberBlocksDialogTest, ANewRowAppendsTheFirstCustomBlockWithFreshDisplay
     QzDbPropsData node;
     node.setOtherData(QzDbDispPropsMemberOther());
     giveBlocks(node, {L"Kopf"});
-    EXPECT_EQ(run(node, [](QzUiStructuralMembersOtherDlg& dialog, Driver& d) {
-                  QzUiBlocksGrid& grid = *dialog.grid();
-                  CStringArray names;
-                  grid.getComboBoxItems(names);
-                  ASSERT_EQ(names.GetSize(), 2);
-                  EXPECT_EQ(names[0], CString(L"Anker"));
-                  // Inserted above the first block, the new block still goes to the end.
-                  (void)grid.insertRow(L"", 1);
-                  EXPECT_TRUE(grid.afterInsertRowCol(QzCellID(1, -1)));
-                  dialog.UpdateData(FALSE);
-                  EXPECT_EQ(grid.itemText(QzCellID(2, 2)), CString(L"Anker"));
-                  EXPECT_EQ(grid.itemText(QzCellID(1, 2)), CString(L"Kopf"));
-                  d.ok();
-              }),
+    EXPECT_EQ(run(node,
+                  [](QzUiStructuralMembersOtherDlg& dialog, Driver& d) {
+                      QzUiBlocksGrid& grid = *dialog.grid();
+                      CStringArray names;
+                      grid.getComboBoxItems(names);
+                      ASSERT_EQ(names.GetSize(), 2);
+                      EXPECT_EQ(names[0], CString(L"Anker"));
+                      // Inserted above the first block, the new block still goes to the end.
+                      (void)grid.insertRow(L"", 1);
+                      EXPECT_TRUE(grid.afterInsertRowCol(QzCellID(1, -1)));
+                      dialog.UpdateData(FALSE);
+                      EXPECT_EQ(grid.itemText(QzCellID(2, 2)), CString(L"Anker"));
+                      EXPECT_EQ(grid.itemText(QzCellID(1, 2)), CString(L"Kopf"));
+                      d.ok();
+                  }),
               IDOK);
     ASSERT_TRUE(applied);
     const QzArray<Block> blocks = blocksOf(node);
@@ -98,23 +100,24 @@ TEST_F(MemberBlocksDialogTest, DeletingARowWithoutABlockRemovesNoBlock) {
     QzDbPropsData node;
     node.setOtherData(QzDbDispPropsMemberOther());
     giveBlocks(node, {L"Anker", L"Kopf"});
-    EXPECT_EQ(run(node, [](QzUiStructuralMembersOtherDlg& dialog, Driver& d) {
-                  QzUiBlocksGrid& grid = *dialog.grid();
-                  // No custom blocks in the drawing: the inserted row stays empty.
-                  const int row = grid.insertRow(L"", -1);
-                  EXPECT_FALSE(grid.afterInsertRowCol(QzCellID(row, -1)));
-                  EXPECT_EQ(grid.getVal().GetSize(), 2);
-                  EXPECT_TRUE(grid.deleteRow(row));
-                  (void)grid.afterDeleteRowCol(QzCellID(row, -1));
-                  EXPECT_EQ(grid.getVal().GetSize(), 2) << "the empty row held no block";
-                  grid.setCurrentCell(QzCellID(1, 2));
-                  EXPECT_TRUE(grid.deleteRow(1));
-                  (void)grid.afterDeleteRowCol(QzCellID(1, -1));
-                  ASSERT_EQ(grid.getVal().GetSize(), 1);
-                  EXPECT_STREQ(grid.getVal()[0].name(), L"Kopf");
-                  EXPECT_EQ(grid.currentBlock(), 0) << "the block now first is the current one";
-                  d.ok();
-              }),
+    EXPECT_EQ(run(node,
+                  [](QzUiStructuralMembersOtherDlg& dialog, Driver& d) {
+                      QzUiBlocksGrid& grid = *dialog.grid();
+                      // No custom blocks in the drawing: the inserted row stays empty.
+                      const int row = grid.insertRow(L"", -1);
+                      EXPECT_FALSE(grid.afterInsertRowCol(QzCellID(row, -1)));
+                      EXPECT_EQ(grid.getVal().GetSize(), 2);
+                      EXPECT_TRUE(grid.deleteRow(row));
+                      (void)grid.afterDeleteRowCol(QzCellID(row, -1));
+                      EXPECT_EQ(grid.getVal().GetSize(), 2) << "the empty row held no block";
+                      grid.setCurrentCell(QzCellID(1, 2));
+                      EXPECT_TRUE(grid.deleteRow(1));
+                      (void)grid.afterDeleteRowCol(QzCellID(1, -1));
+                      ASSERT_EQ(grid.getVal().GetSize(), 1);
+                      EXPECT_STREQ(grid.getVal()[0].name(), L"Kopf");
+                      EXPECT_EQ(grid.currentBlock(), 0) << "the block now first is the current one";
+                      d.ok();
+                  }),
               IDOK);
     EXPECT_EQ(blocksOf(node).GetSize(), 1);
 }
@@ -128,14 +131,15 @@ TEST_F(MemberBlocksDialogTest, TheModeAndInsertionPointAreStoredAsTheControlsGiv
         QzDbPropsData node;
         node.setOtherData(QzDbDispPropsMemberOther());
         giveBlocks(node, {L"Anker"});
-        EXPECT_EQ(run(node, [&](QzUiStructuralMembersOtherDlg&, Driver& d) {
-                      d.check(12114, true);
-                      d.check(12113, true);
-                      d.check(c.fit ? 12116 : 12117, true);
-                      if (!c.repeat) d.check(12113, false);
-                      d.select(12118, 1);
-                      d.ok();
-                  }),
+        EXPECT_EQ(run(node,
+                      [&](QzUiStructuralMembersOtherDlg&, Driver& d) {
+                          d.check(12114, true);
+                          d.check(12113, true);
+                          d.check(c.fit ? 12116 : 12117, true);
+                          if (!c.repeat) d.check(12113, false);
+                          d.select(12118, 1);
+                          d.ok();
+                      }),
                   IDOK);
         const QzArray<Block> blocks = blocksOf(node);
         ASSERT_EQ(blocks.GetSize(), 1);
@@ -162,14 +166,16 @@ TEST_F(MemberBlocksDialogTest, EachRepresentationWritesBackOnlyItsOwnPlanSetting
         QzDbPropsData node;
         node.setOtherData(*c.other);
         bool trueCutEnabled = false;
-        EXPECT_EQ(run(node, [&](QzUiStructuralMembersOtherDlg& dialog, Driver& d) {
-                      trueCutEnabled = ::IsWindowEnabled(dialog.GetDlgItem(12106)->GetSafeHwnd()) != FALSE;
-                      d.setCheck(12106, true);
-                      d.setCheck(12215, true);
-                      d.setText(12107, L"500");
-                      d.setCheck(12109, true);
-                      d.ok();
-                  }),
+        EXPECT_EQ(run(node,
+                      [&](QzUiStructuralMembersOtherDlg& dialog, Driver& d) {
+                          trueCutEnabled =
+                              ::IsWindowEnabled(dialog.GetDlgItem(12106)->GetSafeHwnd()) != FALSE;
+                          d.setCheck(12106, true);
+                          d.setCheck(12215, true);
+                          d.setText(12107, L"500");
+                          d.setCheck(12109, true);
+                          d.ok();
+                      }),
                   IDOK);
         EXPECT_EQ(trueCutEnabled, c.trueCutWritten) << c.kind;
         const QzDbAbstractOtherData* written = node.otherData();
@@ -187,4 +193,4 @@ TEST_F(MemberBlocksDialogTest, EachRepresentationWritesBackOnlyItsOwnPlanSetting
     EXPECT_FALSE(applied) << "a node without other data takes nothing";
 }
 
-}  // namespace
+} // namespace

@@ -50,13 +50,17 @@ protected:
     }
     static std::vector<std::wstring> names(const Dialog& dialog) {
         std::vector<std::wstring> out;
-        for (INT_PTR i = 0; i < dialog.components().GetSize(); ++i) out.emplace_back(dialog.components()[i].name.GetString());
+        for (INT_PTR i = 0; i < dialog.components().GetSize(); ++i)
+            out.emplace_back(dialog.components()[i].name.GetString());
         return out;
     }
     static int selection(Dialog& dialog) {
-        return static_cast<int>(::SendMessageW(::GetDlgItem(dialog.GetSafeHwnd(), 12076), LB_GETCURSEL, 0, 0));
+        return static_cast<int>(
+            ::SendMessageW(::GetDlgItem(dialog.GetSafeHwnd(), 12076), LB_GETCURSEL, 0, 0));
     }
-    static bool enabled(Dialog& dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog.GetSafeHwnd(), id)) != FALSE; }
+    static bool enabled(Dialog& dialog, int id) {
+        return ::IsWindowEnabled(::GetDlgItem(dialog.GetSafeHwnd(), id)) != FALSE;
+    }
 };
 
 TEST_F(MemberComponentsDialogTest, ADeleteSelectsTheComponentThatTakesItsPlace) {
@@ -67,12 +71,13 @@ TEST_F(MemberComponentsDialogTest, ADeleteSelectsTheComponentThatTakesItsPlace) 
     for (const auto& c : cases) {
         Dialog dialog(Dialog::kDialogId, 13003, nullptr);
         int after = -1;
-        EXPECT_EQ(run(dialog, named({L"A", L"B", L"C"}), [&](Driver& d) {
-                      d.select(12076, c.deleted);
-                      d.click(12098);
-                      after = selection(dialog);
-                      d.ok();
-                  }),
+        EXPECT_EQ(run(dialog, named({L"A", L"B", L"C"}),
+                      [&](Driver& d) {
+                          d.select(12076, c.deleted);
+                          d.click(12098);
+                          after = selection(dialog);
+                          d.ok();
+                      }),
                   IDOK);
         EXPECT_EQ(after, c.selected) << "deleted " << c.deleted;
         EXPECT_EQ(names(dialog), c.left);
@@ -81,25 +86,27 @@ TEST_F(MemberComponentsDialogTest, ADeleteSelectsTheComponentThatTakesItsPlace) 
 
 TEST_F(MemberComponentsDialogTest, TheButtonsFollowTheListAndTheSelection) {
     Dialog one(Dialog::kDialogId, 13003, nullptr);
-    EXPECT_EQ(run(one, named({L"A"}), [&](Driver& d) {
-                  EXPECT_FALSE(enabled(one, 12098)) << "the last component is never deleted";
-                  EXPECT_FALSE(enabled(one, 12099)) << "the first cannot move up";
-                  EXPECT_FALSE(enabled(one, 12100)) << "the last cannot move down";
-                  d.click(12097);
-                  EXPECT_TRUE(enabled(one, 12098));
-                  EXPECT_EQ(selection(one), 1) << "the new component is selected";
-                  d.ok();
-              }),
+    EXPECT_EQ(run(one, named({L"A"}),
+                  [&](Driver& d) {
+                      EXPECT_FALSE(enabled(one, 12098)) << "the last component is never deleted";
+                      EXPECT_FALSE(enabled(one, 12099)) << "the first cannot move up";
+                      EXPECT_FALSE(enabled(one, 12100)) << "the last cannot move down";
+                      d.click(12097);
+                      EXPECT_TRUE(enabled(one, 12098));
+                      EXPECT_EQ(selection(one), 1) << "the new component is selected";
+                      d.ok();
+                  }),
               IDOK);
     ASSERT_EQ(one.components().GetSize(), 2);
     EXPECT_EQ(one.components()[1].name, zeva::window::text(11534));
     Dialog ten(Dialog::kDialogId, 13003, nullptr);
     QzComponentList full;
     for (int i = 0; i < 10; ++i) full.Add(QzComponentData());
-    EXPECT_EQ(run(ten, full, [&](Driver& d) {
-                  EXPECT_FALSE(enabled(ten, 12097)) << "ten components are the most";
-                  d.cancel();
-              }),
+    EXPECT_EQ(run(ten, full,
+                  [&](Driver& d) {
+                      EXPECT_FALSE(enabled(ten, 12097)) << "ten components are the most";
+                      d.cancel();
+                  }),
               IDCANCEL);
 }
 
@@ -110,25 +117,26 @@ TEST_F(MemberComponentsDialogTest, TheComponentValueIsClampedAndBadScalesAreRefu
         const wchar_t* typed;
         int shown;
     } values[] = {{L"50000", 45575}, {L"-5", 0}, {L"7", 7}};
-    EXPECT_EQ(run(dialog, named({L"A"}), [&](Driver& d) {
-                  for (const auto& v : values) {
-                      d.type(12095, v.typed).leave();
-                      EXPECT_EQ(d.text(12095), std::to_wstring(v.shown)) << kv::toUtf8(v.typed);
-                      EXPECT_EQ(dialog.components()[0].componentNumber, v.shown) << kv::toUtf8(v.typed);
-                  }
-                  for (const wchar_t* scale : {L"0", L"1000000"}) {
-                      ui().expectMessageBox([&](const kvui::MessageBoxRequest& box) {
-                          warnings.push_back(box.text);
-                          return IDOK;
-                      });
-                      d.type(12080, scale).leave();
-                      EXPECT_DOUBLE_EQ(dialog.components()[0].start.secondReal, 1.0) << kv::toUtf8(scale);
-                      d.type(12080, L"1").leave();
-                  }
-                  d.type(12080, L"2.5").leave();
-                  EXPECT_DOUBLE_EQ(dialog.components()[0].start.secondReal, 2.5);
-                  d.ok();
-              }),
+    EXPECT_EQ(run(dialog, named({L"A"}),
+                  [&](Driver& d) {
+                      for (const auto& v : values) {
+                          d.type(12095, v.typed).leave();
+                          EXPECT_EQ(d.text(12095), std::to_wstring(v.shown)) << kv::toUtf8(v.typed);
+                          EXPECT_EQ(dialog.components()[0].componentNumber, v.shown) << kv::toUtf8(v.typed);
+                      }
+                      for (const wchar_t* scale : {L"0", L"1000000"}) {
+                          ui().expectMessageBox([&](const kvui::MessageBoxRequest& box) {
+                              warnings.push_back(box.text);
+                              return IDOK;
+                          });
+                          d.type(12080, scale).leave();
+                          EXPECT_DOUBLE_EQ(dialog.components()[0].start.secondReal, 1.0) << kv::toUtf8(scale);
+                          d.type(12080, L"1").leave();
+                      }
+                      d.type(12080, L"2.5").leave();
+                      EXPECT_DOUBLE_EQ(dialog.components()[0].start.secondReal, 2.5);
+                      d.ok();
+                  }),
               IDOK);
     EXPECT_EQ(warnings.size(), 2u) << "scale 0 and 1,000,000 both refused";
 }
@@ -141,10 +149,11 @@ TEST_F(MemberComponentsDialogTest, CopyingTheStartKeepsTheEndsNode) {
     list[0].end.nodeIndex = 7;
     list[0].end.relativeEnd = 1;
     Dialog dialog(Dialog::kDialogId, 13003, nullptr);
-    EXPECT_EQ(run(dialog, list, [](Driver& d) {
-                  d.click(12101);
-                  d.ok();
-              }),
+    EXPECT_EQ(run(dialog, list,
+                  [](Driver& d) {
+                      d.click(12101);
+                      d.ok();
+                  }),
               IDOK);
     const QzNodeComponent& end = dialog.components()[0].end;
     EXPECT_DOUBLE_EQ(end.secondReal, 2.0);
@@ -156,28 +165,30 @@ TEST_F(MemberComponentsDialogTest, CopyingTheStartKeepsTheEndsNode) {
 TEST_F(MemberComponentsDialogTest, AClickOnTheSelectedNameRenamesIt) {
     const struct {
         const char* how;
-        UINT key;  // 0: a click outside the editor
+        UINT key; // 0: a click outside the editor
         const wchar_t* name;
-    } cases[] = {{"Enter", VK_RETURN, L"Pfosten"}, {"Escape", VK_ESCAPE, L"A"}, {"click outside", 0, L"Pfosten"}};
+    } cases[] = {
+        {"Enter", VK_RETURN, L"Pfosten"}, {"Escape", VK_ESCAPE, L"A"}, {"click outside", 0, L"Pfosten"}};
     for (const auto& c : cases) {
         Dialog dialog(Dialog::kDialogId, 13003, nullptr);
-        EXPECT_EQ(run(dialog, named({L"A", L"B"}), [&](Driver& d) {
-                      // A click on the name that is already selected starts the editing.
-                      d.sendCommand(12076, LBN_SELCHANGE);
-                      HWND list = ::GetDlgItem(dialog.GetSafeHwnd(), 12076);
-                      HWND editor = ::GetDlgItem(list, 1);
-                      EXPECT_NE(editor, nullptr) << c.how;
-                      if (editor == nullptr) return d.cancel(), void();
-                      ::SetWindowTextW(editor, L"Pfosten");
-                      if (c.key != 0) {
-                          ::SendMessageW(editor, WM_KEYDOWN, c.key, 0);
-                      } else {
-                          ::SendMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2000, 2000));
-                      }
-                      kvwin::pumpMessages();
-                      EXPECT_EQ(::GetDlgItem(list, 1), nullptr) << c.how << ": the editor is gone";
-                      d.ok();
-                  }),
+        EXPECT_EQ(run(dialog, named({L"A", L"B"}),
+                      [&](Driver& d) {
+                          // A click on the name that is already selected starts the editing.
+                          d.sendCommand(12076, LBN_SELCHANGE);
+                          HWND list = ::GetDlgItem(dialog.GetSafeHwnd(), 12076);
+                          HWND editor = ::GetDlgItem(list, 1);
+                          EXPECT_NE(editor, nullptr) << c.how;
+                          if (editor == nullptr) return d.cancel(), void();
+                          ::SetWindowTextW(editor, L"Pfosten");
+                          if (c.key != 0) {
+                              ::SendMessageW(editor, WM_KEYDOWN, c.key, 0);
+                          } else {
+                              ::SendMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2000, 2000));
+                          }
+                          kvwin::pumpMessages();
+                          EXPECT_EQ(::GetDlgItem(list, 1), nullptr) << c.how << ": the editor is gone";
+                          d.ok();
+                      }),
                   IDOK);
         EXPECT_EQ(dialog.components()[0].name, CString(c.name)) << c.how;
     }
@@ -197,7 +208,7 @@ TEST_F(MemberComponentsDialogTest, CancelGivesThePageBackItsList) {
         button->setVal(named({L"A", L"B"}));
         ui().expectDialog({L"ZevaWindowUi", Dialog::kDialogId}, [&](Driver& d) {
             d.click(12097);
-            seen = button->getVal();  // the page follows the dialog while it is open
+            seen = button->getVal(); // the page follows the dialog while it is open
             d.cancel();
         });
         page.click(12075);
@@ -211,4 +222,4 @@ TEST_F(MemberComponentsDialogTest, CancelGivesThePageBackItsList) {
     EXPECT_EQ(after[1].name, CString(L"B"));
 }
 
-}  // namespace
+} // namespace

@@ -57,15 +57,16 @@ protected:
     static void show(Grid& grid, QzUiStructuralMembersStylePage& page, int layout) {
         using T = QzDbStructureStyleData::Type;
         using S = QzDbStructureStyleData::Shape;
-        static const std::pair<int, int> lists[] = {{T::kCapitel, S::kCircular}, {T::kConsole, S::kCircular},
-                                                    {T::kPolygonal, S::kCircular}, {T::kY, S::kCircular},
-                                                    {T::kRegular, S::kCustom}, {T::kRegular, S::kElliptical},
-                                                    {T::kRegular, S::kIBeam}, {T::kFreeComponents, S::kCircular},
-                                                    {T::kRegular, S::kCircular}, {T::kRegular, S::kRectangular}};
+        static const std::pair<int, int> lists[] = {
+            {T::kCapitel, S::kCircular},   {T::kConsole, S::kCircular},        {T::kPolygonal, S::kCircular},
+            {T::kY, S::kCircular},         {T::kRegular, S::kCustom},          {T::kRegular, S::kElliptical},
+            {T::kRegular, S::kIBeam},      {T::kFreeComponents, S::kCircular}, {T::kRegular, S::kCircular},
+            {T::kRegular, S::kRectangular}};
         using List = QzUiEnumCombo<int32_t>;
         if (auto* types = dynamic_cast<List*>(page.getProperty(QzUiStructuralMembersStylePage::kTypeListId)))
             types->setVal(lists[layout].first);
-        if (auto* shapes = dynamic_cast<List*>(page.getProperty(QzUiStructuralMembersStylePage::kShapeListId)))
+        if (auto* shapes =
+                dynamic_cast<List*>(page.getProperty(QzUiStructuralMembersStylePage::kShapeListId)))
             shapes->setVal(lists[layout].second);
         ASSERT_EQ(page.getGridLayout(), layout);
         grid.setLayout(layout);
@@ -121,13 +122,14 @@ TEST_F(MemberStyleGridTest, EditedCellsAreCheckedBeforeTheyAreStored) {
     const struct Case {
         int layout, row;
         const wchar_t* text;
-        unsigned message;  // 0: taken
+        unsigned message; // 0: taken
     } cases[] = {
-        {Grid::kConsole, 13, L"5", 10427},   {Grid::kConsole, 13, L"4", 0},   {Grid::kConsole, 13, L"0", 10427},
-        {Grid::kPolygonal, 3, L"2", 10427},  {Grid::kPolygonal, 3, L"257", 10427},
-        {Grid::kPolygonal, 3, L"3", 0},      {Grid::kPolygonal, 3, L"256", 0},
-        {Grid::kRegularRectangular, 2, L"-1", 10407}, {Grid::kRegularRectangular, 2, L"0", 0},
-        {Grid::kCapitel, 4, L"abc", 10404},  {Grid::kPolygonal, 3, L"x", 10404},
+        {Grid::kConsole, 13, L"5", 10427},       {Grid::kConsole, 13, L"4", 0},
+        {Grid::kConsole, 13, L"0", 10427},       {Grid::kPolygonal, 3, L"2", 10427},
+        {Grid::kPolygonal, 3, L"257", 10427},    {Grid::kPolygonal, 3, L"3", 0},
+        {Grid::kPolygonal, 3, L"256", 0},        {Grid::kRegularRectangular, 2, L"-1", 10407},
+        {Grid::kRegularRectangular, 2, L"0", 0}, {Grid::kCapitel, 4, L"abc", 10404},
+        {Grid::kPolygonal, 3, L"x", 10404},
     };
     withGrid(0, [&](Grid& grid, QzUiStructuralMembersStylePage& page) {
         for (const Case& c : cases) {
@@ -178,4 +180,4 @@ TEST_F(MemberStyleGridTest, AColumnsIBeamRowOneEditsTheFirstDistance) {
     }
 }
 
-}  // namespace
+} // namespace

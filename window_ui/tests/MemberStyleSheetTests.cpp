@@ -10,10 +10,10 @@
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiEnumCombo.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaWindowDb/QzDbStrData.h"
 #include "ZevaWindowUi/JnUiCmdWindow.h"
-#include "ZevaBaseUi/QzUiEnumCombo.h"
 #include "ZevaWindowUi/QzUiStructuralMembersDispPropsPage.h"
 #include "ZevaWindowUi/QzUiStructuralMembersMaterialPage.h"
 #include "ZevaWindowUi/QzUiStructuralMembersSheet.h"
@@ -34,7 +34,9 @@ using Driver = kvui::DialogDriver;
 
 // Records every object of the drawing opened for write.
 struct WriteOpens : KvDbDatabaseReactor {
-    void objectOpenedForModify(const KvDbDatabase*, const KvDbObject* obj) override { ids.insert(obj->objectId()); }
+    void objectOpenedForModify(const KvDbDatabase*, const KvDbObject* obj) override {
+        ids.insert(obj->objectId());
+    }
     std::set<KvDbObjectId> ids;
 };
 
@@ -62,7 +64,8 @@ protected:
     }
     KvDbObjectId addMember(const KvDbObjectId& style) {
         auto* member = new QelsDbMember;
-        EXPECT_EQ(member->set(KvGePoint3d(5, 5, 0), KvGePoint3d(5, 5, 3000), QelsDbMember::kColumn), Korv::eOk);
+        EXPECT_EQ(member->set(KvGePoint3d(5, 5, 0), KvGePoint3d(5, 5, 3000), QelsDbMember::kColumn),
+                  Korv::eOk);
         EXPECT_EQ(member->setStyleId(style), Korv::eOk);
         return testkit::addEntity(db, member);
     }
@@ -80,7 +83,8 @@ protected:
         ASSERT_TRUE(reg.setString(name, value));
     }
     // Runs the sheet on a record of `style`; `handler` answers it.
-    bool runSheet(QzDbStrData& member, const KvDbObjectId& style, const std::function<void(Driver&)>& handler) {
+    bool runSheet(QzDbStrData& member, const KvDbObjectId& style,
+                  const std::function<void(Driver&)>& handler) {
         member.setStyleId(style);
         QzDbMaterialData materials;
         ui().expectDialog({L"ZevaWindowUi", 11019}, handler);
@@ -91,7 +95,7 @@ protected:
 
 TEST_F(MemberStyleSheetTest, RecentStylesRoundTripAndNamesTheDrawingLacksAreDropped) {
     setMruEntry(0, L"Holz");
-    setMruEntry(1, L"Abgerissen");  // no such style in the drawing
+    setMruEntry(1, L"Abgerissen"); // no such style in the drawing
     setMruEntry(2, L"Stahl");
     QzDbStrData member;
     member.setType(1);
@@ -100,10 +104,12 @@ TEST_F(MemberStyleSheetTest, RecentStylesRoundTripAndNamesTheDrawingLacksAreDrop
         caption = d.caption();
         d.ok();
     }));
-    EXPECT_EQ(caption, std::wstring(zeva::window::text(11501).GetString())) << "member type 1 takes the column caption";
+    EXPECT_EQ(caption, std::wstring(zeva::window::text(11501).GetString()))
+        << "member type 1 takes the column caption";
     EXPECT_EQ(mruEntry(0), L"Holz");
     EXPECT_EQ(mruEntry(1), L"Stahl") << "the unknown name is skipped, the buttons keep registry order";
-    for (int i = 2; i <= 8; ++i) EXPECT_EQ(mruEntry(i), L"") << "every button is written, empty ones as empty text";
+    for (int i = 2; i <= 8; ++i)
+        EXPECT_EQ(mruEntry(i), L"") << "every button is written, empty ones as empty text";
     EXPECT_EQ(member.styleId(), styleId(L"Stahl"));
 }
 
@@ -144,7 +150,8 @@ TEST_F(MemberStyleSheetTest, OkWritesTheFixedValuesOfANewMemberInDrawingUnits) {
 
 TEST_F(MemberStyleSheetTest, TheMaterialPageReadsTheChosenStyleAndKeepsTheRecordsFlag) {
     QzUiStructuralMembersSheet sheet(1, nullptr, 0);
-    auto* page = dynamic_cast<QzUiStructuralMembersMaterialPage*>(sheet.getProperty(QzUiPropertySheet::kMaterialPageId));
+    auto* page = dynamic_cast<QzUiStructuralMembersMaterialPage*>(
+        sheet.getProperty(QzUiPropertySheet::kMaterialPageId));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getGridFlags(), 14);
     EXPECT_FALSE(page->isInit()) << "the page binds at the first data exchange";
@@ -247,7 +254,8 @@ TEST_F(MemberStyleSheetTest, TheStoreRefusesEmptyNamesOtherClassesAndUnknownStyl
     stored.memberType = QzDbStructureStyleData::kPolygonal;
     stored.polygonal.sideCount = 7;
     ASSERT_TRUE(store().saveStyle(stored, QelsDbMemberStyle::desc()));
-    ASSERT_TRUE(store().saveStyle(stored, QelsDbMemberStyle::desc())) << "a second store updates the same style";
+    ASSERT_TRUE(store().saveStyle(stored, QelsDbMemberStyle::desc()))
+        << "a second store updates the same style";
     QzArray<CString> names;
     ASSERT_TRUE(QzUiStyleManager::instance().getStyleNames(QelsDbMemberStyle::desc(), names, nullptr));
     int beton = 0;
@@ -285,7 +293,7 @@ TEST_F(MemberStyleSheetTest, AChangedPriorityAsksWhenThePageIsLeftAndCancelKeeps
 TEST_F(MemberStyleSheetTest, YesAtAStyleSwitchStoresOnlyTheChosenTypesRecordUnderTheOldName) {
     QzDbStrData member;
     EXPECT_TRUE(runSheet(member, styleId(L"Stahl"), [&](Driver& d) {
-        d.select(12047, 2);  // the list's third entry: polygonal
+        d.select(12047, 2); // the list's third entry: polygonal
         ui().expectMessageBox(IDYES);
         d.select(12066, L"Holz");
         d.ok();
@@ -344,4 +352,4 @@ TEST_F(MemberStyleSheetTest, MembersOfTwoStylesAskBeforeTheyAreRestyled) {
     EXPECT_FALSE(styleOf(ids[0]).isNull());
 }
 
-}  // namespace
+} // namespace

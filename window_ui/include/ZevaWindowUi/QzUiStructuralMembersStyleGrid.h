@@ -19,11 +19,20 @@ struct KV_EXPORT QzUiStructuralMembersStyleGridContent {
     CString designation;
 };
 
-class KV_EXPORT QzUiStructuralMembersStyleGrid : public QzUiGridProperty<QzUiStructuralMembersStyleGridContent> {
+class KV_EXPORT QzUiStructuralMembersStyleGrid
+    : public QzUiGridProperty<QzUiStructuralMembersStyleGridContent> {
 public:
     enum Layout : int {
-        kCapitel = 0, kConsole = 1, kPolygonal = 2, kY = 3, kRegularProfile = 4, kRegularElliptical = 5,
-        kRegularIBeam = 6, kComponents = 7, kRegularCircular = 8, kRegularRectangular = 9
+        kCapitel = 0,
+        kConsole = 1,
+        kPolygonal = 2,
+        kY = 3,
+        kRegularProfile = 4,
+        kRegularElliptical = 5,
+        kRegularIBeam = 6,
+        kComponents = 7,
+        kRegularCircular = 8,
+        kRegularRectangular = 9
     };
 
     explicit QzUiStructuralMembersStyleGrid(unsigned id);

@@ -18,11 +18,31 @@
 namespace {
 
 enum : unsigned {
-    kList = 12076, kValue = 12095, kCopy = 12101, kAdd = 12097, kDelete = 12098, kUp = 12099, kDown = 12100,
-    kStartShape = 12077, kStartEnd = 12078, kStartNode = 12079, kStartScale = 12080, kStartFlag = 12081,
-    kStartRotation = 12082, kStartDistance = 12083, kStartX = 12084, kStartY = 12085, kEndShape = 12086,
-    kEndEnd = 12087, kEndNode = 12088, kEndScale = 12089, kEndFlag = 12090, kEndRotation = 12091,
-    kEndDistance = 12092, kEndX = 12093, kEndY = 12094
+    kList = 12076,
+    kValue = 12095,
+    kCopy = 12101,
+    kAdd = 12097,
+    kDelete = 12098,
+    kUp = 12099,
+    kDown = 12100,
+    kStartShape = 12077,
+    kStartEnd = 12078,
+    kStartNode = 12079,
+    kStartScale = 12080,
+    kStartFlag = 12081,
+    kStartRotation = 12082,
+    kStartDistance = 12083,
+    kStartX = 12084,
+    kStartY = 12085,
+    kEndShape = 12086,
+    kEndEnd = 12087,
+    kEndNode = 12088,
+    kEndScale = 12089,
+    kEndFlag = 12090,
+    kEndRotation = 12091,
+    kEndDistance = 12092,
+    kEndX = 12093,
+    kEndY = 12094
 };
 constexpr int kMaxComponentValue = 45575;
 
@@ -32,17 +52,17 @@ using RelativeEndCombo = QzUiEnumCombo<int32_t>;
 struct EndIds {
     unsigned shape, relativeEnd, node, scale, flag, rotation, distance, x, y;
 };
-constexpr EndIds kStartIds{kStartShape, kStartEnd, kStartNode, kStartScale, kStartFlag,
-                           kStartRotation, kStartDistance, kStartX, kStartY};
-constexpr EndIds kEndIds{kEndShape, kEndEnd, kEndNode, kEndScale, kEndFlag, kEndRotation, kEndDistance, kEndX, kEndY};
+constexpr EndIds kStartIds{kStartShape,    kStartEnd,      kStartNode, kStartScale, kStartFlag,
+                           kStartRotation, kStartDistance, kStartX,    kStartY};
+constexpr EndIds kEndIds{kEndShape,    kEndEnd,      kEndNode, kEndScale, kEndFlag,
+                         kEndRotation, kEndDistance, kEndX,    kEndY};
 
 QzUiStructuralMembersStylePage* pageOf(const QzUiAbstractProperty& property) {
     return dynamic_cast<QzUiStructuralMembersStylePage*>(property.getContainer());
 }
 
 // The first data exchange binds the control to its dialog item.
-template <class Control, class Leaf>
-bool bindOnce(Control& control, Leaf& leaf, CDataExchange* pDX) {
+template <class Control, class Leaf> bool bindOnce(Control& control, Leaf& leaf, CDataExchange* pDX) {
     if (leaf.isInit()) return true;
     if (pDX == nullptr || pDX->m_pDlgWnd == nullptr || !pDX->m_pDlgWnd->GetSafeHwnd()) return false;
     DDX_Control(pDX, static_cast<int>(leaf.getId()), control);
@@ -63,7 +83,9 @@ END_MESSAGE_MAP()
 QzUiStructuralMembersComponentsButton::QzUiStructuralMembersComponentsButton(unsigned id)
     : QzUiLeafProperty<QzComponentList>(id) {}
 
-void QzUiStructuralMembersComponentsButton::exchangeData(CDataExchange* pDX) { (void)bindOnce(*this, *this, pDX); }
+void QzUiStructuralMembersComponentsButton::exchangeData(CDataExchange* pDX) {
+    (void)bindOnce(*this, *this, pDX);
+}
 
 void QzUiStructuralMembersComponentsButton::onClicked() {
     const bool ok = runDialog();
@@ -74,8 +96,8 @@ void QzUiStructuralMembersComponentsButton::onClicked() {
 }
 
 bool QzUiStructuralMembersComponentsButton::runDialog() {
-    auto* dialog = new QzUiStructuralMembersComponentsDialog(QzUiStructuralMembersComponentsDialog::kDialogId, 13003,
-                                                             nullptr);
+    auto* dialog = new QzUiStructuralMembersComponentsDialog(QzUiStructuralMembersComponentsDialog::kDialogId,
+                                                             13003, nullptr);
     QzUiStructuralMembersStylePage* page = pageOf(*this);
     if (page != nullptr && !page->addProperty(dialog)) page = nullptr;
     QzComponentList list = getVal();
@@ -84,8 +106,10 @@ bool QzUiStructuralMembersComponentsButton::runDialog() {
     if (ok) (void)dialog->getComponents(list);
     setVal(list);
     // Removing the child destroys it: the dialog lives for this run only.
-    if (page != nullptr) (void)page->removeProperty(QzUiStructuralMembersComponentsDialog::kDialogId);
-    else delete dialog;
+    if (page != nullptr)
+        (void)page->removeProperty(QzUiStructuralMembersComponentsDialog::kDialogId);
+    else
+        delete dialog;
     return ok;
 }
 
@@ -123,7 +147,8 @@ void QzUiComponentsListBox::exchangeData(CDataExchange* pDX) {
 
 bool QzUiComponentsListBox::addComponent() {
     if (GetCount() >= kMaxComponents) return false;
-    QzComponentData added = mComponents.GetSize() > 0 ? mComponents[mComponents.GetSize() - 1] : QzComponentData();
+    QzComponentData added =
+        mComponents.GetSize() > 0 ? mComponents[mComponents.GetSize() - 1] : QzComponentData();
     added.name = zeva::window::text(11534);
     mComponents.Add(added);
     AddString(added.name.GetString());
@@ -169,7 +194,7 @@ void QzUiComponentsListBox::onSelChange() {
     save();
     setVal(GetCurSel());
     if (getVal() == getOldVal()) {
-        (void)beginRename(getVal());  // the click on the selected name renames it
+        (void)beginRename(getVal()); // the click on the selected name renames it
         return;
     }
     setModified(true);
@@ -226,8 +251,7 @@ void QzUiComponentsInplaceEdit::endEdit(bool take) {
         mList.rename(mIndex, text);
     }
     MSG pending;
-    while (::PeekMessageW(&pending, GetSafeHwnd(), 0, 0, PM_REMOVE)) {
-    }
+    while (::PeekMessageW(&pending, GetSafeHwnd(), 0, 0, PM_REMOVE)) {}
     DestroyWindow();
 }
 
@@ -244,7 +268,7 @@ void QzUiComponentsInplaceEdit::OnLButtonDown(UINT flags, CPoint point) {
         CEdit::OnLButtonDown(flags, point);
         return;
     }
-    endEdit(true);  // a click outside takes the name and goes no further
+    endEdit(true); // a click outside takes the name and goes no further
 }
 
 UINT QzUiComponentsInplaceEdit::OnGetDlgCode() { return DLGC_WANTALLKEYS; }
@@ -258,7 +282,8 @@ void QzUiComponentsInplaceEdit::PostNcDestroy() { delete this; }
 
 // ---- the dialog --------------------------------------------------------------------------
 
-QzUiStructuralMembersComponentsDialog::QzUiStructuralMembersComponentsDialog(UINT templateId, UINT resizeLayoutId,
+QzUiStructuralMembersComponentsDialog::QzUiStructuralMembersComponentsDialog(UINT templateId,
+                                                                             UINT resizeLayoutId,
                                                                              CWnd* parent)
     : QzUiDialog(L"ZevaWindowUi", templateId, parent, 3, false, false, 0, 0, false, resizeLayoutId) {
     (void)addProperty(new QzUiComponentsListBox(kList, mComponents));
@@ -445,7 +470,8 @@ void QzUiStructuralMembersComponentsDialog::childWasChanged(QzUiAbstractProperty
     default: storeField(id); break;
     }
     if (auto* page = dynamic_cast<QzUiStructuralMembersStylePage*>(getContainer()))
-        if (QzUiAbstractProperty* button = page->getProperty(QzUiStructuralMembersComponentsButton::kButtonId))
+        if (QzUiAbstractProperty* button =
+                page->getProperty(QzUiStructuralMembersComponentsButton::kButtonId))
             page->childWasChanged(button, code);
     if (GetSafeHwnd()) UpdateData(FALSE);
 }

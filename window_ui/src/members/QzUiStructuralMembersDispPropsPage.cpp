@@ -34,7 +34,8 @@ bool QzUiStructuralMembersDispPropsPage::initialize() {
     return result;
 }
 
-bool QzUiStructuralMembersDispPropsPage::showOthersDialog(const CString& representation, QzDbPropsData* data) {
+bool QzUiStructuralMembersDispPropsPage::showOthersDialog(const CString& representation,
+                                                          QzDbPropsData* data) {
     if (data == nullptr) return false;
     QzUiStructuralMembersOtherDlg dialog(representation, this);
     (void)dialog.loadFromProps(*data);

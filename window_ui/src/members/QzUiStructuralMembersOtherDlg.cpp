@@ -25,10 +25,25 @@ namespace {
 const wchar_t kSection[] = L"StructuralMembers\\Dialog";
 
 enum : unsigned {
-    kCutPlaneGroup = 12107, kCutPlaneCheck = 12215, kCutPlaneLabel = 12216, kTrueCutBody = 12106,
-    kDisableBlocks = 12109, kDistance1 = 12110, kDistance2 = 12112, kDistance3 = 12108, kModeCheck = 12113,
-    kDistanceSwitch = 12114, kModeTwo = 12116, kModeOne = 12117, kInsertion = 12118, kOption1 = 12119,
-    kOption2 = 12120, kOption3 = 12121, kOffsetX = 12122, kOffsetY = 12123, kOffsetZ = 12124
+    kCutPlaneGroup = 12107,
+    kCutPlaneCheck = 12215,
+    kCutPlaneLabel = 12216,
+    kTrueCutBody = 12106,
+    kDisableBlocks = 12109,
+    kDistance1 = 12110,
+    kDistance2 = 12112,
+    kDistance3 = 12108,
+    kModeCheck = 12113,
+    kDistanceSwitch = 12114,
+    kModeTwo = 12116,
+    kModeOne = 12117,
+    kInsertion = 12118,
+    kOption1 = 12119,
+    kOption2 = 12120,
+    kOption3 = 12121,
+    kOffsetX = 12122,
+    kOffsetY = 12123,
+    kOffsetZ = 12124
 };
 
 using InsertionCombo = QzUiEnumCombo<int>;
@@ -51,7 +66,8 @@ QzArray<QzDispCompCustomMemberBlockData> availableBlocks() {
 // ---- the grid ------------------------------------------------------------------------
 
 QzUiBlocksGrid::QzUiBlocksGrid(unsigned id)
-    : QzUiGridProperty<QzArray<QzDispCompCustomMemberBlockData>>(L"ZevaWindowUi", id, 1, 3, 1, 1, CString(), true) {
+    : QzUiGridProperty<QzArray<QzDispCompCustomMemberBlockData>>(L"ZevaWindowUi", id, 1, 3, 1, 1, CString(),
+                                                                 true) {
     (void)setItemText(QzCellID(0, 1), zeva::window::text(11843));
     (void)setItemText(QzCellID(0, 2), zeva::window::text(11844));
     setEditable(true);
@@ -145,7 +161,8 @@ void QzUiBlocksGrid::updateValueFromGrid(CDataExchange* pDX) {
 
 QzUiStructuralMembersOtherDlg::QzUiStructuralMembersOtherDlg(const CString& text, CWnd* parent)
     : QzUiDialog(L"ZevaWindowUi", kDialogId, parent, 3, false, false, 0, 0, false, 13004), mText(text) {
-    auto* cutPlane = new QzUiCutPlaneGroup(kCutPlaneGroup, kCutPlaneCheck, kCutPlaneGroup, kCutPlaneLabel, false);
+    auto* cutPlane =
+        new QzUiCutPlaneGroup(kCutPlaneGroup, kCutPlaneCheck, kCutPlaneGroup, kCutPlaneLabel, false);
     (void)addProperty(cutPlane);
     (void)addProperty(new QzUiButton(kTrueCutBody, false));
     (void)addProperty(new QzUiBlocksGrid(kGridId));
@@ -156,7 +173,8 @@ QzUiStructuralMembersOtherDlg::QzUiStructuralMembersOtherDlg(const CString& text
     third->setRangeLimits(0.0, 1000000.0);
     third->enableRange(true);
     (void)addProperty(third);
-    for (unsigned id : {unsigned(kModeCheck), unsigned(kDistanceSwitch), unsigned(kModeTwo), unsigned(kModeOne)})
+    for (unsigned id :
+         {unsigned(kModeCheck), unsigned(kDistanceSwitch), unsigned(kModeTwo), unsigned(kModeOne)})
         (void)addProperty(new QzUiButton(id, false));
     auto* insertion = new InsertionCombo(kInsertion);
     insertion->registerString(zeva::window::text(11845), 0);
@@ -301,12 +319,14 @@ void QzUiStructuralMembersOtherDlg::updateControls() {
     const bool hasRows = list != nullptr && list->rows() > 1;
     enableItem(kDisableBlocks, hasRows);
     if (!hasRows) enabled = false;
-    const unsigned fields[] = {kDistance3, kDistance1, kDistance2, kModeCheck, kDistanceSwitch, kModeTwo, kModeOne,
-                               kInsertion, kOption1, kOption2, kOption3, kOffsetX, kOffsetY, kOffsetZ};
+    const unsigned fields[] = {kDistance3, kDistance1, kDistance2, kModeCheck, kDistanceSwitch,
+                               kModeTwo,   kModeOne,   kInsertion, kOption1,   kOption2,
+                               kOption3,   kOffsetX,   kOffsetY,   kOffsetZ};
     for (unsigned id : fields) enableItem(id, enabled);
     if (!enabled) return;
     const bool distances = buttonValue(kDistanceSwitch) == 1;
-    for (unsigned id : {kDistance1, kDistance2, kDistance3, kModeCheck, kModeTwo, kModeOne}) enableItem(id, distances);
+    for (unsigned id : {kDistance1, kDistance2, kDistance3, kModeCheck, kModeTwo, kModeOne})
+        enableItem(id, distances);
     if (!distances) return;
     const bool mode = buttonValue(kModeCheck) == 1;
     enableItem(kModeTwo, mode);

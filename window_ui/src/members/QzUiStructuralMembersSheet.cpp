@@ -4,27 +4,27 @@
 #include "ZevaWindowUi/QzUiStructuralMembersSheet.h"
 
 #include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaBaseDb/QzDbStrStyleData.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiCatalogGroup.h"
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
-#include "kvwin/user.h"
 #include "ZevaBaseUi/QzUiMRUButton.h"
 #include "ZevaBaseUi/QzUiStyleCombo.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaWindowDb/QzDbStrData.h"
-#include "kvdb/KvDbEntity.h"
-#include "qelarch/QelDbStyles.h"
 #include "ZevaWindowUi/JnUiCmdWindow.h"
 #include "ZevaWindowUi/QzUiStructuralMembersComponents.h"
 #include "ZevaWindowUi/QzUiStructuralMembersDispPropsPage.h"
 #include "ZevaWindowUi/QzUiStructuralMembersMaterialPage.h"
-#include "qelarch/QelDbLayerKeyStyle.h"
 #include "ZevaWindowUi/QzUiStructuralMembersStyleGrid.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
-#include "ZevaBaseDb/QzDbStrStyleData.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvwin/user.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
+#include "qelarch/QelDbStyles.h"
 
 namespace {
 
@@ -58,8 +58,7 @@ namespace {
 using TypeList = QzUiEnumCombo<int32_t>;
 using ShapeList = QzUiEnumCombo<int32_t>;
 
-template <class T>
-T* childOf(const QzUiCompositeProperty& owner, unsigned id) {
+template <class T> T* childOf(const QzUiCompositeProperty& owner, unsigned id) {
     return dynamic_cast<T*>(owner.getProperty(id));
 }
 
@@ -75,20 +74,26 @@ QzUiStructuralMembersStylePage::QzUiStructuralMembersStylePage()
     (void)addProperty(priority);
     auto* types = new TypeList(kTypeListId);
     using T = QzDbStructureStyleData::Type;
-    for (const auto& [value, text] : {std::pair<T, unsigned>{T::kCapitel, 5144u}, {T::kConsole, 5145u},
-                                      {T::kPolygonal, 5146u}, {T::kRegular, 5143u}, {T::kY, 5147u},
+    for (const auto& [value, text] : {std::pair<T, unsigned>{T::kCapitel, 5144u},
+                                      {T::kConsole, 5145u},
+                                      {T::kPolygonal, 5146u},
+                                      {T::kRegular, 5143u},
+                                      {T::kY, 5147u},
                                       {T::kFreeComponents, 5196u}})
         types->registerString(zeva::window::text(text), value);
     types->setVal(T::kRegular);
     (void)addProperty(types);
     auto* shapes = new ShapeList(kShapeListId);
     using S = QzDbStructureStyleData::Shape;
-    for (const auto& [value, text] : {std::pair<S, unsigned>{S::kCircular, 5148u}, {S::kElliptical, 5149u},
-                                      {S::kIBeam, 5150u}, {S::kRectangular, 5151u}})
+    for (const auto& [value, text] : {std::pair<S, unsigned>{S::kCircular, 5148u},
+                                      {S::kElliptical, 5149u},
+                                      {S::kIBeam, 5150u},
+                                      {S::kRectangular, 5151u}})
         shapes->registerString(zeva::window::text(text), value);
     shapes->setVal(S::kCircular);
     (void)addProperty(shapes);
-    (void)addProperty(new QzUiStructuralMembersComponentsButton(QzUiStructuralMembersComponentsButton::kButtonId));
+    (void)addProperty(
+        new QzUiStructuralMembersComponentsButton(QzUiStructuralMembersComponentsButton::kButtonId));
     (void)addProperty(new QzUiStructuralMembersStyleGrid(kGridId));
 }
 
@@ -146,7 +151,8 @@ void QzUiStructuralMembersStylePage::setStyleData(const QzDbStrStyleData& record
         content.y = record.y;
         values->setLayout(layoutFor(record.memberType, record.shapeKind));
     }
-    if (auto* button = childOf<QzUiStructuralMembersComponentsButton>(*this, QzUiStructuralMembersComponentsButton::kButtonId))
+    if (auto* button = childOf<QzUiStructuralMembersComponentsButton>(
+            *this, QzUiStructuralMembersComponentsButton::kButtonId))
         button->setVal(record.components);
     if (auto* priority = childOf<QzUiIntEdit>(*this, kPriorityId)) {
         priority->setVal(static_cast<int16_t>(record.priority));
@@ -174,8 +180,8 @@ void QzUiStructuralMembersStylePage::getStyleData(QzDbStrStyleData& record) cons
         default: break;
         }
     }
-    if (const auto* button =
-            childOf<QzUiStructuralMembersComponentsButton>(*this, QzUiStructuralMembersComponentsButton::kButtonId))
+    if (const auto* button = childOf<QzUiStructuralMembersComponentsButton>(
+            *this, QzUiStructuralMembersComponentsButton::kButtonId))
         record.components = button->getVal();
     if (const auto* priority = childOf<QzUiIntEdit>(*this, kPriorityId))
         record.priority = static_cast<uint16_t>(static_cast<int16_t>(priority->getVal()));
@@ -210,7 +216,8 @@ CString QzUiStructuralMembersStylePage::storeStyle() {
 
 bool QzUiStructuralMembersStylePage::askSaveChanges() {
     QzUiStructuralMembersSheet* owner = sheet();
-    const bool pending = isModified() || (owner != nullptr && (owner->isDispPropsModified() || owner->isMaterialPageModified()));
+    const bool pending = isModified() || (owner != nullptr &&
+                                          (owner->isDispPropsModified() || owner->isMaterialPageModified()));
     if (!pending) return true;
     CString caption;
     if (owner != nullptr) {
@@ -238,7 +245,7 @@ void QzUiStructuralMembersStylePage::reloadSelectedStyle() {
     auto* chooser = childOf<QzUiCatalogGroup>(*this, kChooserId);
     if (chooser == nullptr) return;
     const bool switching = mSwitching;
-    mSwitching = false;  // the values stored under the old name are read back under the chosen one
+    mSwitching = false; // the values stored under the old name are read back under the chosen one
     (void)loadStyle(chooser->getSelectedName(), 1);
     mSwitching = switching;
     chooser->getKeynoteFromCurrentStyle();
@@ -258,7 +265,8 @@ bool QzUiStructuralMembersStylePage::loadStyle(const CString& name, unsigned ask
         return false;
     }
     KvDbObjectId id;
-    if (name.IsEmpty() || !QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), name, id, nullptr))
+    if (name.IsEmpty() ||
+        !QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), name, id, nullptr))
         return false;
     if (chooser != nullptr) {
         (void)chooser->selectStyle(name, true);
@@ -300,8 +308,10 @@ void QzUiStructuralMembersStylePage::childWasChanged(QzUiAbstractProperty* child
     }
     // While the components dialog runs, its working list is the style's: the preview follows it.
     if (id == QzUiStructuralMembersComponentsButton::kButtonId || id == kChooserId)
-        if (auto* dialog = childOf<QzUiStructuralMembersComponentsDialog>(*this, QzUiStructuralMembersComponentsDialog::kDialogId))
-            if (auto* button = childOf<QzUiStructuralMembersComponentsButton>(*this, QzUiStructuralMembersComponentsButton::kButtonId))
+        if (auto* dialog = childOf<QzUiStructuralMembersComponentsDialog>(
+                *this, QzUiStructuralMembersComponentsDialog::kDialogId))
+            if (auto* button = childOf<QzUiStructuralMembersComponentsButton>(
+                    *this, QzUiStructuralMembersComponentsButton::kButtonId))
                 button->setVal(dialog->components());
     if (QzUiStructuralMembersStyleGrid* values = grid()) values->setLayout(getGridLayout());
     if (GetSafeHwnd()) UpdateData(FALSE);
@@ -326,17 +336,23 @@ QzUiStructuralMembersSheet::QzUiStructuralMembersSheet(int memberType, CWnd* par
     addMRUButtons(QelsDbMemberStyle::desc());
     auto* page = new QzUiStructuralMembersStylePage();
     if (QzUiStructuralMembersStyleGrid* values = page->grid()) values->setMemberType(memberType);
-    if (addProperty(page)) AddPage(page);
-    else delete page;
+    if (addProperty(page))
+        AddPage(page);
+    else
+        delete page;
     auto* materials = new QzUiStructuralMembersMaterialPage();
-    if (addProperty(materials)) AddPage(materials);
-    else delete materials;
+    if (addProperty(materials))
+        AddPage(materials);
+    else
+        delete materials;
     // The display page starts with the layer key of the member type; other types have none.
     const int layerKeyNumber = memberType == 0 ? 72 : memberType == 1 ? 74 : memberType == 2 ? 76 : 0;
     if (const wchar_t* key = layerKeyNumber != 0 ? qelarch::layerKeyOfNumber(layerKeyNumber) : nullptr) {
         auto* display = new QzUiStructuralMembersDispPropsPage(key);
-        if (addProperty(display)) AddPage(display);
-        else delete display;
+        if (addProperty(display))
+            AddPage(display);
+        else
+            delete display;
     }
 }
 
@@ -347,7 +363,8 @@ void QzUiStructuralMembersSheet::setTitle(const wchar_t* title) {
 }
 
 QzUiStructuralMembersStylePage* QzUiStructuralMembersSheet::stylePage() const {
-    return dynamic_cast<QzUiStructuralMembersStylePage*>(getProperty(QzUiStructuralMembersStylePage::kPageId));
+    return dynamic_cast<QzUiStructuralMembersStylePage*>(
+        getProperty(QzUiStructuralMembersStylePage::kPageId));
 }
 QzUiStructuralMembersDispPropsPage* QzUiStructuralMembersSheet::displayPage() const {
     return dynamic_cast<QzUiStructuralMembersDispPropsPage*>(getProperty(kDisplayPropertiesPageId));
@@ -437,7 +454,8 @@ void QzUiStructuralMembersSheet::childWasChanged(QzUiAbstractProperty* child, un
             }
         }
     } else if (child != nullptr && child->getId() == kMruCollectionId) {
-        if (QzUiMRUButtonCollection* buttons = mruButtons()) (void)activateStyle(buttons->getSelectedName(), kMruCollectionId);
+        if (QzUiMRUButtonCollection* buttons = mruButtons())
+            (void)activateStyle(buttons->getSelectedName(), kMruCollectionId);
     }
     if (GetSafeHwnd()) UpdateData(FALSE);
 }
@@ -452,7 +470,7 @@ bool QzUiStructuralMembersSheet::restoreDialogSettings() {
         if (!reg.getString(entryName(i), name) || name.IsEmpty()) continue;
         bool known = false;
         for (INT_PTR k = 0; k < names.GetSize() && !known; ++k) known = names[k] == name;
-        if (!known) continue;  // a style the drawing no longer has
+        if (!known) continue; // a style the drawing no longer has
         if (!buttons->select(name)) (void)buttons->add(name);
     }
     return true;
@@ -471,7 +489,8 @@ bool QzUiStructuralMembersSheet::saveDialogSettings() {
     return true;
 }
 
-bool QzUiStructuralMembersSheet::readMemberData(const QzDbStrData& member, const QzDbMaterialData& materials) {
+bool QzUiStructuralMembersSheet::readMemberData(const QzDbStrData& member,
+                                                const QzDbMaterialData& materials) {
     if (member.baseCurve() != nullptr) {
         KvRxObject* copy = member.baseCurve()->clone();
         delete mBaseCurve;
@@ -483,7 +502,8 @@ bool QzUiStructuralMembersSheet::readMemberData(const QzDbStrData& member, const
     QzUiStyleCombo* list = styleList();
     if (list != nullptr && sheetStyleUsable(member.styleId())) {
         CString name;
-        result = QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), member.styleId(), name, nullptr);
+        result = QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), member.styleId(), name,
+                                                           nullptr);
         if (result) list->setVal(name);
     }
     if (QzUiStructuralMembersDispPropsPage* display = displayPage()) {

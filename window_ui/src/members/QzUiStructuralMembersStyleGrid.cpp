@@ -34,20 +34,34 @@ std::vector<GridRow> rowsOf(int layout, int memberType, QzUiStructuralMembersSty
         return {designation, d(11813, c.capitel.height), d(11814, c.capitel.radius),
                 GridRow{11810, Kind::kAngle, &c.capitel.angle}};
     case L::kConsole:
-        return {designation,         d(11815, k.width),           d(11816, k.depth),
-                d(11817, k.upperOffset), d(11818, k.upperFaceHeight), d(11819, k.upperEndHeight),
-                d(11820, k.upperProjection), d(11821, k.lowerFaceHeight), d(11822, k.lowerEndHeight),
-                d(11823, k.inset),   d(11824, k.lowerTop),        d(11825, k.lowerProjection),
+        return {designation,
+                d(11815, k.width),
+                d(11816, k.depth),
+                d(11817, k.upperOffset),
+                d(11818, k.upperFaceHeight),
+                d(11819, k.upperEndHeight),
+                d(11820, k.upperProjection),
+                d(11821, k.lowerFaceHeight),
+                d(11822, k.lowerEndHeight),
+                d(11823, k.inset),
+                d(11824, k.lowerTop),
+                d(11825, k.lowerProjection),
                 GridRow{11811, Kind::kConsoleCount, nullptr, &k.count}};
     case L::kPolygonal:
         return {designation, d(11826, c.polygonal.radius),
                 GridRow{11811, Kind::kEdgeCount, nullptr, &c.polygonal.sideCount}};
     case L::kY:
-        return {designation,          d(11816, y.shaftWidth),       d(11827, y.armWidth), d(11815, y.thickness),
-                d(11824, y.armHeight), d(11828, y.transitionHeight), GridRow{11810, Kind::kAngle, &y.angle}};
+        return {designation,
+                d(11816, y.shaftWidth),
+                d(11827, y.armWidth),
+                d(11815, y.thickness),
+                d(11824, y.armHeight),
+                d(11828, y.transitionHeight),
+                GridRow{11810, Kind::kAngle, &y.angle}};
     case L::kRegularProfile:
     case L::kRegularCircular:
-        if (layout == L::kRegularCircular) return {designation, d(11802, r.width), GridRow{11804, Kind::kEmpty}};
+        if (layout == L::kRegularCircular)
+            return {designation, d(11802, r.width), GridRow{11804, Kind::kEmpty}};
         return {designation, d(11802, r.width), d(11804, r.depth)};
     case L::kRegularElliptical:
     case L::kRegularRectangular: return {designation, d(11802, r.depth), d(11804, r.width)};
@@ -81,7 +95,8 @@ QzUiStructuralMembersStyleGridContent::QzUiStructuralMembersStyleGridContent() {
 }
 
 QzUiStructuralMembersStyleGrid::QzUiStructuralMembersStyleGrid(unsigned id)
-    : QzUiGridProperty<QzUiStructuralMembersStyleGridContent>(L"ZevaWindowUi", id, 1, 2, 1, 0, CString(), true) {}
+    : QzUiGridProperty<QzUiStructuralMembersStyleGridContent>(L"ZevaWindowUi", id, 1, 2, 1, 0, CString(),
+                                                              true) {}
 
 int QzUiStructuralMembersStyleGrid::rowCount(int layout) {
     QzUiStructuralMembersStyleGridContent scratch;
@@ -144,8 +159,8 @@ void QzUiStructuralMembersStyleGrid::updateValueFromGrid(CDataExchange* pDX) {
     case Kind::kDistance:
     case Kind::kAngle: {
         double value = 0.0;
-        const bool parsed =
-            row.kind == Kind::kDistance ? QzUiUtils::stringToDist(text, value) : QzUiUtils::stringToAng(text, value);
+        const bool parsed = row.kind == Kind::kDistance ? QzUiUtils::stringToDist(text, value)
+                                                        : QzUiUtils::stringToAng(text, value);
         if (!parsed) return refuse([&] { invalidFormatMessage(pDX); });
         if (value < 0.0) return refuse([&] { noNegativeMessage(pDX); });
         *row.value = value;
@@ -156,8 +171,10 @@ void QzUiStructuralMembersStyleGrid::updateValueFromGrid(CDataExchange* pDX) {
         wchar_t* end = nullptr;
         const CString trimmed = CString(text).Trim();
         const long value = std::wcstol(trimmed.GetString(), &end, 10);
-        if (trimmed.IsEmpty() || end == nullptr || *end != L'\0') return refuse([&] { invalidFormatMessage(pDX); });
-        const long low = row.kind == Kind::kConsoleCount ? 1 : 3, high = row.kind == Kind::kConsoleCount ? 4 : 256;
+        if (trimmed.IsEmpty() || end == nullptr || *end != L'\0')
+            return refuse([&] { invalidFormatMessage(pDX); });
+        const long low = row.kind == Kind::kConsoleCount ? 1 : 3,
+                   high = row.kind == Kind::kConsoleCount ? 4 : 256;
         if (value < low || value > high) {
             CString lowText, highText;
             (void)QzUiUtils::distToString(static_cast<double>(low), lowText);

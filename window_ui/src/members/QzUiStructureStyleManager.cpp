@@ -1,7 +1,7 @@
 /// \file The member style store: a named member style read into a style data
 /// record, and a record stored as the style of its name.
-#include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaWindowDb/QzDbStrManager.h"
@@ -43,7 +43,8 @@ QzUiStructureStyleManager& QzUiStructureStyleManager::instance() {
 
 QzUiStructureStyleManager::~QzUiStructureStyleManager() = default;
 
-std::unique_ptr<QelDict> QzUiStructureStyleManager::openStyleDictionary(const KvRxClass* styleClass, KvDbDatabase* db) {
+std::unique_ptr<QelDict> QzUiStructureStyleManager::openStyleDictionary(const KvRxClass* styleClass,
+                                                                        KvDbDatabase* db) {
     if (styleClass != QelsDbMemberStyle::desc()) return nullptr;
     return std::make_unique<QelDict>(qelarch::styleDictionaryName(QelsDbMemberStyle::desc()),
                                      QelsDbMemberStyle::desc(), db);
@@ -86,7 +87,7 @@ bool QzUiStructureStyleManager::saveStyle(const QzDbStrStyleData& data, const Kv
     }
     auto* record = QelDbDictRecord::cast(made);
     if (record == nullptr || styles->addNewRecord(data.name, record, id) != Korv::eOk) {
-        delete made;  // never filed: no orphan style stays behind
+        delete made; // never filed: no orphan style stays behind
         return false;
     }
     // Filing closed the new style: the display goes in through a write open.
