@@ -607,6 +607,22 @@ muntins="$(section "the muntins made from them")"
   || fail "the muntin block is not on exactly one window: $muntins"
 grep -qxF 'Window projection polylines: 0' <<< "$muntins" || fail "the window projection was left: $muntins"
 
+# The member-style command on the house copy: the priority typed into the sheet is asked about
+# once when OK leaves the page; the sheet accepted on the drawing's standard member style leaves it as the last column style and as the first of the nine recently used styles (the
+# other eight empty), and the written drawing holds that style read back from its file.
+asked="$(section "a column style edited in the member-style sheet")"
+[ "$(grep -c '^\[message box\] ' <<< "$asked")" -eq 1 ] || fail "the changed priority was not asked about once at OK: $asked"
+members="$(section "the last column style and the recently used member styles")"
+grep -qxF '  Style = "Standard"' <<< "$members" || fail "the last column style differs: $members"
+grep -qxF '  Entry0 = "Standard"' <<< "$members" || fail "the first recently used style differs: $members"
+[ "$(grep -c '^  Entry[1-8] = ""$' <<< "$members")" -eq 8 ] || fail "the other recently used styles are not empty: $members"
+memberdump="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/house-window-ui.dwg")" || fail "the window plug-in's drawing does not read"
+styles_dict="$(grep -B1 -A1 '^object [0-9A-F]* KvDbDictionary' <<< "$memberdump" | grep -o 's:"QEL_STRUCTURALMEMBER_STYLES" ho:[0-9A-F]*' | head -1 | sed 's/.*ho://')"
+[ -n "$styles_dict" ] || fail "the written drawing has no member-style dictionary"
+grep -A1 "^object $styles_dict KvDbDictionary" <<< "$memberdump" | grep -q 's:"Standard" ho:' \
+  || fail "the written drawing's member styles lack the standard style"
+[ "$(grep -c '^object [0-9A-F]* QelsDbMemberStyle ' <<< "$memberdump")" -eq 1 ] || fail "not one member style in the written drawing"
+
 # The foreign drawing cleaned by the utilities: the step messages, the one closed polyline of
 # the rounded rectangle at elevation 0, and the proxy-free copy read back from its file with the
 # source's units.

@@ -445,3 +445,28 @@ TEST_F(ParametricConversionTest, TheKindsOfTheInfillsReadBackAsWritten) {
         }
     }
 }
+
+TEST_F(ParametricConversionTest, ADoorWithoutAStyleIsRefusedWhenTheDrawingGivesNoStandardDoorStyle) {
+    CStyle style = record(CStyle::kGridCustom, {{CInfill::kDoor, 800, 1000, 0, CInfill::kHeight}});
+    style.getInfills()[0].setStyle(KvDbObjectId());
+    const auto markerStatus = [this] {
+        resbuf* chain = nullptr;
+        KvDbObject* host = nullptr;
+        EXPECT_EQ(kvdbOpenObject(host, styleId, KvDb::kForRead), Korv::eOk);
+        const Korv::ErrorStatus es = QzVoDRecordManager::instance().getXRecord(host, 0, chain, kMarker);
+        host->close();
+        kvutRelRb(chain);
+        return es;
+    };
+    const Korv::ErrorStatus before = markerStatus();
+    CRecord data = hostRecord();
+    // A drawing whose style dictionaries cannot be opened (the named-objects dictionary held
+    // open for write elsewhere) has no standard door style to give the door.
+    KvDbDictionary* named = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(named, KvDb::kForWrite), Korv::eOk);
+    EXPECT_TRUE(CInfill::getStandardInfillId(CInfill::kDoor).isNull());
+    EXPECT_EQ(style.setDataToWindowAssemblyStyleData(data), Korv::eBadInput);
+    named->close();
+    EXPECT_EQ(markerStatus(), before) << "no marker was written";
+    EXPECT_TRUE(style.getInfills()[0].getStyle().isNull()) << "the door kept no style of the wrong kind";
+}

@@ -277,6 +277,9 @@ const wchar_t* qelarch::layerKeyOfNumber(int number) {
     switch (number) {
     case 47: return L"MASSELEM";
     case 60: return L"ROOFSLAB";
+    case 72: return L"BEAM";
+    case 74: return L"COLUMN";
+    case 76: return L"BRACE";
     case 86: return L"WALL";
     case 90: return L"WINDOW";
     case 91: return L"WINASSEMBLY";

@@ -42,7 +42,7 @@ public:
     /// selects the assembly flow, the first structural member the member flow.
     enum class ModifyFlow { None, Assemblies, Members };
     static ModifyFlow modifyFlow(const KvDbObjectIdArray& objects);
-    /// Runs the flow the ids select (the member flow changes nothing yet); always true.
+    /// Runs the flow the ids select; always true.
     bool modifyObjects(KvRxClass* objectClass, const KvDbObjectIdArray& objects, bool flag, int& result) override;
 
     static void muntins();
@@ -76,4 +76,9 @@ KV_EXPORT void cmdParametricalReveals();
 /// parametric assembly dialog (in multiple-selection mode for assemblies of
 /// different styles) and given to all of them on OK.
 KV_EXPORT void modifyAssemblies(const KvDbObjectIdArray& ids);
+/// The member-style worker of "ZEVA_PARAMETRICALSTRUCTURESTYLE" (no ids) and of
+/// the modify command's member flow: the style edited in the member-style
+/// sheet; on OK the last settings are stored and the members given the style
+/// (members of different styles ask first; No changes nothing).
+KV_EXPORT void editStructureStyle(const KvDbObjectIdArray& ids);
 } // namespace zeva::window

@@ -177,9 +177,11 @@ JnUiCmdWindow::ModifyFlow JnUiCmdWindow::modifyFlow(const KvDbObjectIdArray& obj
 }
 
 bool JnUiCmdWindow::modifyObjects(KvRxClass*, const KvDbObjectIdArray& objects, bool, int&) {
-    // The member flow restyles members in the member-style sheet, which this
-    // plug-in does not offer yet: members are left as they are.
-    if (modifyFlow(objects) == ModifyFlow::Assemblies) zeva::window::modifyAssemblies(objects);
+    switch (modifyFlow(objects)) {
+    case ModifyFlow::Assemblies: zeva::window::modifyAssemblies(objects); break;
+    case ModifyFlow::Members: zeva::window::editStructureStyle(objects); break;
+    default: break;
+    }
     return true;
 }
 
@@ -223,4 +225,4 @@ void JnUiCmdWindow::parametricWda() {
     JnUiParamWDAPrompt prompt;
     (void)prompt.doPrompt();
 }
-void JnUiCmdWindow::structureStyle() {}
+void JnUiCmdWindow::structureStyle() { zeva::window::editStructureStyle(KvDbObjectIdArray()); }

@@ -1,0 +1,64 @@
+#pragma once
+/// \file The two singletons between the member-style command, the member-style
+/// sheet and the drawing: the structure dialog manager (last column style,
+/// the sheet run on a style, the write-back that every member of the style
+/// takes up) and the member style store (a named style read into, or stored
+/// from, a style data record).
+#include "ZevaBaseDb/QzAutoPtr.h"
+#include "ZevaBaseUi/QzUiDialogManager.h"
+#include "kvbase/ErrorStatus.h"
+#include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
+
+#include <memory>
+
+class KvDbDatabase;
+class KvRxClass;
+class QelDict;
+class QzDbStrData;
+class QzDbStrStyleData;
+struct QzDbMaterialData;
+
+class KV_EXPORT QzUiStructureDialogManager : public QzUiDialogManager {
+public:
+    static QzUiStructureDialogManager& instance();
+    ~QzUiStructureDialogManager() override;
+
+    /// Runs the member-style sheet on the two records (mode kept as the
+    /// manager's mode); true after OK, when the sheet wrote both back.
+    bool showStyleSheet(int mode, QzDbStrData& member, QzDbMaterialData& materials, const wchar_t* caption);
+    /// Edits a member style in the sheet: 15 when the style does not open,
+    /// 515 after Cancel (nothing written); after OK the display properties
+    /// and materials go back to the style and every member of that style is
+    /// updated. The status of the last host step.
+    Korv::ErrorStatus editStyle(const KvDbObjectId& styleId, QzDbStrData& member, const wchar_t* caption);
+    /// Updates every member of the style (the others are only read): the status
+    /// of the last upgrade to write, `status` when no member has the style.
+    static Korv::ErrorStatus updateMembersOfStyle(const KvDbObjectId& styleId, Korv::ErrorStatus status);
+    /// The last column style ("Column\Style"), the drawing's standard member
+    /// style when it names none of the drawing; member type 1. Always true.
+    bool loadColumnSettings(QzDbStrData& member);
+    /// Stores the record's style name under "COLUMN\Style". Always true.
+    bool saveColumnSettings(const QzDbStrData& member);
+
+private:
+    QzUiStructureDialogManager() = default;
+};
+
+class KV_EXPORT QzUiStructureStyleManager {
+public:
+    static QzUiStructureStyleManager& instance();
+    virtual ~QzUiStructureStyleManager();
+
+    /// Fills the record from the member style of its name; false for an empty
+    /// name, another class or a name the drawing lacks (the record unchanged).
+    bool getStyleData(QzDbStrStyleData& data, const KvRxClass* styleClass);
+    /// Stores the record as the member style of its name, creating it when the
+    /// drawing has none (a style the dictionary refuses is deleted again).
+    bool saveStyle(const QzDbStrStyleData& data, const KvRxClass* styleClass);
+    /// The member-style dictionary of `db`; empty for any other class.
+    std::unique_ptr<QelDict> openStyleDictionary(const KvRxClass* styleClass, KvDbDatabase* db);
+
+private:
+    QzUiStructureStyleManager() = default;
+};

@@ -1,0 +1,73 @@
+/// \file The member-style command and the modify command's member flow: the
+/// style edited in the member-style sheet and, on OK, given to the members.
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaWindowDb/QzDbStrData.h"
+#include "ZevaWindowDb/QzDbStructuralMemberDisplayManager.h"
+#include "ZevaWindowUi/JnUiCmdWindow.h"
+#include "ZevaWindowUi/QzUiStructureDialogManager.h"
+#include "kvwin/user.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
+#include "qelarch/QelDbMembers.h"
+
+namespace {
+
+constexpr int kColumnLayerKey = 74;
+constexpr int kColumnType = 1;
+
+// The style the handed members share; `mixed` when any of them has another.
+KvDbObjectId referenceStyle(const KvDbObjectIdArray& ids, bool& mixed) {
+    KvDbObjectId reference;
+    mixed = false;
+    for (int i = 0; i < ids.length(); ++i) {
+        QelDbGeo* object = nullptr;
+        if (kvdbOpenObject(object, ids[i], KvDb::kForRead) != Korv::eOk || object == nullptr) continue;
+        const KvDbObjectId style = object->styleId();
+        object->close();
+        if (i == 0)
+            reference = style;
+        else if (style != reference)
+            mixed = true;
+    }
+    return reference;
+}
+
+} // namespace
+
+void zeva::window::editStructureStyle(const KvDbObjectIdArray& ids) {
+    QzDbLayerManager_& layers = QzDbLayerManager_::instance();
+    (void)layers.unlockAllLayers(true);
+    QzUiStructureDialogManager& manager = QzUiStructureDialogManager::instance();
+    QzDbStrData member;
+    (void)manager.loadColumnSettings(member);
+
+    const wchar_t* key = qelarch::layerKeyOfNumber(kColumnLayerKey);
+    const QzDbLayerName layer(key != nullptr ? key : L"", true, true);
+    member.setLayer(layer.layerName().c_str());
+    member.setStoryConnectionInfo(nullptr);
+    member.setType(kColumnType);
+
+    if (ids.length() > 0) {
+        bool mixed = false;
+        const KvDbObjectId reference = referenceStyle(ids, mixed);
+        if (mixed && ::MessageBoxW(nullptr, zeva::window::baseUiText(10428).GetString(), L"Korvex",
+                                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            (void)layers.unlockAllLayers(false);
+            return;
+        }
+        if (!mixed) member.setStyleId(reference);
+    }
+
+    if (manager.editStyle(member.styleId(), member, zeva::window::text(5020).GetString()) == Korv::eOk) {
+        (void)manager.saveColumnSettings(member);
+        // Only structural members take a member style.
+        for (int i = 0; i < ids.length(); ++i) {
+            QelsDbMember* item = nullptr;
+            if (kvdbOpenObject(item, ids[i], KvDb::kForWrite) != Korv::eOk || item == nullptr) continue;
+            (void)item->setStyleId(member.styleId());
+            item->close();
+        }
+    }
+    (void)layers.unlockAllLayers(false);
+    QzDbStructuralMemberDisplayManager::baseInstance().createDisplayPropsTree();
+}

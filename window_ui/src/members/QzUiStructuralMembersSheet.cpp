@@ -1,0 +1,542 @@
+/// \file The member-style sheet and its style page: the style selection kept
+/// between the chooser and the recently used buttons, the buttons' names in
+/// the registry, and the member record carried into the sheet and back.
+#include "ZevaWindowUi/QzUiStructuralMembersSheet.h"
+
+#include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaBaseDb/QzDbStrStyleData.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiCatalogGroup.h"
+#include "ZevaBaseUi/QzUiEdit.h"
+#include "ZevaBaseUi/QzUiEnumCombo.h"
+#include "ZevaBaseUi/QzUiMRUButton.h"
+#include "ZevaBaseUi/QzUiStyleCombo.h"
+#include "ZevaBaseUi/QzUiStyleManager.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaWindowDb/QzDbStrData.h"
+#include "ZevaWindowUi/JnUiCmdWindow.h"
+#include "ZevaWindowUi/QzUiStructuralMembersComponents.h"
+#include "ZevaWindowUi/QzUiStructuralMembersDispPropsPage.h"
+#include "ZevaWindowUi/QzUiStructuralMembersMaterialPage.h"
+#include "ZevaWindowUi/QzUiStructuralMembersStyleGrid.h"
+#include "ZevaWindowUi/QzUiStructureDialogManager.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvwin/user.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
+#include "qelarch/QelDbStyles.h"
+
+namespace {
+
+const wchar_t kDialogSection[] = L"StructuralMembers\\Dialog";
+const wchar_t kMruSection[] = L"StructuralMembers\\Dialog\\MRU";
+
+CString entryName(int i) {
+    CString name;
+    name.Format(L"Entry%d", i);
+    return name;
+}
+
+// The caption of a member type: beam, column, brace; 0 for any other type.
+unsigned captionOf(int memberType) {
+    switch (memberType) {
+    case 0: return 11502;
+    case 1: return 11501;
+    case 2: return 11535;
+    default: return 0;
+    }
+}
+
+bool sheetStyleUsable(const KvDbObjectId& id) { return !id.isNull() && id.isValid() && !id.isErased(); }
+
+} // namespace
+
+// ---- the style page --------------------------------------------------------------
+
+namespace {
+
+using TypeList = QzUiEnumCombo<int32_t>;
+using ShapeList = QzUiEnumCombo<int32_t>;
+
+template <class T> T* childOf(const QzUiCompositeProperty& owner, unsigned id) {
+    return dynamic_cast<T*>(owner.getProperty(id));
+}
+
+} // namespace
+
+QzUiStructuralMembersStylePage::QzUiStructuralMembersStylePage()
+    : QzUiPropertyPage(L"ZevaWindowUi", kPageId, 0, 13002) {
+    (void)addProperty(new QzUiCatalogGroup(kChooserId, kStyleListId, kDescriptionId, 12051, 12052, 12053, 0,
+                                           QelsDbMemberStyle::desc(), nullptr, false));
+    auto* priority = new QzUiIntEdit(kPriorityId);
+    priority->setRangeLimits(0, 10000);
+    priority->enableRange(true);
+    (void)addProperty(priority);
+    auto* types = new TypeList(kTypeListId);
+    using T = QzDbStructureStyleData::Type;
+    for (const auto& [value, text] : {std::pair<T, unsigned>{T::kCapitel, 5144u},
+                                      {T::kConsole, 5145u},
+                                      {T::kPolygonal, 5146u},
+                                      {T::kRegular, 5143u},
+                                      {T::kY, 5147u},
+                                      {T::kFreeComponents, 5196u}})
+        types->registerString(zeva::window::text(text), value);
+    types->setVal(T::kRegular);
+    (void)addProperty(types);
+    auto* shapes = new ShapeList(kShapeListId);
+    using S = QzDbStructureStyleData::Shape;
+    for (const auto& [value, text] : {std::pair<S, unsigned>{S::kCircular, 5148u},
+                                      {S::kElliptical, 5149u},
+                                      {S::kIBeam, 5150u},
+                                      {S::kRectangular, 5151u}})
+        shapes->registerString(zeva::window::text(text), value);
+    shapes->setVal(S::kCircular);
+    (void)addProperty(shapes);
+    (void)addProperty(
+        new QzUiStructuralMembersComponentsButton(QzUiStructuralMembersComponentsButton::kButtonId));
+    (void)addProperty(new QzUiStructuralMembersStyleGrid(kGridId));
+}
+
+QzUiStructuralMembersStyleGrid* QzUiStructuralMembersStylePage::grid() const {
+    return childOf<QzUiStructuralMembersStyleGrid>(*this, kGridId);
+}
+
+QzUiStructuralMembersSheet* QzUiStructuralMembersStylePage::sheet() const {
+    return dynamic_cast<QzUiStructuralMembersSheet*>(getContainer());
+}
+
+bool QzUiStructuralMembersStylePage::initialize() {
+    if (QzUiStructuralMembersSheet* owner = sheet())
+        if (QzUiStructuralMembersStyleGrid* values = grid()) values->setMemberType(owner->memberType());
+    return true;
+}
+
+int QzUiStructuralMembersStylePage::layoutFor(int memberType, int shape) {
+    using S = QzDbStructureStyleData::Shape;
+    using G = QzUiStructuralMembersStyleGrid;
+    switch (memberType) {
+    case QzDbStructureStyleData::kCapitel: return G::kCapitel;
+    case QzDbStructureStyleData::kConsole: return G::kConsole;
+    case QzDbStructureStyleData::kPolygonal: return G::kPolygonal;
+    case QzDbStructureStyleData::kY: return G::kY;
+    case QzDbStructureStyleData::kFreeComponents: return G::kComponents;
+    default: break;
+    }
+    switch (shape) {
+    case S::kCustom: return G::kRegularProfile;
+    case S::kIBeam: return G::kRegularIBeam;
+    case S::kCircular: return G::kRegularCircular;
+    case S::kRectangular: return G::kRegularRectangular;
+    default: return G::kRegularElliptical;
+    }
+}
+
+int QzUiStructuralMembersStylePage::getGridLayout() const {
+    const auto* types = childOf<TypeList>(*this, kTypeListId);
+    const auto* shapes = childOf<ShapeList>(*this, kShapeListId);
+    return layoutFor(types != nullptr ? types->getVal() : QzDbStructureStyleData::kRegular,
+                     shapes != nullptr ? shapes->getVal() : QzDbStructureStyleData::kCircular);
+}
+
+void QzUiStructuralMembersStylePage::setStyleData(const QzDbStrStyleData& record) {
+    if (auto* types = childOf<TypeList>(*this, kTypeListId)) types->setVal(record.memberType);
+    if (auto* shapes = childOf<ShapeList>(*this, kShapeListId)) shapes->setVal(record.shapeKind);
+    if (QzUiStructuralMembersStyleGrid* values = grid()) {
+        QzUiStructuralMembersStyleGridContent& content = values->getVal();
+        content.designation = record.extraText;
+        content.regular = record.regular;
+        content.capitel = record.capitel;
+        content.console = record.console;
+        content.polygonal = record.polygonal;
+        content.y = record.y;
+        values->setLayout(layoutFor(record.memberType, record.shapeKind));
+    }
+    if (auto* button = childOf<QzUiStructuralMembersComponentsButton>(
+            *this, QzUiStructuralMembersComponentsButton::kButtonId))
+        button->setVal(record.components);
+    if (auto* priority = childOf<QzUiIntEdit>(*this, kPriorityId)) {
+        priority->setVal(static_cast<int16_t>(record.priority));
+        priority->save();
+    }
+}
+
+void QzUiStructuralMembersStylePage::getStyleData(QzDbStrStyleData& record) const {
+    if (const auto* chooser = childOf<QzUiCatalogGroup>(*this, kChooserId)) {
+        record.name = mSwitching ? chooser->getOldName() : chooser->getSelectedName();
+        record.description = mSwitching ? chooser->getOldDescription() : chooser->getSelectedDescription();
+    }
+    if (const auto* types = childOf<TypeList>(*this, kTypeListId)) record.memberType = types->getVal();
+    if (const auto* shapes = childOf<ShapeList>(*this, kShapeListId)) record.shapeKind = shapes->getVal();
+    if (const QzUiStructuralMembersStyleGrid* values = grid()) {
+        const QzUiStructuralMembersStyleGridContent content = values->getVal();
+        record.extraText = content.designation;
+        // Only the chosen type's record comes from the grid; the others stay as the record held them.
+        switch (record.memberType) {
+        case QzDbStructureStyleData::kCapitel: record.capitel = content.capitel; break;
+        case QzDbStructureStyleData::kConsole: record.console = content.console; break;
+        case QzDbStructureStyleData::kPolygonal: record.polygonal = content.polygonal; break;
+        case QzDbStructureStyleData::kY: record.y = content.y; break;
+        case QzDbStructureStyleData::kRegular: record.regular = content.regular; break;
+        default: break;
+        }
+    }
+    if (const auto* button = childOf<QzUiStructuralMembersComponentsButton>(
+            *this, QzUiStructuralMembersComponentsButton::kButtonId))
+        record.components = button->getVal();
+    if (const auto* priority = childOf<QzUiIntEdit>(*this, kPriorityId))
+        record.priority = static_cast<uint16_t>(static_cast<int16_t>(priority->getVal()));
+}
+
+CString QzUiStructuralMembersStylePage::storeStyle() {
+    QzDbStrStyleData record;
+    getStyleData(record);
+    QzUiStructuralMembersSheet* owner = sheet();
+    record.flag = owner != nullptr && owner->memberType() == 1;
+    (void)QzUiStructureStyleManager::instance().saveStyle(record, QelsDbMemberStyle::desc());
+    setModified(false);
+    if (owner == nullptr) return record.name;
+    owner->setDispPropsModified(false);
+    if (const QzDbMaterialData* materials = owner->getMaterialData()) {
+        QzDbMaterialData copy = *materials;
+        KvDbObjectId id;
+        QelsDbMemberStyle* style = nullptr;
+        if (QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), record.name, id, nullptr) &&
+            kvdbOpenObject(style, id, KvDb::kForWrite) == Korv::eOk && style != nullptr) {
+            (void)QzDbMaterialManager::instance().setMaterialData(nullptr, style, copy);
+            const bool editable = copy.sourceEditable;
+            (void)QzDbMaterialManager::instance().getMaterialData(nullptr, style, copy);
+            copy.sourceEditable = editable;
+            owner->setMaterialData(&copy);
+            style->close();
+            owner->setMaterialPageModified(false);
+        }
+    }
+    return record.name;
+}
+
+bool QzUiStructuralMembersStylePage::askSaveChanges() {
+    QzUiStructuralMembersSheet* owner = sheet();
+    const bool pending = isModified() || (owner != nullptr &&
+                                          (owner->isDispPropsModified() || owner->isMaterialPageModified()));
+    if (!pending) return true;
+    CString caption;
+    if (owner != nullptr) {
+        if (const unsigned id = captionOf(owner->memberType())) caption = zeva::window::text(id);
+        if (!owner->title().IsEmpty()) caption = owner->title();
+    }
+    const int answer = ::MessageBoxW(owner != nullptr ? owner->GetSafeHwnd() : nullptr,
+                                     zeva::window::baseUiText(10429).GetString(), caption.GetString(),
+                                     MB_YESNOCANCEL | MB_ICONWARNING);
+    if (answer == IDCANCEL) {
+        setModified(true);
+        return false;
+    }
+    if (answer == IDYES) (void)storeStyle();
+    setModified(false);
+    if (owner != nullptr) {
+        owner->setDispPropsModified(false);
+        owner->setMaterialPageModified(false);
+    }
+    reloadSelectedStyle();
+    return true;
+}
+
+void QzUiStructuralMembersStylePage::reloadSelectedStyle() {
+    auto* chooser = childOf<QzUiCatalogGroup>(*this, kChooserId);
+    if (chooser == nullptr) return;
+    const bool switching = mSwitching;
+    mSwitching = false; // the values stored under the old name are read back under the chosen one
+    (void)loadStyle(chooser->getSelectedName(), 1);
+    mSwitching = switching;
+    chooser->getKeynoteFromCurrentStyle();
+    if (QzUiStructuralMembersSheet* owner = sheet()) owner->childWasChanged(this, 5);
+}
+
+bool QzUiStructuralMembersStylePage::loadStyle(const CString& name, unsigned askFlag) {
+    auto* chooser = childOf<QzUiCatalogGroup>(*this, kChooserId);
+    QzUiStructuralMembersSheet* owner = sheet();
+    if (askFlag != 0 && !askSaveChanges()) {
+        if (owner != nullptr)
+            if (QzUiMRUButtonCollection* buttons = owner->mruButtons()) {
+                buttons->restoreLastSelection();
+                if (chooser != nullptr) (void)chooser->selectStyle(buttons->getSelectedName(), false);
+            }
+        if (chooser != nullptr) chooser->getKeynoteFromCurrentStyle();
+        return false;
+    }
+    KvDbObjectId id;
+    if (name.IsEmpty() ||
+        !QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), name, id, nullptr))
+        return false;
+    if (chooser != nullptr) {
+        (void)chooser->selectStyle(name, true);
+        chooser->getKeynoteFromCurrentStyle();
+    } else if (auto* list = childOf<QzUiStyleCombo>(*this, kStyleListId)) {
+        list->setVal(name);
+    }
+    QzDbStrStyleData record;
+    record.flag = owner != nullptr && owner->memberType() == 1;
+    record.name = name;
+    (void)QzUiStructureStyleManager::instance().getStyleData(record, QelsDbMemberStyle::desc());
+    setStyleData(record);
+    setModified(false);
+    return true;
+}
+
+void QzUiStructuralMembersStylePage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
+    const unsigned id = child != nullptr ? child->getId() : 0;
+    switch (id) {
+    case kTypeListId:
+    case kShapeListId:
+    case kGridId:
+    case kPriorityId: setModified(true); break;
+    case kChooserId:
+        if (code == QzUiCatalogGroup::kSelectionChanged) mSwitching = true;
+        if (code == QzUiCatalogGroup::kSavedAs) {
+            const CString name = storeStyle();
+            if (auto* chooser = dynamic_cast<QzUiCatalogGroup*>(child)) (void)chooser->rescanStyleList();
+            (void)loadStyle(name, 0);
+            if (!name.IsEmpty()) setModified(false);
+        }
+        if (code == QzUiCatalogGroup::kDeleted) {
+            setModified(false);
+            if (QzUiStructuralMembersSheet* owner = sheet()) owner->setDispPropsModified(false);
+        }
+        if (code == QzUiCatalogGroup::kKeynote) setModified(true);
+        break;
+    default: break;
+    }
+    // While the components dialog runs, its working list is the style's: the preview follows it.
+    if (id == QzUiStructuralMembersComponentsButton::kButtonId || id == kChooserId)
+        if (auto* dialog = childOf<QzUiStructuralMembersComponentsDialog>(
+                *this, QzUiStructuralMembersComponentsDialog::kDialogId))
+            if (auto* button = childOf<QzUiStructuralMembersComponentsButton>(
+                    *this, QzUiStructuralMembersComponentsButton::kButtonId))
+                button->setVal(dialog->components());
+    if (QzUiStructuralMembersStyleGrid* values = grid()) values->setLayout(getGridLayout());
+    if (GetSafeHwnd()) UpdateData(FALSE);
+    if (QzUiStructuralMembersSheet* owner = sheet()) owner->childWasChanged(child, code);
+    mSwitching = false;
+}
+
+BOOL QzUiStructuralMembersStylePage::OnKillActive() {
+    auto* priority = childOf<QzUiIntEdit>(*this, kPriorityId);
+    if (grid() != nullptr && priority != nullptr) {
+        if (GetSafeHwnd() && !UpdateData(TRUE)) return FALSE;
+        if (priority->getVal() != priority->getOldVal()) setModified(true);
+    }
+    if (isModified() && !askSaveChanges()) return FALSE;
+    return QzUiPropertyPage::OnKillActive();
+}
+
+// ---- the sheet -------------------------------------------------------------------
+
+QzUiStructuralMembersSheet::QzUiStructuralMembersSheet(int memberType, CWnd* parent, UINT selectPage)
+    : QzUiPropertySheet(parent, selectPage, kSheetId, 3), mMemberType(memberType) {
+    addMRUButtons(QelsDbMemberStyle::desc());
+    auto* page = new QzUiStructuralMembersStylePage();
+    if (QzUiStructuralMembersStyleGrid* values = page->grid()) values->setMemberType(memberType);
+    if (addProperty(page))
+        AddPage(page);
+    else
+        delete page;
+    auto* materials = new QzUiStructuralMembersMaterialPage();
+    if (addProperty(materials))
+        AddPage(materials);
+    else
+        delete materials;
+    // The display page starts with the layer key of the member type; other types have none.
+    const int layerKeyNumber = memberType == 0 ? 72 : memberType == 1 ? 74 : memberType == 2 ? 76 : 0;
+    if (const wchar_t* key = layerKeyNumber != 0 ? qelarch::layerKeyOfNumber(layerKeyNumber) : nullptr) {
+        auto* display = new QzUiStructuralMembersDispPropsPage(key);
+        if (addProperty(display))
+            AddPage(display);
+        else
+            delete display;
+    }
+}
+
+QzUiStructuralMembersSheet::~QzUiStructuralMembersSheet() { delete mBaseCurve; }
+
+void QzUiStructuralMembersSheet::setTitle(const wchar_t* title) {
+    if (title != nullptr) mTitle = title;
+}
+
+QzUiStructuralMembersStylePage* QzUiStructuralMembersSheet::stylePage() const {
+    return dynamic_cast<QzUiStructuralMembersStylePage*>(
+        getProperty(QzUiStructuralMembersStylePage::kPageId));
+}
+QzUiStructuralMembersDispPropsPage* QzUiStructuralMembersSheet::displayPage() const {
+    return dynamic_cast<QzUiStructuralMembersDispPropsPage*>(getProperty(kDisplayPropertiesPageId));
+}
+QzUiMRUButtonCollection* QzUiStructuralMembersSheet::mruButtons() const {
+    return dynamic_cast<QzUiMRUButtonCollection*>(getProperty(kMruCollectionId));
+}
+QzUiCatalogGroup* QzUiStructuralMembersSheet::chooser() const {
+    return dynamic_cast<QzUiCatalogGroup*>(getProperty(QzUiStructuralMembersStylePage::kChooserId));
+}
+QzUiStyleCombo* QzUiStructuralMembersSheet::styleList() const {
+    return dynamic_cast<QzUiStyleCombo*>(getProperty(QzUiStructuralMembersStylePage::kStyleListId));
+}
+
+BOOL QzUiStructuralMembersSheet::OnInitDialog() {
+    const BOOL result = QzUiPropertySheet::OnInitDialog();
+    EnableSaveRestore(kDialogSection, L"StructuralMembersSheet Position", 0);
+    CString caption;
+    if (const unsigned id = captionOf(mMemberType)) caption = zeva::window::text(id);
+    if (!mTitle.IsEmpty()) caption = mTitle;
+    if (!caption.IsEmpty()) SetWindowText(caption);
+    return result;
+}
+
+QelRmCString QzUiStructuralMembersSheet::getHelpFileName() {
+    CPropertyPage* active = GetActivePage();
+    if (active != nullptr && dynamic_cast<QzUiAbstractProperty*>(active) != nullptr &&
+        dynamic_cast<QzUiAbstractProperty*>(active)->getId() == kMaterialPageId)
+        return QzUiPropertySheet::getHelpFileName();
+    return QzUiUtils::getHelpFileNameUtilities();
+}
+
+bool QzUiStructuralMembersSheet::initialize() {
+    if (QzUiStyleCombo* list = styleList()) (void)activateStyle(list->getVal(), 1);
+    return true;
+}
+
+bool QzUiStructuralMembersSheet::activateStyle(const CString& name, unsigned source) {
+    if (source != kMruCollectionId) {
+        if (QzUiMRUButtonCollection* buttons = mruButtons()) {
+            if (!buttons->select(name)) (void)buttons->add(name);
+            buttons->refresh();
+        }
+    }
+    QzUiStructuralMembersStylePage* page = stylePage();
+    if (page == nullptr || !page->loadStyle(name, source)) return false;
+    if (isInit()) {
+        if (auto* materials = dynamic_cast<QzUiStructuralMembersMaterialPage*>(getProperty(kMaterialPageId)))
+            (void)materials->selectStyle(name);
+        if (QzUiStructuralMembersDispPropsPage* display = displayPage()) (void)display->selectStyle(name);
+    }
+    return true;
+}
+
+bool QzUiStructuralMembersSheet::removeStyle(const CString& name) {
+    QzUiStyleCombo* list = styleList();
+    if (list == nullptr || !list->remove(name)) return false;
+    QzUiMRUButtonCollection* buttons = mruButtons();
+    if (buttons == nullptr) return false;
+    (void)buttons->remove(name);
+    QzUiCatalogGroup* group = chooser();
+    if (group == nullptr) return false;
+    (void)group->remove(name);
+    return activateStyle(buttons->getSelectedName(), kMruCollectionId);
+}
+
+void QzUiStructuralMembersSheet::refreshStyleList() {
+    if (QzUiStyleCombo* list = styleList()) (void)list->initialize();
+}
+
+void QzUiStructuralMembersSheet::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
+    if (child != nullptr && child->getId() == QzUiStructuralMembersStylePage::kChooserId) {
+        if (auto* group = dynamic_cast<QzUiCatalogGroup*>(child)) {
+            const CString name = group->getSelectedName();
+            switch (code) {
+            case QzUiCatalogGroup::kSelectionChanged: (void)activateStyle(name, child->getId()); break;
+            case QzUiCatalogGroup::kSavedAs:
+                refreshStyleList();
+                (void)activateStyle(name, child->getId());
+                break;
+            case QzUiCatalogGroup::kDeleted: (void)removeStyle(name); break;
+            case QzUiCatalogGroup::kImportExport:
+                refreshStyleList();
+                (void)activateStyle(name, 0);
+                break;
+            default: break;
+            }
+        }
+    } else if (child != nullptr && child->getId() == kMruCollectionId) {
+        if (QzUiMRUButtonCollection* buttons = mruButtons())
+            (void)activateStyle(buttons->getSelectedName(), kMruCollectionId);
+    }
+    if (GetSafeHwnd()) UpdateData(FALSE);
+}
+
+bool QzUiStructuralMembersSheet::restoreDialogSettings() {
+    QzArray<CString> names;
+    (void)QzUiStyleManager::instance().getStyleNames(QelsDbMemberStyle::desc(), names, nullptr);
+    QzUiMRUButtonCollection* buttons = mruButtons();
+    QzRegistry_ reg(kMruSection, KvDb::kForWrite, CString(), false);
+    for (int i = 0; i <= 8 && buttons != nullptr; ++i) {
+        CString name;
+        if (!reg.getString(entryName(i), name) || name.IsEmpty()) continue;
+        bool known = false;
+        for (INT_PTR k = 0; k < names.GetSize() && !known; ++k) known = names[k] == name;
+        if (!known) continue; // a style the drawing no longer has
+        if (!buttons->select(name)) (void)buttons->add(name);
+    }
+    return true;
+}
+
+bool QzUiStructuralMembersSheet::saveDialogSettings() {
+    QzUiMRUButtonCollection* buttons = mruButtons();
+    if (buttons == nullptr) return true;
+    QzRegistry_ reg(kMruSection, KvDb::kForWrite, CString(), false);
+    int counter = 0;
+    for (UINT id = kFirstMruButtonId; id <= kLastMruButtonId; ++id) {
+        auto* button = dynamic_cast<QzUiMRUButton*>(buttons->getProperty(id));
+        if (button == nullptr) continue;
+        (void)reg.setString(entryName(counter++), button->getVal());
+    }
+    return true;
+}
+
+bool QzUiStructuralMembersSheet::readMemberData(const QzDbStrData& member,
+                                                const QzDbMaterialData& materials) {
+    if (member.baseCurve() != nullptr) {
+        KvRxObject* copy = member.baseCurve()->clone();
+        delete mBaseCurve;
+        mBaseCurve = KvDbCurve::cast(copy);
+        if (mBaseCurve == nullptr) delete copy;
+    }
+    mGeomType = member.geomType();
+    bool result = true;
+    QzUiStyleCombo* list = styleList();
+    if (list != nullptr && sheetStyleUsable(member.styleId())) {
+        CString name;
+        result = QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), member.styleId(), name,
+                                                           nullptr);
+        if (result) list->setVal(name);
+    }
+    if (QzUiStructuralMembersDispPropsPage* display = displayPage()) {
+        display->setLayerName(CString(member.layer().GetString()));
+        display->saveCurrentContent();
+    }
+    setMaterialData(const_cast<QzDbMaterialData*>(&materials));
+    return result;
+}
+
+bool QzUiStructuralMembersSheet::writeMemberData(QzDbStrData& member, QzDbMaterialData& materials, bool) {
+    member.setBaseCurve(mBaseCurve);
+    member.setGeomType(mGeomType);
+    member.setType(mMemberType);
+    bool result = false;
+    if (QzUiStyleCombo* list = styleList()) {
+        result = true;
+        KvDbObjectId id;
+        if (QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), list->getVal(), id, nullptr) &&
+            sheetStyleUsable(id))
+            member.setStyleId(id);
+    }
+    if (QzUiStructuralMembersDispPropsPage* display = displayPage()) {
+        CString layer;
+        display->getLayerName(layer);
+        member.setLayer(layer.GetString());
+    }
+    if (const QzDbMaterialData* edited = getMaterialData()) materials = *edited;
+    double height = 3.0;
+    QzDbUtils::transfFromMetersInDWGUnit(height);
+    member.setHeight(height);
+    member.setStoryConnectionInfo(0.0, QelRmCString(), 2.5, QelRmCString());
+    member.setJustification(5);
+    member.setNotes(QelRmCString());
+    return result;
+}

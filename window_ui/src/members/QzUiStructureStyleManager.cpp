@@ -1,0 +1,100 @@
+/// \file The member style store: a named member style read into a style data
+/// record, and a record stored as the style of its name.
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/QzDbStrStyleData.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaWindowDb/QzDbStrManager.h"
+#include "ZevaWindowDb/QzDbStructuralMemberDisplayManager.h"
+#include "ZevaWindowUi/QzUiStructureDialogManager.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelStyleSupport.h"
+#include "qelbase/QelDict.h"
+
+namespace {
+
+KvDbDatabase* storeDrawing() {
+    auto* services = kvdbHostApplicationServices();
+    return services != nullptr ? services->workingDatabase() : nullptr;
+}
+
+// Whether the standard representations are hidden; never without the priorities module.
+bool hideStandardReps() {
+    ZevaIfPriorities* priorities = queryIfPriorities();
+    return priorities != nullptr && priorities->hideQELReps();
+}
+
+// The edited display tree and the member class's display properties into an open style.
+void writeDisplay(KvDbObject*& style, bool hide) {
+    QzDbDispPropsManager& props = QzDbStructuralMemberDisplayManager::baseInstance();
+    (void)props.saveCurrentContent();
+    (void)props.applyToStyle(QelsDbMember::desc(), style, hide);
+}
+
+} // namespace
+
+QzUiStructureStyleManager& QzUiStructureStyleManager::instance() {
+    static std::unique_ptr<QzUiStructureStyleManager> holder;
+    if (!holder) holder.reset(new QzUiStructureStyleManager());
+    return *holder;
+}
+
+QzUiStructureStyleManager::~QzUiStructureStyleManager() = default;
+
+std::unique_ptr<QelDict> QzUiStructureStyleManager::openStyleDictionary(const KvRxClass* styleClass,
+                                                                        KvDbDatabase* db) {
+    if (styleClass != QelsDbMemberStyle::desc()) return nullptr;
+    return std::make_unique<QelDict>(qelarch::styleDictionaryName(QelsDbMemberStyle::desc()),
+                                     QelsDbMemberStyle::desc(), db);
+}
+
+bool QzUiStructureStyleManager::getStyleData(QzDbStrStyleData& data, const KvRxClass* styleClass) {
+    if (data.name.IsEmpty()) return false;
+    std::unique_ptr<QelDict> styles = openStyleDictionary(styleClass, storeDrawing());
+    if (!styles || !styles->isUsable()) return false;
+    KvDbObjectId id;
+    if (styles->getIdExact(data.name, id) != Korv::eOk || id.isNull() || !id.isValid()) return false;
+    KvDbObject* style = nullptr;
+    if (kvdbOpenObject(style, id, KvDb::kForRead) != Korv::eOk || style == nullptr) return false;
+    (void)QzDbStrManager::instance().getStyleData(style, data);
+    style->close();
+    return true;
+}
+
+bool QzUiStructureStyleManager::saveStyle(const QzDbStrStyleData& data, const KvRxClass*) {
+    if (data.name.IsEmpty()) return false;
+    std::unique_ptr<QelDict> styles = openStyleDictionary(QelsDbMemberStyle::desc(), storeDrawing());
+    if (!styles || !styles->isUsable()) return false;
+    const bool hide = hideStandardReps();
+    QzDbStrManager& manager = QzDbStrManager::instance();
+    KvDbObjectId id;
+    const Korv::ErrorStatus lookup = styles->getIdExact(data.name, id);
+    if (lookup == Korv::eOk) {
+        KvDbObject* style = nullptr;
+        if (kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk || style == nullptr) return false;
+        (void)manager.applyStyleData(style, data);
+        writeDisplay(style, hide);
+        if (style != nullptr) style->close();
+        return true;
+    }
+    if (lookup != Korv::eKeyAbsent) return false;
+    KvDbObject* made = nullptr;
+    if (manager.createStyle(data, made) != Korv::eOk || made == nullptr) {
+        delete made;
+        return false;
+    }
+    auto* record = QelDbDictRecord::cast(made);
+    if (record == nullptr || styles->addNewRecord(data.name, record, id) != Korv::eOk) {
+        delete made; // never filed: no orphan style stays behind
+        return false;
+    }
+    // Filing closed the new style: the display goes in through a write open.
+    KvDbObject* style = nullptr;
+    if (kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk || style == nullptr) return false;
+    (void)manager.applyStyleData(style, data);
+    writeDisplay(style, hide);
+    if (style != nullptr) style->close();
+    return true;
+}

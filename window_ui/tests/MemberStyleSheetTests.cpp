@@ -1,0 +1,355 @@
+// The member-style sheet, its dialog manager and the member style store, driven
+// through the UI driver on a millimetre drawing with the styles "Stahl" and
+// "Holz": the recently used styles in the registry, the member record written
+// back after OK, the last column style, editStyle's write-back to the members
+// of the edited style only, and the style store's refusals.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaBaseDb/QzDbStrStyleData.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiEnumCombo.h"
+#include "ZevaBaseUi/QzUiStyleManager.h"
+#include "ZevaWindowDb/QzDbStrData.h"
+#include "ZevaWindowUi/JnUiCmdWindow.h"
+#include "ZevaWindowUi/QzUiStructuralMembersDispPropsPage.h"
+#include "ZevaWindowUi/QzUiStructuralMembersMaterialPage.h"
+#include "ZevaWindowUi/QzUiStructuralMembersSheet.h"
+#include "ZevaWindowUi/QzUiStructureDialogManager.h"
+#include "kvbase/strings.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelStyleSupport.h"
+#include "qelbase/QelDict.h"
+#include "testkit/HostFixture.h"
+#include "testkit/ModelSpace.h"
+
+namespace {
+
+using Driver = kvui::DialogDriver;
+
+// Records every object of the drawing opened for write.
+struct WriteOpens : KvDbDatabaseReactor {
+    void objectOpenedForModify(const KvDbDatabase*, const KvDbObject* obj) override {
+        ids.insert(obj->objectId());
+    }
+    std::set<KvDbObjectId> ids;
+};
+
+class MemberStyleSheetTest : public testkit::HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        ASSERT_TRUE(loadModule(L"ZevaWindowUi"));
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
+        db = kvdbHostApplicationServices()->workingDatabase();
+        ASSERT_EQ(db->setInsunits(4), Korv::eOk) << "a millimetre drawing";
+        for (const wchar_t* name : {L"Stahl", L"Holz"}) {
+            QzDbStrStyleData record;
+            record.name = name;
+            ASSERT_TRUE(store().saveStyle(record, QelsDbMemberStyle::desc())) << kv::toUtf8(name);
+        }
+    }
+    static QzUiStructureStyleManager& store() { return QzUiStructureStyleManager::instance(); }
+    static QzUiStructureDialogManager& manager() { return QzUiStructureDialogManager::instance(); }
+    KvDbObjectId styleId(const wchar_t* name) {
+        KvDbObjectId id;
+        (void)QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), name, id, nullptr);
+        return id;
+    }
+    KvDbObjectId addMember(const KvDbObjectId& style) {
+        auto* member = new QelsDbMember;
+        EXPECT_EQ(member->set(KvGePoint3d(5, 5, 0), KvGePoint3d(5, 5, 3000), QelsDbMember::kColumn),
+                  Korv::eOk);
+        EXPECT_EQ(member->setStyleId(style), Korv::eOk);
+        return testkit::addEntity(db, member);
+    }
+    static CString mruEntry(int i) {
+        QzRegistry_ reg(L"StructuralMembers\\Dialog\\MRU", KvDb::kForRead, CString(), false);
+        CString name, value;
+        name.Format(L"Entry%d", i);
+        if (!reg.getString(name, value)) return L"<missing>";
+        return value;
+    }
+    static void setMruEntry(int i, const wchar_t* value) {
+        QzRegistry_ reg(L"StructuralMembers\\Dialog\\MRU", KvDb::kForWrite, CString(), false);
+        CString name;
+        name.Format(L"Entry%d", i);
+        ASSERT_TRUE(reg.setString(name, value));
+    }
+    // Runs the sheet on a record of `style`; `handler` answers it.
+    bool runSheet(QzDbStrData& member, const KvDbObjectId& style,
+                  const std::function<void(Driver&)>& handler) {
+        member.setStyleId(style);
+        QzDbMaterialData materials;
+        ui().expectDialog({L"ZevaWindowUi", 11019}, handler);
+        return manager().showStyleSheet(0, member, materials, nullptr);
+    }
+    KvDbDatabase* db = nullptr;
+};
+
+TEST_F(MemberStyleSheetTest, RecentStylesRoundTripAndNamesTheDrawingLacksAreDropped) {
+    setMruEntry(0, L"Holz");
+    setMruEntry(1, L"Abgerissen"); // no such style in the drawing
+    setMruEntry(2, L"Stahl");
+    QzDbStrData member;
+    member.setType(1);
+    std::wstring caption;
+    EXPECT_TRUE(runSheet(member, styleId(L"Stahl"), [&](Driver& d) {
+        caption = d.caption();
+        d.ok();
+    }));
+    EXPECT_EQ(caption, std::wstring(zeva::window::text(11501).GetString()))
+        << "member type 1 takes the column caption";
+    EXPECT_EQ(mruEntry(0), L"Holz");
+    EXPECT_EQ(mruEntry(1), L"Stahl") << "the unknown name is skipped, the buttons keep registry order";
+    for (int i = 2; i <= 8; ++i)
+        EXPECT_EQ(mruEntry(i), L"") << "every button is written, empty ones as empty text";
+    EXPECT_EQ(member.styleId(), styleId(L"Stahl"));
+}
+
+TEST_F(MemberStyleSheetTest, ATenthStyleDropsTheLastButton) {
+    for (int i = 0; i <= 8; ++i) {
+        CString name;
+        name.Format(L"S%d", i);
+        QzDbStrStyleData record;
+        record.name = name;
+        ASSERT_TRUE(store().saveStyle(record, QelsDbMemberStyle::desc()));
+        setMruEntry(i, name);
+    }
+    QzDbStrData member;
+    EXPECT_TRUE(runSheet(member, styleId(L"Holz"), [](Driver& d) { d.ok(); }));
+    EXPECT_EQ(mruEntry(0), L"Holz") << "the new name goes first";
+    EXPECT_EQ(mruEntry(1), L"S0");
+    EXPECT_EQ(mruEntry(8), L"S7") << "S8 fell off the end";
+}
+
+TEST_F(MemberStyleSheetTest, OkWritesTheFixedValuesOfANewMemberInDrawingUnits) {
+    struct Case {
+        int insunits;
+        double height;
+    } cases[] = {{4, 3000.0}, {6, 3.0}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(db->setInsunits(c.insunits), Korv::eOk);
+        QzDbStrData member;
+        member.setType(2);
+        EXPECT_TRUE(runSheet(member, styleId(L"Holz"), [](Driver& d) { d.ok(); }));
+        EXPECT_DOUBLE_EQ(member.height(), c.height);
+        EXPECT_DOUBLE_EQ(member.bottomLevelElevation(), 0.0);
+        EXPECT_DOUBLE_EQ(member.topLevelElevation(), 2.5) << "the top level is not converted";
+        EXPECT_EQ(member.justification(), 5);
+        EXPECT_EQ(member.type(), 2);
+        EXPECT_EQ(member.styleId(), styleId(L"Holz"));
+    }
+}
+
+TEST_F(MemberStyleSheetTest, TheMaterialPageReadsTheChosenStyleAndKeepsTheRecordsFlag) {
+    QzUiStructuralMembersSheet sheet(1, nullptr, 0);
+    auto* page = dynamic_cast<QzUiStructuralMembersMaterialPage*>(
+        sheet.getProperty(QzUiPropertySheet::kMaterialPageId));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getGridFlags(), 14);
+    EXPECT_FALSE(page->isInit()) << "the page binds at the first data exchange";
+    QzDbMaterialData record;
+    record.sourceEditable = false;
+    record.compNames.Add(L"alt");
+    record.materialNames.Add(L"Beton");
+    record.compIndices.append(0);
+    record.sources.Add(QzDbMaterialCompData::kNone);
+    page->SetData(&record);
+    EXPECT_FALSE(page->selectStyle(L"")) << "no style";
+    EXPECT_FALSE(page->selectStyle(L"Abgerissen"));
+    EXPECT_EQ(page->GetData()->length(), 1) << "a refused choice keeps the grid";
+    EXPECT_TRUE(page->selectStyle(L"Holz"));
+    const QzDbMaterialData* read = page->GetData();
+    ASSERT_GE(read->length(), 1);
+    EXPECT_NE(std::wstring(read->compNames[0]), L"alt") << "the style's own assignments replace the grid's";
+    EXPECT_FALSE(page->GetData()->sourceEditable) << "the record's trailing flag stays";
+}
+
+TEST_F(MemberStyleSheetTest, TheDisplayPageOffersTheObjectLevelOnlyOutsideTheStyleCommand) {
+    using Sources = QzUiEnumCombo<QzDispPropSourceData::Source>;
+    for (int mode : {0, 2}) {
+        manager().setMode(mode);
+        QzUiStructuralMembersSheet sheet(1, nullptr, 0);
+        QzUiStructuralMembersDispPropsPage* page = sheet.displayPage();
+        ASSERT_NE(page, nullptr);
+        auto* sources = dynamic_cast<Sources*>(page->getProperty(QzUiDispPropPage::kSourceCombo));
+        ASSERT_NE(sources, nullptr);
+        EXPECT_FALSE(sources->getStringByValue(QzDispPropSourceData::kSysDef).IsEmpty());
+        EXPECT_FALSE(sources->getStringByValue(QzDispPropSourceData::kStyle).IsEmpty());
+        EXPECT_EQ(sources->getStringByValue(QzDispPropSourceData::kEntity).IsEmpty(), mode == 0) << mode;
+        EXPECT_FALSE(page->hasOthers(L"Abgerissen")) << "no such representation";
+    }
+    manager().setMode(0);
+    EXPECT_EQ(QzUiStructuralMembersSheet(7, nullptr, 0).displayPage(), nullptr) << "no layer key, no page";
+}
+
+TEST_F(MemberStyleSheetTest, TheLastColumnStyleFallsBackToTheStandardStyle) {
+    for (const wchar_t* stored : {L"", L"Abgerissen"}) {
+        {
+            QzRegistry_ reg(L"COLUMN", KvDb::kForWrite, CString(), false);
+            ASSERT_TRUE(reg.setString(L"Style", stored));
+        }
+        QzDbStrData member;
+        member.setType(0);
+        EXPECT_TRUE(manager().loadColumnSettings(member));
+        std::wstring name;
+        EXPECT_EQ(QelDict::recordName(member.styleId(), name), Korv::eOk);
+        EXPECT_EQ(name, QelDict::standardEntryName()) << "stored name '" << kv::toUtf8(stored) << "'";
+        EXPECT_EQ(member.type(), 1);
+        EXPECT_EQ(member.justComponents(), 1);
+    }
+    // Written under "COLUMN", read under "Column": one key.
+    QzDbStrData holz;
+    holz.setStyleId(styleId(L"Holz"));
+    EXPECT_TRUE(manager().saveColumnSettings(holz));
+    QzDbStrData read;
+    EXPECT_TRUE(manager().loadColumnSettings(read));
+    EXPECT_EQ(read.styleId(), styleId(L"Holz"));
+}
+
+TEST_F(MemberStyleSheetTest, EditStyleUpdatesOnlyTheMembersOfTheEditedStyle) {
+    const KvDbObjectId stahl = styleId(L"Stahl"), holz = styleId(L"Holz");
+    const KvDbObjectId a = addMember(stahl), b = addMember(holz), c = addMember(stahl);
+    WriteOpens opens;
+    db->addReactor(&opens);
+    QzDbStrData member;
+    ui().expectDialog({L"ZevaWindowUi", 11019}, [](Driver& d) { d.cancel(); });
+    EXPECT_EQ(manager().editStyle(stahl, member, L"Stile"), static_cast<Korv::ErrorStatus>(515));
+    EXPECT_TRUE(opens.ids.empty()) << "Cancel writes nothing";
+
+    ui().expectDialog({L"ZevaWindowUi", 11019}, [](Driver& d) { d.ok(); });
+    EXPECT_EQ(manager().editStyle(stahl, member, L"Stile"), Korv::eOk);
+    db->removeReactor(&opens);
+    EXPECT_EQ(opens.ids.count(a), 1u);
+    EXPECT_EQ(opens.ids.count(c), 1u);
+    EXPECT_EQ(opens.ids.count(b), 0u) << "a member of another style is only read";
+    EXPECT_EQ(opens.ids.count(stahl), 1u) << "the style takes its display and materials back";
+    EXPECT_EQ(manager().mode(), 0);
+
+    EXPECT_EQ(manager().editStyle(KvDbObjectId(), member, nullptr), Korv::eNothingThere)
+        << "a style that does not open: no sheet";
+}
+
+TEST_F(MemberStyleSheetTest, TheStoreRefusesEmptyNamesOtherClassesAndUnknownStyles) {
+    QzDbStrStyleData record;
+    record.description = L"unchanged";
+    EXPECT_FALSE(store().getStyleData(record, QelsDbMemberStyle::desc())) << "empty name";
+    record.name = L"Stahl";
+    EXPECT_FALSE(store().getStyleData(record, QelDbWallStyle::desc())) << "not the member-style class";
+    record.name = L"Abgerissen";
+    EXPECT_FALSE(store().getStyleData(record, QelsDbMemberStyle::desc()));
+    EXPECT_EQ(record.description, L"unchanged");
+    EXPECT_FALSE(store().saveStyle(QzDbStrStyleData(), QelsDbMemberStyle::desc()));
+
+    QzDbStrStyleData stored;
+    stored.name = L"Beton";
+    stored.description = L"Ortbeton";
+    stored.memberType = QzDbStructureStyleData::kPolygonal;
+    stored.polygonal.sideCount = 7;
+    ASSERT_TRUE(store().saveStyle(stored, QelsDbMemberStyle::desc()));
+    ASSERT_TRUE(store().saveStyle(stored, QelsDbMemberStyle::desc()))
+        << "a second store updates the same style";
+    QzArray<CString> names;
+    ASSERT_TRUE(QzUiStyleManager::instance().getStyleNames(QelsDbMemberStyle::desc(), names, nullptr));
+    int beton = 0;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) beton += names[i] == L"Beton" ? 1 : 0;
+    EXPECT_EQ(beton, 1);
+    QzDbStrStyleData read;
+    read.name = L"Beton";
+    ASSERT_TRUE(store().getStyleData(read, QelsDbMemberStyle::desc()));
+    EXPECT_EQ(read.description, L"Ortbeton");
+    EXPECT_EQ(read.memberType, QzDbStructureStyleData::kPolygonal);
+    EXPECT_EQ(read.polygonal.sideCount, 7);
+}
+
+TEST_F(MemberStyleSheetTest, AChangedPriorityAsksWhenThePageIsLeftAndCancelKeepsIt) {
+    QzDbStrData member;
+    std::wstring question, kept;
+    bool stillOpen = false;
+    EXPECT_FALSE(runSheet(member, styleId(L"Stahl"), [&](Driver& d) {
+        EXPECT_EQ(d.text(12071), L"100");
+        d.type(12071, L"150");
+        ui().expectMessageBox([&](const kvui::MessageBoxRequest& box) {
+            question = box.text;
+            return IDCANCEL;
+        });
+        d.ok();
+        stillOpen = ::IsWindow(d.window()) != FALSE;
+        kept = d.text(12071);
+        d.cancel();
+    }));
+    EXPECT_EQ(question, std::wstring(zeva::window::baseUiText(10429).GetString()));
+    EXPECT_TRUE(stillOpen) << "Cancel keeps the page";
+    EXPECT_EQ(kept, L"150");
+}
+
+TEST_F(MemberStyleSheetTest, YesAtAStyleSwitchStoresOnlyTheChosenTypesRecordUnderTheOldName) {
+    QzDbStrData member;
+    EXPECT_TRUE(runSheet(member, styleId(L"Stahl"), [&](Driver& d) {
+        d.select(12047, 2); // the list's third entry: polygonal
+        ui().expectMessageBox(IDYES);
+        d.select(12066, L"Holz");
+        d.ok();
+    }));
+    QzDbStrStyleData stahl, holz, fresh;
+    stahl.name = L"Stahl";
+    holz.name = L"Holz";
+    ASSERT_TRUE(store().getStyleData(stahl, QelsDbMemberStyle::desc()));
+    ASSERT_TRUE(store().getStyleData(holz, QelsDbMemberStyle::desc()));
+    EXPECT_EQ(stahl.memberType, QzDbStructureStyleData::kPolygonal) << "stored under the style chosen before";
+    EXPECT_EQ(holz.memberType, QzDbStructureStyleData::kRegular) << "the newly chosen style is only shown";
+    EXPECT_EQ(member.styleId(), styleId(L"Holz"));
+    EXPECT_EQ(stahl.console.count, fresh.console.count) << "the other type records are those of a new record";
+}
+
+TEST_F(MemberStyleSheetTest, TheCommandStoresTheColumnStyleOnlyAfterOk) {
+    const auto stored = [] {
+        QzRegistry_ reg(L"Column", KvDb::kForRead, CString(), false);
+        CString name;
+        return reg.getString(L"Style", name) ? std::wstring(name.GetString()) : std::wstring(L"<missing>");
+    };
+    ui().expectDialog({L"ZevaWindowUi", 11019}, [](Driver& d) { d.cancel(); });
+    zeva::window::editStructureStyle(KvDbObjectIdArray());
+    EXPECT_EQ(stored(), L"<missing>") << "Cancel stores nothing";
+    ui().expectDialog({L"ZevaWindowUi", 11019}, [](Driver& d) { d.ok(); });
+    zeva::window::editStructureStyle(KvDbObjectIdArray());
+    EXPECT_EQ(stored(), std::wstring(QelDict::standardEntryName()));
+}
+
+TEST_F(MemberStyleSheetTest, MembersOfTwoStylesAskBeforeTheyAreRestyled) {
+    const KvDbObjectId stahl = styleId(L"Stahl"), holz = styleId(L"Holz");
+    KvDbObjectIdArray ids;
+    ids.append(addMember(stahl));
+    ids.append(addMember(holz));
+    const auto styleOf = [](const KvDbObjectId& id) {
+        QelsDbMember* member = nullptr;
+        if (kvdbOpenObject(member, id, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+        const KvDbObjectId style = member->styleId();
+        member->close();
+        return style;
+    };
+    std::wstring question;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest& box) {
+        question = box.text;
+        return IDNO;
+    });
+    zeva::window::editStructureStyle(ids);
+    EXPECT_EQ(question, std::wstring(zeva::window::baseUiText(10428).GetString()));
+    EXPECT_EQ(styleOf(ids[0]), stahl);
+    EXPECT_EQ(styleOf(ids[1]), holz) << "No changes nothing";
+
+    ui().expectMessageBox(IDYES);
+    ui().expectDialog({L"ZevaWindowUi", 11019}, [](Driver& d) { d.ok(); });
+    zeva::window::editStructureStyle(ids);
+    EXPECT_EQ(styleOf(ids[0]), styleOf(ids[1])) << "both take the style of the sheet";
+    EXPECT_FALSE(styleOf(ids[0]).isNull());
+}
+
+} // namespace
