@@ -8,7 +8,10 @@
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaUtilDb/JnDbImportAlienDwgManager.h"
 #include "kvbase/transcript.h"
+#include "kvcore/KvEdXref.h"
+#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbLeader.h"
 #include "kvdb/KvDbProxy.h"
 #include "qelbase/QelAppServices.h"
 
@@ -274,7 +277,21 @@ TEST_F(ImportTest, TheCopyLeavesOutExternalReferencesWhatDependsOnThemAndReferen
     ASSERT_EQ(vps->getAt(L"VIEW2", view, KvDb::kForRead), Korv::eOk);
     EXPECT_TRUE(view->visualStyle().isNull());
     view->close();
+    // A new drawing's active viewport shows "2dWireframe": the copy's shows its own entry of that name.
+    ASSERT_EQ(vps->getAt(L"*Active", view, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectId shown = view->visualStyle();
+    view->close();
     vps->close();
+    KvDbDictionary* named = nullptr;
+    ASSERT_EQ(copy->getNamedObjectsDictionary(named, KvDb::kForRead), Korv::eOk);
+    KvDbObject* styles = nullptr;
+    ASSERT_EQ(named->getAt(L"KORV_VISUALSTYLE", styles, KvDb::kForRead), Korv::eOk);
+    named->close();
+    KvDbObjectId own;
+    EXPECT_EQ(KvDbDictionary::cast(styles)->getAt(L"2dWireframe", own), Korv::eOk);
+    styles->close();
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, own);
 }
 
 TEST_F(ImportTest, AnObjectWithoutExtendedDataSwapsWithAnEmptyMapping) {
@@ -345,4 +362,112 @@ TEST_F(ImportTest, TheSelectionNamesTheProjectionOfAReplacedCurve) {
     EXPECT_NE(selected[0], line);
     EXPECT_FALSE(selected[0].isErased());
     EXPECT_FALSE(other.isErased()) << "outside the selection";
+}
+
+template <class T>
+KvArray<T> arrayOf(std::initializer_list<T> items) {
+    KvArray<T> out;
+    for (const T& item : items) out.append(item);
+    return out;
+}
+
+TEST_F(ImportTest, ReferencePointsOfTheFurtherKindsComeFromTheirGripsVerticesAndPositions) {
+    auto hatch = std::make_unique<KvDbHatch>();
+    ASSERT_EQ(hatch->appendLoop(KvDbHatchDefs::kPolyline, arrayOf<KvGePoint2d>({{0, 0}, {4, 0}, {4, 2}, {0, 2}}),
+                                KvArray<double>()),
+              Korv::eOk);
+    ASSERT_EQ(hatch->setElevation(7), Korv::eOk);
+    auto region = std::make_unique<KvDbRegion>();
+    ASSERT_EQ(region->appendLoop(arrayOf<KvGePoint3d>({{1, 1, 4}, {2, 1, 4}, {2, 2, 4}})), Korv::eOk);
+    auto solid = std::make_unique<KvDbSolid>(KvGePoint3d(3, 0, 3), KvGePoint3d(4, 0, 5), KvGePoint3d(3, 1, 5),
+                                             KvGePoint3d(4, 1, 5));
+    auto shape = std::make_unique<KvDbShape>(KvGePoint3d(5, 6, 2), 0.5);
+    auto leader = std::make_unique<KvDbLeader>();
+    ASSERT_EQ(leader->appendVertex(KvGePoint3d(1, 2, 1.5)), Korv::eOk);
+    ASSERT_EQ(leader->appendVertex(KvGePoint3d(3, 4, 1.5)), Korv::eOk);
+    auto image = std::make_unique<KvDbRasterImage>();
+    ASSERT_EQ(image->setOrientation(KvGePoint3d(2, 3, 2.5), KvGeVector3d(4, 0, 0), KvGeVector3d(0, 3, 0)), Korv::eOk);
+    auto clipped = std::make_unique<KvDbRasterImage>();
+    ASSERT_EQ(clipped->setOrientation(KvGePoint3d(0, 0, 1), KvGeVector3d(4, 0, 0), KvGeVector3d(0, 2, 0)), Korv::eOk);
+    ASSERT_EQ(clipped->setClipBoundary(arrayOf<KvGePoint2d>({{0.5, 0.5}, {1, 0.5}, {1, 1}})), Korv::eOk);
+    auto fcf = std::make_unique<KvDbFcf>(L"{\\Fgdt;j}%%v0.1", KvGePoint3d(9, 8, 8));
+    auto dimension = std::make_unique<KvDbAlignedDimension>(KvGePoint3d(0, 0, 6), KvGePoint3d(5, 0, 6),
+                                                           KvGePoint3d(2, 1, 6));
+    ASSERT_EQ(dimension->setTextPosition(KvGePoint3d(2.5, 1, 6)), Korv::eOk);
+    auto empty = std::make_unique<KvDbHatch>();
+    const struct {
+        KvDbEntity* entity;
+        KvGePoint3d point;
+    } cases[] = {{hatch.get(), {2, 1, 7}},      {region.get(), {1, 1, 4}},     {solid.get(), {3, 0, 3}},
+                 {shape.get(), {5, 6, 2}},      {leader.get(), {1, 2, 1.5}},   {image.get(), {2, 3, 2.5}},
+                 {clipped.get(), {2, 1, 1}},    {fcf.get(), {9, 8, 8}},        {dimension.get(), {0, 0, 6}},
+                 {empty.get(), {-1, -1, -1}}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(JnDbImportAlienDwgManager::isKorvEnt(c.entity)) << c.entity->isA()->name();
+        KvGePoint3d point(-1, -1, -1);
+        JnDbImportAlienDwgManager::getPointFrom(c.entity, point);
+        EXPECT_TRUE(point.isEqualTo(c.point)) << c.entity->isA()->name() << " " << point.x << "," << point.y << ","
+                                              << point.z;
+    }
+}
+
+TEST_F(ImportTest, ShapesGetTheThicknessAndAreRoundedInEveryMeasure) {
+    auto* raw = new KvDbShape(KvGePoint3d(1.234, 2.345, 0.456), 0.267, 0.123, 0.951);
+    ASSERT_EQ(raw->setOblique(0.177), Korv::eOk);
+    const KvDbObjectId shape = add(raw);
+    JnDbImportData data;
+    data.doSetZ = 1;
+    data.setZValue = 2.5;
+    data.doDigitsAfter = 1;
+    data.digitsAfterValue = 1;
+    run(data);
+    KvDbShape* s = openAs<KvDbShape>(shape);
+    EXPECT_DOUBLE_EQ(s->thickness(), 2.5);
+    EXPECT_TRUE(s->position().isEqualTo(KvGePoint3d(1.2, 2.3, 0.5)));
+    EXPECT_DOUBLE_EQ(s->size(), 0.3);
+    EXPECT_DOUBLE_EQ(s->rotation(), 0.1);
+    EXPECT_DOUBLE_EQ(s->widthFactor(), 1.0);
+    EXPECT_DOUBLE_EQ(s->oblique(), 0.2);
+    s->close();
+}
+
+TEST_F(ImportTest, ProxiesOfAnAttachedReferenceStayInItsBlockAndItsFile) {
+    const std::wstring refPath = file("ref.dwg");
+    {
+        KvDbDatabase other;
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, other.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* proxy = new KvDbProxyEntity;
+        proxy->proxyData().className = L"ForeignThing";
+        proxy->proxyData().isEntity = true;
+        for (KvDbEntity* e : {static_cast<KvDbEntity*>(proxy),
+                              static_cast<KvDbEntity*>(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)))}) {
+            KvDbObjectId id;
+            ASSERT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+            e->close();
+        }
+        ms->close();
+        ASSERT_EQ(other.saveAs(refPath.c_str()), Korv::eOk);
+    }
+    KvDbObjectId refBlock;
+    const KvGePoint3d at(0, 0, 0);
+    ASSERT_EQ(kvedXrefAttach(refPath.c_str(), L"REF", &refBlock, nullptr, &at, nullptr, nullptr, true,
+                             db.get()),
+              Korv::eOk);
+    const size_t shownBefore = ofClass(KvDbProxyEntity::desc(), refBlock).size();
+    ASSERT_EQ(shownBefore, 1u) << "the reference block shows its drawing's proxy";
+    add(new KvDbProxyEntity);
+    JnDbImportData data;
+    data.doDeleteProxy = 1;
+    data.cleanCopyFileName = file("clean.dwg").c_str();
+    run(data);
+    EXPECT_EQ(printed(), message(8232, 1)) << "only the drawing's own proxy";
+    EXPECT_TRUE(ofClass(KvDbProxyEntity::desc()).empty());
+    EXPECT_EQ(ofClass(KvDbProxyEntity::desc(), refBlock).size(), shownBefore);
+
+    KvDbDatabase* back = nullptr;
+    bool reject = false;
+    ASSERT_TRUE(QelAppServices::readDrawing(refPath.c_str(), back, reject, 64));
+    std::unique_ptr<KvDbDatabase> owned(back);
+    EXPECT_EQ(ofClass(KvDbProxyEntity::desc(), KvDbObjectId(), back).size(), 1u) << "the reference's file is untouched";
 }

@@ -10,6 +10,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbTransactionManager.h"
+#include "kvdb/KvDbXrecord.h"
 
 KV_DEFINE_MEMBERS(KvDbDatabase, KvRxObject)
 
@@ -114,8 +115,47 @@ KvDbDatabase::KvDbDatabase(bool buildDefaultDrawing, bool noDocument) : mImp(new
 uint64_t KvDbDatabase::serialNumber() const { return mImp->serial; }
 
 // The tables, layouts and standard records of a new drawing.
+namespace {
+// A new drawing's visual styles: the dictionary "KORV_VISUALSTYLE" of the named objects with the
+// standard styles (empty records; the host draws no style of its own), the active viewport
+// showing "2dWireframe". A drawing read from a file keeps what it holds.
+void addVisualStyles(KvDbDatabase* db) {
+    KvDbDictionary* named = nullptr;
+    if (db->getNamedObjectsDictionary(named, KvDb::kForWrite) != Korv::eOk) return;
+    auto* styles = new KvDbDictionary();
+    KvDbObjectId stylesId;
+    if (named->setAt(L"KORV_VISUALSTYLE", styles, stylesId) != Korv::eOk) {
+        delete styles;
+        named->close();
+        return;
+    }
+    named->close();
+    KvDbObjectId wireframe;
+    for (const wchar_t* name : {L"2dWireframe", L"Wireframe", L"Hidden", L"Realistic", L"Conceptual"}) {
+        auto* style = new KvDbXrecord();
+        KvDbObjectId id;
+        if (styles->setAt(name, style, id) != Korv::eOk) {
+            delete style;
+            continue;
+        }
+        style->close();
+        if (wireframe.isNull()) wireframe = id;
+    }
+    styles->close();
+    KvDbViewportTable* table = nullptr;
+    if (db->getViewportTable(table, KvDb::kForRead) != Korv::eOk) return;
+    KvDbViewportTableRecord* active = nullptr;
+    if (table->getAt(L"*Active", active, KvDb::kForWrite) == Korv::eOk) {
+        active->setVisualStyle(wireframe);
+        active->close();
+    }
+    table->close();
+}
+} // namespace
+
 void kvdbi::buildDefaultDrawing(KvDbDatabase* self) {
     completeDrawing(self, nullptr);
+    addVisualStyles(self);
     self->imp()->modified = false;
 }
 
