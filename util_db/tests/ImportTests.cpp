@@ -245,10 +245,30 @@ TEST_F(ImportTest, TheCopyLeavesOutExternalReferencesWhatDependsOnThemAndReferen
     const KvDbObjectId kept = addRecord(L"KEPT", new KvDbBlockTableRecord);
     add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), kept);
     add(new KvDbBlockReference(KvGePoint3d(2, 0, 0), kept));
-    // A viewport whose visual style the copy has no entry for.
+    // A viewport whose visual style the copy has no entry for, and the active one showing a
+    // standard style.
     auto* vp = new KvDbViewportTableRecord;
     vp->setVisualStyle(kept);
     addRecord(L"VIEW2", vp);
+    ASSERT_EQ(kvdbAddDefaultVisualStyles(db.get()), Korv::eOk);
+    ASSERT_EQ(kvdbAddDefaultVisualStyles(db.get()), Korv::eDuplicateKey);
+    {
+        KvDbDictionary* named = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(named, KvDb::kForRead), Korv::eOk);
+        KvDbObject* styles = nullptr;
+        ASSERT_EQ(named->getAt(L"KORV_VISUALSTYLE", styles, KvDb::kForRead), Korv::eOk);
+        named->close();
+        KvDbObjectId hidden;
+        ASSERT_EQ(KvDbDictionary::cast(styles)->getAt(L"Hidden", hidden), Korv::eOk);
+        styles->close();
+        KvDbViewportTable* vps = nullptr;
+        ASSERT_EQ(db->getViewportTable(vps, KvDb::kForRead), Korv::eOk);
+        KvDbViewportTableRecord* active = nullptr;
+        ASSERT_EQ(vps->getAt(L"*Active", active, KvDb::kForWrite), Korv::eOk);
+        active->setVisualStyle(hidden);
+        active->close();
+        vps->close();
+    }
 
     ASSERT_EQ(JnDbImportAlienDwgManager::cloneDrawing(db.get(), copy), Korv::eOk);
     std::unique_ptr<KvDbDatabase> owned(copy);
@@ -277,7 +297,7 @@ TEST_F(ImportTest, TheCopyLeavesOutExternalReferencesWhatDependsOnThemAndReferen
     ASSERT_EQ(vps->getAt(L"VIEW2", view, KvDb::kForRead), Korv::eOk);
     EXPECT_TRUE(view->visualStyle().isNull());
     view->close();
-    // A new drawing's active viewport shows "2dWireframe": the copy's shows its own entry of that name.
+    // The active viewport shows the copy's own "Hidden".
     ASSERT_EQ(vps->getAt(L"*Active", view, KvDb::kForRead), Korv::eOk);
     const KvDbObjectId shown = view->visualStyle();
     view->close();
@@ -288,7 +308,7 @@ TEST_F(ImportTest, TheCopyLeavesOutExternalReferencesWhatDependsOnThemAndReferen
     ASSERT_EQ(named->getAt(L"KORV_VISUALSTYLE", styles, KvDb::kForRead), Korv::eOk);
     named->close();
     KvDbObjectId own;
-    EXPECT_EQ(KvDbDictionary::cast(styles)->getAt(L"2dWireframe", own), Korv::eOk);
+    EXPECT_EQ(KvDbDictionary::cast(styles)->getAt(L"Hidden", own), Korv::eOk);
     styles->close();
     EXPECT_FALSE(shown.isNull());
     EXPECT_EQ(shown, own);

@@ -115,47 +115,34 @@ KvDbDatabase::KvDbDatabase(bool buildDefaultDrawing, bool noDocument) : mImp(new
 uint64_t KvDbDatabase::serialNumber() const { return mImp->serial; }
 
 // The tables, layouts and standard records of a new drawing.
-namespace {
-// A new drawing's visual styles: the dictionary "KORV_VISUALSTYLE" of the named objects with the
-// standard styles (empty records; the host draws no style of its own), the active viewport
-// showing "2dWireframe". A drawing read from a file keeps what it holds.
-void addVisualStyles(KvDbDatabase* db) {
+Korv::ErrorStatus kvdbAddDefaultVisualStyles(KvDbDatabase* db) {
+    if (db == nullptr) return Korv::eBadInput;
     KvDbDictionary* named = nullptr;
-    if (db->getNamedObjectsDictionary(named, KvDb::kForWrite) != Korv::eOk) return;
+    if (Korv::ErrorStatus es = db->getNamedObjectsDictionary(named, KvDb::kForWrite); es != Korv::eOk) return es;
+    if (named->has(L"KORV_VISUALSTYLE")) {
+        named->close();
+        return Korv::eDuplicateKey;
+    }
     auto* styles = new KvDbDictionary();
     KvDbObjectId stylesId;
-    if (named->setAt(L"KORV_VISUALSTYLE", styles, stylesId) != Korv::eOk) {
+    if (Korv::ErrorStatus es = named->setAt(L"KORV_VISUALSTYLE", styles, stylesId); es != Korv::eOk) {
         delete styles;
         named->close();
-        return;
+        return es;
     }
     named->close();
-    KvDbObjectId wireframe;
     for (const wchar_t* name : {L"2dWireframe", L"Wireframe", L"Hidden", L"Realistic", L"Conceptual"}) {
         auto* style = new KvDbXrecord();
         KvDbObjectId id;
-        if (styles->setAt(name, style, id) != Korv::eOk) {
-            delete style;
-            continue;
-        }
-        style->close();
-        if (wireframe.isNull()) wireframe = id;
+        if (styles->setAt(name, style, id) == Korv::eOk) style->close();
+        else delete style;
     }
     styles->close();
-    KvDbViewportTable* table = nullptr;
-    if (db->getViewportTable(table, KvDb::kForRead) != Korv::eOk) return;
-    KvDbViewportTableRecord* active = nullptr;
-    if (table->getAt(L"*Active", active, KvDb::kForWrite) == Korv::eOk) {
-        active->setVisualStyle(wireframe);
-        active->close();
-    }
-    table->close();
+    return Korv::eOk;
 }
-} // namespace
 
 void kvdbi::buildDefaultDrawing(KvDbDatabase* self) {
     completeDrawing(self, nullptr);
-    addVisualStyles(self);
     self->imp()->modified = false;
 }
 

@@ -563,6 +563,8 @@ Korv::ErrorStatus JnDbImportAlienDwgManager::cloneDrawing(KvDbDatabase* source, 
     copy = nullptr;
     if (source == nullptr) return Korv::eBadInput;
     copy = new KvDbDatabase(true, true);
+    // The platform's new drawing carries the standard visual styles the viewports are matched by.
+    (void)kvdbAddDefaultVisualStyles(copy);
     // The header: the typed variables and those kept by name.
     (void)copy->setMeasurement(source->measurement());
     (void)copy->setInsunits(source->insunits());
