@@ -621,3 +621,4 @@ echo "== tender sheet pictures: out/tender-objects.png out/tender-grid.png =="
 cp "$HERE/foreign.dxf" "$OUT/c/Samples/foreign.dxf"
 run main-job-utilities.kvs utilities-transcript.txt
 echo "== foreign drawing: $(grep -m1 '^polyline ' "$OUT/utilities-transcript.txt"); $(grep -m1 '^copy ' "$OUT/utilities-transcript.txt" | sed 's/^copy [^:]*: //') =="
+echo "== sample house utilities: $(grep -m1 '^field text ' "$OUT/utilities-transcript.txt"); $(grep -m1 '^symbol line "' "$OUT/utilities-transcript.txt" | sed 's/, meeting at.*//') =="
