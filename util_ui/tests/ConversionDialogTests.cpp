@@ -9,11 +9,17 @@
 
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaUtilUi/JnUi2DElementsDialog.h"
+#include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "kvbase/strings.h"
+#include "kvcore/KvEdXref.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "kvwin/files.h"
 #include "kvwin/user.h"
 #include "qelbase/QelResMgr.h"
 #include "testkit/HostFixture.h"
+#include "testkit/ModelSpace.h"
 
 namespace {
 
@@ -197,6 +203,44 @@ TEST_F(ConversionDialogTest, ANameTypedJustBeforeOkIsTheOneChecked) {
     EXPECT_EQ(boxes[0], baseText(10625));
 }
 
+TEST_F(ConversionDialogTest, LayoutsCountOnlyWithEntitiesAndExternalReferencesUnlockTheirOptions) {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    ASSERT_NE(db, nullptr);
+    EXPECT_FALSE(hasPaperSpaceContent()) << "an empty layout";
+    EXPECT_FALSE(hasExternalReferences());
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    EXPECT_FALSE(hasPaperSpaceContent()) << "the model space does not count";
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), db->paperSpaceId());
+    EXPECT_TRUE(hasPaperSpaceContent());
+    {
+        KvDbDatabase other;
+        ASSERT_EQ(other.saveAs(L"C:\\plans\\ref.dwg"), Korv::eOk);
+    }
+    ASSERT_EQ(kvedXrefAttach(L"C:\\plans\\ref.dwg", L"REF"), Korv::eOk);
+    EXPECT_TRUE(hasExternalReferences());
+
+    store({{L"CommandQZP", true}, {L"CheckIncludeXRefs", true}, {L"CheckIncludeAllLayouts", true},
+           {L"CheckBind", true}, {L"CheckInsert", true}},
+          L"", L"2018_dwg");
+    D dialog;
+    ui().expectDialog({L"ZevaUtilUi", 10056}, [&](kvui::DialogDriver& d) {
+        EXPECT_EQ(d.checked(D::kAllLayouts), 1);
+        EXPECT_TRUE(IsWindowEnabled(d.control(D::kAllLayouts)));
+        EXPECT_EQ(d.checked(D::kIncludeXRefs), 1);
+        EXPECT_EQ(d.checked(D::kInsert), 1) << "insert wins when both are stored";
+        EXPECT_EQ(d.checked(D::kBind), 0);
+        EXPECT_TRUE(IsWindowEnabled(d.control(D::kBind)));
+        d.click(D::kIncludeXRefs);
+        EXPECT_FALSE(IsWindowEnabled(d.control(D::kBind)));
+        EXPECT_FALSE(IsWindowEnabled(d.control(D::kInsert)));
+        d.ok();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_FALSE(dialog.settings.includeXRefs);
+    EXPECT_TRUE(dialog.settings.insertXRefs);
+    EXPECT_TRUE(storedFlag(L"CommandQZP"));
+}
+
 TEST(ConversionFormats, CodesAndTextsAreFoundExactly) {
     std::map<int, CString> map = {{12, L"Korvex 2000 Drawing (*.dwg)"}, {65, L"Korvex 2018 DXF (*.dxf)"}};
     EXPECT_EQ(D::findFormatCode(map, L"Korvex 2018 DXF (*.dxf)"), 65);
@@ -205,4 +249,20 @@ TEST(ConversionFormats, CodesAndTextsAreFoundExactly) {
     EXPECT_TRUE(D::findFormatText(map, 99).IsEmpty());
 }
 
+} // namespace
+
+namespace {
+TEST(ObjectFreeJob, OnlyTheSystemsPrefixesWithTheirCaseMakeASystemClass) {
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"ZevaDbAreaRoom", true},     {L"ZevaDictAreaRoomStyle", true}, {L"ZevaQntIdentifier", true},
+        {L"ZevaGeProfile", true},      {L"ZevaUiAppD2utilities", false}, {L"zevaDbX", false},
+        {L"ZevaIfAreas", false},       {L"QelDbWall", false},            {L"Zeva", false},
+        {L"", false},
+    };
+    for (const auto& [name, system] : cases) EXPECT_EQ(JnUiObjectFreeJob::isSystemClass(name), system) << kv::toUtf8(name);
+    EXPECT_FALSE(JnUiObjectFreeJob::isSystemClass(nullptr));
+    JnUiObjectFreeJob job;
+    EXPECT_EQ(job.settings.saveFormat, -1);
+    EXPECT_EQ(job.removedCount, 0u);
+}
 } // namespace
