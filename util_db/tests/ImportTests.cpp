@@ -491,3 +491,20 @@ TEST_F(ImportTest, ProxiesOfAnAttachedReferenceStayInItsBlockAndItsFile) {
     std::unique_ptr<KvDbDatabase> owned(back);
     EXPECT_EQ(ofClass(KvDbProxyEntity::desc(), KvDbObjectId(), back).size(), 1u) << "the reference's file is untouched";
 }
+
+TEST_F(ImportTest, AnEllipseIsRoundedThroughItsCentreAndAxisEndPoints) {
+    const KvDbObjectId id = add(new KvDbEllipse(KvGePoint3d(1.234, 2.345, 0), KvGeVector3d(0, 0, 1),
+                                               KvGeVector3d(2.004, 0, 0), 0.5, 0.25, 3.0));
+    JnDbImportData data;
+    data.doDigitsAfter = 1;
+    data.digitsAfterValue = 1;
+    run(data);
+    EXPECT_EQ(printed(), message(8233, 1, 1));
+    KvDbEllipse* e = openAs<KvDbEllipse>(id);
+    EXPECT_TRUE(e->center().isEqualTo(KvGePoint3d(1.2, 2.3, 0)));
+    EXPECT_TRUE(e->majorAxis().isEqualTo(KvGeVector3d(2.0, 0, 0)));
+    EXPECT_NEAR(e->radiusRatio(), 0.5, 1e-12) << "minor end (1.2, 3.3) over major end (3.2, 2.3)";
+    EXPECT_DOUBLE_EQ(e->startAngle(), 0.25);
+    EXPECT_DOUBLE_EQ(e->endAngle(), 3.0);
+    e->close();
+}

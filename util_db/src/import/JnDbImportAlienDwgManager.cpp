@@ -418,6 +418,15 @@ void JnDbImportAlienDwgManager::roundCoord() {
         } else if (auto* arc = KvDbArc::cast(e)) {
             (void)arc->setRadius(getRound(arc->radius()));
             (void)arc->setCenter(r3(arc->center()));
+        } else if (auto* ellipse = KvDbEllipse::cast(e)) {
+            // The axes follow from their rounded end points; a rounding that leaves no valid
+            // ellipse keeps the old one.
+            const KvGePoint3d c = r3(ellipse->center());
+            const KvGeVector3d major = r3(ellipse->center() + ellipse->majorAxis()) - c;
+            const KvGeVector3d minor = r3(ellipse->center() + ellipse->minorAxis()) - c;
+            if (major.length() > 0)
+                (void)ellipse->set(c, ellipse->normal(), major, minor.length() / major.length(), ellipse->startAngle(),
+                                   ellipse->endAngle());
         } else if (auto* face = KvDbFace::cast(e)) {
             for (int i = 0; i < 4; ++i) {
                 KvGePoint3d p;
