@@ -508,3 +508,21 @@ TEST_F(ImportTest, AnEllipseIsRoundedThroughItsCentreAndAxisEndPoints) {
     EXPECT_DOUBLE_EQ(e->endAngle(), 3.0);
     e->close();
 }
+
+TEST_F(ImportTest, AMultilineIsRoundedInEveryVertexAndItsScale) {
+    auto* raw = new KvDbMline;
+    for (const KvGePoint3d& p : {KvGePoint3d(0.04, 0.06, 1.26), KvGePoint3d(4.96, 0.04, 1.24)})
+        ASSERT_EQ(raw->appendSeg(p), Korv::eOk);
+    ASSERT_EQ(raw->setScale(20.04), Korv::eOk);
+    const KvDbObjectId id = add(raw);
+    JnDbImportData data;
+    data.doDigitsAfter = 1;
+    data.digitsAfterValue = 1;
+    run(data);
+    KvDbMline* m = openAs<KvDbMline>(id);
+    EXPECT_TRUE(m->vertexAt(0).isEqualTo(KvGePoint3d(0.0, 0.1, 1.3)));
+    EXPECT_TRUE(m->vertexAt(1).isEqualTo(KvGePoint3d(5.0, 0.0, 1.2)));
+    EXPECT_DOUBLE_EQ(m->scale(), 20.0);
+    m->close();
+    EXPECT_EQ(printed(), message(8233, 1, 1));
+}

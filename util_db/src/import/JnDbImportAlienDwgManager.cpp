@@ -432,6 +432,9 @@ void JnDbImportAlienDwgManager::roundCoord() {
                 KvGePoint3d p;
                 if (face->getVertexAt(i, p) == Korv::eOk) (void)face->setVertexAt(i, r3(p));
             }
+        } else if (auto* mline = KvDbMline::cast(e)) {
+            for (int i = 0; i < mline->numVertices(); ++i) (void)mline->moveVertexAt(i, r3(mline->vertexAt(i)));
+            (void)mline->setScale(getRound(mline->scale()));
         } else if (auto* shape = KvDbShape::cast(e)) {
             (void)shape->setPosition(r3(shape->position()));
             (void)shape->setSize(getRound(shape->size()));

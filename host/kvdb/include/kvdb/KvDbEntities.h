@@ -335,6 +335,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus appendSeg(const KvGePoint3d& p);
     int numVertices() const { assertReadEnabled(); return static_cast<int>(mVerts.size()); }
     KvGePoint3d vertexAt(int index) const;
+    /// Moves one vertex; 8 outside the range.
+    [[nodiscard]] Korv::ErrorStatus moveVertexAt(int index, const KvGePoint3d& point);
     /// Lines along the vertex chain (the style's element offsets are not drawn).
     [[nodiscard]] Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
