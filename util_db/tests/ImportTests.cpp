@@ -526,3 +526,36 @@ TEST_F(ImportTest, AMultilineIsRoundedInEveryVertexAndItsScale) {
     m->close();
     EXPECT_EQ(printed(), message(8233, 1, 1));
 }
+
+TEST_F(ImportTest, HeavyPolylinesAreRoundedInEveryVertexRecord) {
+    KvArray<KvGePoint3d> points;
+    points.append(KvGePoint3d(0.04, 0.06, 1.26));
+    points.append(KvGePoint3d(4.96, 0.04, 1.24));
+    const KvDbObjectId flat = add(new KvDb2dPolyline(KvDb::k2dSimplePoly, points, 0.0));
+    const KvDbObjectId spatial = add(new KvDb3dPolyline(KvDb::k3dSimplePoly, points));
+    JnDbImportData data;
+    data.doDigitsAfter = 1;
+    data.digitsAfterValue = 1;
+    run(data);
+    EXPECT_EQ(printed(), message(8233, 1, 2));
+    for (const KvDbObjectId& id : {flat, spatial}) {
+        KvDbHeavyPolyline* poly = openAs<KvDbHeavyPolyline>(id);
+        std::unique_ptr<KvDbObjectIterator> it(poly->vertexIterator());
+        std::vector<KvGePoint3d> got;
+        for (; !it->done(); it->step()) {
+            KvDbObject* v = nullptr;
+            ASSERT_EQ(kvdbOpenObject(v, it->objectId(), KvDb::kForRead), Korv::eOk);
+            if (auto* v2 = KvDb2dVertex::cast(v)) got.push_back(v2->position());
+            if (auto* v3 = KvDb3dPolylineVertex::cast(v)) got.push_back(v3->position());
+            v->close();
+        }
+        poly->close();
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_TRUE(got[0].isEqualTo(KvGePoint3d(0.0, 0.1, got[0].z))) << got[0].x << "," << got[0].y;
+        EXPECT_TRUE(got[1].isEqualTo(KvGePoint3d(5.0, 0.0, got[1].z)));
+        if (id == spatial) {
+            EXPECT_DOUBLE_EQ(got[0].z, 1.3);
+            EXPECT_DOUBLE_EQ(got[1].z, 1.2);
+        }
+    }
+}

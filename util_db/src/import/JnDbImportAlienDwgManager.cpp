@@ -441,6 +441,16 @@ void JnDbImportAlienDwgManager::roundCoord() {
             (void)shape->setRotation(getRound(shape->rotation()));
             (void)shape->setWidthFactor(getRound(shape->widthFactor()));
             (void)shape->setOblique(getRound(shape->oblique()));
+        } else if (auto* heavy = KvDbHeavyPolyline::cast(e)) {
+            // 2D and 3D polylines: each vertex record is opened and moved; others are passed over.
+            std::unique_ptr<KvDbObjectIterator> it(heavy->vertexIterator());
+            for (; it != nullptr && !it->done(); it->step()) {
+                KvDbObject* vertex = nullptr;
+                if (kvdbOpenObject(vertex, it->objectId(), KvDb::kForWrite) != Korv::eOk) continue;
+                if (auto* v2 = KvDb2dVertex::cast(vertex)) (void)v2->setPosition(r3(v2->position()));
+                else if (auto* v3 = KvDb3dPolylineVertex::cast(vertex)) (void)v3->setPosition(r3(v3->position()));
+                vertex->close();
+            }
         } else if (auto* spline = KvDbSpline::cast(e)) {
             KvArray<KvGePoint3d> fit;
             int degree = 0;
