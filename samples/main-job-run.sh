@@ -655,3 +655,5 @@ run_planes main-job-planes.kvs planes-transcript.txt
 run_planes main-job-planes-reopen.kvs planes-reopen-transcript.txt
 grep -E '^(plane|wall|slab|pane)' "$OUT/planes-transcript.txt" | sed 's/^/   /'
 echo "== planes reopened: $(grep -E '^(plane|wall|slab)' "$OUT/planes-reopen-transcript.txt" | paste -sd';' -) =="
+
+echo "== sample house utilities: $(grep -m1 '^field text ' "$OUT/utilities-transcript.txt"); $(grep -m1 '^symbol line "' "$OUT/utilities-transcript.txt" | sed 's/, meeting at.*//') =="

@@ -712,4 +712,18 @@ raised="$(planes_section "with the top plane at 3.00" planes-reopen-transcript.t
 [ "$(grep -c '^wall h:[0-9A-F]*: z 0.00, height 3.00, connected$' <<< "$raised")" -eq 5 ] \
   || fail "the walls do not follow the top plane to 3.00: $raised"
 
+# The sample house's field text as drawn and its symbol line along the south wall (10 m, a
+# repetition per metre), printed when made and again from out/house-utilities.dwg read back.
+expected_house='field text "<dwgname>, <layoutname>" drawn as "house.dwg, Model"
+symbol line "Dash and dot" (0.00,0.00)-(10.00,0.00): 10 repetitions, meeting at (0.00,0.00) (1.00,0.00) (2.00,0.00) (3.00,0.00) (4.00,0.00) (5.00,0.00) (6.00,0.00) (7.00,0.00) (8.00,0.00) (9.00,0.00) (10.00,0.00)
+symbol line exploded: 10 KvDbPoint 10 KvDbPolyline'
+for heading in "the sample house: a field text and a symbol line" "the sample house's field text and symbol line read back"; do
+  house="$(section "$heading" | grep -E '^(field text|symbol line) ' || true)"
+  [ "$house" = "$expected_house" ] || fail "the house's field text and symbol line differ ($heading): $house"
+done
+utilities="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/house-utilities.dwg")" || fail "out/house-utilities.dwg does not read"
+[ "$(grep -c '^object [0-9A-F]* ZevaDbMText ' <<< "$utilities" || true)" -eq 1 ] \
+  && [ "$(grep -c '^object [0-9A-F]* ZevaDbSymLine ' <<< "$utilities" || true)" -eq 1 ] \
+  || fail "out/house-utilities.dwg has not one field text and one symbol line"
+
 echo "main job figures: ok"

@@ -8,7 +8,10 @@
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaUtilDb/JnDbImportAlienDwgManager.h"
 #include "kvbase/transcript.h"
+#include "kvcore/KvEdXref.h"
+#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbLeader.h"
 #include "kvdb/KvDbProxy.h"
 #include "qelbase/QelAppServices.h"
 
@@ -242,10 +245,30 @@ TEST_F(ImportTest, TheCopyLeavesOutExternalReferencesWhatDependsOnThemAndReferen
     const KvDbObjectId kept = addRecord(L"KEPT", new KvDbBlockTableRecord);
     add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), kept);
     add(new KvDbBlockReference(KvGePoint3d(2, 0, 0), kept));
-    // A viewport whose visual style the copy has no entry for.
+    // A viewport whose visual style the copy has no entry for, and the active one showing a
+    // standard style.
     auto* vp = new KvDbViewportTableRecord;
     vp->setVisualStyle(kept);
     addRecord(L"VIEW2", vp);
+    ASSERT_EQ(kvdbAddDefaultVisualStyles(db.get()), Korv::eOk);
+    ASSERT_EQ(kvdbAddDefaultVisualStyles(db.get()), Korv::eDuplicateKey);
+    {
+        KvDbDictionary* named = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(named, KvDb::kForRead), Korv::eOk);
+        KvDbObject* styles = nullptr;
+        ASSERT_EQ(named->getAt(L"KORV_VISUALSTYLE", styles, KvDb::kForRead), Korv::eOk);
+        named->close();
+        KvDbObjectId hidden;
+        ASSERT_EQ(KvDbDictionary::cast(styles)->getAt(L"Hidden", hidden), Korv::eOk);
+        styles->close();
+        KvDbViewportTable* vps = nullptr;
+        ASSERT_EQ(db->getViewportTable(vps, KvDb::kForRead), Korv::eOk);
+        KvDbViewportTableRecord* active = nullptr;
+        ASSERT_EQ(vps->getAt(L"*Active", active, KvDb::kForWrite), Korv::eOk);
+        active->setVisualStyle(hidden);
+        active->close();
+        vps->close();
+    }
 
     ASSERT_EQ(JnDbImportAlienDwgManager::cloneDrawing(db.get(), copy), Korv::eOk);
     std::unique_ptr<KvDbDatabase> owned(copy);
@@ -274,7 +297,21 @@ TEST_F(ImportTest, TheCopyLeavesOutExternalReferencesWhatDependsOnThemAndReferen
     ASSERT_EQ(vps->getAt(L"VIEW2", view, KvDb::kForRead), Korv::eOk);
     EXPECT_TRUE(view->visualStyle().isNull());
     view->close();
+    // The active viewport shows the copy's own "Hidden".
+    ASSERT_EQ(vps->getAt(L"*Active", view, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectId shown = view->visualStyle();
+    view->close();
     vps->close();
+    KvDbDictionary* named = nullptr;
+    ASSERT_EQ(copy->getNamedObjectsDictionary(named, KvDb::kForRead), Korv::eOk);
+    KvDbObject* styles = nullptr;
+    ASSERT_EQ(named->getAt(L"KORV_VISUALSTYLE", styles, KvDb::kForRead), Korv::eOk);
+    named->close();
+    KvDbObjectId own;
+    EXPECT_EQ(KvDbDictionary::cast(styles)->getAt(L"Hidden", own), Korv::eOk);
+    styles->close();
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, own);
 }
 
 TEST_F(ImportTest, AnObjectWithoutExtendedDataSwapsWithAnEmptyMapping) {
@@ -345,4 +382,180 @@ TEST_F(ImportTest, TheSelectionNamesTheProjectionOfAReplacedCurve) {
     EXPECT_NE(selected[0], line);
     EXPECT_FALSE(selected[0].isErased());
     EXPECT_FALSE(other.isErased()) << "outside the selection";
+}
+
+template <class T>
+KvArray<T> arrayOf(std::initializer_list<T> items) {
+    KvArray<T> out;
+    for (const T& item : items) out.append(item);
+    return out;
+}
+
+TEST_F(ImportTest, ReferencePointsOfTheFurtherKindsComeFromTheirGripsVerticesAndPositions) {
+    auto hatch = std::make_unique<KvDbHatch>();
+    ASSERT_EQ(hatch->appendLoop(KvDbHatchDefs::kPolyline, arrayOf<KvGePoint2d>({{0, 0}, {4, 0}, {4, 2}, {0, 2}}),
+                                KvArray<double>()),
+              Korv::eOk);
+    ASSERT_EQ(hatch->setElevation(7), Korv::eOk);
+    auto region = std::make_unique<KvDbRegion>();
+    ASSERT_EQ(region->appendLoop(arrayOf<KvGePoint3d>({{1, 1, 4}, {2, 1, 4}, {2, 2, 4}})), Korv::eOk);
+    auto solid = std::make_unique<KvDbSolid>(KvGePoint3d(3, 0, 3), KvGePoint3d(4, 0, 5), KvGePoint3d(3, 1, 5),
+                                             KvGePoint3d(4, 1, 5));
+    auto shape = std::make_unique<KvDbShape>(KvGePoint3d(5, 6, 2), 0.5);
+    auto leader = std::make_unique<KvDbLeader>();
+    ASSERT_EQ(leader->appendVertex(KvGePoint3d(1, 2, 1.5)), Korv::eOk);
+    ASSERT_EQ(leader->appendVertex(KvGePoint3d(3, 4, 1.5)), Korv::eOk);
+    auto image = std::make_unique<KvDbRasterImage>();
+    ASSERT_EQ(image->setOrientation(KvGePoint3d(2, 3, 2.5), KvGeVector3d(4, 0, 0), KvGeVector3d(0, 3, 0)), Korv::eOk);
+    auto clipped = std::make_unique<KvDbRasterImage>();
+    ASSERT_EQ(clipped->setOrientation(KvGePoint3d(0, 0, 1), KvGeVector3d(4, 0, 0), KvGeVector3d(0, 2, 0)), Korv::eOk);
+    ASSERT_EQ(clipped->setClipBoundary(arrayOf<KvGePoint2d>({{0.5, 0.5}, {1, 0.5}, {1, 1}})), Korv::eOk);
+    auto fcf = std::make_unique<KvDbFcf>(L"{\\Fgdt;j}%%v0.1", KvGePoint3d(9, 8, 8));
+    auto dimension = std::make_unique<KvDbAlignedDimension>(KvGePoint3d(0, 0, 6), KvGePoint3d(5, 0, 6),
+                                                           KvGePoint3d(2, 1, 6));
+    ASSERT_EQ(dimension->setTextPosition(KvGePoint3d(2.5, 1, 6)), Korv::eOk);
+    auto empty = std::make_unique<KvDbHatch>();
+    const struct {
+        KvDbEntity* entity;
+        KvGePoint3d point;
+    } cases[] = {{hatch.get(), {2, 1, 7}},      {region.get(), {1, 1, 4}},     {solid.get(), {3, 0, 3}},
+                 {shape.get(), {5, 6, 2}},      {leader.get(), {1, 2, 1.5}},   {image.get(), {2, 3, 2.5}},
+                 {clipped.get(), {2, 1, 1}},    {fcf.get(), {9, 8, 8}},        {dimension.get(), {0, 0, 6}},
+                 {empty.get(), {-1, -1, -1}}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(JnDbImportAlienDwgManager::isKorvEnt(c.entity)) << c.entity->isA()->name();
+        KvGePoint3d point(-1, -1, -1);
+        JnDbImportAlienDwgManager::getPointFrom(c.entity, point);
+        EXPECT_TRUE(point.isEqualTo(c.point)) << c.entity->isA()->name() << " " << point.x << "," << point.y << ","
+                                              << point.z;
+    }
+}
+
+TEST_F(ImportTest, ShapesGetTheThicknessAndAreRoundedInEveryMeasure) {
+    auto* raw = new KvDbShape(KvGePoint3d(1.234, 2.345, 0.456), 0.267, 0.123, 0.951);
+    ASSERT_EQ(raw->setOblique(0.177), Korv::eOk);
+    const KvDbObjectId shape = add(raw);
+    JnDbImportData data;
+    data.doSetZ = 1;
+    data.setZValue = 2.5;
+    data.doDigitsAfter = 1;
+    data.digitsAfterValue = 1;
+    run(data);
+    KvDbShape* s = openAs<KvDbShape>(shape);
+    EXPECT_DOUBLE_EQ(s->thickness(), 2.5);
+    EXPECT_TRUE(s->position().isEqualTo(KvGePoint3d(1.2, 2.3, 0.5)));
+    EXPECT_DOUBLE_EQ(s->size(), 0.3);
+    EXPECT_DOUBLE_EQ(s->rotation(), 0.1);
+    EXPECT_DOUBLE_EQ(s->widthFactor(), 1.0);
+    EXPECT_DOUBLE_EQ(s->oblique(), 0.2);
+    s->close();
+}
+
+TEST_F(ImportTest, ProxiesOfAnAttachedReferenceStayInItsBlockAndItsFile) {
+    const std::wstring refPath = file("ref.dwg");
+    {
+        KvDbDatabase other;
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, other.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        auto* proxy = new KvDbProxyEntity;
+        proxy->proxyData().className = L"ForeignThing";
+        proxy->proxyData().isEntity = true;
+        for (KvDbEntity* e : {static_cast<KvDbEntity*>(proxy),
+                              static_cast<KvDbEntity*>(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)))}) {
+            KvDbObjectId id;
+            ASSERT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+            e->close();
+        }
+        ms->close();
+        ASSERT_EQ(other.saveAs(refPath.c_str()), Korv::eOk);
+    }
+    KvDbObjectId refBlock;
+    const KvGePoint3d at(0, 0, 0);
+    ASSERT_EQ(kvedXrefAttach(refPath.c_str(), L"REF", &refBlock, nullptr, &at, nullptr, nullptr, true,
+                             db.get()),
+              Korv::eOk);
+    const size_t shownBefore = ofClass(KvDbProxyEntity::desc(), refBlock).size();
+    ASSERT_EQ(shownBefore, 1u) << "the reference block shows its drawing's proxy";
+    add(new KvDbProxyEntity);
+    JnDbImportData data;
+    data.doDeleteProxy = 1;
+    data.cleanCopyFileName = file("clean.dwg").c_str();
+    run(data);
+    EXPECT_EQ(printed(), message(8232, 1)) << "only the drawing's own proxy";
+    EXPECT_TRUE(ofClass(KvDbProxyEntity::desc()).empty());
+    EXPECT_EQ(ofClass(KvDbProxyEntity::desc(), refBlock).size(), shownBefore);
+
+    KvDbDatabase* back = nullptr;
+    bool reject = false;
+    ASSERT_TRUE(QelAppServices::readDrawing(refPath.c_str(), back, reject, 64));
+    std::unique_ptr<KvDbDatabase> owned(back);
+    EXPECT_EQ(ofClass(KvDbProxyEntity::desc(), KvDbObjectId(), back).size(), 1u) << "the reference's file is untouched";
+}
+
+TEST_F(ImportTest, AnEllipseIsRoundedThroughItsCentreAndAxisEndPoints) {
+    const KvDbObjectId id = add(new KvDbEllipse(KvGePoint3d(1.234, 2.345, 0), KvGeVector3d(0, 0, 1),
+                                               KvGeVector3d(2.004, 0, 0), 0.5, 0.25, 3.0));
+    JnDbImportData data;
+    data.doDigitsAfter = 1;
+    data.digitsAfterValue = 1;
+    run(data);
+    EXPECT_EQ(printed(), message(8233, 1, 1));
+    KvDbEllipse* e = openAs<KvDbEllipse>(id);
+    EXPECT_TRUE(e->center().isEqualTo(KvGePoint3d(1.2, 2.3, 0)));
+    EXPECT_TRUE(e->majorAxis().isEqualTo(KvGeVector3d(2.0, 0, 0)));
+    EXPECT_NEAR(e->radiusRatio(), 0.5, 1e-12) << "minor end (1.2, 3.3) over major end (3.2, 2.3)";
+    EXPECT_DOUBLE_EQ(e->startAngle(), 0.25);
+    EXPECT_DOUBLE_EQ(e->endAngle(), 3.0);
+    e->close();
+}
+
+TEST_F(ImportTest, AMultilineIsRoundedInEveryVertexAndItsScale) {
+    auto* raw = new KvDbMline;
+    for (const KvGePoint3d& p : {KvGePoint3d(0.04, 0.06, 1.26), KvGePoint3d(4.96, 0.04, 1.24)})
+        ASSERT_EQ(raw->appendSeg(p), Korv::eOk);
+    ASSERT_EQ(raw->setScale(20.04), Korv::eOk);
+    const KvDbObjectId id = add(raw);
+    JnDbImportData data;
+    data.doDigitsAfter = 1;
+    data.digitsAfterValue = 1;
+    run(data);
+    KvDbMline* m = openAs<KvDbMline>(id);
+    EXPECT_TRUE(m->vertexAt(0).isEqualTo(KvGePoint3d(0.0, 0.1, 1.3)));
+    EXPECT_TRUE(m->vertexAt(1).isEqualTo(KvGePoint3d(5.0, 0.0, 1.2)));
+    EXPECT_DOUBLE_EQ(m->scale(), 20.0);
+    m->close();
+    EXPECT_EQ(printed(), message(8233, 1, 1));
+}
+
+TEST_F(ImportTest, HeavyPolylinesAreRoundedInEveryVertexRecord) {
+    KvArray<KvGePoint3d> points;
+    points.append(KvGePoint3d(0.04, 0.06, 1.26));
+    points.append(KvGePoint3d(4.96, 0.04, 1.24));
+    const KvDbObjectId flat = add(new KvDb2dPolyline(KvDb::k2dSimplePoly, points, 0.0));
+    const KvDbObjectId spatial = add(new KvDb3dPolyline(KvDb::k3dSimplePoly, points));
+    JnDbImportData data;
+    data.doDigitsAfter = 1;
+    data.digitsAfterValue = 1;
+    run(data);
+    EXPECT_EQ(printed(), message(8233, 1, 2));
+    for (const KvDbObjectId& id : {flat, spatial}) {
+        KvDbHeavyPolyline* poly = openAs<KvDbHeavyPolyline>(id);
+        std::unique_ptr<KvDbObjectIterator> it(poly->vertexIterator());
+        std::vector<KvGePoint3d> got;
+        for (; !it->done(); it->step()) {
+            KvDbObject* v = nullptr;
+            ASSERT_EQ(kvdbOpenObject(v, it->objectId(), KvDb::kForRead), Korv::eOk);
+            if (auto* v2 = KvDb2dVertex::cast(v)) got.push_back(v2->position());
+            if (auto* v3 = KvDb3dPolylineVertex::cast(v)) got.push_back(v3->position());
+            v->close();
+        }
+        poly->close();
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_TRUE(got[0].isEqualTo(KvGePoint3d(0.0, 0.1, got[0].z))) << got[0].x << "," << got[0].y;
+        EXPECT_TRUE(got[1].isEqualTo(KvGePoint3d(5.0, 0.0, got[1].z)));
+        if (id == spatial) {
+            EXPECT_DOUBLE_EQ(got[0].z, 1.3);
+            EXPECT_DOUBLE_EQ(got[1].z, 1.2);
+        }
+    }
 }

@@ -11,6 +11,7 @@
 
 namespace kvdbi {
 void initEntityClasses2();
+void initEntityClasses3();
 void initAttributeClasses();
 void initLeaderClasses();
 void initLightClasses();
@@ -63,6 +64,7 @@ void initClasses() {
     KvDbBlockReference::rxInit();
     KvDbProxyEntity::rxInit();
     initEntityClasses2();
+    initEntityClasses3();
     initAttributeClasses();
     initLeaderClasses();
     initLightClasses();

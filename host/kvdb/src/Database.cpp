@@ -10,6 +10,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbTransactionManager.h"
+#include "kvdb/KvDbXrecord.h"
 
 KV_DEFINE_MEMBERS(KvDbDatabase, KvRxObject)
 
@@ -114,6 +115,32 @@ KvDbDatabase::KvDbDatabase(bool buildDefaultDrawing, bool noDocument) : mImp(new
 uint64_t KvDbDatabase::serialNumber() const { return mImp->serial; }
 
 // The tables, layouts and standard records of a new drawing.
+Korv::ErrorStatus kvdbAddDefaultVisualStyles(KvDbDatabase* db) {
+    if (db == nullptr) return Korv::eBadInput;
+    KvDbDictionary* named = nullptr;
+    if (Korv::ErrorStatus es = db->getNamedObjectsDictionary(named, KvDb::kForWrite); es != Korv::eOk) return es;
+    if (named->has(L"KORV_VISUALSTYLE")) {
+        named->close();
+        return Korv::eDuplicateKey;
+    }
+    auto* styles = new KvDbDictionary();
+    KvDbObjectId stylesId;
+    if (Korv::ErrorStatus es = named->setAt(L"KORV_VISUALSTYLE", styles, stylesId); es != Korv::eOk) {
+        delete styles;
+        named->close();
+        return es;
+    }
+    named->close();
+    for (const wchar_t* name : {L"2dWireframe", L"Wireframe", L"Hidden", L"Realistic", L"Conceptual"}) {
+        auto* style = new KvDbXrecord();
+        KvDbObjectId id;
+        if (styles->setAt(name, style, id) == Korv::eOk) style->close();
+        else delete style;
+    }
+    styles->close();
+    return Korv::eOk;
+}
+
 void kvdbi::buildDefaultDrawing(KvDbDatabase* self) {
     completeDrawing(self, nullptr);
     self->imp()->modified = false;

@@ -832,6 +832,10 @@ Korv::ErrorStatus KvDbMline::appendSeg(const KvGePoint3d& p) {
     mVerts.push_back(p);
     return Korv::eOk;
 }
+Korv::ErrorStatus KvDbMline::moveVertexAt(int i, const KvGePoint3d& p) {
+    if (i < 0 || i >= numVertices()) return Korv::eInvalidIndex;
+    KV_SET(mVerts[static_cast<size_t>(i)], p);
+}
 KvGePoint3d KvDbMline::vertexAt(int i) const {
     return i >= 0 && i < numVertices() ? mVerts[static_cast<size_t>(i)] : KvGePoint3d();
 }

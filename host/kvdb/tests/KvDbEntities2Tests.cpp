@@ -135,3 +135,68 @@ TEST(KvDbEntities2, EllipsesAndSplinesGiveThePointAtADistance) {
     const KvDbLine line(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
     EXPECT_EQ(line.getPointAtDist(0.5, p), Korv::eNotImplemented);
 }
+
+TEST(KvDbEntities2, ShapesFramesAndRasterImagesSurviveTheFileAndBodiesGripAtTheirMiddle) {
+    TempDir dir;
+    {
+        KvDbDatabase db;
+        auto* shape = new KvDbShape(KvGePoint3d(1, 2, 3), 0.5, 0.25, 0.8);
+        EXPECT_EQ(shape->setOblique(0.1), Korv::eOk);
+        EXPECT_EQ(shape->setThickness(2), Korv::eOk);
+        EXPECT_EQ(shape->setShapeNumber(132), Korv::eOk);
+        EXPECT_EQ(shape->setNormal(KvGeVector3d(0, 0, 0)), Korv::eBadInput);
+        addEntity(&db, shape);
+        addEntity(&db, new KvDbFcf(L"%%v0.1", KvGePoint3d(4, 5, 6), KvGeVector3d(0, 0, 1), KvGeVector3d(0, 1, 0)));
+        auto* image = new KvDbRasterImage;
+        EXPECT_EQ(image->setOrientation(KvGePoint3d(1, 1, 0), KvGeVector3d(2, 0, 0), KvGeVector3d(4, 0, 0)),
+                  Korv::eBadInput) << "parallel edges";
+        EXPECT_EQ(image->setOrientation(KvGePoint3d(1, 1, 0), KvGeVector3d(2, 0, 0), KvGeVector3d(0, 4, 0)), Korv::eOk);
+        KvArray<KvGePoint2d> clip;
+        clip.append(KvGePoint2d(0, 0));
+        clip.append(KvGePoint2d(0.5, 0));
+        EXPECT_EQ(image->setClipBoundary(clip), Korv::eBadInput) << "two points";
+        clip.append(KvGePoint2d(0.5, 0.5));
+        EXPECT_EQ(image->setClipBoundary(clip), Korv::eOk);
+        addEntity(&db, image);
+        ASSERT_EQ(db.saveAs(dir.file("s.kvd").c_str()), Korv::eOk);
+    }
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("s.kvd").c_str()), Korv::eOk);
+    KvDbObjectPointer<KvDbBlockTableRecord> ms(back.modelSpaceId(), KvDb::kForRead);
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ASSERT_EQ(ids.length(), 3);
+    KvDbObjectPointer<KvDbShape> shape(ids[0], KvDb::kForRead);
+    ASSERT_TRUE(shape.object());
+    EXPECT_TRUE(shape->position().isEqualTo(KvGePoint3d(1, 2, 3)));
+    EXPECT_EQ(shape->size(), 0.5);
+    EXPECT_EQ(shape->rotation(), 0.25);
+    EXPECT_EQ(shape->widthFactor(), 0.8);
+    EXPECT_EQ(shape->oblique(), 0.1);
+    EXPECT_EQ(shape->thickness(), 2.0);
+    EXPECT_EQ(shape->shapeNumber(), 132);
+    KvDbObjectPointer<KvDbFcf> fcf(ids[1], KvDb::kForRead);
+    ASSERT_TRUE(fcf.object());
+    EXPECT_STREQ(fcf->text(), L"%%v0.1");
+    EXPECT_TRUE(fcf->location().isEqualTo(KvGePoint3d(4, 5, 6)));
+    EXPECT_TRUE(fcf->direction().isEqualTo(KvGeVector3d(0, 1, 0)));
+    KvDbObjectPointer<KvDbRasterImage> image(ids[2], KvDb::kForRead);
+    ASSERT_TRUE(image.object());
+    KvArray<KvGePoint3d> vertices;
+    ASSERT_EQ(image->getVertices(vertices), Korv::eOk);
+    ASSERT_EQ(vertices.length(), 4) << "the clip polygon, closed";
+    EXPECT_TRUE(vertices[1].isEqualTo(KvGePoint3d(2, 1, 0)));
+    EXPECT_TRUE(vertices[2].isEqualTo(KvGePoint3d(2, 3, 0)));
+    EXPECT_TRUE(vertices[3].isEqualTo(vertices[0]));
+
+    KvDb3dSolid solid, none;
+    ASSERT_EQ(solid.setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(2, 4, 6))), Korv::eOk);
+    KvArray<KvGePoint3d> grips;
+    KvArray<int> modes, geomIds;
+    ASSERT_EQ(solid.getGripPoints(grips, modes, geomIds), Korv::eOk);
+    ASSERT_EQ(grips.length(), 1);
+    EXPECT_TRUE(grips[0].isEqualTo(KvGePoint3d(1, 2, 3)));
+    EXPECT_EQ(modes.length(), 1);
+    EXPECT_EQ(geomIds.length(), 1);
+    ASSERT_EQ(none.getGripPoints(grips, modes, geomIds), Korv::eOk);
+    EXPECT_EQ(grips.length(), 1) << "an empty body adds no grip";
+}

@@ -19,6 +19,7 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbIdMapping.h"
+#include "kvdb/KvDbLeader.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeMatrix3d.h"
@@ -83,21 +84,45 @@ bool JnDbImportAlienDwgManager::isKorvEnt(const KvDbEntity* e) {
           KvDbCircle::desc(), KvDbEllipse::desc(), KvDbFace::desc(), KvDbArc::desc(), KvDbPolyline::desc(),
           KvDbSpline::desc(), KvDbMline::desc(), KvDbRegion::desc(), KvDb3dSolid::desc(), KvDb2dPolyline::desc(),
           KvDb3dPolyline::desc(), KvDbSolid::desc(), KvDbTrace::desc(), KvDbDimension::desc(),
-          KvDbBlockReference::desc()})
+          KvDbBlockReference::desc(), KvDbShape::desc(), KvDbLeader::desc(), KvDbRasterImage::desc(),
+          KvDbFcf::desc()})
         if (cls != nullptr && e->isKindOf(cls)) return true;
     return false;
 }
+
+namespace {
+// The first of the entity's grip points; `point` stays as it is without one.
+void firstGrip(const KvDbEntity* e, KvGePoint3d& point) {
+    KvArray<KvGePoint3d> grips;
+    KvArray<int> modes, geomIds;
+    if (e->getGripPoints(grips, modes, geomIds) == Korv::eOk && grips.length() > 0) point = grips[0];
+}
+} // namespace
 
 void JnDbImportAlienDwgManager::getPointFrom(KvDbEntity* e, KvGePoint3d& point) {
     if (auto* line = KvDbLine::cast(e)) point = line->startPoint();
     else if (auto* p = KvDbPoint::cast(e)) point = p->position();
     else if (auto* circle = KvDbCircle::cast(e)) point = circle->center();
     else if (auto* ellipse = KvDbEllipse::cast(e)) point = ellipse->center();
+    else if (auto* face = KvDbFace::cast(e)) (void)face->getVertexAt(0, point);
     else if (auto* arc = KvDbArc::cast(e)) point = arc->center();
     else if (auto* poly = KvDbPolyline::cast(e)) (void)poly->getStartPoint(point);
     else if (auto* ref = KvDbBlockReference::cast(e)) point = ref->position();
+    else if (auto* mline = KvDbMline::cast(e)) {
+        if (mline->numVertices() > 0) point = mline->vertexAt(0);
+    } else if (KvDbHatch::cast(e) != nullptr || KvDbRegion::cast(e) != nullptr) firstGrip(e, point);
+    else if (auto* shape = KvDbShape::cast(e)) point = shape->position();
+    else if (KvDb3dSolid::cast(e) != nullptr) firstGrip(e, point);
     else if (auto* mtext = KvDbMText::cast(e)) point = mtext->location();
     else if (auto* text = KvDbText::cast(e)) point = text->position();
+    else if (KvDbSolid::cast(e) != nullptr) firstGrip(e, point);
+    else if (auto* leader = KvDbLeader::cast(e)) {
+        if (leader->numVertices() > 0) point = leader->vertexAt(0);
+    } else if (auto* image = KvDbRasterImage::cast(e)) {
+        KvArray<KvGePoint3d> vertices;
+        if (image->getVertices(vertices) == Korv::eOk && vertices.length() > 0) point = vertices[0];
+    } else if (auto* dim = KvDbDimension::cast(e)) point = KvGePoint3d(0, 0, dim->elevation());
+    else if (auto* fcf = KvDbFcf::cast(e)) point = fcf->location();
     else if (auto* curve = KvDbCurve::cast(e)) (void)curve->getStartPoint(point);
 }
 
@@ -186,6 +211,7 @@ void JnDbImportAlienDwgManager::setZHeight() {
             else if (auto* arc = KvDbArc::cast(e)) es = arc->setThickness(t);
             else if (auto* circle = KvDbCircle::cast(e)) es = circle->setThickness(t);
             else if (auto* point = KvDbPoint::cast(e)) es = point->setThickness(t);
+            else if (auto* shape = KvDbShape::cast(e)) es = shape->setThickness(t);
             if (es == Korv::eOk) ++changed;
             e->close();
         }
@@ -392,6 +418,39 @@ void JnDbImportAlienDwgManager::roundCoord() {
         } else if (auto* arc = KvDbArc::cast(e)) {
             (void)arc->setRadius(getRound(arc->radius()));
             (void)arc->setCenter(r3(arc->center()));
+        } else if (auto* ellipse = KvDbEllipse::cast(e)) {
+            // The axes follow from their rounded end points; a rounding that leaves no valid
+            // ellipse keeps the old one.
+            const KvGePoint3d c = r3(ellipse->center());
+            const KvGeVector3d major = r3(ellipse->center() + ellipse->majorAxis()) - c;
+            const KvGeVector3d minor = r3(ellipse->center() + ellipse->minorAxis()) - c;
+            if (major.length() > 0)
+                (void)ellipse->set(c, ellipse->normal(), major, minor.length() / major.length(), ellipse->startAngle(),
+                                   ellipse->endAngle());
+        } else if (auto* face = KvDbFace::cast(e)) {
+            for (int i = 0; i < 4; ++i) {
+                KvGePoint3d p;
+                if (face->getVertexAt(i, p) == Korv::eOk) (void)face->setVertexAt(i, r3(p));
+            }
+        } else if (auto* mline = KvDbMline::cast(e)) {
+            for (int i = 0; i < mline->numVertices(); ++i) (void)mline->moveVertexAt(i, r3(mline->vertexAt(i)));
+            (void)mline->setScale(getRound(mline->scale()));
+        } else if (auto* shape = KvDbShape::cast(e)) {
+            (void)shape->setPosition(r3(shape->position()));
+            (void)shape->setSize(getRound(shape->size()));
+            (void)shape->setRotation(getRound(shape->rotation()));
+            (void)shape->setWidthFactor(getRound(shape->widthFactor()));
+            (void)shape->setOblique(getRound(shape->oblique()));
+        } else if (auto* heavy = KvDbHeavyPolyline::cast(e)) {
+            // 2D and 3D polylines: each vertex record is opened and moved; others are passed over.
+            std::unique_ptr<KvDbObjectIterator> it(heavy->vertexIterator());
+            for (; it != nullptr && !it->done(); it->step()) {
+                KvDbObject* vertex = nullptr;
+                if (kvdbOpenObject(vertex, it->objectId(), KvDb::kForWrite) != Korv::eOk) continue;
+                if (auto* v2 = KvDb2dVertex::cast(vertex)) (void)v2->setPosition(r3(v2->position()));
+                else if (auto* v3 = KvDb3dPolylineVertex::cast(vertex)) (void)v3->setPosition(r3(v3->position()));
+                vertex->close();
+            }
         } else if (auto* spline = KvDbSpline::cast(e)) {
             KvArray<KvGePoint3d> fit;
             int degree = 0;
@@ -526,6 +585,8 @@ Korv::ErrorStatus JnDbImportAlienDwgManager::cloneDrawing(KvDbDatabase* source, 
     copy = nullptr;
     if (source == nullptr) return Korv::eBadInput;
     copy = new KvDbDatabase(true, true);
+    // The platform's new drawing carries the standard visual styles the viewports are matched by.
+    (void)kvdbAddDefaultVisualStyles(copy);
     // The header: the typed variables and those kept by name.
     (void)copy->setMeasurement(source->measurement());
     (void)copy->setInsunits(source->insunits());

@@ -301,3 +301,11 @@ private:
 /// the drawing file's trouble (their general texts speak of opens), every
 /// other status its general text (korvErrorStatusText).
 KV_EXPORT const wchar_t* kvdbFileStatusText(Korv::ErrorStatus es);
+
+/// The standard visual styles a new drawing of the platform carries: the dictionary
+/// "KORV_VISUALSTYLE" of the named objects with "2dWireframe", "Wireframe", "Hidden", "Realistic"
+/// and "Conceptual" (empty records; the host draws no visual style). New drawings of the host do
+/// not get it by themselves (it would move every handle of their objects); copies made to stand
+/// for another program's drawing call this. 23 when the drawing has the dictionary (left as it
+/// is), 3 without a drawing.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbAddDefaultVisualStyles(KvDbDatabase* db);

@@ -335,6 +335,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus appendSeg(const KvGePoint3d& p);
     int numVertices() const { assertReadEnabled(); return static_cast<int>(mVerts.size()); }
     KvGePoint3d vertexAt(int index) const;
+    /// Moves one vertex; 8 outside the range.
+    [[nodiscard]] Korv::ErrorStatus moveVertexAt(int index, const KvGePoint3d& point);
     /// Lines along the vertex chain (the style's element offsets are not drawn).
     [[nodiscard]] Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
@@ -382,6 +384,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus getPointAt(int index, KvGePoint3d& p) const;
     [[nodiscard]] Korv::ErrorStatus setPointAt(int index, const KvGePoint3d& p);
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    /// Its four corners, in order.
+    [[nodiscard]] Korv::ErrorStatus getGripPoints(KvArray<KvGePoint3d>& gripPoints, KvArray<int>& osnapModes,
+                                                  KvArray<int>& geomIds) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
@@ -491,6 +496,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& n);
     bool isNull() const { assertReadEnabled(); return mLoops.empty(); }
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const;
+    /// Every vertex of every loop; the geometry id is the loop's index.
+    [[nodiscard]] Korv::ErrorStatus getGripPoints(KvArray<KvGePoint3d>& gripPoints, KvArray<int>& osnapModes,
+                                                  KvArray<int>& geomIds) const override;
     /// Lines along every loop.
     [[nodiscard]] Korv::ErrorStatus explode(KvArray<void*>& entitySet) const override;
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
@@ -529,6 +537,9 @@ public:
     KV_DECLARE_MEMBERS(KvDb3dSolid);
     KvDb3dSolid();
     ~KvDb3dSolid() override;
+    /// One grip, the middle of its extents; none for an empty body.
+    [[nodiscard]] Korv::ErrorStatus getGripPoints(KvArray<KvGePoint3d>& gripPoints, KvArray<int>& osnapModes,
+                                                  KvArray<int>& geomIds) const override;
 };
 
 class KV_EXPORT KvDbBody : public KvDbModelerEntity {
@@ -553,6 +564,9 @@ public:
     const std::wstring& dimensionText() const { assertReadEnabled(); return mText; }
     [[nodiscard]] Korv::ErrorStatus setDimensionText(const wchar_t* text);
     KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    /// The height of the dimension's plane: the text position's distance from the origin along
+    /// the normal.
+    double elevation() const;
     /// The measured value.
     virtual double measurement() const { return 0.0; }
     /// The dimension block's entities, or, without a block, the lines the
@@ -617,4 +631,117 @@ class KV_EXPORT KvDbAlignedDimension : public KvDbDimension {
                          const KvGePoint3d& dimLinePoint, const wchar_t* dimText = nullptr,
                          KvDbObjectId dimStyle = KvDbObjectId());
     ~KvDbAlignedDimension() override;
+};
+
+/// Shape: a symbol of a shape file placed at a position, with its size (height), rotation,
+/// width factor, oblique angle (radians), thickness and normal; the shape is named by its
+/// number in the file of its text style.
+class KV_EXPORT KvDbShape : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbShape);
+    KvDbShape();
+    KvDbShape(const KvGePoint3d& position, double size, double rotation = 0, double widthFactor = 1);
+    ~KvDbShape() override;
+    KvGePoint3d position() const { assertReadEnabled(); return mPosition; }
+    [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
+    double size() const { assertReadEnabled(); return mSize; }
+    [[nodiscard]] Korv::ErrorStatus setSize(double size);
+    double rotation() const { assertReadEnabled(); return mRotation; }
+    [[nodiscard]] Korv::ErrorStatus setRotation(double r);
+    double widthFactor() const { assertReadEnabled(); return mWidth; }
+    [[nodiscard]] Korv::ErrorStatus setWidthFactor(double w);
+    double oblique() const { assertReadEnabled(); return mOblique; }
+    [[nodiscard]] Korv::ErrorStatus setOblique(double o);
+    double thickness() const { assertReadEnabled(); return mThickness; }
+    [[nodiscard]] Korv::ErrorStatus setThickness(double t);
+    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    /// 3 for a zero vector.
+    [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& n);
+    Korv::Int16 shapeNumber() const { assertReadEnabled(); return mNumber; }
+    [[nodiscard]] Korv::ErrorStatus setShapeNumber(Korv::Int16 number);
+    KvDbObjectId styleId() const { assertReadEnabled(); return mStyle; }
+    [[nodiscard]] Korv::ErrorStatus setStyleId(KvDbObjectId style);
+    /// Moves the position and turns the normal; the size scales with the matrix.
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvGePoint3d mPosition;
+    double mSize = 1, mRotation = 0, mWidth = 1, mOblique = 0, mThickness = 0;
+    KvGeVector3d mNormal{0, 0, 1};
+    Korv::Int16 mNumber = 0;
+    KvDbObjectId mStyle;
+};
+
+/// Feature control frame: a geometric tolerance text at a location, its X direction and
+/// normal, in a dimension style.
+class KV_EXPORT KvDbFcf : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbFcf);
+    KvDbFcf();
+    KvDbFcf(const wchar_t* text, const KvGePoint3d& location, const KvGeVector3d& normal = KvGeVector3d(0, 0, 1),
+            const KvGeVector3d& direction = KvGeVector3d(1, 0, 0));
+    ~KvDbFcf() override;
+    const wchar_t* text() const { assertReadEnabled(); return mText.c_str(); }
+    [[nodiscard]] Korv::ErrorStatus setText(const wchar_t* text);
+    KvGePoint3d location() const { assertReadEnabled(); return mLocation; }
+    [[nodiscard]] Korv::ErrorStatus setLocation(const KvGePoint3d& p);
+    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    KvGeVector3d direction() const { assertReadEnabled(); return mDirection; }
+    /// 3 for a zero vector or a direction along the normal.
+    [[nodiscard]] Korv::ErrorStatus setOrientation(const KvGeVector3d& normal, const KvGeVector3d& direction);
+    KvDbObjectId dimensionStyle() const { assertReadEnabled(); return mStyle; }
+    [[nodiscard]] Korv::ErrorStatus setDimensionStyle(KvDbObjectId style);
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    std::wstring mText;
+    KvGePoint3d mLocation;
+    KvGeVector3d mNormal{0, 0, 1}, mDirection{1, 0, 0};
+    KvDbObjectId mStyle;
+};
+
+/// Images placed in a drawing: the base of raster images.
+class KV_EXPORT KvDbImage : public KvDbEntity {
+public:
+    KV_DECLARE_MEMBERS(KvDbImage);
+    ~KvDbImage() override;
+
+protected:
+    KvDbImage();
+};
+
+/// Raster image: a picture of its image definition in the frame spanned by an origin and the
+/// vectors along its bottom (u) and left (v) edges, optionally clipped by a polygon of image
+/// coordinates (0..1 of each edge).
+class KV_EXPORT KvDbRasterImage : public KvDbImage {
+public:
+    KV_DECLARE_MEMBERS(KvDbRasterImage);
+    KvDbRasterImage();
+    ~KvDbRasterImage() override;
+    KvDbObjectId imageDefId() const { assertReadEnabled(); return mDef; }
+    [[nodiscard]] Korv::ErrorStatus setImageDefId(KvDbObjectId def);
+    void getOrientation(KvGePoint3d& origin, KvGeVector3d& u, KvGeVector3d& v) const;
+    /// 3 for parallel or zero edge vectors.
+    [[nodiscard]] Korv::ErrorStatus setOrientation(const KvGePoint3d& origin, const KvGeVector3d& u,
+                                                   const KvGeVector3d& v);
+    /// The clip polygon (image coordinates); empty: the whole frame.
+    const std::vector<KvGePoint2d>& clipBoundary() const { assertReadEnabled(); return mClip; }
+    /// 3 for fewer than 3 points.
+    [[nodiscard]] Korv::ErrorStatus setClipBoundary(const KvArray<KvGePoint2d>& points);
+    /// The world points of the boundary shown, closed (the first point again at the end): the
+    /// frame's corners from the origin counter-clockwise, or the clip polygon.
+    [[nodiscard]] Korv::ErrorStatus getVertices(KvArray<KvGePoint3d>& vertices) const;
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+private:
+    KvDbObjectId mDef;
+    KvGePoint3d mOrigin;
+    KvGeVector3d mU{1, 0, 0}, mV{0, 1, 0};
+    std::vector<KvGePoint2d> mClip;
 };

@@ -81,6 +81,11 @@ public:
     /// plan outline). 2 (not applicable) when the entity has no such point.
     [[nodiscard]] virtual Korv::ErrorStatus getOsnapPoints(KvDb::OsnapMode mode, const KvGePoint3d& pickPoint,
                                                            KvArray<KvGePoint3d>& snapPoints) const;
+    /// The grip-point form with snap modes and geometry ids: appends one point, one snap mode
+    /// and one geometry id per grip. The host's own hatches, regions, 2D solids and 3D solids
+    /// answer their points (behaviour register); every other entity appends none (eOk).
+    [[nodiscard]] virtual Korv::ErrorStatus getGripPoints(KvArray<KvGePoint3d>& gripPoints, KvArray<int>& osnapModes,
+                                                          KvArray<int>& geomIds) const;
     /// A write open (or upgrade) of an entity on a locked layer answers 87.
     [[nodiscard]] Korv::ErrorStatus subOpen(KvDb::OpenMode mode) override;
 
@@ -408,6 +413,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus setElevation(double e);
     KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    /// One grip: the middle of the loops' vertices (edge loops: their edges' start points) in
+    /// the hatch's plane; none without a loop.
+    [[nodiscard]] Korv::ErrorStatus getGripPoints(KvArray<KvGePoint3d>& gripPoints, KvArray<int>& osnapModes,
+                                                  KvArray<int>& geomIds) const override;
     /// Where the pattern's families start (hatch coordinates); (0, 0) by default.
     KvGePoint2d originPoint() const;
     [[nodiscard]] Korv::ErrorStatus setOriginPoint(const KvGePoint2d& origin);
