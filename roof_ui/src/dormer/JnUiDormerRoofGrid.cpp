@@ -235,24 +235,24 @@ void JnUiDormerRoofGrid::updateGridFromValue() {
     if (rows == nullptr) return;
     const JnDbDormerRoofData& r = getVal();
     int row = 1;
-    for (const RowSpec& spec : *rows) {
+    for (const RowSpec& rowSpec : *rows) {
         const QzCellID label(row, 0), value(row, 1);
-        (void)setItemText(label, CString(spec.letter) + zeva::roofui::text(spec.label));
+        (void)setItemText(label, CString(rowSpec.letter) + zeva::roofui::text(rowSpec.label));
         (void)setItemFormat(label, 0);
         (void)setItemFormat(value, 0);
         (void)setItemEditType(label, kEditNone);
-        const bool hidden = spec.needsWalls && !mWallsCreated;
-        const double v = fieldValue(r, spec.field);
+        const bool hidden = rowSpec.needsWalls && !mWallsCreated;
+        const double v = fieldValue(r, rowSpec.field);
         if (hidden)
             (void)setItemText(value, CString());
-        else if (spec.check == C::kAngle)
+        else if (rowSpec.check == C::kAngle)
             (void)setItemAngValue(value, v);
-        else if (spec.check == C::kSegments)
+        else if (rowSpec.check == C::kSegments)
             (void)setItemIntValue(value, static_cast<int>(r.segmentsNo()));
         else
             (void)setItemDistValue(value, v);
-        if (spec.field == F::kCompassRise) mCompassRise = v;
-        (void)setItemEditType(value, hidden || spec.check == C::kReadOnly ? kEditNone : kEditBox);
+        if (rowSpec.field == F::kCompassRise) mCompassRise = v;
+        (void)setItemEditType(value, hidden || rowSpec.check == C::kReadOnly ? kEditNone : kEditBox);
         ++row;
     }
     fillCommonRows(row);
@@ -321,19 +321,19 @@ void JnUiDormerRoofGrid::updateValueFromGrid(CDataExchange* pDX) {
         return;
     }
 
-    const RowSpec& spec = (*rows)[static_cast<size_t>(cell.row - 1)];
-    if (spec.check == C::kReadOnly) return;
-    if (spec.needsWalls && !mWallsCreated) return;
+    const RowSpec& rowSpec = (*rows)[static_cast<size_t>(cell.row - 1)];
+    if (rowSpec.check == C::kReadOnly) return;
+    if (rowSpec.needsWalls && !mWallsCreated) return;
 
     double value = 0.0;
-    switch (spec.check) {
+    switch (rowSpec.check) {
     case C::kAngle: {
         if (!QzUiUtils::stringToAng(text, value)) failFormat(pDX);
         const double toRadians = 4.0 * std::atan(1.0) / 180.0;
-        if (value < spec.lowDegrees * toRadians || value > spec.highDegrees * toRadians) {
+        if (value < rowSpec.lowDegrees * toRadians || value > rowSpec.highDegrees * toRadians) {
             CString low, high;
-            (void)QzUiUtils::distToString(spec.lowDegrees, low);
-            (void)QzUiUtils::distToString(spec.highDegrees, high);
+            (void)QzUiUtils::distToString(rowSpec.lowDegrees, low);
+            (void)QzUiUtils::distToString(rowSpec.highDegrees, high);
             rangeMessage(pDX, low, high);
             fail(pDX);
         }
@@ -346,7 +346,7 @@ void JnUiDormerRoofGrid::updateValueFromGrid(CDataExchange* pDX) {
             noNegativeMessage(pDX);
             fail(pDX);
         }
-        if (spec.check == C::kPositive && QzUiUtils::fuzzeq(value, 0.0)) {
+        if (rowSpec.check == C::kPositive && QzUiUtils::fuzzeq(value, 0.0)) {
             noNullMessage(pDX);
             fail(pDX);
         }
@@ -370,7 +370,7 @@ void JnUiDormerRoofGrid::updateValueFromGrid(CDataExchange* pDX) {
     case C::kReadOnly: return;
     }
 
-    switch (spec.field) {
+    switch (rowSpec.field) {
     case F::kFront1stAngle: r.setFront1stAngle(value); break;
     case F::kFront2ndAngle: r.setFront2ndAngle(value); break;
     case F::kSide1stAngle: r.setSide1stAngle(value); break;
