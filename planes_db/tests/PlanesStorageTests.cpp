@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "PlanesTestUtil.h"
+#include "ZevaBaseDbTesting/MigratorStandIn.h"
 #include "ZevaBaseDbTesting/TapeFiler.h"
 #include "ZevaPlanesDb/ZevaDbVarsPlanes.h"
 #include "kvdb/KvDbDictionary.h"
@@ -197,28 +198,14 @@ TEST_F(PlanesStorageTest, AManagerOfTheEarlierClassNameOpensAsTheCurrentClass) {
     delete made;
 }
 
-struct PlanesMigrationTest : PlanesTest {
-    HMODULE module = nullptr;
-    std::string script;
+struct PlanesMigrationTest : testkit::WithMigratorStandIn<PlanesTest> {
     void SetUp() override {
-        PlanesTest::SetUp();
-        module = LoadLibraryW(L"ZevaMigratorDb.mox");
-        if (!module) GTEST_SKIP() << "the migrator stand-in is not built";
-        script = tempDir() + "/migrator.json";
-        setenv("KORVEX_FAKE_MIGRATOR", script.c_str(), 1);
-        std::ofstream(script) << R"({"needMigration": {"Planes": true}, "data": {"Planes": true},
-                                    "history": [["2009","21","0","40","00","VTRN"]]})";
+        WithMigratorStandIn::SetUp();
+        if (module)
+            answer(R"({"needMigration": {"Planes": true}, "data": {"Planes": true},
+                       "history": [["2009","21","0","40","00","VTRN"]]})");
     }
-    void TearDown() override {
-        unsetenv("KORVEX_FAKE_MIGRATOR");
-        if (module) FreeLibrary(module);
-        PlanesTest::TearDown();
-    }
-    int calls() {
-        auto count = reinterpret_cast<int (*)(const char*)>(
-            reinterpret_cast<void*>(GetProcAddress(module, "kvFakeMigratorCallCount")));
-        return count ? count("getVarsDataPlanes") : -1;
-    }
+    int calls() { return WithMigratorStandIn::calls("getVarsDataPlanes"); }
 };
 
 TEST_F(PlanesMigrationTest, ADrawingIsMigratedOnceAndANewDrawingAtItsAddressAgain) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ZevaBaseDbTesting/MigratorStandIn.h"
 #include "ZevaPrioritiesDb/ZevaDbAppPriorities.h"
 #include "ZevaPrioritiesDb/ZevaDbVarsPriorities.h"
 #include "kvbase/strings.h"
@@ -81,27 +82,4 @@ struct PrioritiesTest : testkit::HostFixture {
 };
 
 /// With the migrator stand-in loaded and answering from a script (skipped when it is not built).
-struct PrioritiesMigrationTest : PrioritiesTest {
-    HMODULE module = nullptr;
-    std::string script;
-    void SetUp() override {
-        PrioritiesTest::SetUp();
-        module = LoadLibraryW(L"ZevaMigratorDb.mox");
-        if (!module) GTEST_SKIP() << "the migrator stand-in is not built";
-        script = tempDir() + "/migrator.json";
-        setenv("KORVEX_FAKE_MIGRATOR", script.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("KORVEX_FAKE_MIGRATOR");
-        if (module) FreeLibrary(module);
-        PrioritiesTest::TearDown();
-    }
-    void answer(const std::string& json) { std::ofstream(script) << json; }
-    template <class Fn> Fn fn(const char* name) {
-        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    }
-    int calls(const char* name) {
-        auto count = fn<int (*)(const char*)>("kvFakeMigratorCallCount");
-        return count ? count(name) : -1;
-    }
-};
+using PrioritiesMigrationTest = testkit::WithMigratorStandIn<PrioritiesTest>;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "RoofTestUtil.h"
+#include "ZevaBaseDbTesting/MigratorStandIn.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "kvdb/KvDbDictionary.h"
@@ -234,28 +235,7 @@ TEST_F(RoofSettingsTest, DxfFilingCarriesOnlyTheFiledData) {
     EXPECT_FALSE(in.errorMessage().empty());
 }
 
-struct RoofMigrationTest : RoofTest {
-    HMODULE module = nullptr;
-    std::string script;
-    void SetUp() override {
-        RoofTest::SetUp();
-        module = LoadLibraryW(L"ZevaMigratorDb.mox");
-        if (!module) GTEST_SKIP() << "the migrator stand-in is not built";
-        script = tempDir() + "/migrator.json";
-        setenv("KORVEX_FAKE_MIGRATOR", script.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("KORVEX_FAKE_MIGRATOR");
-        if (module) FreeLibrary(module);
-        RoofTest::TearDown();
-    }
-    void answer(const std::string& json) { std::ofstream(script) << json; }
-    int calls(const char* name) {
-        auto count = reinterpret_cast<int (*)(const char*)>(
-            reinterpret_cast<void*>(GetProcAddress(module, "kvFakeMigratorCallCount")));
-        return count ? count(name) : -1;
-    }
-};
+using RoofMigrationTest = testkit::WithMigratorStandIn<RoofTest>;
 
 TEST_F(RoofMigrationTest, MigrateVarsMigratesADrawingOnceWithTheMigratorsValues) {
     answer(R"({"needMigration": {"Roof": true}, "data": {"Roof": true},

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "ShadowTestUtil.h"
+#include "ZevaBaseDbTesting/MigratorStandIn.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfShadow.h"
 #include "ZevaShadowDb/ZevaDbShadowStyle.h"
@@ -197,18 +198,11 @@ TEST_F(ShadowStartUpTest, NewerSettingsStayAProxyAndOlderLayoutsAreRead) {
     EXPECT_TRUE(Vars::getIsAProxy());
 }
 
-TEST_F(ShadowStartUpTest, MigrateVarsMigratesADrawingOnce) {
-    HMODULE module = LoadLibraryW(L"ZevaMigratorDb.mox");
-    if (!module) GTEST_SKIP() << "the migrator stand-in is not built";
-    const std::string script = tempDir() + "/migrator.json";
-    std::ofstream(script) << R"({"needMigration": {"Shadow": true}, "data": {"Shadow": true},
-        "history": [["2010","21","0","55","00","MIGRATED"]], "persistentVersion": 3})";
-    setenv("KORVEX_FAKE_MIGRATOR", script.c_str(), 1);
-    auto calls = [module](const char* name) {
-        auto count = reinterpret_cast<int (*)(const char*)>(
-            reinterpret_cast<void*>(GetProcAddress(module, "kvFakeMigratorCallCount")));
-        return count ? count(name) : -1;
-    };
+using ShadowMigrationTest = testkit::WithMigratorStandIn<ShadowStartUpTest>;
+
+TEST_F(ShadowMigrationTest, MigrateVarsMigratesADrawingOnce) {
+    answer(R"({"needMigration": {"Shadow": true}, "data": {"Shadow": true},
+        "history": [["2010","21","0","55","00","MIGRATED"]], "persistentVersion": 3})");
     Vars::migrateVars(nullptr);
     const int before = calls("getVarsDataShadow");
     Vars::migrateVars(db.get());
@@ -224,6 +218,4 @@ TEST_F(ShadowStartUpTest, MigrateVarsMigratesADrawingOnce) {
     const int setCalls = calls("setVarsDataShadow");
     Vars::migrateToOldVars(db.get());
     EXPECT_EQ(calls("setVarsDataShadow"), setCalls + 1);
-    unsetenv("KORVEX_FAKE_MIGRATOR");
-    FreeLibrary(module);
 }

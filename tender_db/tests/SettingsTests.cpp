@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "GaebTestUtil.h"
+#include "ZevaBaseDbTesting/MigratorStandIn.h"
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvwin/modules.h"
@@ -159,27 +160,15 @@ TEST_F(SettingsTest, TypedOpen) {
     out->close();
 }
 
-struct SettingsMigrationTest : SettingsTest {
-    HMODULE module = nullptr;
-    std::string script;
+struct SettingsMigrationTest : testkit::WithMigratorStandIn<SettingsTest> {
+    // Each test starts with no drawing marked as migrated.
     void SetUp() override {
-        SettingsTest::SetUp();
-        module = LoadLibraryW(L"ZevaMigratorDb.mox");
-        if (!module) GTEST_SKIP() << "the migrator stand-in is not built";
-        script = tempDir() + "/migrator.json";
-        setenv("KORVEX_FAKE_MIGRATOR", script.c_str(), 1);
-        ZevaDbVarsGaebExport::migrateVars(nullptr);
+        WithMigratorStandIn::SetUp();
+        if (module) ZevaDbVarsGaebExport::migrateVars(nullptr);
     }
     void TearDown() override {
         ZevaDbVarsGaebExport::migrateVars(nullptr);
-        unsetenv("KORVEX_FAKE_MIGRATOR");
-        if (module) FreeLibrary(module);
-        SettingsTest::TearDown();
-    }
-    void answer(const std::string& json) { std::ofstream(script) << json; }
-    int calls(const char* name) {
-        auto count = reinterpret_cast<int (*)(const char*)>(reinterpret_cast<void*>(GetProcAddress(module, "kvFakeMigratorCallCount")));
-        return count(name);
+        WithMigratorStandIn::TearDown();
     }
 };
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "WindowTestUtil.h"
+#include "ZevaBaseDbTesting/MigratorStandIn.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaWindowDb/ZevaDbVarsWindow.h"
 #include "kvdb/KvDbDictionary.h"
@@ -204,30 +205,7 @@ TEST_F(WindowSettingsTest, DxfCarriesNoWindowSettings) {
     EXPECT_FALSE(in.errorMessage().empty());
 }
 
-struct WindowMigrationTest : WindowTest {
-    HMODULE module = nullptr;
-    std::string script;
-    void SetUp() override {
-        WindowTest::SetUp();
-        module = LoadLibraryW(L"ZevaMigratorDb.mox");
-        if (!module) GTEST_SKIP() << "the migrator stand-in is not built";
-        script = tempDir() + "/migrator.json";
-        setenv("KORVEX_FAKE_MIGRATOR", script.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("KORVEX_FAKE_MIGRATOR");
-        if (module) FreeLibrary(module);
-        WindowTest::TearDown();
-    }
-    void answer(const std::string& json) { std::ofstream(script) << json; }
-    template <class Fn> Fn fn(const char* name) {
-        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    }
-    int calls(const char* name) {
-        auto count = fn<int (*)(const char*)>("kvFakeMigratorCallCount");
-        return count ? count(name) : -1;
-    }
-};
+using WindowMigrationTest = testkit::WithMigratorStandIn<WindowTest>;
 
 TEST_F(WindowMigrationTest, TheMigratorsNumberAndHistoryAreTakenAndHandedBack) {
     answer(R"({"needMigration": {"Window": true}, "data": {"Window": true},

@@ -2,27 +2,12 @@
 #include <fstream>
 
 #include "StorageTestUtil.h"
+#include "ZevaBaseDbTesting/MigratorStandIn.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvwin/modules.h"
 
 namespace {
-struct MigratorTest : StorageTest {
-    HMODULE module = nullptr;
-    std::string script;
-    void SetUp() override {
-        StorageTest::SetUp();
-        module = LoadLibraryW(L"ZevaMigratorDb.mox");
-        if (!module) GTEST_SKIP() << "the migrator stand-in is not built";
-        script = folder + "/migrator.json";
-        setenv("KORVEX_FAKE_MIGRATOR", script.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("KORVEX_FAKE_MIGRATOR");
-        if (module) FreeLibrary(module);
-        StorageTest::TearDown();
-    }
-    void answer(const std::string& json) { std::ofstream(script) << json; }
-};
+using MigratorTest = testkit::WithMigratorStandIn<StorageTest>;
 
 TEST_F(MigratorTest, HistoryRecordAndFetchFunction) {
     answer(R"({"needMigration": {"Roof": true},

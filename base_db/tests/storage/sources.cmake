@@ -11,4 +11,7 @@ if(TARGET kvdb AND TARGET kvcore AND TARGET mfcx AND TARGET qelbase AND TARGET k
     ${CMAKE_CURRENT_LIST_DIR}/VarsAndReactorTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MigrationTests.cpp)
   list(APPEND BASEDB_TEST_LINKS kvdb kvcore kvdumplib kvwin testkitTemp)
+  if(TARGET ZevaBaseDbTesting)
+    list(APPEND BASEDB_TEST_LINKS ZevaBaseDbTesting)
+  endif()
 endif()
