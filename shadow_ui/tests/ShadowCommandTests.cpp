@@ -1,15 +1,19 @@
 // The shadow command: the model scale of the drawing unit, the ways out before anything is
 // computed, and a box's shadow from the dialog through the selection to the numbered block.
 #include <cmath>
+#include <stdexcept>
 
 #include "ShadowUiTestUtil.h"
 #include "ZevaShadowUi/JnUiCmdShadow.h"
 #include "ZevaShadowUi/JnUiShadowDialog.h"
 #include "kvbase/strings.h"
+#include "kvcore/KvEdCommandStack.h"
 #include "kvdb/KvDbEntities.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelResMgr.h"
+#include "qelarch/QelDbStair.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
@@ -236,6 +240,32 @@ TEST_F(ShadowCommandTest, TransparentGlassIsHiddenForTheRunAndShownAfterIt) {
     }
     // Through the pane the light falls on the ground: the window's shadow has a hole.
     EXPECT_GT(std::fabs(runs[0].area - runs[1].area), 0.1) << runs[0].area << " " << runs[1].area;
+}
+
+// A run that ends by a throw still shows the glass again and releases the graph.
+TEST_F(ShadowCommandTest, GlassAndGraphComeBackWhenTheRunThrows) {
+    const KvDbObjectId defaults = QelDispRepManager::dispPropsFor(nullptr, windowModelRep());
+    showGlass(defaults, true);
+    (void)window(0);
+    auto* stair = new QelDbStair;
+    ASSERT_EQ(stair->setStraight(KvGePoint3d(5, 5, 0), KvGePoint3d(8, 5, 0), 1.0, 10, 0.17), Korv::eOk);
+    testkit::addEntity(db.get(), stair);
+    // Stairs have no model representation: the stream hands them to the class's drawer.
+    QelStreamKorv::setClassDrawer(L"QelDbStair", [](const KvDbEntity*, QelStreamKorv*) -> bool {
+        throw std::runtime_error("drawing failed");
+    });
+    struct DrawerReset {
+        ~DrawerReset() { QelStreamKorv::setClassDrawer(L"QelDbStair", nullptr); }
+    } reset;
+    const Blocks before = blocksOf(db.get());
+    answerDialog(true, true);
+    (void)runScriptText("ZEVA_SHADOW\n@select all\n");
+    EXPECT_EQ(KvEdCommandStack::instance().lastOutcome(), KvEdCommandStack::kFailed) << "the run threw";
+    EXPECT_TRUE(glassShown(defaults)) << "the glass is shown again";
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(db.get());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(graph->isSuspended());
+    EXPECT_EQ(blocksOf(db.get()).count, before.count) << "no shadow block";
 }
 
 // Only objects of the casting classes are selected; a roof window is one of them once the roof

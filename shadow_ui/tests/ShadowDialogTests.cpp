@@ -472,6 +472,68 @@ TEST_F(ShadowDialogTest, SaveAndImportGoThroughTheirDialogs) {
     EXPECT_EQ(stored.coneSegments, 12);
 }
 
+// A style of the drawing exported through the exchange dialog is in the catalogue afterwards,
+// with its settings, when closing the catalogue keeps the export.
+TEST_F(ShadowDialogTest, ExportGoesThroughTheExchangeDialogIntoTheCatalogue) {
+    testkit::TempDir files("zeva-shadow-export");
+    std::wstring catalog = files.file("catalog.dwg");
+    for (wchar_t& c : catalog)
+        if (c == L'/') c = L'\\';
+    {
+        KvDbDatabase other;
+        kvdbHostApplicationServices()->setWorkingDatabase(&other);
+        JnDbShadowStyleData held = JnDbShadowStyleData::standard();
+        held.name = L"Katalog";
+        KvDbObjectId id;
+        EXPECT_TRUE(JnDbShadowStyleManager::instance().createStyle(held, id));
+        EXPECT_EQ(other.saveAs(catalog.c_str()), Korv::eOk);
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    }
+    {
+        QzRegistry_ registry(L"General", KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(registry.setString(L"Catalog name", catalog.c_str()));
+    }
+    JnDbShadowStyleData data = JnDbShadowStyleData::standard();
+    data.name = L"Ausgang";
+    data.coneSegments = 24;
+    KvDbObjectId id;
+    ASSERT_TRUE(JnDbShadowStyleManager::instance().createStyle(data, id));
+    int asked = 0;
+    EXPECT_EQ(run([&](kvui::DialogDriver& d) {
+                  ui().expectDialog({L"ZevaBaseUi", static_cast<int>(QzUiImportExportDialog::kTemplate)},
+                                    [&](kvui::DialogDriver& exchange) {
+                                        const HWND list = exchange.control(QzUiImportExportDialog::kDrawingList);
+                                        const LRESULT at = ::SendMessageW(list, LB_FINDSTRINGEXACT,
+                                                                          static_cast<WPARAM>(-1),
+                                                                          reinterpret_cast<LPARAM>(L"Ausgang"));
+                                        ASSERT_GE(at, 0);
+                                        ::SendMessageW(list, LB_SETSEL, TRUE, at);
+                                        ::SendMessageW(exchange.window(), WM_COMMAND,
+                                                       MAKEWPARAM(QzUiImportExportDialog::kDrawingList, LBN_SELCHANGE),
+                                                       reinterpret_cast<LPARAM>(list));
+                                        exchange.click(QzUiImportExportDialog::kExportButton);
+                                        // Closing the changed catalogue asks: No keeps the export.
+                                        ui().expectMessageBox([&](const kvui::MessageBoxRequest&) {
+                                            ++asked;
+                                            return IDNO;
+                                        });
+                                        exchange.ok();
+                                    });
+                  d.click(JnUiShadowDialog::kImportExport);
+                  d.cancel();
+              }),
+              IDCANCEL);
+    EXPECT_EQ(asked, 1);
+    KvDbDatabase saved(false, true);
+    ASSERT_EQ(saved.readDwgFile(catalog.c_str()), Korv::eOk);
+    kvdbHostApplicationServices()->setWorkingDatabase(&saved);
+    JnDbShadowStyleData exported;
+    const Korv::ErrorStatus found = JnDbShadowStyleManager::instance().getStyleData(L"Ausgang", exported);
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    ASSERT_EQ(found, Korv::eOk) << "the style is in the catalogue file";
+    EXPECT_EQ(exported.coneSegments, 24);
+}
+
 // The outline and hatch buttons open their dialogs on the working record; what they change is
 // a change of the style, and the drawing's current layer is the same afterwards.
 TEST_F(ShadowDialogTest, TheOutputButtonsEditTheRecordAndLeaveTheCurrentLayer) {
