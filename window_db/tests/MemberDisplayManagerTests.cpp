@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "MemberTestUtil.h"
 #include "WindowTestUtil.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseDb/QzDbTree.h"
@@ -165,7 +166,7 @@ TEST_F(MemberDisplayManagerTest, CustomBlockRecordTakesTheDrawingsDefaults) {
 // The sheet's page asks for the records of the view it shows, in the working copy of the
 // member class read from a drawing that holds the member representations.
 TEST_F(MemberDisplayManagerTest, AViewOfTheDrawingGetsTheRecordsOfItsRepresentation) {
-    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    const MemberRepsInDrawing reps(db.get());
     QzDbDispPropsManager& framework = QzDbStructuralMemberDisplayManager::baseInstance();
     QzDbTree* classNode = nullptr;
     ASSERT_EQ(framework.readClassFromDwg(QelsDbMember::desc(), classNode, false), Korv::eOk);

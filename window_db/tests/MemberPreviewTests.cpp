@@ -72,7 +72,7 @@ TEST_F(MemberPreviewTest, ThePreviewMemberUsesTheTemporaryStyleAndIsTurnedUnless
 // the plan representation shown cut at the single-precision 1.4, whatever the node said; a
 // sketch record keeps its sketch settings.
 TEST_F(MemberPreviewTest, ThePreviewIsCutAtItsOwnPlaneInPlanRepresentations) {
-    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    const MemberRepsInDrawing reps(db.get());
     QzDbDispPropsMemberPlanOther plan;
     (void)plan.setOverrideConfigCutPlane(false);
     (void)plan.setCutPlaneElevation(0.5);

@@ -456,26 +456,38 @@ void initArchClasses() {
     for (const Rep& r : reps) r.init();
     kvrxBuildClassHierarchy();
     for (const Rep& r : reps) qeldisplay::registerDispRepClass(r.cls(), r.object(), r.view);
-    // Member representations: drawings hold them, the default sets leave them out.
+    // Member representations exist as classes; registering them for members is a choice
+    // (setMemberDispRepsRegistered), so that a new drawing's display system stays as it was.
     qelarch::initMemberClasses();
     qelbase::supersedePlaceholders({QelsDbDispRepMember::className(), QelsDbDispRepMemberModel::className(),
                                     QelsDbDispRepMemberPlan::className(), QelsDbDispRepMemberPlanSketch::className(),
                                     QelDbDispRepMemberXSection::className()});
-    QelsDbDispRepMember::rxInit();
-    const Rep memberReps[] = {
-        {&QelsDbDispRepMemberModel::rxInit, &QelsDbDispRepMemberModel::desc, &QelsDbMember::desc, qeldisplay::kModelView},
-        {&QelsDbDispRepMemberPlan::rxInit, &QelsDbDispRepMemberPlan::desc, &QelsDbMember::desc, qeldisplay::kPlanView},
-        {&QelsDbDispRepMemberPlanSketch::rxInit, &QelsDbDispRepMemberPlanSketch::desc, &QelsDbMember::desc,
-         qeldisplay::kPlanView},
-        {&QelDbDispRepMemberXSection::rxInit, &QelDbDispRepMemberXSection::desc, &QelsDbMember::desc,
-         qeldisplay::kSectionView},
-    };
-    for (const Rep& r : memberReps) r.init();
+    for (void (*init)() : {&QelsDbDispRepMember::rxInit, &QelsDbDispRepMemberModel::rxInit,
+                           &QelsDbDispRepMemberPlan::rxInit, &QelsDbDispRepMemberPlanSketch::rxInit,
+                           &QelDbDispRepMemberXSection::rxInit})
+        init();
     kvrxBuildClassHierarchy();
-    for (const Rep& r : memberReps) qeldisplay::registerDispRepClassOutsideSets(r.cls(), r.object(), r.view);
     // Material definitions draw through the display library's material
     // representation (its class comes with the display classes).
     qeldisplay::registerDispRepClass(QelDbDispRepMaterial::desc(), QelDbMaterialDef::desc(), qeldisplay::kModelView);
+}
+
+void setMemberDispRepsRegistered(bool on) {
+    const struct {
+        KvRxClass* cls;
+        qeldisplay::ViewType view;
+    } reps[] = {
+        {QelsDbDispRepMemberModel::desc(), qeldisplay::kModelView},
+        {QelsDbDispRepMemberPlan::desc(), qeldisplay::kPlanView},
+        {QelsDbDispRepMemberPlanSketch::desc(), qeldisplay::kPlanView},
+        {QelDbDispRepMemberXSection::desc(), qeldisplay::kSectionView},
+    };
+    for (const auto& r : reps) {
+        if (on)
+            qeldisplay::registerDispRepClassOutsideSets(r.cls, QelsDbMember::desc(), r.view);
+        else
+            qeldisplay::unregisterDispRepClass(r.cls);
+    }
 }
 
 } // namespace qelarch

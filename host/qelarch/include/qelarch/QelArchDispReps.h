@@ -65,8 +65,8 @@ QEL_ARCH_DISP_REP(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepMassGroupPlan50, QelDbDispRepGeoPlan)
 
 /// Representations of structural members: each holds member display properties of its kind
-/// (member, member plan, member plan sketch). Drawings hold them outside the default sets, and
-/// the stand-in draws nothing with them (register). The cross-section representation is a
+/// (member, member plan, member plan sketch). Once registered (setMemberDispRepsRegistered),
+/// drawings hold them outside the default sets; the stand-in draws nothing with them (register). The cross-section representation is a
 /// plain one with plain properties.
 class KV_EXPORT QelsDbDispRepMember : public QelDbDispRep {
 public:
@@ -99,4 +99,8 @@ namespace qelarch {
 /// Registers the building-object classes and their representations (idempotent;
 /// runs when the library is loaded).
 KV_EXPORT void initArchClasses();
+/// Registers the member representations for members outside the default sets (on), or takes
+/// them out of the registration (off; drawings keep the ones they hold). Off when the library
+/// is loaded, so a new drawing's display system is the same with and without them.
+KV_EXPORT void setMemberDispRepsRegistered(bool on);
 } // namespace qelarch
