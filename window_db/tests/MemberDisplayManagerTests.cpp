@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "MemberTestUtil.h"
 #include "WindowTestUtil.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseDb/QzDbTree.h"
@@ -13,6 +15,8 @@
 #include "ZevaWindowDb/QzDbStructuralMemberDisplayManager.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "qelarch/QelDbMembers.h"
 
 namespace {
 
@@ -159,12 +163,52 @@ TEST_F(MemberDisplayManagerTest, CustomBlockRecordTakesTheDrawingsDefaults) {
     EXPECT_TRUE(block.block.isNull());
 }
 
+// The sheet's page asks for the records of the view it shows, in the working copy of the
+// member class read from a drawing that holds the member representations.
+TEST_F(MemberDisplayManagerTest, AViewOfTheDrawingGetsTheRecordsOfItsRepresentation) {
+    const MemberRepsInDrawing reps(db.get());
+    QzDbDispPropsManager& framework = QzDbStructuralMemberDisplayManager::baseInstance();
+    QzDbTree* classNode = nullptr;
+    ASSERT_EQ(framework.readClassFromDwg(QelsDbMember::desc(), classNode, false), Korv::eOk);
+    ASSERT_NE(classNode, nullptr);
+    ASSERT_NE(framework.getCurrentContent(QelsDbMember::desc(), true), nullptr);
+    // The records of every properties node of the named view (null: the node has none).
+    const auto records = [&](const wchar_t* name) {
+        std::vector<std::unique_ptr<QzDbAbstractOtherData>> got;
+        int64_t index = -1;
+        QzDbTree* view = framework.findCurrentView(name, index);
+        EXPECT_NE(view, nullptr) << CString(name).GetString();
+        if (view == nullptr) return got;
+        for (QzDbAbstractTree* child : view->children()) {
+            auto* node = dynamic_cast<QzDbTree*>(child);
+            auto* props = node != nullptr ? dynamic_cast<QzDbPropsData*>(node->nodeData()) : nullptr;
+            if (props != nullptr) got.emplace_back(props->otherData());
+        }
+        EXPECT_FALSE(got.empty()) << "the view has its system definition";
+        return got;
+    };
+    EXPECT_FALSE(manager().attachViewOtherData(L"QelDbDispRepMemberXSection"));
+    for (const auto& record : records(L"QelDbDispRepMemberXSection")) EXPECT_EQ(record, nullptr);
+
+    for (const auto& record : records(L"QelsDbDispRepMemberPlanSketch")) EXPECT_EQ(record, nullptr) << "not yet";
+    EXPECT_TRUE(manager().attachViewOtherData(L"QelsDbDispRepMemberPlanSketch"));
+    for (const auto& record : records(L"QelsDbDispRepMemberPlanSketch"))
+        EXPECT_NE(dynamic_cast<QzDbDispPropsMemberPlanSketchOther*>(record.get()), nullptr) << "a sketch record";
+    EXPECT_TRUE(manager().attachViewOtherData(L"QelsDbDispRepMemberPlan"));
+    for (const auto& record : records(L"QelsDbDispRepMemberPlan")) {
+        EXPECT_NE(dynamic_cast<QzDbDispPropsMemberPlanOther*>(record.get()), nullptr);
+        EXPECT_EQ(dynamic_cast<QzDbDispPropsMemberPlanSketchOther*>(record.get()), nullptr) << "a plain plan record";
+    }
+    framework.clearCurrentContent();
+}
+
 TEST_F(MemberDisplayManagerTest, LookUpsThatFindNothingOpenNothing) {
     EXPECT_EQ(manager().loadStyleDisplayProps(L"NoSuchStyle"), Korv::eKeyAbsent);
     EXPECT_FALSE(manager().attachViewOtherData(L"NoSuchView"));
     KvDbObject* notMember = nullptr;  // the model space: neither member nor member style
     ASSERT_EQ(kvdbOpenObject(notMember, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
-    // The stand-in drawing has no member representations: the class load yields no node.
+    // A drawing without a display system holds no member representations: the class load
+    // yields no node.
     QzDbTree* classNode = nullptr;
     EXPECT_EQ(manager().loadClassDisplayProps(classNode), Korv::eBadInput);
     EXPECT_EQ(classNode, nullptr);

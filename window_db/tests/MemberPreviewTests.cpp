@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MemberTestUtil.h"
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
@@ -14,6 +15,8 @@
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelbase/QelDict.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "testkit/Canvas.h"
 
 namespace {
@@ -63,6 +66,58 @@ TEST_F(MemberPreviewTest, ThePreviewMemberUsesTheTemporaryStyleAndIsTurnedUnless
     }
     KvDbObjectId none;
     EXPECT_EQ(service().createPreviewMember(member(1), console(), materials, nullptr, none, rep), nullptr);
+}
+
+// In a drawing holding the member representations, the preview's own display properties of
+// the plan representation shown cut at the single-precision 1.4, whatever the node said; a
+// sketch record keeps its sketch settings.
+TEST_F(MemberPreviewTest, ThePreviewIsCutAtItsOwnPlaneInPlanRepresentations) {
+    const MemberRepsInDrawing reps(db.get());
+    QzDbDispPropsMemberPlanOther plan;
+    (void)plan.setOverrideConfigCutPlane(false);
+    (void)plan.setCutPlaneElevation(0.5);
+    QelsDbDispPropsMemberPlanSketch sketchSource;
+    ASSERT_EQ(sketchSource.setSketchFlag(true), Korv::eOk);
+    ASSERT_EQ(sketchSource.setSketchValue(2, 0.25), Korv::eOk);
+    QzDbDispPropsMemberPlanSketchOther sketch;
+    sketch.getData(&sketchSource);
+    (void)sketch.setOverrideConfigCutPlane(false);
+    (void)sketch.setCutPlaneElevation(0.5);
+    const struct {
+        const wchar_t* rep;
+        const QzDbDispPropsMemberPlanOther* record;
+    } cases[] = {{L"QelsDbDispRepMemberPlan", &plan}, {L"QelsDbDispRepMemberPlanSketch", &sketch}};
+    const QzDbMaterialData materials;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << CString(c.rep).GetString());
+        QzDbPropsData node(QzDispPropSourceData::kSysDef);
+        node.setOtherData(*c.record);
+        QzDbDispRepReference rep;
+        rep.name = c.rep;
+        rep.repClass = kvrxFindKvRxClass(c.rep);
+        ASSERT_NE(rep.repClass, nullptr);
+        KvDbObjectId styleId;
+        auto* preview = QelsDbMember::cast(
+            service().createPreviewMember(member(QelsDbMember::kBeam), console(), materials, &node, styleId, rep));
+        ASSERT_NE(preview, nullptr);
+        QelDbDispProps* props = nullptr;
+        EXPECT_EQ(QzDbDispPropsManager::instance().openDispProps(QzDispPropSourceData::kEntity, KvDb::kForRead,
+                                                                 styleId, rep.repClass, rep.name, props, preview),
+                  Korv::eOk);
+        auto* own = QelsDbDispPropsMemberPlan::cast(props);
+        ASSERT_NE(own, nullptr) << "the member's own plan properties";
+        EXPECT_EQ(own->cutPlaneElevation(), 1.399999976158142);
+        EXPECT_EQ(own->flags() & QelsDbDispPropsMemberPlan::kConfigCutPlane, 0) << "its own plane, not the configuration's";
+        if (auto* drawnSketch = QelsDbDispPropsMemberPlanSketch::cast(props); c.record == &sketch) {
+            ASSERT_NE(drawnSketch, nullptr);
+            EXPECT_TRUE(drawnSketch->sketchFlag());
+            EXPECT_EQ(drawnSketch->sketchValue(2), 0.25);
+        }
+        props->close();
+        EXPECT_EQ(c.record->cutPlaneElevation(), 0.5) << "the caller's node is left as it was";
+        ASSERT_EQ(preview->erase(), Korv::eOk);
+        preview->close();
+    }
 }
 
 TEST_F(MemberPreviewTest, DrawingThePreviewLeavesNoTemporaryStyle) {

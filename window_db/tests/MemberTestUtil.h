@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "WindowTestUtil.h"
+#include "qelarch/QelArchDispReps.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "volumod/Body.h"
 
 struct MemberTest : WindowTest {
@@ -13,4 +15,16 @@ struct MemberTest : WindowTest {
     }
     /// The body's extents (lower and upper corner).
     static Volumod::Interval3d extents(const Volumod::Body& body) { return body.interval(); }
+};
+
+/// The member representations registered for as long as it lives, and brought into the
+/// working drawing's display system (made when it has none).
+struct MemberRepsInDrawing {
+    explicit MemberRepsInDrawing(KvDbDatabase* db) {
+        qelarch::setMemberDispRepsRegistered(true);
+        EXPECT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    }
+    ~MemberRepsInDrawing() { qelarch::setMemberDispRepsRegistered(false); }
+    MemberRepsInDrawing(const MemberRepsInDrawing&) = delete;
+    MemberRepsInDrawing& operator=(const MemberRepsInDrawing&) = delete;
 };

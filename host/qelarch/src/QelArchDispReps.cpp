@@ -16,6 +16,7 @@
 #include "qelarch/QelDbLayoutGrid.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMaterialDef.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbCleanupGroup.h"
 #include "qelarch/QelDbCleanupGroup.h"
 #include "qelarch/QelDbProfileDef.h"
@@ -40,6 +41,7 @@
 #include "qelprofile/QelGeRing.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qeldisplay/QelDispRepRegistration.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepGeoModel, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepGeoPlan, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
@@ -80,7 +82,37 @@ QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassGroupPlan50, QelDbDispRepGeoPlan)
+QEL_ARCH_DISP_REP_DEFINE(QelsDbDispRepMember, QelDbDispRep)
+QEL_ARCH_DISP_REP_DEFINE(QelsDbDispRepMemberModel, QelsDbDispRepMember)
+QEL_ARCH_DISP_REP_DEFINE(QelsDbDispRepMemberPlan, QelsDbDispRepMember)
+QEL_ARCH_DISP_REP_DEFINE(QelsDbDispRepMemberPlanSketch, QelsDbDispRepMemberPlan)
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMemberXSection, QelDbDispRep)
 #undef QEL_ARCH_DISP_REP_DEFINE
+
+namespace {
+// New member display properties of the kind with the representation's default components.
+template <class Props>
+QelDbDispProps* newMemberDispProps(const QelDbDispRep& rep) {
+    QelDbDispProps* p = new (std::nothrow) Props();
+    if (p != nullptr) (void)rep.setOverriddenDispPropsDefaults(p);  // refused only for a null object
+    return p;
+}
+} // namespace
+
+KvRxClass* QelsDbDispRepMember::displayPropsClass() const { return QelsDbDispPropsMember::desc(); }
+QelDbDispProps* QelsDbDispRepMember::createNewDispProps() const {
+    return newMemberDispProps<QelsDbDispPropsMember>(*this);
+}
+KvRxClass* QelsDbDispRepMemberPlan::displayPropsClass() const { return QelsDbDispPropsMemberPlan::desc(); }
+QelDbDispProps* QelsDbDispRepMemberPlan::createNewDispProps() const {
+    return newMemberDispProps<QelsDbDispPropsMemberPlan>(*this);
+}
+KvRxClass* QelsDbDispRepMemberPlanSketch::displayPropsClass() const {
+    return QelsDbDispPropsMemberPlanSketch::desc();
+}
+QelDbDispProps* QelsDbDispRepMemberPlanSketch::createNewDispProps() const {
+    return newMemberDispProps<QelsDbDispPropsMemberPlanSketch>(*this);
+}
 
 namespace {
 bool visible(const QelDbDispProps* props, int i) {
@@ -424,9 +456,38 @@ void initArchClasses() {
     for (const Rep& r : reps) r.init();
     kvrxBuildClassHierarchy();
     for (const Rep& r : reps) qeldisplay::registerDispRepClass(r.cls(), r.object(), r.view);
+    // Member representations exist as classes; registering them for members is a choice
+    // (setMemberDispRepsRegistered), so that a new drawing's display system stays as it was.
+    qelarch::initMemberClasses();
+    qelbase::supersedePlaceholders({QelsDbDispRepMember::className(), QelsDbDispRepMemberModel::className(),
+                                    QelsDbDispRepMemberPlan::className(), QelsDbDispRepMemberPlanSketch::className(),
+                                    QelDbDispRepMemberXSection::className()});
+    for (void (*init)() : {&QelsDbDispRepMember::rxInit, &QelsDbDispRepMemberModel::rxInit,
+                           &QelsDbDispRepMemberPlan::rxInit, &QelsDbDispRepMemberPlanSketch::rxInit,
+                           &QelDbDispRepMemberXSection::rxInit})
+        init();
+    kvrxBuildClassHierarchy();
     // Material definitions draw through the display library's material
     // representation (its class comes with the display classes).
     qeldisplay::registerDispRepClass(QelDbDispRepMaterial::desc(), QelDbMaterialDef::desc(), qeldisplay::kModelView);
+}
+
+void setMemberDispRepsRegistered(bool on) {
+    const struct {
+        KvRxClass* cls;
+        qeldisplay::ViewType view;
+    } reps[] = {
+        {QelsDbDispRepMemberModel::desc(), qeldisplay::kModelView},
+        {QelsDbDispRepMemberPlan::desc(), qeldisplay::kPlanView},
+        {QelsDbDispRepMemberPlanSketch::desc(), qeldisplay::kPlanView},
+        {QelDbDispRepMemberXSection::desc(), qeldisplay::kSectionView},
+    };
+    for (const auto& r : reps) {
+        if (on)
+            qeldisplay::registerDispRepClassOutsideSets(r.cls, QelsDbMember::desc(), r.view);
+        else
+            qeldisplay::unregisterDispRepClass(r.cls);
+    }
 }
 
 } // namespace qelarch

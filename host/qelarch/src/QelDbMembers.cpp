@@ -478,6 +478,32 @@ Volumod::Body ruledLoft(std::vector<KvGePoint2d> a, std::vector<KvGePoint2d> b, 
     body.stitchFaces();
     return body;
 }
+
+// The holes of two end shapes paired for the loft: each hole of the shape with fewer holes
+// (in ring order) takes the nearest free hole of the other by centroid, so equal hole sets pair
+// one to one and a hole never tunnels across to a far one. Holes left without a partner have
+// nothing to run into and are closed (the material is kept). Pairs are (ring of a, ring of b).
+std::vector<std::pair<int, int>> pairedHoles(const QelGeProfile& a, const QelGeProfile& b) {
+    const bool aFewer = a.numRings() <= b.numRings();
+    const QelGeProfile& few = aFewer ? a : b;
+    const QelGeProfile& many = aFewer ? b : a;
+    std::vector<bool> taken(static_cast<size_t>(std::max(many.numRings(), 1)), false);
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 1; i < few.numRings(); ++i) {
+        const KvGePoint2d c = few.ringAt(i)->centroid();
+        int best = -1;
+        double bestDistance = 0.0;
+        for (int j = 1; j < many.numRings(); ++j) {
+            if (taken[static_cast<size_t>(j)]) continue;
+            const double d = (many.ringAt(j)->centroid() - c).length();
+            if (best < 0 || d < bestDistance) best = j, bestDistance = d;
+        }
+        if (best < 0) break;
+        taken[static_cast<size_t>(best)] = true;
+        pairs.emplace_back(aFewer ? i : best, aFewer ? best : i);
+    }
+    return pairs;
+}
 } // namespace
 
 Korv::ErrorStatus QelsDbMember::componentBodies(Volumod::Body& body, bool& built) const {
@@ -517,6 +543,14 @@ Korv::ErrorStatus QelsDbMember::componentBodies(Volumod::Body& body, bool& built
                 const std::vector<KvGePoint2d> b = qelarch::ringPolygon(*shapes[1].ringAt(0), perTurn);
                 if (a.size() < 3 || b.size() < 3) continue;
                 piece = ruledLoft(a, b, z0, z1);
+                // Paired holes are ruled the same way and taken out of the outer solid.
+                for (const auto& [i, j] : pairedHoles(shapes[0], shapes[1])) {
+                    const std::vector<KvGePoint2d> h0 = qelarch::ringPolygon(*shapes[0].ringAt(i), perTurn);
+                    const std::vector<KvGePoint2d> h1 = qelarch::ringPolygon(*shapes[1].ringAt(j), perTurn);
+                    if (h0.size() < 3 || h1.size() < 3) continue;
+                    piece -= ruledLoft(h0, h1, z0, z1);
+                }
+                if (piece.isNull()) continue;  // the holes took it all
             }
             if (result.isNull())
                 result = piece;

@@ -74,10 +74,16 @@ struct MemberLoft {
     KvDbObjectId styleId;
     MemberLoft() { EXPECT_EQ(QelDbStyle::create(&db, QelsDbMemberStyle::desc(), L"S", styleId), Korv::eOk); }
     KvDbObjectId shape(const wchar_t* name, const std::vector<KvGePoint2d>& corners) {
-        KvArray<KvGePoint2d> pts;
-        for (const KvGePoint2d& p : corners) pts.append(p);
+        return shape(name, std::vector<std::vector<KvGePoint2d>>{corners});
+    }
+    // A shape of several rings: the outline first, then its holes.
+    KvDbObjectId shape(const wchar_t* name, const std::vector<std::vector<KvGePoint2d>>& rings) {
         QelGeProfile profile;
-        EXPECT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);
+        for (const std::vector<KvGePoint2d>& corners : rings) {
+            KvArray<KvGePoint2d> pts;
+            for (const KvGePoint2d& p : corners) pts.append(p);
+            EXPECT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);
+        }
         auto* node = new QelsDbMemberNodeShape;
         EXPECT_EQ(node->setProfile(2, profile), Korv::eOk);
         KvDbObjectId id;
@@ -152,6 +158,63 @@ TEST(QelsDbMember, StyleComponentsLoftBetweenTheirEndShapes) {
         const Volumod::Interval3d box = body.interval();
         EXPECT_NEAR(box.low().z, 0.0, 1e-12);
         EXPECT_NEAR(box.high().z, 3.0, 1e-12) << "a new component runs the member's whole length";
+    }
+}
+
+// Holes loft like outlines when both ends have them: each hole of the end with fewer holes
+// runs to the nearest hole of the other; a hole without a partner is closed, so the body stays
+// one closed solid.
+TEST(QelsDbMember, StyleComponentsLoftTheirHolesBetweenDifferentEndShapes) {
+    using Rings = std::vector<std::vector<KvGePoint2d>>;
+    const auto rect = [](double cx, double cy, double w, double d) {
+        return std::vector<KvGePoint2d>{{cx - w / 2, cy - d / 2}, {cx + w / 2, cy - d / 2}, {cx + w / 2, cy + d / 2},
+                                        {cx - w / 2, cy + d / 2}};
+    };
+    const auto hole = [&](double cx, double cy, double w, double d) {  // clockwise, as a profile's holes
+        std::vector<KvGePoint2d> r = rect(cx, cy, w, d);
+        std::reverse(r.begin(), r.end());
+        return r;
+    };
+    struct Case {
+        const char* what;
+        Rings start, end;
+        double volume;
+        // Where a 0.1 cube at the start face must be all material (a closed hole), if anywhere.
+        const KvGePoint2d* solidAt;
+    };
+    const KvGePoint2d leftHole(-0.5, 0.0);
+    const Case cases[] = {
+        {"one holed shape at both ends: the prism", {rect(0, 0, 0.4, 0.2), hole(0, 0, 0.2, 0.1)},
+         {rect(0, 0, 0.4, 0.2), hole(0, 0, 0.2, 0.1)}, (0.08 - 0.02) * 3, nullptr},
+        // Two frustums, h/3 (A0 + A1 + sqrt(A0 A1)): 0.14 less 0.035.
+        {"a holed rectangle to one half its size", {rect(0, 0, 0.4, 0.2), hole(0, 0, 0.2, 0.1)},
+         {rect(0, 0, 0.2, 0.1), hole(0, 0, 0.1, 0.05)}, 0.14 - 0.035, nullptr},
+        // The end's one hole takes the start's right hole (its nearest): a frustum of 0.07 out
+        // of the 2 x 1 prism; the left hole has no partner and is closed.
+        {"two holes to one", {rect(0, 0, 2, 1), hole(-0.5, 0, 0.2, 0.2), hole(0.5, 0, 0.2, 0.2)},
+         {rect(0, 0, 2, 1), hole(0.5, 0, 0.1, 0.1)}, 6.0 - 0.07, &leftHole},
+        {"one hole to two, the other way round", {rect(0, 0, 2, 1), hole(0.5, 0, 0.1, 0.1)},
+         {rect(0, 0, 2, 1), hole(-0.5, 0, 0.2, 0.2), hole(0.5, 0, 0.2, 0.2)}, 6.0 - 0.07, nullptr},
+        {"a holed shape to one without holes", {rect(0, 0, 2, 1), hole(-0.5, 0, 0.2, 0.2)}, {rect(0, 0, 2, 1)}, 6.0,
+         &leftHole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemberLoft drawing;
+        const KvDbObjectId a = drawing.shape(L"A", c.start), b = drawing.shape(L"B", c.end);
+        drawing.component(a, c.start == c.end ? a : b);
+        const Volumod::Body body = drawing.body();
+        EXPECT_TRUE(body.isValid()) << "closed";
+        EXPECT_NEAR(body.volume(), c.volume, 1e-9);
+        std::vector<Volumod::Body*> lumps = body.decomposeIntoLumps();
+        EXPECT_EQ(lumps.size(), 1u);
+        for (Volumod::Body* lump : lumps) delete lump;
+        if (c.solidAt) {
+            Volumod::Body probe = Volumod::Body::box(Volumod::Point3d(c.solidAt->x - 0.05, c.solidAt->y - 0.05, 0.0),
+                                                     Volumod::Vector3d(0.1, 0.1, 0.1));
+            probe *= body;
+            EXPECT_NEAR(probe.volume(), 0.001, 1e-9) << "an unpaired hole is closed";
+        }
     }
 }
 

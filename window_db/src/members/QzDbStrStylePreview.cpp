@@ -123,12 +123,12 @@ KvDbObject* QzDbStrStyleManagerImp::createPreviewMember(const QzDbStrData& membe
             if (clone != nullptr) {
                 clone->setSource(QzDispPropSourceData::kEntity);
                 const std::unique_ptr<QzDbAbstractOtherData> other(node->otherData());
-                if (dynamic_cast<const QzDbDispPropsMemberPlanOther*>(other.get()) != nullptr) {
-                    QzDbDispPropsMemberPlanOther plan;
-                    plan.copyFrom(other.get());  // a sketch record gives its plan part
-                    (void)plan.setOverrideConfigCutPlane(true);
-                    (void)plan.setCutPlaneElevation(kPreviewCutPlane);
-                    clone->setOtherData(plan);
+                // The record keeps its kind: cut down to its plan part, a sketch record is
+                // refused by sketch display properties and the preview loses its sketch settings.
+                if (auto* plan = dynamic_cast<QzDbDispPropsMemberPlanOther*>(other.get())) {
+                    (void)plan->setOverrideConfigCutPlane(true);
+                    (void)plan->setCutPlaneElevation(kPreviewCutPlane);
+                    clone->setOtherData(*plan);
                 }
                 (void)QzDbStructuralMemberDisplayManager::instance().applyMemberDisplayProps(preview, clone, rep,
                                                                                             true);

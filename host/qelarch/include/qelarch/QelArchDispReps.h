@@ -64,8 +64,43 @@ QEL_ARCH_DISP_REP(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepMassGroupPlan50, QelDbDispRepGeoPlan)
 
+/// Representations of structural members: each holds member display properties of its kind
+/// (member, member plan, member plan sketch). Once registered (setMemberDispRepsRegistered),
+/// drawings hold them outside the default sets; the stand-in draws nothing with them (register). The cross-section representation is a
+/// plain one with plain properties.
+class KV_EXPORT QelsDbDispRepMember : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(QelsDbDispRepMember);
+    QelsDbDispRepMember();
+    ~QelsDbDispRepMember() override;
+    KvRxClass* displayPropsClass() const override;
+    QelDbDispProps* createNewDispProps() const override;
+};
+QEL_ARCH_DISP_REP(QelsDbDispRepMemberModel, QelsDbDispRepMember)
+class KV_EXPORT QelsDbDispRepMemberPlan : public QelsDbDispRepMember {
+public:
+    KV_DECLARE_MEMBERS(QelsDbDispRepMemberPlan);
+    QelsDbDispRepMemberPlan();
+    ~QelsDbDispRepMemberPlan() override;
+    KvRxClass* displayPropsClass() const override;
+    QelDbDispProps* createNewDispProps() const override;
+};
+class KV_EXPORT QelsDbDispRepMemberPlanSketch : public QelsDbDispRepMemberPlan {
+public:
+    KV_DECLARE_MEMBERS(QelsDbDispRepMemberPlanSketch);
+    QelsDbDispRepMemberPlanSketch();
+    ~QelsDbDispRepMemberPlanSketch() override;
+    KvRxClass* displayPropsClass() const override;
+    QelDbDispProps* createNewDispProps() const override;
+};
+QEL_ARCH_DISP_REP(QelDbDispRepMemberXSection, QelDbDispRep)
+
 namespace qelarch {
 /// Registers the building-object classes and their representations (idempotent;
 /// runs when the library is loaded).
 KV_EXPORT void initArchClasses();
+/// Registers the member representations for members outside the default sets (on), or takes
+/// them out of the registration (off; drawings keep the ones they hold). Off when the library
+/// is loaded, so a new drawing's display system is the same with and without them.
+KV_EXPORT void setMemberDispRepsRegistered(bool on);
 } // namespace qelarch
