@@ -13,6 +13,7 @@
 #include "kvcore/KvOpm.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelbase/QelDbProject.h"
 #include "qelbase/QelDynamicPropertyRegistry.h"
 
 namespace {
@@ -88,11 +89,38 @@ TEST_F(PalettePropertiesTest, AnUnconnectedWallShowsTheClassDefaultsBetweenTheDe
     EXPECT_EQ(palette.categories(), std::vector<std::wstring>{name(1010)}) << "one category for all";
 }
 
-TEST_F(PalettePropertiesTest, TheUpperPlaneShowsItsElevationAndItsAbsoluteHeightInTheProject) {
+TEST_F(PalettePropertiesTest, ThePlanesShowTheirElevationAndTheirHeightInTheProject) {
+    QelDbProject project;
+    const int level = project.addLevel(L"EG", 1.0);
+    const std::wstring path = std::wstring(zeva::planes::systemText(L"DWGPREFIX").GetString()) +
+                              zeva::planes::systemText(L"DWGNAME").GetString();
+    ASSERT_EQ(project.addElement(path.c_str(), L"house", {level}), Korv::eOk);
+    QelProjectServices::setCurrentProject(&project);
     palette.select({member(QelsDbMember::kColumn, true)});
-    // Without a project the base elevation is 0: both texts are the plane's own elevation.
-    EXPECT_EQ(text(kUpper), dist(3.0) + L" (" + dist(3.0) + L")");
-    EXPECT_EQ(text(kLower), dist(0.0) + L" (" + dist(0.0) + L")");
+    EXPECT_EQ(text(kUpper), dist(3.0) + L" (" + dist(4.0) + L")");
+    EXPECT_EQ(text(kLower), dist(0.0) + L" (" + dist(1.0) + L")");
+    QelProjectServices::setCurrentProject(nullptr);
+}
+
+// An object being created is in no drawing yet: reading its connection puts it where the class
+// defaults connect it.
+TEST_F(PalettePropertiesTest, AnObjectBeingCreatedIsPlacedByItsConnectionWhenItIsRead) {
+    QzRegistry_ defaults(L"Ref_Planes\\OPM", KvDb::kForWrite, L"REF_PLANES", true);
+    ASSERT_TRUE(defaults.setDouble(L"QelCollumn_OffBottom", 0.5));
+    ASSERT_TRUE(defaults.setDouble(L"QelBeam_OffTop", -0.3));
+    struct Case {
+        QelsDbMember::MemberType type;
+        double z;
+    } cases[] = {{QelsDbMember::kColumn, 0.5}, {QelsDbMember::kBeam, 2.7}};
+    for (const Case& c : cases) {
+        newDrawing();  // each object is created by a command of its own
+        QelsDbMember created;
+        ASSERT_EQ(created.set(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), c.type), Korv::eOk);
+        palette.selectMemoryObjects({&created});
+        EXPECT_EQ(palette.value(kConn).value.lVal, 1);
+        EXPECT_NEAR(created.location().z, c.z, 1e-9) << c.type;
+        palette.selectMemoryObjects({});
+    }
 }
 
 TEST_F(PalettePropertiesTest, AnOffsetThatLeavesNoHeightIsRefusedAndAValidOneApplied) {
