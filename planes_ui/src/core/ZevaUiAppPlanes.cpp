@@ -11,6 +11,7 @@
 #include "ZevaPlanesDb/ZevaDbVarsPlanes.h"
 #include "ZevaPlanesUi/JnUiCmdPlanes.h"
 #include "ZevaPlanesUi/JnUiOPMManager.h"
+#include "ZevaPlanesUi/JnUiOPMProperties.h"
 #include "ZevaPlanesUi/JnUiPlanesPointMonitor.h"
 #include "ZevaPlanesUi/QzUiPlanesReactor.h"
 #include "ZevaPlanesUiModule.h"
@@ -63,6 +64,7 @@ KvRx::AppRetCode ZevaUiAppPlanes::initApp() {
     kvedShowDrawingStatusBars(true);
     for (KvApDocument* doc : KvApDocManager::instance().documents()) JnUiOPMManager::instance()->addPane(doc);
     kvedShowDrawingStatusBars(barsShown);
+    zeva::planes::registerPaletteEntries();
     return QelAppPvx::initApp();
 }
 
@@ -81,6 +83,7 @@ KvRx::AppRetCode ZevaUiAppPlanes::exitApp() {
         delete entry.second;
     }
     mMonitors.clear();
+    zeva::planes::removePaletteEntries();
     JnUiOPMManager::release();
     ZevaUiApp::removeUiApplicationInstance(this);
     return QelAppPvx::exitApp();
