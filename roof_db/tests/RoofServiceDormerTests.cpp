@@ -7,7 +7,10 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaIfDormexRwImp.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
+#include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbAnchorEntToLayoutCell.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbMassElem.h"
@@ -16,6 +19,14 @@
 
 namespace {
 const double kDegree = std::atan(1.0) / 45.0;
+
+// A class another module derives from the dormer: not a dormer to the exact-class lists.
+class DerivedDormer : public ZevaDbDormer {
+public:
+    static KvRxClass* derivedClass;
+    KvRxClass* isA() const override { return derivedClass; }
+};
+KvRxClass* DerivedDormer::derivedClass = nullptr;
 } // namespace
 
 struct DormerServiceTest : DormerFixture {
@@ -126,6 +137,17 @@ TEST_F(DormerServiceTest, TheDormersOfARoofAreListedOnceEachInDrawingOrder) {
     data.setSecondPoint(KvGePoint2d(7.5, 0.5));
     const KvDbObjectId second = makeDormer(data);
     const KvDbObjectId otherRoof = addRoof(0.0, KvGePoint3d(30, 0, 0));
+    DerivedDormer::derivedClass = newKvRxClass(L"ZevaTestDerivedDormer", ZevaDbDormer::desc()->name());
+    ASSERT_NE(DerivedDormer::derivedClass, nullptr);
+    // Anchored to the roof as a dormer is, so only its class keeps it out of the list.
+    const KvDbObjectId derived = add(new DerivedDormer);
+    withDormer(derived, KvDb::kForWrite, [&](ZevaDbDormer* d) {
+        auto* anchor = new ZevaDbAnchorDormerToRoof;
+        (void)anchor->setReferenceId(roofId, QelDbAnchorToRef::kFollowReference);
+        ASSERT_EQ(d->setAnchor(anchor), Korv::eOk);
+        anchor->close();
+        EXPECT_EQ(d->masterRoofId(), roofId);
+    });
     KvDbObjectIdArray ids;
     withOpen<KvDbObject>(roofId, [&](KvDbObject* roof) {
         EXPECT_TRUE(service->getDormersOfRoof(roof, ids, false, false, false, false, QzArray<unsigned short>()));
@@ -545,6 +567,61 @@ TEST_F(DormerServiceTest, DormerWallsCountForARoomWhenTwoOfTheDormersNodesLieInI
     transforms.RemoveAll();
     service->collectDormerWalls(rectangle(0, -1, 10, 7), walls, transforms, true);
     EXPECT_EQ(walls.length(), 0);
+}
+
+TEST_F(DormerServiceTest, ADormerSeenThroughTwoInsertionsGivesItsWallsOncePerInsertionAsSourceIds) {
+    const KvDbObjectId made = makeGable();
+    withDormer(made, KvDb::kForWrite, [](ZevaDbDormer* d) { d->setWallsOnTop(false); });
+    ASSERT_EQ(db->saveAs(file("dormer-part.dwg").c_str()), Korv::eOk);
+    // A new working drawing with the dormer's drawing attached and inserted twice.
+    db.reset(new KvDbDatabase());
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    metreUnits();
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("dormer-part.dwg").c_str(), L"PART", block), Korv::eOk);
+    add(new KvDbBlockReference({0, 0, 0}, block));
+    add(new KvDbBlockReference({0, 20, 0}, block));
+    ASSERT_EQ(db->saveAs(file("dormer-host.dwg").c_str()), Korv::eOk);
+    ZevaDbApp::updateXRefsData();
+    const auto modelSpaceCount = [&] {
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const int n = ms == nullptr ? -1 : ms->entityIds().length();
+        if (ms != nullptr) ms->close();
+        return n;
+    };
+    const int before = modelSpaceCount();
+
+    // The dormer's own walls as its attached drawing holds them.
+    KvDbObjectIdArray own;
+    for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap()) {
+        KvDbObject* object = nullptr;
+        if (kvdbOpenObject(object, entry.first, KvDb::kForRead) != Korv::eOk) continue;
+        if (object->isA() == ZevaDbDormer::desc()) own = static_cast<ZevaDbDormer*>(object)->wallIds();
+        object->close();
+    }
+    ASSERT_EQ(own.length(), 3);
+
+    KvDbObjectIdArray walls;
+    QzArray<KvGeMatrix3d> transforms;
+    service->collectDormerWalls(rectangle(0, -1, 10, 27), walls, transforms, false);
+    ASSERT_EQ(walls.length(), 6);
+    ASSERT_EQ(transforms.GetSize(), 6);
+    for (int i = 0; i < walls.length(); ++i) {
+        EXPECT_TRUE(own.contains(walls[i])) << "a source id, not a temporary copy: " << i;
+        EXPECT_TRUE(transforms[i].isEqualTo(i < 3 ? KvGeMatrix3d::kIdentity
+                                                  : KvGeMatrix3d::translation(KvGeVector3d(0, 20, 0))))
+            << i;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(walls.contains(own[i]));
+    EXPECT_EQ(modelSpaceCount(), before) << "no temporary copy is left in the working drawing";
+
+    // A room over the second insertion alone: its walls once, under its transform.
+    transforms.RemoveAll();
+    service->collectDormerWalls(rectangle(0, 19, 10, 27), walls, transforms, false);
+    ASSERT_EQ(walls.length(), 3);
+    EXPECT_TRUE(transforms[0].isEqualTo(KvGeMatrix3d::translation(KvGeVector3d(0, 20, 0))));
+    EXPECT_EQ(modelSpaceCount(), before);
 }
 
 TEST_F(DormerServiceTest, DormerWallsAtAHeightAreThoseWhoseHeightRangeHoldsIt) {

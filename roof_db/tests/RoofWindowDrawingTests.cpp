@@ -11,6 +11,7 @@
 #include "ZevaRoofDb/ZevaDbDispPropsRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaRoofClasses.h"
+#include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbStyles.h"
@@ -152,6 +153,47 @@ TEST_F(RoofWindowDrawingTest, TheRoofWindowsPropertiesReachTheHostWindowsOverrid
     draw(ZevaDbDispRepRoofWindowModel(), window, &props, model);
     EXPECT_EQ(prototypeOverride(false).second, 70.0);
     window->close();
+}
+
+// Under strict lock checking a draw may write display properties only under the document's
+// lock: the model view takes it and writes, the plan view leaves the override as it was.
+TEST_F(RoofWindowDrawingTest, ADrawInADocumentWritesTheOverridesUnderTheDocumentLock) {
+    KvApDocManager& dm = KvApDocManager::instance();
+    KvApDocument* doc = nullptr;
+    ASSERT_EQ(dm.newDocument(doc), Korv::eOk);
+    KvDbDatabase* drawing = doc->database();
+    kvdbHostApplicationServices()->setWorkingDatabase(drawing);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(drawing), Korv::eOk);
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    KvDbObjectId styleId;
+    const KvDbObjectId id = addRoofWindow(drawing, L"Roof", styleId);
+    ZevaDbDispPropsRoofWindow props;
+    ASSERT_EQ(props.setOverridesOpeningPercentage(true), Korv::eOk);
+    ASSERT_EQ(props.setOpeningPercentage(40), Korv::eOk);
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForRead), Korv::eOk);
+    PassStream first;
+    draw(ZevaDbDispRepRoofWindowPlan(), window, &props, first);
+    ASSERT_EQ(prototypeOverride(false).second, 40.0);
+
+    dm.setLockChecking(true);
+    {
+        KvEdCommandStack::Scope inCommand(L"REGEN");
+        const QelDispRepManager::DrawScope drawing;
+        ASSERT_EQ(props.setOpeningPercentage(70), Korv::eOk);
+        PassStream model;
+        draw(ZevaDbDispRepRoofWindowModel(), window, &props, model);
+        EXPECT_EQ(prototypeOverride(false).second, 70.0) << "written under the lock it took";
+        EXPECT_EQ(doc->lockCount(), 0) << "and released";
+        ASSERT_EQ(props.setOpeningPercentage(55), Korv::eOk);
+        PassStream plan;
+        draw(ZevaDbDispRepRoofWindowPlan(), window, &props, plan);
+        EXPECT_EQ(prototypeOverride(false).second, 70.0) << "the plan view takes no lock";
+    }
+    dm.setLockChecking(false);
+    window->close();
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    dm.closeAll();
 }
 
 // A roof window of another drawing (as through an external reference) draws one body per

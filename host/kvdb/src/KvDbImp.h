@@ -473,6 +473,8 @@ struct NoCaseLess {
     bool operator()(std::wstring_view a, std::wstring_view b) const { return compareNoCase(a, b) < 0; }
 };
 [[nodiscard]] Korv::ErrorStatus writeOpenGuard(KvDbDatabase* db);
+// The drawing's guard, then the object guard.
+[[nodiscard]] Korv::ErrorStatus writeOpenGuard(const KvDbObject* object, KvDbDatabase* db);
 /// Builds the tables, layouts and standard records of a new drawing.
 void buildDefaultDrawing(KvDbDatabase* db);
 /// Adds what a new drawing has and `db` lacks: tables, the named-objects

@@ -46,10 +46,18 @@ static kvdb::WriteOpenGuard gGuard = nullptr;
 
 bool strictXrefWrites(KvDbDatabase* db);
 
+static kvdb::ObjectWriteOpenGuard gObjectGuard = nullptr;
+
 [[nodiscard]] Korv::ErrorStatus writeOpenGuard(KvDbDatabase* db) {
     if (gFiling == 0 && strictXrefWrites(db)) return Korv::eLockViolation;
     if (!gGuard || gFiling > 0) return Korv::eOk;
     return gGuard(db);
+}
+
+[[nodiscard]] Korv::ErrorStatus writeOpenGuard(const KvDbObject* object, KvDbDatabase* db) {
+    if (Korv::ErrorStatus es = writeOpenGuard(db); es != Korv::eOk) return es;
+    if (!gObjectGuard || gFiling > 0 || object == nullptr) return Korv::eOk;
+    return gObjectGuard(object);
 }
 
 // The notifications walk copies of the reactor lists (a reactor may add or
@@ -172,6 +180,7 @@ void releaseHeldOpens(KvDbObjectState* st) {
 
 namespace kvdb {
 void setWriteOpenGuard(WriteOpenGuard guard) { kvdbi::gGuard = guard; }
+void setObjectWriteOpenGuard(ObjectWriteOpenGuard guard) { kvdbi::gObjectGuard = guard; }
 } // namespace kvdb
 
 // ---- KvDbObject -------------------------------------------------------------------
@@ -303,7 +312,7 @@ Korv::ErrorStatus KvDbObject::upgradeOpen() {
     int opens = st->readers + st->notifiers;
     if (opens == 0) return Korv::eNotOpen;
     if (opens > 1) return Korv::eCannotRead;
-    Korv::ErrorStatus es = kvdbi::writeOpenGuard(database());
+    Korv::ErrorStatus es = kvdbi::writeOpenGuard(this, database());
     if (es != Korv::eOk) return es;
     es = subOpen(KvDb::kForWrite);
     if (es != Korv::eOk) return es;
@@ -599,7 +608,7 @@ void kvdbTestAnswerNextOpen(KvDbObjectId id, Korv::ErrorStatus status) {
     case KvDb::kForWrite: {
         if (st->writeOpen) return Korv::eAlreadyWriteOpen;
         if (st->readers > 0 || st->notifiers > 0) return Korv::eCannotRead;
-        Korv::ErrorStatus es = kvdbi::writeOpenGuard(s->database);
+        Korv::ErrorStatus es = kvdbi::writeOpenGuard(o, s->database);
         if (es != Korv::eOk) return es;
         st->writeOpen = true;
         st->cancelSnapshot = kvdbi::snapshot(o);

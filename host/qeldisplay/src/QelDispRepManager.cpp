@@ -6,7 +6,9 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbTransactionManager.h"
+#include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvdb/KvDbHostHooks.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelDbQueries.h"
 #include "qelbase/QelStreamKorv.h"
@@ -453,6 +455,27 @@ QelDbDispProps* propsForDraw(KvDbDatabase* db, KvDbObjectId id, bool& mustClose)
 }
 } // namespace
 
+namespace {
+thread_local int gDrawDepth = 0;
+
+Korv::ErrorStatus dispPropsDrawGuard(const KvDbObject* object) {
+    if (gDrawDepth == 0 || QelDbDispProps::cast(object) == nullptr) return Korv::eOk;
+    KvApDocManager& dm = KvApDocManager::instance();
+    if (!dm.lockChecking()) return Korv::eOk;
+    const KvApDocument* doc = dm.document(object->database());
+    if (doc == nullptr || doc->lockCount() > 0) return Korv::eOk;
+    return Korv::eLockViolation;
+}
+} // namespace
+
+DrawScope::DrawScope() {
+    static const bool installed = (kvdb::setObjectWriteOpenGuard(&dispPropsDrawGuard), true);
+    (void)installed;
+    ++gDrawDepth;
+}
+DrawScope::~DrawScope() { --gDrawDepth; }
+bool isDrawing() { return gDrawDepth > 0; }
+
 bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream) {
     if (entity == nullptr || stream == nullptr) return false;
     // Only framework objects have representations.
@@ -474,9 +497,12 @@ bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream) {
     data->setEntity(entity);
     data->setStream(stream);
     data->setDispProps(props);
-    if (rep->preDraw(stream, data.get()) == Korv::eOk) {
-        rep->draw(stream, data.get());
-        rep->postDraw(stream, data.get());
+    {
+        const DrawScope drawing;
+        if (rep->preDraw(stream, data.get()) == Korv::eOk) {
+            rep->draw(stream, data.get());
+            rep->postDraw(stream, data.get());
+        }
     }
     if (props && closeProps) props->close();
     rep->close();

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdCommandStack.h"
 #include "kvdb/kvdb.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -236,4 +238,65 @@ TEST(QelDisplayWriteTest, PropertiesAreBoundCopiedAndScaled) {
     EXPECT_NEAR(hatch->patternSpacing(), 50.0, 1e-9);
     EXPECT_DOUBLE_EQ(hatch->patternScale(), 2.0) << "a scale factor stays";
     EXPECT_FALSE(window.isAProxy());
+}
+
+// While a draw is in progress, display properties of a document's drawing are written only under
+// the document's lock, even inside a command; other objects and other times keep the usual rule.
+TEST(QelDisplayWriteTest, DisplayPropertiesWrittenDuringADrawNeedTheDocumentLock) {
+    KvApDocManager& dm = KvApDocManager::instance();
+    KvApDocument* doc = nullptr;
+    ASSERT_EQ(dm.newDocument(doc), Korv::eOk);
+    KvDbDatabase* db = doc->database();
+    KvDbObjectId propsId, lineId;
+    {
+        KvDbDictionary* nod = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+        auto* props = new QelDbDispProps();
+        ASSERT_EQ(nod->setAt(L"PROPS", props, propsId), Korv::eOk);
+        props->close();
+        nod->close();
+    }
+    dm.setLockChecking(true);
+    const auto writeOpen = [](const KvDbObjectId& id) {
+        KvDbObject* object = nullptr;
+        const Korv::ErrorStatus es = kvdbOpenObject(object, id, KvDb::kForWrite);
+        if (object != nullptr) object->close();
+        return es;
+    };
+    {
+        KvEdCommandStack::Scope inCommand(L"TEST");
+        EXPECT_EQ(writeOpen(propsId), Korv::eOk) << "no draw: a command may write";
+        const QelDispRepManager::DrawScope drawing;
+        EXPECT_TRUE(QelDispRepManager::isDrawing());
+        EXPECT_EQ(writeOpen(propsId), Korv::eLockViolation);
+        EXPECT_EQ(writeOpen(db->namedObjectsDictionaryId()), Korv::eOk) << "other objects keep the command's rule";
+        KvDbObject* read = nullptr;
+        ASSERT_EQ(kvdbOpenObject(read, propsId, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(read->upgradeOpen(), Korv::eLockViolation) << "an upgrade is a write open";
+        read->close();
+        KvAxDocLock lock(db);
+        ASSERT_EQ(lock.lockStatus(), Korv::eOk);
+        EXPECT_EQ(writeOpen(propsId), Korv::eOk) << "under the lock";
+    }
+    EXPECT_FALSE(QelDispRepManager::isDrawing());
+    KvDbDatabase side;
+    KvDbObjectId sideProps;
+    {
+        KvDbDictionary* nod = nullptr;
+        ASSERT_EQ(side.getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+        auto* props = new QelDbDispProps();
+        ASSERT_EQ(nod->setAt(L"PROPS", props, sideProps), Korv::eOk);
+        props->close();
+        nod->close();
+    }
+    {
+        const QelDispRepManager::DrawScope drawing;
+        EXPECT_EQ(writeOpen(sideProps), Korv::eOk) << "a drawing without a document needs no lock";
+    }
+    dm.setLockChecking(false);
+    {
+        const QelDispRepManager::DrawScope drawing;
+        EXPECT_EQ(writeOpen(propsId), Korv::eOk) << "without strict checking";
+    }
+    dm.closeAll();
 }

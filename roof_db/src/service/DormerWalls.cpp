@@ -198,8 +198,12 @@ void ZevaIfDormexImp::getDormersOverProfile(const QelGeProfile& profile, KvDbObj
                 const auto source = clones.find(list[i]);
                 if (source != clones.end()) list[i] = source->second;
             }
+        // A roof seen through several insertions is one source roof: its dormers are listed once,
+        // and each caller walks the insertions itself.
         candidates.setLogicalLength(0);
-        for (const KvDbObjectIdArray& list : kinds) candidates.append(list);
+        for (const KvDbObjectIdArray& list : kinds)
+            for (int i = 0; i < list.length(); ++i)
+                if (!candidates.contains(list[i])) candidates.append(list[i]);
     }
     for (int i = 0; i < candidates.length(); ++i) {
         KvDbObject* roof = nullptr;

@@ -8,6 +8,7 @@
 
 class KvDbDatabase;
 class KvDbEntity;
+class KvDbObject;
 
 namespace kvdb {
 /// Asked before every write open (and upgrade) of an object of `db`; a status
@@ -15,6 +16,12 @@ namespace kvdb {
 /// document-lock check here.
 typedef Korv::ErrorStatus (*WriteOpenGuard)(KvDbDatabase* db);
 KV_EXPORT void setWriteOpenGuard(WriteOpenGuard guard);
+
+/// Asked after the drawing's guard, with the object itself, before every write open (and
+/// upgrade); a status other than eOk refuses the open. The display library installs the
+/// rule for display properties written during a draw here. Null: none.
+typedef Korv::ErrorStatus (*ObjectWriteOpenGuard)(const KvDbObject* object);
+KV_EXPORT void setObjectWriteOpenGuard(ObjectWriteOpenGuard guard);
 
 /// Explodes entities of classes that have no explode of their own (the
 /// framework's objects, through their display). Answers 2 when it cannot; the

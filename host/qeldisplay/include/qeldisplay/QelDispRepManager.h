@@ -91,4 +91,17 @@ KV_EXPORT bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* strea
 /// (through its representation for the current view direction) and the editor redraws the
 /// drawing. Nothing filed changes. 124 without a drawing.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus updateDisplay(KvDbDatabase* db, bool refreshObjects, bool redraw);
+/// A draw in progress on this thread; drawThroughDispRep holds one around a representation's
+/// pre-draw, draw and post-draw. While one is open and strict lock checking is on, a write open
+/// of display properties of a document's drawing answers 320 until that document is locked,
+/// also inside a command (a draw may not write the drawing behind the document's back).
+class KV_EXPORT DrawScope {
+public:
+    DrawScope();
+    ~DrawScope();
+    DrawScope(const DrawScope&) = delete;
+    DrawScope& operator=(const DrawScope&) = delete;
+};
+/// True while a DrawScope is open on this thread.
+KV_EXPORT bool isDrawing();
 } // namespace QelDispRepManager
