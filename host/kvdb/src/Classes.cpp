@@ -16,6 +16,7 @@ void initAttributeClasses();
 void initLeaderClasses();
 void initLightClasses();
 void initPolygonMeshClasses();
+void initConstructionLineClasses();
 void initClasses() {
     static bool done = false;
     if (done) return;
@@ -69,6 +70,7 @@ void initClasses() {
     initLeaderClasses();
     initLightClasses();
     initPolygonMeshClasses();
+    initConstructionLineClasses();
 }
 } // namespace kvdbi
 
