@@ -17,6 +17,7 @@ void initLeaderClasses();
 void initLightClasses();
 void initPolygonMeshClasses();
 void initConstructionLineClasses();
+void initPolyFaceMeshClasses();
 void initClasses() {
     static bool done = false;
     if (done) return;
@@ -71,6 +72,7 @@ void initClasses() {
     initLightClasses();
     initPolygonMeshClasses();
     initConstructionLineClasses();
+    initPolyFaceMeshClasses();
 }
 } // namespace kvdbi
 
