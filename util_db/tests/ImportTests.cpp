@@ -12,6 +12,7 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbLeader.h"
+#include "kvdb/KvDbPolyFaceMesh.h"
 #include "kvdb/KvDbPolygonMesh.h"
 #include "kvdb/KvDbProxy.h"
 #include "kvdb/KvDbXline.h"
@@ -420,6 +421,8 @@ TEST_F(ImportTest, ReferencePointsOfTheFurtherKindsComeFromTheirGripsVerticesAnd
     auto xline = std::make_unique<KvDbXline>(KvGePoint3d(4, 5, 6), KvGeVector3d(0, 1, 0));
     auto mesh = std::make_unique<KvDbPolygonMesh>(
         2, 2, arrayOf<KvGePoint3d>({{7, 1, 0.5}, {8, 1, 1}, {7, 2, 1}, {8, 2, 2}}));
+    auto faces = std::make_unique<KvDbPolyFaceMesh>(arrayOf<KvGePoint3d>({{3, 1, 0.25}, {4, 1, 1}, {4, 2, 1}}),
+                                                    arrayOf<int>({1, 2, 3, 0}));
     auto empty = std::make_unique<KvDbHatch>();
     const struct {
         KvDbEntity* entity;
@@ -428,7 +431,7 @@ TEST_F(ImportTest, ReferencePointsOfTheFurtherKindsComeFromTheirGripsVerticesAnd
                  {shape.get(), {5, 6, 2}},      {leader.get(), {1, 2, 1.5}},   {image.get(), {2, 3, 2.5}},
                  {clipped.get(), {2, 1, 1}},    {fcf.get(), {9, 8, 8}},        {dimension.get(), {0, 0, 6}},
                  {ray.get(), {1, 2, 3}},        {xline.get(), {4, 5, 6}},      {mesh.get(), {7, 1, 0.5}},
-                 {empty.get(), {-1, -1, -1}}};
+                 {faces.get(), {3, 1, 0.25}},   {empty.get(), {-1, -1, -1}}};
     for (const auto& c : cases) {
         EXPECT_TRUE(JnDbImportAlienDwgManager::isKorvEnt(c.entity)) << c.entity->isA()->name();
         KvGePoint3d point(-1, -1, -1);
@@ -611,11 +614,21 @@ TEST_F(ImportTest, RaysConstructionLinesAndMeshesAreFlattenedMovedAndRounded) {
     ASSERT_EQ(kvdbOpenObject(x, upright, KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(x->setBasePoint(KvGePoint3d(2.04, 2.06, 1)), Korv::eOk);
     x->close();
+    const KvDbObjectId faces = add(new KvDbPolyFaceMesh(
+        arrayOf<KvGePoint3d>({{0.04, 0.06, 1.26}, {1.96, 0.04, 1}, {1, 1.05, 1}}), arrayOf<int>({1, 2, 3, 0})));
     JnDbImportData round;
     round.doDigitsAfter = 1;
     round.digitsAfterValue = 1;
     run(round);
-    EXPECT_EQ(printed(), message(8233, 1, 2)) << "the ray and the mesh";
+    EXPECT_EQ(printed(), message(8233, 1, 3)) << "the ray and the two meshes";
+    KvDbPolyFaceMesh* pf = openAs<KvDbPolyFaceMesh>(faces);
+    const KvGePoint3d roundedFaces[] = {{0.0, 0.1, 1.3}, {2.0, 0.0, 1}, {1, 1.1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        KvGePoint3d p;
+        ASSERT_EQ(pf->getVertexAt(i, p), Korv::eOk);
+        EXPECT_TRUE(p.isEqualTo(roundedFaces[i])) << i << ": " << p.x << "," << p.y << "," << p.z;
+    }
+    pf->close();
     r = openAs<KvDbRay>(rays[0]);
     EXPECT_TRUE(r->basePoint().isEqualTo(KvGePoint3d(1.3, 0.0, 1.1)));
     EXPECT_TRUE(r->unitDir().isEqualTo(KvGeVector3d(1, 1, 0).normal())) << "the direction is kept";

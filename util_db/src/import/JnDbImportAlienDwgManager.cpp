@@ -20,6 +20,7 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbIdMapping.h"
 #include "kvdb/KvDbLeader.h"
+#include "kvdb/KvDbPolyFaceMesh.h"
 #include "kvdb/KvDbPolygonMesh.h"
 #include "kvdb/KvDbXline.h"
 #include "kvcore/KvApDocManager.h"
@@ -87,7 +88,8 @@ bool JnDbImportAlienDwgManager::isKorvEnt(const KvDbEntity* e) {
           KvDbSpline::desc(), KvDbMline::desc(), KvDbRegion::desc(), KvDb3dSolid::desc(), KvDb2dPolyline::desc(),
           KvDb3dPolyline::desc(), KvDbSolid::desc(), KvDbTrace::desc(), KvDbDimension::desc(),
           KvDbBlockReference::desc(), KvDbShape::desc(), KvDbLeader::desc(), KvDbRasterImage::desc(),
-          KvDbFcf::desc(), KvDbXline::desc(), KvDbRay::desc(), KvDbPolygonMesh::desc()})
+          KvDbFcf::desc(), KvDbXline::desc(), KvDbRay::desc(), KvDbPolygonMesh::desc(),
+          KvDbPolyFaceMesh::desc()})
         if (cls != nullptr && e->isKindOf(cls)) return true;
     return false;
 }
@@ -120,6 +122,7 @@ void JnDbImportAlienDwgManager::getPointFrom(KvDbEntity* e, KvGePoint3d& point) 
     else if (auto* text = KvDbText::cast(e)) point = text->position();
     else if (auto* xline = KvDbXline::cast(e)) point = xline->basePoint();
     else if (auto* mesh = KvDbPolygonMesh::cast(e)) (void)mesh->getVertexAt(0, 0, point);
+    else if (auto* faces = KvDbPolyFaceMesh::cast(e)) (void)faces->getVertexAt(0, point);
     else if (KvDbSolid::cast(e) != nullptr) firstGrip(e, point);
     else if (auto* leader = KvDbLeader::cast(e)) {
         if (leader->numVertices() > 0) point = leader->vertexAt(0);
@@ -454,6 +457,11 @@ void JnDbImportAlienDwgManager::roundCoord() {
                     KvGePoint3d p;
                     if (mesh->getVertexAt(m, n, p) == Korv::eOk) (void)mesh->setVertexAt(m, n, r3(p));
                 }
+        } else if (auto* faces = KvDbPolyFaceMesh::cast(e)) {
+            for (int i = 0; i < faces->numVertices(); ++i) {
+                KvGePoint3d p;
+                if (faces->getVertexAt(i, p) == Korv::eOk) (void)faces->setVertexAt(i, r3(p));
+            }
         } else if (auto* heavy = KvDbHeavyPolyline::cast(e)) {
             // 2D and 3D polylines: each vertex record is opened and moved; others are passed over.
             std::unique_ptr<KvDbObjectIterator> it(heavy->vertexIterator());
