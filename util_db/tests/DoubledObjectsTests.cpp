@@ -8,6 +8,7 @@
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaUtilDb/QzDbDoubledObjManager.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbXline.h"
 #include "qelarch/QelDbWall.h"
 
 struct DoubledObjectsTest : UtilTest {
@@ -71,6 +72,37 @@ TEST_F(DoubledObjectsTest, ThreeEqualCirclesGiveTwoDoublesAndATakenNameGetsASuff
     EXPECT_EQ(layerOf(ids[0]), L"A");
     EXPECT_EQ(layerOf(ids[1]), L"Doubles_1");
     EXPECT_EQ(layerOf(ids[2]), L"Doubles_1");
+}
+
+// A ray is doubled only from the same base point; a construction line also from another base
+// point on it. A reversed direction or a parallel line is no double.
+TEST_F(DoubledObjectsTest, RaysAndConstructionLinesAreDoubledByDirectionAndBase) {
+    const KvGePoint3d base(1, 2, 0);
+    const KvGeVector3d dir(1, 1, 0);
+    const KvDbObjectId ray = onLayer(new KvDbRay(base, dir), L"A");
+    const KvDbObjectId xline = onLayer(new KvDbXline(base, dir), L"A");
+    const struct {
+        bool isRay;
+        KvGePoint3d base;
+        KvGeVector3d dir;
+        bool doubled;
+    } cases[] = {{true, base, dir * 3, true},      {true, {3, 4, 0}, dir, false},
+                 {true, base, -dir, false},        {false, {3, 4, 0}, dir * 2, true},
+                 {false, {3, 4.1, 0}, dir, false}, {false, base, -dir, false}};
+    for (const auto& c : cases) {
+        KvDbEntity* other =
+            c.isRay ? static_cast<KvDbEntity*>(new KvDbRay(c.base, c.dir)) : new KvDbXline(c.base, c.dir);
+        const KvDbObjectId id = onLayer(other, L"A");
+        EXPECT_EQ(check({c.isRay ? KvDbRay::desc() : KvDbXline::desc()}), c.doubled ? 1 : 0)
+            << (c.isRay ? "ray " : "xline ") << c.base.x << "," << c.base.y << " dir " << c.dir.x << ","
+            << c.dir.y;
+        EXPECT_EQ(layerOf(c.isRay ? ray : xline), L"A");
+        EXPECT_EQ(layerOf(id) != L"A", c.doubled) << "a double moves to the doubles layer";
+        KvDbEntity* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(e->erase(), Korv::eOk);
+        e->close();
+    }
 }
 
 TEST_F(DoubledObjectsTest, AWallInsideAnotherIsDoubledOnePartlyOverlappingIsNot) {

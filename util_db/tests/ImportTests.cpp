@@ -12,7 +12,10 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbLeader.h"
+#include "kvdb/KvDbPolyFaceMesh.h"
+#include "kvdb/KvDbPolygonMesh.h"
 #include "kvdb/KvDbProxy.h"
+#include "kvdb/KvDbXline.h"
 #include "qelbase/QelAppServices.h"
 
 struct ImportTest : UtilTest {
@@ -414,6 +417,12 @@ TEST_F(ImportTest, ReferencePointsOfTheFurtherKindsComeFromTheirGripsVerticesAnd
     auto dimension = std::make_unique<KvDbAlignedDimension>(KvGePoint3d(0, 0, 6), KvGePoint3d(5, 0, 6),
                                                            KvGePoint3d(2, 1, 6));
     ASSERT_EQ(dimension->setTextPosition(KvGePoint3d(2.5, 1, 6)), Korv::eOk);
+    auto ray = std::make_unique<KvDbRay>(KvGePoint3d(1, 2, 3), KvGeVector3d(1, 1, 1));
+    auto xline = std::make_unique<KvDbXline>(KvGePoint3d(4, 5, 6), KvGeVector3d(0, 1, 0));
+    auto mesh = std::make_unique<KvDbPolygonMesh>(
+        2, 2, arrayOf<KvGePoint3d>({{7, 1, 0.5}, {8, 1, 1}, {7, 2, 1}, {8, 2, 2}}));
+    auto faces = std::make_unique<KvDbPolyFaceMesh>(arrayOf<KvGePoint3d>({{3, 1, 0.25}, {4, 1, 1}, {4, 2, 1}}),
+                                                    arrayOf<int>({1, 2, 3, 0}));
     auto empty = std::make_unique<KvDbHatch>();
     const struct {
         KvDbEntity* entity;
@@ -421,7 +430,8 @@ TEST_F(ImportTest, ReferencePointsOfTheFurtherKindsComeFromTheirGripsVerticesAnd
     } cases[] = {{hatch.get(), {2, 1, 7}},      {region.get(), {1, 1, 4}},     {solid.get(), {3, 0, 3}},
                  {shape.get(), {5, 6, 2}},      {leader.get(), {1, 2, 1.5}},   {image.get(), {2, 3, 2.5}},
                  {clipped.get(), {2, 1, 1}},    {fcf.get(), {9, 8, 8}},        {dimension.get(), {0, 0, 6}},
-                 {empty.get(), {-1, -1, -1}}};
+                 {ray.get(), {1, 2, 3}},        {xline.get(), {4, 5, 6}},      {mesh.get(), {7, 1, 0.5}},
+                 {faces.get(), {3, 1, 0.25}},   {empty.get(), {-1, -1, -1}}};
     for (const auto& c : cases) {
         EXPECT_TRUE(JnDbImportAlienDwgManager::isKorvEnt(c.entity)) << c.entity->isA()->name();
         KvGePoint3d point(-1, -1, -1);
@@ -558,4 +568,80 @@ TEST_F(ImportTest, HeavyPolylinesAreRoundedInEveryVertexRecord) {
             EXPECT_DOUBLE_EQ(got[1].z, 1.2);
         }
     }
+}
+
+// The rays, construction lines and meshes of a foreign drawing: flattened where they slope (an
+// upright one has no flat form and stays), moved by their own reference point, rounded in their
+// base point (the direction kept) or every mesh vertex; construction lines are not rounded.
+TEST_F(ImportTest, RaysConstructionLinesAndMeshesAreFlattenedMovedAndRounded) {
+    const KvDbObjectId sloped = add(new KvDbRay(KvGePoint3d(1, 1, 2), KvGeVector3d(3, 0, 4)));
+    const KvDbObjectId upright = add(new KvDbXline(KvGePoint3d(2, 2, 5), KvGeVector3d(0, 0, 1)));
+    JnDbImportData flatten;
+    flatten.doCreateZ = 1;
+    run(flatten);
+    EXPECT_EQ(printed(), message(8229, 2)) << "both handled, also the one without a projection";
+    EXPECT_TRUE(sloped.isErased()) << "the ray is replaced by its projection";
+    const std::vector<KvDbObjectId> rays = ofClass(KvDbRay::desc());
+    ASSERT_EQ(rays.size(), 1u);
+    KvDbRay* flat = openAs<KvDbRay>(rays[0]);
+    EXPECT_TRUE(flat->basePoint().isEqualTo(KvGePoint3d(1, 1, 2)));
+    EXPECT_TRUE(flat->unitDir().isEqualTo(KvGeVector3d(1, 0, 0)));
+    flat->close();
+    EXPECT_FALSE(upright.isErased());
+
+    const KvDbObjectId mesh = add(new KvDbPolygonMesh(
+        2, 2, arrayOf<KvGePoint3d>({{0.04, 0.06, 1.26}, {4.96, 0.04, 1.24}, {0.01, 3.05, 2.5}, {5, 3, 3}})));
+    JnDbImportData move;
+    move.doMoveZ = 1;
+    move.moveZValue = 1;
+    run(move);
+    EXPECT_EQ(printed(), message(8228, 3, 1.0));
+    KvDbXline* x = openAs<KvDbXline>(upright);
+    EXPECT_TRUE(x->basePoint().isEqualTo(KvGePoint3d(2, 2, 1)));
+    x->close();
+    KvDbPolygonMesh* m = openAs<KvDbPolygonMesh>(mesh);
+    KvGePoint3d first;
+    ASSERT_EQ(m->getVertexAt(0, 0, first), Korv::eOk);
+    EXPECT_NEAR(first.z, 1, 1e-12) << "the mesh moves by its first vertex";
+    m->close();
+
+    KvDbRay* r = nullptr;
+    ASSERT_EQ(kvdbOpenObject(r, rays[0], KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(r->setBasePoint(KvGePoint3d(1.26, 0.04, 1.05)), Korv::eOk);
+    ASSERT_EQ(r->setUnitDir(KvGeVector3d(1, 1, 0)), Korv::eOk);
+    r->close();
+    x = nullptr;
+    ASSERT_EQ(kvdbOpenObject(x, upright, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(x->setBasePoint(KvGePoint3d(2.04, 2.06, 1)), Korv::eOk);
+    x->close();
+    const KvDbObjectId faces = add(new KvDbPolyFaceMesh(
+        arrayOf<KvGePoint3d>({{0.04, 0.06, 1.26}, {1.96, 0.04, 1}, {1, 1.05, 1}}), arrayOf<int>({1, 2, 3, 0})));
+    JnDbImportData round;
+    round.doDigitsAfter = 1;
+    round.digitsAfterValue = 1;
+    run(round);
+    EXPECT_EQ(printed(), message(8233, 1, 3)) << "the ray and the two meshes";
+    KvDbPolyFaceMesh* pf = openAs<KvDbPolyFaceMesh>(faces);
+    const KvGePoint3d roundedFaces[] = {{0.0, 0.1, 1.3}, {2.0, 0.0, 1}, {1, 1.1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        KvGePoint3d p;
+        ASSERT_EQ(pf->getVertexAt(i, p), Korv::eOk);
+        EXPECT_TRUE(p.isEqualTo(roundedFaces[i])) << i << ": " << p.x << "," << p.y << "," << p.z;
+    }
+    pf->close();
+    r = openAs<KvDbRay>(rays[0]);
+    EXPECT_TRUE(r->basePoint().isEqualTo(KvGePoint3d(1.3, 0.0, 1.1)));
+    EXPECT_TRUE(r->unitDir().isEqualTo(KvGeVector3d(1, 1, 0).normal())) << "the direction is kept";
+    r->close();
+    x = openAs<KvDbXline>(upright);
+    EXPECT_TRUE(x->basePoint().isEqualTo(KvGePoint3d(2.04, 2.06, 1)));
+    x->close();
+    m = openAs<KvDbPolygonMesh>(mesh);
+    const KvGePoint3d rounded[] = {{0.0, 0.1, 1.0}, {5.0, 0.0, 1.0}, {0.0, 3.1, 2.2}, {5, 3, 2.7}};
+    for (int i = 0; i < 4; ++i) {
+        KvGePoint3d p;
+        ASSERT_EQ(m->getVertexAt(i / 2, i % 2, p), Korv::eOk);
+        EXPECT_TRUE(p.isEqualTo(rounded[i])) << i << ": " << p.x << "," << p.y << "," << p.z;
+    }
+    m->close();
 }

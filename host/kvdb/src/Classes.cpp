@@ -16,6 +16,8 @@ void initAttributeClasses();
 void initLeaderClasses();
 void initLightClasses();
 void initPolygonMeshClasses();
+void initConstructionLineClasses();
+void initPolyFaceMeshClasses();
 void initClasses() {
     static bool done = false;
     if (done) return;
@@ -69,6 +71,8 @@ void initClasses() {
     initLeaderClasses();
     initLightClasses();
     initPolygonMeshClasses();
+    initConstructionLineClasses();
+    initPolyFaceMeshClasses();
 }
 } // namespace kvdbi
 

@@ -9,6 +9,7 @@
 
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbXline.h"
 #include "kvge/KvGePlane.h"
 
 namespace {
@@ -334,6 +335,14 @@ Korv::ErrorStatus kvdbGetOrthoProjectedCurve(const KvDbCurve* curve, const KvGeP
             for (KvGePoint3d& p : points) p = onPlane(p);
             made = new KvDbSpline(degree, rational, closed, periodic, points, knots, weights);
         }
+    } else if (KvDbXline::cast(curve) != nullptr || KvDbRay::cast(curve) != nullptr) {
+        // A line standing on the plane has no projection as a line.
+        const auto* xline = KvDbXline::cast(curve);
+        const auto* ray = KvDbRay::cast(curve);
+        const KvGeVector3d dir = along(xline != nullptr ? xline->unitDir() : ray->unitDir());
+        if (dir.length() < 1e-12) return Korv::eBadInput;
+        const KvGePoint3d base = onPlane(xline != nullptr ? xline->basePoint() : ray->basePoint());
+        made = xline != nullptr ? static_cast<KvDbCurve*>(new KvDbXline(base, dir)) : new KvDbRay(base, dir);
     } else {
         return Korv::eBadInput;
     }

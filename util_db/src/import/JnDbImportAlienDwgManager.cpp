@@ -20,6 +20,9 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbIdMapping.h"
 #include "kvdb/KvDbLeader.h"
+#include "kvdb/KvDbPolyFaceMesh.h"
+#include "kvdb/KvDbPolygonMesh.h"
+#include "kvdb/KvDbXline.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeMatrix3d.h"
@@ -85,7 +88,8 @@ bool JnDbImportAlienDwgManager::isKorvEnt(const KvDbEntity* e) {
           KvDbSpline::desc(), KvDbMline::desc(), KvDbRegion::desc(), KvDb3dSolid::desc(), KvDb2dPolyline::desc(),
           KvDb3dPolyline::desc(), KvDbSolid::desc(), KvDbTrace::desc(), KvDbDimension::desc(),
           KvDbBlockReference::desc(), KvDbShape::desc(), KvDbLeader::desc(), KvDbRasterImage::desc(),
-          KvDbFcf::desc()})
+          KvDbFcf::desc(), KvDbXline::desc(), KvDbRay::desc(), KvDbPolygonMesh::desc(),
+          KvDbPolyFaceMesh::desc()})
         if (cls != nullptr && e->isKindOf(cls)) return true;
     return false;
 }
@@ -110,11 +114,15 @@ void JnDbImportAlienDwgManager::getPointFrom(KvDbEntity* e, KvGePoint3d& point) 
     else if (auto* ref = KvDbBlockReference::cast(e)) point = ref->position();
     else if (auto* mline = KvDbMline::cast(e)) {
         if (mline->numVertices() > 0) point = mline->vertexAt(0);
-    } else if (KvDbHatch::cast(e) != nullptr || KvDbRegion::cast(e) != nullptr) firstGrip(e, point);
+    } else if (auto* ray = KvDbRay::cast(e)) point = ray->basePoint();
+    else if (KvDbHatch::cast(e) != nullptr || KvDbRegion::cast(e) != nullptr) firstGrip(e, point);
     else if (auto* shape = KvDbShape::cast(e)) point = shape->position();
     else if (KvDb3dSolid::cast(e) != nullptr) firstGrip(e, point);
     else if (auto* mtext = KvDbMText::cast(e)) point = mtext->location();
     else if (auto* text = KvDbText::cast(e)) point = text->position();
+    else if (auto* xline = KvDbXline::cast(e)) point = xline->basePoint();
+    else if (auto* mesh = KvDbPolygonMesh::cast(e)) (void)mesh->getVertexAt(0, 0, point);
+    else if (auto* faces = KvDbPolyFaceMesh::cast(e)) (void)faces->getVertexAt(0, point);
     else if (KvDbSolid::cast(e) != nullptr) firstGrip(e, point);
     else if (auto* leader = KvDbLeader::cast(e)) {
         if (leader->numVertices() > 0) point = leader->vertexAt(0);
@@ -432,6 +440,8 @@ void JnDbImportAlienDwgManager::roundCoord() {
                 KvGePoint3d p;
                 if (face->getVertexAt(i, p) == Korv::eOk) (void)face->setVertexAt(i, r3(p));
             }
+        } else if (auto* ray = KvDbRay::cast(e)) {
+            (void)ray->setBasePoint(r3(ray->basePoint()));
         } else if (auto* mline = KvDbMline::cast(e)) {
             for (int i = 0; i < mline->numVertices(); ++i) (void)mline->moveVertexAt(i, r3(mline->vertexAt(i)));
             (void)mline->setScale(getRound(mline->scale()));
@@ -441,6 +451,17 @@ void JnDbImportAlienDwgManager::roundCoord() {
             (void)shape->setRotation(getRound(shape->rotation()));
             (void)shape->setWidthFactor(getRound(shape->widthFactor()));
             (void)shape->setOblique(getRound(shape->oblique()));
+        } else if (auto* mesh = KvDbPolygonMesh::cast(e)) {
+            for (int m = 0; m < mesh->mSize(); ++m)
+                for (int n = 0; n < mesh->nSize(); ++n) {
+                    KvGePoint3d p;
+                    if (mesh->getVertexAt(m, n, p) == Korv::eOk) (void)mesh->setVertexAt(m, n, r3(p));
+                }
+        } else if (auto* faces = KvDbPolyFaceMesh::cast(e)) {
+            for (int i = 0; i < faces->numVertices(); ++i) {
+                KvGePoint3d p;
+                if (faces->getVertexAt(i, p) == Korv::eOk) (void)faces->setVertexAt(i, r3(p));
+            }
         } else if (auto* heavy = KvDbHeavyPolyline::cast(e)) {
             // 2D and 3D polylines: each vertex record is opened and moved; others are passed over.
             std::unique_ptr<KvDbObjectIterator> it(heavy->vertexIterator());

@@ -16,6 +16,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXline.h"
 #include "kvge/KvGeTol.h"
 #include "mfcx/controls.h"
 #include "qelarch/QelDbMassElem.h"
@@ -159,6 +160,17 @@ bool geometryDoubled(const KvDbEntity* ea, const KvDbEntity* eb, KvDbDatabase* d
     if (auto* a = KvDb2dPolyline::cast(ea)) return QzDbGeometryUtils::equal2dPolylines(*a, *KvDb2dPolyline::cast(eb));
     if (auto* a = KvDb3dPolyline::cast(ea)) return QzDbGeometryUtils::equal3dPolylines(*a, *KvDb3dPolyline::cast(eb));
     if (auto* a = KvDbPolyline::cast(ea)) return polylinesDoubled(*a, *KvDbPolyline::cast(eb));
+    if (auto* a = KvDbRay::cast(ea)) {
+        auto* b = KvDbRay::cast(eb);
+        return b != nullptr && a->unitDir().isEqualTo(b->unitDir()) && a->basePoint().isEqualTo(b->basePoint());
+    }
+    if (auto* a = KvDbXline::cast(ea)) {
+        // Any base point along the same line names the same construction line.
+        auto* b = KvDbXline::cast(eb);
+        double param = 0;
+        return b != nullptr && a->unitDir().normal().isEqualTo(b->unitDir().normal()) &&
+               a->getParamAtPoint(b->basePoint(), param, pointTol()) == Korv::eOk;
+    }
     if (auto* a = KvDbHatch::cast(ea)) return QzDbGeometryUtils::equalHatches(*a, *KvDbHatch::cast(eb));
     if (auto* a = KvDbMline::cast(ea)) return QzDbGeometryUtils::equalMlines(*a, *KvDbMline::cast(eb));
     if (auto* a = KvDbBlockReference::cast(ea)) {
