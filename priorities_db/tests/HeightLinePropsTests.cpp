@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "PrioritiesTestUtil.h"
+#include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDb/QelVoDRecordFiller.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaBaseDbTesting/TapeFiler.h"
@@ -287,4 +289,151 @@ TEST_F(HeightLinePropsTest, RoofPropertiesAreMadeWithoutADrawingAndKeepTheirElev
     EXPECT_EQ(copy.secondCutPlaneElevation(), 5.0);
     EXPECT_TRUE(copy.elevationFromSlab());
     EXPECT_EQ(copy.secondHeightLineProps()->colorIndex(), 5);
+}
+
+namespace {
+using Family = QelDbDispPropsSlabPlan::Family;
+
+// The host slab-plan components as the roof-slab reset leaves them.
+void expectRoofSlabStandard(const ZevaDbDispPropsRoofSlabPlan& props) {
+    for (int i = 0; i <= QelDbDispPropsSlabPlan::kMaxFamilyIndex; ++i) {
+        SCOPED_TRACE(i);
+        const QelDispCompEnt* part = props.familyComponent(QelDbDispPropsSlabPlan::kParts, i);
+        ASSERT_NE(part, nullptr);
+        EXPECT_FALSE(part->isVisible());
+        EXPECT_EQ(part->isHatchByMaterial(), i == 0);
+        for (Family f : {QelDbDispPropsSlabPlan::kHatches, QelDbDispPropsSlabPlan::kEdges})
+            EXPECT_TRUE(props.familyComponent(f, i)->isVisible());
+    }
+    EXPECT_EQ(props.familyComponent(QelDbDispPropsSlabPlan::kParts, 21), nullptr);
+    EXPECT_EQ(props.familyComponent(QelDbDispPropsSlabPlan::kParts, -1), nullptr);
+    for (const QelDispCompEnt* side : {props.aboveCutPlaneComponent(), props.belowCutPlaneComponent()}) {
+        ASSERT_NE(side, nullptr);
+        EXPECT_TRUE(side->isVisible());
+        EXPECT_FALSE(side->isByMaterial());
+        EXPECT_TRUE(side->isHatchByMaterial());
+    }
+}
+} // namespace
+
+TEST_F(HeightLinePropsTest, RoofSlabStandardSetsTheHostSlabPlanComponentsAndTheServiceHandsOutItsCutSides) {
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+    ZevaDbDispPropsRoofSlabPlan props;
+    // The reset starts from components that were all shown.
+    for (int i = 0; i <= QelDbDispPropsSlabPlan::kMaxFamilyIndex; ++i)
+        EXPECT_TRUE(props.familyComponent(QelDbDispPropsSlabPlan::kParts, i)->isVisible());
+    (void)props.familyComponent(QelDbDispPropsSlabPlan::kHatches, 0)->setIsVisible(false);
+    ASSERT_EQ(props.setToStandard(db.get()), Korv::eOk);
+    EXPECT_EQ(props.numComponents(), 2);
+    EXPECT_EQ(props.firstHeightLine(), 1.0);
+    expectRoofSlabStandard(props);
+
+    ZevaIfPriorities* service = queryIfPriorities();
+    ASSERT_NE(service, nullptr);
+    const QelDbDispProps& asConst = props;
+    EXPECT_EQ(service->aboveCutPlaneProps(&props), props.aboveCutPlaneComponent());
+    EXPECT_EQ(service->aboveCutPlaneProps(&asConst), props.aboveCutPlaneComponent());
+    EXPECT_EQ(service->belowCutPlaneProps(&props), props.belowCutPlaneComponent());
+    EXPECT_EQ(service->belowCutPlaneProps(&asConst), props.belowCutPlaneComponent());
+    EXPECT_NE(props.aboveCutPlaneComponent(), props.belowCutPlaneComponent());
+    EXPECT_EQ(service->cutPlaneProps(&props), nullptr);
+
+    // The host's components are listed behind the height lines; a copy carries them.
+    std::vector<std::wstring> names;
+    std::vector<QelDispComp*> comps;
+    props.getDisplayComponents(names, comps);
+    EXPECT_NE(std::find(comps.begin(), comps.end(), props.aboveCutPlaneComponent()), comps.end());
+    EXPECT_NE(std::find(comps.begin(), comps.end(), props.familyComponent(QelDbDispPropsSlabPlan::kEdges, 20)),
+              comps.end());
+    ZevaDbDispPropsRoofSlabPlan copy;
+    ASSERT_EQ(copy.copyFrom(&props), Korv::eOk);
+    expectRoofSlabStandard(copy);
+}
+
+TEST_F(HeightLinePropsTest, RoofSlabPropsReadBackFromASavedDrawingAndOlderRecordsKeepTheHostDefaults) {
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+    auto* props = new ZevaDbDispPropsRoofSlabPlan;
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(nod->setAt(L"ROOF_SLAB_PROPS", props, id), Korv::eOk);
+    nod->close();
+    ASSERT_EQ(props->setToStandard(db.get()), Korv::eOk);
+    props->setFirstHeightLine(1.5);
+    ASSERT_EQ(props->aboveCutPlaneComponent()->setColorIndex(3), Korv::eOk);
+    ASSERT_EQ(props->belowCutPlaneComponent()->setLineWeight(50), Korv::eOk);
+    auto* hatch = QelDispCompHatch::cast(props->familyComponent(QelDbDispPropsSlabPlan::kHatches, 7));
+    ASSERT_NE(hatch, nullptr);
+    ASSERT_EQ(hatch->setPatternName(L"ANSI31"), Korv::eOk);
+    props->close();
+    const KvDbHandle handle = id.handle();
+
+    saveAndReopen("roofslabprops.dwg");
+    KvDbObjectId reopened;
+    ASSERT_EQ(db->getKvDbObjectId(reopened, false, handle), Korv::eOk);
+    ZevaDbDispPropsRoofSlabPlan* back = nullptr;
+    ASSERT_EQ(ZevaDbDispPropsRoofSlabPlan::open(back, reopened, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(back->firstHeightLine(), 1.5);
+    EXPECT_EQ(back->numComponents(), 2);
+    expectRoofSlabStandard(*back);
+    EXPECT_EQ(back->aboveCutPlaneComponent()->colorIndex(), 3);
+    EXPECT_EQ(back->belowCutPlaneComponent()->lineWeight(), 50);
+    const auto* hatchBack = QelDispCompHatch::cast(back->familyComponent(QelDbDispPropsSlabPlan::kHatches, 7));
+    ASSERT_NE(hatchBack, nullptr);
+    EXPECT_EQ(hatchBack->patternName(), L"ANSI31");
+    ZevaIfPriorities* service = queryIfPriorities();
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->aboveCutPlaneProps(static_cast<const QelDbDispProps*>(back)), back->aboveCutPlaneComponent());
+
+    // The same record as the host filed it before the slab plan had components of its own (base
+    // version 2, nothing between the representation and the module's values), and damaged.
+    TapeFiler current(KvDb::kFileFiler);
+    ASSERT_EQ(back->dwgOutFields(&current), Korv::eOk);
+    back->close();
+    TapeFiler bare(KvDb::kFileFiler);
+    {
+        QelDbDispProps plain;
+        ASSERT_EQ(plain.dwgOutFields(&bare), Korv::eOk);
+    }
+    const size_t version = bare.tape.size() - 4; // version, two empty lists, representation
+    ASSERT_EQ(std::any_cast<Korv::Int16>(current.tape[version]), 3);
+    size_t list = version;
+    while (list < current.tape.size() && current.tape[list].type() != typeid(KvDbSoftPointerId)) ++list;
+    ++list;
+    ASSERT_LT(list, current.tape.size() - kOwnItems);
+    struct Case {
+        const char* what;
+        std::function<void(std::deque<std::any>&)> edit;
+        Korv::ErrorStatus status;
+    };
+    const Case cases[] = {
+        {"base version 2 without the host components",
+         [&](std::deque<std::any>& t) {
+             t[version] = Korv::Int16(2);
+             t.erase(t.begin() + static_cast<std::ptrdiff_t>(list), t.end() - kOwnItems);
+         },
+         Korv::eOk},
+        {"a damaged host list",
+         [&](std::deque<std::any>& t) { t[list] = std::any_cast<Korv::Int32>(t[list]) + 1; }, Korv::eFileCorrupt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TapeFiler tape(KvDb::kFileFiler);
+        tape.tape = current.tape;
+        c.edit(tape.tape);
+        ZevaDbDispPropsRoofSlabPlan old;
+        const Korv::ErrorStatus status = old.dwgInFields(&tape);
+        if (c.status == Korv::eOk) {
+            ASSERT_EQ(status, Korv::eOk);
+        } else {
+            EXPECT_NE(status, Korv::eOk);
+        }
+        // Host components stay the constructor's: shown, by layer.
+        EXPECT_TRUE(old.familyComponent(QelDbDispPropsSlabPlan::kParts, 5)->isVisible());
+        EXPECT_EQ(old.aboveCutPlaneComponent()->colorIndex(), 256);
+        if (c.status != Korv::eOk) continue;
+        EXPECT_EQ(old.firstHeightLine(), 1.5);
+        EXPECT_EQ(old.numComponents(), 2);
+        EXPECT_TRUE(tape.tape.empty());
+    }
 }

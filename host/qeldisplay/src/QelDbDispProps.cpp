@@ -51,14 +51,16 @@ Korv::ErrorStatus QelDbDispPropsRoof::subSetDatabaseDefaults(KvDbDatabase* db) {
     if (Korv::ErrorStatus es = QelDbDispProps::subSetDatabaseDefaults(db); es != Korv::eOk) return es;
     return ensureHeightLineProps();
 }
-QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsRoofSlabPlan)
 QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsEntRef)
 #undef QEL_DISP_PROPS_WITH_BLOCKS_DEFINE
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsSlabPlan, QelDbDispPropsSlab, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsRoofSlabPlan, QelDbDispPropsSlabPlan, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsOverride, QelDbOverride, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-// Version 2 adds the representation the properties belong to.
-constexpr Korv::Int16 kPropsVersion = 2;
+// Version 2 adds the representation the properties belong to; version 3 the kinds' own host
+// data behind the base's (slab plans: their component families).
+constexpr Korv::Int16 kPropsVersion = 3;
 constexpr Korv::Int16 kOverrideVersion = 1;
 constexpr Korv::Int16 kMaterialVersion = 1;
 
@@ -73,7 +75,7 @@ constexpr Korv::Int16 kMaterialVersion = 1;
 
 // ---- properties ---------------------------------------------------------------------------
 
-QelDbDispProps::QelDbDispProps() { mComps.setOwner(this); }
+QelDbDispProps::QelDbDispProps() : mFiledVersion(kPropsVersion) { mComps.setOwner(this); }
 QelDbDispProps::~QelDbDispProps() = default;
 
 int QelDbDispProps::numComponents() const { return mComps.length(); }
@@ -200,6 +202,7 @@ Korv::ErrorStatus QelDbDispProps::dwgInFields(KvDbDwgFiler* f) {
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     if (version < 1 || version > kPropsVersion) return Korv::eNewerVersion;
     if ((es = mComps.dwgIn(f)) != Korv::eOk) return es;
+    mFiledVersion = version;
     if ((es = mBlocks.dwgIn(f)) != Korv::eOk) return es;
     mRep = KvDbObjectId();
     if (version >= 2) {
@@ -209,6 +212,103 @@ Korv::ErrorStatus QelDbDispProps::dwgInFields(KvDbDwgFiler* f) {
     }
     return f->filerStatus();
 }
+
+// ---- slab plans ----------------------------------------------------------------------------
+
+namespace {
+constexpr int kAboveCutIndex = 3 * QelDbDispPropsSlabPlan::kFamilySize;
+constexpr int kPlanCompCount = kAboveCutIndex + 2;
+
+std::wstring familyName(int family, int index) {
+    static const wchar_t* const kinds[] = {L"Component ", L"Hatch ", L"Edge "};
+    return kinds[family] + std::to_wstring(index);
+}
+} // namespace
+
+QelDbDispPropsSlabPlan::QelDbDispPropsSlabPlan() {
+    mPlanComps.setOwner(this);
+    for (int family = kParts; family <= kEdges; ++family)
+        for (int i = 0; i < kFamilySize; ++i) {
+            const std::wstring name = familyName(family, i);
+            mPlanComps.insertAt(-1, family == kHatches ? new QelDispCompHatch(name.c_str())
+                                                       : new QelDispCompEnt(name.c_str()));
+        }
+    mPlanComps.insertAt(-1, new QelDispCompEnt(L"Above cut plane"));
+    mPlanComps.insertAt(-1, new QelDispCompEnt(L"Below cut plane"));
+}
+QelDbDispPropsSlabPlan::~QelDbDispPropsSlabPlan() = default;
+
+QelDispCompEnt* QelDbDispPropsSlabPlan::familyComponent(Family family, int index) const {
+    if (family < kParts || family > kEdges || index < 0 || index > kMaxFamilyIndex) return nullptr;
+    return QelDispCompEnt::cast(mPlanComps.at(family * kFamilySize + index));
+}
+
+QelDispCompEnt* QelDbDispPropsSlabPlan::aboveCutPlaneComponent() const {
+    return QelDispCompEnt::cast(mPlanComps.at(kAboveCutIndex));
+}
+
+QelDispCompEnt* QelDbDispPropsSlabPlan::belowCutPlaneComponent() const {
+    return QelDispCompEnt::cast(mPlanComps.at(kAboveCutIndex + 1));
+}
+
+void QelDbDispPropsSlabPlan::resetSlabPlanComponents(KvDbDatabase* db) {
+    if (db == nullptr) return;
+    for (int i = 0; i < mPlanComps.length(); ++i) (void)mPlanComps.at(i)->setToStandard(db);
+}
+
+Korv::ErrorStatus QelDbDispPropsSlabPlan::setToStandard(KvDbDatabase* db) {
+    if (Korv::ErrorStatus es = QelDbDispPropsSlab::setToStandard(db); es != Korv::eOk) return es;
+    resetSlabPlanComponents(db);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispPropsSlabPlan::subSetDatabaseDefaults(KvDbDatabase* db) {
+    if (Korv::ErrorStatus es = QelDbDispPropsSlab::subSetDatabaseDefaults(db); es != Korv::eOk) return es;
+    resetSlabPlanComponents(db);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispPropsSlabPlan::copyFrom(const KvRxObject* other) {
+    if (Korv::ErrorStatus es = QelDbDispPropsSlab::copyFrom(other); es != Korv::eOk) return es;
+    if (const QelDbDispPropsSlabPlan* o = QelDbDispPropsSlabPlan::cast(other)) mPlanComps = o->mPlanComps;
+    return Korv::eOk;
+}
+
+void QelDbDispPropsSlabPlan::appendExtraComponents(std::vector<std::wstring>& names,
+                                                   std::vector<QelDispComp*>& comps) const {
+    QelDbDispPropsSlab::appendExtraComponents(names, comps);
+    for (int i = 0; i < mPlanComps.length(); ++i) {
+        names.push_back(mPlanComps.at(i)->name());
+        comps.push_back(mPlanComps.at(i));
+    }
+}
+
+Korv::ErrorStatus QelDbDispPropsSlabPlan::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbDispPropsSlab::dwgOutFields(f); es != Korv::eOk) return es;
+    mPlanComps.dwgOut(f);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbDispPropsSlabPlan::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbDispPropsSlab::dwgInFields(f); es != Korv::eOk) return es;
+    // Records of older base versions end here: the constructor's components stay.
+    if (filedPropsVersion() < 3) return Korv::eOk;
+    QelDispCompList read;
+    if (Korv::ErrorStatus es = read.dwgIn(f); es != Korv::eOk) return es;
+    // The layout is fixed: a list of another length or kind is damaged, and nothing is taken.
+    if (read.length() != kPlanCompCount) return Korv::eFileCorrupt;
+    for (int i = 0; i < kPlanCompCount; ++i) {
+        const bool hatch = i >= kHatches * kFamilySize && i < kEdges * kFamilySize;
+        if (QelDispCompEnt::cast(read.at(i)) == nullptr || (hatch && QelDispCompHatch::cast(read.at(i)) == nullptr))
+            return Korv::eFileCorrupt;
+    }
+    mPlanComps = read;
+    mPlanComps.setOwner(this);
+    return Korv::eOk;
+}
+
+QelDbDispPropsRoofSlabPlan::QelDbDispPropsRoofSlabPlan() = default;
+QelDbDispPropsRoofSlabPlan::~QelDbDispPropsRoofSlabPlan() = default;
 
 // ---- kinds with custom blocks ----------------------------------------------------------------
 

@@ -242,7 +242,8 @@ void initDisplayClasses() {
              QelsDbDispPropsMemberPlan::className(), QelsDbDispPropsMemberPlanSketch::className(),
              QelDbDispPropsMassElem::className(),
              QelDbDispPropsSlab::className(), QelDbDispPropsRoof::className(),
-             QelDbDispPropsRoofSlabPlan::className(), QelDbDispPropsEntRef::className(),
+             QelDbDispPropsSlabPlan::className(), QelDbDispPropsRoofSlabPlan::className(),
+             QelDbDispPropsEntRef::className(),
              QelDbDispPropsMaterial::className(), QelDbDispPropsWallPlan::className(),
              QelDbDispPropsOverride::className(),
              QelDbDispRepSet::className(), QelDbDispRepConfig::className(),
@@ -260,7 +261,8 @@ void initDisplayClasses() {
                            &QelsDbDispPropsMemberPlan::rxInit, &QelsDbDispPropsMemberPlanSketch::rxInit,
                            &QelDbDispPropsMassElem::rxInit,
                            &QelDbDispPropsSlab::rxInit, &QelDbDispPropsRoof::rxInit,
-                           &QelDbDispPropsRoofSlabPlan::rxInit, &QelDbDispPropsEntRef::rxInit,
+                           &QelDbDispPropsSlabPlan::rxInit, &QelDbDispPropsRoofSlabPlan::rxInit,
+                           &QelDbDispPropsEntRef::rxInit,
                            &QelDbDispPropsMaterial::rxInit, &QelDbDispPropsWallPlan::rxInit})
         init();
     QelDbDispPropsOverride::rxInit();

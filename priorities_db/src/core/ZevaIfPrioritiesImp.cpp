@@ -404,14 +404,17 @@ QelDispCompEnt* ZevaIfPrioritiesImp::heightLineProps(QelDbDispProps* props, bool
 }
 
 const QelDispCompEnt* ZevaIfPrioritiesImp::aboveCutPlaneProps(const QelDbDispProps* props) {
-    const auto* mass = ZevaDbDispPropsMassElemPlanX::cast(props);
-    return mass != nullptr ? static_cast<const ZevaDbDispPropsMassElemPlanX*>(mass)->aboveCutPlaneProps()
-                           : nullptr;
+    if (const auto* mass = ZevaDbDispPropsMassElemPlanX::cast(props))
+        return static_cast<const ZevaDbDispPropsMassElemPlanX*>(mass)->aboveCutPlaneProps();
+    const auto* slab = ZevaDbDispPropsRoofSlabPlan::cast(props);
+    return slab != nullptr ? slab->aboveCutPlaneComponent() : nullptr;
 }
 
+// Roof slabs hand out the host slab plan's own cut sides (the same component in both forms).
 QelDispCompEnt* ZevaIfPrioritiesImp::aboveCutPlaneProps(QelDbDispProps* props) {
-    auto* mass = ZevaDbDispPropsMassElemPlanX::cast(props);
-    return mass != nullptr ? mass->aboveCutPlaneProps() : nullptr;
+    if (auto* mass = ZevaDbDispPropsMassElemPlanX::cast(props)) return mass->aboveCutPlaneProps();
+    auto* slab = ZevaDbDispPropsRoofSlabPlan::cast(props);
+    return slab != nullptr ? slab->aboveCutPlaneComponent() : nullptr;
 }
 
 const QelDispCompEnt* ZevaIfPrioritiesImp::cutPlaneProps(const QelDbDispProps* props) {
@@ -426,14 +429,16 @@ QelDispCompEnt* ZevaIfPrioritiesImp::cutPlaneProps(QelDbDispProps* props) {
 }
 
 const QelDispCompEnt* ZevaIfPrioritiesImp::belowCutPlaneProps(const QelDbDispProps* props) {
-    const auto* mass = ZevaDbDispPropsMassElemPlanX::cast(props);
-    return mass != nullptr ? static_cast<const ZevaDbDispPropsMassElemPlanX*>(mass)->belowCutPlaneProps()
-                           : nullptr;
+    if (const auto* mass = ZevaDbDispPropsMassElemPlanX::cast(props))
+        return static_cast<const ZevaDbDispPropsMassElemPlanX*>(mass)->belowCutPlaneProps();
+    const auto* slab = ZevaDbDispPropsRoofSlabPlan::cast(props);
+    return slab != nullptr ? slab->belowCutPlaneComponent() : nullptr;
 }
 
 QelDispCompEnt* ZevaIfPrioritiesImp::belowCutPlaneProps(QelDbDispProps* props) {
-    auto* mass = ZevaDbDispPropsMassElemPlanX::cast(props);
-    return mass != nullptr ? mass->belowCutPlaneProps() : nullptr;
+    if (auto* mass = ZevaDbDispPropsMassElemPlanX::cast(props)) return mass->belowCutPlaneProps();
+    auto* slab = ZevaDbDispPropsRoofSlabPlan::cast(props);
+    return slab != nullptr ? slab->belowCutPlaneComponent() : nullptr;
 }
 
 // ---- German roof representation (the roof-representation service answers these) ----

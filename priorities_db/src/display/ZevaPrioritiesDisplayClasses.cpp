@@ -69,6 +69,25 @@ void setUpCutPlaneComponents(QelDbDispProps* props, KvDbDatabase* db) {
         setMaterialSwitches(comp, i == 2, true);
     }
 }
+
+// The host's slab-plan components after the roof-slab reset: of the parts only component 0 is
+// kept (hidden, hatch by material), the cut sides take their hatch from the material, and the
+// first hatch and edge are shown. Mass elements have none of these.
+void adjustHostSlabPlan(QelDbDispPropsMassElem*, KvDbDatabase*) {}
+void adjustHostSlabPlan(QelDbDispPropsSlabPlan* props, KvDbDatabase* db) {
+    props->resetSlabPlanComponents(db);
+    for (int i = 1; i <= QelDbDispPropsSlabPlan::kMaxFamilyIndex; ++i)
+        if (QelDispCompEnt* part = props->familyComponent(QelDbDispPropsSlabPlan::kParts, i))
+            (void)part->setIsVisible(false);
+    for (QelDispCompEnt* side : {props->belowCutPlaneComponent(), props->aboveCutPlaneComponent()})
+        if (side != nullptr) (void)side->setIsHatchByMaterial(true);
+    if (QelDispCompEnt* first = props->familyComponent(QelDbDispPropsSlabPlan::kParts, 0)) {
+        (void)first->setIsVisible(false);
+        (void)first->setIsHatchByMaterial(true);
+    }
+    for (auto family : {QelDbDispPropsSlabPlan::kHatches, QelDbDispPropsSlabPlan::kEdges})
+        if (QelDispCompEnt* comp = props->familyComponent(family, 0)) (void)comp->setIsVisible(true);
+}
 } // namespace
 
 // Height lines, own cut plane and elevation-from-slab switch of mass elements and roof slabs:
@@ -131,6 +150,7 @@ void setUpCutPlaneComponents(QelDbDispProps* props, KvDbDatabase* db) {
                 setMaterialSwitches(cutPlane, true, true);                                                   \
             }                                                                                                \
         }                                                                                                    \
+        adjustHostSlabPlan(this, db);                                                                        \
         return Korv::eOk;                                                                                    \
     }                                                                                                        \
     Korv::ErrorStatus CLASS_NAME::scaleBy(const QelScaleInfo& scale) {                                       \

@@ -84,6 +84,9 @@ public:
     void setQelVersion(short version) { mQelVersion = version; }
 
 protected:
+    /// The version of the record read last (the current one for objects made here):
+    /// from 3 on, kinds file their own host data after the base's.
+    short filedPropsVersion() const { return mFiledVersion; }
     /// Extra component lists of derived kinds, appended to getDisplayComponents.
     virtual void appendExtraComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const;
 
@@ -91,6 +94,7 @@ private:
     QelDispCompList mComps, mBlocks;
     KvDbObjectId mRep;
     short mQelVersion = 0;
+    short mFiledVersion;
 };
 
 /// Display properties of openings, doors and windows: custom opening, filler
@@ -226,9 +230,49 @@ private:
     };
 QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsMassElem)
 QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsSlab)
-QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsRoofSlabPlan)
 QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsEntRef)
 #undef QEL_DISP_PROPS_WITH_BLOCKS
+
+/// Plan display properties of slabs. Besides the base's list they own three indexed families of
+/// kFamilySize components each (indices 0 to kMaxFamilyIndex): the slab's parts
+/// (QelDispCompEnt), their hatches (QelDispCompHatch) and their edges (QelDispCompEnt); and the
+/// components drawn above and below the cut plane. All are made by the constructor, visible and
+/// by layer; they are listed after the base's components and filed after the base's data
+/// (records of base version 2 and older have none and keep the constructor's).
+class KV_EXPORT QelDbDispPropsSlabPlan : public QelDbDispPropsSlab {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispPropsSlabPlan);
+    static constexpr int kMaxFamilyIndex = 20;
+    static constexpr int kFamilySize = kMaxFamilyIndex + 1;
+    enum Family { kParts = 0, kHatches = 1, kEdges = 2 };
+    QelDbDispPropsSlabPlan();
+    ~QelDbDispPropsSlabPlan() override;
+    /// Null for an index outside 0..kMaxFamilyIndex or an unknown family.
+    QelDispCompEnt* familyComponent(Family family, int index) const;
+    QelDispCompEnt* aboveCutPlaneComponent() const;
+    QelDispCompEnt* belowCutPlaneComponent() const;
+    /// The own components to their standard values for the drawing (null: left as they are).
+    void resetSlabPlanComponents(KvDbDatabase* db);
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;
+    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+protected:
+    void appendExtraComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const override;
+
+private:
+    QelDispCompList mPlanComps;
+};
+
+/// Plan display properties of roof slabs: those of slab plans.
+class KV_EXPORT QelDbDispPropsRoofSlabPlan : public QelDbDispPropsSlabPlan {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispPropsRoofSlabPlan);
+    QelDbDispPropsRoofSlabPlan();
+    ~QelDbDispPropsRoofSlabPlan() override;
+};
 
 /// Display properties of roofs: custom blocks, and the height-line component of the roof plan
 /// (the first height-line component of the list; setToStandard and the database defaults add
