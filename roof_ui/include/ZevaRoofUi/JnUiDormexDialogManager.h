@@ -7,6 +7,7 @@
 class JnDbDormerData;
 class JnDbDormerRoofData;
 class JnDbRoofWindowData;
+struct JnUiRoofRepRecord;
 struct QzDbMaterialData;
 struct QzLineToSolidData;
 
@@ -45,6 +46,13 @@ public:
     bool showRoofWindowSheet(int mode, JnDbRoofWindowData& data, QzDbMaterialData& material);
     /// Writes the record's values into "RoofWindow" as the defaults of new roof windows.
     void saveRoofWindowDefaults(const JnDbRoofWindowData& data);
+
+    /// The roof-representation dialog's "CutPlaneHeight" and "ElevationFromSlab" from
+    /// "RoofRepresentation" (0 and off when nothing is stored), and back.
+    void loadRoofRepDefaults(JnUiRoofRepRecord& record);
+    void saveRoofRepDefaults(const JnUiRoofRepRecord& record);
+    /// Shows the roof-representation dialog modally on the record; true on OK.
+    bool showRoofRepDialog(JnUiRoofRepRecord& record);
 
 private:
     JnUiDormexDialogManager() = default;

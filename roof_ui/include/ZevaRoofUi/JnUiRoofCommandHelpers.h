@@ -32,4 +32,7 @@ KV_EXPORT void showFreeformError(int status);
 /// Lets the user pick a roof window (text 1024) and reads its record and the
 /// material data of window and style; false when nothing was picked or it does not open.
 KV_EXPORT bool pickRoofWindowData(JnDbRoofWindowData& data, QzDbMaterialData& material);
+
+/// Runs the host's "REGENALL"; skipped when its command list cannot be built.
+KV_EXPORT void regenAll();
 } // namespace zeva::roofui

@@ -41,9 +41,6 @@ bool opensAsDormer(const KvDbObjectId& id) {
     return dormer;
 }
 
-// Commands whose dialogs and jigs this plug-in does not have yet end at once.
-void notYetAvailable() {}
-
 } // namespace
 
 const std::vector<zeva::roofui::RoofCommand>& zeva::roofui::roofCommands() {
@@ -108,6 +105,4 @@ bool JnUiCmdDormex::modifyObjects(KvRxClass* /*objectClass*/, const KvDbObjectId
     return true;
 }
 
-void JnUiCmdDormex::roofRep() { notYetAvailable(); }
-void JnUiCmdDormex::undoRoofRep() { notYetAvailable(); }
 

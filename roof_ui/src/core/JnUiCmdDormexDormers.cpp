@@ -5,6 +5,7 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
+#include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -53,6 +54,10 @@ void JnUiCmdDormex::dormerRec() {
     vars->setShowDormerRectangle(!shown);
     vars->close();
     ZevaDbVarsRoof::migrateToOldVars(db);
+    zeva::roofui::regenAll();
+}
+
+void zeva::roofui::regenAll() {
     resbuf* tokens = kvutBuildList(RTSTR, L"REGENALL", 0);
     if (tokens == nullptr) return;
     resbuf result = {};

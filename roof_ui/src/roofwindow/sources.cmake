@@ -2,3 +2,5 @@
 list(APPEND ROOFUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiDormexDialogManagerRoofWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiCmdDormexRoofWindows.cpp)
+list(APPEND ROOFUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiBlockInsertGrid.cpp)
