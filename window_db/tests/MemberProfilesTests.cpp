@@ -153,18 +153,17 @@ TEST_F(MemberProfilesTest, SplittingHalvesStraightEdgesAndKeepsArcs) {
     EXPECT_LT(clockwise.area(), 0.0);
 }
 
-TEST_F(MemberProfilesTest, PrioritiesServiceIsLookedUpUntilFoundThenKept) {
-    // With the product's priorities module loaded its service is found at once; without it
-    // nothing is found until a service is attached.
-    ZevaIfPriorities* const loaded = QzDbStrStyleManagerImp::queryIfPriorities();
-    // Kept for the life of the module, so the double outlives the test.
-    static testkit::PrioritiesDouble priorities;
-    ZevaIfPriorities* const expected = loaded != nullptr ? loaded : &priorities;
-    {
-        testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
-        EXPECT_EQ(QzDbStrStyleManagerImp::queryIfPriorities(), expected);
+TEST_F(MemberProfilesTest, ThePrioritiesServiceIsAskedAfreshSoADetachedOneIsNeverUsed) {
+    // A service kept past its detaching would dangle once its module unloads.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        testkit::PrioritiesDouble priorities;
+        {
+            testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
+            EXPECT_EQ(QzDbStrStyleManagerImp::queryIfPriorities(), &priorities);
+        }
+        EXPECT_NE(QzDbStrStyleManagerImp::queryIfPriorities(), &priorities) << "the detached service is gone";
     }
-    EXPECT_EQ(QzDbStrStyleManagerImp::queryIfPriorities(), expected) << "kept once found";
 }
 
 }  // namespace

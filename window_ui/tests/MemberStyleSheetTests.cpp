@@ -217,6 +217,8 @@ TEST_F(MemberStyleSheetTest, TheLastColumnStyleFallsBackToTheStandardStyle) {
 TEST_F(MemberStyleSheetTest, EditStyleUpdatesOnlyTheMembersOfTheEditedStyle) {
     const KvDbObjectId stahl = styleId(L"Stahl"), holz = styleId(L"Holz");
     const KvDbObjectId a = addMember(stahl), b = addMember(holz), c = addMember(stahl);
+    // The drawing's setup record, which the layer controls make on first use, is no write of the sheet's.
+    { const QzUiStructuralMembersSheet first(1, nullptr, 0); }
     WriteOpens opens;
     db->addReactor(&opens);
     QzDbStrData member;

@@ -183,7 +183,7 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::splitLineSegments(QelGeRing& ring) {
 }
 
 ZevaIfPriorities* QzDbStrStyleManagerImp::queryIfPriorities() {
-    static ZevaIfPriorities* found = nullptr;
-    if (!found) found = zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities");
-    return found;
+    // Asked afresh on every call: a service kept from an earlier call dangles once the
+    // priorities module unloads.
+    return zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities");
 }

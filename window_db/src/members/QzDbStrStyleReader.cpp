@@ -142,8 +142,7 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::getStyleData(KvDbObject* object, QzDbS
     data.name = name.c_str();
     data.description = style->description().c_str();
     const Korv::ErrorStatus stored = data.getNewData(style);
-    static ZevaIfPriorities* priorities = nullptr;
-    if (priorities == nullptr) priorities = queryIfPriorities();
+    ZevaIfPriorities* priorities = queryIfPriorities();
     if (priorities != nullptr) data.priority = priorities->objPriority(style);
 
     data.components.RemoveAll();

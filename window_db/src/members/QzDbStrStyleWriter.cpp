@@ -289,8 +289,7 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::applyStyleData(KvDbObject* object, con
             kvutRelRb(list);
         }
     }
-    static ZevaIfPriorities* priorities = nullptr;
-    if (priorities == nullptr) priorities = queryIfPriorities();
+    ZevaIfPriorities* priorities = queryIfPriorities();
     if (priorities != nullptr) (void)priorities->setObjPriority(style, data.priority);
     (void)style->update();
     return Korv::eOk;

@@ -13,6 +13,7 @@ class QzDbStrData;
 class QzUiCatalogGroup;
 class QzUiMRUButtonCollection;
 class QzUiStyleCombo;
+class QzUiStructuralMembersPreview;
 class QzUiStructuralMembersStyleGrid;
 class QzUiStructuralMembersSheet;
 class QzUiStructuralMembersDispPropsPage;
@@ -91,12 +92,17 @@ public:
     bool restoreDialogSettings() override;
     bool initialize() override;
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+    /// The preview group over the side panel's preview place.
+    void addPreviewGroup() override;
+    /// Shows the sheet's current values in every preview mode.
+    void updatePreview();
 
     QzUiStructuralMembersStylePage* stylePage() const;
     QzUiMRUButtonCollection* mruButtons() const;
     QzUiStructuralMembersDispPropsPage* displayPage() const;
     QzUiCatalogGroup* chooser() const;
     QzUiStyleCombo* styleList() const;
+    QzUiStructuralMembersPreview* preview() const;
 
 private:
     int mMemberType;

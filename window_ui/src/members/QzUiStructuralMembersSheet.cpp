@@ -3,6 +3,8 @@
 /// the registry, and the member record carried into the sheet and back.
 #include "ZevaWindowUi/QzUiStructuralMembersSheet.h"
 
+#include <algorithm>
+
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -18,6 +20,7 @@
 #include "ZevaWindowUi/JnUiCmdWindow.h"
 #include "ZevaWindowUi/QzUiStructuralMembersComponents.h"
 #include "ZevaWindowUi/QzUiStructuralMembersDispPropsPage.h"
+#include "ZevaWindowUi/QzUiStructuralMembersPreview.h"
 #include "ZevaWindowUi/QzUiStructuralMembersMaterialPage.h"
 #include "ZevaWindowUi/QzUiStructuralMembersStyleGrid.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
@@ -379,6 +382,47 @@ QzUiStyleCombo* QzUiStructuralMembersSheet::styleList() const {
     return dynamic_cast<QzUiStyleCombo*>(getProperty(QzUiStructuralMembersStylePage::kStyleListId));
 }
 
+QzUiStructuralMembersPreview* QzUiStructuralMembersSheet::preview() const {
+    return dynamic_cast<QzUiStructuralMembersPreview*>(getProperty(QzUiStructuralMembersPreview::kGroupId));
+}
+
+void QzUiStructuralMembersSheet::addPreviewGroup() {
+    // The framework's side panel ends with the recently used buttons: the mode buttons and
+    // the preview place follow below them, as wide as the buttons' rows.
+    if (GetSafeHwnd() && GetDlgItem(QzUiStructuralMembersPreview::kPlaceholderId) == nullptr) {
+        CRect first(7, 7, 150, 7), last(7, 7, 150, 7);
+        if (CWnd* button = GetDlgItem(kFirstMruButtonId)) button->GetWindowRect(&first), ScreenToClient(&first);
+        if (CWnd* button = GetDlgItem(kLastMruButtonId)) button->GetWindowRect(&last), ScreenToClient(&last);
+        const int x = first.left, width = std::max(30, static_cast<int>(last.right - first.left));
+        int y = static_cast<int>(last.bottom) + 6;
+        const UINT modes[] = {QzUiMainPreviewGroup::kFirstButton, QzUiMainPreviewGroup::kSecondButton,
+                              QzUiMainPreviewGroup::kThirdButton};
+        for (int i = 0; i < 3; ++i)
+            (void)::CreateWindowExW(0, L"BUTTON", zeva::window::text(11555 + static_cast<unsigned>(i)).GetString(),
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
+                                    x + i * width / 3, y, width / 3, 16, GetSafeHwnd(),
+                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(modes[i])), nullptr, nullptr);
+        y += 20;
+        CRect client;
+        GetClientRect(&client);
+        const int height = std::max(20, std::min(width, static_cast<int>(client.bottom) - y - 7));
+        (void)::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, x, y, width, height,
+                                GetSafeHwnd(),
+                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(QzUiStructuralMembersPreview::kPlaceholderId)),
+                                nullptr, nullptr);
+    }
+    auto* group = new QzUiStructuralMembersPreview(this, QzUiStructuralMembersPreview::kGroupId,
+                                                   QzUiMainPreviewGroup::kFirstButton,
+                                                   QzUiMainPreviewGroup::kSecondButton,
+                                                   QzUiMainPreviewGroup::kThirdButton,
+                                                   QzUiStructuralMembersPreview::kPlaceholderId);
+    if (!addProperty(group)) delete group;
+}
+
+void QzUiStructuralMembersSheet::updatePreview() {
+    if (QzUiStructuralMembersPreview* group = preview()) group->updatePreview();
+}
+
 BOOL QzUiStructuralMembersSheet::OnInitDialog() {
     const BOOL result = QzUiPropertySheet::OnInitDialog();
     EnableSaveRestore(kDialogSection, L"StructuralMembersSheet Position", 0);
@@ -415,6 +459,7 @@ bool QzUiStructuralMembersSheet::activateStyle(const CString& name, unsigned sou
         if (auto* materials = dynamic_cast<QzUiStructuralMembersMaterialPage*>(getProperty(kMaterialPageId)))
             (void)materials->selectStyle(name);
         if (QzUiStructuralMembersDispPropsPage* display = displayPage()) (void)display->selectStyle(name);
+        updatePreview();
     }
     return true;
 }

@@ -8,4 +8,5 @@ list(APPEND WINDOWUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiStructuralMembersOtherDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiStructuralMembersComponents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzUiStructuralMembersMaterialPage.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QzUiStructuralMembersDispPropsPage.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiStructuralMembersDispPropsPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiStructuralMembersPreview.cpp)
