@@ -2,6 +2,7 @@
 // UI driver: new custom blocks and their fresh display settings, deleting rows
 // with and without a block, the stored mode and insertion point, and which
 // plan settings each kind of representation writes back.
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "ZevaBaseDb/QzDbNodeData.h"
@@ -178,7 +179,8 @@ TEST_F(MemberBlocksDialogTest, EachRepresentationWritesBackOnlyItsOwnPlanSetting
                       }),
                   IDOK);
         EXPECT_EQ(trueCutEnabled, c.trueCutWritten) << c.kind;
-        const QzDbAbstractOtherData* written = node.otherData();
+        const std::unique_ptr<QzDbAbstractOtherData> held(node.otherData());
+        const QzDbAbstractOtherData* written = held.get();
         ASSERT_NE(written, nullptr);
         EXPECT_TRUE(written->disableCustomBlocks()) << c.kind;
         if (const auto* plan = dynamic_cast<const QzDbDispPropsMemberPlanOther*>(written)) {

@@ -282,9 +282,13 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
 BOOL CWnd::DestroyWindow() {
     if (!m_hWnd) return FALSE;
     HWND h = m_hWnd;
+    // A window whose messages come through the framework gets WM_NCDESTROY, which lets go of it
+    // and may delete this object (PostNcDestroy): then nothing here may touch it afterwards.
+    const bool throughFramework =
+        reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(h, GWLP_WNDPROC)) == &KvAfxWndProc;
     BOOL ok = ::DestroyWindow(h);
     // A window attached without subclassing never saw WM_NCDESTROY here.
-    if (m_hWnd == h && !::IsWindow(h)) Detach();
+    if (!throughFramework && m_hWnd == h && !::IsWindow(h)) Detach();
     return ok;
 }
 

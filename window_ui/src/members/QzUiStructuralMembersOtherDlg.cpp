@@ -207,7 +207,8 @@ bool QzUiStructuralMembersOtherDlg::loadFromProps(const QzDbPropsData& node) {
     QzArray<QzDispCompCustomMemberBlockData> blocks;
     (void)node.getDispCompCustomMemberData(blocks);
     if (QzUiBlocksGrid* list = grid()) list->setVal(blocks);
-    const QzDbAbstractOtherData* other = node.otherData();
+    const std::unique_ptr<QzDbAbstractOtherData> held(node.otherData());  // a copy, or null
+    const QzDbAbstractOtherData* other = held.get();
     if (other != nullptr) setButton(kDisableBlocks, other->disableCustomBlocks() ? 1 : 0);
     if (const auto* plan = dynamic_cast<const QzDbDispPropsMemberPlanOther*>(other)) {
         setButton(kTrueCutBody, plan->trueCutBody() ? 1 : 0);
@@ -221,7 +222,7 @@ bool QzUiStructuralMembersOtherDlg::loadFromProps(const QzDbPropsData& node) {
 }
 
 bool QzUiStructuralMembersOtherDlg::applyToProps(QzDbPropsData& node) {
-    const QzDbAbstractOtherData* current = node.otherData();
+    const std::unique_ptr<QzDbAbstractOtherData> current(node.otherData());  // a copy, or null
     if (current == nullptr) return false;
     std::unique_ptr<QzDbAbstractNodeData> copy(current->clone());
     auto* other = dynamic_cast<QzDbAbstractOtherData*>(copy.get());
