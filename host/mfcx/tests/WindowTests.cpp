@@ -126,6 +126,15 @@ TEST(WindowLayer, SubclassingKeepsThePreviousProcedureAndSelfDeletingWindowsGo) 
     ::DestroyWindow(h);
     EXPECT_EQ(SelfDeleting::deleted, 1);
     EXPECT_EQ(CWnd::FromHandlePermanent(h), nullptr);
+
+    // Destroyed through its own DestroyWindow, the object is gone before the call returns:
+    // the call must not touch it afterwards (the sanitizer run sees it).
+    auto* own = new SelfDeleting();
+    ASSERT_TRUE(own->CreateEx(0, L"Static", L"own", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    h = own->m_hWnd;
+    EXPECT_TRUE(own->DestroyWindow());
+    EXPECT_EQ(SelfDeleting::deleted, 2);
+    EXPECT_FALSE(::IsWindow(h));
 }
 
 TEST(WindowLayer, DynamicCreationByName) {
