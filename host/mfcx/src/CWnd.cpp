@@ -298,10 +298,13 @@ LRESULT KvAfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd::CurrentMessage saved = wnd->m_current;
     wnd->m_current = {message, wParam, lParam};
     LRESULT r = 0;
+    // A handler may destroy its own window, and the object may delete itself with it: the
+    // object is touched afterwards only while the window still belongs to it.
+    auto stillOurs = [&] { return CWnd::FromHandlePermanent(hwnd) == wnd; };
     try {
         r = wnd->WindowProc(message, wParam, lParam);
     } catch (...) {
-        wnd->m_current = saved;
+        if (stillOurs()) wnd->m_current = saved;
         throw;
     }
     if (message == WM_NCDESTROY) {
@@ -312,7 +315,7 @@ LRESULT KvAfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         wnd->PostNcDestroy();
         return r;
     }
-    wnd->m_current = saved;
+    if (stillOurs()) wnd->m_current = saved;
     return r;
 }
 

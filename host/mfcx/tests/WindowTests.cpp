@@ -64,9 +64,17 @@ END_MESSAGE_MAP()
 
 class SelfDeleting : public CWnd {
 public:
+    static constexpr UINT kDestroyYourself = WM_APP + 7;
     static int deleted;
     ~SelfDeleting() override { ++deleted; }
     void PostNcDestroy() override { delete this; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kDestroyYourself) {
+            DestroyWindow();
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
 };
 int SelfDeleting::deleted = 0;
 
@@ -134,6 +142,14 @@ TEST(WindowLayer, SubclassingKeepsThePreviousProcedureAndSelfDeletingWindowsGo) 
     h = own->m_hWnd;
     EXPECT_TRUE(own->DestroyWindow());
     EXPECT_EQ(SelfDeleting::deleted, 2);
+    EXPECT_FALSE(::IsWindow(h));
+
+    // The same from inside one of its own message handlers.
+    auto* inHandler = new SelfDeleting();
+    ASSERT_TRUE(inHandler->CreateEx(0, L"Static", L"in", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    h = inHandler->m_hWnd;
+    ::SendMessageW(h, SelfDeleting::kDestroyYourself, 0, 0);
+    EXPECT_EQ(SelfDeleting::deleted, 3);
     EXPECT_FALSE(::IsWindow(h));
 }
 
