@@ -73,7 +73,10 @@ bool QzUiStyleManager::getStyleNamesFromFile(const CString& path, const KvRxClas
     KvAxDocLock lock(drawing.get());
     if (lock.lockStatus() != Korv::eOk) return false;
     std::unique_ptr<QelDict> dict(getStyleDictionary(cls, drawing.get()));
-    if (!dict || !dict->isPresent()) return false;
+    if (!dict) return false;
+    // A drawing that never held a style of the kind lists none: a new, empty
+    // catalogue is one to export into, not one that cannot be opened.
+    if (!dict->isPresent()) return true;
     std::vector<std::wstring> found;
     KvDbObjectIdArray ids;
     if (dict->getNameList(found, ids) != Korv::eOk) return false;

@@ -111,6 +111,27 @@ TEST_F(StyleCatalogTest, TheCataloguePathComesFromTheSettingsOrFromTheDrawing) {
     EXPECT_EQ(path, CString(L"unchanged"));
 }
 
+TEST_F(StyleCatalogTest, ADrawingWithoutStylesOfTheKindListsNoneAndTakesAnExport) {
+    const CString path = catalog({});
+    QzArray<CString> listed;
+    ASSERT_TRUE(manager().getStyleNamesFromFile(path, QelDbWindowStyle::desc(), listed));
+    EXPECT_EQ(listed.GetSize(), 0);
+
+    windowStyle(mWorking.get(), L"Neu");
+    QzArray<CString> names;
+    names.Add(L"Neu");
+    ASSERT_TRUE(manager().openCatalogIE(path));
+    ASSERT_TRUE(manager().copyStyles(CString(), path, QelDbWindowStyle::desc(), names, KvDb::kDrcIgnore, false));
+    EXPECT_TRUE(manager().closeCatalogIE(true));
+    ASSERT_TRUE(manager().getStyleNamesFromFile(path, QelDbWindowStyle::desc(), listed));
+    ASSERT_EQ(listed.GetSize(), 1);
+    EXPECT_EQ(listed[0], CString(L"Neu"));
+
+    // A file that is not there still cannot be opened (the host says so).
+    ui().expectMessageBox([](const kvui::MessageBoxRequest&) { return IDOK; });
+    EXPECT_FALSE(manager().getStyleNamesFromFile(tmp.file("missing.dwg").c_str(), QelDbWindowStyle::desc(), listed));
+}
+
 TEST_F(StyleCatalogTest, BackupsRestoreOrKeepExportsAndNeverStayBehind) {
     const CString path = catalog({L"Fenster"});
     const std::string before = bytesOf(tmp.native("catalog.dwg"));
