@@ -82,8 +82,8 @@ struct ShadowCommandTest : ShadowUiTest {
         ASSERT_EQ(solid->setBody(Volumod::Body::box({12, 3, 0}, {1.5, 2.5, 3})), Korv::eOk);
         testkit::addEntity(db.get(), solid);
     }
-    // The dialog answered with a distant light towards (0, -1, 1), or cancelled; with
-    // `glassTransparent` the style's switch is turned on and stored.
+    // The dialog answered with a distant light towards (0, -1, 1), or cancelled; the style's
+    // glass switch is set to `glassTransparent` and, when that changes it, stored.
     void answerDialog(bool ok, bool glassTransparent = false) {
         ui().expectDialog({L"ZevaShadowUi", 1000}, [this, ok, glassTransparent](kvui::DialogDriver& d) {
             if (!ok) {
@@ -93,19 +93,21 @@ struct ShadowCommandTest : ShadowUiTest {
             d.setText(JnUiShadowDialog::kPositionX, L"0");
             d.setText(JnUiShadowDialog::kPositionY, L"-1");
             d.setText(JnUiShadowDialog::kPositionZ, L"1");
-            if (glassTransparent) {
-                d.setCheck(JnUiShadowDialog::kGlass, true);
+            if (glassTransparent != mGlassStored) {
+                d.setCheck(JnUiShadowDialog::kGlass, glassTransparent);
                 ui().expectMessageBox(IDYES); // stored into the style
+                mGlassStored = glassTransparent;
             }
             d.ok();
         });
     }
-    // The representation that draws windows in the model set, with its default properties.
-    KvDbObjectId windowModelRep() {
+    // The representation that draws the class (windows unless said) in the model set.
+    KvDbObjectId modelRep(KvRxClass* objectClass = QelDbWindow::desc()) {
         const KvDbObjectId setId = QelDispRepManager::displaySetFor(db.get(), KvGeVector3d(-1, -1, 1).normal());
         KvDbObjectPointer<QelDbDispRepSet> set(setId, KvDb::kForRead);
-        return set.object() != nullptr ? set->dispRepFor(QelDbWindow::desc()) : KvDbObjectId();
+        return set.object() != nullptr ? set->dispRepFor(objectClass) : KvDbObjectId();
     }
+    KvDbObjectId windowModelRep() { return modelRep(); }
     static bool glassShown(KvDbObjectId propsId) {
         KvDbObjectPointer<QelDbDispProps> props(propsId, KvDb::kForRead);
         const QelDispComp* glass = props.object() != nullptr ? props->findComponent(L"Glass") : nullptr;
@@ -131,7 +133,23 @@ struct ShadowCommandTest : ShadowUiTest {
         EXPECT_EQ(w->setLocation(KvGePoint3d(x, 0, 0)), Korv::eOk);
         return testkit::addEntity(db.get(), w);
     }
-    KvDbObjectId mWindowStyle;
+    // A free-standing door of 1 x 2 at x, with frame, leaf and glass.
+    KvDbObjectId door(double x) {
+        if (mDoorStyle.isNull()) {
+            EXPECT_EQ(QelDbStyle::create(db.get(), QelDbDoorStyle::desc(), L"Tuer", mDoorStyle), Korv::eOk);
+            KvDbObjectPointer<QelDbDoorStyle> style(mDoorStyle, KvDb::kForWrite);
+            EXPECT_EQ(style->setFrameWidth(0.1), Korv::eOk);
+            EXPECT_EQ(style->setFrameDepth(0.2), Korv::eOk);
+            EXPECT_EQ(style->setSashWidth(0.15), Korv::eOk);
+        }
+        auto* d = new QelDbDoor;
+        EXPECT_EQ(d->setSize(1.0, 2.0), Korv::eOk);
+        EXPECT_EQ(d->setStyleId(mDoorStyle), Korv::eOk);
+        EXPECT_EQ(d->setLocation(KvGePoint3d(x, 0, 0)), Korv::eOk);
+        return testkit::addEntity(db.get(), d);
+    }
+    KvDbObjectId mWindowStyle, mDoorStyle;
+    bool mGlassStored = false;  // the style's glass switch as the dialog last stored it
 };
 
 TEST_F(ShadowCommandTest, TheModelScaleIsTenTimesTheUnitsPerMetre) {
@@ -223,23 +241,37 @@ TEST_F(ShadowCommandTest, GlassPropertiesAreCollectedOnceAndOnlyWhileTheirGlassI
 }
 
 TEST_F(ShadowCommandTest, TransparentGlassIsHiddenForTheRunAndShownAfterIt) {
-    const KvDbObjectId defaults = QelDispRepManager::dispPropsFor(nullptr, windowModelRep());
-    showGlass(defaults, true);
-    (void)window(0);
-    std::vector<Blocks> runs;
-    for (bool transparent : {false, true}) {
-        const Blocks before = blocksOf(db.get());
-        answerDialog(true, transparent);
-        std::wstring error;
-        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
-        Blocks after = blocksOf(db.get());
-        after.area -= before.area;
-        after.hatches -= before.hatches;
-        runs.push_back(after);
-        EXPECT_TRUE(glassShown(defaults)) << "shown again after the run";
+    struct Case {
+        const char* name;
+        KvRxClass* objectClass;
+        KvDbObjectId (ShadowCommandTest::*add)(double);
+    };
+    const Case cases[] = {{"window", QelDbWindow::desc(), &ShadowCommandTest::window},
+                          {"door", QelDbDoor::desc(), &ShadowCommandTest::door}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KvDbObjectId rep = modelRep(c.objectClass);
+        ASSERT_FALSE(rep.isNull());
+        const KvDbObjectId defaults = QelDispRepManager::dispPropsFor(nullptr, rep);
+        showGlass(defaults, true);
+        const KvDbObjectId opening = (this->*c.add)(0);
+        std::vector<Blocks> runs;
+        for (bool transparent : {false, true}) {
+            const Blocks before = blocksOf(db.get());
+            answerDialog(true, transparent);
+            std::wstring error;
+            ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+            Blocks after = blocksOf(db.get());
+            after.area -= before.area;
+            after.hatches -= before.hatches;
+            runs.push_back(after);
+            EXPECT_TRUE(glassShown(defaults)) << "shown again after the run";
+        }
+        // Through the pane the light falls on the ground: the opening's shadow has a hole.
+        EXPECT_GT(std::fabs(runs[0].area - runs[1].area), 0.1) << runs[0].area << " " << runs[1].area;
+        KvDbObjectPointer<KvDbEntity> gone(opening, KvDb::kForWrite);
+        ASSERT_EQ(gone->erase(), Korv::eOk);
     }
-    // Through the pane the light falls on the ground: the window's shadow has a hole.
-    EXPECT_GT(std::fabs(runs[0].area - runs[1].area), 0.1) << runs[0].area << " " << runs[1].area;
 }
 
 // A run that ends by a throw still shows the glass again and releases the graph.
