@@ -148,6 +148,14 @@ struct ShadowCommandTest : ShadowUiTest {
         EXPECT_EQ(d->setLocation(KvGePoint3d(x, 0, 0)), Korv::eOk);
         return testkit::addEntity(db.get(), d);
     }
+    // A free-standing door/window assembly of 1 x 1.5 at x, 0.1 deep.
+    KvDbObjectId assembly(double x) {
+        auto* a = new QelDbWindowAssembly;
+        EXPECT_EQ(a->setBaseline(KvGePoint3d(x, 0, 0), KvGePoint3d(x + 1, 0, 0)), Korv::eOk);
+        EXPECT_EQ(a->setDepth(0.1), Korv::eOk);
+        EXPECT_EQ(a->setHeight(1.5), Korv::eOk);
+        return testkit::addEntity(db.get(), a);
+    }
     KvDbObjectId mWindowStyle, mDoorStyle;
     bool mGlassStored = false;  // the style's glass switch as the dialog last stored it
 };
@@ -247,7 +255,8 @@ TEST_F(ShadowCommandTest, TransparentGlassIsHiddenForTheRunAndShownAfterIt) {
         KvDbObjectId (ShadowCommandTest::*add)(double);
     };
     const Case cases[] = {{"window", QelDbWindow::desc(), &ShadowCommandTest::window},
-                          {"door", QelDbDoor::desc(), &ShadowCommandTest::door}};
+                          {"door", QelDbDoor::desc(), &ShadowCommandTest::door},
+                          {"window assembly", QelDbWindowAssembly::desc(), &ShadowCommandTest::assembly}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const KvDbObjectId rep = modelRep(c.objectClass);

@@ -20,6 +20,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbWindow, QelDbOpeningBase, 0, 0, 0, nullptr, nul
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDoor, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWindowModel, QelDbDispRepGeoModel, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepDoorModel, QelDbDispRepGeoModel, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepGridAssemblyModel, QelDbDispRepGeoModel, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssembly, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowBlockLegacy, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
@@ -367,6 +368,20 @@ void QelDbDispRepDoorModel::draw(const KvDbEntity* object, QelStreamKorv* stream
     if (door->partsBody(partsShown(props, kLeaf), body) == Korv::eOk) drawFramed(door, body, stream);
 }
 
+// ---- grid-assembly model representation ------------------------------------------------------
+
+QelDbDispRepGridAssemblyModel::QelDbDispRepGridAssemblyModel() = default;
+QelDbDispRepGridAssemblyModel::~QelDbDispRepGridAssemblyModel() = default;
+
+Korv::ErrorStatus QelDbDispRepGridAssemblyModel::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
+    if (props == nullptr) return Korv::eBadInput;
+    // Index 0 of a non-empty list, and a new component: neither can fail. The model draws
+    // the body while its first component is visible.
+    while (props->numComponents() > 0) (void)props->removeComponentAt(0);
+    (void)props->appendComponent(new QelDispCompEnt(kGlass, 256));
+    return Korv::eOk;
+}
+
 // ---- assemblies ------------------------------------------------------------------------------
 
 QelDbWindowAssembly::QelDbWindowAssembly() = default;
@@ -500,9 +515,12 @@ void initWindowClasses() {
     QelDbWindowBlockLegacy::rxInit();
     QelDbDispRepWindowModel::rxInit();
     QelDbDispRepDoorModel::rxInit();
-    kvrxBuildClassHierarchy();
+    QelDbDispRepGridAssemblyModel::rxInit();
+    initMemberClasses();  // the grid-assembly class the representation works with
     qeldisplay::registerDispRepClass(QelDbDispRepWindowModel::desc(), QelDbWindow::desc(), qeldisplay::kModelView);
     qeldisplay::registerDispRepClass(QelDbDispRepDoorModel::desc(), QelDbDoor::desc(), qeldisplay::kModelView);
+    qeldisplay::registerDispRepClass(QelDbDispRepGridAssemblyModel::desc(), QelDbGridAssembly::desc(),
+                                     qeldisplay::kModelView);
     initDoorDisplayClasses();
 }
 

@@ -182,12 +182,12 @@ namespace {
 TEST(QelStreamShells, APictureOfOneObjectShowsAnObjectWithoutRepresentationByItsSolid) {
     KvDbDatabase db(true, true);
     ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
-    auto* door = new QelDbDoor();
-    ASSERT_EQ(door->setSize(0.9, 2.1), Korv::eOk);
-    const KvDbObjectId id = qelarchtest::append(db, door);
-    // A 3D view: the set has no representation of doors.
+    auto* opening = new QelDbOpening();
+    ASSERT_EQ(opening->setSize(0.9, 2.1), Korv::eOk);
+    const KvDbObjectId id = qelarchtest::append(db, opening);
+    // A 3D view: the set has no representation of plain openings.
     QelDispRepManager::setCurrentViewDirection(KvGeVector3d(1, -1, 1));
-    QelDbDoor* open = nullptr;
+    QelDbOpening* open = nullptr;
     ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
     QelStreamCollectBodies plain, picture;
     plain.stream(open);

@@ -149,6 +149,17 @@ public:
     void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
 };
 
+/// The model representation of grid assemblies (door/window assemblies, curtain walls and their
+/// units): draws the assembly's body, its cells' infill, which counts as glass. Its display
+/// properties start with one component, "Glass", visible; hidden, the assembly draws nothing.
+class KV_EXPORT QelDbDispRepGridAssemblyModel : public QelDbDispRepGeoModel {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepGridAssemblyModel);
+    QelDbDispRepGridAssemblyModel();
+    ~QelDbDispRepGridAssemblyModel() override;
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
+};
+
 /// A window block of drawings of an earlier host release (the legacy "window-block" class):
 /// filed as any framework object and drawn as nothing. Commands that rebuild window displays
 /// refuse while a drawing holds one.
