@@ -12,6 +12,7 @@
 #include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelResMgr.h"
 #include "qelarch/QelDbStair.h"
+#include "qelarch/QelDoorDisplay.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
@@ -246,6 +247,64 @@ TEST_F(ShadowCommandTest, GlassPropertiesAreCollectedOnceAndOnlyWhileTheirGlassI
     KvArray<KvDbObjectId> again;
     ASSERT_EQ(JnUiCmdShadow::collectGlassDisplayProps(ids, again), Korv::eOk);
     EXPECT_EQ(again.length(), 0) << "hidden glass is not collected";
+}
+
+// Doors and door/window assemblies: display properties several objects share (the
+// representation's defaults, a style's override) are taken once and switched once; each
+// class's own properties are taken beside the others'.
+TEST_F(ShadowCommandTest, SharedGlassOfDoorsAndAssembliesIsCollectedAndSwitchedOnce) {
+    struct Case {
+        const char* name;
+        KvRxClass* objectClass;
+        KvDbObjectId (ShadowCommandTest::*add)(double);
+    };
+    const Case cases[] = {{"door", QelDbDoor::desc(), &ShadowCommandTest::door},
+                          {"window assembly", QelDbWindowAssembly::desc(), &ShadowCommandTest::assembly}};
+    KvArray<KvDbObjectId> all, allDefaults;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KvDbObjectId rep = modelRep(c.objectClass);
+        ASSERT_FALSE(rep.isNull());
+        const KvDbObjectId defaults = QelDispRepManager::dispPropsFor(nullptr, rep);
+        showGlass(defaults, true);
+        KvArray<KvDbObjectId> ids;
+        ids.append((this->*c.add)(0));
+        ids.append((this->*c.add)(3));
+        KvArray<KvDbObjectId> props;
+        ASSERT_EQ(JnUiCmdShadow::collectGlassDisplayProps(ids, props), Korv::eOk);
+        ASSERT_EQ(props.length(), 1) << "shared by both objects, collected once";
+        EXPECT_EQ(props[0], defaults);
+        ASSERT_EQ(JnUiCmdShadow::setGlassVisibility(props, false), Korv::eOk);
+        EXPECT_FALSE(glassShown(defaults));
+        KvArray<KvDbObjectId> again;
+        ASSERT_EQ(JnUiCmdShadow::collectGlassDisplayProps(ids, again), Korv::eOk);
+        EXPECT_EQ(again.length(), 0) << "hidden glass is not collected";
+        ASSERT_EQ(JnUiCmdShadow::setGlassVisibility(props, true), Korv::eOk);
+        EXPECT_TRUE(glassShown(defaults));
+        for (const KvDbObjectId& id : ids) all.append(id);
+        allDefaults.append(defaults);
+    }
+    // Both doors use one style: the style's override rules for both and is taken once.
+    const KvDbObjectId doorRep = modelRep(QelDbDoor::desc());
+    QelDbDispPropsDoorPlan50 styled;
+    ASSERT_EQ(QelDbDispRepDoorModel().setOverriddenDispPropsDefaults(&styled), Korv::eOk);
+    ASSERT_EQ(styled.findComponent(L"Glass")->setIsVisible(true), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbDoorStyle> style(mDoorStyle, KvDb::kForWrite);
+        ASSERT_EQ(qeldisplay::setOverride(style.object(), doorRep, styled), Korv::eOk);
+    }
+    all.append(window(6));
+    const KvDbObjectId windowDefaults = QelDispRepManager::dispPropsFor(nullptr, windowModelRep());
+    showGlass(windowDefaults, true);
+    KvArray<KvDbObjectId> props;
+    ASSERT_EQ(JnUiCmdShadow::collectGlassDisplayProps(all, props), Korv::eOk);
+    ASSERT_EQ(props.length(), 3) << "the assembly's defaults, the door style's override, the window's defaults";
+    EXPECT_TRUE(props.contains(allDefaults[1]));
+    EXPECT_TRUE(props.contains(windowDefaults));
+    EXPECT_FALSE(props.contains(allDefaults[0])) << "the doors' style override replaces the defaults";
+    ASSERT_EQ(JnUiCmdShadow::setGlassVisibility(props, false), Korv::eOk);
+    for (const KvDbObjectId& id : props) EXPECT_FALSE(glassShown(id));
+    EXPECT_TRUE(glassShown(allDefaults[0])) << "properties no object shows are left alone";
 }
 
 TEST_F(ShadowCommandTest, TransparentGlassIsHiddenForTheRunAndShownAfterIt) {
