@@ -12,6 +12,7 @@
 #include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelResMgr.h"
 #include "qelarch/QelDbStair.h"
+#include "qelarch/QelDoorDisplay.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
@@ -82,8 +83,8 @@ struct ShadowCommandTest : ShadowUiTest {
         ASSERT_EQ(solid->setBody(Volumod::Body::box({12, 3, 0}, {1.5, 2.5, 3})), Korv::eOk);
         testkit::addEntity(db.get(), solid);
     }
-    // The dialog answered with a distant light towards (0, -1, 1), or cancelled; with
-    // `glassTransparent` the style's switch is turned on and stored.
+    // The dialog answered with a distant light towards (0, -1, 1), or cancelled; the style's
+    // glass switch is set to `glassTransparent` and, when that changes it, stored.
     void answerDialog(bool ok, bool glassTransparent = false) {
         ui().expectDialog({L"ZevaShadowUi", 1000}, [this, ok, glassTransparent](kvui::DialogDriver& d) {
             if (!ok) {
@@ -93,19 +94,21 @@ struct ShadowCommandTest : ShadowUiTest {
             d.setText(JnUiShadowDialog::kPositionX, L"0");
             d.setText(JnUiShadowDialog::kPositionY, L"-1");
             d.setText(JnUiShadowDialog::kPositionZ, L"1");
-            if (glassTransparent) {
-                d.setCheck(JnUiShadowDialog::kGlass, true);
+            if (glassTransparent != mGlassStored) {
+                d.setCheck(JnUiShadowDialog::kGlass, glassTransparent);
                 ui().expectMessageBox(IDYES); // stored into the style
+                mGlassStored = glassTransparent;
             }
             d.ok();
         });
     }
-    // The representation that draws windows in the model set, with its default properties.
-    KvDbObjectId windowModelRep() {
+    // The representation that draws the class (windows unless said) in the model set.
+    KvDbObjectId modelRep(KvRxClass* objectClass = QelDbWindow::desc()) {
         const KvDbObjectId setId = QelDispRepManager::displaySetFor(db.get(), KvGeVector3d(-1, -1, 1).normal());
         KvDbObjectPointer<QelDbDispRepSet> set(setId, KvDb::kForRead);
-        return set.object() != nullptr ? set->dispRepFor(QelDbWindow::desc()) : KvDbObjectId();
+        return set.object() != nullptr ? set->dispRepFor(objectClass) : KvDbObjectId();
     }
+    KvDbObjectId windowModelRep() { return modelRep(); }
     static bool glassShown(KvDbObjectId propsId) {
         KvDbObjectPointer<QelDbDispProps> props(propsId, KvDb::kForRead);
         const QelDispComp* glass = props.object() != nullptr ? props->findComponent(L"Glass") : nullptr;
@@ -131,7 +134,31 @@ struct ShadowCommandTest : ShadowUiTest {
         EXPECT_EQ(w->setLocation(KvGePoint3d(x, 0, 0)), Korv::eOk);
         return testkit::addEntity(db.get(), w);
     }
-    KvDbObjectId mWindowStyle;
+    // A free-standing door of 1 x 2 at x, with frame, leaf and glass.
+    KvDbObjectId door(double x) {
+        if (mDoorStyle.isNull()) {
+            EXPECT_EQ(QelDbStyle::create(db.get(), QelDbDoorStyle::desc(), L"Tuer", mDoorStyle), Korv::eOk);
+            KvDbObjectPointer<QelDbDoorStyle> style(mDoorStyle, KvDb::kForWrite);
+            EXPECT_EQ(style->setFrameWidth(0.1), Korv::eOk);
+            EXPECT_EQ(style->setFrameDepth(0.2), Korv::eOk);
+            EXPECT_EQ(style->setSashWidth(0.15), Korv::eOk);
+        }
+        auto* d = new QelDbDoor;
+        EXPECT_EQ(d->setSize(1.0, 2.0), Korv::eOk);
+        EXPECT_EQ(d->setStyleId(mDoorStyle), Korv::eOk);
+        EXPECT_EQ(d->setLocation(KvGePoint3d(x, 0, 0)), Korv::eOk);
+        return testkit::addEntity(db.get(), d);
+    }
+    // A free-standing door/window assembly of 1 x 1.5 at x, 0.1 deep.
+    KvDbObjectId assembly(double x) {
+        auto* a = new QelDbWindowAssembly;
+        EXPECT_EQ(a->setBaseline(KvGePoint3d(x, 0, 0), KvGePoint3d(x + 1, 0, 0)), Korv::eOk);
+        EXPECT_EQ(a->setDepth(0.1), Korv::eOk);
+        EXPECT_EQ(a->setHeight(1.5), Korv::eOk);
+        return testkit::addEntity(db.get(), a);
+    }
+    KvDbObjectId mWindowStyle, mDoorStyle;
+    bool mGlassStored = false;  // the style's glass switch as the dialog last stored it
 };
 
 TEST_F(ShadowCommandTest, TheModelScaleIsTenTimesTheUnitsPerMetre) {
@@ -222,24 +249,97 @@ TEST_F(ShadowCommandTest, GlassPropertiesAreCollectedOnceAndOnlyWhileTheirGlassI
     EXPECT_EQ(again.length(), 0) << "hidden glass is not collected";
 }
 
-TEST_F(ShadowCommandTest, TransparentGlassIsHiddenForTheRunAndShownAfterIt) {
-    const KvDbObjectId defaults = QelDispRepManager::dispPropsFor(nullptr, windowModelRep());
-    showGlass(defaults, true);
-    (void)window(0);
-    std::vector<Blocks> runs;
-    for (bool transparent : {false, true}) {
-        const Blocks before = blocksOf(db.get());
-        answerDialog(true, transparent);
-        std::wstring error;
-        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
-        Blocks after = blocksOf(db.get());
-        after.area -= before.area;
-        after.hatches -= before.hatches;
-        runs.push_back(after);
-        EXPECT_TRUE(glassShown(defaults)) << "shown again after the run";
+// Doors and door/window assemblies: display properties several objects share (the
+// representation's defaults, a style's override) are taken once and switched once; each
+// class's own properties are taken beside the others'.
+TEST_F(ShadowCommandTest, SharedGlassOfDoorsAndAssembliesIsCollectedAndSwitchedOnce) {
+    struct Case {
+        const char* name;
+        KvRxClass* objectClass;
+        KvDbObjectId (ShadowCommandTest::*add)(double);
+    };
+    const Case cases[] = {{"door", QelDbDoor::desc(), &ShadowCommandTest::door},
+                          {"window assembly", QelDbWindowAssembly::desc(), &ShadowCommandTest::assembly}};
+    KvArray<KvDbObjectId> all, allDefaults;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KvDbObjectId rep = modelRep(c.objectClass);
+        ASSERT_FALSE(rep.isNull());
+        const KvDbObjectId defaults = QelDispRepManager::dispPropsFor(nullptr, rep);
+        showGlass(defaults, true);
+        KvArray<KvDbObjectId> ids;
+        ids.append((this->*c.add)(0));
+        ids.append((this->*c.add)(3));
+        KvArray<KvDbObjectId> props;
+        ASSERT_EQ(JnUiCmdShadow::collectGlassDisplayProps(ids, props), Korv::eOk);
+        ASSERT_EQ(props.length(), 1) << "shared by both objects, collected once";
+        EXPECT_EQ(props[0], defaults);
+        ASSERT_EQ(JnUiCmdShadow::setGlassVisibility(props, false), Korv::eOk);
+        EXPECT_FALSE(glassShown(defaults));
+        KvArray<KvDbObjectId> again;
+        ASSERT_EQ(JnUiCmdShadow::collectGlassDisplayProps(ids, again), Korv::eOk);
+        EXPECT_EQ(again.length(), 0) << "hidden glass is not collected";
+        ASSERT_EQ(JnUiCmdShadow::setGlassVisibility(props, true), Korv::eOk);
+        EXPECT_TRUE(glassShown(defaults));
+        for (const KvDbObjectId& id : ids) all.append(id);
+        allDefaults.append(defaults);
     }
-    // Through the pane the light falls on the ground: the window's shadow has a hole.
-    EXPECT_GT(std::fabs(runs[0].area - runs[1].area), 0.1) << runs[0].area << " " << runs[1].area;
+    // Both doors use one style: the style's override rules for both and is taken once.
+    const KvDbObjectId doorRep = modelRep(QelDbDoor::desc());
+    QelDbDispPropsDoorPlan50 styled;
+    ASSERT_EQ(QelDbDispRepDoorModel().setOverriddenDispPropsDefaults(&styled), Korv::eOk);
+    ASSERT_EQ(styled.findComponent(L"Glass")->setIsVisible(true), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbDoorStyle> style(mDoorStyle, KvDb::kForWrite);
+        ASSERT_EQ(qeldisplay::setOverride(style.object(), doorRep, styled), Korv::eOk);
+    }
+    all.append(window(6));
+    const KvDbObjectId windowDefaults = QelDispRepManager::dispPropsFor(nullptr, windowModelRep());
+    showGlass(windowDefaults, true);
+    KvArray<KvDbObjectId> props;
+    ASSERT_EQ(JnUiCmdShadow::collectGlassDisplayProps(all, props), Korv::eOk);
+    ASSERT_EQ(props.length(), 3) << "the assembly's defaults, the door style's override, the window's defaults";
+    EXPECT_TRUE(props.contains(allDefaults[1]));
+    EXPECT_TRUE(props.contains(windowDefaults));
+    EXPECT_FALSE(props.contains(allDefaults[0])) << "the doors' style override replaces the defaults";
+    ASSERT_EQ(JnUiCmdShadow::setGlassVisibility(props, false), Korv::eOk);
+    for (const KvDbObjectId& id : props) EXPECT_FALSE(glassShown(id));
+    EXPECT_TRUE(glassShown(allDefaults[0])) << "properties no object shows are left alone";
+}
+
+TEST_F(ShadowCommandTest, TransparentGlassIsHiddenForTheRunAndShownAfterIt) {
+    struct Case {
+        const char* name;
+        KvRxClass* objectClass;
+        KvDbObjectId (ShadowCommandTest::*add)(double);
+    };
+    const Case cases[] = {{"window", QelDbWindow::desc(), &ShadowCommandTest::window},
+                          {"door", QelDbDoor::desc(), &ShadowCommandTest::door},
+                          {"window assembly", QelDbWindowAssembly::desc(), &ShadowCommandTest::assembly}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KvDbObjectId rep = modelRep(c.objectClass);
+        ASSERT_FALSE(rep.isNull());
+        const KvDbObjectId defaults = QelDispRepManager::dispPropsFor(nullptr, rep);
+        showGlass(defaults, true);
+        const KvDbObjectId opening = (this->*c.add)(0);
+        std::vector<Blocks> runs;
+        for (bool transparent : {false, true}) {
+            const Blocks before = blocksOf(db.get());
+            answerDialog(true, transparent);
+            std::wstring error;
+            ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+            Blocks after = blocksOf(db.get());
+            after.area -= before.area;
+            after.hatches -= before.hatches;
+            runs.push_back(after);
+            EXPECT_TRUE(glassShown(defaults)) << "shown again after the run";
+        }
+        // Through the pane the light falls on the ground: the opening's shadow has a hole.
+        EXPECT_GT(std::fabs(runs[0].area - runs[1].area), 0.1) << runs[0].area << " " << runs[1].area;
+        KvDbObjectPointer<KvDbEntity> gone(opening, KvDb::kForWrite);
+        ASSERT_EQ(gone->erase(), Korv::eOk);
+    }
 }
 
 // A run that ends by a throw still shows the glass again and releases the graph.

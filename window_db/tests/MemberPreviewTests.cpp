@@ -12,6 +12,7 @@
 #include "ZevaWindowDb/QzDbStrManager.h"
 #include "ZevaWindowDb/QzDbStructuralMemberDisplayManager.h"
 #include "kvge/KvGeTol.h"
+#include "qelarch/QelArchDispReps.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelbase/QelDict.h"
@@ -136,6 +137,43 @@ TEST_F(MemberPreviewTest, DrawingThePreviewLeavesNoTemporaryStyle) {
     EXPECT_FALSE(service().drawStylePreview(member(1), broken, materials, &node, &canvas.dc, &canvas.rect,
                                             RGB(255, 255, 255), L"", rep));
     EXPECT_FALSE(previewStyleExists());
+}
+
+// The picture shows the member as the drawing's plan representation of members draws it:
+// its cut, in the outline component of the representation's properties.
+TEST_F(MemberPreviewTest, ThePreviewPictureShowsTheMemberThroughItsPlanRepresentation) {
+    const MemberRepsInDrawing reps(db.get());
+    QzDbStrStyleData rectangle;
+    rectangle.name = L"Rechteck";
+    rectangle.memberType = QzDbStructureStyleData::kRegular;
+    rectangle.regular.width = 0.3;
+    rectangle.regular.depth = 0.2;
+    QzDbPropsData node;
+    const QzDbMaterialData materials;
+    const QzDbDispRepReference rep;
+    const COLORREF white = RGB(255, 255, 255);
+    const KvDbObjectId planRep = QelDispRepManager::getDispRep(db.get(), QelsDbDispRepMemberPlan::desc());
+    ASSERT_FALSE(planRep.isNull());
+    const KvDbObjectId defaults = QelDispRepManager::dispPropsFor(nullptr, planRep);
+    for (const bool outlineShown : {true, false}) {
+        SCOPED_TRACE(outlineShown ? "outline shown" : "outline hidden");
+        {
+            KvDbObjectPointer<QelDbDispProps> props(defaults, KvDb::kForWrite);
+            ASSERT_TRUE(props.object());
+            ASSERT_EQ(props->componentAt(0)->setIsVisible(outlineShown), Korv::eOk);
+        }
+        testkit::Canvas canvas(200, 200);
+        canvas.dc.FillSolidRect(&canvas.rect, white);
+        // Nothing shown leaves nothing to fit the picture to: not drawn.
+        EXPECT_EQ(service().drawStylePreview(member(QelsDbMember::kColumn), rectangle, materials, &node, &canvas.dc,
+                                             &canvas.rect, white, L"", rep),
+                  outlineShown);
+        const int drawn = 200 * 200 - canvas.count(white);
+        if (outlineShown)
+            EXPECT_GT(drawn, 100) << "the member's outline is drawn";
+        else
+            EXPECT_EQ(drawn, 0);
+    }
 }
 
 }  // namespace

@@ -17,14 +17,12 @@ struct MemberTest : WindowTest {
     static Volumod::Interval3d extents(const Volumod::Body& body) { return body.interval(); }
 };
 
-/// The member representations registered for as long as it lives, and brought into the
-/// working drawing's display system (made when it has none).
+/// The member representations (registered when the host loads) brought into the working
+/// drawing's display system (made when it has none).
 struct MemberRepsInDrawing {
     explicit MemberRepsInDrawing(KvDbDatabase* db) {
-        qelarch::setMemberDispRepsRegistered(true);
         EXPECT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
     }
-    ~MemberRepsInDrawing() { qelarch::setMemberDispRepsRegistered(false); }
     MemberRepsInDrawing(const MemberRepsInDrawing&) = delete;
     MemberRepsInDrawing& operator=(const MemberRepsInDrawing&) = delete;
 };

@@ -4,6 +4,7 @@
 // created, kSaveMsg before it is saved and kUnloadDwgMsg before it is closed.
 #include "DocumentCommands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
 #include <cwctype>
@@ -95,10 +96,67 @@ void typeLine(const std::wstring& line, bool echo = true) {
 
 } // namespace
 
-// An object of a drawing by "h:2A3".
-bool objectInDatabase(KvDbDatabase* db, const std::wstring& token, KvDbObjectId& id, std::wstring& error) {
+namespace {
+
+// "class:QelDbWall#5": the fifth live entity of that class (derived classes
+// included) in the order the space holds them. Handles follow creation order
+// across the whole drawing, so every object a new drawing gains before the
+// sample objects moves them; the n-th wall of a space stays the n-th wall.
+bool objectByClassIndex(const KvDbObjectId& spaceId, const std::wstring& token, KvDbObjectId& id,
+                        std::wstring& error) {
+    const std::wstring spec = token.substr(6);
+    const size_t hash = spec.find(L'#');
+    const std::wstring cls = spec.substr(0, hash);
+    const std::wstring digits = spec.substr(hash + 1);
+    KvRxClass* want = kvrxFindKvRxClass(cls.c_str());
+    if (want == nullptr) {
+        error = L"unknown class " + cls;
+        return false;
+    }
+    if (digits.empty() || digits.size() > 6 ||
+        !std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }) ||
+        std::stoi(digits) == 0) {
+        error = L"expected class:<name>#<number from 1>, got \"" + token + L"\"";
+        return false;
+    }
+    const int wanted = std::stoi(digits);
+    KvDbBlockTableRecord* space = nullptr;
+    if (kvdbOpenObject(space, spaceId, KvDb::kForRead) != Korv::eOk) {
+        error = L"the space of " + token + L" cannot be read";
+        return false;
+    }
+    KvDbObjectIdArray ids = space->entityIds();
+    space->close();
+    int seen = 0;
+    for (int i = 0; i < ids.length(); ++i) {
+        if (ids[i].isNull() || ids[i].isErased()) continue;
+        KvDbObject* o = nullptr;
+        if (kvdbOpenObject(o, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        const bool match = o->isA()->isDerivedFrom(want);
+        o->close();
+        if (match && ++seen == wanted) {
+            id = ids[i];
+            return true;
+        }
+    }
+    error = L"the space holds " + std::to_wstring(seen) + L" object(s) of class " + cls + L", not " + digits;
+    return false;
+}
+
+bool isClassIndexTerm(const std::wstring& t) {
+    return t.size() > 6 && _wcsnicmp(t.c_str(), L"class:", 6) == 0 && t.find(L'#') != std::wstring::npos;
+}
+
+} // namespace
+
+// An object of a drawing by "h:2A3", or by "class:Name#n" in the given space
+// (the drawing's current space when none is given).
+bool objectInDatabase(KvDbDatabase* db, const std::wstring& token, KvDbObjectId& id, std::wstring& error,
+                      KvDbObjectId spaceId = KvDbObjectId()) {
+    if (isClassIndexTerm(token))
+        return objectByClassIndex(spaceId.isNull() ? db->currentSpaceId() : spaceId, token, id, error);
     if (token.size() < 3 || (token[0] != L'h' && token[0] != L'H') || token[1] != L':') {
-        error = L"expected a handle h:<hex>, got \"" + token + L"\"";
+        error = L"expected a handle h:<hex> or class:<name>#<n>, got \"" + token + L"\"";
         return false;
     }
     KvDbHandle h(token.substr(2).c_str());
@@ -109,7 +167,7 @@ bool objectInDatabase(KvDbDatabase* db, const std::wstring& token, KvDbObjectId&
     return true;
 }
 
-// An object of the current drawing by "h:2A3".
+// An object of the current drawing by "h:2A3" or "class:Name#n".
 bool objectByHandle(const std::wstring& token, KvDbObjectId& id, std::wstring& error) {
     KvApDocument* doc = kvDocManager()->curDocument();
     if (doc == nullptr) {
@@ -149,13 +207,13 @@ bool parseSelection(const std::wstring& args, kvcore::InputItem& item, std::wstr
     item.kind = kvcore::InputItem::kSelection;
     std::vector<std::wstring> terms = splitTerms(args, L", \t|");
     if (terms.empty()) {
-        error = L"@select needs h:<handle>, class:<name> or all";
+        error = L"@select needs h:<handle>, class:<name>[#<n>] or all";
         return false;
     }
     for (const auto& t : terms) {
         if (_wcsicmp(t.c_str(), L"all") == 0) {
             item.all = true;
-        } else if (t.size() > 6 && _wcsnicmp(t.c_str(), L"class:", 6) == 0) {
+        } else if (t.size() > 6 && _wcsnicmp(t.c_str(), L"class:", 6) == 0 && !isClassIndexTerm(t)) {
             std::wstring cls = t.substr(6);
             if (kvrxFindKvRxClass(cls.c_str()) == nullptr) {
                 error = L"unknown class " + cls;
@@ -198,9 +256,10 @@ void installInputCommands() {
             KvDbDatabase* db = doc->database();
             std::vector<KvDbObjectId> containers;
             int nesting = 0;
+            KvDbObjectId space = db->currentSpaceId();
             for (const auto& t : splitTerms(chain, L",")) {
                 KvDbObjectId ref;
-                if (!objectInDatabase(db, t, ref, error)) return false;
+                if (!objectInDatabase(db, t, ref, error, space)) return false;
                 KvDbBlockReference* br = nullptr;
                 if (kvdbOpenObject(br, ref, KvDb::kForRead) != Korv::eOk) {
                     error = t + L" is no block reference";
@@ -221,15 +280,17 @@ void installInputCommands() {
                         return false;
                     }
                     db = xdb;
+                    space = xdb->modelSpaceId();
                     nesting = 2;
                 } else {
                     rec->close();
+                    space = block;
                     if (nesting == 0) nesting = 1;
                 }
                 containers.push_back(ref);
             }
             KvDbObjectId id;
-            if (!objectInDatabase(db, handle, id, error)) return false;
+            if (!objectInDatabase(db, handle, id, error, space)) return false;
             if (containers.empty()) kvcore::InputQueue::instance().pick(id, p);
             else kvcore::InputQueue::instance().pickNested(id, containers, nesting, p);
             return true;

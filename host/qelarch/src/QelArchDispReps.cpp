@@ -229,12 +229,9 @@ void streamOutlineEdges(QelStreamKorv& stream, const QelGeProfile& cut, double z
         for (int i = 0; i < points.length(); ++i) stream.stream(points[i], points[(i + 1) % points.length()]);
     }
 }
-} // namespace
 
-QelDbDispRepGeoModel::QelDbDispRepGeoModel() = default;
-QelDbDispRepGeoModel::~QelDbDispRepGeoModel() = default;
-
-void QelDbDispRepGeoModel::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
+// The object's body in its own coordinates under display component 0.
+void streamModelBody(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) {
     const QelDbGeo* geo = QelDbGeo::cast(object);
     if (geo == nullptr || stream == nullptr || !visible(props, 0)) return;
     Volumod::Body body;
@@ -258,6 +255,43 @@ void QelDbDispRepGeoModel::draw(const KvDbEntity* object, QelStreamKorv* stream,
     stream->popTransform();
     stream->setFaceColorMode(faceMode);
     stream->setEdgeColorMode(edgeMode);
+}
+
+// The object cut at its base elevation plus `cutHeight`: outline, then hatch.
+void streamPlanCut(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props, double cutHeight) {
+    const QelDbGeo* geo = QelDbGeo::cast(object);
+    if (geo == nullptr || stream == nullptr) return;
+    QelGeProfile cut;
+    double z = 0.0;
+    if (!qelarch::planCut(*geo, cutHeight, cut, z)) return;
+    const bool heightLines = drawsHeightLines(object);
+    if (heightLines) streamHeightLines(*geo, props, *stream, colorOf(props, 0));
+    if (visible(props, 0)) {
+        stream->pushDisplayComponent(0);
+        stream->pushColor(colorOf(props, 0));
+        if (heightLines)
+            streamOutlineEdges(*stream, cut, z);
+        else
+            stream->streamProfile(cut, z);
+        stream->popColor();
+        stream->popDisplayComponent();
+    }
+    const QelDispCompHatch* hatch = props ? dynamic_cast<const QelDispCompHatch*>(props->componentAt(1)) : nullptr;
+    if (hatch != nullptr && hatch->isVisible()) {
+        stream->pushDisplayComponent(1);
+        stream->pushColor(hatch->colorIndex());
+        stream->streamHatch(cut, hatch->patternName().c_str(), hatch->patternScale(), hatch->patternAngle(), z);
+        stream->popColor();
+        stream->popDisplayComponent();
+    }
+}
+} // namespace
+
+QelDbDispRepGeoModel::QelDbDispRepGeoModel() = default;
+QelDbDispRepGeoModel::~QelDbDispRepGeoModel() = default;
+
+void QelDbDispRepGeoModel::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
+    streamModelBody(object, stream, props);
 }
 
 QelDbDispRepGeoPlan::QelDbDispRepGeoPlan() = default;
@@ -329,31 +363,24 @@ void QelDbDispRepGeoPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, 
 
 void QelDbDispRepGeoPlan::drawAtCutHeight(const KvDbEntity* object, QelStreamKorv* stream,
                                           const QelDbDispProps* props, double cutHeight) const {
+    streamPlanCut(object, stream, props, cutHeight);
+}
+
+// Members draw their body in model views and its cut in plan, as the other building objects
+// do; a member plan's properties say whether their own cut-plane elevation (above the member's
+// location) or the configuration's cut plane cuts it.
+void QelsDbDispRepMember::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
+    streamModelBody(object, stream, props);
+}
+
+void QelsDbDispRepMemberPlan::draw(const KvDbEntity* object, QelStreamKorv* stream,
+                                   const QelDbDispProps* props) const {
     const QelDbGeo* geo = QelDbGeo::cast(object);
-    if (geo == nullptr || stream == nullptr) return;
-    QelGeProfile cut;
-    double z = 0.0;
-    if (!qelarch::planCut(*geo, cutHeight, cut, z)) return;
-    const bool heightLines = drawsHeightLines(object);
-    if (heightLines) streamHeightLines(*geo, props, *stream, colorOf(props, 0));
-    if (visible(props, 0)) {
-        stream->pushDisplayComponent(0);
-        stream->pushColor(colorOf(props, 0));
-        if (heightLines)
-            streamOutlineEdges(*stream, cut, z);
-        else
-            stream->streamProfile(cut, z);
-        stream->popColor();
-        stream->popDisplayComponent();
-    }
-    const QelDispCompHatch* hatch = props ? dynamic_cast<const QelDispCompHatch*>(props->componentAt(1)) : nullptr;
-    if (hatch != nullptr && hatch->isVisible()) {
-        stream->pushDisplayComponent(1);
-        stream->pushColor(hatch->colorIndex());
-        stream->streamHatch(cut, hatch->patternName().c_str(), hatch->patternScale(), hatch->patternAngle(), z);
-        stream->popColor();
-        stream->popDisplayComponent();
-    }
+    if (geo == nullptr) return;
+    const QelsDbDispPropsMemberPlan* plan = QelsDbDispPropsMemberPlan::cast(props);
+    const bool own = plan != nullptr && (plan->flags() & QelsDbDispPropsMemberPlan::kConfigCutPlane) == 0;
+    streamPlanCut(object, stream, props,
+                  own ? plan->cutPlaneElevation() : QelDispRepManager::cutPlaneHeight(geo->database()));
 }
 
 namespace qelarch {
@@ -456,8 +483,6 @@ void initArchClasses() {
     for (const Rep& r : reps) r.init();
     kvrxBuildClassHierarchy();
     for (const Rep& r : reps) qeldisplay::registerDispRepClass(r.cls(), r.object(), r.view);
-    // Member representations exist as classes; registering them for members is a choice
-    // (setMemberDispRepsRegistered), so that a new drawing's display system stays as it was.
     qelarch::initMemberClasses();
     qelbase::supersedePlaceholders({QelsDbDispRepMember::className(), QelsDbDispRepMemberModel::className(),
                                     QelsDbDispRepMemberPlan::className(), QelsDbDispRepMemberPlanSketch::className(),
@@ -467,26 +492,32 @@ void initArchClasses() {
                            &QelDbDispRepMemberXSection::rxInit})
         init();
     kvrxBuildClassHierarchy();
+    setMemberDispRepsRegistered(true);
     // Material definitions draw through the display library's material
     // representation (its class comes with the display classes).
     qeldisplay::registerDispRepClass(QelDbDispRepMaterial::desc(), QelDbMaterialDef::desc(), qeldisplay::kModelView);
 }
 
 void setMemberDispRepsRegistered(bool on) {
+    // The model and plan representations draw members in the default sets; the plan sketch
+    // and the cross-section are there to be chosen.
     const struct {
         KvRxClass* cls;
         qeldisplay::ViewType view;
+        bool inSets;
     } reps[] = {
-        {QelsDbDispRepMemberModel::desc(), qeldisplay::kModelView},
-        {QelsDbDispRepMemberPlan::desc(), qeldisplay::kPlanView},
-        {QelsDbDispRepMemberPlanSketch::desc(), qeldisplay::kPlanView},
-        {QelDbDispRepMemberXSection::desc(), qeldisplay::kSectionView},
+        {QelsDbDispRepMemberModel::desc(), qeldisplay::kModelView, true},
+        {QelsDbDispRepMemberPlan::desc(), qeldisplay::kPlanView, true},
+        {QelsDbDispRepMemberPlanSketch::desc(), qeldisplay::kPlanView, false},
+        {QelDbDispRepMemberXSection::desc(), qeldisplay::kSectionView, false},
     };
     for (const auto& r : reps) {
-        if (on)
-            qeldisplay::registerDispRepClassOutsideSets(r.cls, QelsDbMember::desc(), r.view);
-        else
+        if (!on)
             qeldisplay::unregisterDispRepClass(r.cls);
+        else if (r.inSets)
+            qeldisplay::registerDispRepClass(r.cls, QelsDbMember::desc(), r.view);
+        else
+            qeldisplay::registerDispRepClassOutsideSets(r.cls, QelsDbMember::desc(), r.view);
     }
 }
 

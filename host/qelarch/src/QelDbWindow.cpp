@@ -19,6 +19,8 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindow, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDoor, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWindowModel, QelDbDispRepGeoModel, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepDoorModel, QelDbDispRepGeoModel, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepGridAssemblyModel, QelDbDispRepGeoModel, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssembly, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowBlockLegacy, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
@@ -31,6 +33,7 @@ constexpr Korv::Int16 kAssemblyVersion = 3;  // 2: the rise; 3: the wall, offset
 const wchar_t* const kFrame = L"Frame";
 const wchar_t* const kSash = L"Sash";
 const wchar_t* const kGlass = L"Glass";
+const wchar_t* const kLeaf = L"Leaf";
 
 // A corner record's numbers are finite and its legs not negative; with
 // `needWalls` its current wall id is set (a file may name a wall since erased).
@@ -60,6 +63,61 @@ void unite(Volumod::Body& into, Volumod::Body part) {
     if (part.isNull()) return;
     if (into.isNull()) into = part;
     else into += part;
+}
+// The parts the properties show; `inner` names the ring inside the frame (the window's sash,
+// the door's leaf). Without properties frame and inner ring are shown and the glass is not.
+QelWindowParts partsShown(const QelDbDispProps* props, const wchar_t* inner) {
+    QelWindowParts parts;
+    if (props == nullptr) return parts;
+    auto shown = [&](const wchar_t* name, bool fallback) {
+        const QelDispComp* c = props->findComponent(name);
+        return c ? c->isVisible() : fallback;
+    };
+    return {shown(kFrame, true), shown(inner, true), shown(kGlass, false)};
+}
+
+// Frame, inner ring and glass of an opening `w` x `h` (see QelDbWindow.h), `depth` deep.
+Korv::ErrorStatus framedBody(double w, double h, const QelOpeningFrame& frame, double depth,
+                             const QelWindowParts& parts, Volumod::Body& body) {
+    body.init(true);
+    if (!(depth > 0.0)) depth = std::min(w, h) / 10.0;
+    const double fw = std::min(frame.frameWidth, std::min(w, h) / 2.0);
+    const double sw = std::min(frame.sashWidth, std::min(w, h) / 2.0 - fw);
+    try {
+        if (parts.frame && fw > 0.0) unite(body, rectRing(0.0, w, 0.0, h, fw, depth));
+        if (parts.sash && sw > 0.0) unite(body, rectRing(fw, w - fw, fw, h - fw, sw, depth / 2.0));
+        const double in = fw + std::max(sw, 0.0);
+        if (parts.glass && w - 2.0 * in > 0.0 && h - 2.0 * in > 0.0)
+            unite(body, Volumod::Body::box(Volumod::Point3d(in, -depth / 20.0, in),
+                                           Volumod::Vector3d(w - 2.0 * in, depth / 10.0, h - 2.0 * in)));
+    } catch (...) {
+        body.init(true);
+        return Korv::eModelerFailed;
+    }
+    return Korv::eOk;
+}
+
+// Draws an opening's framed body under its coordinates.
+void drawFramed(const QelDbOpeningBase* opening, const Volumod::Body& body, QelStreamKorv* stream) {
+    if (body.isNull()) return;
+    stream->pushTransform(opening->getEcs());
+    stream->pushDisplayComponent(0);
+    stream->stream(body, nullptr);
+    stream->popDisplayComponent();
+    stream->popTransform();
+}
+
+// Frame and inner ring visible, glass hidden.
+Korv::ErrorStatus framedDefaults(QelDbDispProps* props, const wchar_t* inner) {
+    if (props == nullptr) return Korv::eBadInput;
+    // Index 0 of a non-empty list, and new components: none of these can fail.
+    while (props->numComponents() > 0) (void)props->removeComponentAt(0);
+    (void)props->appendComponent(new QelDispCompEnt(kFrame, 256));
+    (void)props->appendComponent(new QelDispCompEnt(inner, 256));
+    QelDispCompEnt* glass = new QelDispCompEnt(kGlass, 256);
+    (void)glass->setIsVisible(false);
+    (void)props->appendComponent(glass);
+    return Korv::eOk;
 }
 } // namespace
 
@@ -111,37 +169,15 @@ QelWindowParts QelDbWindow::visibleParts() const {
     }
     QelDbDispProps* props = nullptr;
     if (propsId.isNull() || kvdbOpenObject(props, propsId, KvDb::kForRead) != Korv::eOk) return parts;
-    auto shown = [&](const wchar_t* name, bool fallback) {
-        const QelDispComp* c = props->findComponent(name);
-        return c ? c->isVisible() : fallback;
-    };
-    parts.frame = shown(kFrame, parts.frame);
-    parts.sash = shown(kSash, parts.sash);
-    parts.glass = shown(kGlass, parts.glass);
+    parts = partsShown(props, kSash);
     props->close();
     return parts;
 }
 
 Korv::ErrorStatus QelDbWindow::partsBody(const QelWindowParts& parts, Volumod::Body& body) const {
-    body.init(true);
     double depth = 0.0;
     const QelOpeningFrame frame = frameData(&depth);
-    const double w = width(), h = height();
-    if (!(depth > 0.0)) depth = std::min(w, h) / 10.0;
-    const double fw = std::min(frame.frameWidth, std::min(w, h) / 2.0);
-    const double sw = std::min(frame.sashWidth, std::min(w, h) / 2.0 - fw);
-    try {
-        if (parts.frame && fw > 0.0) unite(body, rectRing(0.0, w, 0.0, h, fw, depth));
-        if (parts.sash && sw > 0.0) unite(body, rectRing(fw, w - fw, fw, h - fw, sw, depth / 2.0));
-        const double in = fw + std::max(sw, 0.0);
-        if (parts.glass && w - 2.0 * in > 0.0 && h - 2.0 * in > 0.0)
-            unite(body, Volumod::Body::box(Volumod::Point3d(in, -depth / 20.0, in),
-                                           Volumod::Vector3d(w - 2.0 * in, depth / 10.0, h - 2.0 * in)));
-    } catch (...) {
-        body.init(true);
-        return Korv::eModelerFailed;
-    }
-    return Korv::eOk;
+    return framedBody(width(), height(), frame, depth, parts, body);
 }
 
 Korv::ErrorStatus QelDbWindow::bodyLocal(Volumod::Body& body) const { return partsBody(visibleParts(), body); }
@@ -278,6 +314,12 @@ bool QelDbDoor::layerKey(std::wstring& key) const {
     return true;
 }
 
+Korv::ErrorStatus QelDbDoor::partsBody(const QelWindowParts& parts, Volumod::Body& body) const {
+    // As deep as the door's opening body, so the door looks as it measures.
+    const double depth = anchoredWallWidth() > 0.0 ? anchoredWallWidth() : 0.1;
+    return framedBody(width(), height(), frameData(), depth, parts, body);
+}
+
 // ---- window model representation --------------------------------------------------------------
 
 QelDbDispRepWindowModel::QelDbDispRepWindowModel() = default;
@@ -292,35 +334,52 @@ QelDbDispProps* QelDbDispRepWindowModel::createNewDispProps() const {
 }
 
 Korv::ErrorStatus QelDbDispRepWindowModel::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
-    if (props == nullptr) return Korv::eBadInput;
-    // Index 0 of a non-empty list, and new components: none of these can fail.
-    while (props->numComponents() > 0) (void)props->removeComponentAt(0);
-    (void)props->appendComponent(new QelDispCompEnt(kFrame, 256));
-    (void)props->appendComponent(new QelDispCompEnt(kSash, 256));
-    QelDispCompEnt* glass = new QelDispCompEnt(kGlass, 256);
-    (void)glass->setIsVisible(false);
-    (void)props->appendComponent(glass);
-    return Korv::eOk;
+    return framedDefaults(props, kSash);
 }
 
 void QelDbDispRepWindowModel::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
     const QelDbWindow* window = QelDbWindow::cast(object);
     if (window == nullptr || stream == nullptr) return;
-    QelWindowParts parts;
-    if (props != nullptr) {
-        auto shown = [&](const wchar_t* name, bool fallback) {
-            const QelDispComp* c = props->findComponent(name);
-            return c ? c->isVisible() : fallback;
-        };
-        parts = {shown(kFrame, true), shown(kSash, true), shown(kGlass, false)};
-    }
     Volumod::Body body;
-    if (window->partsBody(parts, body) != Korv::eOk || body.isNull()) return;
-    stream->pushTransform(window->getEcs());
-    stream->pushDisplayComponent(0);
-    stream->stream(body, nullptr);
-    stream->popDisplayComponent();
-    stream->popTransform();
+    if (window->partsBody(partsShown(props, kSash), body) == Korv::eOk) drawFramed(window, body, stream);
+}
+
+// ---- door model representation ----------------------------------------------------------------
+
+QelDbDispRepDoorModel::QelDbDispRepDoorModel() = default;
+QelDbDispRepDoorModel::~QelDbDispRepDoorModel() = default;
+
+KvRxClass* QelDbDispRepDoorModel::displayPropsClass() const { return QelDbDispPropsDoorPlan50::desc(); }
+
+QelDbDispProps* QelDbDispRepDoorModel::createNewDispProps() const {
+    QelDbDispProps* p = new QelDbDispPropsDoorPlan50();
+    (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
+    return p;
+}
+
+Korv::ErrorStatus QelDbDispRepDoorModel::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
+    return framedDefaults(props, kLeaf);
+}
+
+void QelDbDispRepDoorModel::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
+    const QelDbDoor* door = QelDbDoor::cast(object);
+    if (door == nullptr || stream == nullptr) return;
+    Volumod::Body body;
+    if (door->partsBody(partsShown(props, kLeaf), body) == Korv::eOk) drawFramed(door, body, stream);
+}
+
+// ---- grid-assembly model representation ------------------------------------------------------
+
+QelDbDispRepGridAssemblyModel::QelDbDispRepGridAssemblyModel() = default;
+QelDbDispRepGridAssemblyModel::~QelDbDispRepGridAssemblyModel() = default;
+
+Korv::ErrorStatus QelDbDispRepGridAssemblyModel::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
+    if (props == nullptr) return Korv::eBadInput;
+    // Index 0 of a non-empty list, and a new component: neither can fail. The model draws
+    // the body while its first component is visible.
+    while (props->numComponents() > 0) (void)props->removeComponentAt(0);
+    (void)props->appendComponent(new QelDispCompEnt(kGlass, 256));
+    return Korv::eOk;
 }
 
 // ---- assemblies ------------------------------------------------------------------------------
@@ -455,8 +514,13 @@ void initWindowClasses() {
     QelDbDoor::rxInit();
     QelDbWindowBlockLegacy::rxInit();
     QelDbDispRepWindowModel::rxInit();
-    kvrxBuildClassHierarchy();
+    QelDbDispRepDoorModel::rxInit();
+    QelDbDispRepGridAssemblyModel::rxInit();
+    initMemberClasses();  // the grid-assembly class the representation works with
     qeldisplay::registerDispRepClass(QelDbDispRepWindowModel::desc(), QelDbWindow::desc(), qeldisplay::kModelView);
+    qeldisplay::registerDispRepClass(QelDbDispRepDoorModel::desc(), QelDbDoor::desc(), qeldisplay::kModelView);
+    qeldisplay::registerDispRepClass(QelDbDispRepGridAssemblyModel::desc(), QelDbGridAssembly::desc(),
+                                     qeldisplay::kModelView);
     initDoorDisplayClasses();
 }
 

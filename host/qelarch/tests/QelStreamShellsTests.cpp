@@ -9,12 +9,14 @@
 #include "QelArchTestSupport.h"
 #include "kvdb/KvCmColor.h"
 #include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelStreamKorv.h"
 #include "kvdb/KvDbEntity.h"
 #include "volumod/Body.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qelarch/QelArchDispReps.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
 
 namespace {
@@ -182,12 +184,12 @@ namespace {
 TEST(QelStreamShells, APictureOfOneObjectShowsAnObjectWithoutRepresentationByItsSolid) {
     KvDbDatabase db(true, true);
     ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
-    auto* door = new QelDbDoor();
-    ASSERT_EQ(door->setSize(0.9, 2.1), Korv::eOk);
-    const KvDbObjectId id = qelarchtest::append(db, door);
-    // A 3D view: the set has no representation of doors.
+    auto* opening = new QelDbOpening();
+    ASSERT_EQ(opening->setSize(0.9, 2.1), Korv::eOk);
+    const KvDbObjectId id = qelarchtest::append(db, opening);
+    // A 3D view: the set has no representation of plain openings.
     QelDispRepManager::setCurrentViewDirection(KvGeVector3d(1, -1, 1));
-    QelDbDoor* open = nullptr;
+    QelDbOpening* open = nullptr;
     ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
     QelStreamCollectBodies plain, picture;
     plain.stream(open);
@@ -240,4 +242,70 @@ TEST(QelStreamShells, AModelRepresentationColoursFacesThroughTheMapAndRestoresTh
     EXPECT_EQ(stream.faceColorMode(), 1);
     EXPECT_EQ(stream.edgeColorMode(), 2);
     EXPECT_EQ(stream.stackDepth(), 0);
+}
+
+namespace {
+// Notes the elevation of every profile handed on and counts the bodies.
+class ProfileNotingStream : public QelStreamKorv {
+public:
+    void streamProfile(const QelGeProfile& profile, double elevation) override {
+        elevations.push_back(elevation);
+        areas.push_back(profile.area());
+    }
+    void streamWcs(const Volumod::Body&, QelStreamColorToPropsMap*) override { ++bodies; }
+    std::vector<double> elevations, areas;
+    int bodies = 0;
+};
+} // namespace
+
+// A member draws its body through the model representation and its cut through the plan one:
+// at its own cut-plane elevation above its base, or at the configuration's cut plane.
+TEST(QelStreamShells, MembersDrawTheirBodyInModelAndTheirCutInPlan) {
+    KvDbDatabase db(true, true);
+    auto* column = new QelsDbMember;
+    ASSERT_EQ(column->set(KvGePoint3d(2, 3, 0.5), KvGePoint3d(2, 3, 3.5), QelsDbMember::kColumn), Korv::eOk);
+    ASSERT_EQ(column->setSection(0.3, 0.2), Korv::eOk);
+    const KvDbObjectId id = qelarchtest::append(db, column);
+    KvDbEntity* member = nullptr;
+    ASSERT_EQ(kvdbOpenObject(member, id, KvDb::kForRead), Korv::eOk);
+    QelsDbDispPropsMember modelProps;
+    ASSERT_EQ(QelsDbDispRepMemberModel().setOverriddenDispPropsDefaults(&modelProps), Korv::eOk);
+    ProfileNotingStream model;
+    QelsDbDispRepMemberModel().draw(member, &model, &modelProps);
+    EXPECT_EQ(model.bodies, 1);
+    EXPECT_TRUE(model.elevations.empty());
+
+    const double configured = QelDispRepManager::cutPlaneHeight(&db);
+    struct Case {
+        const char* name;
+        Korv::Int32 flags;
+        double elevation, drawnAt;
+    } cases[] = {{"own elevation", 0, 1.4, 0.5 + 1.4},
+                 {"the configuration's cut plane", QelsDbDispPropsMemberPlan::kConfigCutPlane, 1.4, 0.5 + configured}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QelsDbDispPropsMemberPlan props;
+        ASSERT_EQ(QelsDbDispRepMemberPlan().setOverriddenDispPropsDefaults(&props), Korv::eOk);
+        ASSERT_EQ(props.setFlags(c.flags), Korv::eOk);
+        ASSERT_EQ(props.setCutPlaneElevation(c.elevation), Korv::eOk);
+        ProfileNotingStream plan;
+        QelsDbDispRepMemberPlan().draw(member, &plan, &props);
+        ASSERT_EQ(plan.elevations.size(), 1u);
+        EXPECT_NEAR(plan.elevations[0], c.drawnAt, 1e-9);
+        EXPECT_NEAR(std::fabs(plan.areas[0]), 0.06, 1e-9);
+        EXPECT_EQ(plan.bodies, 0);
+    }
+    member->close();
+
+    // Both are in the default sets of a new drawing; the plan sketch and the cross-section are not.
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    auto repIn = [&](const KvGeVector3d& view) {
+        KvDbObjectPointer<QelDbDispRepSet> set(QelDispRepManager::displaySetFor(&db, view), KvDb::kForRead);
+        KvDbObjectPointer<QelDbDispRep> rep(set->dispRepFor(QelsDbMember::desc()), KvDb::kForRead);
+        return rep.object() != nullptr ? rep->isA() : nullptr;
+    };
+    EXPECT_EQ(repIn(KvGeVector3d(0, 0, 1)), QelsDbDispRepMemberPlan::desc());
+    EXPECT_EQ(repIn(KvGeVector3d(-1, -1, 1).normal()), QelsDbDispRepMemberModel::desc());
+    EXPECT_FALSE(QelDispRepManager::getDispRep(&db, QelsDbDispRepMemberPlanSketch::desc()).isNull())
+        << "held by the drawing for a choice";
 }

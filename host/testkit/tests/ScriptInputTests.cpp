@@ -68,6 +68,11 @@ TEST_F(ScriptInput, ScriptsThatDoNotFitTheirCommandsFailWithTheLine) {
         {"queued input nobody reads", "@new\n@select all\n", "queued input that no prompt read: [select all]"},
         {"unknown command", "@new\nNOSUCHCOMMAND 1,2\n", ":2: unknown command: NOSUCHCOMMAND"},
         {"bad user coordinate system", "@new\n@ucs 1,2 north\n", ":2: @ucs failed: expected an angle in degrees"},
+        {"index past the objects of the class", "@new\nMARKPOINTS 0,0 4,0 Done\n\n@pick class:KvDbLine#2\n",
+         ":4: @pick failed: the space holds 1 object(s) of class KvDbLine, not 2"},
+        {"index from 1", "@new\n@select class:KvDbLine#0\n", ":2: @select failed: expected class:<name>#<number from 1>"},
+        {"index without a number", "@new\n@pick class:KvDbLine#\n", ":2: @pick failed: expected class:<name>#<number"},
+        {"index of an unknown class", "@new\n@pick class:NoSuchClass#1\n", ":2: @pick failed: unknown class NoSuchClass"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,4 +158,59 @@ TEST_F(ScriptInput, AnEnterAfterASelectionClosesIt) {
                           "Specify second point: 0,3\nCommand: U\nUndone: MOVE\n"),
               std::string::npos)
         << text();
+}
+
+TEST_F(ScriptInput, AClassAndIndexNameAnObjectWhateverItsHandle) {
+    std::wstring error;
+    ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
+    KvDbDatabase* db = kvDocManager()->curDocument()->database();
+    // Objects that are no entities of the space (a block and its lines) come first and move the
+    // handles; the index counts the space's lines only, in their order.
+    KvDbBlockTable* bt = nullptr;
+    ASSERT_EQ(db->getBlockTable(bt, KvDb::kForWrite), Korv::eOk);
+    auto* rec = new KvDbBlockTableRecord();
+    EXPECT_EQ(rec->setName(L"B"), Korv::eOk);
+    KvDbObjectId blockId, inner[2];
+    ASSERT_EQ(bt->add(blockId, rec), Korv::eOk);
+    bt->close();
+    for (KvDbObjectId& id : inner) {
+        auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+        ASSERT_EQ(rec->appendKvDbEntity(id, line), Korv::eOk);
+        line->close();
+    }
+    rec->close();
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId lines[3], refId;
+    for (KvDbObjectId& id : lines) {
+        auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0));
+        ASSERT_EQ(ms->appendKvDbEntity(id, line), Korv::eOk);
+        line->close();
+    }
+    auto* ref = new KvDbBlockReference(KvGePoint3d(10, 0, 0), blockId);
+    ASSERT_EQ(ms->appendKvDbEntity(refId, ref), Korv::eOk);
+    ref->close();
+    ms->close();
+
+    auto& q = kvcore::InputQueue::instance();
+    ASSERT_TRUE(host().runLine(L"@pick class:KvDbLine#2 @ 1,0")) << kv::toUtf8(host().error());
+    kvcore::NestedPick picked;
+    ASSERT_EQ(kvcore::getNestedEntity(L"Pick: ", picked), RTNORM);
+    EXPECT_EQ(picked.id, lines[1]);
+    EXPECT_TRUE(picked.containers.empty());
+    // Inside a chain the index counts in the block the reference shows.
+    ASSERT_TRUE(host().runLine(L"@pick class:KvDbLine#2 in class:KvDbBlockReference#1 @ 10.5,0"))
+        << kv::toUtf8(host().error());
+    kvcore::NestedPick nested;
+    ASSERT_EQ(kvcore::getNestedEntity(L"Pick: ", nested), RTNORM);
+    EXPECT_EQ(nested.id, inner[1]);
+    EXPECT_EQ(nested.containers, std::vector<KvDbObjectId>{refId});
+    // A selection takes indexed terms beside handles; an erased line no longer counts.
+    KvDbLine* first = nullptr;
+    ASSERT_EQ(kvdbOpenObject(first, lines[0], KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(first->erase(), Korv::eOk);
+    first->close();
+    ASSERT_TRUE(host().runLine(L"@pickfirst class:KvDbLine#1, class:KvDbLine#2")) << kv::toUtf8(host().error());
+    EXPECT_EQ(kvcore::pickFirst(), (std::vector<KvDbObjectId>{lines[1], lines[2]}));
+    EXPECT_TRUE(q.empty());
 }

@@ -65,9 +65,11 @@ QEL_ARCH_DISP_REP(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepMassGroupPlan50, QelDbDispRepGeoPlan)
 
 /// Representations of structural members: each holds member display properties of its kind
-/// (member, member plan, member plan sketch). Once registered (setMemberDispRepsRegistered),
-/// drawings hold them outside the default sets; the stand-in draws nothing with them (register). The cross-section representation is a
-/// plain one with plain properties.
+/// (member, member plan, member plan sketch). Registered when the library loads (see
+/// setMemberDispRepsRegistered): the model one in the model sets, the plan one in the plan sets,
+/// plan sketch and cross-section outside the default sets. The model ones draw the member's
+/// body, the plan ones its cut (register); the cross-section representation is a plain one
+/// with plain properties and draws nothing.
 class KV_EXPORT QelsDbDispRepMember : public QelDbDispRep {
 public:
     KV_DECLARE_MEMBERS(QelsDbDispRepMember);
@@ -75,6 +77,7 @@ public:
     ~QelsDbDispRepMember() override;
     KvRxClass* displayPropsClass() const override;
     QelDbDispProps* createNewDispProps() const override;
+    void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
 };
 QEL_ARCH_DISP_REP(QelsDbDispRepMemberModel, QelsDbDispRepMember)
 class KV_EXPORT QelsDbDispRepMemberPlan : public QelsDbDispRepMember {
@@ -84,6 +87,9 @@ public:
     ~QelsDbDispRepMemberPlan() override;
     KvRxClass* displayPropsClass() const override;
     QelDbDispProps* createNewDispProps() const override;
+    /// The member cut at its location's elevation plus the properties' own cut-plane
+    /// elevation, or plus the configuration's cut-plane height when they use that.
+    void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
 };
 class KV_EXPORT QelsDbDispRepMemberPlanSketch : public QelsDbDispRepMemberPlan {
 public:
@@ -99,8 +105,7 @@ namespace qelarch {
 /// Registers the building-object classes and their representations (idempotent;
 /// runs when the library is loaded).
 KV_EXPORT void initArchClasses();
-/// Registers the member representations for members outside the default sets (on), or takes
-/// them out of the registration (off; drawings keep the ones they hold). Off when the library
-/// is loaded, so a new drawing's display system is the same with and without them.
+/// Registers the member representations for members (on: as when the library is loaded), or
+/// takes them out of the registration (off; drawings keep the ones they hold).
 KV_EXPORT void setMemberDispRepsRegistered(bool on);
 } // namespace qelarch

@@ -113,6 +113,11 @@ public:
     int shapeCode() const override;
     /// Mirrored: the door's X and Y axes turn clockwise in plan (register "door hand").
     bool isMirrored() const;
+    /// The door's body of the given parts, built as a window's (see the file comment) with the
+    /// door leaf in the sash's place (`sash` of `parts`) and the style's sash width as the
+    /// leaf's, as deep as its opening body (its wall's thickness, else 0.1); empty when no part
+    /// gives a solid.
+    [[nodiscard]] Korv::ErrorStatus partsBody(const QelWindowParts& parts, Volumod::Body& body) const;
 };
 
 /// The model representation of windows: draws the body of the visible parts.
@@ -127,6 +132,32 @@ public:
     QelDbDispProps* createNewDispProps() const override;
     [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
     void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
+};
+
+/// The model representation of doors: draws the door's body of the parts its display
+/// properties show. They are door display properties (QelDbDispPropsDoorPlan50, so the
+/// opening percentage is found in either representation) and start with the components
+/// "Frame" and "Leaf" visible and "Glass" hidden.
+class KV_EXPORT QelDbDispRepDoorModel : public QelDbDispRepGeoModel {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepDoorModel);
+    QelDbDispRepDoorModel();
+    ~QelDbDispRepDoorModel() override;
+    KvRxClass* displayPropsClass() const override;
+    QelDbDispProps* createNewDispProps() const override;
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
+    void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
+};
+
+/// The model representation of grid assemblies (door/window assemblies, curtain walls and their
+/// units): draws the assembly's body, its cells' infill, which counts as glass. Its display
+/// properties start with one component, "Glass", visible; hidden, the assembly draws nothing.
+class KV_EXPORT QelDbDispRepGridAssemblyModel : public QelDbDispRepGeoModel {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepGridAssemblyModel);
+    QelDbDispRepGridAssemblyModel();
+    ~QelDbDispRepGridAssemblyModel() override;
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
 };
 
 /// A window block of drawings of an earlier host release (the legacy "window-block" class):

@@ -159,7 +159,8 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
     // the curtain wall have no plan representation)
     EXPECT_EQ(plan.hatches, 8);
     EXPECT_GE(plan.lines, 8 * 4);
-    EXPECT_EQ(model.bodies, 10);  // and the two windows and the mass element in model views
+    // and the two windows, the door, the curtain wall and the mass element in model views
+    EXPECT_EQ(model.bodies, 12);
 }
 
 TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
