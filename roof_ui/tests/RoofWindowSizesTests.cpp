@@ -3,7 +3,7 @@
 // precision 0.
 #include <memory>
 
-#include "RoofUiTestSupport.h"
+#include "RoofWindowSheetTestSupport.h"
 #include "ZevaBaseUi/QzUiResources.h"
 #include "ZevaRoofUi/JnUiRWSizesCombo.h"
 #include "ZevaRoofUi/JnUiSizesDlg.h"
@@ -15,63 +15,22 @@
 
 namespace {
 
-using roofuitest::moduleText;
+using roofuitest::sizeOf;
+std::wstring roofText(unsigned id) { return roofuitest::roofUiText(id); }
+std::wstring baseText(unsigned id) { return roofuitest::baseUiText(id); }
+QzSizeData size(double w, double h, double rise = 0.0) { return sizeOf(w, h, rise); }
 
-std::wstring roofText(unsigned id) { return moduleText(L"ZevaRoofUi", id); }
-std::wstring baseText(unsigned id) { return moduleText(L"ZevaBaseUi", id); }
-
-QzSizeData size(double w, double h, double rise = 0.0) {
-    QzSizeData s;
-    s.width = w;
-    s.height = h;
-    s.rise = rise;
-    return s;
-}
-
-class RoofWindowSizesTest : public roofuitest::RoofUiHostTest {
+class RoofWindowSizesTest : public roofuitest::RoofWindowDialogTest {
 protected:
     void SetUp() override {
-        RoofUiHostTest::SetUp();
-        ASSERT_EQ(db->setInsunits(4), Korv::eOk);
-        ASSERT_EQ(db->setLuprec(0), Korv::eOk);
-        clearStoredSize();
+        RoofWindowDialogTest::SetUp();
         mParent.Attach(CreateWindowExW(0, L"STATIC", L"Page", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
                                        nullptr, nullptr));
     }
     void TearDown() override {
-        ui().clearHandlers();
         mCombo.reset();
         mParent.DestroyWindow();
-        clearStoredSize();
-        RoofUiHostTest::TearDown();
-    }
-    static void clearStoredSize() {
-        QzRegistry_ settings(L"RoofWindow", KvDb::kForWrite, L"ROOFWINDOW", true);
-        (void)settings.removeSubkeys();
-    }
-    static void storeSize(double w, double h, double rise) {
-        QzRegistry_ settings(L"RoofWindow", KvDb::kForWrite, L"ROOFWINDOW", true);
-        (void)settings.setDouble(L"Width", w);
-        (void)settings.setDouble(L"Height", h);
-        (void)settings.setDouble(L"Rise", rise);
-    }
-
-    // A window style of the drawing with the shape and standard sizes.
-    void addStyle(const wchar_t* name, int shape, std::initializer_list<QzSizeData> sizes) {
-        QelDictWindowStyle styles(db);
-        ASSERT_EQ(styles.openDictionary(), Korv::eOk);
-        KvDbObjectId id;
-        ASSERT_EQ(styles.addNewRecord(name, new QelDbWindowStyle, id), Korv::eOk);
-        QelDbWindowStyle* style = nullptr;
-        ASSERT_EQ(kvdbOpenObject(style, id, KvDb::kForWrite), Korv::eOk);
-        EXPECT_EQ(style->setShapeType(shape), Korv::eOk);
-        if (sizes.size() > 0) {
-            auto* list = new QelStandardSizeList;
-            for (const QzSizeData& s : sizes)
-                EXPECT_EQ(list->append({s.width, s.height, s.rise, s.leaf}), Korv::eOk);
-            EXPECT_EQ(style->attachStandardSizes(list), Korv::eOk);
-        }
-        style->close();
+        RoofWindowDialogTest::TearDown();
     }
 
     JnUiRWSizesCombo& combo() {

@@ -1,7 +1,7 @@
 /// \file The roof-window size selector.
 #include "ZevaRoofUi/JnUiRWSizesCombo.h"
 
-#include "ZevaBaseDb/QzRegistry.h"
+#include "RWSheetSupport.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
@@ -74,11 +74,7 @@ void JnUiRWSizesCombo::copySize(QzSizeData& destination, const QzSizeData& sourc
 }
 
 void JnUiRWSizesCombo::readDefaultSize(QzSizeData& out) const {
-    QzRegistry_ settings(L"RoofWindow", KvDb::kForRead, L"ROOFWINDOW", true);
-    (void)settings.getDouble(L"Height", out.height, L"2010");
-    (void)settings.getDouble(L"Width", out.width, L"1010");
-    (void)settings.getDouble(L"Rise", out.rise, L"250");
-    out.leaf = 0.0;
+    zeva::roofui::rw::readLastUsedSize(out, L"2010", L"1010", L"250");
 }
 
 int JnUiRWSizesCombo::findSize(const QzSizeData& size) const {

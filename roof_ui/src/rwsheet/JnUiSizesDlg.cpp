@@ -1,7 +1,7 @@
 /// \file The standard-sizes dialog of window styles and its grid.
 #include "ZevaRoofUi/JnUiSizesDlg.h"
 
-#include "ZevaBaseDb/QzRegistry.h"
+#include "RWSheetSupport.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
 #include <cmath>
@@ -11,7 +11,6 @@
 namespace {
 constexpr int kSizeHeightColumn = 1, kSizeWidthColumn = 2, kSizeRiseColumn = 3;
 constexpr UINT kSizeHeaderFormat = 17, kSizeValueFormat = 0;
-const wchar_t* const kSizesDlgSection = L"RoofWindow\\Dialog";
 
 bool shapeHasRise(int shape) { return shape == 5 || shape == 6 || shape == 7 || shape == 10; }
 } // namespace
@@ -100,10 +99,7 @@ bool JnUiSizesGrid::afterInsertRowCol(const QzCellID& cell) {
     if (sizes.GetSize() > 0) {
         size = sizes[sizes.GetSize() - 1];
     } else {
-        QzRegistry_ settings(L"RoofWindow", KvDb::kForRead, L"ROOFWINDOW", true);
-        (void)settings.getDouble(L"Height", size.height, L"0");
-        (void)settings.getDouble(L"Width", size.width, L"0");
-        (void)settings.getDouble(L"Rise", size.rise, L"0");
+        zeva::roofui::rw::readLastUsedSize(size, L"0", L"0", L"0");
     }
     sizes.Add(size);
     if (cell.row >= 1 && cell.row < rows()) setRow(cell.row, size);
@@ -144,25 +140,19 @@ bool JnUiSizesDlg::getSizes(QzDbFillingStyleData& styleData) {
 
 BOOL JnUiSizesDlg::OnInitDialog() {
     (void)QzUiDialog::OnInitDialog();
-    EnableSaveRestore(kSizesDlgSection, L"SizesDlg Position");
+    EnableSaveRestore(zeva::roofui::rw::kDialogSection, L"SizesDlg Position");
     return TRUE;
 }
 
 QelRmCString JnUiSizesDlg::getHelpFileName() { return QzUiUtils::getHelpFileNameRoof(); }
 
 bool JnUiSizesDlg::saveDialogSettings() {
-    if (JnUiSizesGrid* g = grid(); g != nullptr && g->GetSafeHwnd()) {
-        g->saveColumnSizesToReg(kGrid, kSizesDlgSection);
-        if (g->allowSorting()) g->saveSortOrderToReg(kGrid, kSizesDlgSection);
-    }
+    zeva::roofui::rw::saveGridLayout(grid(), kGrid);
     return true;
 }
 
 bool JnUiSizesDlg::restoreDialogSettings() {
-    if (JnUiSizesGrid* g = grid(); g != nullptr && g->GetSafeHwnd()) {
-        g->restoreColumnSizesFromReg(kGrid, kSizesDlgSection);
-        if (g->allowSorting()) g->restoreSortOrderFromReg(kGrid, kSizesDlgSection);
-    }
+    zeva::roofui::rw::restoreGridLayout(grid(), kGrid);
     return true;
 }
 
