@@ -26,3 +26,7 @@ list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoofWindowSheetTests.cpp)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowSheetTests.cpp PROPERTIES
   SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoofWindowStylePageTests.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowStylePageTests.cpp PROPERTIES
+  SKIP_UNITY_BUILD_INCLUSION ON)
