@@ -7,11 +7,12 @@
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
 #include "kvbase/export.h"
 
+class JnUiRWPreviewGroup;
 class QzUiMRUButtonCollection;
 
 class KV_EXPORT JnUiRWPropertySheet : public QzUiPropertySheet {
 public:
-    static constexpr UINT kSheetId = 10008, kPreviewGroup = 12127;
+    static constexpr UINT kSheetId = 10008, kPreviewGroup = 12127, kPreviewFrame = 12100;
     static constexpr unsigned kMainPage = 1022, kStylePage = 1023;
     /// How many recently used styles the settings keep ("Entry0" to "Entry8").
     static constexpr int kMruEntries = 9;
@@ -44,6 +45,7 @@ public:
     bool noHeightRange() const { return mNoHeightRange; }
 
     QzUiMRUButtonCollection* mruButtons() const;
+    JnUiRWPreviewGroup* previewGroup() const;
 
 private:
     /// Parapet/head radios and distances as the free switch, the edit mode and the roof's height
