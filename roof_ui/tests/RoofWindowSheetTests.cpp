@@ -351,6 +351,26 @@ TEST_F(RoofWindowSheetTest, TheMaterialPageHasTheFrameworksHelpFileAndTheOthersT
     });
 }
 
+TEST_F(RoofWindowSheetTest, ResizingTheSheetGrowsTheSizeGridAndKeepsTheButtonsBeside) {
+    JnUiRWPropertySheet sheet(nullptr, 0);
+    sheet.setData(record(), QzDbMaterialData());
+    run(sheet, [&](kvui::DialogDriver& dlg) {
+        auto* gridWindow = dynamic_cast<CWnd*>(sheet.getProperty(JnUiRWMainPage::kGrid));
+        ASSERT_TRUE(gridWindow != nullptr && gridWindow->GetSafeHwnd());
+        CRect sheetBefore, gridBefore, okBefore;
+        sheet.GetWindowRect(&sheetBefore);
+        gridWindow->GetWindowRect(&gridBefore);
+        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), IDOK), &okBefore);
+        dlg.resize(sheetBefore.Width() + 120, sheetBefore.Height() + 90);
+        CRect gridAfter, okAfter;
+        gridWindow->GetWindowRect(&gridAfter);
+        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), IDOK), &okAfter);
+        EXPECT_GT(gridAfter.Width(), gridBefore.Width());
+        EXPECT_GT(gridAfter.Height(), gridBefore.Height());
+        EXPECT_GE(okAfter.left, gridAfter.right) << "the side panel stays beside the pages";
+    });
+}
+
 // ---- the main page and its grid, outside a sheet -----------------------------------------
 
 class RoofWindowMainPageTest : public roofuitest::RoofWindowDialogTest {
