@@ -59,14 +59,7 @@ protected:
         return d;
     }
     void run(JnUiRWPropertySheet& sheet, const std::function<void(kvui::DialogDriver&)>& body) {
-        bool ran = false;
-        ui().expectDialog({L"ZevaRoofUi", 1022}, [&](kvui::DialogDriver& dlg) {
-            ran = true;
-            body(dlg);
-            dlg.cancel();
-        });
-        (void)sheet.DoModal();
-        EXPECT_TRUE(ran);
+        runSheet(sheet, body);
     }
     std::vector<std::wstring> windowStyles() {
         std::vector<std::wstring> names;

@@ -1,12 +1,15 @@
 #pragma once
 // Millimetre drawings (linear precision 0) with window styles and profile definitions for the
 // tests of the roof-window dialogs; the stored last used size is cleared around each test.
+#include <functional>
 #include <initializer_list>
 #include <string>
 
 #include "RoofUiTestSupport.h"
 #include "ZevaBaseDb/QzDbFillingStyleData.h"
+#include "ZevaBaseUi/QzUiGridCtrl.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "ZevaRoofUi/JnUiRWPropertySheet.h"
 #include "kvbase/strings.h"
 #include "kvui/UiDriver.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
@@ -87,6 +90,41 @@ protected:
         return id;
     }
     KvDbObjectId standardStyle() { return QelDictWindowStyle(db).standardEntryId(); }
+
+    // Opens the sheet modally, runs `body` inside and closes it with OK or Cancel.
+    void runSheet(JnUiRWPropertySheet& sheet, const std::function<void(kvui::DialogDriver&)>& body,
+                  bool ok = false) {
+        bool ran = false;
+        ui().expectDialog({L"ZevaRoofUi", 1022}, [&](kvui::DialogDriver& dlg) {
+            ran = true;
+            body(dlg);
+            if (ok)
+                dlg.ok();
+            else
+                dlg.cancel();
+        });
+        (void)sheet.DoModal();
+        EXPECT_TRUE(ran) << "the sheet opened";
+    }
+    // Types the text into the cell and writes it back as a finished edit does; false when the
+    // grid refuses it (the message shown goes to `message`).
+    template <class Grid>
+    bool typeInto(Grid& grid, CWnd& parent, int row, int col, const std::wstring& text,
+                  std::wstring* message = nullptr) {
+        (void)grid.setCurrentCell(QzCellID(row, col));
+        (void)grid.setItemText(QzCellID(row, col), text.c_str());
+        ui().expectMessageBox([message](const kvui::MessageBoxRequest& r) {
+            if (message) *message = r.text;
+            return IDOK;
+        });
+        bool accepted = true;
+        CDataExchange dx(&parent, TRUE);
+        try {
+            grid.updateValueFromGrid(&dx);
+        } catch (CUserException&) { accepted = false; }
+        ui().clearHandlers();
+        return accepted;
+    }
 };
 
 } // namespace roofuitest

@@ -54,20 +54,9 @@ protected:
         d.setNotes(QelRmCString(L"north face"));
         return d;
     }
-    // Opens the sheet modally, runs `body` inside and closes it with OK or Cancel.
     void run(JnUiRWPropertySheet& sheet, const std::function<void(kvui::DialogDriver&)>& body,
              bool ok = false) {
-        bool ran = false;
-        ui().expectDialog({L"ZevaRoofUi", 1022}, [&](kvui::DialogDriver& dlg) {
-            ran = true;
-            body(dlg);
-            if (ok)
-                dlg.ok();
-            else
-                dlg.cancel();
-        });
-        (void)sheet.DoModal();
-        EXPECT_TRUE(ran) << "the sheet opened";
+        runSheet(sheet, body, ok);
     }
     static bool enabled(JnUiRWPropertySheet& sheet, unsigned id) {
         auto* window = dynamic_cast<CWnd*>(sheet.getProperty(id));
@@ -385,19 +374,7 @@ protected:
         RoofWindowDialogTest::TearDown();
     }
     bool type(int row, const std::wstring& text, std::wstring* message = nullptr) {
-        (void)grid.setCurrentCell(QzCellID(row, 1));
-        (void)grid.setItemText(QzCellID(row, 1), text.c_str());
-        ui().expectMessageBox([message](const kvui::MessageBoxRequest& r) {
-            if (message) *message = r.text;
-            return IDOK;
-        });
-        bool accepted = true;
-        CDataExchange dx(&mParent, TRUE);
-        try {
-            grid.updateValueFromGrid(&dx);
-        } catch (CUserException&) { accepted = false; }
-        ui().clearHandlers();
-        return accepted;
+        return typeInto(grid, mParent, row, 1, text, message);
     }
     void show(bool hasRise, bool editable) {
         JnUiGridSizeData value;

@@ -148,19 +148,7 @@ protected:
     const QzArray<QzSizeData>& list() { return grid.getVal().standardSizes; }
     // Types into the cell and writes it back; the message shown, if any, goes to `message`.
     bool type(int row, int col, const wchar_t* text, std::wstring* message = nullptr) {
-        (void)grid.setCurrentCell(QzCellID(row, col));
-        (void)grid.setItemText(QzCellID(row, col), text);
-        ui().expectMessageBox([message](const kvui::MessageBoxRequest& r) {
-            if (message) *message = r.text;
-            return IDOK;
-        });
-        bool accepted = true;
-        CDataExchange dx(&mParent, TRUE);
-        try {
-            grid.updateValueFromGrid(&dx);
-        } catch (CUserException&) { accepted = false; }
-        ui().clearHandlers();
-        return accepted;
+        return typeInto(grid, mParent, row, col, text, message);
     }
     Grid grid;
 };

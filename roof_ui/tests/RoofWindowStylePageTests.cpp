@@ -28,14 +28,7 @@ protected:
         return s;
     }
     void run(JnUiRWPropertySheet& sheet, const std::function<void(kvui::DialogDriver&)>& body) {
-        bool ran = false;
-        ui().expectDialog({L"ZevaRoofUi", 1022}, [&](kvui::DialogDriver& dlg) {
-            ran = true;
-            body(dlg);
-            dlg.cancel();
-        });
-        (void)sheet.DoModal();
-        EXPECT_TRUE(ran);
+        runSheet(sheet, body);
     }
     static JnUiRWStylePage* page(JnUiRWPropertySheet& sheet) {
         return dynamic_cast<JnUiRWStylePage*>(sheet.getProperty(JnUiRWPropertySheet::kStylePage));
@@ -97,18 +90,7 @@ TEST_F(RoofWindowStylePageTest, TheDimensionsGridTakesZeroAndRefusesNegativeValu
         EXPECT_EQ(grid.itemText(QzCellID(row, 0)),
                   CString(roofUiText(1859u + static_cast<unsigned>(row)).c_str()));
     }
-    const auto type = [&](int row, const wchar_t* text) {
-        (void)grid.setCurrentCell(QzCellID(row, 1));
-        (void)grid.setItemText(QzCellID(row, 1), text);
-        ui().expectMessageBox([](const kvui::MessageBoxRequest&) { return IDOK; });
-        CDataExchange dx(&parent, TRUE);
-        bool accepted = true;
-        try {
-            grid.updateValueFromGrid(&dx);
-        } catch (CUserException&) { accepted = false; }
-        ui().clearHandlers();
-        return accepted;
-    };
+    const auto type = [&](int row, const wchar_t* text) { return typeInto(grid, parent, row, 1, text); };
     EXPECT_TRUE(type(5, L"0"));
     EXPECT_DOUBLE_EQ(grid.getVal().styleLength1, 0);
     EXPECT_FALSE(type(1, L"-1"));

@@ -152,9 +152,7 @@ BOOL JnUiRWMainPage::OnInitDialog() {
 }
 
 BOOL JnUiRWMainPage::OnKillActive() {
-    auto* g = rw::child<JnUiRWMainGrid>(this, kGrid);
-    if (g != nullptr && g->GetSafeHwnd() && g->isEditControlCreated())
-        if (!g->endInPlaceEdit(g->currentCell(), dlg::kEnterKey)) return FALSE;
+    if (!rw::commitCellEdit(rw::child<JnUiRWMainGrid>(this, kGrid))) return FALSE;
     return QzUiPropertyPage::OnKillActive();
 }
 

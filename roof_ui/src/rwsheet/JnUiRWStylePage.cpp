@@ -208,9 +208,7 @@ JnUiRWStylePage::JnUiRWStylePage(const CString& moduleName, UINT pageId, UINT re
 JnUiRWStylePage::~JnUiRWStylePage() = default;
 
 BOOL JnUiRWStylePage::OnKillActive() {
-    auto* g = rw::child<JnUiRWStyleGrid>(this, kGrid);
-    if (g != nullptr && g->GetSafeHwnd() && g->isEditControlCreated())
-        if (!g->endInPlaceEdit(g->currentCell(), dlg::kEnterKey)) return FALSE;
+    if (!rw::commitCellEdit(rw::child<JnUiRWStyleGrid>(this, kGrid))) return FALSE;
     if (isModified() && !confirmLeaveStyle()) return FALSE;
     return QzUiPropertyPage::OnKillActive();
 }

@@ -75,6 +75,12 @@ void readLastUsedSize(QzSizeData& out, const wchar_t* height, const wchar_t* wid
     out.leaf = 0.0;
 }
 
+bool commitCellEdit(QzUiGridCtrl* grid) {
+    constexpr UINT kEnterKey = 13;
+    if (grid == nullptr || !grid->GetSafeHwnd() || !grid->isEditControlCreated()) return true;
+    return grid->endInPlaceEdit(grid->currentCell(), kEnterKey);
+}
+
 void saveGridLayout(QzUiGridCtrl* grid, unsigned id) {
     if (grid == nullptr || !grid->GetSafeHwnd()) return;
     grid->saveColumnSizesToReg(id, kDialogSection);

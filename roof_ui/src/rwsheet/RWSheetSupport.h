@@ -40,6 +40,9 @@ CString windowStyleName(const KvDbObjectId& id);
 /// in drawing units), with the default texts where nothing is found; leaf 0.
 void readLastUsedSize(QzSizeData& out, const wchar_t* height, const wchar_t* width, const wchar_t* rise);
 
+/// Ends an open cell edit as Enter would; false when the grid refuses the value.
+bool commitCellEdit(QzUiGridCtrl* grid);
+
 /// A grid's column widths and sort order under the roof-window dialog section.
 void saveGridLayout(QzUiGridCtrl* grid, unsigned id);
 void restoreGridLayout(QzUiGridCtrl* grid, unsigned id);
