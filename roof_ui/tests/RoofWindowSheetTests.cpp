@@ -19,6 +19,7 @@
 #include "ZevaRoofUi/JnUiRWPropertySheet.h"
 #include "ZevaRoofUi/JnUiRWSizesCombo.h"
 #include "ZevaRoofUi/JnUiRWStylePage.h"
+#include "kvcore/KvEdInput.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelStyleSupport.h"
@@ -357,6 +358,21 @@ TEST_F(RoofWindowSheetTest, ResizingTheSheetGrowsTheSizeGridAndKeepsTheButtonsBe
         EXPECT_GT(gridAfter.Width(), gridBefore.Width());
         EXPECT_GT(gridAfter.Height(), gridBefore.Height());
         EXPECT_GE(okAfter.left, gridAfter.right) << "the side panel stays beside the pages";
+    });
+}
+
+TEST_F(RoofWindowSheetTest, CancellingThePickOfARoofWindowSelectsTheStandardStyle) {
+    addStyle(L"Chosen", 0, {});
+    JnUiRWPropertySheet sheet(nullptr, 0);
+    sheet.setData(record(), QzDbMaterialData());
+    run(sheet, [&](kvui::DialogDriver&) {
+        sheet.selectStyle(L"Chosen");
+        ASSERT_EQ(mainStyle(sheet), L"Chosen");
+        auto* page = dynamic_cast<JnUiRWMainPage*>(sheet.getProperty(JnUiRWPropertySheet::kMainPage));
+        kvcore::InputQueue::instance().escape();
+        page->matchRoofWindow();
+        EXPECT_EQ(mainStyle(sheet), std::wstring(qelarch::standardStyleName()));
+        EXPECT_TRUE(::IsWindowVisible(sheet.GetSafeHwnd())) << "the sheet is shown again";
     });
 }
 
