@@ -657,3 +657,11 @@ grep -E '^(plane|wall|slab|pane)' "$OUT/planes-transcript.txt" | sed 's/^/   /'
 echo "== planes reopened: $(grep -E '^(plane|wall|slab)' "$OUT/planes-reopen-transcript.txt" | paste -sd';' -) =="
 
 echo "== sample house utilities: $(grep -m1 '^field text ' "$OUT/utilities-transcript.txt"); $(grep -m1 '^symbol line "' "$OUT/utilities-transcript.txt" | sed 's/, meeting at.*//') =="
+
+# The roof-window property sheet: a roof window in the sample house's hip roof edited in the
+# sheet (standard size, parapet distance, another style, out/roof-window-sheet.png), saved as
+# out/house-roof-window-sheet.dwg and read back.
+run main-job-roof-window-sheet.kvs roof-window-sheet-transcript.txt
+[ -s "$OUT/c/out/roof-window-sheet.png" ] || { echo "main job: the roof-window sheet wrote no out/roof-window-sheet.png" >&2; exit 1; }
+cp "$OUT/c/out/roof-window-sheet.png" "$OUT/roof-window-sheet.png"
+echo "== roof-window sheet: $(grep '^Roof window h:' "$OUT/roof-window-sheet-transcript.txt" | tail -1 | sed 's/, master roof.*//'); $(grep '^RoofWindow.Dialog.MRU: ' "$OUT/roof-window-sheet-transcript.txt" | tail -1) =="

@@ -18,3 +18,19 @@ list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoofRepCommandTests.cpp)
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BlockInsertGridTests.cpp)
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoofWindowSizesTests.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowSizesTests.cpp PROPERTIES
+  SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoofWindowSheetTests.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowSheetTests.cpp PROPERTIES
+  SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoofWindowStylePageTests.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowStylePageTests.cpp PROPERTIES
+  SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoofWindowPreviewTests.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowPreviewTests.cpp PROPERTIES
+  SKIP_UNITY_BUILD_INCLUSION ON)

@@ -726,4 +726,24 @@ utilities="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/house-utilities.dwg")" || fail "
   && [ "$(grep -c '^object [0-9A-F]* ZevaDbSymLine ' <<< "$utilities" || true)" -eq 1 ] \
   || fail "out/house-utilities.dwg has not one field text and one symbol line"
 
+# The roof-window property sheet on a roof window of the sample house's hip roof: made 0.78 x
+# 1.40 with the style "Dachfenster 78" and parapet distance 1.0; the sheet's answers (the second
+# standard size, parapet distance 1.10, the style "Dachfenster 114") are written back, and the
+# window read back from out/house-roof-window-sheet.dwg is the same, with the new style's
+# standard sizes and the two styles the sheet remembers.
+rws="$(section "the roof-window sheet on a roof window of the sample house")"
+grep -qE '^Roof window h:[0-9A-F]+: style "Dachfenster 78", 0\.7800 x 1\.4000, rise 0\.0000, parapet distance 1\.0000, ' <<< "$rws" \
+  || fail "the roof window was not made as asked: $rws"
+grep -qxF 'ROOFWINDOWSHEET: written back (ok).' <<< "$rws" || fail "the sheet's values were not written back: $rws"
+edited="$(grep '^Roof window h:' <<< "$rws" | tail -1)"
+grep -qE '^Roof window h:[0-9A-F]+: style "Dachfenster 114", 0\.9400 x 1\.6000, rise 0\.0000, parapet distance 1\.1000, head distance 0\.0000, from parapet 1, free 0, justify 1, opening sides 0/0, master roof h:[0-9A-F]+$' <<< "$edited" \
+  || fail "the edited roof window differs: $edited"
+back="$(section "the roof window of the sheet read back")"
+[ "$(grep '^Roof window h:' <<< "$back")" = "$edited" ] || fail "the roof window read back differs: $back"
+grep -qxF '  standard sizes of "Dachfenster 114": 1.14 x 1.40, 1.34 x 1.60' <<< "$back" || fail "the style's standard sizes differ: $back"
+grep -qxF 'RoofWindow\Dialog\MRU: Entry0="Dachfenster 78", Entry1="Dachfenster 114"' <<< "$back" || fail "the recently used styles differ: $back"
+rwdump="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/house-roof-window-sheet.dwg")" || fail "house-roof-window-sheet.dwg does not read"
+[ "$(grep -cE '^object [0-9A-F]+ ZevaDbRoofWindow( |$)' <<< "$rwdump" || true)" -eq 1 ] || fail "house-roof-window-sheet.dwg has not one roof window"
+[ -s "$WORK/roof-window-sheet.png" ] || fail "no roof-window-sheet.png"
+
 echo "main job figures: ok"

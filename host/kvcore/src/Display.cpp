@@ -84,7 +84,7 @@ int kvedHelp(const wchar_t* file, const wchar_t* topic, int command) {
 }
 
 bool kvedGetCurrentColors(KvColorSettings* s) {
-    if (!s) return false;
+    if (!s || displayRecord().colorsUnreadable) return false;
     DWORD bg = displayRecord().modelBackground;
     *s = KvColorSettings{bg, 0xFFFFFF, bg, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF};
     return true;

@@ -10,6 +10,8 @@
 #include "kvbase/compat.h"
 #include "kvbase/strings.h"
 #include "kvwin/headless.h"
+#include "kvwin/modules.h"
+#include "mfcx/module.h"
 
 namespace qel {
 
@@ -282,5 +284,18 @@ void QelResMgr::popCurrent() {
     if (!cur.empty()) cur.pop_back();
 }
 
-QelRmResourceSwitch::QelRmResourceSwitch(const wchar_t* moduleName) { QelResMgr::pushCurrent(moduleName); }
-QelRmResourceSwitch::~QelRmResourceSwitch() { QelResMgr::popCurrent(); }
+// Resources loaded by handle (bitmaps, menus, templates) come from the named module while the
+// switch lasts, as its texts do; a module that is not loaded leaves the handle as it was.
+QelRmResourceSwitch::QelRmResourceSwitch(const wchar_t* moduleName) {
+    QelResMgr::pushCurrent(moduleName);
+    if (moduleName == nullptr || *moduleName == L'\0') return;
+    if (HMODULE module = ::GetModuleHandleW(moduleName)) {
+        mPreviousHandle = AfxGetResourceHandle();
+        AfxSetResourceHandle(module);
+        mHandleSwitched = true;
+    }
+}
+QelRmResourceSwitch::~QelRmResourceSwitch() {
+    if (mHandleSwitched) AfxSetResourceHandle(mPreviousHandle);
+    QelResMgr::popCurrent();
+}

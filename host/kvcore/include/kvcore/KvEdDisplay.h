@@ -70,6 +70,8 @@ struct KV_EXPORT DisplayRecord {
     std::vector<std::wstring> funHelp;    // "function|file|topic|command"
     bool drawingStatusBars = true;
     DWORD modelBackground = 0x000000;     // settable by tests
+    /// Tests: kvedGetCurrentColors answers false and fills nothing while set.
+    bool colorsUnreadable = false;
 };
 KV_EXPORT DisplayRecord& displayRecord();
 

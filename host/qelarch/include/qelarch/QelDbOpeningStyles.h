@@ -24,7 +24,7 @@ namespace QelArch {
 /// The kind of window a window style makes.
 /// The framework knows further window types up to kWindowTypeLast by number only.
 enum WindowType { kWindowCasement = 0, kWindowDoubleHung = 1, kWindowSliding = 2, kWindowFixed = 3,
-                  kWindowPivot = 4, kWindowAwning = 5, kWindowHopper = 6, kWindowOther = 7, kWindowTypeLast = 13 };
+                  kWindowPivot = 4, kWindowAwning = 5, kWindowHopper = 6, kWindowOther = 7, kWindowTypeLast = 15 };
 /// The kind of door a door style makes.
 /// The framework knows further door types up to kDoorTypeLast by number only.
 enum DoorType { kDoorSingle = 0, kDoorDouble = 1, kDoorSliding = 2, kDoorFolding = 3, kDoorRevolving = 4,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kvbase/export.h"
+#include "kvbase/compat.h"
 
 namespace qel {
 
@@ -94,4 +95,9 @@ public:
     ~QelRmResourceSwitch();
     QelRmResourceSwitch(const QelRmResourceSwitch&) = delete;
     QelRmResourceSwitch& operator=(const QelRmResourceSwitch&) = delete;
+
+private:
+    // The resource handle before the switch, put back at its end (null: none was changed).
+    HINSTANCE mPreviousHandle = nullptr;
+    bool mHandleSwitched = false;
 };

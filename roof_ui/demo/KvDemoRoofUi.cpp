@@ -1,0 +1,195 @@
+// Sample-only commands of the roof plug-in's dialogs (no product module):
+// ROOFWINDOWSHEET puts a roof window into the north face of the sample house's hip roof through
+// the roof-window manager, with two window styles that offer standard sizes, and opens the
+// roof-window property sheet on it as the modify command does (edit mode 1); after OK the
+// record goes back into the window. ROOFWINDOWSHEETSHOW prints the drawing's roof windows, the
+// standard sizes of their styles and the recently used styles the sheet stored.
+#include <string>
+
+#include "ZevaBaseDb/QzDbFillingStyleData.h"
+#include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiStyleManager.h"
+#include "ZevaRoofDb/JnDbRoofWindowData.h"
+#include "ZevaRoofDb/JnDbRoofWindowManager.h"
+#include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "ZevaRoofUi/JnUiRWPropertySheet.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvrx/KvRxApp.h"
+#include "qelarch/QelAssemblyStyleDicts.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelbase/QelDbQueries.h"
+
+namespace {
+
+// The two styles of the sample, in metres: the small one the window starts with, the large one
+// the script changes to.
+struct SampleStyle {
+    const wchar_t* name;
+    std::initializer_list<QelStandardSize> sizes;
+};
+const SampleStyle kSmall{L"Dachfenster 78", {{0.78, 1.40, 0.0, 0.0}, {0.94, 1.60, 0.0, 0.0}}};
+const SampleStyle kLarge{L"Dachfenster 114", {{1.14, 1.40, 0.0, 0.0}, {1.34, 1.60, 0.0, 0.0}}};
+const KvGePoint2d kPosition(6.0, 7.0);
+
+std::wstring handle(const KvDbObjectId& id) { return id.isNull() ? L"(none)" : L"h:" + id.handle().ascii(); }
+
+KvDbObjectId sampleStyle(KvDbDatabase* db, const SampleStyle& sample) {
+    QelDictWindowStyle styles(db);
+    if (styles.openDictionary() != Korv::eOk) return KvDbObjectId();
+    KvDbObjectId id = styles.getAt(sample.name);
+    if (!id.isNull()) return id;
+    if (QelDbStyle::create(db, QelDbWindowStyle::desc(), sample.name, id) != Korv::eOk) return KvDbObjectId();
+    QelDbWindowStyle* style = nullptr;
+    if (kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk) return id;
+    (void)style->setFrameDepth(0.1);
+    (void)style->setFrameWidth(0.05);
+    (void)style->setSashWidth(0.04);
+    auto* list = new QelStandardSizeList;
+    for (const QelStandardSize& s : sample.sizes) (void)list->append(s);
+    if (style->attachStandardSizes(list) != Korv::eOk) delete list;
+    style->close();
+    return id;
+}
+
+std::wstring styleName(const KvDbObjectId& id) {
+    CString name;
+    (void)QzUiStyleManager::instance().getStyleName(QelDbWindowStyle::desc(), id, name, nullptr);
+    return name.GetString();
+}
+
+void printRecord(const KvDbObjectId& id, const JnDbRoofWindowData& d) {
+    kvutPrintf(
+        L"Roof window %ls: style \"%ls\", %.4f x %.4f, rise %.4f, parapet distance %.4f, head distance "
+        L"%.4f, from parapet %d, free %d, justify %d, opening sides %d/%d, master roof %ls\n",
+        handle(id).c_str(), styleName(d.styleId()).c_str(), d.width(), d.height(), d.rise(), d.parapetDist(),
+        d.headDist(), d.fromParapet() ? 1 : 0, d.free() ? 1 : 0, static_cast<int>(d.justify()),
+        static_cast<int>(d.opUppSide()), static_cast<int>(d.opLowSide()), handle(d.masterRoofId()).c_str());
+    QzDbFillingStyleData style;
+    style.styleName = styleName(d.styleId()).c_str();
+    if (!JnDbRoofWindowManager::instance().getWindowStyleData(style)) return;
+    std::wstring sizes;
+    for (INT_PTR i = 0; i < style.standardSizes.GetSize(); ++i) {
+        wchar_t one[64];
+        std::swprintf(one, 64, L"%ls%.2f x %.2f", i == 0 ? L"" : L", ", style.standardSizes[i].width,
+                      style.standardSizes[i].height);
+        sizes += one;
+    }
+    kvutPrintf(L"  standard sizes of \"%ls\": %ls\n", style.styleName.GetString(), sizes.c_str());
+}
+
+void printRecentStyles() {
+    QzRegistry_ mru(L"RoofWindow\\Dialog\\MRU", KvDb::kForRead, CString(), false);
+    std::wstring entries;
+    for (int i = 0; i < JnUiRWPropertySheet::kMruEntries; ++i) {
+        CString entry, name;
+        entry.Format(L"Entry%d", i);
+        if (!mru.getString(entry.GetString(), name)) continue;
+        entries += (entries.empty() ? L"" : L", ") + std::wstring(entry.GetString()) + L"=\"" +
+                   name.GetString() + L"\"";
+    }
+    kvutPrintf(L"RoofWindow\\Dialog\\MRU: %ls\n", entries.empty() ? L"(none)" : entries.c_str());
+}
+
+void editRoofWindowInSheet() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    KvDbObjectIdArray roofs;
+    if (db == nullptr || qelbase::getAllObjectsOfClass(QelDbRoof::desc(), roofs) != Korv::eOk ||
+        roofs.isEmpty()) {
+        kvutPrintf(L"ROOFWINDOWSHEET: no roof in the drawing.\n");
+        return;
+    }
+    const KvDbObjectId small = sampleStyle(db, kSmall);
+    (void)sampleStyle(db, kLarge);
+    JnDbRoofWindowData data;
+    data.setMasterRoofId(roofs[0]);
+    data.setStyleId(small);
+    data.setWidth(0.78);
+    data.setHeight(1.40);
+    data.setParapetDist(1.0);
+    data.setFromParapet(true);
+    data.setJustify(1);
+    data.setPosition(kPosition);
+    JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
+    ZevaDbRoofWindow* window = nullptr;
+    Korv::ErrorStatus es = manager.createEntity(data, window);
+    KvDbObjectId id;
+    if (es == Korv::eOk) {
+        KvDbBlockTableRecord* ms = nullptr;
+        es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
+        if (es == Korv::eOk) {
+            es = ms->appendKvDbEntity(id, window);
+            ms->close();
+        }
+        if (es != Korv::eOk)
+            delete window;
+        else
+            window->close();
+    }
+    if (es != Korv::eOk) {
+        kvutPrintf(L"ROOFWINDOWSHEET: the roof window was not made (%ls).\n", Korv::korvErrorStatusText(es));
+        return;
+    }
+    if ((es = kvdbOpenObject(window, id, KvDb::kForRead)) != Korv::eOk) return;
+    JnDbRoofWindowData record;
+    es = manager.getEntityData(window, record);
+    window->close();
+    if (es != Korv::eOk) return;
+    printRecord(id, record);
+
+    // As the modify command opens it: existing roof windows are edited.
+    JnUiDormexDialogManager::instance().setEditMode(1);
+    QzDbMaterialData materials;
+    JnUiRWPropertySheet sheet(nullptr, 0);
+    sheet.setData(record, materials);
+    const INT_PTR answer = sheet.DoModal();
+    JnUiDormexDialogManager::instance().setEditMode(0);
+    if (answer != IDOK) {
+        kvutPrintf(L"ROOFWINDOWSHEET: cancelled, the roof window is unchanged.\n");
+        return;
+    }
+    record.resetModifiedFlag();
+    (void)sheet.getData(record, materials);
+    if ((es = kvdbOpenObject(window, id, KvDb::kForWrite)) == Korv::eOk) {
+        es = manager.applyEntityData(window, record);
+        window->close();
+    }
+    kvutPrintf(L"ROOFWINDOWSHEET: written back (%ls).\n", Korv::korvErrorStatusText(es));
+}
+
+void showRoofWindows() {
+    KvDbObjectIdArray ids;
+    (void)qelbase::getAllObjectsOfClass(ZevaDbRoofWindow::desc(), ids);
+    for (int i = 0; i < ids.length(); ++i) {
+        ZevaDbRoofWindow* window = nullptr;
+        if (kvdbOpenObject(window, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        JnDbRoofWindowData record;
+        const Korv::ErrorStatus es = JnDbRoofWindowManager::instance().getEntityData(window, record);
+        window->close();
+        if (es == Korv::eOk) printRecord(ids[i], record);
+    }
+    printRecentStyles();
+}
+
+} // namespace
+
+extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
+    if (msg == KvRx::kInitAppMsg) {
+        KvEdCommandStack& commands = KvEdCommandStack::instance();
+        Korv::ErrorStatus es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFWINDOWSHEET", L"ROOFWINDOWSHEET",
+                                                   KvEd::kModal, &editRoofWindowInSheet);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFWINDOWSHEETSHOW", L"ROOFWINDOWSHEETSHOW",
+                                     KvEd::kModal, &showRoofWindows);
+        if (es != Korv::eOk) return KvRx::kRetError;
+    } else if (msg == KvRx::kUnloadAppMsg) {
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOROOFUI"); // a group already gone is as good
+    }
+    return KvRx::kRetOK;
+}

@@ -1,0 +1,48 @@
+#pragma once
+/// \file The roof-window sheet's preview: a 2D drawing of the window in the chosen
+/// representation, a picture, or the framework's 3D view of a temporary roof window.
+#include "ZevaBaseUi/QzUiMainPreviewGroup.h"
+#include "ZevaRoofDb/JnDbRoofWindowData.h"
+#include "kvbase/export.h"
+#include "mfcx/CWnd.h"
+
+class JnUiRWPropertySheet;
+
+class KV_EXPORT JnUiRWPreviewWnd : public CWnd {
+public:
+    static constexpr UINT kControlId = 60001;
+    JnUiRWPreviewWnd();
+    ~JnUiRWPreviewWnd() override;
+
+    /// 0 the roof window in 2D, 1 the bitmap `bitmapId`, anything else nothing.
+    int previewType = 0;
+    int bitmapId = 0;
+    virtual void drawPreview(CDC* dc, const CRect& rect);
+    /// The sheet the window belongs to (null outside one).
+    JnUiRWPropertySheet* sheet = nullptr;
+
+protected:
+    void OnPaint();
+    DECLARE_MESSAGE_MAP()
+};
+
+class KV_EXPORT JnUiRWPreviewGroup : public QzUiMainPreviewGroup {
+public:
+    static constexpr unsigned kPictureBitmap = 1062;
+
+    JnUiRWPreviewGroup(CWnd* parent, unsigned id, unsigned first, unsigned second, unsigned third,
+                       unsigned frame);
+    ~JnUiRWPreviewGroup() override;
+
+    void createPreviewWindow();
+    /// Rebuilds the 3D view from the sheet's values and redraws the preview window.
+    void updatePreview();
+    void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+
+    /// How often a 3D preview was built (for the dialog's tests).
+    int previewsBuilt() const { return mBuilt; }
+
+private:
+    JnDbRoofWindowData mData;
+    int mBuilt = 0;
+};

@@ -1,0 +1,44 @@
+/// \file The display-properties page of the roof-window sheet.
+#include "ZevaRoofUi/JnUiRWDispPropPage.h"
+
+#include "RWSheetSupport.h"
+#include "ZevaBaseUi/QzUiEnumCombo.h"
+#include "ZevaBaseUi/QzUiGridCtrl.h"
+#include "ZevaBaseUi/QzUiResources.h"
+#include "ZevaRoofDb/JnDbRoofWindowDisplayManager.h"
+#include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "ZevaRoofUi/JnUiCmdDormex.h"
+#include "ZevaRoofUi/JnUiDormexDialogManager.h"
+
+namespace {
+using SourceCombo = QzUiEnumCombo<QzDispPropSourceData::Source>;
+}
+
+JnUiRWDispPropPage::JnUiRWDispPropPage() : QzUiDispPropPage(L"ROOFWINDOW", ZevaDbRoofWindow::desc()) {
+    auto* sources = zeva::roofui::rw::child<SourceCombo>(this, kSourceCombo);
+    if (sources == nullptr) return;
+    sources->registerString(zeva::ui::text(10549), QzDispPropSourceData::kSysDef);
+    sources->registerString(zeva::roofui::text(5047), QzDispPropSourceData::kStyle);
+    // The object's own level exists only for roof windows already in the drawing.
+    if (JnUiDormexDialogManager::instance().editMode() != 0)
+        sources->registerString(zeva::roofui::text(5058), QzDispPropSourceData::kEntity);
+    sources->setVal(QzDispPropSourceData::kSysDef);
+}
+
+JnUiRWDispPropPage::~JnUiRWDispPropPage() = default;
+
+bool JnUiRWDispPropPage::saveDialogSettings() {
+    zeva::roofui::rw::saveGridLayout(zeva::roofui::rw::child<QzUiGridCtrl>(this, kGrid), kGrid);
+    return true;
+}
+
+bool JnUiRWDispPropPage::restoreDialogSettings() {
+    zeva::roofui::rw::restoreGridLayout(zeva::roofui::rw::child<QzUiGridCtrl>(this, kGrid), kGrid);
+    return true;
+}
+
+bool JnUiRWDispPropPage::hasOthers(const CString& representation) {
+    return JnDbRoofWindowDisplayManager::instance().prepareConfigurationNode(representation.GetString());
+}
+
+bool JnUiRWDispPropPage::showOthersDialog(const CString&, QzDbPropsData*) { return false; }

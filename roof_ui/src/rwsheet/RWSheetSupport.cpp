@@ -1,0 +1,96 @@
+/// \file Helpers the roof-window sheet's pages share.
+#include "RWSheetSupport.h"
+
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaBaseUi/QzUiGridCtrl.h"
+#include "ZevaBaseUi/QzUiStyleManager.h"
+#include "ZevaRoofUi/JnUiRWPropertySheet.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelAssemblyStyleDicts.h"
+#include "qelarch/QelDbOpeningStyles.h"
+
+namespace zeva::roofui::rw {
+
+JnUiRWPropertySheet* sheetOf(const QzUiAbstractProperty* property) {
+    for (const QzUiAbstractProperty* p = property; p != nullptr; p = p->getContainer())
+        if (auto* sheet = dynamic_cast<JnUiRWPropertySheet*>(p->getContainer())) return sheet;
+    return nullptr;
+}
+
+void enableWindow(QzUiAbstractProperty* control, bool enable) {
+    if (auto* window = dynamic_cast<CWnd*>(control); window != nullptr && window->GetSafeHwnd())
+        window->EnableWindow(enable ? TRUE : FALSE);
+}
+
+void enableDistance(QzUiDistEdit* field, bool enable) {
+    if (field == nullptr) return;
+    field->enableRange(enable);
+    enableWindow(field, enable);
+}
+
+bool isSet(QzUiAbstractProperty* button) {
+    auto* b = dynamic_cast<QzUiButton*>(button);
+    return b != nullptr && b->getVal() == 1;
+}
+
+void setButton(QzUiAbstractProperty* button, int value) {
+    auto* b = dynamic_cast<QzUiButton*>(button);
+    if (b == nullptr) return;
+    b->setVal(value);
+    if (b->GetSafeHwnd()) b->SetCheck(value);
+}
+
+KvDbObjectId windowStyleId(const CString& name) {
+    CString plain = name;
+    QzUiStyleManager& styles = QzUiStyleManager::instance();
+    (void)styles.removeNamePrefix(plain);
+    KvDbObjectId id;
+    if (plain.IsEmpty() || !styles.getStyleId(QelDbWindowStyle::desc(), plain, id, nullptr))
+        return KvDbObjectId();
+    return id;
+}
+
+CString windowStyleName(const KvDbObjectId& id) {
+    QzUiStyleManager& styles = QzUiStyleManager::instance();
+    CString name;
+    if (id.isNull() || !styles.getStyleName(QelDbWindowStyle::desc(), id, name, nullptr)) {
+        name.Empty();
+        if (KvDbDatabase* drawing = kvdbHostApplicationServices()->workingDatabase()) {
+            QelDictWindowStyle dictionary(drawing);
+            if (dictionary.openDictionary() == Korv::eOk)
+                (void)styles.getStyleName(QelDbWindowStyle::desc(), dictionary.standardEntryId(), name,
+                                          nullptr);
+        }
+    }
+    (void)styles.removeNamePrefix(name);
+    return name;
+}
+
+void readLastUsedSize(QzSizeData& out, const wchar_t* height, const wchar_t* width, const wchar_t* rise) {
+    QzRegistry_ settings(L"RoofWindow", KvDb::kForRead, L"ROOFWINDOW", true);
+    (void)settings.getDouble(L"Height", out.height, height);
+    (void)settings.getDouble(L"Width", out.width, width);
+    (void)settings.getDouble(L"Rise", out.rise, rise);
+    out.leaf = 0.0;
+}
+
+bool commitCellEdit(QzUiGridCtrl* grid) {
+    constexpr UINT kEnterKey = 13;
+    if (grid == nullptr || !grid->GetSafeHwnd() || !grid->isEditControlCreated()) return true;
+    return grid->endInPlaceEdit(grid->currentCell(), kEnterKey);
+}
+
+void saveGridLayout(QzUiGridCtrl* grid, unsigned id) {
+    if (grid == nullptr || !grid->GetSafeHwnd()) return;
+    grid->saveColumnSizesToReg(id, kDialogSection);
+    if (grid->allowSorting()) grid->saveSortOrderToReg(id, kDialogSection);
+}
+
+void restoreGridLayout(QzUiGridCtrl* grid, unsigned id) {
+    if (grid == nullptr || !grid->GetSafeHwnd()) return;
+    grid->restoreColumnSizesFromReg(id, kDialogSection);
+    if (grid->allowSorting()) grid->restoreSortOrderFromReg(id, kDialogSection);
+}
+
+} // namespace zeva::roofui::rw

@@ -1,0 +1,50 @@
+#pragma once
+// What the roof-window sheet's pages share: the settings section of their grids and placements,
+// finding children by id, enabling a distance field with its range check, and the window-style
+// look-ups by name.
+#include "ZevaBaseDb/QzDbFillingStyleData.h"
+#include "ZevaBaseUi/QzUiEdit.h"
+#include "ZevaBaseUi/QzUiProperty.h"
+#include "kvdb/KvDbObjectId.h"
+#include "mfcx/CString.h"
+
+class JnUiRWPropertySheet;
+class QzUiGridCtrl;
+
+namespace zeva::roofui::rw {
+
+inline const wchar_t* const kDialogSection = L"RoofWindow\\Dialog";
+
+template <class T> T* child(const QzUiCompositeProperty* owner, unsigned id) {
+    return owner != nullptr ? dynamic_cast<T*>(owner->getProperty(id)) : nullptr;
+}
+
+/// The roof-window sheet that holds the property, however deep; null outside one.
+JnUiRWPropertySheet* sheetOf(const QzUiAbstractProperty* property);
+
+/// Enables or disables the control's window (when it has one).
+void enableWindow(QzUiAbstractProperty* control, bool enable);
+/// A distance field is enabled exactly while its range is checked.
+void enableDistance(QzUiDistEdit* field, bool enable);
+/// The check box or radio is set (value 1).
+bool isSet(QzUiAbstractProperty* button);
+void setButton(QzUiAbstractProperty* button, int value);
+
+/// The working drawing's window style of the name (a display marker dropped); null when none.
+KvDbObjectId windowStyleId(const CString& name);
+/// The name of the window style (the drawing's standard window style when the id names none);
+/// without the display marker.
+CString windowStyleName(const KvDbObjectId& id);
+
+/// The last used size of a roof window (settings "RoofWindow", defaults section "ROOFWINDOW",
+/// in drawing units), with the default texts where nothing is found; leaf 0.
+void readLastUsedSize(QzSizeData& out, const wchar_t* height, const wchar_t* width, const wchar_t* rise);
+
+/// Ends an open cell edit as Enter would; false when the grid refuses the value.
+bool commitCellEdit(QzUiGridCtrl* grid);
+
+/// A grid's column widths and sort order under the roof-window dialog section.
+void saveGridLayout(QzUiGridCtrl* grid, unsigned id);
+void restoreGridLayout(QzUiGridCtrl* grid, unsigned id);
+
+} // namespace zeva::roofui::rw
