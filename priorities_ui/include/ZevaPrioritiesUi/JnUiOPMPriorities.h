@@ -5,22 +5,90 @@
 /// umbrella and the keyboard hook).
 #include "ZevaBaseUi/JnOPMProperty.h"
 
+/// What the plug-in's entries share: their row (name, category and weights), their value
+/// type, the opening of the palette's object and, for the yes/no entries, the two values
+/// 0 (text 8003) and 1 (text 8004).
+class KV_EXPORT JnUiOPMEntry : public JnOPMProperty, public IKvPiCategorizeProperties, public IDynamicEnumProperty {
+public:
+    struct Row {
+        DISPID id;
+        VARTYPE type;
+        UINT nameText;
+        UINT descriptionText;  // 0: none
+        const wchar_t* fallbackName;
+        PROPCAT category;
+        UINT categoryText;
+        long weight;
+        long categoryWeight;
+        bool yesNo;
+    };
+    explicit JnUiOPMEntry(const Row& row);
+
+    HRESULT QueryInterface(REFIID riid, void** out) override;
+    ULONG AddRef() override { return JnOPMProperty::AddRef(); }
+    ULONG Release() override { return JnOPMProperty::Release(); }
+    HRESULT GetCurrentValueType(VARTYPE* type) override;
+
+    HRESULT MapPropertyToCategory(DISPID id, PROPCAT* category) override;
+    HRESULT GetCategoryName(PROPCAT category, LCID lcid, BSTR* name) override;
+
+    HRESULT GetNumPropertyValues(LONG* count) override;
+    HRESULT GetPropValueName(LONG index, BSTR* name) override;
+    HRESULT GetPropValueData(LONG index, VARIANT* value) override;
+
+protected:
+    /// The architecture entity behind the palette's object, open for the scope: an object in
+    /// creation is used in place and handed back, one of a drawing is opened and closed.
+    class Opened {
+    public:
+        Opened(JnUiOPMEntry& entry, IUnknown* object, KvDb::OpenMode mode);
+        ~Opened();
+        Opened(const Opened&) = delete;
+        Opened& operator=(const Opened&) = delete;
+        QelDbEntity* entity() const { return mEntity; }
+        bool inCreation() const { return mFromMemory; }
+
+    private:
+        JnUiOPMEntry& mEntry;
+        IUnknown* mObject;
+        QelDbEntity* mEntity = nullptr;
+        bool mFromMemory = false;
+    };
+    /// The default becomes a copy of `value`.
+    void rememberDefault(const VARIANT& value) { registerProperty(getClassName(), value); }
+
+private:
+    bool mYesNo;
+    VARTYPE mType;
+};
+
 /// The display priority of a roof (key "PRIORITY", default 50).
-class KV_EXPORT JnUiOPMPriorityField : public JnOPMProperty {
+class KV_EXPORT JnUiOPMPriorityField : public JnUiOPMEntry {
 public:
     static constexpr DISPID kDispId = 53;
     JnUiOPMPriorityField();
+    /// The roof's priority as a 16-bit integer (bit for bit: 65535 shows as -1); 0 without the
+    /// priorities database.
+    HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override;
+    /// A negative number is stored negated; the value becomes the default.
+    HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override;
+    HRESULT IsPropertyEnabled(IUnknown* object, BOOL* enabled) override;
 };
 
 /// The umbrella flag of a roof (key "UMBRELA", default 0).
-class KV_EXPORT JnUiOPMUmbrellaField : public JnOPMProperty {
+class KV_EXPORT JnUiOPMUmbrellaField : public JnUiOPMEntry {
 public:
     static constexpr DISPID kDispId = 54;
     JnUiOPMUmbrellaField();
+    /// 0 while the roof has the umbrella flag, 1 while not (1 without the priorities database).
+    HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override;
+    /// 0 or less sets the flag, more clears it; the value becomes the default.
+    HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override;
+    HRESULT IsPropertyEnabled(IUnknown* object, BOOL* enabled) override;
 };
 
 /// Whether a profile-shaped door, window, opening or window assembly takes its profile's size.
-class KV_EXPORT JnUiOPMOriginalSize : public JnOPMProperty {
+class KV_EXPORT JnUiOPMOriginalSize : public JnUiOPMEntry {
 public:
     static constexpr DISPID kDispId = 58;
     JnUiOPMOriginalSize();
@@ -30,35 +98,35 @@ public:
 
 /// The palette's record of the object an add command is creating, for the keyboard hook; the
 /// palette never shows it (key "KBHOOK").
-class KV_EXPORT JnUiOPMHook : public JnOPMProperty {
+class KV_EXPORT JnUiOPMHook : public JnUiOPMEntry {
 public:
     static constexpr DISPID kDispId = 54;
     JnUiOPMHook();
 };
 
 /// Whether a building object lies on the current layer (key "CURRENTLAYER").
-class KV_EXPORT JnUiOPMCurrentLayer : public JnOPMProperty {
+class KV_EXPORT JnUiOPMCurrentLayer : public JnUiOPMEntry {
 public:
     static constexpr DISPID kDispId = 53;
     JnUiOPMCurrentLayer();
 };
 
 /// The layer an object in creation is put on (key "CREATIONTIMELAYER").
-class KV_EXPORT JnUiOPMLayer : public JnOPMProperty {
+class KV_EXPORT JnUiOPMLayer : public JnUiOPMEntry {
 public:
     static constexpr DISPID kDispId = 55;
     JnUiOPMLayer();
 };
 
 /// A button that opens the display-properties dialog of the selected objects.
-class KV_EXPORT JnUiOPMDispProps : public JnOPMProperty {
+class KV_EXPORT JnUiOPMDispProps : public JnUiOPMEntry {
 public:
     static constexpr DISPID kDispId = 56;
     JnUiOPMDispProps();
 };
 
 /// A button that opens the style manager at the selected object's style.
-class KV_EXPORT JnUiOPMStyleMgr : public JnOPMProperty {
+class KV_EXPORT JnUiOPMStyleMgr : public JnUiOPMEntry {
 public:
     static constexpr DISPID kDispId = 57;
     JnUiOPMStyleMgr();

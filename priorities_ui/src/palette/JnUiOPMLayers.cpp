@@ -2,11 +2,14 @@
 #include "ZevaPrioritiesUi/JnUiOPMPriorities.h"
 #include "kvwin/user.h"
 
-JnUiOPMHook::JnUiOPMHook() { setDispId(kDispId); }
+JnUiOPMHook::JnUiOPMHook()
+    : JnUiOPMEntry({kDispId, VT_I2, 2011, 0, L"Custom property", -12, 21487, 513, 513, false}) {}
 
-JnUiOPMCurrentLayer::JnUiOPMCurrentLayer() { setDispId(kDispId); }
+JnUiOPMCurrentLayer::JnUiOPMCurrentLayer()
+    : JnUiOPMEntry({kDispId, VT_I4, 8005, 8011, L"Custom property", -12, 21487, 511, 514, true}) {}
 
-JnUiOPMLayer::JnUiOPMLayer() { setDispId(kDispId); }
+JnUiOPMLayer::JnUiOPMLayer()
+    : JnUiOPMEntry({kDispId, VT_BSTR, 8006, 8014, L"Custom property", -12, 21487, 511, 514, false}) {}
 
 namespace zeva::priorities {
 bool keyboardHook(MSG* /*message*/) { return false; }
