@@ -657,3 +657,9 @@ grep -E '^(plane|wall|slab|pane)' "$OUT/planes-transcript.txt" | sed 's/^/   /'
 echo "== planes reopened: $(grep -E '^(plane|wall|slab)' "$OUT/planes-reopen-transcript.txt" | paste -sd';' -) =="
 
 echo "== sample house utilities: $(grep -m1 '^field text ' "$OUT/utilities-transcript.txt"); $(grep -m1 '^symbol line "' "$OUT/utilities-transcript.txt" | sed 's/, meeting at.*//') =="
+# The priorities plug-in on the sample house: its demand-load record; the roof's priority and
+# umbrella in the palette (50 and 0, set to -30 and 1: 30 and 1, stored PRIORITY 30 and UMBRELLA
+# 0); the wall style's priority page set to 300 and the walls of that style reading it; the
+# engines' timers stopped while it is loaded and running after it is unloaded.
+run main-job-priorities-ui.kvs priorities-ui-transcript.txt
+echo "== priorities plug-in: $(grep -m1 -o '^Roof h:58: .*' "$OUT/priorities-ui-transcript.txt"); $(grep -c '^Wall h:[0-9A-F]*: priority 300$' "$OUT/priorities-ui-transcript.txt") walls at 300; $(grep '^Relation engine timer' "$OUT/priorities-ui-transcript.txt" | tail -1) =="
