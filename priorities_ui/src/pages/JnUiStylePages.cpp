@@ -1,6 +1,8 @@
 /// \file The priority pages of the style sheets.
 #include "ZevaPrioritiesUi/JnUiStylePages.h"
 
+#include "PageHelp.h"
+
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -76,12 +78,7 @@ void JnUiStylePage::writeToObject(KvDbObject* object) {
     if (mForm.umbrellaCombo != 0) (void)service->setHasUmbrella(object, mUmbrella);
 }
 
-BOOL JnUiStylePage::showHelp() {
-    QzUiUtils::useKorvHelp(false);
-    (void)QelUiPpObject::showHelp();
-    QzUiUtils::useKorvHelp(true);
-    return TRUE;
-}
+BOOL JnUiStylePage::showHelp() { return zeva::priorities::helpInOwnFile(*this); }
 
 BOOL JnUiStylePage::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);

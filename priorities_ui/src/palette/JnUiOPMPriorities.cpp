@@ -11,7 +11,7 @@
 
 namespace {
 
-const wchar_t* const kModule = L"ZevaPrioritiesUi";
+const wchar_t* const kTextModule = L"ZevaPrioritiesUi";
 constexpr long kCategoryNumber = 10031;
 
 BSTR textOf(UINT id) { return SysAllocString(zeva::priorities::text(id).GetString()); }
@@ -36,7 +36,7 @@ bool integerOf(const VARIANT& value, VARTYPE type, VARIANT& out) {
 
 JnUiOPMEntry::JnUiOPMEntry(const Row& row) : mYesNo(row.yesNo), mType(row.type) {
     setDisplayName(row.fallbackName);
-    setNameDescriptor(kModule, row.nameText, row.id, row.category, row.categoryText);
+    setNameDescriptor(kTextModule, row.nameText, row.id, row.category, row.categoryText);
     setWeightDescriptor(row.id, row.weight);
     setCategoryDescriptor(row.category, row.categoryText, row.categoryText, kCategoryNumber, row.categoryWeight);
     if (row.descriptionText != 0) setDescription(zeva::priorities::text(row.descriptionText).GetString());
