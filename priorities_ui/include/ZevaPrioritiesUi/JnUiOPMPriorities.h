@@ -4,6 +4,7 @@
 /// different classes (the roof's priority and the building objects' current layer, the roof's
 /// umbrella and the keyboard hook).
 #include "ZevaBaseUi/JnOPMProperty.h"
+#include "kvwin/user.h"
 
 /// What the plug-in's entries share: their row (name, category and weights), their value
 /// type, the opening of the palette's object and, for the yes/no entries, the two values
@@ -102,6 +103,20 @@ class KV_EXPORT JnUiOPMHook : public JnUiOPMEntry {
 public:
     static constexpr DISPID kDispId = 54;
     JnUiOPMHook();
+    ~JnUiOPMHook() override;
+    /// Always disabled; records the object and whether it is still being created.
+    HRESULT IsPropertyEnabled(IUnknown* object, BOOL* enabled) override;
+    /// Tells the palette's change sink about the object.
+    HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override;
+    bool inCreation() const { return mInCreation; }
+    /// The object the palette last asked about (a reference is held while it is recorded).
+    IUnknown* lastObject() const { return mLast; }
+    /// Lets the palette show the record's change (the sink's change notification).
+    void refreshPalette();
+
+private:
+    IUnknown* mLast = nullptr;
+    bool mInCreation = false;
 };
 
 /// Whether a building object lies on the current layer (key "CURRENTLAYER").
@@ -109,6 +124,13 @@ class KV_EXPORT JnUiOPMCurrentLayer : public JnUiOPMEntry {
 public:
     static constexpr DISPID kDispId = 53;
     JnUiOPMCurrentLayer();
+    /// 0 on the current layer, 1 otherwise; right after a choice of 1 the next read says 1.
+    HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override;
+    /// 0 moves the object onto the current layer.
+    HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override;
+
+private:
+    bool mJustSet = false;
 };
 
 /// The layer an object in creation is put on (key "CREATIONTIMELAYER").
@@ -116,6 +138,12 @@ class KV_EXPORT JnUiOPMLayer : public JnUiOPMEntry {
 public:
     static constexpr DISPID kDispId = 55;
     JnUiOPMLayer();
+    /// The object's layer name.
+    HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override;
+    /// Moves the object onto the named layer.
+    HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override;
+    /// The framework's layer control.
+    HRESULT GetCustomPropertyCtrl(VARIANT id, LCID lcid, BSTR* progId) override;
 };
 
 /// A button that opens the display-properties dialog of the selected objects.
@@ -140,6 +168,13 @@ KV_EXPORT void registerPaletteEntries();
 KV_EXPORT void removePaletteEntries();
 /// The keyboard-hook entry while it is attached; null otherwise.
 KV_EXPORT JnUiOPMHook* hookEntry();
+/// The key filter the plug-in installs in the host: F1 during the system's commands opens its
+/// help, Insert during an add command cycles the justification of the object being created.
+/// True when it handled the message.
+KV_EXPORT bool filterKeyMessage(MSG* message);
+/// The slab justification the next Insert continues from (3 at load, 4: read it again).
+KV_EXPORT int slabJustificationState();
+KV_EXPORT void setSlabJustificationState(int state);
 /// The programmatic identifier of the framework's palette control of `kind` ("Layer",
 /// "DlgLaunch", ...): "QelX.QelPeCtrl<kind>.8.2"; empty for a kind the table lacks.
 KV_EXPORT CString paletteControlId(const wchar_t* kind);

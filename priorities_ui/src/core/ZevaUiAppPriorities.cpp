@@ -19,10 +19,6 @@
 
 KV_DEFINE_MEMBERS(ZevaUiAppPriorities, QelAppPvx)
 
-namespace zeva::priorities {
-bool keyboardHook(MSG* message);
-} // namespace zeva::priorities
-
 namespace {
 const wchar_t* const kPrioritiesUiModuleName = L"ZevaPrioritiesUi";
 } // namespace
@@ -57,7 +53,8 @@ KvRx::AppRetCode ZevaUiAppPriorities::initApp() {
     mpRcp = new JnUiRcpManagerImp();
     ZevaUiApp::setRcpManager(mpRcp);
 
-    (void)kvedRegisterFilterWinMsg(&zeva::priorities::keyboardHook);
+    zeva::priorities::setSlabJustificationState(3);
+    (void)kvedRegisterFilterWinMsg(&zeva::priorities::filterKeyMessage);
     zeva::priorities::registerPaletteEntries();
 
     mpProgress = new QzProgressBar();
@@ -89,7 +86,7 @@ KvRx::AppRetCode ZevaUiAppPriorities::exitApp() {
     ZevaDbElevManager::startTimer();
 
     zeva::priorities::removePaletteEntries();
-    (void)kvedRemoveFilterWinMsg(&zeva::priorities::keyboardHook);
+    (void)kvedRemoveFilterWinMsg(&zeva::priorities::filterKeyMessage);
 
     // The managers have one owner, this plug-in: the slots are emptied before they go, so no
     // borrower reaches them afterwards.
