@@ -15,6 +15,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbWall.h"
 #include "testkit/ModelSpace.h"
 
 namespace {
@@ -139,6 +140,27 @@ TEST_F(PaletteEntriesTest, WithoutThePrioritiesServiceTheEntriesShowZeroAndOneAn
     EXPECT_EQ(_variant_t(last, false), shortValue(77));
     (void)vars->addX(ZevaIfPriorities::desc(), saved);
     EXPECT_FALSE(stores(L"PRIORITY"));
+}
+
+TEST_F(PaletteEntriesTest, TheButtonsShowTheirCaptionsInTheDialogLauncherAndStoreNothingInTheObject) {
+    auto* w = new QelDbWall;
+    ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.24, 2.5), Korv::eOk);
+    const KvDbObjectId wall = testkit::addEntity(db, w);
+    kvopm::Palette walls;
+    walls.select({wall});
+    EXPECT_EQ(walls.value(text(8008)).text(), text(8009));
+    EXPECT_EQ(walls.value(text(8007)).text(), text(8010));
+    EXPECT_EQ(walls.display(text(8008)).progId, L"QelX.QelPeCtrlDlgLaunch.8.2");
+    EXPECT_EQ(walls.display(text(8007)).progId, L"QelX.QelPeCtrlDlgLaunch.8.2");
+    EXPECT_TRUE(walls.isEnabled(text(8008))) << "a wall has display properties";
+    KvDbObjectPointer<KvDbEntity> entity(wall, KvDb::kForRead);
+    resbuf* chain = entity->xData(QzDbUtils::qzAppName());
+    for (resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) {
+        if (rb->restype == 1000 && rb->resval.rstring != nullptr) {
+            EXPECT_NE(std::wstring(rb->resval.rstring), L"") << "no value under an empty key";
+        }
+    }
+    kvutRelRb(chain);
 }
 
 } // namespace

@@ -95,6 +95,11 @@ public:
     JnUiOPMOriginalSize();
     /// The value shown while nothing is stored for the class.
     void setDefaultValue(const VARIANT& value);
+    /// Until profile-shaped openings are sized here the entry stays disabled and its value is
+    /// the default; nothing of the object is read or written.
+    HRESULT IsPropertyEnabled(IUnknown* object, BOOL* enabled) override;
+    HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override;
+    HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override;
 };
 
 /// The palette's record of the object an add command is creating, for the keyboard hook; the
@@ -151,6 +156,12 @@ class KV_EXPORT JnUiOPMDispProps : public JnUiOPMEntry {
 public:
     static constexpr DISPID kDispId = 56;
     JnUiOPMDispProps();
+    /// Text 8009 (the button's caption); nothing of the object is stored.
+    HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override;
+    HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override;
+    /// Architecture entities other than the areas module's objects.
+    HRESULT IsPropertyEnabled(IUnknown* object, BOOL* enabled) override;
+    HRESULT GetCustomPropertyCtrl(VARIANT id, LCID lcid, BSTR* progId) override;
 };
 
 /// A button that opens the style manager at the selected object's style.
@@ -158,6 +169,12 @@ class KV_EXPORT JnUiOPMStyleMgr : public JnUiOPMEntry {
 public:
     static constexpr DISPID kDispId = 57;
     JnUiOPMStyleMgr();
+    /// Text 8010 (the button's caption); nothing of the object is stored.
+    HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override;
+    HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override;
+    /// Disabled until the style manager's catalogue is reached from here.
+    HRESULT IsPropertyEnabled(IUnknown* object, BOOL* enabled) override;
+    HRESULT GetCustomPropertyCtrl(VARIANT id, LCID lcid, BSTR* progId) override;
 };
 
 namespace zeva::priorities {
