@@ -665,3 +665,10 @@ run main-job-roof-window-sheet.kvs roof-window-sheet-transcript.txt
 [ -s "$OUT/c/out/roof-window-sheet.png" ] || { echo "main job: the roof-window sheet wrote no out/roof-window-sheet.png" >&2; exit 1; }
 cp "$OUT/c/out/roof-window-sheet.png" "$OUT/roof-window-sheet.png"
 echo "== roof-window sheet: $(grep '^Roof window h:' "$OUT/roof-window-sheet-transcript.txt" | tail -1 | sed 's/, master roof.*//'); $(grep '^RoofWindow.Dialog.MRU: ' "$OUT/roof-window-sheet-transcript.txt" | tail -1) =="
+
+# The priorities plug-in on the sample house: its demand-load record; the roof's priority and
+# umbrella in the palette (50 and 0, set to -30 and 1: 30 and 1, stored PRIORITY 30 and UMBRELLA
+# 0); the wall style's priority page set to 300 and the walls of that style reading it; the
+# engines' timers stopped while it is loaded and running after it is unloaded.
+run main-job-priorities-ui.kvs priorities-ui-transcript.txt
+echo "== priorities plug-in: $(grep -m1 -o '^Roof h:58: .*' "$OUT/priorities-ui-transcript.txt"); $(grep -c '^Wall h:[0-9A-F]*: priority 300$' "$OUT/priorities-ui-transcript.txt") walls at 300; $(grep '^Relation engine timer' "$OUT/priorities-ui-transcript.txt" | tail -1) =="

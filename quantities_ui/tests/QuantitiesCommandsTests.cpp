@@ -111,6 +111,8 @@ TEST_F(QuantitiesCommandsTest, TheShowingRunMarksEveryModelSpaceIdentifierModifi
 }
 
 TEST_F(QuantitiesCommandsTest, AReloadCallsNoFreedReactorAndKeepsTheDetailComponentManager) {
+    // The priorities plug-in installs its own manager when it starts: it stays loaded here.
+    ASSERT_TRUE(loadModule(L"ZevaPrioritiesUi"));
     int deletions = 0;
     auto* details = new testkit::DtlCompManagerDouble(&deletions);
     ZevaUiApp::setDtlCompManager(details);

@@ -746,4 +746,25 @@ rwdump="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/house-roof-window-sheet.dwg")" || f
 [ "$(grep -cE '^object [0-9A-F]+ ZevaDbRoofWindow( |$)' <<< "$rwdump" || true)" -eq 1 ] || fail "house-roof-window-sheet.dwg has not one roof window"
 [ -s "$WORK/roof-window-sheet.png" ] || fail "no roof-window-sheet.png"
 
+# The priorities plug-in: its demand-load record (reasons 14); the roof in the palette at 50
+# and 0, set to -30 and 1 and shown as 30 and 1, stores PRIORITY 30 and UMBRELLA 0 (read back
+# from the roof); the wall style's page set to 300 gives every wall of the style 300; the
+# engines' timers are stopped while it is loaded and run again after it is unloaded.
+section "demand-load record of the priorities plug-in" | grep -q 'LOADCTRLS = dword:14' \
+  || fail "the priorities plug-in's demand-load record lacks reasons 14"
+expected_palette='[palette] Priorität = 50
+[palette] Schirm = 0
+[palette] Priorität = 30
+[palette] Schirm = 1
+Roof h:58: PRIORITY 30, UMBRELLA 0'
+palette="$(section "the roof in the palette" | grep -E '^(\[palette\]|Roof h:)' || true)"
+[ "$palette" = "$expected_palette" ] || fail "the roof's palette values differ: $palette"
+style_walls="$(section "the wall style's priority page set to 300")"
+[ "$(grep -c '^Wall h:[0-9A-F]*: priority ' <<< "$style_walls")" -eq 5 ] \
+  && [ "$(grep -c '^Wall h:[0-9A-F]*: priority 300$' <<< "$style_walls")" -eq 5 ] \
+  || fail "the walls of the style do not read 300: $style_walls"
+timers="$(section "the timers while loaded and after unloading" | grep '^Relation engine timer' || true)"
+[ "$timers" = "Relation engine timer: stopped, elevation engine timer: stopped
+Relation engine timer: running, elevation engine timer: running" ] || fail "the engines' timers differ: $timers"
+
 echo "main job figures: ok"

@@ -1,7 +1,9 @@
 #include "kvcore/KvEdFrame.h"
 
 #include <string>
+#include <vector>
 
+#include "kvcore/KvApDocManager.h"
 #include "kvdb/KvCmColor.h"
 #include "kvdb/resbuf.h"
 #include "mfcx/CWnd.h"
@@ -21,11 +23,36 @@ bool commandLineExists() {
     return gCommandLine && frame && ::IsWindow(gCommandLine->m_hWnd) && ::GetParent(gCommandLine->m_hWnd) == frame->m_hWnd;
 }
 
+std::vector<std::wstring>& copiedTexts() {
+    static auto* texts = new std::vector<std::wstring>();
+    return *texts;
+}
+
+// Text for the command line handed over as copied data of kind 1.
+bool takeCopiedCommandText(const COPYDATASTRUCT* data) {
+    if (data == nullptr || data->dwData != 1 || data->lpData == nullptr || data->cbData < sizeof(wchar_t)) return false;
+    const auto* chars = static_cast<const wchar_t*>(data->lpData);
+    std::wstring text(chars, data->cbData / sizeof(wchar_t));
+    const size_t end = text.find(L'\0');
+    if (end != std::wstring::npos) text.resize(end);
+    copiedTexts().push_back(text);
+    const size_t first = text.find_first_not_of(L'\b');
+    const std::wstring rest = first == std::wstring::npos ? std::wstring() : text.substr(first);
+    KvApDocManager& docs = KvApDocManager::instance();
+    if (!rest.empty() && docs.curDocument() != nullptr)
+        (void)docs.sendStringToExecute(docs.curDocument(), rest.c_str(), false, true, false);
+    return true;
+}
+
 LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA && takeCopiedCommandText(reinterpret_cast<const COPYDATASTRUCT*>(lParam))) return TRUE;
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 } // namespace
+
+const std::vector<std::wstring>& kvedCopiedCommandTexts() { return copiedTexts(); }
+void kvedClearCopiedCommandTexts() { copiedTexts().clear(); }
 
 CWnd* kvedGetKorvFrame() {
     static CWnd* frame = nullptr;

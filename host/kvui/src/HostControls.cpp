@@ -287,3 +287,18 @@ void CKvUiNumericEdit::OnChar(UINT ch, UINT, UINT) {
     }
     if (allowed) Default();  // a key that cannot belong to the number is dropped
 }
+
+void DDX_KvLength(CDataExchange* dx, int id, CKvUiNumericEdit& edit, double& value) {
+    DDX_Control(dx, id, edit);
+    if (!dx->m_bSaveAndValidate) {
+        edit.SetValue(value);
+        return;
+    }
+    double typed = 0.0;
+    if (!edit.GetValue(typed)) {
+        AfxMessageBox(L"Bitte geben Sie eine Zahl ein.", MB_ICONEXCLAMATION);
+        dx->Fail();
+        return;
+    }
+    value = typed;
+}

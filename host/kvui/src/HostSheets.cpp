@@ -2,6 +2,8 @@
 
 #include "kvcore/KvEdFrame.h"
 #include "kvdb/KvDbObject.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "kvwin/registry.h"
 #include "qelbase/QelApp.h"
 
@@ -13,12 +15,26 @@ KvRxClass* QelUiObjectSheet::objectClass() const {
     return obj.openStatus() == Korv::eOk ? obj->isA() : nullptr;
 }
 
+bool QelUiObjectSheet::isFromOtherDrawing() const {
+    KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+    return !m_object.isNull() && working != nullptr && m_object.database() != working;
+}
+
+QelUiObjectSheet::~QelUiObjectSheet() {
+    for (CPropertyPage* page : m_ownedPages) {
+        RemovePage(page);
+        delete page;
+    }
+}
+
 void QelUiObjectSheet::collectPages() {
     if (m_collected) return;
     m_collected = true;
+    const int before = GetPageCount();
     for (QelAppMox* app : QelAppMox::allApps())
         if (auto* crx = QelAppCrx::cast(app))
             for (QelUiCmd* cmd : crx->cmdObjects()) cmd->addPropertyPages(this);
+    for (int i = before; i < GetPageCount(); ++i) m_ownedPages.push_back(GetPage(i));
 }
 
 INT_PTR QelUiObjectSheet::DoModal() {

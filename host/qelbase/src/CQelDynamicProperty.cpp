@@ -1,6 +1,8 @@
 // The framework's dynamic-property base.
 #include "qelbase/CQelDynamicProperty.h"
 
+#include "qelbase/QelRmCString.h"
+
 namespace {
 HRESULT copyText(const std::wstring& text, BSTR* out) {
     if (!out) return E_POINTER;
@@ -58,6 +60,32 @@ HRESULT CQelDynamicProperty::GetGUID(GUID* guid) {
 }
 
 HRESULT CQelDynamicProperty::GetDisplayName(BSTR* name) { return copyText(mName, name); }
+
+void CQelDynamicProperty::setNameDescriptor(const wchar_t* module, UINT nameText, DISPID id, PROPCAT category,
+                                            UINT categoryNameText) {
+    mDescriptors.module = module != nullptr ? module : L"";
+    mDescriptors.nameText = nameText;
+    mDescriptors.category = category;
+    mDescriptors.categoryNameText = categoryNameText;
+    mDispId = id;
+    QelRmCString text;
+    if (nameText != 0 && text.loadString(mDescriptors.module.c_str(), nameText) && !text.IsEmpty())
+        mName = text.GetString();
+}
+
+void CQelDynamicProperty::setWeightDescriptor(DISPID id, long weight) {
+    mDispId = id;
+    mDescriptors.weight = weight;
+}
+
+void CQelDynamicProperty::setCategoryDescriptor(PROPCAT category, UINT nameText, UINT descriptionText, long number,
+                                                long weight) {
+    mDescriptors.category = category;
+    mDescriptors.categoryNameText = nameText;
+    mDescriptors.categoryDescriptionText = descriptionText;
+    mDescriptors.categoryNumber = number;
+    mDescriptors.categoryWeight = weight;
+}
 HRESULT CQelDynamicProperty::GetDescription(BSTR* description) { return copyText(mDescription, description); }
 
 HRESULT CQelDynamicProperty::IsPropertyEnabled(IUnknown*, BOOL* enabled) {

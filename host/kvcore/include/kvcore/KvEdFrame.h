@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 // The host's main window: a headless top-level CWnd, hidden, 1920 × 1080 at the
 // desktop's origin, with the caption "Korvex". Modeless dialogs and palettes of
 // the modules are owned by it; message boxes that name no owner belong to it.
@@ -44,3 +46,9 @@ KV_EXPORT int kvedGetFileNavDialog(const wchar_t* title, const wchar_t* defaultN
 // (colour unchanged) when cancelled.
 KV_EXPORT bool kvedSetColorDialogTrueColor(KvCmColor& color, bool allowMetaColor, int currentLayerColorIndex,
                                           int tabs = 7);
+
+// Copied data of kind 1 sent to the main window (WM_COPYDATA) is text for the command line:
+// each leading backspace takes back one character the user typed, the rest goes to the current
+// document as if typed (sendStringToExecute, not echoed). The texts received, for tests.
+KV_EXPORT const std::vector<std::wstring>& kvedCopiedCommandTexts();
+KV_EXPORT void kvedClearCopiedCommandTexts();

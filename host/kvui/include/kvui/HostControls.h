@@ -147,6 +147,12 @@ public:
     CKvUiDistanceEdit() : CKvUiNumericEdit(kDistance) {}
 };
 
+// The framework's exchange of a numeric edit with a length of the page: loading shows the
+// value (format of the edit's kind), saving takes the text; a text that is no number of the
+// kind, or lies outside the edit's range, tells the user and fails the exchange (the value
+// stays as it was).
+KV_EXPORT void DDX_KvLength(CDataExchange* dx, int id, CKvUiNumericEdit& edit, double& value);
+
 // An angle in degrees (a real) checked against its range, 0 to 360 until set.
 class KV_EXPORT CKvUiAngleEdit : public CKvUiNumericEdit {
 public:

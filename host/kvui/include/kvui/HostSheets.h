@@ -17,6 +17,8 @@ class KV_EXPORT QelUiObjectSheet : public CPropertySheet {
 public:
     enum Kind { kStyle, kDisplayProperties };
     QelUiObjectSheet(Kind kind, KvDbObjectId object, LPCWSTR caption, CWnd* parent = nullptr);
+    // Deletes the pages the command objects added (the sheet owns them).
+    ~QelUiObjectSheet() override;
     Kind kind() const { return m_kind; }
     KvDbObjectId objectId() const { return m_object; }
     // The run-time class of the edited object; null when it cannot be opened.
@@ -25,6 +27,9 @@ public:
     // plug-in asks before it adds pages).
     virtual bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // The framework's query: whether the object belongs to another drawing than the working
+    // one (an external reference's), whose styles and display properties are not edited here.
+    bool isFromOtherDrawing() const;
     // Asks every command object for its pages (done by DoModal when the sheet has none).
     void collectPages();
     INT_PTR DoModal() override;
@@ -34,6 +39,7 @@ private:
     KvDbObjectId m_object;
     bool m_readOnly = false;
     bool m_collected = false;
+    std::vector<CPropertyPage*> m_ownedPages;
 };
 
 namespace kvui {

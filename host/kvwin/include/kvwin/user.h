@@ -55,6 +55,14 @@ typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
+// Data one window hands another (WM_COPYDATA, the data pointed to by lParam).
+#define WM_COPYDATA 0x004A
+struct COPYDATASTRUCT {
+    ULONG_PTR dwData;
+    DWORD cbData;
+    void* lpData;
+};
+
 struct MSG {
     HWND hwnd;
     UINT message;
@@ -296,6 +304,7 @@ struct PAINTSTRUCT {
 #define VK_UP 0x26
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
+#define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
 #define MK_LBUTTON 0x0001

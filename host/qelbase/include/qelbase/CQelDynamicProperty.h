@@ -51,6 +51,25 @@ public:
     // The palette's change sink while connected (not owned); null otherwise.
     IDynamicPropertyNotify2* notifySink() const { return mSink; }
 
+    // What a framework property tells the palette about its row: the name (a text of the
+    // resource module, the fallback display name while the module has none), its weight and
+    // its category with the category's texts, number and weight.
+    struct Descriptors {
+        std::wstring module;
+        UINT nameText = 0;
+        PROPCAT category = 0;
+        UINT categoryNameText = 0;
+        UINT categoryDescriptionText = 0;
+        long categoryNumber = 0;
+        long weight = 0;
+        long categoryWeight = 0;
+    };
+    void setNameDescriptor(const wchar_t* module, UINT nameText, DISPID id, PROPCAT category,
+                           UINT categoryNameText);
+    void setWeightDescriptor(DISPID id, long weight);
+    void setCategoryDescriptor(PROPCAT category, UINT nameText, UINT descriptionText, long number, long weight);
+    const Descriptors& descriptors() const { return mDescriptors; }
+
 protected:
     virtual ~CQelDynamicProperty();
 
@@ -61,4 +80,5 @@ private:
     std::wstring mDescription;
     IDynamicPropertyNotify2* mSink = nullptr;
     DISPID mDispId = -1;
+    Descriptors mDescriptors;
 };
