@@ -671,4 +671,4 @@ echo "== roof-window sheet: $(grep '^Roof window h:' "$OUT/roof-window-sheet-tra
 # 0); the wall style's priority page set to 300 and the walls of that style reading it; the
 # engines' timers stopped while it is loaded and running after it is unloaded.
 run main-job-priorities-ui.kvs priorities-ui-transcript.txt
-echo "== priorities plug-in: $(grep -m1 -o '^Roof h:58: .*' "$OUT/priorities-ui-transcript.txt"); $(grep -c '^Wall h:[0-9A-F]*: priority 300$' "$OUT/priorities-ui-transcript.txt") walls at 300; $(grep '^Relation engine timer' "$OUT/priorities-ui-transcript.txt" | tail -1) =="
+echo "== priorities plug-in: $(grep -m1 -o '^Roof h:[0-9A-F]*: .*' "$OUT/priorities-ui-transcript.txt"); $(grep -c '^Wall h:[0-9A-F]*: priority 300$' "$OUT/priorities-ui-transcript.txt") walls at 300; $(grep '^Relation engine timer' "$OUT/priorities-ui-transcript.txt" | tail -1) =="

@@ -756,8 +756,8 @@ expected_palette='[palette] Priorität = 50
 [palette] Schirm = 0
 [palette] Priorität = 30
 [palette] Schirm = 1
-Roof h:58: PRIORITY 30, UMBRELLA 0'
-palette="$(section "the roof in the palette" | grep -E '^(\[palette\]|Roof h:)' || true)"
+Roof: PRIORITY 30, UMBRELLA 0'
+palette="$(section "the roof in the palette" | grep -E '^(\[palette\]|Roof h:)' | sed 's/^Roof h:[0-9A-F]*:/Roof:/' || true)"
 [ "$palette" = "$expected_palette" ] || fail "the roof's palette values differ: $palette"
 style_walls="$(section "the wall style's priority page set to 300")"
 [ "$(grep -c '^Wall h:[0-9A-F]*: priority ' <<< "$style_walls")" -eq 5 ] \
