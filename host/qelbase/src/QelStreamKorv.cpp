@@ -143,7 +143,8 @@ void QelStreamKorv::setRepComponentsHook(RepComponentsHook hook) { gComponentsHo
 int QelStreamKorv::stackDepth() const {
     return static_cast<int>(mTransforms.size() - 1 + mLayers.size() + mSets.size() + mColors.size() +
                             mComponents.size() + mObjects.size() + mMarkers.size() + mComponentObjects.size() +
-                            mDispComps.size() + mLinetypes.size() + mLineweights.size());
+                            mDispComps.size() + mLinetypes.size() + mLineweights.size() + mFillModes.size() +
+                            mLinetypeScales.size() + mScales.size());
 }
 
 bool QelStreamKorv::isStreamClass(const wchar_t* className) const {
@@ -376,19 +377,56 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
     } else if (const KvDbBlockReference* br = KvDbBlockReference::cast(entity)) {
         KvDbBlockTableRecord* block = nullptr;
         if (kvdbOpenObject(block, br->blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
-            pushTransform(br->blockTransform());
+            std::vector<const KvDbEntity*> contents;
             for (const KvDbObjectId& id : block->entityIds()) {
                 KvDbEntity* e = nullptr;
-                if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) continue;
-                stream(e);
-                e->close();
+                if (kvdbOpenObject(e, id, KvDb::kForRead) == Korv::eOk) contents.push_back(e);
             }
+            pushTransform(br->blockTransform());
+            pushScale(currentScale() * br->scaleFactors());
+            streamBlockContents(br, contents);
+            popScale();
             popTransform();
+            for (const KvDbEntity* e : contents) const_cast<KvDbEntity*>(e)->close();
             block->close();
         }
     }
     popObject();
 }
+
+void QelStreamKorv::streamBlockContents(const KvDbEntity*, const std::vector<const KvDbEntity*>& entities) {
+    for (const KvDbEntity* e : entities) stream(e);
+}
+
+// ---- further traits and options ---------------------------------------------------------------
+
+void QelStreamKorv::pushFillMode(bool fill) {
+    mFillModes.push_back(mFill);
+    mFill = fill;
+}
+void QelStreamKorv::popFillMode() {
+    if (mFillModes.empty()) return;
+    mFill = mFillModes.back();
+    mFillModes.pop_back();
+}
+void QelStreamKorv::pushLinetypeScale(double scale) { mLinetypeScales.push_back(scale); }
+void QelStreamKorv::popLinetypeScale() {
+    if (!mLinetypeScales.empty()) mLinetypeScales.pop_back();
+}
+void QelStreamKorv::pushScale(const KvGeScale3d& scale) { mScales.push_back(scale); }
+void QelStreamKorv::popScale() {
+    if (!mScales.empty()) mScales.pop_back();
+}
+bool QelStreamKorv::hasTraits() const {
+    return !mColors.empty() || !mLayers.empty() || !mLinetypes.empty() || !mLineweights.empty() ||
+           !mLinetypeScales.empty() || !mTrueColors.empty();
+}
+void QelStreamKorv::setDrawingOption(int index, bool on) {
+    if (index == 0 || index == 1) mDrawingOptions[index] = on;
+}
+bool QelStreamKorv::drawingOption(int index) const { return (index == 0 || index == 1) && mDrawingOptions[index]; }
+void QelStreamKorv::pushClipBoundary(KvGiClipBoundary*) {}
+void QelStreamKorv::popClipBoundary() {}
 
 // ---- world primitives ---------------------------------------------------------------------
 

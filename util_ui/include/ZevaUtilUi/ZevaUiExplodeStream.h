@@ -1,0 +1,103 @@
+#pragma once
+/// \file The explode stream: a graphics stream that turns what an object draws into new plain
+/// entities outside any drawing and files them in an output map under the object they came from.
+/// Every produced entity passes one routing step (postEntity): traits of the stream and of the
+/// enclosing references, the plan projection, the innermost clip boundary, the key.
+#include <memory>
+#include <vector>
+
+#include "ZevaUtilUi/ZevaUiConversionJob.h"
+#include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "qelbase/QelStreamKorv.h"
+
+class KvDbDatabase;
+class KvDbEntity;
+class KvDbHatch;
+class QelGeProfile;
+
+/// One pushed clip boundary as the profile that clips.
+struct KV_EXPORT JnClipBoundaryInfo {
+    std::unique_ptr<QelGeProfile> profile;
+    JnClipBoundaryInfo();
+    explicit JnClipBoundaryInfo(QelGeProfile* p);
+    JnClipBoundaryInfo(JnClipBoundaryInfo&&) noexcept;
+    JnClipBoundaryInfo& operator=(JnClipBoundaryInfo&&) noexcept;
+    ~JnClipBoundaryInfo();
+};
+
+class KV_EXPORT ZevaUiExplodeStream : public QelStreamKorv {
+public:
+    /// Registered by the module as "ZevaUiExplodeStream" with "QelStreamKorv" as parent: nothing to
+    /// do while the dictionary holds the class registered before; another class under the name ends
+    /// the host with "Class mismatch". rxUninit takes it out while it is still the one registered.
+    KV_DECLARE_MEMBERS(ZevaUiExplodeStream);
+
+    /// A stream over `source` filing into `outputMap` (not owned; must outlive the stream). The
+    /// fill mode is on while the stream lives; plan view is taken from the current view direction.
+    ZevaUiExplodeStream(KvDbDatabase* source, ZevaUiConversionJob* job, ZevaUiOutputMap* outputMap,
+                        bool dimensionsCopied, bool facesAsLines, bool keyBySource, bool baseDrawingFlags);
+    ~ZevaUiExplodeStream() override;
+    ZevaUiExplodeStream(const ZevaUiExplodeStream&) = delete;
+    ZevaUiExplodeStream& operator=(const ZevaUiExplodeStream&) = delete;
+
+    /// Takes ownership of `entity` and files it (or deletes it): see the file comment.
+    void postEntity(KvDbEntity* entity, KvDbObjectId sourceKey = KvDbObjectId());
+    /// Applies the projection `m` to the entity; with `projectCurves` a curve is replaced by its
+    /// projection when one can be made (the caller then owns both).
+    static void flattenEntity(KvDbEntity*& entity, const KvGeMatrix3d& m, bool projectCurves);
+    /// Moves the loops of a hatch by the matrix (nothing for the identity).
+    static void transformHatchLoops(KvDbHatch* hatch, const KvGeMatrix3d& m);
+    /// The projection onto the XY plane along Z.
+    static KvGeMatrix3d planProjection();
+
+    bool facesAsLines() const { return mFacesAsLines; }
+    bool planView() const { return mPlanView; }
+    bool dropText() const { return mDropText; }
+    bool explodeAfterwards() const { return mExplodeAfterwards; }
+    void setSourceId(KvDbObjectId id) { mSourceId = id; }
+    KvDbObjectId sourceId() const { return mSourceId; }
+    size_t clipBoundaryCount() const { return mClipBoundaries.size(); }
+    /// The id of the current object when it is a symbol line or a framework object, else null.
+    KvDbObjectId currentSourceId() const;
+
+    // ---- entity-level operations ---------------------------------------------------------
+    void stream(const KvDbEntity* entity) override;
+    void streamBlockContents(const KvDbEntity* object, const std::vector<const KvDbEntity*>& entities) override;
+    void pushClipBoundary(KvGiClipBoundary* boundary) override;
+    void popClipBoundary() override;
+
+    // ---- primitives ------------------------------------------------------------------------
+    /// Counter-clockwise about the normal from `startAngle` to `endAngle`; under a mirroring Z
+    /// scale the arc ends at the start angle instead of beginning there.
+    void streamArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, double startAngle,
+                   double endAngle) override;
+    void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
+    void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override;
+    using QelStreamKorv::stream;
+    using QelStreamKorv::streamWcs;
+
+private:
+    /// The key of a produced entity: the current object's source id, the outermost nesting entry
+    /// when nested, then the given key, then the stream's own source id.
+    KvDbObjectId keyFor(KvDbObjectId given) const;
+    void resolveTraits(KvDbEntity* entity);
+    void fileEntity(KvDbObjectId key, KvDbEntity* entity);
+    /// The texts of an entity's explode (attribute definitions left out), posted under its id.
+    void postExplodedTexts(const KvDbEntity* entity);
+    void streamClone(const KvDbEntity* entity);
+
+    std::vector<JnClipBoundaryInfo> mClipBoundaries;
+    ZevaUiOutputMap* mOutputMap;
+    bool mDimensionsCopied;
+    bool mPlanView = false;
+    bool mFacesAsLines;
+    bool mKeyBySource;
+    KvDbObjectId mSourceId;
+    KvDbObjectId mForcedLayerId;
+    bool mBaseDrawingFlags;
+    bool mExplodeAfterwards = false;
+    bool mDropText = false;
+    ZevaUiConversionJob* mJob;
+};
