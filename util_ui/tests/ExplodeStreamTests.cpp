@@ -8,6 +8,7 @@
 
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "ZevaUtilUi/ZevaUiExplodeStream.h"
+#include "kvbase/strings.h"
 #include "kvdb/KvDbAttribute.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
@@ -16,6 +17,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGePoint2d.h"
 #include "qelbase/KvGiClipBoundary.h"
+#include "qelbase/KvGiTextStyle.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
@@ -325,6 +327,151 @@ TEST_F(ExplodeStreamTest, AnUnevenlyScaledReferenceGivesEachEntityOnceAndItsText
     even.stream(ref.entity);
     EXPECT_EQ(count<KvDbLine>(), 1);
     EXPECT_EQ(count<KvDbText>(), 2) << "an evenly scaled reference copies its text and its definition";
+}
+
+} // namespace
+
+namespace {
+
+KvArray<KvGePoint3d> pointList(std::initializer_list<KvGePoint3d> points) {
+    KvArray<KvGePoint3d> list;
+    for (const KvGePoint3d& p : points) list.append(p);
+    return list;
+}
+
+TEST_F(ExplodeStreamTest, PointListsBecomePolylinesLinesOrChainsByTheirType) {
+    const KvGePoint3d a(0, 0, 0), b(2, 0, 0), c(2, 1, 0), d(0, 1, 0), mid(1, 0, 0);
+    const struct {
+        const char* name;
+        KvArray<KvGePoint3d> points;
+        bool closed;
+        int kind;
+        int polylines, lines;
+    } cases[] = {
+        {"rectangle with its first point repeated", pointList({a, b, c, d, a}), false, 0, 1, 0},
+        {"three collinear points", pointList({a, mid, b}), false, 0, 0, 1},
+        {"two points", pointList({a, b}), false, 0, 0, 1},
+        {"one point", pointList({a}), false, 0, 0, 0},
+        {"segments of one point", pointList({a}), false, 1, 0, 1},
+        {"segments: a closed chain", pointList({a, b, c}), false, 1, 0, 3},
+        {"type 2: the base's lines", pointList({a, b, c}), false, 2, 0, 2},
+        {"unknown type", pointList({a, b, c}), true, 7, 0, 0},
+    };
+    for (const auto& t : cases) {
+        ZevaUiExplodeStream stream = makeStream();
+        stream.streamPolyline(t.points, t.closed, t.kind);
+        EXPECT_EQ(count<KvDbPolyline>(), t.polylines) << t.name;
+        EXPECT_EQ(count<KvDbLine>(), t.lines) << t.name;
+        for (auto& entry : output) {
+            if (const KvDbPolyline* p = KvDbPolyline::cast(entry.second)) {
+                EXPECT_TRUE(p->isClosed()) << t.name;
+                EXPECT_EQ(p->numVerts(), 4u) << t.name;
+                double area = 0;
+                ASSERT_EQ(p->getArea(area), Korv::eOk);
+                EXPECT_NEAR(std::fabs(area), 2.0, 1e-9) << t.name;
+            }
+        }
+        if (t.lines == 1 && t.kind == 0) {
+            EXPECT_TRUE(lines().front()->startPoint().isEqualTo(a)) << t.name;
+            EXPECT_TRUE(lines().front()->endPoint().isEqualTo(b)) << t.name;
+        }
+        for (auto& entry : output) delete entry.second;
+        output.clear();
+    }
+}
+
+TEST_F(ExplodeStreamTest, ShellAndMeshEdgesAreLinesOfTheirOwnVisibility) {
+    ZevaUiExplodeStream stream = makeStream();
+    const KvGePoint3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const int hole[5] = {-4, 0, 1, 2, 3};
+    stream.streamShellWcs(4, square, 5, hole);
+    EXPECT_TRUE(output.empty()) << "without edge data nothing";
+    const unsigned char oneHidden[4] = {1, 1, 0, 1};
+    KvGiEdgeData edges;
+    edges.visibility = oneHidden;
+    stream.streamShellWcs(4, square, 5, hole, &edges);
+    EXPECT_EQ(count<KvDbLine>(), 3) << "a face of count -4 has four edges, one hidden";
+    for (auto& entry : output) delete entry.second;
+    output.clear();
+
+    // 4 rows of 3: 8 row edges (indexes 0-7), then 9 column edges (8-16).
+    std::vector<KvGePoint3d> grid;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) grid.emplace_back(c, r, 0);
+    std::vector<unsigned char> visible(17, 1);
+    edges.visibility = visible.data();
+    stream.streamMeshWcs(4, 3, grid.data(), &edges);
+    EXPECT_EQ(count<KvDbLine>(), 17);
+    for (auto& entry : output) delete entry.second;
+    output.clear();
+    visible[8] = 0;
+    stream.streamMeshWcs(4, 3, grid.data(), &edges);
+    EXPECT_EQ(count<KvDbLine>(), 16) << "hiding one column edge hides that edge only";
+    for (auto& entry : output) delete entry.second;
+    output.clear();
+    stream.streamMeshWcs(4, 3, grid.data());
+    EXPECT_TRUE(output.empty());
+}
+
+TEST_F(ExplodeStreamTest, WorldArcsKeepTheirEndsAndAClosedOneIsACircle) {
+    ZevaUiExplodeStream stream = makeStream();
+    stream.streamWcsArc(KvGePoint3d(5, 5, 0), 2.0, KvGeVector3d::kZAxis, KvGePoint3d(7, 5, 0), KvGePoint3d(5, 7, 0));
+    stream.streamWcsArc(KvGePoint3d(5, 5, 0), 2.0, KvGeVector3d::kZAxis, KvGePoint3d(7, 5, 0), KvGePoint3d(7, 5, 0));
+    ASSERT_EQ(count<KvDbArc>(), 1);
+    EXPECT_EQ(count<KvDbCircle>(), 1);
+    for (const auto& entry : output) {
+        const KvDbArc* arc = KvDbArc::cast(entry.second);
+        if (arc == nullptr) continue;
+        KvGePoint3d s, e;
+        ASSERT_EQ(arc->getStartPoint(s), Korv::eOk);
+        ASSERT_EQ(arc->getEndPoint(e), Korv::eOk);
+        EXPECT_TRUE(s.isEqualTo(KvGePoint3d(7, 5, 0), KvGeTol(1e-9, 1e-9)));
+        EXPECT_TRUE(e.isEqualTo(KvGePoint3d(5, 7, 0), KvGeTol(1e-9, 1e-9)));
+    }
+}
+
+TEST_F(ExplodeStreamTest, TextsNeedADrawnObjectAndAMissingStyleMakesTheFallbackOnce) {
+    OpenEntity object(testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0))));
+    KvDbObjectId standard;
+    {
+        KvDbTextStyleTable* table = nullptr;
+        ASSERT_EQ(db->getTextStyleTable(table, KvDb::kForRead), Korv::eOk);
+        ASSERT_EQ(table->getAt(L"Standard", standard), Korv::eOk);
+        table->close();
+    }
+    ZevaUiExplodeStream stream = makeStream();
+    stream.streamWcsText(KvGePoint3d(1, 1, 0), L"none", 0.5, KvGeVector3d(1, 0, 0));
+    EXPECT_TRUE(output.empty()) << "no object is drawn";
+
+    stream.pushObject(object.entity);
+    KvGiTextStyle missing(L"x.shx", 0.25), named(L"txt.shx", 0.35);
+    missing.setStyleName(L"GONE");
+    named.setStyleName(L"Standard");
+    stream.streamWcsStyledText(KvGePoint3d(1, 1, 0), KvGeVector3d::kZAxis, KvGeVector3d(0, 1, 0), L"A", true, missing);
+    stream.streamWcsStyledText(KvGePoint3d(2, 1, 0), KvGeVector3d::kZAxis, KvGeVector3d(1, 0, 0), L"B", true, missing);
+    stream.streamWcsStyledText(KvGePoint3d(3, 1, 0), KvGeVector3d::kZAxis, KvGeVector3d(1, 0, 0), L"C", true, named);
+    stream.popObject();
+    ASSERT_EQ(count<KvDbText>(), 3);
+    KvDbObjectId fallback;
+    {
+        KvDbTextStyleTable* table = nullptr;
+        ASSERT_EQ(db->getTextStyleTable(table, KvDb::kForRead), Korv::eOk);
+        ASSERT_EQ(table->getAt(L"TrelvoARIAL", fallback), Korv::eOk);
+        table->close();
+        KvDbTextStyleTableRecord* record = nullptr;
+        ASSERT_EQ(kvdbOpenObject(record, fallback, KvDb::kForRead), Korv::eOk);
+        EXPECT_DOUBLE_EQ(record->textSize(), 200.0);
+        record->close();
+    }
+    for (const auto& entry : output) {
+        const KvDbText* text = KvDbText::cast(entry.second);
+        const std::wstring s = text->textStringConst();
+        EXPECT_EQ(text->textStyle(), s == L"C" ? standard : fallback) << kv::toUtf8(s);
+        EXPECT_DOUBLE_EQ(text->height(), s == L"C" ? 0.35 : 0.25);
+        if (s == L"A") {
+            EXPECT_NEAR(text->rotation(), M_PI / 2, 1e-12);
+        }
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@ class KvDbDatabase;
 class KvDbEntity;
 class KvDbHatch;
 class QelGeProfile;
+class KvGiTextStyle;
 
 /// One pushed clip boundary as the profile that clips.
 struct KV_EXPORT JnClipBoundaryInfo {
@@ -75,6 +76,27 @@ public:
                    double endAngle) override;
     void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
     void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override;
+    /// A closed arc (start = end) becomes a circle.
+    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
+                      const KvGePoint3d& start, const KvGePoint3d& end) override;
+    /// By the point list's type: 0 one polyline (a line for two points), 1 a closed chain of
+    /// lines, 2 to 4 the base's drawing; other types are ignored.
+    void streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) override;
+    /// The visible edges of a shell with edge data as lines (without edge data nothing).
+    void streamShellWcs(int numVertices, const KvGePoint3d* vertices, int faceListSize, const int* faceList,
+                        const KvGiEdgeData* edgeData = nullptr, const KvGiFaceData* faceData = nullptr,
+                        const KvGiVertexData* vertexData = nullptr, const resbuf* xdata = nullptr,
+                        bool flag = false) override;
+    /// The visible edges of a mesh with edge data: the row edges, then the column edges, one edge
+    /// index each (without edge data nothing).
+    void streamMeshWcs(int rows, int columns, const KvGePoint3d* vertices, const KvGiEdgeData* edgeData = nullptr,
+                       const KvGiFaceData* faceData = nullptr, const KvGiVertexData* vertexData = nullptr) override;
+    /// Texts are made only while an object is drawn, in the drawing's style of the style's name,
+    /// else in "TrelvoARIAL" (made when missing).
+    void streamWcsText(const KvGePoint3d& position, const wchar_t* text, double height,
+                       const KvGeVector3d& direction) override;
+    void streamWcsStyledText(const KvGePoint3d& position, const KvGeVector3d& normal, const KvGeVector3d& direction,
+                             const wchar_t* text, bool raw, const KvGiTextStyle& style) override;
     using QelStreamKorv::stream;
     using QelStreamKorv::streamWcs;
 
@@ -87,6 +109,10 @@ private:
     /// The texts of an entity's explode (attribute definitions left out), posted under its id.
     void postExplodedTexts(const KvDbEntity* entity);
     void streamClone(const KvDbEntity* entity);
+    void outputPolyline(const KvArray<KvGePoint3d>& points, bool closed);
+    void outputSegments(const KvArray<KvGePoint3d>& points);
+    void postEdgeLine(const KvGiEdgeData* edgeData, const KvGePoint3d* vertices, int from, int to, int edge);
+    KvDbObjectId textStyleFor(const std::wstring& name);
 
     std::vector<JnClipBoundaryInfo> mClipBoundaries;
     ZevaUiOutputMap* mOutputMap;

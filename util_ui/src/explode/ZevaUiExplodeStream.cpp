@@ -442,11 +442,3 @@ void ZevaUiExplodeStream::streamArc(const KvGePoint3d& centre, double radius, co
     const double a0 = mirrored ? start - sweep : start;
     postEntity(new KvDbArc(m * centre, n, r, a0, a0 + sweep));
 }
-
-void ZevaUiExplodeStream::streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) {
-    postEntity(new KvDbLine(start, end));
-}
-
-void ZevaUiExplodeStream::streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) {
-    postEntity(new KvDbCircle(centre, normal, radius));
-}
