@@ -474,4 +474,44 @@ TEST_F(ExplodeStreamTest, TextsNeedADrawnObjectAndAMissingStyleMakesTheFallbackO
     }
 }
 
+TEST_F(ExplodeStreamTest, BodyFacesAreFacesOrTheirRealEdgesAndTheirTriangulationsDiagonalsStayHidden) {
+    // An eight-sided prism: eight quadrilaterals and two octagons, which are triangulated.
+    const Volumod::Body prism =
+        Volumod::Body::cylinder(Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, 1)), 1.0, 8);
+    for (bool asLines : {true, false}) {
+        ZevaUiExplodeStream stream(db, nullptr, &output, false, asLines, false, false);
+        QelDispRepManager::setCurrentViewDirection(KvGeVector3d(1, 1, 1));
+        stream.streamWcs(prism, nullptr);
+        if (asLines) {
+            EXPECT_EQ(count<KvDbLine>(), 8 * 4 + 2 * 8) << "no diagonal of the octagons";
+        } else {
+            EXPECT_EQ(count<KvDbFace>(), 8 + 2 * 6);
+            int hidden = 0;
+            for (const auto& entry : output) {
+                const int flags = KvDbFace::cast(entry.second)->invisibleEdges();
+                for (int bit = 0; bit < 4; ++bit) hidden += (flags >> bit) & 1;
+            }
+            EXPECT_EQ(hidden, 2 * (6 * 3 - 8) + 2 * 6) << "the diagonals twice, and each triangle's fourth edge";
+        }
+        for (auto& entry : output) delete entry.second;
+        output.clear();
+    }
+}
+
+TEST_F(ExplodeStreamTest, ACopiedFaceDrawnAsLinesGivesItsVisibleEdgesWithItsTraits) {
+    const KvDbObjectId red = layer(L"FACES", 1);
+    auto* quad = new KvDbFace(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), KvGePoint3d(1, 1, 0), KvGePoint3d(0, 1, 0));
+    ASSERT_EQ(quad->setInvisibleEdges(2), Korv::eOk);
+    (void)quad->setLayer(red);
+    OpenEntity face(testkit::addEntity(db, quad));
+    OpenEntity triangle(testkit::addEntity(db, new KvDbFace(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), KvGePoint3d(0, 1, 0))));
+    ZevaUiExplodeStream stream(db, nullptr, &output, false, true, false, false);
+    stream.stream(face.entity);
+    EXPECT_EQ(count<KvDbLine>(), 3);
+    for (const auto& entry : output) EXPECT_EQ(entry.second->layerId(), red);
+    stream.stream(triangle.entity);
+    EXPECT_EQ(count<KvDbLine>(), 6) << "a face whose last corners meet is a triangle";
+    EXPECT_EQ(count<KvDbFace>(), 0);
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 
 class KvDbDatabase;
 class KvDbEntity;
+class KvDbFace;
 class KvDbHatch;
 class QelGeProfile;
 class KvGiTextStyle;
@@ -97,8 +98,28 @@ public:
                        const KvGeVector3d& direction) override;
     void streamWcsStyledText(const KvGePoint3d& position, const KvGeVector3d& normal, const KvGeVector3d& direction,
                              const wchar_t* text, bool raw, const KvGiTextStyle& style) override;
+    /// Faces of fewer than five edges as one face (or its visible edges as lines with
+    /// facesAsLines); larger faces through their triangulation.
+    void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override;
     using QelStreamKorv::stream;
     using QelStreamKorv::streamWcs;
+
+    /// Receives the triangulation of a large body face: real face edges are visible, the
+    /// triangulation's diagonals and bridges are not.
+    class KV_EXPORT Callback : public Volumod::OutputTriangleCallback {
+    public:
+        Callback(ZevaUiExplodeStream* stream, unsigned short colorIndex);
+        ~Callback() override;
+        void outputTriangle(Volumod::Edge* edges[], int numEdges) override;
+        void outputTriStrip(Volumod::Vertex*[], int) override {}
+
+    private:
+        ZevaUiExplodeStream* mStream;
+        int mColorIndex;
+    };
+    /// A face of three or four corners: its visible edges as lines with facesAsLines, else one
+    /// face with the hidden edges marked. `props` (when given) lends its traits to the lines.
+    void postFacePoints(const KvGePoint3d* corners, const bool* visible, int count, const KvDbEntity* props);
 
 private:
     /// The key of a produced entity: the current object's source id, the outermost nesting entry
@@ -109,6 +130,9 @@ private:
     /// The texts of an entity's explode (attribute definitions left out), posted under its id.
     void postExplodedTexts(const KvDbEntity* entity);
     void streamClone(const KvDbEntity* entity);
+    /// A cloned 3D face while faces are drawn as lines: its visible edges (the face is deleted).
+    void postFace(KvDbFace* face);
+    void postBodyFace(const Volumod::Face* face);
     void outputPolyline(const KvArray<KvGePoint3d>& points, bool closed);
     void outputSegments(const KvArray<KvGePoint3d>& points);
     void postEdgeLine(const KvGiEdgeData* edgeData, const KvGePoint3d* vertices, int from, int to, int edge);

@@ -208,3 +208,94 @@ void ZevaUiExplodeStream::streamWcsStyledText(const KvGePoint3d& position, const
     (void)entity->setOblique(style.obliquingAngle());
     postEntity(entity);
 }
+
+// ---- bodies and 3D faces ------------------------------------------------------------------------
+
+namespace {
+
+KvGePoint3d toGe(const Volumod::Point3d& p) { return KvGePoint3d(p.x, p.y, p.z); }
+
+} // namespace
+
+void ZevaUiExplodeStream::postFacePoints(const KvGePoint3d* corners, const bool* visible, int count,
+                                         const KvDbEntity* props) {
+    if (count != 3 && count != 4) return;
+    if (mFacesAsLines) {
+        for (int i = 0; i < count; ++i) {
+            if (!visible[i]) continue;
+            auto* line = new KvDbLine(corners[i], corners[(i + 1) % count]);
+            if (props != nullptr) {
+                (void)line->setLayer(props->layerId());
+                (void)line->setColor(props->color());
+                if (!props->linetypeId().isNull()) (void)line->setLinetype(props->linetypeId());
+                (void)line->setLinetypeScale(props->linetypeScale());
+                (void)line->setLineWeight(props->lineWeight());
+            }
+            postEntity(line);
+        }
+        return;
+    }
+    auto* face = count == 4 ? new KvDbFace(corners[0], corners[1], corners[2], corners[3])
+                            : new KvDbFace(corners[0], corners[1], corners[2]);
+    int hidden = count == 3 ? 8 : 0;
+    for (int i = 0; i < count; ++i)
+        if (!visible[i]) hidden |= 1 << i;
+    (void)face->setInvisibleEdges(hidden);  // 0 to 15
+    postEntity(face);
+}
+
+void ZevaUiExplodeStream::postFace(KvDbFace* face) {
+    KvGePoint3d corners[4];
+    for (int i = 0; i < 4; ++i) (void)face->getVertexAt(i, corners[i]);  // indexes 0 to 3
+    const int count = corners[2].isEqualTo(corners[3]) ? 3 : 4;
+    bool visible[4];
+    for (int i = 0; i < 4; ++i) visible[i] = (face->invisibleEdges() & (1 << i)) == 0;
+    postFacePoints(corners, visible, count, face);
+    delete face;
+}
+
+void ZevaUiExplodeStream::postBodyFace(const Volumod::Face* face) {
+    const int count = face->edgeCount();
+    if (count < 3) return;
+    KvGePoint3d corners[4];
+    bool visible[4] = {false, false, false, false};
+    const Volumod::Edge* edge = face->edgeLoop();
+    for (int i = 0; i < count && i < 4 && edge != nullptr; ++i, edge = edge->next()) {
+        corners[i] = toGe(edge->point());
+        visible[i] = !edge->isBridge();
+    }
+    postFacePoints(corners, visible, count, nullptr);
+}
+
+void ZevaUiExplodeStream::streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap*) {
+    try {
+        for (const Volumod::Face* face = body.faceList(); face != nullptr; face = face->next()) {
+            if (face->edgeCount() < 5) {
+                postBodyFace(face);
+            } else {
+                Callback callback(this, static_cast<unsigned short>(currentColor()));
+                face->triangulate(&callback, 1);
+            }
+        }
+    } catch (...) {
+        // A body that cannot be walked ends its output; what was posted stays.
+    }
+}
+
+ZevaUiExplodeStream::Callback::Callback(ZevaUiExplodeStream* stream, unsigned short colorIndex)
+    : mStream(stream), mColorIndex(colorIndex) {}
+ZevaUiExplodeStream::Callback::~Callback() = default;
+
+void ZevaUiExplodeStream::Callback::outputTriangle(Volumod::Edge* edges[], int numEdges) {
+    if (mStream == nullptr || edges == nullptr || (numEdges != 3 && numEdges != 4)) return;
+    KvGePoint3d corners[4];
+    bool visible[4] = {false, false, false, false};
+    for (int i = 0; i < numEdges; ++i) {
+        const Volumod::Edge* edge = edges[i];
+        const Volumod::Edge* following = edges[(i + 1) % numEdges];
+        corners[i] = toGe(edge->point());
+        visible[i] = !edge->isBridge() && edge->next() != nullptr && following != nullptr &&
+                     edge->next()->vertex() == following->vertex();
+    }
+    mStream->postFacePoints(corners, visible, numEdges, nullptr);
+}

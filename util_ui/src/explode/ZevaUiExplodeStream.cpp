@@ -284,6 +284,10 @@ void ZevaUiExplodeStream::streamClone(const KvDbEntity* entity) {
         isExactly(object, QelDbMvBlockRef::desc()) || isExactly(object, KvDbBlockReference::desc());
     if (inReference && isExactly(clone, KvDbHatch::desc())) transformHatchLoops(KvDbHatch::cast(clone), currentTransform());
     else (void)clone->transformBy(currentTransform());  // classes that cannot move stay as they are
+    if (mFacesAsLines && isExactly(clone, KvDbFace::desc())) {
+        postFace(KvDbFace::cast(clone));
+        return;
+    }
     postEntity(clone, mKeyBySource ? entity->objectId() : KvDbObjectId());
 }
 
