@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ZevaUtilDb/ZevaDbMText.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "ZevaUtilUi/ZevaUiExplodeStream.h"
 #include "kvbase/strings.h"
@@ -15,6 +16,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXline.h"
 #include "kvge/KvGePoint2d.h"
 #include "qelbase/KvGiClipBoundary.h"
 #include "qelbase/KvGiTextStyle.h"
@@ -512,6 +514,54 @@ TEST_F(ExplodeStreamTest, ACopiedFaceDrawnAsLinesGivesItsVisibleEdgesWithItsTrai
     stream.stream(triangle.entity);
     EXPECT_EQ(count<KvDbLine>(), 6) << "a face whose last corners meet is a triangle";
     EXPECT_EQ(count<KvDbFace>(), 0);
+}
+
+TEST_F(ExplodeStreamTest, AFieldTextsPiecesGoStraightIntoTheMapUnderItsOwnId) {
+    auto* field = new ZevaDbMText;
+    (void)field->setContents(L"Plan");
+    (void)field->setLocation(KvGePoint3d(50, 50, 0));
+    const KvDbObjectId id = testkit::addEntity(db, field);
+    OpenEntity text(id);
+    ZevaUiExplodeStream stream = makeStream(true);
+    KvGiClipBoundary box;
+    box.points = {KvGePoint2d(0, 0), KvGePoint2d(10, 0), KvGePoint2d(10, 10), KvGePoint2d(0, 10)};
+    stream.pushClipBoundary(&box);
+    stream.stream(text.entity);
+    stream.popClipBoundary();
+    ASSERT_EQ(output.count(id), 1u) << "neither clipped nor keyed anew";
+    EXPECT_EQ(output.find(id)->second->isA(), KvDbMText::desc()) << "the plain text of the explode";
+}
+
+TEST_F(ExplodeStreamTest, EllipsesConstructionLinesAndRaysDrawnByTheBaseBecomeTheirOwnKinds) {
+    ZevaUiConversionJob::removeCopiedClass(L"KvDbEllipse");
+    ZevaUiConversionJob::removeCopiedClass(L"KvDbXline");
+    ZevaUiConversionJob::removeCopiedClass(L"KvDbRay");
+    QelDispRepManager::setCurrentViewDirection(KvGeVector3d(1, 0, 0));
+    OpenEntity ellipse(testkit::addEntity(
+        db, new KvDbEllipse(KvGePoint3d(1, 2, 0), KvGeVector3d::kZAxis, KvGeVector3d(4, 0, 0), 0.5, 0.0, M_PI)));
+    OpenEntity xline(testkit::addEntity(db, new KvDbXline(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 1, 0))));
+    OpenEntity ray(testkit::addEntity(db, new KvDbRay(KvGePoint3d(1, 1, 0), KvGeVector3d(1, 0, 0))));
+    ZevaUiExplodeStream stream = makeStream();
+    stream.pushTransform(KvGeMatrix3d::translation(KvGeVector3d(10, 0, 0)));
+    for (const OpenEntity* e : {&ellipse, &xline, &ray}) stream.stream(e->entity);
+    stream.popTransform();
+    ASSERT_EQ(count<KvDbEllipse>(), 1);
+    ASSERT_EQ(count<KvDbXline>(), 1);
+    ASSERT_EQ(count<KvDbRay>(), 1);
+    for (const auto& entry : output) {
+        if (const KvDbEllipse* el = KvDbEllipse::cast(entry.second)) {
+            EXPECT_TRUE(el->center().isEqualTo(KvGePoint3d(11, 2, 0)));
+            EXPECT_DOUBLE_EQ(el->radiusRatio(), 0.5);
+            EXPECT_TRUE(el->majorAxis().isEqualTo(KvGeVector3d(4, 0, 0)));
+            EXPECT_DOUBLE_EQ(el->endAngle(), M_PI);
+        } else if (const KvDbRay* r = KvDbRay::cast(entry.second)) {
+            EXPECT_TRUE(r->basePoint().isEqualTo(KvGePoint3d(11, 1, 0)));
+            EXPECT_TRUE(r->unitDir().isEqualTo(KvGeVector3d(1, 0, 0)));
+        } else if (const KvDbXline* x = KvDbXline::cast(entry.second)) {
+            EXPECT_TRUE(x->basePoint().isEqualTo(KvGePoint3d(10, 0, 0)));
+            EXPECT_TRUE(x->unitDir().isEqualTo(KvGeVector3d(0, 1, 0)));
+        }
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbXline.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGePlane.h"
 #include "qelprofile/QelGeProfile.h"
@@ -374,6 +375,18 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
             if (loop.size() >= 3) loops.push_back(std::move(loop));
         }
         if (!loops.empty()) streamWcsHatch(loops, h->patternName(), h->patternScale(), h->patternAngle());
+    } else if (const KvDbEllipse* el = KvDbEllipse::cast(entity)) {
+        const KvGeMatrix3d& m = currentTransform();
+        KvGeVector3d n = m * el->normal();
+        if (n.length() > 0) n.normalize();
+        streamWcsEllipse(m * el->center(), n, m * el->majorAxis(), el->radiusRatio(), el->startAngle(),
+                         el->endAngle());
+    } else if (const KvDbRay* ray = KvDbRay::cast(entity)) {
+        const KvGeMatrix3d& m = currentTransform();
+        streamRayWcs(m * ray->basePoint(), m * (ray->basePoint() + ray->unitDir()));
+    } else if (const KvDbXline* xl = KvDbXline::cast(entity)) {
+        const KvGeMatrix3d& m = currentTransform();
+        streamXlineWcs(m * xl->basePoint(), m * (xl->basePoint() + xl->unitDir()));
     } else if (const KvDbBlockReference* br = KvDbBlockReference::cast(entity)) {
         KvDbBlockTableRecord* block = nullptr;
         if (kvdbOpenObject(block, br->blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
@@ -425,6 +438,10 @@ void QelStreamKorv::setDrawingOption(int index, bool on) {
     if (index == 0 || index == 1) mDrawingOptions[index] = on;
 }
 bool QelStreamKorv::drawingOption(int index) const { return (index == 0 || index == 1) && mDrawingOptions[index]; }
+void QelStreamKorv::streamWcsEllipse(const KvGePoint3d&, const KvGeVector3d&, const KvGeVector3d&, double, double,
+                                     double) {}
+void QelStreamKorv::streamXlineWcs(const KvGePoint3d&, const KvGePoint3d&) {}
+void QelStreamKorv::streamRayWcs(const KvGePoint3d&, const KvGePoint3d&) {}
 void QelStreamKorv::pushClipBoundary(KvGiClipBoundary*) {}
 void QelStreamKorv::popClipBoundary() {}
 

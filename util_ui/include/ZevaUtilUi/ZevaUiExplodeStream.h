@@ -98,6 +98,11 @@ public:
                        const KvGeVector3d& direction) override;
     void streamWcsStyledText(const KvGePoint3d& position, const KvGeVector3d& normal, const KvGeVector3d& direction,
                              const wchar_t* text, bool raw, const KvGiTextStyle& style) override;
+    void streamWcsEllipse(const KvGePoint3d& centre, const KvGeVector3d& normal, const KvGeVector3d& majorAxis,
+                          double radiusRatio, double startAngle, double endAngle) override;
+    /// A construction line or ray from the first point towards the second (nothing when they meet).
+    void streamXlineWcs(const KvGePoint3d& first, const KvGePoint3d& second) override;
+    void streamRayWcs(const KvGePoint3d& first, const KvGePoint3d& second) override;
     /// Faces of fewer than five edges as one face (or its visible edges as lines with
     /// facesAsLines); larger faces through their triangulation.
     void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override;

@@ -10,6 +10,8 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXline.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvge/KvGePlane.h"
 #include "qelbase/KvGiTextStyle.h"
 
@@ -53,6 +55,23 @@ void ZevaUiExplodeStream::streamWcsArc(const KvGePoint3d& centre, double radius,
     double a1 = angleAbout(n, end - centre);
     if (a1 <= a0) a1 += 2.0 * M_PI;
     postEntity(new KvDbArc(centre, n, radius, a0, a1));
+}
+
+void ZevaUiExplodeStream::streamWcsEllipse(const KvGePoint3d& centre, const KvGeVector3d& normal,
+                                           const KvGeVector3d& majorAxis, double radiusRatio, double startAngle,
+                                           double endAngle) {
+    if (majorAxis.length() <= 0 || normal.length() <= 0) return;
+    KvGeVector3d n = normal;
+    n.normalize();
+    postEntity(new KvDbEllipse(centre, n, majorAxis, radiusRatio, startAngle, endAngle));
+}
+
+void ZevaUiExplodeStream::streamXlineWcs(const KvGePoint3d& first, const KvGePoint3d& second) {
+    if (!first.isEqualTo(second)) postEntity(new KvDbXline(first, second - first));
+}
+
+void ZevaUiExplodeStream::streamRayWcs(const KvGePoint3d& first, const KvGePoint3d& second) {
+    if (!first.isEqualTo(second)) postEntity(new KvDbRay(first, second - first));
 }
 
 void ZevaUiExplodeStream::streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) {

@@ -330,6 +330,13 @@ public:
     /// each to stream(entity) in order. The base drawing of a block reference comes here with
     /// the reference's transform and scale pushed.
     virtual void streamBlockContents(const KvDbEntity* object, const std::vector<const KvDbEntity*>& entities);
+    /// World ellipses (the major axis with its length, the ratio minor / major, parameters from
+    /// the major axis), construction lines and rays (through the first point towards the second).
+    /// The base draws nothing for them; the base drawing of such entities comes here.
+    virtual void streamWcsEllipse(const KvGePoint3d& centre, const KvGeVector3d& normal, const KvGeVector3d& majorAxis,
+                                  double radiusRatio, double startAngle, double endAngle);
+    virtual void streamXlineWcs(const KvGePoint3d& first, const KvGePoint3d& second);
+    virtual void streamRayWcs(const KvGePoint3d& first, const KvGePoint3d& second);
 
 private:
     std::vector<KvGeMatrix3d> mTransforms;
