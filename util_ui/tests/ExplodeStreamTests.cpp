@@ -18,6 +18,8 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXline.h"
 #include "kvge/KvGePoint2d.h"
+#include "qelarch/QelCornerWindow.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelbase/KvGiClipBoundary.h"
 #include "qelbase/KvGiTextStyle.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -380,6 +382,21 @@ TEST_F(ExplodeStreamTest, PointListsBecomePolylinesLinesOrChainsByTheirType) {
         for (auto& entry : output) delete entry.second;
         output.clear();
     }
+}
+
+TEST_F(ExplodeStreamTest, TheSegmentsOfACornerWindowRunOpen) {
+    QelDbWindow window;
+    QelCornerWindowRecord corner;
+    corner.currentWallId = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    ASSERT_EQ(window.setCornerRecord(corner), Korv::eOk);
+    const KvArray<KvGePoint3d> legs = pointList({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}});
+    ZevaUiExplodeStream stream = makeStream();
+    stream.pushObject(&window);
+    stream.streamPolyline(legs, false, 1);
+    EXPECT_EQ(count<KvDbLine>(), 2);
+    stream.streamPolyline(legs, true, 1);
+    EXPECT_EQ(count<KvDbLine>(), 5) << "a closed list stays a closed chain";
+    stream.popObject();
 }
 
 TEST_F(ExplodeStreamTest, ShellAndMeshEdgesAreLinesOfTheirOwnVisibility) {

@@ -81,7 +81,8 @@ public:
     void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
                       const KvGePoint3d& start, const KvGePoint3d& end) override;
     /// By the point list's type: 0 one polyline (a line for two points), 1 a closed chain of
-    /// lines, 2 to 4 the base's drawing; other types are ignored.
+    /// lines (an open one for an open list of a corner window), 2 to 4 the base's drawing; other
+    /// types are ignored.
     void streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) override;
     /// The visible edges of a shell with edge data as lines (without edge data nothing).
     void streamShellWcs(int numVertices, const KvGePoint3d* vertices, int faceListSize, const int* faceList,
@@ -139,7 +140,7 @@ private:
     void postFace(KvDbFace* face);
     void postBodyFace(const Volumod::Face* face);
     void outputPolyline(const KvArray<KvGePoint3d>& points, bool closed);
-    void outputSegments(const KvArray<KvGePoint3d>& points);
+    void outputSegments(const KvArray<KvGePoint3d>& points, bool closed);
     void postEdgeLine(const KvGiEdgeData* edgeData, const KvGePoint3d* vertices, int from, int to, int edge);
     KvDbObjectId textStyleFor(const std::wstring& name);
 

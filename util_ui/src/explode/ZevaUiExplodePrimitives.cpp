@@ -13,6 +13,7 @@
 #include "kvdb/KvDbXline.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvge/KvGePlane.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelbase/KvGiTextStyle.h"
 
 namespace {
@@ -80,7 +81,7 @@ void ZevaUiExplodeStream::streamWcsPolyline(const KvArray<KvGePoint3d>& points, 
         outputPolyline(points, closed);
         break;
     case 1:
-        outputSegments(points);
+        outputSegments(points, closed);
         break;
     case 2:
     case 3:
@@ -130,10 +131,15 @@ void ZevaUiExplodeStream::outputPolyline(const KvArray<KvGePoint3d>& input, bool
     postEntity(polyline);
 }
 
-void ZevaUiExplodeStream::outputSegments(const KvArray<KvGePoint3d>& points) {
-    // A closed chain: one point gives a line of no length from the point to itself.
+void ZevaUiExplodeStream::outputSegments(const KvArray<KvGePoint3d>& points, bool closed) {
+    // The legs of a corner window run open; every other chain is closed, so one point gives a
+    // line of no length from the point to itself.
+    const KvDbEntity* object = currentObject();
+    const bool cornerLegs = !closed && object != nullptr && object->isA() == QelDbWindow::desc() &&
+                            QelDbWindow::cast(object)->isCornerWindow();
     const int count = points.length();
-    for (int i = 0; i < count; ++i) postEntity(new KvDbLine(points[i], points[(i + 1) % count]));
+    const int lines = cornerLegs ? count - 1 : count;
+    for (int i = 0; i < lines; ++i) postEntity(new KvDbLine(points[i], points[(i + 1) % count]));
 }
 
 void ZevaUiExplodeStream::postEdgeLine(const KvGiEdgeData* edgeData, const KvGePoint3d* vertices, int from, int to,
