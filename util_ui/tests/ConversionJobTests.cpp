@@ -3,8 +3,16 @@
 
 #include <algorithm>
 
+#include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXrecord.h"
 #include "testkit/HostFixture.h"
+#include "testkit/ModelSpace.h"
 
 namespace {
 
@@ -48,6 +56,150 @@ TEST_F(ConversionJobTest, TheClassListsAreRefilledEachRunAndARegionStaysCopiedAf
     ZevaUiConversionJob::resetClassSets();
     EXPECT_TRUE(ZevaUiConversionJob::isCopiedClass(L"KvDbLine", false)) << "the next run starts afresh";
     EXPECT_EQ(std::count(copied.begin(), copied.end(), L"KvDbRegion"), 2);
+}
+
+class ConversionJobSupportTest : public ConversionJobTest {
+protected:
+    void SetUp() override {
+        ConversionJobTest::SetUp();
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("@new\n", &error));
+        db = kvdbHostApplicationServices()->workingDatabase();
+        ASSERT_NE(db, nullptr);
+        ZevaUiConversionJob::resetClassSets();
+    }
+    // Frozen and locked as asked; a name that is not there yet is made.
+    void setLayer(const wchar_t* name, bool frozen, bool locked) {
+        KvDbLayerTable* table = nullptr;
+        ASSERT_EQ(db->getLayerTable(table, KvDb::kForRead), Korv::eOk);
+        const bool known = table->has(name);
+        table->close();
+        if (!known) testkit::addLayer(*db, name, false);
+        ASSERT_EQ(db->getLayerTable(table, KvDb::kForRead), Korv::eOk);
+        KvDbSymbolTableRecord* record = nullptr;
+        ASSERT_EQ(table->getAt(name, record, KvDb::kForWrite), Korv::eOk);
+        table->close();
+        auto* layer = KvDbLayerTableRecord::cast(record);
+        ASSERT_EQ(layer->setIsFrozen(frozen), Korv::eOk);
+        layer->setIsLocked(locked);
+        layer->close();
+    }
+    std::pair<bool, bool> layerState(const wchar_t* name) {
+        KvDbLayerTable* table = nullptr;
+        EXPECT_EQ(db->getLayerTable(table, KvDb::kForRead), Korv::eOk);
+        KvDbSymbolTableRecord* record = nullptr;
+        EXPECT_EQ(table->getAt(name, record, KvDb::kForRead), Korv::eOk);
+        table->close();
+        auto* layer = KvDbLayerTableRecord::cast(record);
+        const std::pair<bool, bool> state{layer->isFrozen(), layer->isLocked()};
+        layer->close();
+        return state;
+    }
+    KvDbDatabase* db = nullptr;
+};
+
+TEST_F(ConversionJobSupportTest, LayersAreThawedAndUnlockedForTheRunAndLayerZeroIsNeverLockedAgain) {
+    setLayer(L"FL", true, true);
+    setLayer(L"L", false, true);
+    setLayer(L"0", false, true);
+    ZevaUiConversionJob job(2);
+    ASSERT_EQ(job.collectFrozenLayers(db), Korv::eOk);
+    EXPECT_EQ(job.neglectedLayers, (std::set<std::wstring>{L"FL"}));
+    ASSERT_EQ(job.setLayerStates(true, db), Korv::eOk);
+    EXPECT_EQ(layerState(L"FL"), std::make_pair(false, false));
+    EXPECT_EQ(layerState(L"0"), std::make_pair(false, false));
+    EXPECT_EQ(job.unlockedLayers, (std::set<std::wstring>{L"0", L"FL", L"L"}));
+    ASSERT_EQ(job.setLayerStates(false, db), Korv::eOk);
+    EXPECT_EQ(layerState(L"FL"), std::make_pair(true, true));
+    EXPECT_EQ(layerState(L"L"), std::make_pair(false, true));
+    EXPECT_EQ(layerState(L"0"), std::make_pair(false, false)) << "layer 0 stays unlocked";
+    EXPECT_TRUE(job.thawedLayers.empty() && job.unlockedLayers.empty());
+    EXPECT_EQ(job.setLayerStates(true, nullptr), Korv::eBadInput);
+}
+
+TEST_F(ConversionJobSupportTest, BlockListsLeaveOutArrowBlocksAndExternalReferencesButForTheirOwnKind) {
+    testkit::addBlock(*db, L"DOOR");
+    testkit::addBlock(*db, L"_ArchTick");
+    const KvDbObjectId xref = testkit::addBlock(*db, L"SITE");
+    KvDbBlockTableRecord* record = nullptr;
+    ASSERT_EQ(kvdbOpenObject(record, xref, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(record->setPathName(L"C:\\plans\\site.dwg"), Korv::eOk);
+    record->close();
+
+    auto names = [&](int kind) {
+        ZevaUiConversionJob job(3);
+        std::vector<KvDbObjectId> ids;
+        std::vector<std::wstring> found;
+        EXPECT_EQ(job.collectBlocks(ids, found, nullptr, kind), Korv::eOk) << kind;
+        EXPECT_EQ(ids.size(), found.size());
+        return std::set<std::wstring>(found.begin(), found.end());
+    };
+    const std::set<std::wstring> plain = names(0);
+    EXPECT_EQ(plain.count(L"DOOR"), 1u);
+    EXPECT_EQ(plain.count(L"SITE"), 0u);
+    EXPECT_EQ(plain.count(L"_ArchTick"), 0u);
+    EXPECT_EQ(names(2), (std::set<std::wstring>{L"SITE"}));
+    for (int kind : {0, 1, 3, 4}) EXPECT_EQ(names(kind).count(L"_ArchTick"), 0u) << kind;
+    EXPECT_GT(names(1).size(), plain.size()) << "the layouts join";
+    EXPECT_EQ(names(4).count(L"DOOR"), 0u);
+    ZevaUiConversionJob job(3);
+    std::vector<KvDbObjectId> ids;
+    std::vector<std::wstring> found;
+    EXPECT_EQ(job.collectBlocks(ids, found, db, 9), Korv::eBadInput);
+}
+
+TEST_F(ConversionJobSupportTest, BlockEntitiesByClassAndTheCopiedOnesOnNeglectedLayers) {
+    setLayer(L"OFF", true, false);
+    const KvDbObjectId block = testkit::addBlock(*db, L"PARTS");
+    auto* hidden = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    ASSERT_EQ(hidden->setLayer(L"OFF"), Korv::eOk);
+    const KvDbObjectId onOff = testkit::addEntity(db, hidden, block);
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 1, 0), KvGePoint3d(1, 1, 0)), block);
+    auto* symbol = new ZevaDbSymLine;
+    ASSERT_EQ(symbol->addVertexAt(0, KvGePoint2d(0, 0)), Korv::eOk);
+    ASSERT_EQ(symbol->addVertexAt(1, KvGePoint2d(1, 0)), Korv::eOk);
+    const KvDbObjectId drawn = testkit::addEntity(db, symbol, block);
+
+    ZevaUiConversionJob job(3);
+    std::vector<KvDbObjectId> ids;
+    ASSERT_EQ(job.collectBlockEntities(block, ids, true), Korv::eOk);
+    EXPECT_EQ(ids.size(), 3u);
+    ids.clear();
+    ASSERT_EQ(job.collectBlockEntities(block, ids, false), Korv::eOk);
+    EXPECT_EQ(ids, (std::vector<KvDbObjectId>{drawn})) << "only what is not copied as it is";
+    ASSERT_EQ(job.collectFrozenLayers(db), Korv::eOk);
+    ids.clear();
+    ASSERT_EQ(job.collectNeglectedEntities(block, ids), Korv::eOk);
+    EXPECT_EQ(ids, (std::vector<KvDbObjectId>{onOff}));
+    EXPECT_EQ(job.collectBlockEntities(KvDbObjectId(), ids, true), Korv::eBadInput);
+    EXPECT_EQ(job.collectBlockEntities(db->layerTableId(), ids, true), Korv::eBadInput) << "no block definition";
+}
+
+TEST_F(ConversionJobSupportTest, TheSystemsSubDictionariesAreEmptiedAndErasedInAnyCase) {
+    KvDbDictionary* root = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(root, KvDb::kForWrite), Korv::eOk);
+    auto* holder = new KvDbDictionary;
+    KvDbObjectId holderId;
+    ASSERT_EQ(root->setAt(L"TEST_HOLDER", holder, holderId), Korv::eOk);
+    root->close();
+    KvDbObjectId systemId, recordId, otherId, innerId;
+    auto* system = new KvDbDictionary;
+    ASSERT_EQ(holder->setAt(L"QzDisplayData", system, systemId), Korv::eOk);
+    ASSERT_EQ(system->setAt(L"inner", new KvDbXrecord, innerId), Korv::eOk);
+    system->close();
+    ASSERT_EQ(holder->setAt(L"qzRecord", new KvDbXrecord, recordId), Korv::eOk);
+    auto* other = new KvDbDictionary;
+    ASSERT_EQ(holder->setAt(L"OTHER", other, otherId), Korv::eOk);
+    other->close();
+
+    ZevaUiConversionJob::purgeSystemDictionaries(holder);
+    EXPECT_FALSE(holder->has(L"QzDisplayData"));
+    EXPECT_TRUE(holder->has(L"qzRecord")) << "an xrecord stays";
+    EXPECT_TRUE(holder->has(L"OTHER"));
+    holder->close();
+    KvDbObject* inner = nullptr;
+    EXPECT_NE(kvdbOpenObject(inner, innerId, KvDb::kForRead), Korv::eOk) << "the contents went too";
+    EXPECT_EQ(ZevaUiConversionJob::clearDictionary(nullptr), Korv::eBadInput);
 }
 
 } // namespace

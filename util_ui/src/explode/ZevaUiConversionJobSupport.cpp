@@ -1,0 +1,199 @@
+/// \file The conversion job's supporting operations: the block definitions and entities it works
+/// on, the frozen and locked layers it thaws and unlocks for a run, and the removal of the system's
+/// dictionaries.
+#include <algorithm>
+#include <cwctype>
+
+#include "ZevaUtilUi/ZevaUiConversionJob.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelbase/QelAppServices.h"
+
+namespace {
+
+// Blocks the host makes for dimension arrows; they are never converted.
+constexpr const wchar_t* kArrowBlocks[] = {L"_Oblique", L"_Origin", L"_ArchTick", L"WQCADD_ZZ"};
+
+// Key prefixes (lower case) of the system's dictionaries.
+constexpr const wchar_t* kSystemPrefixes[] = {L"qel", L"qz", L"jn", L"zeva", L"zinta"};
+
+bool isArrowBlock(const std::wstring& name) {
+    return std::any_of(std::begin(kArrowBlocks), std::end(kArrowBlocks),
+                       [&](const wchar_t* arrow) { return name == arrow; });
+}
+
+// Visits every layer of the drawing open for write (status of the table access).
+template <class Visit>
+Korv::ErrorStatus forEachLayer(KvDbDatabase* db, KvDb::OpenMode mode, Visit visit) {
+    KvDbLayerTable* table = nullptr;
+    if (Korv::ErrorStatus es = db->getLayerTable(table, KvDb::kForRead); es != Korv::eOk) return es;
+    KvDbSymbolTableIterator* it = nullptr;
+    Korv::ErrorStatus es = table->newIterator(it);
+    for (; es == Korv::eOk && !it->done(); it->step()) {
+        KvDbSymbolTableRecord* record = nullptr;
+        if (it->getRecord(record, mode) != Korv::eOk) continue;
+        if (KvDbLayerTableRecord* layer = KvDbLayerTableRecord::cast(record)) visit(layer);
+        record->close();
+    }
+    delete it;
+    table->close();
+    return es;
+}
+
+std::wstring nameOf(const KvDbSymbolTableRecord* record) {
+    std::wstring name;
+    (void)record->getName(name);  // an open record has a name
+    return name;
+}
+
+} // namespace
+
+Korv::ErrorStatus ZevaUiConversionJob::collectFrozenLayers(KvDbDatabase* db) {
+    if (db == nullptr) return Korv::eBadInput;
+    return forEachLayer(db, KvDb::kForRead, [&](KvDbLayerTableRecord* layer) {
+        if (layer->isFrozen()) neglectedLayers.insert(nameOf(layer));
+    });
+}
+
+Korv::ErrorStatus ZevaUiConversionJob::collectBlocks(std::vector<KvDbObjectId>& ids, std::vector<std::wstring>& names,
+                                                     KvDbDatabase* db, int kind) {
+    if (db == nullptr) db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return Korv::eNoDrawing;
+    if (Korv::ErrorStatus es = QelAppServices::listBlocks(db, kind, ids, names); es != Korv::eOk) return es;
+    for (size_t i = ids.size(); i-- > 0;) {
+        bool drop = isArrowBlock(names[i]);
+        if (!drop && kind != 2) {
+            KvDbBlockTableRecord* block = nullptr;
+            if (kvdbOpenObject(block, ids[i], KvDb::kForRead) != Korv::eOk) {
+                drop = true;
+            } else {
+                drop = block->isFromExternalReference() || block->isDependent() || block->xrefStatus() == 1;
+                block->close();
+            }
+        }
+        if (drop) {
+            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
+            names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaUiConversionJob::collectBlockEntities(KvDbObjectId blockId, std::vector<KvDbObjectId>& ids,
+                                                            bool allEntities) {
+    if (blockId.isNull()) return Korv::eBadInput;
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, blockId, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
+    KvDbBlockTableRecord* block = KvDbBlockTableRecord::cast(object);
+    if (block == nullptr) {
+        object->close();
+        return Korv::eBadInput;
+    }
+    KvRxClass* camera = kvrxFindKvRxClass(L"KvDbCamera");
+    std::vector<KvDbObjectId> cameras;
+    for (const KvDbObjectId& id : block->entityIds()) {
+        KvDbEntity* entity = nullptr;
+        if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) continue;
+        const bool listed = allEntities || entity->isA() == nullptr || !isCopiedClass(entity->isA()->name(), true);
+        if (listed) {
+            ids.push_back(id);
+            if (camera != nullptr && entity->isA() == camera) cameras.push_back(id);
+        }
+        entity->close();
+    }
+    block->close();
+    for (const KvDbObjectId& id : cameras) {
+        KvDbEntity* entity = nullptr;
+        if (kvdbOpenObject(entity, id, KvDb::kForWrite) != Korv::eOk) continue;
+        entity->recordGraphicsModified();
+        entity->close();
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaUiConversionJob::collectNeglectedEntities(KvDbObjectId blockId, std::vector<KvDbObjectId>& ids) {
+    if (blockId.isNull()) return Korv::eBadInput;
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, blockId, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
+    KvDbBlockTableRecord* block = KvDbBlockTableRecord::cast(object);
+    if (block == nullptr) {
+        object->close();
+        return Korv::eBadInput;
+    }
+    for (const KvDbObjectId& id : block->entityIds()) {
+        KvDbEntity* entity = nullptr;
+        if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) continue;
+        if (entity->isA() != nullptr && isCopiedClass(entity->isA()->name(), false) &&
+            neglectedLayers.count(entity->layer()) != 0)
+            ids.push_back(id);
+        entity->close();
+    }
+    block->close();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaUiConversionJob::setLayerStates(bool on, KvDbDatabase* db) {
+    if (db == nullptr) return Korv::eBadInput;
+    if (on) {
+        thawedLayers.clear();
+        unlockedLayers.clear();
+        return forEachLayer(db, KvDb::kForWrite, [&](KvDbLayerTableRecord* layer) {
+            if (layer->isFrozen() && layer->setIsFrozen(false) == Korv::eOk) thawedLayers.insert(nameOf(layer));
+            if (layer->isLocked()) {
+                unlockedLayers.insert(nameOf(layer));
+                layer->setIsLocked(false);
+            }
+        });
+    }
+    const Korv::ErrorStatus es = forEachLayer(db, KvDb::kForWrite, [&](KvDbLayerTableRecord* layer) {
+        const std::wstring name = nameOf(layer);
+        if (thawedLayers.count(name) != 0) (void)layer->setIsFrozen(true);  // refused only for the current layer
+        if (unlockedLayers.count(name) != 0 && name != L"0") layer->setIsLocked(true);
+    });
+    thawedLayers.clear();
+    unlockedLayers.clear();
+    return es;
+}
+
+void ZevaUiConversionJob::purgeSystemDictionaries(KvDbDictionary* dictionary) {
+    if (dictionary == nullptr) return;
+    std::vector<KvDbObjectId> collected;
+    KvDbDictionaryIterator* it = dictionary->newIterator();
+    for (; it != nullptr && !it->done(); it->next()) {
+        std::wstring key = it->name() != nullptr ? it->name() : L"";
+        for (wchar_t& c : key) c = static_cast<wchar_t>(std::towlower(c));
+        const bool system = !key.empty() && std::any_of(std::begin(kSystemPrefixes), std::end(kSystemPrefixes),
+                                                        [&](const wchar_t* p) { return key.rfind(p, 0) == 0; });
+        if (system) collected.push_back(it->objectId());
+    }
+    delete it;
+    for (const KvDbObjectId& id : collected) {
+        KvDbObject* entry = nullptr;
+        if (kvdbOpenObject(entry, id, KvDb::kForWrite) != Korv::eOk) continue;
+        if (KvDbDictionary* sub = KvDbDictionary::cast(entry)) {
+            (void)clearDictionary(sub);  // entries that do not open stay
+            (void)sub->erase();
+        }
+        entry->close();
+    }
+}
+
+Korv::ErrorStatus ZevaUiConversionJob::clearDictionary(KvDbDictionary* dictionary) {
+    if (dictionary == nullptr) return Korv::eBadInput;
+    if (!dictionary->isWriteEnabled()) (void)dictionary->upgradeOpen();  // a read open can be upgraded
+    std::vector<KvDbObjectId> entries;
+    KvDbDictionaryIterator* it = dictionary->newIterator();
+    for (; it != nullptr && !it->done(); it->next()) entries.push_back(it->objectId());
+    delete it;
+    for (const KvDbObjectId& id : entries) {
+        KvDbObject* entry = nullptr;
+        if (kvdbOpenObject(entry, id, KvDb::kForWrite) != Korv::eOk) continue;
+        if (KvDbDictionary* sub = KvDbDictionary::cast(entry)) (void)clearDictionary(sub);
+        (void)entry->erase();
+        entry->close();
+    }
+    return Korv::eOk;
+}
