@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
+#include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntity.h"
@@ -200,6 +202,55 @@ TEST_F(ConversionJobSupportTest, TheSystemsSubDictionariesAreEmptiedAndErasedInA
     KvDbObject* inner = nullptr;
     EXPECT_NE(kvdbOpenObject(inner, innerId, KvDb::kForRead), Korv::eOk) << "the contents went too";
     EXPECT_EQ(ZevaUiConversionJob::clearDictionary(nullptr), Korv::eBadInput);
+}
+
+TEST_F(ConversionJobSupportTest, TheOutputIsWrittenInTheFormOfItsCodeAndOnlyCode64KeepsABackup) {
+    const std::string folder = driveC();
+    const struct {
+        int code;
+        const char* file;
+        const char* head;  // how the file starts (the host writes a comment first in a DXF file)
+        bool backup;
+        Korv::ErrorStatus status;
+    } cases[] = {
+        {64, "a.dwg", nullptr, true, Korv::eOk},
+        {12, "b.dwg", nullptr, false, Korv::eOk},
+        {1, "c.dxf", "999", false, Korv::eOk},
+        {61, "d.dxf", "999", false, Korv::eOk},
+        {99, "e.dwg", nullptr, false, static_cast<Korv::ErrorStatus>(37)},
+    };
+    for (const auto& c : cases) {
+        const std::string native = folder + "/" + c.file;
+        {
+            FILE* old = std::fopen(native.c_str(), "w");
+            ASSERT_NE(old, nullptr);
+            std::fputs("old", old);
+            std::fclose(old);
+        }
+        ZevaUiConversionJob job(3);
+        job.settings.saveFormat = c.code;
+        job.settings.fileName = (L"C:\\" + kv::fromUtf8(c.file)).c_str();
+        EXPECT_EQ(job.saveOutput(db), c.status) << c.code;
+        FILE* bak = std::fopen((native + ".bak").c_str(), "r");
+        if (bak == nullptr) bak = std::fopen((native.substr(0, native.size() - 4) + ".bak").c_str(), "r");
+        EXPECT_EQ(bak != nullptr, c.backup) << c.code;
+        if (bak != nullptr) std::fclose(bak);
+        FILE* written = std::fopen(native.c_str(), "r");
+        ASSERT_NE(written, nullptr);
+        char head[4] = {};
+        EXPECT_EQ(std::fread(head, 1, 3, written), 3u);
+        std::fclose(written);
+        if (c.status != Korv::eOk) {
+            EXPECT_STREQ(head, "old") << "a refused code writes nothing";
+        } else {
+            EXPECT_STRNE(head, "old") << c.code;
+        }
+        if (c.head != nullptr) {
+            EXPECT_STREQ(head, c.head) << c.code;
+        }
+    }
+    ZevaUiConversionJob job(3);
+    EXPECT_EQ(job.saveOutput(nullptr), Korv::eBadInput);
 }
 
 } // namespace

@@ -20,6 +20,20 @@ constexpr const wchar_t* kArrowBlocks[] = {L"_Oblique", L"_Origin", L"_ArchTick"
 // Key prefixes (lower case) of the system's dictionaries.
 constexpr const wchar_t* kSystemPrefixes[] = {L"qel", L"qz", L"jn", L"zeva", L"zinta"};
 
+// What a save-format code writes.
+struct SaveForm {
+    int code;
+    bool dxf;
+    KvDb::DwgVersion version;
+};
+constexpr SaveForm kSaveForms[] = {
+    {1, true, KvDb::kDHL_1009},    {12, false, KvDb::kDHL_1015}, {13, true, KvDb::kDHL_1015},
+    {24, false, KvDb::kDHL_1018},  {25, true, KvDb::kDHL_1018},  {36, false, KvDb::kDHL_1021},
+    {37, true, KvDb::kDHL_1021},   {48, false, KvDb::kDHL_1024}, {49, true, KvDb::kDHL_1024},
+    {60, false, KvDb::kDHL_1027},  {61, true, KvDb::kDHL_1027},  {64, false, KvDb::kDHL_1032},
+    {65, true, KvDb::kDHL_1032},
+};
+
 bool isArrowBlock(const std::wstring& name) {
     return std::any_of(std::begin(kArrowBlocks), std::end(kArrowBlocks),
                        [&](const wchar_t* arrow) { return name == arrow; });
@@ -196,4 +210,19 @@ Korv::ErrorStatus ZevaUiConversionJob::clearDictionary(KvDbDictionary* dictionar
         entry->close();
     }
     return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaUiConversionJob::saveOutput(KvDbDatabase* db) {
+    if (db == nullptr) return Korv::eBadInput;
+    const SaveForm* form = nullptr;
+    for (const SaveForm& f : kSaveForms)
+        if (f.code == settings.saveFormat) form = &f;
+    if (form == nullptr) return Korv::eFileNotFound;
+    try {
+        const wchar_t* path = settings.fileName.GetString();
+        if (form->dxf) return db->dxfOut(path, 16, form->version);
+        return db->saveAs(path, form->code == 64, form->version);
+    } catch (...) {
+        return Korv::eInvalidContext;
+    }
 }
