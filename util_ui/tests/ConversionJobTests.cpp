@@ -253,4 +253,48 @@ TEST_F(ConversionJobSupportTest, TheOutputIsWrittenInTheFormOfItsCodeAndOnlyCode
     EXPECT_EQ(job.saveOutput(nullptr), Korv::eBadInput);
 }
 
+TEST_F(ConversionJobSupportTest, FlatteningProjectsBlockContentsAndRepairsOrErasesHatches) {
+    const KvDbObjectId block = testkit::addBlock(*db, L"PARTS");
+    const KvDbObjectId line = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 2), KvGePoint3d(1, 0, 5)), block);
+    auto hatchOf = [&](std::initializer_list<KvGePoint2d> loop) {
+        auto* hatch = new KvDbHatch;
+        (void)hatch->setPattern(KvDbHatchDefs::kPreDefined, L"SOLID");
+        KvArray<KvGePoint2d> points;
+        for (const KvGePoint2d& p : loop) points.append(p);
+        EXPECT_EQ(hatch->appendLoop(KvDbHatchDefs::kPolyline | KvDbHatchDefs::kOutermost, points, KvArray<double>()),
+                  Korv::eOk);
+        return testkit::addEntity(db, hatch, block);
+    };
+    const KvDbObjectId repeated = hatchOf({{0, 0}, {4, 0}, {4, 4}, {4, 4}, {0, 4}, {0, 0}});
+    const KvDbObjectId tiny = hatchOf({{0, 0}, {0.001, 0}, {0.001, 0.001}});
+
+    ZevaUiConversionJob::resetClassSets();
+    ZevaUiConversionJob job(3);
+    ASSERT_EQ(job.flattenBlockDefinitions(db, true, true), Korv::eOk);
+    std::vector<KvDbObjectId> ids;
+    ASSERT_EQ(job.collectBlockEntities(block, ids, true), Korv::eOk);
+    ASSERT_EQ(ids.size(), 2u) << "the tiny hatch is erased";
+    bool sawLine = false;
+    for (const KvDbObjectId& id : ids) {
+        KvDbEntity* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+        if (const KvDbLine* l = KvDbLine::cast(e)) {
+            sawLine = true;
+            EXPECT_DOUBLE_EQ(l->startPoint().z, 0.0);
+            EXPECT_DOUBLE_EQ(l->endPoint().z, 0.0);
+        } else if (const KvDbHatch* h = KvDbHatch::cast(e)) {
+            EXPECT_EQ(id, repeated);
+            int type = 0;
+            KvArray<KvGePoint2d> v;
+            KvArray<double> b;
+            ASSERT_EQ(h->getLoopAt(0, type, v, b), Korv::eOk);
+            EXPECT_EQ(v.length(), 4) << "the repeated corner and the closing point went";
+        }
+        e->close();
+    }
+    EXPECT_TRUE(sawLine);
+    (void)line;
+    (void)tiny;
+}
+
 } // namespace

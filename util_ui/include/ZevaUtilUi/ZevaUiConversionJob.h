@@ -79,6 +79,10 @@ public:
     static void purgeSystemDictionaries(KvDbDictionary* dictionary);
     /// Erases every entry, sub-dictionaries emptied first. 3 without a dictionary.
     static Korv::ErrorStatus clearDictionary(KvDbDictionary* dictionary);
+    /// After an explode: the entities of the blocks to flatten are projected onto the XY plane
+    /// (`project`), and hatch polyline loops cleared of repeated vertices; a hatch whose loop
+    /// cannot be repaired or gives no area is erased (`repairHatches`).
+    Korv::ErrorStatus flattenBlockDefinitions(KvDbDatabase* db, bool project, bool repairHatches);
     /// Writes the drawing to the settings' file in the form and version of its save format (code
     /// 64 keeps an existing file as a backup). 3 without a drawing, 37 for a code the conversion
     /// does not write, 123 when the writing throws; else the host's save status.

@@ -2,9 +2,14 @@
 /// on, the frozen and locked layers it thaws and unlocks for a run, and the removal of the system's
 /// dictionaries.
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
+#include "ZevaUtilUi/ZevaUiExplodeStream.h"
+#include "kvdb/KvDbEntities.h"
+#include "qelprofile/QelGeProfile.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntity.h"
@@ -61,6 +66,69 @@ std::wstring nameOf(const KvDbSymbolTableRecord* record) {
     std::wstring name;
     (void)record->getName(name);  // an open record has a name
     return name;
+}
+
+// Takes repeated vertices (closer than 1e-5) out of the polyline loops of a hatch; false when a
+// loop cannot be read, rebuilt or gives no valid profile of some area: the hatch is then erased.
+bool repairHatch(KvDbHatch* hatch) {
+    constexpr double kSame = 1e-5;
+    for (int i = 0; i < hatch->numLoops(); ++i) {
+        if ((hatch->loopTypeAt(i) & KvDbHatchDefs::kPolyline) == 0) continue;  // an edge loop stays
+        int type = 0;
+        KvArray<KvGePoint2d> vertices;
+        KvArray<double> bulges;
+        if (hatch->getLoopAt(i, type, vertices, bulges) != Korv::eOk) return false;
+        const bool withBulges = bulges.length() == vertices.length();
+        bool changed = false;
+        for (int k = vertices.length() - 1; k >= 1; --k) {
+            if (vertices[k].distanceTo(vertices[k - 1]) < kSame) {
+                vertices.removeAt(k);
+                if (withBulges) bulges.removeAt(k);
+                changed = true;
+            }
+        }
+        if (vertices.length() > 1 && vertices.last().distanceTo(vertices.first()) < kSame) {
+            vertices.removeLast();
+            if (withBulges) bulges.removeLast();
+            changed = true;
+        }
+        if (changed &&
+            (hatch->removeLoopAt(i) != Korv::eOk || hatch->insertLoopAt(i, type, vertices, bulges) != Korv::eOk))
+            return false;
+        // The profile's ring runs back to its first point.
+        KvArray<KvGePoint2d> ring = vertices;
+        KvArray<double> ringBulges = withBulges ? bulges : KvArray<double>();
+        if (!ring.isEmpty()) ring.append(ring.first());
+        if (withBulges) ringBulges.append(0.0);
+        QelGeProfile* profile = nullptr;
+        const bool valid = QzDbProfileUtils::createProfile(ring, ringBulges, profile) == Korv::eOk &&
+                           profile != nullptr && profile->numRings() > 0 && std::fabs(profile->area()) >= kSame &&
+                           profile->isValid();
+        delete profile;
+        if (!valid) return false;
+    }
+    return true;
+}
+
+// Gives the projection of a curve the old entity's place: same properties, same block.
+void replaceBy(KvDbEntity* old, KvDbEntity* projected) {
+    (void)projected->setLayer(old->layerId());
+    (void)projected->setColor(old->color());
+    if (!old->linetypeId().isNull()) (void)projected->setLinetype(old->linetypeId());
+    (void)projected->setLinetypeScale(old->linetypeScale());
+    (void)projected->setLineWeight(old->lineWeight());
+    KvDbBlockTableRecord* block = nullptr;
+    if (kvdbOpenObject(block, old->blockId(), KvDb::kForWrite) != Korv::eOk) {
+        delete projected;
+        return;
+    }
+    if (block->appendKvDbEntity(projected) == Korv::eOk) {
+        projected->close();
+        (void)old->erase();
+    } else {
+        delete projected;
+    }
+    block->close();
 }
 
 } // namespace
@@ -225,4 +293,31 @@ Korv::ErrorStatus ZevaUiConversionJob::saveOutput(KvDbDatabase* db) {
     } catch (...) {
         return Korv::eInvalidContext;
     }
+}
+
+Korv::ErrorStatus ZevaUiConversionJob::flattenBlockDefinitions(KvDbDatabase* db, bool project, bool repairHatches) {
+    std::vector<KvDbObjectId> blocks;
+    std::vector<std::wstring> names;
+    if (Korv::ErrorStatus es = collectBlocks(blocks, names, db, 3); es != Korv::eOk) return es;
+    const KvGeMatrix3d plan = ZevaUiExplodeStream::planProjection();
+    for (const KvDbObjectId& blockId : blocks) {
+        std::vector<KvDbObjectId> ids;
+        if (collectBlockEntities(blockId, ids, true) != Korv::eOk) continue;
+        for (const KvDbObjectId& id : ids) {
+            KvDbEntity* entity = nullptr;
+            if (kvdbOpenObject(entity, id, KvDb::kForWrite) != Korv::eOk) continue;
+            if (project && entity->isA() != nullptr && isCopiedClass(entity->isA()->name(), false) &&
+                entity->isA() != KvDbPoint::desc()) {
+                KvDbEntity* flat = entity;
+                ZevaUiExplodeStream::flattenEntity(flat, plan, true);
+                if (flat != entity) replaceBy(entity, flat);
+            }
+            if (repairHatches && !entity->isErased()) {
+                if (KvDbHatch* hatch = KvDbHatch::cast(entity); hatch != nullptr && !repairHatch(hatch))
+                    (void)hatch->erase();
+            }
+            entity->close();
+        }
+    }
+    return Korv::eOk;
 }
