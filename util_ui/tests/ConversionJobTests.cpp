@@ -255,7 +255,8 @@ TEST_F(ConversionJobSupportTest, TheOutputIsWrittenInTheFormOfItsCodeAndOnlyCode
 
 TEST_F(ConversionJobSupportTest, FlatteningProjectsBlockContentsAndRepairsOrErasesHatches) {
     const KvDbObjectId block = testkit::addBlock(*db, L"PARTS");
-    const KvDbObjectId line = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 2), KvGePoint3d(1, 0, 5)), block);
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 2), KvGePoint3d(1, 0, 5)), block);
+    const KvDbObjectId level = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 1, 3), KvGePoint3d(1, 1, 3)), block);
     auto hatchOf = [&](std::initializer_list<KvGePoint2d> loop) {
         auto* hatch = new KvDbHatch;
         (void)hatch->setPattern(KvDbHatchDefs::kPreDefined, L"SOLID");
@@ -273,13 +274,14 @@ TEST_F(ConversionJobSupportTest, FlatteningProjectsBlockContentsAndRepairsOrEras
     ASSERT_EQ(job.flattenBlockDefinitions(db, true, true), Korv::eOk);
     std::vector<KvDbObjectId> ids;
     ASSERT_EQ(job.collectBlockEntities(block, ids, true), Korv::eOk);
-    ASSERT_EQ(ids.size(), 2u) << "the tiny hatch is erased";
-    bool sawLine = false;
+    ASSERT_EQ(ids.size(), 3u) << "the tiny hatch is erased";
+    EXPECT_NE(std::find(ids.begin(), ids.end(), level), ids.end()) << "a level line is moved in place";
+    int lines = 0;
     for (const KvDbObjectId& id : ids) {
         KvDbEntity* e = nullptr;
         ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
         if (const KvDbLine* l = KvDbLine::cast(e)) {
-            sawLine = true;
+            ++lines;
             EXPECT_DOUBLE_EQ(l->startPoint().z, 0.0);
             EXPECT_DOUBLE_EQ(l->endPoint().z, 0.0);
         } else if (const KvDbHatch* h = KvDbHatch::cast(e)) {
@@ -292,8 +294,7 @@ TEST_F(ConversionJobSupportTest, FlatteningProjectsBlockContentsAndRepairsOrEras
         }
         e->close();
     }
-    EXPECT_TRUE(sawLine);
-    (void)line;
+    EXPECT_EQ(lines, 2);
     (void)tiny;
 }
 

@@ -204,7 +204,10 @@ KvGeMatrix3d ZevaUiExplodeStream::planProjection() {
 
 void ZevaUiExplodeStream::flattenEntity(KvDbEntity*& entity, const KvGeMatrix3d& m, bool projectCurves) {
     if (entity == nullptr) return;
-    if (projectCurves) {
+    // A line already parallel to the plan needs no new curve: it is moved in place below.
+    const KvDbLine* flatLine = KvDbLine::cast(entity);
+    const bool parallel = flatLine != nullptr && std::fabs(flatLine->startPoint().z - flatLine->endPoint().z) < 1e-9;
+    if (projectCurves && !parallel) {
         if (const KvDbCurve* curve = KvDbCurve::cast(entity)) {
             KvGePoint3d origin;
             KvGeVector3d x, y, z;
