@@ -44,7 +44,7 @@ bool isArrowBlock(const std::wstring& name) {
                        [&](const wchar_t* arrow) { return name == arrow; });
 }
 
-// Visits every layer of the drawing open for write (status of the table access).
+// Visits every layer of the drawing opened in `mode` (status of the table access).
 template <class Visit>
 Korv::ErrorStatus forEachLayer(KvDbDatabase* db, KvDb::OpenMode mode, Visit visit) {
     KvDbLayerTable* table = nullptr;
