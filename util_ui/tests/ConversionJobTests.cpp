@@ -253,6 +253,45 @@ TEST_F(ConversionJobSupportTest, TheOutputIsWrittenInTheFormOfItsCodeAndOnlyCode
     EXPECT_EQ(job.saveOutput(nullptr), Korv::eBadInput);
 }
 
+TEST_F(ConversionJobSupportTest, SymbolTablesGoOverWithoutLayoutsReferencesAndNeglectedFrozenLayers) {
+    setLayer(L"WALLS", false, false);
+    setLayer(L"OFF", true, false);
+    const KvDbObjectId door = testkit::addBlock(*db, L"DOOR");
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), door);
+    const KvDbObjectId xref = testkit::addBlock(*db, L"SITE");
+    KvDbBlockTableRecord* record = nullptr;
+    ASSERT_EQ(kvdbOpenObject(record, xref, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(record->setPathName(L"C:\\plans\\site.dwg"), Korv::eOk);
+    record->close();
+
+    KvDbDatabase target(true, true);
+    ZevaUiConversionJob job(3);
+    job.settings.neglectFrozenLayers = true;
+    ASSERT_EQ(job.transferSymbolTable(db, &target, db->layerTableId(), KvDb::kDrcIgnore, true), Korv::eOk);
+    ASSERT_EQ(job.transferSymbolTable(db, &target, db->blockTableId(), KvDb::kDrcIgnore, true), Korv::eOk);
+    KvDbLayerTable* layers = nullptr;
+    ASSERT_EQ(target.getLayerTable(layers, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(layers->has(L"WALLS"));
+    EXPECT_FALSE(layers->has(L"OFF")) << "a frozen layer stays behind";
+    layers->close();
+    KvDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(target.getBlockTable(blocks, KvDb::kForRead), Korv::eOk);
+    KvDbObjectId copied;
+    EXPECT_EQ(blocks->getAt(L"DOOR", copied), Korv::eOk);
+    EXPECT_FALSE(blocks->has(L"SITE"));
+    blocks->close();
+    KvDbIdPair pair;
+    pair.setKey(door);
+    ASSERT_TRUE(job.idMapping.compute(pair)) << "the pair is kept";
+    EXPECT_EQ(pair.value(), copied);
+    KvDbBlockTableRecord* copy = nullptr;
+    ASSERT_EQ(kvdbOpenObject(copy, copied, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(copy->entityIds().length(), 1) << "the block's entities come along";
+    copy->close();
+    EXPECT_EQ(job.transferSymbolTable(db, nullptr, db->layerTableId(), KvDb::kDrcIgnore, true), Korv::eBadInput);
+    EXPECT_EQ(job.transferSymbolTable(db, &target, db->modelSpaceId(), KvDb::kDrcIgnore, true), Korv::eBadInput);
+}
+
 TEST_F(ConversionJobSupportTest, FlatteningProjectsBlockContentsAndRepairsOrErasesHatches) {
     const KvDbObjectId block = testkit::addBlock(*db, L"PARTS");
     testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 2), KvGePoint3d(1, 0, 5)), block);

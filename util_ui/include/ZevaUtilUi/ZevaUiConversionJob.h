@@ -79,6 +79,11 @@ public:
     static void purgeSystemDictionaries(KvDbDictionary* dictionary);
     /// Erases every entry, sub-dictionaries emptied first. 3 without a dictionary.
     static Korv::ErrorStatus clearDictionary(KvDbDictionary* dictionary);
+    /// Copies the records of a symbol table of `source` into the same table of `target` (layouts,
+    /// external-reference blocks and, when frozen layers are neglected, frozen layers left out),
+    /// the pairs of ids kept in idMapping. 3 for a missing drawing or table; nothing to copy is 0.
+    Korv::ErrorStatus transferSymbolTable(KvDbDatabase* source, KvDbDatabase* target, KvDbObjectId table,
+                                          KvDb::DuplicateRecordCloning cloning, bool translateNow);
     /// After an explode: the entities of the blocks to flatten are projected onto the XY plane
     /// (`project`), and hatch polyline loops cleared of repeated vertices; a hatch whose loop
     /// cannot be repaired or gives no area is erased (`repairHatches`).

@@ -295,6 +295,49 @@ Korv::ErrorStatus ZevaUiConversionJob::saveOutput(KvDbDatabase* db) {
     }
 }
 
+Korv::ErrorStatus ZevaUiConversionJob::transferSymbolTable(KvDbDatabase* source, KvDbDatabase* target,
+                                                            KvDbObjectId tableId, KvDb::DuplicateRecordCloning cloning,
+                                                            bool translateNow) {
+    if (source == nullptr || target == nullptr || tableId.isNull()) return Korv::eBadInput;
+    const std::pair<KvDbObjectId, KvDbObjectId> tables[] = {
+        {source->blockTableId(), target->blockTableId()},
+        {source->layerTableId(), target->layerTableId()},
+        {source->textStyleTableId(), target->textStyleTableId()},
+        {source->dimStyleTableId(), target->dimStyleTableId()},
+        {source->linetypeTableId(), target->linetypeTableId()},
+        {source->regAppTableId(), target->regAppTableId()},
+        {source->viewportTableId(), target->viewportTableId()},
+        {source->viewTableId(), target->viewTableId()},
+        {source->UCSTableId(), target->UCSTableId()},
+    };
+    KvDbObjectId targetTable;
+    for (const auto& pair : tables)
+        if (pair.first == tableId) targetTable = pair.second;
+    if (targetTable.isNull()) return Korv::eBadInput;
+    KvDbSymbolTable* table = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(table, tableId, KvDb::kForRead); es != Korv::eOk) return es;
+    KvDbObjectIdArray ids;
+    KvDbSymbolTableIterator* it = nullptr;
+    if (table->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) {
+            KvDbSymbolTableRecord* record = nullptr;
+            if (it->getRecord(record, KvDb::kForRead) != Korv::eOk) continue;
+            bool skip = false;
+            if (const KvDbBlockTableRecord* block = KvDbBlockTableRecord::cast(record))
+                skip = block->isLayout() || block->isFromExternalReference() || block->isDependent() ||
+                       block->xrefStatus() == 1;
+            if (const KvDbLayerTableRecord* layer = KvDbLayerTableRecord::cast(record))
+                skip = settings.neglectFrozenLayers && layer->isFrozen();
+            if (!skip) ids.append(record->objectId());
+            record->close();
+        }
+    }
+    delete it;
+    table->close();
+    if (ids.isEmpty()) return Korv::eOk;
+    return target->wblockCloneObjects(ids, targetTable, idMapping, cloning, !translateNow);
+}
+
 Korv::ErrorStatus ZevaUiConversionJob::flattenBlockDefinitions(KvDbDatabase* db, bool project, bool repairHatches) {
     std::vector<KvDbObjectId> blocks;
     std::vector<std::wstring> names;
