@@ -203,6 +203,13 @@ struct Cloner {
         KvDbObjectId id;
         Korv::ErrorStatus es = Korv::eOk;
         KvDbObject* ownerObj = objectOf(owner);
+        // A symbol record cloned into a symbol table joins it by name, as records met through a
+        // reference do.
+        if (primary && KvDbSymbolTable::cast(ownerObj) && KvDbSymbolTableRecord::cast(src)) {
+            delete copy;
+            const KvDbObjectId joined = record(KvDbSymbolTableRecord::cast(src));
+            return joined.isNull() ? nullptr : objectOf(joined);
+        }
         if (primary && KvDbBlockTableRecord::cast(ownerObj)) {
             auto* e = KvDbEntity::cast(copy);
             auto* b = KvDbBlockTableRecord::cast(ownerObj);

@@ -175,6 +175,8 @@ Korv::ErrorStatus kvgiFromTextStyle(KvGiTextStyle& style, KvDbObjectId textStyle
     style.setTextSize(rec->textSize());
     style.setXScale(rec->xScale());
     style.setObliquingAngle(rec->obliquingAngle());
+    const wchar_t* name = nullptr;
+    if (rec->getName(name) == Korv::eOk) style.setStyleName(name);
     rec->close();
     return (style.loadStyleRec() & KvGiTextStyle::kLoaded) ? Korv::eOk : Korv::eBadInput;
 }

@@ -8,6 +8,7 @@
 
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbXline.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGePlane.h"
 #include "qelprofile/QelGeProfile.h"
@@ -143,7 +144,8 @@ void QelStreamKorv::setRepComponentsHook(RepComponentsHook hook) { gComponentsHo
 int QelStreamKorv::stackDepth() const {
     return static_cast<int>(mTransforms.size() - 1 + mLayers.size() + mSets.size() + mColors.size() +
                             mComponents.size() + mObjects.size() + mMarkers.size() + mComponentObjects.size() +
-                            mDispComps.size() + mLinetypes.size() + mLineweights.size());
+                            mDispComps.size() + mLinetypes.size() + mLineweights.size() + mFillModes.size() +
+                            mLinetypeScales.size() + mScales.size());
 }
 
 bool QelStreamKorv::isStreamClass(const wchar_t* className) const {
@@ -373,22 +375,75 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
             if (loop.size() >= 3) loops.push_back(std::move(loop));
         }
         if (!loops.empty()) streamWcsHatch(loops, h->patternName(), h->patternScale(), h->patternAngle());
+    } else if (const KvDbEllipse* el = KvDbEllipse::cast(entity)) {
+        const KvGeMatrix3d& m = currentTransform();
+        KvGeVector3d n = m * el->normal();
+        if (n.length() > 0) n.normalize();
+        streamWcsEllipse(m * el->center(), n, m * el->majorAxis(), el->radiusRatio(), el->startAngle(),
+                         el->endAngle());
+    } else if (const KvDbRay* ray = KvDbRay::cast(entity)) {
+        const KvGeMatrix3d& m = currentTransform();
+        streamRayWcs(m * ray->basePoint(), m * (ray->basePoint() + ray->unitDir()));
+    } else if (const KvDbXline* xl = KvDbXline::cast(entity)) {
+        const KvGeMatrix3d& m = currentTransform();
+        streamXlineWcs(m * xl->basePoint(), m * (xl->basePoint() + xl->unitDir()));
     } else if (const KvDbBlockReference* br = KvDbBlockReference::cast(entity)) {
         KvDbBlockTableRecord* block = nullptr;
         if (kvdbOpenObject(block, br->blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
-            pushTransform(br->blockTransform());
+            std::vector<const KvDbEntity*> contents;
             for (const KvDbObjectId& id : block->entityIds()) {
                 KvDbEntity* e = nullptr;
-                if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) continue;
-                stream(e);
-                e->close();
+                if (kvdbOpenObject(e, id, KvDb::kForRead) == Korv::eOk) contents.push_back(e);
             }
+            pushTransform(br->blockTransform());
+            pushScale(currentScale() * br->scaleFactors());
+            streamBlockContents(br, contents);
+            popScale();
             popTransform();
+            for (const KvDbEntity* e : contents) const_cast<KvDbEntity*>(e)->close();
             block->close();
         }
     }
     popObject();
 }
+
+void QelStreamKorv::streamBlockContents(const KvDbEntity*, const std::vector<const KvDbEntity*>& entities) {
+    for (const KvDbEntity* e : entities) stream(e);
+}
+
+// ---- further traits and options ---------------------------------------------------------------
+
+void QelStreamKorv::pushFillMode(bool fill) {
+    mFillModes.push_back(mFill);
+    mFill = fill;
+}
+void QelStreamKorv::popFillMode() {
+    if (mFillModes.empty()) return;
+    mFill = mFillModes.back();
+    mFillModes.pop_back();
+}
+void QelStreamKorv::pushLinetypeScale(double scale) { mLinetypeScales.push_back(scale); }
+void QelStreamKorv::popLinetypeScale() {
+    if (!mLinetypeScales.empty()) mLinetypeScales.pop_back();
+}
+void QelStreamKorv::pushScale(const KvGeScale3d& scale) { mScales.push_back(scale); }
+void QelStreamKorv::popScale() {
+    if (!mScales.empty()) mScales.pop_back();
+}
+bool QelStreamKorv::hasTraits() const {
+    return !mColors.empty() || !mLayers.empty() || !mLinetypes.empty() || !mLineweights.empty() ||
+           !mLinetypeScales.empty() || !mTrueColors.empty();
+}
+void QelStreamKorv::setDrawingOption(int index, bool on) {
+    if (index == 0 || index == 1) mDrawingOptions[index] = on;
+}
+bool QelStreamKorv::drawingOption(int index) const { return (index == 0 || index == 1) && mDrawingOptions[index]; }
+void QelStreamKorv::streamWcsEllipse(const KvGePoint3d&, const KvGeVector3d&, const KvGeVector3d&, double, double,
+                                     double) {}
+void QelStreamKorv::streamXlineWcs(const KvGePoint3d&, const KvGePoint3d&) {}
+void QelStreamKorv::streamRayWcs(const KvGePoint3d&, const KvGePoint3d&) {}
+void QelStreamKorv::pushClipBoundary(KvGiClipBoundary*) {}
+void QelStreamKorv::popClipBoundary() {}
 
 // ---- world primitives ---------------------------------------------------------------------
 

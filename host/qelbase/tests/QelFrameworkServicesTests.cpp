@@ -314,6 +314,100 @@ TEST(QelStreamKorvTest, ComponentsOfTheCurrentRepresentationAndPerEntitySetUp) {
     got[0]->close();
 }
 
+// Records what a reference's contents are drawn under.
+class ContentsStream : public QelStreamKorv {
+public:
+    void streamBlockContents(const KvDbEntity* object, const std::vector<const KvDbEntity*>& entities) override {
+        calls.push_back({object, entities.size(), currentScale(), scaleApplies()});
+        QelStreamKorv::streamBlockContents(object, entities);
+    }
+    void streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) override { ends.push_back({a, b}); }
+    using QelStreamKorv::streamWcs;
+    struct Call {
+        const KvDbEntity* object;
+        size_t count;
+        KvGeScale3d scale;
+        bool applies;
+    };
+    std::vector<Call> calls;
+    std::vector<std::pair<KvGePoint3d, KvGePoint3d>> ends;
+};
+
+TEST(QelStreamKorvTest, FillLinetypeScaleAndScaleStacksAndTheOptionsAStreamKeeps) {
+    QelStreamKorv stream;
+    EXPECT_TRUE(stream.fillMode());
+    stream.pushFillMode(false);
+    stream.pushFillMode(true);
+    stream.popFillMode();
+    EXPECT_FALSE(stream.fillMode()) << "the pop brings the mode before back";
+    stream.popFillMode();
+    stream.popFillMode();  // an empty stack keeps the current mode
+    EXPECT_TRUE(stream.fillMode());
+
+    EXPECT_FALSE(stream.hasTraits());
+    EXPECT_DOUBLE_EQ(stream.currentLinetypeScale(), 1.0);
+    stream.pushLinetypeScale(2.5);
+    EXPECT_TRUE(stream.hasTraits());
+    EXPECT_DOUBLE_EQ(stream.currentLinetypeScale(), 2.5);
+    EXPECT_EQ(stream.stackDepth(), 1);
+    stream.popLinetypeScale();
+    stream.pushColor(0);
+    stream.pushColor(3);
+    EXPECT_EQ(stream.colorStack(), (std::vector<int>{0, 3}));
+    stream.popColor();
+    stream.popColor();
+    EXPECT_FALSE(stream.hasTraits());
+
+    EXPECT_FALSE(stream.scaleApplies());
+    stream.pushScale(KvGeScale3d(1, 2, -1));
+    EXPECT_TRUE(stream.scaleApplies());
+    EXPECT_DOUBLE_EQ(stream.currentScale().sz, -1.0);
+    stream.popScale();
+    EXPECT_FALSE(stream.scaleApplies());
+    EXPECT_EQ(stream.stackDepth(), 0);
+
+    EXPECT_FALSE(stream.cloningEnabled());
+    EXPECT_TRUE(stream.drawingOption(0) && stream.drawingOption(1));
+    stream.setDrawingOption(1, false);
+    stream.setDrawingOption(5, false);  // no such option
+    EXPECT_TRUE(stream.drawingOption(0));
+    EXPECT_FALSE(stream.drawingOption(1));
+    EXPECT_FALSE(stream.drawingOption(5));
+    stream.pushClipBoundary(nullptr);  // the base keeps none
+    stream.popClipBoundary();
+    EXPECT_EQ(stream.stackDepth(), 0);
+}
+
+TEST(QelStreamKorvTest, AReferenceDrawsItsContentsThroughTheBlockContentsWithItsScalePushed) {
+    KvDbDatabase db;
+    const KvDbObjectId inner = testkit::addBlock(db, L"INNER");
+    testkit::addEntity(&db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), inner);
+    const KvDbObjectId outer = testkit::addBlock(db, L"OUTER");
+    auto* nested = new KvDbBlockReference(KvGePoint3d(0, 0, 0), inner);
+    ASSERT_EQ(nested->setScaleFactors(KvGeScale3d(2, 2, 2)), Korv::eOk);
+    testkit::addEntity(&db, nested, outer);
+    testkit::addEntity(&db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 1, 0)), outer);
+    auto* top = new KvDbBlockReference(KvGePoint3d(10, 0, 0), outer);
+    ASSERT_EQ(top->setScaleFactors(KvGeScale3d(1, 3, -1)), Korv::eOk);
+    const KvDbObjectId topId = testkit::addEntity(&db, top);
+
+    KvDbEntity* reference = nullptr;
+    ASSERT_EQ(kvdbOpenObject(reference, topId, KvDb::kForRead), Korv::eOk);
+    ContentsStream stream;
+    stream.stream(reference);
+    reference->close();
+    ASSERT_EQ(stream.calls.size(), 2u);
+    EXPECT_EQ(stream.calls[0].count, 2u);
+    EXPECT_TRUE(stream.calls[0].applies);
+    EXPECT_TRUE(stream.calls[0].scale.isEqualTo(KvGeScale3d(1, 3, -1)));
+    EXPECT_EQ(stream.calls[1].count, 1u);
+    EXPECT_TRUE(stream.calls[1].scale.isEqualTo(KvGeScale3d(2, 6, -2))) << "nested scales multiply";
+    ASSERT_EQ(stream.ends.size(), 2u) << "each line once";
+    EXPECT_TRUE(stream.ends[0].second.isEqualTo(KvGePoint3d(12, 0, 0)));
+    EXPECT_FALSE(stream.scaleApplies());
+    EXPECT_EQ(stream.stackDepth(), 0);
+}
+
 TEST(QelWorkingDatabaseTest, ASwitchPutsThePreviousDrawingBack) {
     KvDbDatabase first(true, true), second(true, true);
     kvdbHostApplicationServices()->setWorkingDatabase(&first);

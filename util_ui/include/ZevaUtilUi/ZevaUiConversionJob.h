@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "ZevaUtilUi/JnUi2DElementsDialog.h"
+#include "kvbase/ErrorStatus.h"
 #include "kvbase/export.h"
 #include "kvdb/KvDbIdMapping.h"
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGePoint3d.h"
 
 class KvDbBlockTableRecord;
+class KvDbDatabase;
+class KvDbDictionary;
 class KvDbEntity;
 
 /// Produced entities, not yet in any drawing, by the object they came from (the null id: straight
@@ -51,6 +54,44 @@ public:
     static const std::vector<std::wstring>& dimensionClasses();
     /// Empties both lists (the module's unload).
     static void clearClassSets();
+
+    // ---- block definitions, layers and dictionaries ----------------------------------------
+    /// Adds the name of every frozen layer of the drawing to neglectedLayers.
+    Korv::ErrorStatus collectFrozenLayers(KvDbDatabase* db);
+    /// The block definitions of a kind (0/1 for the conversion, 1 with the layouts; 2 external
+    /// references; 3 to flatten; 4 layouts) without the dimension arrow blocks and, but for kind 2,
+    /// without blocks that come from or depend on an external reference. A null drawing: the
+    /// working one (124 without).
+    Korv::ErrorStatus collectBlocks(std::vector<KvDbObjectId>& ids, std::vector<std::wstring>& names,
+                                    KvDbDatabase* db, int kind);
+    /// The entities of a block definition: all, or those of classes that are not copied. Cameras
+    /// among them are marked modified so that the host regenerates them. 3 for a null id or a
+    /// record that is no block definition, 15 when it does not open.
+    Korv::ErrorStatus collectBlockEntities(KvDbObjectId block, std::vector<KvDbObjectId>& ids, bool allEntities);
+    /// The entities of copied classes (dimensions not counted) that lie on neglected layers.
+    Korv::ErrorStatus collectNeglectedEntities(KvDbObjectId block, std::vector<KvDbObjectId>& ids);
+    /// On: every frozen layer is thawed and every locked one unlocked, their names kept; off: they
+    /// are frozen and locked again (layer 0 is never locked again) and the names forgotten. 3
+    /// without a drawing.
+    Korv::ErrorStatus setLayerStates(bool on, KvDbDatabase* db);
+    /// Empties and erases the sub-dictionaries whose keys begin (in any case) with one of the
+    /// system's prefixes; other entries stay.
+    static void purgeSystemDictionaries(KvDbDictionary* dictionary);
+    /// Erases every entry, sub-dictionaries emptied first. 3 without a dictionary.
+    static Korv::ErrorStatus clearDictionary(KvDbDictionary* dictionary);
+    /// Copies the records of a symbol table of `source` into the same table of `target` (layouts,
+    /// external-reference blocks and, when frozen layers are neglected, frozen layers left out),
+    /// the pairs of ids kept in idMapping. 3 for a missing drawing or table; nothing to copy is 0.
+    Korv::ErrorStatus transferSymbolTable(KvDbDatabase* source, KvDbDatabase* target, KvDbObjectId table,
+                                          KvDb::DuplicateRecordCloning cloning, bool translateNow);
+    /// After an explode: the entities of the blocks to flatten are projected onto the XY plane
+    /// (`project`), and hatch polyline loops cleared of repeated vertices; a hatch whose loop
+    /// cannot be repaired or gives no area is erased (`repairHatches`).
+    Korv::ErrorStatus flattenBlockDefinitions(KvDbDatabase* db, bool project, bool repairHatches);
+    /// Writes the drawing to the settings' file in the form and version of its save format (code
+    /// 64 keeps an existing file as a backup). 3 without a drawing, 37 for a code the conversion
+    /// does not write, 123 when the writing throws; else the host's save status.
+    Korv::ErrorStatus saveOutput(KvDbDatabase* db);
 
     int outputKind = kDxfOrSelection;
     bool convertRooms = false;

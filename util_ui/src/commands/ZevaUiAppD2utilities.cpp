@@ -1,6 +1,7 @@
 /// \file The drawing-utilities plug-in's application object: start, stop and what it registers,
 /// the support files in the host's support folder and the linetypes of every drawing.
 #include "ZevaUtilUi/ZevaUiAppD2utilities.h"
+#include "ZevaUtilUi/ZevaUiExplodeStream.h"
 
 #include <cstdio>
 #include <string>
@@ -194,10 +195,14 @@ void ZevaUiAppD2utilities::getRequiredModules(QelRmCStringArray& names) {
 
 void ZevaUiAppD2utilities::registerClasses() {
     QelAppPvx::registerClasses();
+    ZevaUiExplodeStream::rxInit();
     kvrxBuildClassHierarchy();
 }
 
-void ZevaUiAppD2utilities::unRegisterClasses() { QelAppPvx::unRegisterClasses(); }
+void ZevaUiAppD2utilities::unRegisterClasses() {
+    ZevaUiExplodeStream::rxUninit();
+    QelAppPvx::unRegisterClasses();
+}
 
 Korv::ErrorStatus ZevaUiAppD2utilities::registerServices() { return QelAppPvx::registerServices(); }
 void ZevaUiAppD2utilities::unRegisterServices() { QelAppPvx::unRegisterServices(); }

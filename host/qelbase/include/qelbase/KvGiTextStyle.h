@@ -71,7 +71,13 @@ public:
     /// The characters a text draws as (control codes applied unless raw).
     static std::wstring drawnText(const wchar_t* text, bool raw);
 
+    /// The name of the drawing's text style the style was loaded from (empty for a style made
+    /// without one).
+    const std::wstring& styleName() const { return mStyleName; }
+    void setStyleName(const wchar_t* name) { mStyleName = name != nullptr ? name : L""; }
+
 private:
+    std::wstring mStyleName;
     std::wstring mFileName, mBigFontFileName, mTypeface;
     double mTextSize = 0.0, mXScale = 1.0, mOblique = 0.0, mTracking = 1.0;
     int mCharset = 0, mPitchAndFamily = 0;

@@ -1,8 +1,12 @@
 #pragma once
 /// \file The framework's application services: reading a drawing file into a
 /// side drawing and saving one.
+#include <string>
+#include <vector>
+
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
 
 class KvDbDatabase;
 
@@ -19,4 +23,12 @@ KV_EXPORT bool readDrawing(const wchar_t* path, KvDbDatabase*& db, bool& reject,
 /// Saves the drawing under the path in the current format; 3 for null
 /// arguments, 335 without services, else the save status.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus saveDrawing(KvDbDatabase* db, const wchar_t* path);
+
+/// The block definitions of one kind, in block-table order, as ids and names: 0 model space and
+/// the drawing's own blocks; 1 those and the layouts; 2 the external references; 3 the blocks
+/// whose contents a conversion flattens (as kind 1); 4 the layouts. The drawing's own blocks are
+/// those that are no layout and neither come from an external reference nor depend on one. 3 for
+/// a null drawing or another kind (lists emptied), the table's status when it does not open.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus listBlocks(KvDbDatabase* db, int kind, std::vector<KvDbObjectId>& ids,
+                                                     std::vector<std::wstring>& names);
 } // namespace QelAppServices

@@ -24,6 +24,7 @@
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePoint3d.h"
+#include "kvge/KvGeScale3d.h"
 #include "kvge/KvGeVector3d.h"
 #include "kvrx/KvRxObject.h"
 #include "volumod/Body.h"
@@ -69,6 +70,7 @@ struct KvGiEdgeData {
 struct KvGiFaceData;
 struct KvGiVertexData;
 struct resbuf;
+struct KvGiClipBoundary;
 
 class KV_EXPORT QelStreamKorv : public KvRxObject {
 public:
@@ -292,6 +294,50 @@ public:
     typedef std::vector<KvDbObjectId> (*RepComponentsHook)(KvDbObjectId rep);
     static void setRepComponentsHook(RepComponentsHook hook);
 
+    // ---- further traits, options and entity-level operations ---------------------------
+    /// The fill mode as a stack: the push makes `fill` current, the pop brings the one before
+    /// back (setFillMode changes the current one only).
+    void pushFillMode(bool fill);
+    void popFillMode();
+    /// Linetype scale in force (1 when nothing is pushed).
+    void pushLinetypeScale(double scale);
+    void popLinetypeScale();
+    double currentLinetypeScale() const { return mLinetypeScales.empty() ? 1.0 : mLinetypeScales.back(); }
+    /// The scale of the reference being drawn (products while nested) and whether it applies:
+    /// false (and factors 1) outside every reference.
+    void pushScale(const KvGeScale3d& scale);
+    void popScale();
+    KvGeScale3d currentScale() const { return mScales.empty() ? KvGeScale3d() : mScales.back(); }
+    bool scaleApplies() const { return !mScales.empty(); }
+    /// Whether any of the colour, layer, linetype, lineweight or linetype-scale stacks holds an
+    /// entry.
+    bool hasTraits() const;
+    /// The pushed colour indexes, bottom first.
+    const std::vector<int>& colorStack() const { return mColors; }
+    /// The cloning switch: a stream that may hand on copies of entities instead of their
+    /// graphics reads it (off unless the stream switches it on).
+    void setCloningEnabled(bool on) { mCloning = on; }
+    bool cloningEnabled() const { return mCloning; }
+    /// Two drawing options (index 0 and 1) a stream keeps for what it draws; the base only keeps
+    /// them (both on at construction).
+    void setDrawingOption(int index, bool on);
+    bool drawingOption(int index) const;
+    /// Clip boundaries: the base keeps no boundary and clips nothing; a stream that clips keeps
+    /// them itself. A null boundary is ignored.
+    virtual void pushClipBoundary(KvGiClipBoundary* boundary);
+    virtual void popClipBoundary();
+    /// The entities of a block definition drawn for `object` (the reference): the base hands
+    /// each to stream(entity) in order. The base drawing of a block reference comes here with
+    /// the reference's transform and scale pushed.
+    virtual void streamBlockContents(const KvDbEntity* object, const std::vector<const KvDbEntity*>& entities);
+    /// World ellipses (the major axis with its length, the ratio minor / major, parameters from
+    /// the major axis), construction lines and rays (through the first point towards the second).
+    /// The base draws nothing for them; the base drawing of such entities comes here.
+    virtual void streamWcsEllipse(const KvGePoint3d& centre, const KvGeVector3d& normal, const KvGeVector3d& majorAxis,
+                                  double radiusRatio, double startAngle, double endAngle);
+    virtual void streamXlineWcs(const KvGePoint3d& first, const KvGePoint3d& second);
+    virtual void streamRayWcs(const KvGePoint3d& first, const KvGePoint3d& second);
+
 private:
     std::vector<KvGeMatrix3d> mTransforms;
     std::vector<KvDbObjectId> mLayers, mSets, mLinetypes;
@@ -310,6 +356,11 @@ private:
     bool mPassThrough = false;
     bool mPlotting = false;
     int mStreamMode = kModeDisplay;
+    std::vector<bool> mFillModes;
+    std::vector<double> mLinetypeScales;
+    std::vector<KvGeScale3d> mScales;
+    bool mCloning = false;
+    bool mDrawingOptions[2] = {true, true};
 };
 
 /// Collects the world extents of everything streamed into it.

@@ -1,0 +1,326 @@
+/// \file The explode stream's geometric primitives: which plain entities lines, point lists,
+/// shells, meshes, arcs and texts become. Every entity goes through postEntity.
+#include <cmath>
+#include <cstdlib>
+
+#include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaUtilUi/ZevaUiExplodeStream.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXline.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvge/KvGePlane.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelbase/KvGiTextStyle.h"
+
+namespace {
+
+// The axes a host entity of the normal measures its angles in (the arbitrary-axis rule).
+void planeAxes(const KvGeVector3d& normal, KvGeVector3d& x, KvGeVector3d& y) {
+    KvGePoint3d origin;
+    KvGePlane(KvGePoint3d::kOrigin, normal).getCoordSystem(origin, x, y);
+}
+
+double angleAbout(const KvGeVector3d& normal, const KvGeVector3d& v) {
+    KvGeVector3d x, y;
+    planeAxes(normal, x, y);
+    return std::atan2(v.dotProduct(y), v.dotProduct(x));
+}
+
+constexpr const wchar_t* kFallbackStyle = L"TrelvoARIAL";
+
+} // namespace
+
+void ZevaUiExplodeStream::streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) {
+    postEntity(new KvDbLine(start, end));
+}
+
+void ZevaUiExplodeStream::streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) {
+    postEntity(new KvDbCircle(centre, normal, radius));
+}
+
+void ZevaUiExplodeStream::streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
+                                       const KvGePoint3d& start, const KvGePoint3d& end) {
+    QzTolerance scope(nullptr, 1e-5, 1e-6, 1e-5);
+    KvGeVector3d n = normal;
+    if (n.length() <= 0) n = KvGeVector3d::kZAxis;
+    n.normalize();
+    if (start.isEqualTo(end)) {
+        postEntity(new KvDbCircle(centre, n, radius));
+        return;
+    }
+    const double a0 = angleAbout(n, start - centre);
+    double a1 = angleAbout(n, end - centre);
+    if (a1 <= a0) a1 += 2.0 * M_PI;
+    postEntity(new KvDbArc(centre, n, radius, a0, a1));
+}
+
+void ZevaUiExplodeStream::streamWcsEllipse(const KvGePoint3d& centre, const KvGeVector3d& normal,
+                                           const KvGeVector3d& majorAxis, double radiusRatio, double startAngle,
+                                           double endAngle) {
+    if (majorAxis.length() <= 0 || normal.length() <= 0) return;
+    KvGeVector3d n = normal;
+    n.normalize();
+    postEntity(new KvDbEllipse(centre, n, majorAxis, radiusRatio, startAngle, endAngle));
+}
+
+void ZevaUiExplodeStream::streamXlineWcs(const KvGePoint3d& first, const KvGePoint3d& second) {
+    if (!first.isEqualTo(second)) postEntity(new KvDbXline(first, second - first));
+}
+
+void ZevaUiExplodeStream::streamRayWcs(const KvGePoint3d& first, const KvGePoint3d& second) {
+    if (!first.isEqualTo(second)) postEntity(new KvDbRay(first, second - first));
+}
+
+void ZevaUiExplodeStream::streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) {
+    switch (kind) {
+    case 0:
+        outputPolyline(points, closed);
+        break;
+    case 1:
+        outputSegments(points, closed);
+        break;
+    case 2:
+    case 3:
+    case 4:
+        QelStreamKorv::streamWcsPolyline(points, closed, kind);
+        break;
+    default:
+        break;  // no receiver for other types
+    }
+}
+
+void ZevaUiExplodeStream::outputPolyline(const KvArray<KvGePoint3d>& input, bool closed) {
+    KvArray<KvGePoint3d> points;
+    for (int i = 0; i < input.length(); ++i)
+        if (points.isEmpty() || !input[i].isEqualTo(points.last())) points.append(input[i]);
+    if (points.length() >= 2 && points.first().isEqualTo(points.last())) {
+        points.removeLast();
+        closed = true;
+    }
+    if (points.length() == 2) {
+        postEntity(new KvDbLine(points[0], points[1]));
+        return;
+    }
+    if (points.length() < 2) return;
+    QzTolerance scope(nullptr, 1e-5, 1e-6, 1e-5);
+    const int n = QzDbGeometryUtils::cleanColinearElements(points);
+    if (n == 2) {
+        postEntity(new KvDbLine(points[0], points[1]));
+        return;
+    }
+    if (n < 2) return;
+    KvGeVector3d normal = (points[1] - points[0]).crossProduct(points[2] - points[1]);
+    if (normal.length() <= 0) return;
+    normal.normalize();
+    // A plan polyline keeps the Z axis as its normal whichever way it runs round, so its
+    // vertices are its world x and y.
+    if (normal.isParallelTo(KvGeVector3d::kZAxis)) normal = KvGeVector3d::kZAxis;
+    const KvGeMatrix3d toPlane = KvGeMatrix3d::worldToPlane(normal);
+    auto* polyline = new KvDbPolyline(static_cast<unsigned>(n));
+    for (int i = 0; i < n; ++i) {
+        const KvGePoint3d p = toPlane * points[i];
+        (void)polyline->addVertexAt(static_cast<unsigned>(i), KvGePoint2d(p.x, p.y));  // appended in order
+    }
+    (void)polyline->setNormal(normal);  // a unit normal
+    polyline->setElevation((toPlane * points[0]).z);
+    polyline->setClosed(closed);
+    postEntity(polyline);
+}
+
+void ZevaUiExplodeStream::outputSegments(const KvArray<KvGePoint3d>& points, bool closed) {
+    // The legs of a corner window run open; every other chain is closed, so one point gives a
+    // line of no length from the point to itself.
+    const KvDbEntity* object = currentObject();
+    const bool cornerLegs = !closed && object != nullptr && object->isA() == QelDbWindow::desc() &&
+                            QelDbWindow::cast(object)->isCornerWindow();
+    const int count = points.length();
+    const int lines = cornerLegs ? count - 1 : count;
+    for (int i = 0; i < lines; ++i) postEntity(new KvDbLine(points[i], points[(i + 1) % count]));
+}
+
+void ZevaUiExplodeStream::postEdgeLine(const KvGiEdgeData* edgeData, const KvGePoint3d* vertices, int from, int to,
+                                       int edge) {
+    if (vertices == nullptr) return;
+    if (edgeData != nullptr && edgeData->visibility != nullptr && edgeData->visibility[edge] == kKvGiInvisible) return;
+    auto* line = new KvDbLine(vertices[from], vertices[to]);
+    if (!currentLayer().isNull()) (void)line->setLayer(currentLayer());
+    if (!currentLinetype().isNull()) (void)line->setLinetype(currentLinetype());
+    (void)line->setColorIndex(currentColor());
+    postEntity(line);
+}
+
+void ZevaUiExplodeStream::streamShellWcs(int numVertices, const KvGePoint3d* vertices, int faceListSize,
+                                         const int* faceList, const KvGiEdgeData* edgeData, const KvGiFaceData*,
+                                         const KvGiVertexData*, const resbuf*, bool) {
+    if (edgeData == nullptr || vertices == nullptr || faceList == nullptr) return;
+    int edge = 0;
+    int i = 0;
+    while (i < faceListSize) {
+        const int count = std::abs(faceList[i]);
+        if (count == 0 || i + count >= faceListSize) break;
+        bool inside = true;
+        for (int k = 1; k <= count; ++k) inside = inside && faceList[i + k] >= 0 && faceList[i + k] < numVertices;
+        if (!inside) break;  // a face list that runs past the vertices ends here
+        for (int k = 1; k <= count; ++k) {
+            const int from = faceList[i + k];
+            const int to = faceList[i + (k < count ? k + 1 : 1)];
+            postEdgeLine(edgeData, vertices, from, to, edge++);
+        }
+        i += count + 1;
+    }
+}
+
+void ZevaUiExplodeStream::streamMeshWcs(int rows, int columns, const KvGePoint3d* vertices,
+                                        const KvGiEdgeData* edgeData, const KvGiFaceData*, const KvGiVertexData*) {
+    if (edgeData == nullptr || vertices == nullptr || rows < 1 || columns < 1) return;
+    int edge = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c + 1 < columns; ++c) postEdgeLine(edgeData, vertices, r * columns + c, r * columns + c + 1, edge++);
+    // Every column edge has an index of its own, so the visibility of each is its own.
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r + 1 < rows; ++r)
+            postEdgeLine(edgeData, vertices, r * columns + c, (r + 1) * columns + c, edge++);
+}
+
+KvDbObjectId ZevaUiExplodeStream::textStyleFor(const std::wstring& name) {
+    KvDbDatabase* db = database() != nullptr ? database() : kvdbHostApplicationServices()->workingDatabase();
+    KvDbObjectId id;
+    KvDbTextStyleTable* table = nullptr;
+    if (db == nullptr || db->getTextStyleTable(table, KvDb::kForRead) != Korv::eOk) return id;
+    if ((!name.empty() && table->getAt(name.c_str(), id) == Korv::eOk) ||
+        table->getAt(kFallbackStyle, id) == Korv::eOk) {
+        table->close();
+        return id;
+    }
+    if (table->upgradeOpen() == Korv::eOk) {
+        auto* style = new KvDbTextStyleTableRecord;
+        if (style->setName(kFallbackStyle) == Korv::eOk && style->setFileName(L"Arial.ttf") == Korv::eOk) {
+            style->setTextSize(200.0);
+            if (table->add(id, style) == Korv::eOk) style->close();
+            else {
+                delete style;
+                id = KvDbObjectId();
+            }
+        } else {
+            delete style;
+        }
+    }
+    table->close();
+    return id;
+}
+
+void ZevaUiExplodeStream::streamWcsText(const KvGePoint3d& position, const wchar_t* text, double height,
+                                        const KvGeVector3d& direction) {
+    streamWcsStyledText(position, KvGeVector3d::kZAxis, direction, text, true, KvGiTextStyle(nullptr, height));
+}
+
+void ZevaUiExplodeStream::streamWcsStyledText(const KvGePoint3d& position, const KvGeVector3d& normal,
+                                              const KvGeVector3d& direction, const wchar_t* text, bool,
+                                              const KvGiTextStyle& style) {
+    if (currentObject() == nullptr) return;
+    KvGeVector3d n = normal;
+    if (n.length() <= 0) n = KvGeVector3d::kZAxis;
+    n.normalize();
+    const double rotation = angleAbout(n, direction);
+    auto* entity = new KvDbText(position, text != nullptr ? text : L"", textStyleFor(style.styleName()),
+                                style.textSize(), rotation);
+    (void)entity->setNormal(n);
+    (void)entity->setWidthFactor(style.xScale());
+    (void)entity->setOblique(style.obliquingAngle());
+    postEntity(entity);
+}
+
+// ---- bodies and 3D faces ------------------------------------------------------------------------
+
+namespace {
+
+KvGePoint3d toGe(const Volumod::Point3d& p) { return KvGePoint3d(p.x, p.y, p.z); }
+
+} // namespace
+
+void ZevaUiExplodeStream::postFacePoints(const KvGePoint3d* corners, const bool* visible, int count,
+                                         const KvDbEntity* props) {
+    if (count != 3 && count != 4) return;
+    if (mFacesAsLines) {
+        for (int i = 0; i < count; ++i) {
+            if (!visible[i]) continue;
+            auto* line = new KvDbLine(corners[i], corners[(i + 1) % count]);
+            if (props != nullptr) {
+                (void)line->setLayer(props->layerId());
+                (void)line->setColor(props->color());
+                if (!props->linetypeId().isNull()) (void)line->setLinetype(props->linetypeId());
+                (void)line->setLinetypeScale(props->linetypeScale());
+                (void)line->setLineWeight(props->lineWeight());
+            }
+            postEntity(line);
+        }
+        return;
+    }
+    auto* face = count == 4 ? new KvDbFace(corners[0], corners[1], corners[2], corners[3])
+                            : new KvDbFace(corners[0], corners[1], corners[2]);
+    int hidden = count == 3 ? 8 : 0;
+    for (int i = 0; i < count; ++i)
+        if (!visible[i]) hidden |= 1 << i;
+    (void)face->setInvisibleEdges(hidden);  // 0 to 15
+    postEntity(face);
+}
+
+void ZevaUiExplodeStream::postFace(KvDbFace* face) {
+    KvGePoint3d corners[4];
+    for (int i = 0; i < 4; ++i) (void)face->getVertexAt(i, corners[i]);  // indexes 0 to 3
+    const int count = corners[2].isEqualTo(corners[3]) ? 3 : 4;
+    bool visible[4];
+    for (int i = 0; i < 4; ++i) visible[i] = (face->invisibleEdges() & (1 << i)) == 0;
+    postFacePoints(corners, visible, count, face);
+    delete face;
+}
+
+void ZevaUiExplodeStream::postBodyFace(const Volumod::Face* face) {
+    const int count = face->edgeCount();
+    if (count < 3) return;
+    KvGePoint3d corners[4];
+    bool visible[4] = {false, false, false, false};
+    const Volumod::Edge* edge = face->edgeLoop();
+    for (int i = 0; i < count && i < 4 && edge != nullptr; ++i, edge = edge->next()) {
+        corners[i] = toGe(edge->point());
+        visible[i] = !edge->isBridge();
+    }
+    postFacePoints(corners, visible, count, nullptr);
+}
+
+void ZevaUiExplodeStream::streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap*) {
+    try {
+        for (const Volumod::Face* face = body.faceList(); face != nullptr; face = face->next()) {
+            if (face->edgeCount() < 5) {
+                postBodyFace(face);
+            } else {
+                Callback callback(this, static_cast<unsigned short>(currentColor()));
+                face->triangulate(&callback, 1);
+            }
+        }
+    } catch (...) {
+        // A body that cannot be walked ends its output; what was posted stays.
+    }
+}
+
+ZevaUiExplodeStream::Callback::Callback(ZevaUiExplodeStream* stream, unsigned short colorIndex)
+    : mStream(stream), mColorIndex(colorIndex) {}
+ZevaUiExplodeStream::Callback::~Callback() = default;
+
+void ZevaUiExplodeStream::Callback::outputTriangle(Volumod::Edge* edges[], int numEdges) {
+    if (mStream == nullptr || edges == nullptr || (numEdges != 3 && numEdges != 4)) return;
+    KvGePoint3d corners[4];
+    bool visible[4] = {false, false, false, false};
+    for (int i = 0; i < numEdges; ++i) {
+        const Volumod::Edge* edge = edges[i];
+        const Volumod::Edge* following = edges[(i + 1) % numEdges];
+        corners[i] = toGe(edge->point());
+        visible[i] = !edge->isBridge() && edge->next() != nullptr && following != nullptr &&
+                     edge->next()->vertex() == following->vertex();
+    }
+    mStream->postFacePoints(corners, visible, numEdges, nullptr);
+}
