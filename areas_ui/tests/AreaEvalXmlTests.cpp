@@ -33,16 +33,16 @@
 
 namespace {
 
-using SubArea = JnDbAreaRoomData::SubAreaData;
+using RoomSubArea = JnDbAreaRoomData::SubAreaData;
 using SubRoom = JnDbAreaRoomGroupData::SubRoom;
 
 using xmltest::box;
 
-SubArea sub(char sign, unsigned short percent, double w, double h, int height = 1) {
-    SubArea s;
+RoomSubArea sub(char sign, unsigned short percent, double w, double h, int height = 1) {
+    RoomSubArea s;
     s.sign = sign;
     s.accountability = percent;
-    s.heightLimit = static_cast<SubArea::HeightLimit>(height);
+    s.heightLimit = static_cast<RoomSubArea::HeightLimit>(height);
     s.profile = box(20, 20, w, h);
     s.dissectProfile = s.profile;
     return s;
@@ -99,7 +99,7 @@ protected:
         collectionType = collection;
     }
     KvDbObjectId room(const wchar_t* number, const wchar_t* level, double w = 4, double h = 5,
-                      QzArray<SubArea> subs = {}, unsigned short accountability = 100) {
+                      QzArray<RoomSubArea> subs = {}, unsigned short accountability = 100) {
         auto* r = new ZevaDbAreaRoom;
         r->setProfile(box(0, 0, w, h));
         r->setRoomNumber(number);
@@ -284,7 +284,7 @@ TEST_F(AreaEvalXmlTest, StoryNamingOfNumberAndDescription) {
 
 TEST_F(AreaEvalXmlTest, RoomTotalsAndReductions) {
     // Sub-areas 20 at 100 %, 10 at 50 %, -3 at 0 % (the main area is the first).
-    QzArray<SubArea> subs;
+    QzArray<RoomSubArea> subs;
     subs.Add(sub('+', 50, 2, 5));
     subs.Add(sub('-', 0, 1, 3));
     const KvDbObjectId id = room(L"1", L"EG", 4, 5, subs);
@@ -338,7 +338,7 @@ TEST_F(AreaEvalXmlTest, NumbersAreWrittenToTheDrawingsDecimals) {
 }
 
 TEST_F(AreaEvalXmlTest, DeductionAtHalfCountsHalfInLivingAndNotInUnfinished) {
-    QzArray<SubArea> subs;
+    QzArray<RoomSubArea> subs;
     subs.Add(sub('-', 50, 2, 2));
     const KvDbObjectId id = room(L"1", L"EG", 4, 5, subs);
     CString path = CString(dir.file("d.xml").c_str());
@@ -377,7 +377,7 @@ TEST_F(AreaEvalXmlTest, GroupAreasAreConvertedLikeTheirRooms) {
 
 TEST_F(AreaEvalXmlTest, HeightClassSumsAndTheOtherSectorScheme) {
     setVars(0, 1);
-    QzArray<SubArea> subs;
+    QzArray<RoomSubArea> subs;
     subs.Add(sub('+', 100, 2, 3, 0));  // 6 below 1.50 m
     const KvDbObjectId id = room(L"1", L"EG", 3, 4, subs);  // main 12 above
     {
@@ -425,7 +425,7 @@ TEST_F(AreaEvalXmlTest, DissectionFormulasNumberedPerRoom) {
     ASSERT_NE(vars, nullptr);
     vars->setLengthPrecision(2);
     vars->close();
-    QzArray<SubArea> subs;
+    QzArray<RoomSubArea> subs;
     subs.Add(sub('+', 100, 2, 1));
     subs.Add(sub('+', 100, 0.5, 0.5));  // 0.25: below the negligible area
     subs.Add(sub('-', 100, 1, 1));

@@ -19,7 +19,7 @@
 
 namespace {
 
-void setVar(const wchar_t* name, const wchar_t* text) {
+void setSysVar(const wchar_t* name, const wchar_t* text) {
     resbuf rb = {};
     rb.restype = RTSTR;
     rb.resval.rstring = const_cast<wchar_t*>(text);
@@ -193,9 +193,9 @@ TEST_F(RoomEditTest, RefusalsOpenNoSheet) {
     EXPECT_FALSE(modify({KvDbObjectId()})) << "an object that does not open";
 
     // While a reference is edited in place: the guard's message and nothing else.
-    setVar(L"REFEDITNAME", L"Haus");
+    setSysVar(L"REFEDITNAME", L"Haus");
     EXPECT_FALSE(modify({roomIds[0]}));
-    setVar(L"REFEDITNAME", L"");
+    setSysVar(L"REFEDITNAME", L"");
     EXPECT_TRUE(kvui::UiDriver::instance().pending().empty());
 }
 

@@ -32,7 +32,7 @@
 
 namespace {
 
-QzDbObjectId own(const KvDbObjectId& id) { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
+QzDbObjectId ownId(const KvDbObjectId& id) { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
 
 JnDbQuantityIdManagerImp& ids() { return static_cast<JnDbQuantityIdManagerImp&>(JnDbQuantityIdManager::instance()); }
 
@@ -55,26 +55,26 @@ struct QuantityIdTest : QntTest {
         KvDbObject* obj = nullptr;
         EXPECT_EQ(kvdbOpenObject(obj, id, KvDb::kForRead), Korv::eOk);
         unsigned number = 0;
-        if (ids().readQuantityIdXRecord(obj, identity ? *identity : own(id), number) != Korv::eOk) number = 0;
+        if (ids().readQuantityIdXRecord(obj, identity ? *identity : ownId(id), number) != Korv::eOk) number = 0;
         obj->close();
         return number;
     }
     void write(const KvDbObjectId& id, unsigned number, const QzDbObjectId* identity = nullptr) {
         KvDbObject* obj = nullptr;
         ASSERT_EQ(kvdbOpenObject(obj, id, KvDb::kForWrite), Korv::eOk);
-        ASSERT_EQ(ids().writeQuantityIdXRecord(obj, identity ? *identity : own(id), number), Korv::eOk);
+        ASSERT_EQ(ids().writeQuantityIdXRecord(obj, identity ? *identity : ownId(id), number), Korv::eOk);
         obj->close();
     }
     Korv::ErrorStatus create(const KvDbObjectId& id, bool force = false) {
         KvDbEntity* e = nullptr;
         EXPECT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
-        const Korv::ErrorStatus es = ids().createQuantityId(e, own(id), force);
+        const Korv::ErrorStatus es = ids().createQuantityId(e, ownId(id), force);
         e->close();
         return es;
     }
     KvDbObjectId labelOf(const KvDbObjectId& id) {
         KvDbObjectId label;
-        (void)ids().findQuantityIdLabel(own(id), label);
+        (void)ids().findQuantityIdLabel(ownId(id), label);
         return label;
     }
     // Stores the chain as the object's xrecord under the key.
@@ -178,7 +178,7 @@ TEST_F(QuantityIdTest, AnOldSingleNumberBeforeTheEntriesShiftsNothing) {
     KvDbObject* obj = nullptr;
     ASSERT_EQ(kvdbOpenObject(obj, w, KvDb::kForRead), Korv::eOk);
     unsigned number = 0;
-    EXPECT_EQ(ids().readQuantityIdXRecord(obj, own(w), number, CString(L"QUANTITYID_2003")), Korv::eOk);
+    EXPECT_EQ(ids().readQuantityIdXRecord(obj, ownId(w), number, CString(L"QUANTITYID_2003")), Korv::eOk);
     EXPECT_EQ(number, 5u) << "the leading number under an explicit key";
     obj->close();
     // A single number alone: no identity under the default name.
@@ -449,7 +449,7 @@ struct SurfaceIdTest : QuantityIdTest {
 
 TEST_F(SurfaceIdTest, EveryEdgeIsNumberedAndLabelledOneMetreToItsLeft) {
     makeRoom();
-    const QzDbObjectId room = own(roomId);
+    const QzDbObjectId room = ownId(roomId);
     ASSERT_EQ(ids().createSurfaceIds(room), Korv::eOk);
     QzDbSurfIdData d = data();
     ASSERT_EQ(d.idArray.GetSize(), 4);
@@ -503,7 +503,7 @@ TEST_F(SurfaceIdTest, EveryEdgeIsNumberedAndLabelledOneMetreToItsLeft) {
 
 TEST_F(SurfaceIdTest, LabelsTurnWithTheirEdgeAndGoWithIt) {
     makeRoom();
-    ASSERT_EQ(ids().createSurfaceIds(own(roomId)), Korv::eOk);
+    ASSERT_EQ(ids().createSurfaceIds(ownId(roomId)), Korv::eOk);
     // The room loses its last edge and its first one turns: a triangle.
     ZevaDbAreaRoom* room = nullptr;
     ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId, KvDb::kForWrite), Korv::eOk);
@@ -532,10 +532,10 @@ TEST_F(SurfaceIdTest, LabelsTurnWithTheirEdgeAndGoWithIt) {
 
 TEST_F(SurfaceIdTest, AGridAssemblyEdgeHasNoNumberAndNoLabel) {
     makeRoom(true);
-    ASSERT_EQ(ids().createSurfaceIds(own(roomId)), Korv::eOk);
+    ASSERT_EQ(ids().createSurfaceIds(ownId(roomId)), Korv::eOk);
     EXPECT_EQ(labels().size(), 3u);
     unsigned number = 1;
-    EXPECT_EQ(ids().getSurfaceIdData(own(roomId), 3, number), Korv::eNotApplicable);
+    EXPECT_EQ(ids().getSurfaceIdData(ownId(roomId), 3, number), Korv::eNotApplicable);
     EXPECT_EQ(number, 0u);
     EXPECT_EQ(counter(), 4u);
 }
@@ -543,14 +543,14 @@ TEST_F(SurfaceIdTest, AGridAssemblyEdgeHasNoNumberAndNoLabel) {
 TEST_F(SurfaceIdTest, NumbersAlongABoundingObject) {
     makeRoom();
     QzArray<unsigned> found;
-    EXPECT_EQ(ids().getSurfaceIdsAlongObject(own(roomId), own(boundary), found), Korv::eBadInput)
+    EXPECT_EQ(ids().getSurfaceIdsAlongObject(ownId(roomId), ownId(boundary), found), Korv::eBadInput)
         << "a room never numbered";
-    ASSERT_EQ(ids().createSurfaceIds(own(roomId)), Korv::eOk);
-    ASSERT_EQ(ids().getSurfaceIdsAlongObject(own(roomId), own(boundary), found), Korv::eOk);
+    ASSERT_EQ(ids().createSurfaceIds(ownId(roomId)), Korv::eOk);
+    ASSERT_EQ(ids().getSurfaceIdsAlongObject(ownId(roomId), ownId(boundary), found), Korv::eOk);
     ASSERT_EQ(found.GetSize(), 1);
     EXPECT_EQ(found[0], 2u);
     const KvDbObjectId mass = add(new QelDbMassElem);
-    EXPECT_EQ(ids().getSurfaceIdsAlongObject(own(roomId), own(mass), found), Korv::eNotApplicable);
+    EXPECT_EQ(ids().getSurfaceIdsAlongObject(ownId(roomId), ownId(mass), found), Korv::eNotApplicable);
     EXPECT_EQ(found.GetSize(), 0);
 }
 

@@ -403,9 +403,9 @@ TEST_F(RoomSheetTest, LeavingThePageAfterARunStoresTheRoomsWithoutAsking) {
 }
 
 // The tender plug-in's page for room quantities, as the tender double hands it out.
-class TenderPage : public QzUiPropertyPage {
+class RoomTenderPage : public QzUiPropertyPage {
 public:
-    TenderPage() : QzUiPropertyPage(L"ZevaQuantitiesUi", 1010) {}
+    RoomTenderPage() : QzUiPropertyPage(L"ZevaQuantitiesUi", 1010) {}
     unsigned getHelpId() override { return 0; }
     void childWasChanged(QzUiAbstractProperty*, unsigned int) override {}
 };
@@ -415,7 +415,7 @@ public:
     std::vector<unsigned short> modes;
     void* createAppliedMaterialsPage(unsigned short mode) override {
         modes.push_back(mode);
-        return static_cast<QzUiPropertyPage*>(new TenderPage);
+        return static_cast<QzUiPropertyPage*>(new RoomTenderPage);
     }
 };
 
@@ -433,7 +433,7 @@ TEST_F(RoomSheetTest, WithTheTenderPlugInTheTenderPageComesFifthAndItRunsTheOutp
     loadTenderUi();
     JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
     ASSERT_EQ(sheet.GetPageCount(), 5);
-    EXPECT_NE(dynamic_cast<TenderPage*>(sheet.GetPage(4)), nullptr) << "the tender page is the last";
+    EXPECT_NE(dynamic_cast<RoomTenderPage*>(sheet.GetPage(4)), nullptr) << "the tender page is the last";
     EXPECT_EQ(tender.modes, std::vector<unsigned short>{3});
     auto* outputs = dynamic_cast<QzUiStringComboBox*>(sheet.mainPage()->getProperty(1079));
     ASSERT_NE(outputs, nullptr);

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::wstring uiText(unsigned id) { return qntuitest::moduleText(L"ZevaQuantitiesUi", id); }
+std::wstring subAreaText(unsigned id) { return qntuitest::moduleText(L"ZevaQuantitiesUi", id); }
 
 template <class Record>
 QzQntSubAreaData subArea(int code, int ply, const Record& record, int type = 1) {
@@ -28,7 +28,7 @@ protected:
     // A grid of `kind` for `ply` bound to `record`, filled.
     std::unique_ptr<JnUiBPQSubAreasGrid> grid(int kind, int ply, const QzQntEntityData& record) {
         auto g = std::make_unique<JnUiBPQSubAreasGrid>(1138, ply);
-        g->setElementKindFromName(uiText(static_cast<unsigned>(kind)).c_str());
+        g->setElementKindFromName(subAreaText(static_cast<unsigned>(kind)).c_str());
         EXPECT_EQ(g->elementKind(), kind);
         g->setVal(record);
         g->updateGridFromValue();
@@ -92,7 +92,7 @@ TEST_F(SubAreasGridTest, WallPlyRowsInAMillimetreDrawing) {
     EXPECT_EQ(cell(*g, 3, 8), L"12.50") << "the grid shows the kept value again";
     typeInto(*g, 3, 8, L"7.25");
     EXPECT_DOUBLE_EQ(dynamic_cast<const QzQntWallData*>(g->getVal().subAreaArray()[2].quantities())->area, 7.25);
-    typeInto(*g, 3, 9, uiText(1887).c_str());
+    typeInto(*g, 3, 9, subAreaText(1887).c_str());
     EXPECT_TRUE(g->getVal().subAreaArray()[2].vobArea(0));
 }
 
@@ -108,7 +108,7 @@ TEST_F(SubAreasGridTest, RoofSlabSubAreasAreNamedOverAllPliesAndTheirSignSwitche
     const QzArray<QzQntSubAreaData>& added = record.subAreaArray();
     ASSERT_EQ(added.GetSize(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(std::wstring(added[i].name().GetString()), uiText(1890) + std::to_wstring(i + 1));
+        EXPECT_EQ(std::wstring(added[i].name().GetString()), subAreaText(1890) + std::to_wstring(i + 1));
         EXPECT_TRUE(added[i].vobArea(0) && added[i].vobVolume(0)) << "a new roof-slab sub-area counts";
     }
     EXPECT_EQ(added[2].ply(), 1);
@@ -157,7 +157,7 @@ TEST_F(SubAreasGridTest, RoofLengthsAndPiecesOfSlabs) {
     EXPECT_EQ(cell(*s, 2, 1), L"1") << "a recess without identifiers counts one piece";
 
     JnUiBPQSubAreasGrid other(1138, 0);
-    other.setElementKindFromName(CString(uiText(5013).c_str()).MakeUpper());
+    other.setElementKindFromName(CString(subAreaText(5013).c_str()).MakeUpper());
     EXPECT_EQ(other.elementKind(), JnUiBPQSubAreasGrid::kNone) << "letter case counts";
 }
 
@@ -167,7 +167,7 @@ TEST_F(SubAreasGridTest, ColumnWidthsAreKeptOnOkOnly) {
     const auto runDialog = [&](bool ok) {
         JnUiBPQQntSubAreas dialog(1009, 0, nullptr);
         dialog.subAreasGrid()->setVal(record);
-        dialog.subAreasGrid()->setElementKindFromName(uiText(5007).c_str());
+        dialog.subAreasGrid()->setElementKindFromName(subAreaText(5007).c_str());
         ui().expectDialog({L"ZevaQuantitiesUi", 1009}, [ok](kvui::DialogDriver& d) { ok ? d.ok() : d.cancel(); });
         return dialog.DoModal();
     };

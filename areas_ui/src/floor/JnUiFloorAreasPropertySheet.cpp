@@ -29,7 +29,7 @@ namespace {
 const unsigned kGfaList = 1071, kGfaComputed = 1072, kGfaGrid = 1098, kGfaExt = 1119, kGfaTotals = 1303;
 const unsigned kCfaList = 1078, kCfaComputed = 1074, kCfaGrid = 1308, kCfaExt = 1120, kCfaTotals = 1304;
 const unsigned kNfaList = 1086, kNfaComputed = 1090, kNfaGrid = 1309, kNfaExt = 1121;
-const unsigned kStyleCombo = 1182, kDisplayPage = 1054;
+const unsigned kStyleCombo = 1182, kFloorDisplayPage = 1054;
 const unsigned kApplyButton = 12321, kHelpButton = 9;
 
 template <class C> C* floorControl(const QzUiCompositeProperty& sheet, unsigned id) {
@@ -49,7 +49,7 @@ JnUiFloorAreasPropertySheet::JnUiFloorAreasPropertySheet(CWnd* parent, UINT sele
         new JnUiGFAPage(module, din2016 ? 11072 : 1047, din2016 ? 1564 : 1534, 0),
         new JnUiCFAPage(module, din2016 ? 11071 : 1057, din2016 ? 1563 : 1546, 0),
         new JnUiNFAPage(module, din2016 ? 11073 : 1052, din2016 ? 1565 : 1535, 0),
-        new JnUiFA_DispPropPage(module, kDisplayPage, 1532),
+        new JnUiFA_DispPropPage(module, kFloorDisplayPage, 1532),
     };
     for (QzUiPropertyPage* page : pages)
         if (addProperty(page)) AddPage(page);
@@ -106,7 +106,7 @@ bool JnUiFloorAreasPropertySheet::setData(const JnDbAreaFloorData& data) {
     } else {
         ok = false;
     }
-    if (auto* display = floorControl<JnUiFA_DispPropPage>(*this, kDisplayPage))
+    if (auto* display = floorControl<JnUiFA_DispPropPage>(*this, kFloorDisplayPage))
         display->setLayerData(data);
     else
         ok = false;
@@ -161,7 +161,7 @@ bool JnUiFloorAreasPropertySheet::getData(JnDbAreaFloorData& data) {
     } else {
         ok = false;
     }
-    if (auto* display = floorControl<JnUiFA_DispPropPage>(*this, kDisplayPage))
+    if (auto* display = floorControl<JnUiFA_DispPropPage>(*this, kFloorDisplayPage))
         display->getLayerData(data);
     else
         ok = false;

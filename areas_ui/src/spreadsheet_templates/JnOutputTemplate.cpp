@@ -24,13 +24,6 @@ constexpr unsigned kTextSideDrawing = 37202;
 
 KvDbDatabase* workingDatabase() { return kvdbHostApplicationServices()->workingDatabase(); }
 
-// The first reference the host's map lists for an object, or null.
-const xref* firstXrefOf(const KvDbObjectId& id) {
-    const QzXRefObjMap* map = ZevaDbApp::getObjFromXRefsMap();
-    if (map == nullptr || id.isNull()) return nullptr;
-    const auto it = map->find(id);
-    return it != map->end() && !it->second.IsEmpty() ? it->second[0] : nullptr;
-}
 
 // The sheet of that name, else a new one given the name.
 JnXl::Ref sheetNamed(IDispatch* sheets, unsigned textId) {
@@ -183,7 +176,7 @@ void JnOutputTemplate::collectSubGroups(ZevaDbRoomGroup* group, KvDbDatabase* db
     for (INT_PTR i = 0; i < members.GetSize(); ++i) {
         JnDbAreaRoomGroupData::SubRoom m = members[i];
         if (m.xrefId.isNull()) {
-            if (const xref* x = firstXrefOf(m.roomId)) {
+            if (const xref* x = ZevaDbApp::firstXRefFor(m.roomId)) {
                 m.xrefId = x->defId;
                 bool selected = false;
                 for (INT_PTR g = 0; g < m_groups.GetSize() && !selected; ++g) selected = m_groups[g].objectId == m.roomId;
@@ -254,7 +247,7 @@ Korv::ErrorStatus JnOutputTemplate::collectGroupRooms(ZevaDbRoomGroup* group, IN
     for (INT_PTR i = 0; i < members.GetSize(); ++i) {
         JnDbAreaRoomGroupData::SubRoom m = members[i];
         if (m.xrefId.isNull())
-            if (const xref* x = firstXrefOf(m.roomId)) m.xrefId = x->defId;
+            if (const xref* x = ZevaDbApp::firstXRefFor(m.roomId)) m.xrefId = x->defId;
         // Members of a group of another drawing file live in that file.
         if (!owner.dwgPath.IsEmpty() && owner.xrefBlockId.isNull() && m.xrefName.IsEmpty()) m.xrefName = owner.dwgPath;
         KvDbObject* object = nullptr;

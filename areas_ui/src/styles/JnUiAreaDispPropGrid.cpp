@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kVisibleImage = 3, kHiddenImage = 2;
+constexpr int kAreaVisibleImage = 3, kAreaHiddenImage = 2;
 constexpr unsigned kHeaders[13] = {1801, 1802, 1803, 1804, 1805, 1806, 1807, 1891, 1808, 1809, 1810, 1811, 1812};
 // Text type values 0..3 and where they stand in the list.
 constexpr unsigned kTypeTexts[4] = {1840, 1841, 1842, 1843};
@@ -250,7 +250,7 @@ void JnUiAreaDispPropGrid::fillRow(int row) {
 
     const bool visible = hatch != nullptr ? hatch->visible : field != nullptr && field->visible;
     setCell(*this, row, colVisible, CString(), 1, editCheckBox);
-    (void)setItemImage(QzCellID(row, colVisible), visible ? kVisibleImage : kHiddenImage);
+    (void)setItemImage(QzCellID(row, colVisible), visible ? kAreaVisibleImage : kAreaHiddenImage);
 
     (void)setItemImage(QzCellID(row, colOrder), -1);
     if (isCellEditable(comp.get(), colOrder) && label != zeva::areas::text(5051)) {
@@ -367,7 +367,7 @@ bool JnUiAreaDispPropGrid::storeCell(CDataExchange* pDX) {
     const CString shown = itemText(cell);
     switch (cell.col) {
     case colVisible: {
-        const bool visible = itemImage(cell) == kVisibleImage;
+        const bool visible = itemImage(cell) == kAreaVisibleImage;
         if (hatch != nullptr) hatch->visible = visible;
         else if (field != nullptr) field->visible = visible;
         break;
@@ -500,8 +500,8 @@ void JnUiAreaDispPropGrid::updateValueFromGrid(CDataExchange* pDX) {
 }
 
 void JnUiAreaDispPropGrid::getCheckBoxData(CString&, int& image) const {
-    if (image == kVisibleImage) image = kHiddenImage;
-    else if (image == kHiddenImage) image = kVisibleImage;
+    if (image == kAreaVisibleImage) image = kAreaHiddenImage;
+    else if (image == kAreaHiddenImage) image = kAreaVisibleImage;
 }
 
 void JnUiAreaDispPropGrid::getComboBoxItems(CStringArray& items) const {

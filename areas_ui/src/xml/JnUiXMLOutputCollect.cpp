@@ -33,13 +33,6 @@ double lengthFactorOf(const KvDbDatabase* db) {
 
 CString heightText(int heightClass) { return heightClass == 0 ? L"H<1,50 m" : L"H>=1,50 m"; }
 
-// The first reference entry the host's map lists for an object, or null.
-const xref* firstXrefOf(const KvDbObjectId& id) {
-    const QzXRefObjMap* map = ZevaDbApp::getObjFromXRefsMap();
-    if (map == nullptr || id.isNull()) return nullptr;
-    const auto it = map->find(id);
-    return it != map->end() && !it->second.IsEmpty() ? it->second[0] : nullptr;
-}
 
 // The reference list with its candidates found by handle (a reference is looked for
 // once per candidate, so a scan of the whole list would grow with its square).
@@ -153,7 +146,7 @@ void JnUiXMLOutput::collectSubRoomGroups(QzArray<XmlSubRoomGroup>& refs) {
         }
         ZevaDbRoomGroup* group = nullptr;
         if (ZevaDbRoomGroup::open(group, e.objectId, KvDb::kForRead) != Korv::eOk) continue;
-        if (const xref* x = firstXrefOf(e.objectId)) {
+        if (const xref* x = ZevaDbApp::firstXRefFor(e.objectId)) {
             e.xrefId = x->defId;
             e.xrefName = xrefPathOf(e.xrefId);
         }
@@ -178,7 +171,7 @@ void JnUiXMLOutput::collectNestedGroups(ZevaDbRoomGroup* group, KvDbDatabase* db
     for (INT_PTR i = 0; i < members.GetSize(); ++i) {
         JnDbAreaRoomGroupData::SubRoom m = members[i];
         if (m.xrefId.isNull()) {
-            if (const xref* x = firstXrefOf(m.roomId)) {
+            if (const xref* x = ZevaDbApp::firstXRefFor(m.roomId)) {
                 m.xrefId = x->defId;
                 bool selected = false;
                 for (INT_PTR g = 0; g < groupsForAreaEval_.GetSize() && !selected; ++g)
@@ -246,7 +239,7 @@ void JnUiXMLOutput::collectNestedGroups(ZevaDbRoomGroup* group, KvDbDatabase* db
         }
         if (object->isA() == ZevaDbRoomGroup::desc()) {
             if (db == nullptr) {
-                if (const xref* x = firstXrefOf(object->objectId())) {
+                if (const xref* x = ZevaDbApp::firstXRefFor(object->objectId())) {
                     m.xrefId = x->defId;
                     m.xrefHandle = x->refHandle;
                     m.refPath = x->path;
@@ -276,7 +269,7 @@ void JnUiXMLOutput::collectGroupRooms(ZevaDbRoomGroup* group, int index, QzArray
     const QzArray<JnDbAreaRoomGroupData::SubRoom> members = group->subRooms();
     for (INT_PTR i = 0; i < members.GetSize(); ++i) {
         JnDbAreaRoomGroupData::SubRoom m = members[i];
-        if (const xref* x = firstXrefOf(m.roomId)) m.xrefId = x->defId;
+        if (const xref* x = ZevaDbApp::firstXRefFor(m.roomId)) m.xrefId = x->defId;
         // Members of a group in another drawing file live in that file.
         if (!g.path.IsEmpty() && g.xrefId.isNull() && m.xrefName.IsEmpty()) m.xrefName = g.path;
         KvDbObject* object = nullptr;
@@ -460,7 +453,7 @@ void JnUiXMLOutput::collectGroups(QzArray<XmlSubRoomGroup> refs, QzArray<XmlGrou
         const QzArray<JnDbAreaRoomGroupData::SubRoom> members = group->subRooms();
         for (INT_PTR j = 0; j < members.GetSize(); ++j) {
             JnDbAreaRoomGroupData::SubRoom m = members[j];
-            if (const xref* x = firstXrefOf(m.roomId)) {
+            if (const xref* x = ZevaDbApp::firstXRefFor(m.roomId)) {
                 m.xrefId = x->defId;
                 m.xrefHandle = x->refHandle;
                 m.refPath = x->path;

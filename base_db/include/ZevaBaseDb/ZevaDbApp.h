@@ -195,6 +195,8 @@ public:
     static const QzArray<xref>& getXRefsMap();
     /// Never null.
     static const QzXRefObjMap* getObjFromXRefsMap();
+    /// The first record the object map lists for an object, or null.
+    static const xref* firstXRefFor(const KvDbObjectId& id);
     /// The composed transformation of the matching record (identity without one).
     static const KvGeMatrix3d& getMatFor(const KvDbObjectId& id, const KvDbHandle& xrefHandle,
                                          const QzArray<KvDbHandle>& refPath);

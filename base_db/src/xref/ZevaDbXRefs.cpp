@@ -175,6 +175,13 @@ void ZevaDbApp::setObjFromXRefsMap(QzXRefObjMap* map) {
     if (map) mXRefObjPerDwgMap[currentKey()] = *map;
 }
 
+const xref* ZevaDbApp::firstXRefFor(const KvDbObjectId& id) {
+    const QzXRefObjMap* map = getObjFromXRefsMap();
+    if (map == nullptr || id.isNull()) return nullptr;
+    const auto it = map->find(id);
+    return it != map->end() && !it->second.IsEmpty() ? it->second[0] : nullptr;
+}
+
 const xref* ZevaDbApp::findXRefFor(const KvDbObjectId& id, const KvDbHandle& xrefHandle,
                                    const QzArray<KvDbHandle>& refPath) {
     KvDbDatabase* db = id.database();

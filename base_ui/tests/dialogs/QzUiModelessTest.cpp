@@ -34,9 +34,9 @@ public:
     int saves = 0;
 };
 
-class Palette : public QzUiModeless {
+class ModelessPalette : public QzUiModeless {
 public:
-    explicit Palette(QzUiJigPrompt* prompt = nullptr) : QzUiModeless(L"KvTestSheets", 1000, prompt, false) {}
+    explicit ModelessPalette(QzUiJigPrompt* prompt = nullptr) : QzUiModeless(L"KvTestSheets", 1000, prompt, false) {}
     unsigned getHelpId() override { return 0; }
     using QzUiModeless::doButtonAction;
     using QzUiModeless::getKeywordFromStrings;
@@ -115,7 +115,7 @@ TEST_F(ModelessTest, ModalWorksheetOkSavesTheSettingsTwice) {
 }
 
 TEST_F(ModelessTest, TheHostAsksModelessWindowsWhetherToKeepTheFocus) {
-    Palette palette;
+    ModelessPalette palette;
     ASSERT_TRUE(palette.Create(1000, kvedGetKorvFrame()));
     palette.ShowWindow(SW_SHOW);
     palette.setKeepFocus(false);
@@ -134,7 +134,7 @@ TEST_F(ModelessTest, PalettesShareOnePositionKeptInsideTheScreen) {
     kvedGetKorvFrame()->GetClientRect(&client);
     kvedGetKorvFrame()->ClientToScreen(&client);
     {
-        Palette palette;
+        ModelessPalette palette;
         palette.EnableSaveRestoreFlags(L"Areas\\Palette", false, true);
         ASSERT_TRUE(palette.Create(1000, kvedGetKorvFrame()));
         CRect r;
@@ -160,10 +160,10 @@ TEST_F(ModelessTest, ButtonsTypeTheirKeywordAndKeysEndThePrompt) {
     const Case cases[] = {{L"Pick point", L"Pick"}, {L"select Room", L"Room"}, {L"abc def", L"def"},
                           {L"abc ", L"abc"},        {L"einzeln", L"einzeln"}, {L"a b c", L"c"}};
     for (const Case& c : cases)
-        EXPECT_EQ(std::wstring(Palette::getKeywordFromStrings(c.text).GetString()), c.keyword) << c.text;
+        EXPECT_EQ(std::wstring(ModelessPalette::getKeywordFromStrings(c.text).GetString()), c.keyword) << c.text;
 
     KvEdCommandStack::Scope running(L"TESTPALETTE");  // the prompt the keyword goes to
-    Palette palette;
+    ModelessPalette palette;
     ASSERT_TRUE(palette.Create(1000, kvedGetKorvFrame()));
     palette.doButtonAction(10202);
     EXPECT_TRUE(palette.keepFocus());
@@ -178,7 +178,7 @@ TEST_F(ModelessTest, ButtonsTypeTheirKeywordAndKeysEndThePrompt) {
     key(palette, VK_RETURN);
     EXPECT_TRUE(palette.modelessWasClosed());
     DragPrompt prompt;
-    Palette withPrompt(&prompt);
+    ModelessPalette withPrompt(&prompt);
     ASSERT_TRUE(withPrompt.Create(1000, kvedGetKorvFrame()));
     withPrompt.SetFocus();
     key(withPrompt, VK_ESCAPE);

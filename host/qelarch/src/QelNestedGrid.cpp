@@ -503,7 +503,7 @@ void writeIndices(KvDbDwgFiler* f, const KvArray<int>& a) {
     for (int i = 0; i < a.length(); ++i) f->writeInt32(a[i]);
 }
 
-bool readCount(KvDbDwgFiler* f, Korv::Int32& n) {
+bool readItemCount(KvDbDwgFiler* f, Korv::Int32& n) {
     n = 0;
     f->readInt32(&n);
     return f->filerStatus() == Korv::eOk && n >= 0 && n <= kMaxCount;
@@ -511,7 +511,7 @@ bool readCount(KvDbDwgFiler* f, Korv::Int32& n) {
 
 bool readIndices(KvDbDwgFiler* f, KvArray<int>& a) {
     Korv::Int32 n = 0;
-    if (!readCount(f, n)) return false;
+    if (!readItemCount(f, n)) return false;
     a.setLogicalLength(0);
     for (Korv::Int32 i = 0; i < n; ++i) {
         Korv::Int32 v = 0;
@@ -753,7 +753,7 @@ bool readGrid(KvDbDwgFiler* f, KvDbDatabase* db, std::unique_ptr<QelGeGridAssemb
     for (QelGaList<QelGeNgEdgeAssignment>* list :
          {&out->boundaryEdgeAssignments(), &out->interiorEdgeAssignments()}) {
         Korv::Int32 n = 0;
-        if (!readCount(f, n)) return false;
+        if (!readItemCount(f, n)) return false;
         for (Korv::Int32 i = 0; i < n; ++i) {
             std::unique_ptr<QelGeNgEdgeAssignment> e;
             if (!readEdgeAss(f, db, e) || !e) return false;
@@ -761,7 +761,7 @@ bool readGrid(KvDbDwgFiler* f, KvDbDatabase* db, std::unique_ptr<QelGeGridAssemb
         }
     }
     Korv::Int32 n = 0;
-    if (!readCount(f, n)) return false;
+    if (!readItemCount(f, n)) return false;
     for (Korv::Int32 i = 0; i < n; ++i) {
         std::unique_ptr<QelGeNgCellAssignment> c;
         if (!readCellAss(f, db, c, depth) || !c) return false;
@@ -775,7 +775,7 @@ bool readGrid(KvDbDwgFiler* f, KvDbDatabase* db, std::unique_ptr<QelGeGridAssemb
             auto* shape = new QelGeGridShape;
             custom->setShape(shape);
             shape->setDatabaseDefaults(db);
-            if (!readCount(f, n)) return false;
+            if (!readItemCount(f, n)) return false;
             for (Korv::Int32 i = 0; i < n; ++i) {
                 KvGeCurve2d* curve = nullptr;
                 if (!readCurve(f, curve)) return false;
@@ -867,7 +867,7 @@ QelGeNestedGridDivision* readDivision(KvDbDwgFiler* f, KvDbDatabase* db) {
         k2->count = count;
     } else if (auto* k4 = dynamic_cast<QelGeManualDivision*>(d.get())) {
         Korv::Int32 n = 0;
-        if (!readCount(f, n)) return nullptr;
+        if (!readItemCount(f, n)) return nullptr;
         for (Korv::Int32 i = 0; i < n; ++i) {
             auto* edge = new QelGeManualDivisionEdge;
             edge->setDatabaseDefaults(db);
@@ -973,7 +973,7 @@ bool readSet(KvDbDwgFiler* f, KvDbDatabase* db, std::unique_ptr<QelGaComponentSe
     // The entries keep the ids they were filed with (the lists are filled directly).
     for (QelGaList<QelGeNestedGridEdgeDef>* list : {&set->frameEdgeDefs(), &set->mullionEdgeDefs()}) {
         Korv::Int32 n = 0;
-        if (!readCount(f, n)) return false;
+        if (!readItemCount(f, n)) return false;
         for (Korv::Int32 i = 0; i < n; ++i) {
             auto* e = new QelGeNestedGridEdgeDef;
             e->setDatabaseDefaults(db);
@@ -982,13 +982,13 @@ bool readSet(KvDbDwgFiler* f, KvDbDatabase* db, std::unique_ptr<QelGaComponentSe
         }
     }
     Korv::Int32 n = 0;
-    if (!readCount(f, n)) return false;
+    if (!readItemCount(f, n)) return false;
     for (Korv::Int32 i = 0; i < n; ++i) {
         QelGeNestedGridDivision* d = readDivision(f, db);
         if (d == nullptr) return false;
         (void)set->divisions().add(d);
     }
-    if (!readCount(f, n)) return false;
+    if (!readItemCount(f, n)) return false;
     for (Korv::Int32 i = 0; i < n; ++i) {
         QelGeNestedGridInfillDef* inf = readInfill(f, db);
         if (inf == nullptr) return false;
@@ -1051,7 +1051,7 @@ Korv::ErrorStatus QelDbGridAssemblyStyle::dwgInGridFields(KvDbDwgFiler* f) {
     QelGaList<QelGeNgEdgeOverride> edges;
     QelGaList<QelGeNgEdgeProfileOverride> profiles;
     Korv::Int32 n = 0;
-    if (!readCount(f, n)) return Korv::eFileCorrupt;
+    if (!readItemCount(f, n)) return Korv::eFileCorrupt;
     for (Korv::Int32 i = 0; i < n; ++i) {
         auto* m = new QelGeNgCellMergeData;
         (void)merges.add(m);
@@ -1059,7 +1059,7 @@ Korv::ErrorStatus QelDbGridAssemblyStyle::dwgInGridFields(KvDbDwgFiler* f) {
         if (!readIndices(f, m->firstCell) || !readIndices(f, m->lastCell)) return Korv::eFileCorrupt;
         f->readBool(&m->flag);
     }
-    if (!readCount(f, n)) return Korv::eFileCorrupt;
+    if (!readItemCount(f, n)) return Korv::eFileCorrupt;
     for (Korv::Int32 i = 0; i < n; ++i) {
         auto* o = new QelGeNgCellOverride;
         (void)cells.add(o);
@@ -1073,7 +1073,7 @@ Korv::ErrorStatus QelDbGridAssemblyStyle::dwgInGridFields(KvDbDwgFiler* f) {
         o->infillId = id;
         if (marker) o->setMarker();
     }
-    if (!readCount(f, n)) return Korv::eFileCorrupt;
+    if (!readItemCount(f, n)) return Korv::eFileCorrupt;
     for (Korv::Int32 i = 0; i < n; ++i) {
         auto* o = new QelGeNgEdgeOverride;
         (void)edges.add(o);
@@ -1087,7 +1087,7 @@ Korv::ErrorStatus QelDbGridAssemblyStyle::dwgInGridFields(KvDbDwgFiler* f) {
         o->edgeDefId = id;
         if (marker) o->setMarker();
     }
-    if (!readCount(f, n)) return Korv::eFileCorrupt;
+    if (!readItemCount(f, n)) return Korv::eFileCorrupt;
     for (Korv::Int32 i = 0; i < n; ++i) {
         auto* o = new QelGeNgEdgeProfileOverride;
         (void)profiles.add(o);

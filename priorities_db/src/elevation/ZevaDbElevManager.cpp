@@ -22,7 +22,7 @@
 
 namespace {
 
-bool commandActive() {
+bool aCommandRuns() {
     std::wstring name;
     return kvcore::runningCommandName(name) == Korv::eOk && !name.empty();
 }
@@ -113,7 +113,7 @@ void ZevaDbElevManager::message(const KvDbObject* object) {
     }
     if (!takesPart(object)) return;
     markModified(object->objectId());
-    if (commandActive() || object->isWriteEnabled()) return;
+    if (aCommandRuns() || object->isWriteEnabled()) return;
     const std::vector<KvDbObjectId> selection = kvcore::pickFirst();
     if (selection.size() > 1 && selection.back() != object->objectId()) return;
     processMessages();
@@ -136,7 +136,7 @@ void ZevaDbElevManager::processMessages() {
 void ZevaDbElevManager::onTimerTick() {
     if (gElevBusy || zp::workingDrawing() == nullptr) return;
     gElevBusy = true;
-    if (!commandActive()) {
+    if (!aCommandRuns()) {
         if (ZevaDbElevManager* elev = get(nullptr, KvDb::kForRead)) {
             elev->processMessages();
             elev->close();

@@ -27,7 +27,7 @@
 namespace {
 
 // Bodies of a list, deleted with it.
-struct BodyList {
+struct RevealBodyList {
     std::vector<std::unique_ptr<Volumod::Body>> bodies;
     std::vector<Volumod::Body*> present() const {
         std::vector<Volumod::Body*> out;
@@ -48,7 +48,7 @@ struct Overlaps {
 
 // What a measurement of one opening needs of its wall, in world coordinates.
 struct WallSide {
-    BodyList components;        // with this opening's hole cut
+    RevealBodyList components;        // with this opening's hole cut
     Volumod::Body opening;      // the hole through the wall (its ends outside the wall's faces)
     Volumod::Body hole;         // the same within the wall's components (wall coordinates until placed)
     KvGeVector3d outer;         // towards the wall's outer side

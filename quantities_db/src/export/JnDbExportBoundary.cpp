@@ -45,7 +45,7 @@ bool boundsSpaces(KvDbObjectId id) {
     return bounds;
 }
 
-KvRxClass* classOf(KvDbObjectId id) {
+KvRxClass* boundaryClassOf(KvDbObjectId id) {
     KvDbObject* obj = nullptr;
     if (kvdbOpenObject(obj, id, KvDb::kForRead) != Korv::eOk) return nullptr;
     KvRxClass* cls = obj->isA();
@@ -88,7 +88,7 @@ void carrySources(const QelGeProfile& from, QelGeProfile& to) {
 }
 
 bool isRoofLike(KvDbObjectId id) {
-    KvRxClass* cls = classOf(id);
+    KvRxClass* cls = boundaryClassOf(id);
     return cls == QelDbRoof::desc() || cls == QelDbRoofSlab::desc() || cls == QelDbMassElem::desc();
 }
 } // namespace
@@ -129,7 +129,7 @@ void JnDbExportManagerImp::collectBoundingObjects(const KvArray<KvDbObjectId>& r
 
 void JnDbExportManagerImp::boundingObjectOf(KvDbObjectId roomId, KvDbDatabase* roomDb, XrefKey& key,
                                             const ZevaGeSegment2d* segment, bool useBoundingList) {
-    const bool isBoundary = classOf(key.id) == ZevaDbVB::desc();
+    const bool isBoundary = boundaryClassOf(key.id) == ZevaDbVB::desc();
     if (!isBoundary && !(key.id.isNull() ? false : boundsSpaces(key.id))) {
         auto users = mBoundingObjects.find(key.id);
         const bool ownDrawing = !key.id.isNull() && key.id.database() == roomDb && key.path.empty();

@@ -21,7 +21,7 @@
 #include "qelprofile/QelGeRing.h"
 
 namespace {
-constexpr unsigned kCurtainWallText = 8142, kAssemblyText = 8143;
+constexpr unsigned kAssemblyCurtainWallText = 8142, kAssemblyText = 8143;
 
 KvGePoint3d placed(const KvGePoint2d& p, const KvGeMatrix3d& matrix) {
     KvGePoint3d q(p.x, p.y, 0.0);
@@ -85,7 +85,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateAssemblyAtRoom(QzQntSu
                                      wallRecord.height, wallRecord.width, xref);
     adapter->setObject(nullptr);
     if (initialise)
-        record.setDescription(qnt::moduleCString(QelDbCurtainWallLayout::cast(assembly) != nullptr ? kCurtainWallText
+        record.setDescription(qnt::moduleCString(QelDbCurtainWallLayout::cast(assembly) != nullptr ? kAssemblyCurtainWallText
                                                                                                   : kAssemblyText));
     finishAssemblyRecord(*this, record, wallRecord, assembly);
     return Korv::eOk;
@@ -127,7 +127,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateCurtainWallContourAtRo
     accumulated.getExtents(lo, hi);
     wallRecord.height = std::fabs(hi.y - lo.y);
     wallRecord.width = std::fabs(hi.x - lo.x);
-    if (initialise) record.setDescription(qnt::moduleCString(kCurtainWallText));
+    if (initialise) record.setDescription(qnt::moduleCString(kAssemblyCurtainWallText));
     finishAssemblyRecord(*this, record, wallRecord, wall);
     return Korv::eOk;
 }

@@ -34,7 +34,7 @@ bool flagOf(const VARIANT& value) {
 enum class Precision { None, Count, Length, Area };
 enum class SheetKind { Walls, Floors, Ceilings, Circumference };
 
-struct Column {
+struct OutputColumn {
     const wchar_t* key;
     unsigned caption;
     Precision precision;
@@ -44,7 +44,7 @@ struct Column {
 struct SheetLayout {
     SheetKind kind;
     unsigned sheetId, labelId;
-    std::vector<Column> columns;  // between the group columns and the price column
+    std::vector<OutputColumn> columns;  // between the group columns and the price column
     const wchar_t* itemKey;       // the surface level; null: sub-lengths hang under the room
     const wchar_t* subKey;
     const wchar_t* materialKey;
@@ -71,11 +71,11 @@ struct Totals {
     }
 };
 
-void addSheetColumns(JnUiQuantitiesOutput& output, QzUiTTable* table, const std::vector<Column>& own, bool prices) {
-    std::vector<Column> all = {{L"_RoomGroupNumber", 8236, Precision::None}, {L"_RoomGroup", 8235, Precision::None}};
+void addSheetColumns(JnUiQuantitiesOutput& output, QzUiTTable* table, const std::vector<OutputColumn>& own, bool prices) {
+    std::vector<OutputColumn> all = {{L"_RoomGroupNumber", 8236, Precision::None}, {L"_RoomGroup", 8235, Precision::None}};
     all.insert(all.end(), own.begin(), own.end());
     if (prices) all.push_back({L"_TotalPriceCumulated", 8298, Precision::Length});
-    for (const Column& c : all) {
+    for (const OutputColumn& c : all) {
         CString caption = roomSheetText(c.caption);
         // The floor sheet's threshold column names its unit.
         if (CString(c.key) == L"_ThresholdArea") caption += L" (" + roomSheetText(8246) + L")";

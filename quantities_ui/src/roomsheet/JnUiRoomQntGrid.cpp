@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kGridId = 1114;
+constexpr int kRoomGridId = 1114;
 const wchar_t* const kGridSection = L"Room_Quantitities\\Dialog";
 
 // Header texts by column: walls, floors, ceilings, circumference, furnishing; 0 = a literal.
@@ -225,8 +225,8 @@ void JnUiRoomQntGrid::updateGridFromValue() {
     auto* page = dynamic_cast<JnUiRoomQntQuantitiesPage*>(getContainer());
     if (page == nullptr) return;
     page->setShowTarget(false, KvDbObjectId(), KvDbHandle(), QzArray<KvDbHandle>());
-    if (mRoomObjKind == mPreviousRoomObjKind) saveColumnSizesToReg(kGridId, kGridSection);
-    restoreColumnSizesFromReg(kGridId, kGridSection);
+    if (mRoomObjKind == mPreviousRoomObjKind) saveColumnSizesToReg(kRoomGridId, kGridSection);
+    restoreColumnSizesFromReg(kRoomGridId, kGridSection);
     mPreviousRoomObjKind = mLastRoomObjKind;
     mLastRoomObjKind = mRoomObjKind;
 }

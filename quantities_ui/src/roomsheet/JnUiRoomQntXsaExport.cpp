@@ -103,30 +103,30 @@ ObjectKind classify(const KvDbObjectId& id) {
 }
 
 template <class T>
-const T* as(const QzQuantitiesData* record) {
+const T* quantitiesAs(const QzQuantitiesData* record) {
     return dynamic_cast<const T*>(record);
 }
 
 // A record read without regard to its class: its first declared value is its
 // area value, its third the second area value (a slab's surface, a column's girthed area).
 double areaValue(const QzQuantitiesData* q) {
-    if (auto* r = as<QzQntWallData>(q)) return r->area;
-    if (auto* r = as<QzQntStructureData>(q)) return r->thickness;
-    if (auto* r = as<QzQntFilingData>(q)) return r->width;
-    if (auto* r = as<QzQntRoofData>(q)) return r->exteriorSurface;
-    if (auto* r = as<QzQnt3dSolidData>(q)) return r->surface;
-    if (auto* r = as<QzQntPLineData>(q)) return r->area;
-    if (auto* r = as<QzQntAssemblyData>(q)) return r->width;
+    if (auto* r = quantitiesAs<QzQntWallData>(q)) return r->area;
+    if (auto* r = quantitiesAs<QzQntStructureData>(q)) return r->thickness;
+    if (auto* r = quantitiesAs<QzQntFilingData>(q)) return r->width;
+    if (auto* r = quantitiesAs<QzQntRoofData>(q)) return r->exteriorSurface;
+    if (auto* r = quantitiesAs<QzQnt3dSolidData>(q)) return r->surface;
+    if (auto* r = quantitiesAs<QzQntPLineData>(q)) return r->area;
+    if (auto* r = quantitiesAs<QzQntAssemblyData>(q)) return r->width;
     return 0.0;
 }
 
 double secondAreaValue(const QzQuantitiesData* q) {
-    if (auto* r = as<QzQntWallData>(q)) return r->outerReveals;
-    if (auto* r = as<QzQntStructureData>(q)) return r->area;
-    if (auto* r = as<QzQntFilingData>(q)) return r->height;
-    if (auto* r = as<QzQntRoofData>(q)) return r->extension;
-    if (auto* r = as<QzQnt3dSolidData>(q)) return r->length;
-    if (auto* r = as<QzQntAssemblyData>(q)) return r->area;
+    if (auto* r = quantitiesAs<QzQntWallData>(q)) return r->outerReveals;
+    if (auto* r = quantitiesAs<QzQntStructureData>(q)) return r->area;
+    if (auto* r = quantitiesAs<QzQntFilingData>(q)) return r->height;
+    if (auto* r = quantitiesAs<QzQntRoofData>(q)) return r->extension;
+    if (auto* r = quantitiesAs<QzQnt3dSolidData>(q)) return r->length;
+    if (auto* r = quantitiesAs<QzQntAssemblyData>(q)) return r->area;
     return 0.0;
 }
 
@@ -270,7 +270,7 @@ private:
         if (e.roomObjType() == 4) {
             mState.kind = text(5069).GetString();
             mState.unit = text(8542).GetString();
-            const auto* line = as<QzQntPLineData>(q);
+            const auto* line = quantitiesAs<QzQntPLineData>(q);
             mState.value = line != nullptr ? line->length * L : 0.0;
             number = firstNumber(q);
             const ObjectKind k = classify(e.entityId().getId());
@@ -296,7 +296,7 @@ private:
         const int type = e.type();
         const std::wstring recordStyle = fieldText(q->styleName, false);
         if (k.gridAssembly || k.wall || type == 20) {
-            const auto* wall = as<QzQntWallData>(q);
+            const auto* wall = quantitiesAs<QzQntWallData>(q);
             mState.style = recordStyle;
             mState.value = (wall != nullptr ? wall->area : 0.0) * A;
             if (room.reduction != 0.0 && type != 20) {
@@ -317,19 +317,19 @@ private:
             if (k.windowAssembly) mState.id = exchangeId(8552, number);
         }
         if (k.filling) {
-            const auto* filling = as<QzQntFilingData>(q);
+            const auto* filling = quantitiesAs<QzQntFilingData>(q);
             mState.style = recordStyle;
             mState.value = (filling != nullptr ? filling->area : 0.0) * A;
             mState.id = exchangeId(k.window ? 8549 : k.door ? 8550 : 8551, number);
         }
         if (k.member) {
-            const auto* column = as<QzQntStructureData>(q);
+            const auto* column = quantitiesAs<QzQntStructureData>(q);
             mState.style = recordStyle;
             mState.value = (column != nullptr ? column->area : 0.0) * A;
             mState.id = exchangeId(memberBase(k.memberType), number);
         }
         if (k.massElement || k.roofSlab || k.slab || k.roof) {
-            const auto* slab = as<QzQntStructureData>(q);
+            const auto* slab = quantitiesAs<QzQntStructureData>(q);
             mState.style = k.massElement || k.roof ? std::wstring() : recordStyle;
             mState.value = (slab != nullptr ? slab->area : 0.0) * A;
             mState.id = exchangeId(k.massElement ? 8561 : k.roofSlab ? 8559 : k.slab ? 8556 : 8558, number);
@@ -342,7 +342,7 @@ private:
             mState.unit = text(8545).GetString();
         }
         if (type == 19) {
-            const auto* plane = as<QzQnt2dElementsData>(q);
+            const auto* plane = quantitiesAs<QzQnt2dElementsData>(q);
             if (plane != nullptr && plane->kind == 1) {
                 mState.style = recordStyle;
                 if (e.roomObjType() == 4) {
@@ -432,22 +432,22 @@ private:
             mState.roomId = std::to_wstring(filling != nullptr ? filling->roomQntId : 0);
         };
         if (k.member) {
-            const auto* column = as<QzQntColumnData>(q);
-            const auto* structure = as<QzQntStructureData>(q);
+            const auto* column = quantitiesAs<QzQntColumnData>(q);
+            const auto* structure = quantitiesAs<QzQntStructureData>(q);
             mState.value = (k.memberType == 1 ? (column != nullptr ? column->footingArea : 0.0)
                                               : (structure != nullptr ? structure->area : 0.0)) *
                            A;
         } else if (k.filling) {
-            const auto* filling = as<QzQntFilingData>(q);
+            const auto* filling = quantitiesAs<QzQntFilingData>(q);
             mState.value = (filling != nullptr ? filling->area : 0.0) * A;
             if (k.window || k.door) roomIdOf(filling);
         } else if (k.massElement) {
-            const auto* solid = as<QzQnt3dSolidData>(q);
+            const auto* solid = quantitiesAs<QzQnt3dSolidData>(q);
             mState.value = k.complexRoof ? areaValue(q) * A : (solid != nullptr ? solid->height : 0.0) * L;
         } else if (k.windowAssembly) {
             // The assembly's record is read as a filling record.
-            const auto* filling = as<QzQntFilingData>(q);
-            const auto* assembly = as<QzQntAssemblyData>(q);
+            const auto* filling = quantitiesAs<QzQntFilingData>(q);
+            const auto* assembly = quantitiesAs<QzQntAssemblyData>(q);
             mState.value = (filling != nullptr ? filling->area : assembly != nullptr ? assembly->area : 0.0) * A;
             roomIdOf(filling);
         } else {

@@ -158,7 +158,7 @@ bool isListProperty(int property) {
 int leadingInteger(const CString& text) { return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10)); }
 
 template <class T>
-T* child(const QzUiCompositeProperty* dialog, unsigned id) {
+T* catalogChild(const QzUiCompositeProperty* dialog, unsigned id) {
     return dynamic_cast<T*>(dialog->getProperty(id));
 }
 
@@ -185,7 +185,7 @@ QzArray<int> JnUiBPQ_SelCritDialog::operatorCodes(int property) {
 }
 
 void JnUiBPQ_SelCritDialog::fillBuildPartList() {
-    auto* list = child<QzUiCheckListBox>(this, kParts);
+    auto* list = catalogChild<QzUiCheckListBox>(this, kParts);
     if (list == nullptr) return;
     QzArray<CString> names;
     getBuildPartNames(names);
@@ -199,8 +199,8 @@ void JnUiBPQ_SelCritDialog::fillBuildPartList() {
 }
 
 void JnUiBPQ_SelCritDialog::fillPropertyList() {
-    auto* parts = child<QzUiCheckListBox>(this, kParts);
-    auto* list = child<QzUiCheckListBox>(this, kProperties);
+    auto* parts = catalogChild<QzUiCheckListBox>(this, kParts);
+    auto* list = catalogChild<QzUiCheckListBox>(this, kProperties);
     if (parts == nullptr || list == nullptr) return;
     const int row = selectedRow(kParts);
     QzArray<int> codes;
@@ -215,7 +215,7 @@ void JnUiBPQ_SelCritDialog::fillPropertyList() {
 }
 
 int JnUiBPQ_SelCritDialog::propertyCodeAt(int row) const {
-    if (child<QzUiCheckListBox>(this, kProperties) == nullptr || row < 0) return 0;
+    if (catalogChild<QzUiCheckListBox>(this, kProperties) == nullptr || row < 0) return 0;
     const int partRow = selectedRow(kParts);
     QzArray<int> codes;
     getPropertyCodes(codeOfRow(partRow < 0 ? 0 : partRow), codes);
@@ -224,7 +224,7 @@ int JnUiBPQ_SelCritDialog::propertyCodeAt(int row) const {
 
 bool JnUiBPQ_SelCritDialog::getCurrentIndexes(int& buildPartRow, int& buildPartRowCopy, int& propertyRow,
                                               int& propertyCode) const {
-    if (child<QzUiCheckListBox>(this, kParts) == nullptr || child<QzUiCheckListBox>(this, kProperties) == nullptr)
+    if (catalogChild<QzUiCheckListBox>(this, kParts) == nullptr || catalogChild<QzUiCheckListBox>(this, kProperties) == nullptr)
         return false;
     buildPartRow = selectedRow(kParts);
     if (buildPartRow < 0) buildPartRow = 0;
@@ -342,10 +342,10 @@ void JnUiBPQ_SelCritDialog::storeCriterionValue() {
     const int which = findCriterionIndex(parts[at].propArray);
     if (which < 0) return;
     JnBPProp& criterion = parts[at].propArray[which];
-    if (auto* operators = child<QzUiEnumCombo<JnBPProp::BPOperator>>(this, kOperator))
+    if (auto* operators = catalogChild<QzUiEnumCombo<JnBPProp::BPOperator>>(this, kOperator))
         criterion.comparison = operators->getVal();
-    auto* edit = child<QzUiStringEdit>(this, kValueText);
-    auto* intCombo = child<IntCombo>(this, kValueList);
+    auto* edit = catalogChild<QzUiStringEdit>(this, kValueText);
+    auto* intCombo = catalogChild<IntCombo>(this, kValueList);
     switch (property) {
     case 2: case 3: case 4: case 18: case 25:
         if (edit != nullptr) criterion.stringValue = QelRmCString(edit->getVal().GetString());
@@ -377,7 +377,7 @@ void JnUiBPQ_SelCritDialog::storeCriterionValue() {
         }
         break;
     case 1: case 11:
-        if (auto* styles = child<QzUiStyleCombo>(this, kValueList)) {
+        if (auto* styles = catalogChild<QzUiStyleCombo>(this, kValueList)) {
             if (GetSafeHwnd()) UpdateData(FALSE);
             if (!styles->getVal().IsEmpty()) criterion.stringValue = QelRmCString(styles->getVal().GetString());
             criterion.valueType = JnBPProp::kString;
@@ -411,10 +411,10 @@ void JnUiBPQ_SelCritDialog::showCriterionValue(const JnBPProp& criterion) {
         decimals = vars->lengthPrecision();
         vars->close();
     }
-    if (auto* operators = child<QzUiEnumCombo<JnBPProp::BPOperator>>(this, kOperator))
+    if (auto* operators = catalogChild<QzUiEnumCombo<JnBPProp::BPOperator>>(this, kOperator))
         operators->setVal(criterion.comparison);
-    auto* edit = child<QzUiStringEdit>(this, kValueText);
-    auto* intCombo = child<IntCombo>(this, kValueList);
+    auto* edit = catalogChild<QzUiStringEdit>(this, kValueText);
+    auto* intCombo = catalogChild<IntCombo>(this, kValueList);
     const CString text(criterion.stringValue.GetString());
     const auto positionIn = [&](const QzArray<CString>& names) {
         for (INT_PTR i = 0; i < names.GetSize(); ++i)
@@ -430,7 +430,7 @@ void JnUiBPQ_SelCritDialog::showCriterionValue(const JnBPProp& criterion) {
             const int at = positionIn(names);
             if (at >= 0 && intCombo != nullptr) intCombo->setVal(at);
         } else if (property == 1 || property == 11) {
-            if (auto* styles = child<QzUiStyleCombo>(this, kValueList)) {
+            if (auto* styles = catalogChild<QzUiStyleCombo>(this, kValueList)) {
                 styles->setVal(text);
             } else if (intCombo != nullptr) {
                 intCombo->setShowTooltips(false);

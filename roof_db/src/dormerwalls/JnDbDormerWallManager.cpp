@@ -47,7 +47,7 @@ bool JnDbDormerWallManagerImp::getStyleWidth(const KvDbObjectId& wallStyleId, co
 }
 
 namespace {
-bool nearZero(double v) { return std::fabs(v - 1e-6) <= 1e-6; }
+bool nearlyZero(double v) { return std::fabs(v - 1e-6) <= 1e-6; }
 } // namespace
 
 bool JnDbDormerWallManagerImp::getWallBodyInWorld(QelDbWall* wall, Volumod::Body& body) {
@@ -68,7 +68,7 @@ bool JnDbDormerWallManagerImp::getWallBodyInWorld(QelDbWall* wall, Volumod::Body
         }
         delete part;
     }
-    if (nearZero(body.volume())) {
+    if (nearlyZero(body.volume())) {
         body.init(true);
         return false;
     }

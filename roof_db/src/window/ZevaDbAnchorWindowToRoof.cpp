@@ -47,7 +47,7 @@ KvGeMatrix3d slabPlanFrame(const QelDbRoofSlab* slab) {
 }
 
 // The slab's normal (world), pointing up.
-KvGeVector3d slabNormal(const QelDbRoofSlab* slab) {
+KvGeVector3d roofSlabNormal(const QelDbRoofSlab* slab) {
     KvGeVector3d x, y, z;
     slab->getAxes(x, y, z);
     return z.z < 0.0 ? -z : z;
@@ -207,7 +207,7 @@ bool ZevaDbAnchorWindowToRoof::updateParams(const QelDbGeo* roof, bool recompute
         KvGeVector3d edge = second - first;
         KvGePoint3d anchor = second - edge * 0.5;
         anchor.z += thickness;
-        KvGeVector3d n = toPlan * slabNormal(slab);
+        KvGeVector3d n = toPlan * roofSlabNormal(slab);
         n.normalize();
         // Where the slab's plane meets the horizontal: its direction (the edge's own for a level slab).
         KvGeVector3d along = kUp.crossProduct(n);

@@ -36,7 +36,7 @@
 namespace {
 
 using Codes = JnBPPropCodes::BPProperty;
-constexpr double kTolerance = 1e-6;
+constexpr double kCriteriaTolerance = 1e-6;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
 /// The value one property of one object offers; empty (0, false, "") when the kind
@@ -143,7 +143,7 @@ double commonOverhang(const QelDbRoof& roof) {
         if (!any) {
             first = edge.overhang;
             any = true;
-        } else if (std::fabs(edge.overhang - first) > kTolerance) {
+        } else if (std::fabs(edge.overhang - first) > kCriteriaTolerance) {
             return 0.0;
         }
     }
@@ -370,7 +370,7 @@ bool meets(const JnDbSelectionDataBPProp& criterion, const PropertyValue& v, dou
         const double value = criterion.property == Codes::kRoofAngle ? v.real : v.real * linearFactor;
         const double want = criterion.doubleValue();
         const double delta = std::fabs(want - value);
-        return op == 0 ? delta <= kTolerance : op == 1 ? delta > kTolerance : op == 2 ? want > value
+        return op == 0 ? delta <= kCriteriaTolerance : op == 1 ? delta > kCriteriaTolerance : op == 2 ? want > value
                                                 : op == 3 ? value > want : false;
     }
     case JnBPPropCodes::kText: {

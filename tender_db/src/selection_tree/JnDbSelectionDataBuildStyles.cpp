@@ -22,16 +22,16 @@
 namespace {
 
 /// A style's key: its object id, or for kinds whose styles are values, the value.
-using StyleKey = std::pair<bool, int64_t>;
+using SelectionStyleKey = std::pair<bool, int64_t>;
 /// The ids registered under each style while one kind is built.
-using StyleMap = std::map<StyleKey, KvDbObjectIdArray>;
+using StyleMap = std::map<SelectionStyleKey, KvDbObjectIdArray>;
 
-StyleKey keyOfEntry(const JnDbObjectDatas& list, int index) {
+SelectionStyleKey keyOfEntry(const JnDbObjectDatas& list, int index) {
     if (list.state == 1) return {true, list.values[index]};
     return {false, list.idAt(index).asOldId()};
 }
 
-StyleKey keyOfRecord(const JnDbObjectData& data) {
+SelectionStyleKey keyOfRecord(const JnDbObjectData& data) {
     if (data.styleKind == 1) return {true, data.styleValue};
     return {false, data.styleId.asOldId()};
 }
@@ -165,7 +165,7 @@ void JnDbSelectionDataObjectType::init(const KvDbObjectIdArray& objectIds, const
     struct Record {
         std::wstring name;
         KvDbObjectId id;
-        StyleKey key;
+        SelectionStyleKey key;
     };
     std::vector<Record> records;
     StyleMap other;
@@ -173,7 +173,7 @@ void JnDbSelectionDataObjectType::init(const KvDbObjectIdArray& objectIds, const
         if (styleIds[i].database() == working) continue;
         const std::wstring name = styleObjectName(styleIds[i], mType);
         if (name.empty() && mType != 37) continue;
-        const StyleKey key{false, styleIds[i].asOldId()};
+        const SelectionStyleKey key{false, styleIds[i].asOldId()};
         if (other.count(key) == 0) records.push_back({name, styleIds[i], key});
         other[key];
     }
@@ -182,7 +182,7 @@ void JnDbSelectionDataObjectType::init(const KvDbObjectIdArray& objectIds, const
         JnDbObjectData data;
         if (manager.getStyleId(objectIds[i], data) != Korv::eOk || data.styleKind == -1) continue;
         if (data.styleKind == 0) {
-            const StyleKey key{false, data.styleId.asOldId()};
+            const SelectionStyleKey key{false, data.styleId.asOldId()};
             if (other.count(key) == 0) records.push_back({styleObjectName(data.styleId, mType), data.styleId, key});
             other[key].append(objectIds[i]);
             continue;
@@ -194,7 +194,7 @@ void JnDbSelectionDataObjectType::init(const KvDbObjectIdArray& objectIds, const
                 if (styles->values[s] == data.styleValue && s < styles->QelStrObjIdList::length()) name = styles->nameAt(s);
         std::size_t at = 0;
         while (at < records.size() && !(records[at].id.isNull() && records[at].name == name)) ++at;
-        const StyleKey key{true, static_cast<int64_t>(at)};
+        const SelectionStyleKey key{true, static_cast<int64_t>(at)};
         if (at == records.size()) records.push_back({name, KvDbObjectId(), key});
         other[key].append(objectIds[i]);
     }

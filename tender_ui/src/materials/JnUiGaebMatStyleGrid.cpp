@@ -16,7 +16,7 @@ using Status = JnDbExtCatalogDataStatus;
 using StyleGrid = JnUiGaebMatStyleGrid;
 constexpr UINT kLeft = 0xA24, kRight = 0xA26, kCentred = 1;
 constexpr int kCreatedImage = 26;
-constexpr int kHboCatalogue = 2;
+constexpr int kGridHboCatalogue = 2;
 const wchar_t* const kNoNode = L"EmPtY";
 
 bool isGroup(const JnDbExtCatalogDataGroup* d) { return d != nullptr && d->getType() == JnDbExtCatalogDataGroup::kGroup; }
@@ -88,7 +88,7 @@ void JnUiGaebMatStyleGrid::fillGrid() {
         title.item.text = mTitles[col];
         (void)setItemData(&title);
     }
-    const bool hbo = JnDbExtCatalogsManager::instance().currentExtCatalog() == kHboCatalogue;
+    const bool hbo = JnDbExtCatalogsManager::instance().currentExtCatalog() == kGridHboCatalogue;
     for (int i = 0; i < n; ++i) {
         QzTreeGridNode* rowNode = node(i);
         if (rowNode == nullptr) continue;
@@ -302,7 +302,7 @@ bool JnUiGaebMatStyleGrid::afterEndInPlaceEdit(const QzCellID& cell, UINT key) {
     }
     const bool result = QzUiTreeGridProperty<JnDbExtCatalogDataGroup>::afterEndInPlaceEdit(cell, key);
     if (result && cell.col > 0) {
-        if (JnDbExtCatalogsManager::instance().currentExtCatalog() == kHboCatalogue && created && cell.col == kStatus)
+        if (JnDbExtCatalogsManager::instance().currentExtCatalog() == kGridHboCatalogue && created && cell.col == kStatus)
             return true;
         reportChange();
     }

@@ -15,7 +15,7 @@ namespace {
 using RmmGrid = JnUiGaebObjectMaterialsRmmTreeGrid;
 using zeva::gaebui::itemAt;
 
-bool inWorkingDrawing(const KvDbObjectId& id) {
+bool inTheWorkingDrawing(const KvDbObjectId& id) {
     KvDbHostApplicationServices* services = kvdbHostApplicationServices();
     return services == nullptr || id.isNull() || id.database() == services->workingDatabase();
 }
@@ -109,7 +109,7 @@ JnUiGaebObjectMaterialsRmmTreeGrid::Row JnUiGaebObjectMaterialsRmmTreeGrid::rowO
         break;
     default: representing = r.object->getId(); break;
     }
-    r.otherDrawing = !inWorkingDrawing(representing);
+    r.otherDrawing = !inTheWorkingDrawing(representing);
     if (r.level < kMaterialLevel) {
         r.hasMaterials = r.item->getChildNumber() >= 1;
         r.overridden = r.item->getStatus().isModified(JnDbExtCatalogDataStatus::kOverridden);

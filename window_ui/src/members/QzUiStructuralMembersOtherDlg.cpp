@@ -22,7 +22,7 @@
 
 namespace {
 
-const wchar_t kSection[] = L"StructuralMembers\\Dialog";
+const wchar_t kOtherSection[] = L"StructuralMembers\\Dialog";
 
 enum : unsigned {
     kCutPlaneGroup = 12107,
@@ -244,7 +244,7 @@ bool QzUiStructuralMembersOtherDlg::applyToProps(QzDbPropsData& node) {
 
 BOOL QzUiStructuralMembersOtherDlg::OnInitDialog() {
     (void)QzUiDialog::OnInitDialog();
-    EnableSaveRestore(kSection, L"StructuralMembersOtherDlg Position");
+    EnableSaveRestore(kOtherSection, L"StructuralMembersOtherDlg Position");
     return TRUE;
 }
 
@@ -348,16 +348,16 @@ void QzUiStructuralMembersOtherDlg::childWasChanged(QzUiAbstractProperty* child,
 
 bool QzUiStructuralMembersOtherDlg::saveDialogSettings() {
     if (QzUiBlocksGrid* list = grid()) {
-        list->saveColumnSizesToReg(kGridId, kSection);
-        if (list->allowSorting()) list->saveSortOrderToReg(kGridId, kSection);
+        list->saveColumnSizesToReg(kGridId, kOtherSection);
+        if (list->allowSorting()) list->saveSortOrderToReg(kGridId, kOtherSection);
     }
     return true;
 }
 
 bool QzUiStructuralMembersOtherDlg::restoreDialogSettings() {
     if (QzUiBlocksGrid* list = grid()) {
-        list->restoreColumnSizesFromReg(kGridId, kSection);
-        if (list->allowSorting()) list->restoreSortOrderFromReg(kGridId, kSection);
+        list->restoreColumnSizesFromReg(kGridId, kOtherSection);
+        if (list->allowSorting()) list->restoreSortOrderFromReg(kGridId, kOtherSection);
     }
     return true;
 }
