@@ -4,6 +4,7 @@
 /// the process-wide state of that representation, the drawing's switch, the per-object marker
 /// and each object's representation record. Callers reach its operations through the virtual
 /// table by position: the order below binds, new operations go at the end.
+#include <functional>
 #include <memory>
 
 #include "ZevaBaseDb/QzArray.h"
@@ -16,12 +17,14 @@
 class KvDbEntity;
 class KvDbObject;
 class KvRxObject;
+class KvGeMatrix3d;
 class QelDbDispRep;
 class QelDbGeo;
 class QelDbMassElem;
 class QelDbRoof;
 class QelDbRoofSlab;
 class QelDbWall;
+class ZevaIfDormex;
 class QelGeProfile;
 class QelStreamKorv;
 class ZevaDbDispPropsGermanRoofPlan;
@@ -30,6 +33,8 @@ using JnClipBoundaries = QzArray<KvGiClipBoundary>;
 /// Display-property copies parallel to a list of clip boundaries (the caller frees them with
 /// deleteObjectList).
 using JnRoofPlanPropsList = QzArray<ZevaDbDispPropsGermanRoofPlan*>;
+/// Sees the pieces that one ring of a roof result became (by the ring's index).
+using JnRingPieces = std::function<void(int ring, QelGeProfile& pieces)>;
 
 class ZEVA_PRIORITIESDB_API JnDbRoofReprDataManager {
 public:
@@ -183,6 +188,19 @@ public:
     bool ignoresRoofWindows() const { return mIgnoreRoofWindows; }
 
 private:
+    // The dormer regions and dormer-roof outlines of the object's dormers, one each in the
+    // roof service's order, with each region's edge moved onto the nearest of `cutEdges`; false
+    // when the object has no dormers. The dormer roofs are cut at the object's drawing height
+    // (their cut height lowered by their height above `reference`).
+    bool dormerRegions(ZevaIfDormex* roofService, const QelDbGeo* object, const QelGeProfile& result,
+                       double reference, bool setRoofWindowSwitch, const QzArray<KvGeLineSeg2d>& cutEdges,
+                       QzArray<QelGeProfile>& regions, QzArray<QelGeProfile>& roofs);
+    void snapToCutEdge(QelGeProfile& v, const QzArray<KvGeLineSeg2d>& cutEdges, const QelGeProfile& roofOutline,
+                       bool eaveInterrupting, QelGeProfile& region);
+    // Takes the openings of the object's roof windows (demolished ones aside) out of each ring.
+    void cutOutRoofWindows(ZevaIfDormex* roofService, const KvDbObject* object, QelGeProfile& result,
+                           const KvGeMatrix3d* openingTransform, const JnRingPieces& afterRing);
+
     double mCutHeight = 1.0;
     bool mElevationFromSlab = false;
     bool mIgnoreDormers = true;

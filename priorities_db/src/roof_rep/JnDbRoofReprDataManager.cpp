@@ -97,10 +97,6 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::loadRoofRepData(const KvDbObject* obje
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofPlanLines(const QelDbRoof*, QelGeProfile&, bool) {
     return Korv::eBadInput;
 }
-Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofOutline(const QelDbMassElem*, QelGeProfile&, bool,
-                                                             bool) {
-    return Korv::eBadInput;
-}
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofSlabPlanLines(const QelDbRoofSlab*, QelGeProfile&,
                                                                    KvGeLineSeg3d&, bool) {
     return Korv::eBadInput;

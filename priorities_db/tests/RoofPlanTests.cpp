@@ -1,0 +1,253 @@
+// The German roof plan's geometry: the plan region of roof-like mass elements below the cut
+// plane, with dormers and roof windows taken out.
+#include <cmath>
+
+#include "PrioritiesTestUtil.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/RoofModuleClasses.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
+#include "kvdb/KvDbObject.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "volumod/Body.h"
+
+namespace {
+
+QelGeProfile rectProfile(double x0, double y0, double x1, double y1) {
+    KvArray<KvGePoint2d> points;
+    points.append(KvGePoint2d(x0, y0));
+    points.append(KvGePoint2d(x1, y0));
+    points.append(KvGePoint2d(x1, y1));
+    points.append(KvGePoint2d(x0, y1));
+    QelGeProfile p;
+    EXPECT_EQ(p.appendRing(new QelGeRing(points)), Korv::eOk);
+    return p;
+}
+
+// A mono-pitch roof shell over 10 x 8: underside z = 0.5 y, 0.3 thick.
+Volumod::Body monoPitch() {
+    const Volumod::Point3d section[] = {{0, 0, 0}, {0, 8, 4}, {0, 8, 4.3}, {0, 0, 0.3}};
+    return Volumod::Body::extrusion(section, nullptr, 4, Volumod::Vector3d(10, 0, 0));
+}
+
+// A 10 x 8 x 3 block with a pocket from below (2..8 x 2..6 up to 2.5): cut at 1.0 the part
+// over the pocket lies above the cut, a hole in the region below it.
+Volumod::Body pocketBlock() {
+    Volumod::Body block = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(10, 8, 3));
+    Volumod::Body pocket = Volumod::Body::box(Volumod::Point3d(2, 2, -1), Volumod::Vector3d(6, 4, 3.5));
+    return block.boolOper(pocket, Volumod::kBoolOperSubtract);
+}
+
+void extents(const QelGeProfile& p, double& x0, double& y0, double& x1, double& y1) {
+    KvGePoint2d lo, hi;
+    p.getExtents(lo, hi);
+    x0 = lo.x;
+    y0 = lo.y;
+    x1 = hi.x;
+    y1 = hi.y;
+}
+
+} // namespace
+
+struct RoofPlanTest : PrioritiesTest {
+    void SetUp() override {
+        PrioritiesTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk); // metres
+    }
+    JnDbRoofReprDataMgrImp& rep() { return static_cast<JnDbRoofReprDataMgrImp&>(JnDbRoofReprDataManager::instance()); }
+    void TearDown() override {
+        // The service belongs to the process: leave it with its defaults for the next test.
+        rep().setIgnoreDormers(true);
+        rep().setIgnoreRoofWindows(true);
+        PrioritiesTest::TearDown();
+    }
+    KvDbObjectId mass(const Volumod::Body& body, const KvGePoint3d& at = KvGePoint3d(0, 0, 0)) {
+        auto* m = new QelDbMassElem();
+        EXPECT_EQ(m->setBody(body), Korv::eOk);
+        EXPECT_EQ(m->setLocation(at), Korv::eOk);
+        return add(m);
+    }
+    KvDbObjectId box(double w, double d, double h) {
+        auto* m = new QelDbMassElem();
+        EXPECT_EQ(m->setBox(w, d, h), Korv::eOk);
+        return add(m);
+    }
+    // Writes the object's record with the cut height and loads it into the service, as every
+    // caller does before it computes.
+    void load(const KvDbObjectId& id, double cutHeight) {
+        KvDbObjectIdArray ids;
+        ids.append(id);
+        ZevaDbDispPropsGermanRoofPlan props;
+        ASSERT_EQ(rep().writeRoofRepData(ids, cutHeight, &props), Korv::eOk);
+        KvDbObjectPointer<KvDbObject> object(id, KvDb::kForRead);
+        ASSERT_EQ(rep().loadRoofRepData(object.object(), &props), Korv::eOk);
+        ASSERT_DOUBLE_EQ(rep().cutHeight(), cutHeight);
+    }
+    Korv::ErrorStatus outline(const KvDbObjectId& id, double cutHeight, QelGeProfile& out, bool raw = false) {
+        load(id, cutHeight);
+        KvDbObjectPointer<QelDbMassElem> m(id, KvDb::kForRead);
+        EXPECT_EQ(m.openStatus(), Korv::eOk);
+        return rep().computeRoofOutline(m.object(), out, false, raw);
+    }
+};
+
+TEST_F(RoofPlanTest, TheOutlineIsTheRegionBelowTheCut) {
+    struct Case {
+        const char* what;
+        Volumod::Body body;
+        double cut, area;
+        int rings;
+        double y0, y1;
+    };
+    const Case cases[] = {
+        {"a block wholly below the cut", Volumod::Body::box({0, 0, 0}, {10, 8, 3}), 5.0, 80.0, 1, 0.0, 8.0},
+        {"a negative cut height with nothing above it", Volumod::Body::box({0, 0, 0}, {10, 8, 3}), -1.0, 0.0, 0,
+         0.0, 0.0},
+        {"a mono-pitch shell keeps the strip under the cut", monoPitch(), 2.0, 40.0, 1, 0.0, 4.0},
+        {"the part over a pocket becomes a hole", pocketBlock(), 1.0, 56.0, 2, 0.0, 8.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QelGeProfile out;
+        ASSERT_EQ(outline(mass(c.body), c.cut, out), Korv::eOk);
+        EXPECT_EQ(out.numRings(), c.rings);
+        EXPECT_NEAR(out.area(), c.area, 1e-6);
+        if (c.rings == 0) continue;
+        double x0, y0, x1, y1;
+        extents(out, x0, y0, x1, y1);
+        EXPECT_NEAR(x0, 0.0, 1e-9);
+        EXPECT_NEAR(x1, 10.0, 1e-9);
+        EXPECT_NEAR(y0, c.y0, 1e-9);
+        EXPECT_NEAR(y1, c.y1, 1e-9);
+    }
+}
+
+TEST_F(RoofPlanTest, RawRingsGiveTheAboveCutRingBesideTheOutlineInDrawingCoordinates) {
+    QelGeProfile out;
+    ASSERT_EQ(outline(mass(monoPitch(), KvGePoint3d(100, 50, 0)), 2.0, out, true), Korv::eOk);
+    ASSERT_EQ(out.numRings(), 2);
+    const QelGeRing* above = out.ringAt(0);
+    const QelGeRing* whole = out.ringAt(1);
+    EXPECT_NEAR(above->area(), -40.0, 1e-6) << "clockwise";
+    EXPECT_NEAR(whole->area(), 80.0, 1e-6);
+    KvGePoint2d lo, hi;
+    above->getExtents(lo, hi);
+    EXPECT_NEAR(lo.y, 54.0, 1e-9);
+    EXPECT_NEAR(hi.y, 58.0, 1e-9);
+    EXPECT_NEAR(lo.x, 100.0, 1e-9);
+}
+
+TEST_F(RoofPlanTest, BadObjectsAndEmptyBodiesGiveTheirStatusAndNoProfile) {
+    QelGeProfile out = rectProfile(0, 0, 1, 1);
+    EXPECT_EQ(rep().computeRoofOutline(nullptr, out, false, false), Korv::eBadInput);
+    EXPECT_EQ(out.numRings(), 1) << "untouched for no object";
+
+    // A free-form element without a body has a null one.
+    QelDbMassElem freeForm;
+    Volumod::Body probe;
+    ASSERT_EQ(freeForm.bodyLocal(probe), Korv::eOk);
+    if (probe.isNull()) {
+        EXPECT_EQ(rep().computeRoofOutline(&freeForm, out, false, false), Korv::eModelerFailed);
+    }
+
+    // A volume of 1e-6 counts as empty: nothing is computed.
+    QelGeProfile none;
+    ASSERT_EQ(outline(mass(Volumod::Body::box({0, 0, 0}, {0.01, 0.01, 0.01})), 5.0, none), Korv::eOk);
+    EXPECT_TRUE(none.isEmpty());
+}
+
+// The roof module's answers about the objects on the roof.
+struct RoofPlanWithRoofModule : RoofPlanTest {
+    testkit::RoofModuleClasses classes;
+    testkit::RoofDouble roof;
+    std::unique_ptr<testkit::AttachedService<ZevaIfDormex>> attached;
+    void SetUp() override {
+        RoofPlanTest::SetUp();
+        attached.reset(new testkit::AttachedService<ZevaIfDormex>(L"ZevaDbVarsRoof", &roof));
+    }
+    void TearDown() override {
+        attached.reset();
+        RoofPlanTest::TearDown();
+    }
+    KvDbObjectId roofWindow(const KvDbObjectId& on, const QelGeProfile& opening) {
+        const KvDbObjectId id = add(new testkit::ZevaDbRoofWindow());
+        roof.windowsOfRoof[on].push_back(id);
+        roof.openingOutlines[id] = opening;
+        return id;
+    }
+    // A dormer along +x from `at`, `length` long and `width` wide, with its roof.
+    KvDbObjectId dormer(const KvDbObjectId& on, const KvGePoint3d& at, double length, double width,
+                        const KvDbObjectId& dormerRoof) {
+        auto* d = new testkit::ZevaDbDormer();
+        EXPECT_EQ(d->setLocation(at), Korv::eOk);
+        EXPECT_EQ(d->setExtent(QelDbLayoutGrid2d::kXAxis, length), Korv::eOk);
+        EXPECT_EQ(d->setExtent(QelDbLayoutGrid2d::kYAxis, width), Korv::eOk);
+        const KvDbObjectId id = add(d);
+        roof.dormersOfRoof[on].push_back(id);
+        roof.dormerRoofIds[id] = dormerRoof;
+        roof.dormerRoofs.insert(dormerRoof);
+        roof.masterRoofs[dormerRoof] = on;
+        return id;
+    }
+};
+
+TEST_F(RoofPlanWithRoofModule, RoofWindowOpeningsAreCutOutUnlessDemolishedOrIgnored) {
+    const KvDbObjectId block = mass(Volumod::Body::box({0, 0, 0}, {10, 8, 3}));
+    const KvDbObjectId window = roofWindow(block, rectProfile(1, 1, 2, 3));
+    QelGeProfile out;
+    ASSERT_EQ(outline(block, 5.0, out), Korv::eOk);
+    EXPECT_NEAR(out.area(), 80.0, 1e-6) << "ignored by default";
+
+    rep().setIgnoreRoofWindows(false);
+    ASSERT_EQ(outline(block, 5.0, out), Korv::eOk);
+    EXPECT_NEAR(out.area(), 78.0, 1e-6);
+    EXPECT_EQ(out.pointLocation(KvGePoint2d(1.5, 2)), QelGeProfile::kOutside);
+
+    testkit::RefurbishDouble refurbish;
+    testkit::AttachedService<ZevaIfRefurbish> withRefurbish(L"ZevaDbVarsRenovation", &refurbish);
+    refurbish.classifications[window] = 0; // demolished
+    ASSERT_EQ(outline(block, 5.0, out), Korv::eOk);
+    EXPECT_NEAR(out.area(), 80.0, 1e-6);
+    refurbish.classifications[window] = 2;
+    ASSERT_EQ(outline(block, 5.0, out), Korv::eOk);
+    EXPECT_NEAR(out.area(), 78.0, 1e-6);
+}
+
+TEST_F(RoofPlanWithRoofModule, ADormerTakesOutItsRoofAndItsRegionUpToTheCutLine) {
+    // The block's region below the cut at 1.0 has the hole 2..8 x 2..6; the dormer stands at
+    // x 4..6 from the eave to y 3, its roof 1.0 thick at 0.5, its walls reach y 1.5 only.
+    // (the wall pieces beside the roof are 0.2 and 0.1 wide)
+    const KvDbObjectId block = mass(pocketBlock());
+    auto* dormerRoof = new QelDbMassElem();
+    ASSERT_EQ(dormerRoof->setBox(2, 3, 1), Korv::eOk);
+    ASSERT_EQ(dormerRoof->setLocation(KvGePoint3d(4, 0, 0.5)), Korv::eOk);
+    const KvDbObjectId roofId = add(dormerRoof);
+    const KvDbObjectId d = dormer(block, KvGePoint3d(4, 0, 0), 2, 3, roofId);
+    roof.dormerWallOutlines[d] = rectProfile(3.8, 0, 6.1, 1.5);
+
+    QelGeProfile plain;
+    ASSERT_EQ(outline(block, 1.0, plain), Korv::eOk);
+    EXPECT_NEAR(plain.area(), 56.0, 1e-6) << "dormers are ignored by default";
+
+    rep().setIgnoreDormers(false);
+    QelGeProfile out;
+    ASSERT_EQ(outline(block, 1.0, out), Korv::eOk);
+    // Less the dormer roof's 2 x 2 below the hole and the larger wall piece, 3.8..4 x 0..2,
+    // drawn out from y 1.5 onto the cut line y 2.
+    EXPECT_NEAR(out.area(), 56.0 - 4.0 - 0.4, 1e-6);
+    EXPECT_EQ(out.pointLocation(KvGePoint2d(5, 1)), QelGeProfile::kOutside);
+    EXPECT_EQ(out.pointLocation(KvGePoint2d(3.9, 1.8)), QelGeProfile::kOutside);
+    EXPECT_EQ(out.pointLocation(KvGePoint2d(3.9, 2.5)), QelGeProfile::kOutside) << "the hole stays";
+    EXPECT_EQ(out.pointLocation(KvGePoint2d(6.05, 1)), QelGeProfile::kInside) << "only the largest piece";
+    // The dormer roof's computation changed the switches only for its call.
+    EXPECT_DOUBLE_EQ(rep().cutHeight(), 1.0);
+    EXPECT_FALSE(rep().elevationFromSlab());
+    EXPECT_TRUE(rep().ignoresRoofWindows());
+    rep().setIgnoreRoofWindows(false);
+    ASSERT_EQ(outline(block, 1.0, out), Korv::eOk);
+    EXPECT_FALSE(rep().ignoresRoofWindows());
+    EXPECT_FALSE(rep().ignoresDormers());
+}
