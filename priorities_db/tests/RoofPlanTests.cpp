@@ -10,6 +10,7 @@
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
@@ -250,4 +251,72 @@ TEST_F(RoofPlanWithRoofModule, ADormerTakesOutItsRoofAndItsRegionUpToTheCutLine)
     ASSERT_EQ(outline(block, 1.0, out), Korv::eOk);
     EXPECT_FALSE(rep().ignoresRoofWindows());
     EXPECT_FALSE(rep().ignoresDormers());
+}
+
+namespace {
+// A mono-pitch roof over 10 x 8 rising from its eave along y at `slope`, the eave at 2.5.
+QelDbRoof* monoPitchRoof(double slope) {
+    auto* r = new QelDbRoof();
+    std::vector<QelRoofEdge> edges(4);
+    edges[0].slope = slope;
+    for (int i = 1; i < 4; ++i) edges[i].gable = true;
+    EXPECT_EQ(r->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, edges, 2.5), Korv::eOk);
+    return r;
+}
+constexpr double kQuarterPi = 0.7853981633974483;
+} // namespace
+
+TEST_F(RoofPlanTest, FaceRingsAreThePartsOfTheFacesBelowTheCutAndStartWithTheCutEdge) {
+    const KvDbObjectId plain = add(monoPitchRoof(kQuarterPi));
+    auto* vertical = monoPitchRoof(kQuarterPi);
+    ASSERT_EQ(vertical->setThickness(0.3), Korv::eOk);
+    ASSERT_EQ(vertical->setThicknessMode(1), Korv::eOk);
+    const KvDbObjectId measuredVertically = add(vertical);
+    struct Case {
+        const char* what;
+        KvDbObjectId roof;
+        double cut;
+        int rings;
+        double area, firstSegment;
+    };
+    const Case cases[] = {
+        {"crossed by the cut", plain, 1.0, 1, 10.0, 10.0},
+        {"thickness measured vertically raises the cut by t / cos(slope)", measuredVertically, 1.0, 1,
+         10.0 * (1.0 + 0.3 * std::sqrt(2.0)), 10.0},
+        {"wholly below the cut: the face with a tiny first segment", plain, 20.0, 1, 80.0, 5e-7},
+        {"wholly above the cut", plain, -1.0, 0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.roof, c.cut);
+        KvDbObjectPointer<QelDbRoof> roof(c.roof, KvDb::kForRead);
+        QelGeProfile rings;
+        ASSERT_EQ(rep().computeRoofPlanLines(roof.object(), rings, false), Korv::eOk);
+        ASSERT_EQ(rings.numRings(), c.rings);
+        if (c.rings == 0) continue;
+        EXPECT_NEAR(rings.area(), c.area, 1e-5);
+        EXPECT_NEAR(rings.ringAt(0)->segmentAt(0)->length(), c.firstSegment, 1e-9);
+    }
+    QelGeProfile none;
+    EXPECT_EQ(rep().computeRoofPlanLines(nullptr, none, false), Korv::eBadInput);
+}
+
+TEST_F(RoofPlanWithRoofModule, FaceRingsLoseRoofWindowOpeningsOnlyWithDormersTakenIntoAccount) {
+    const KvDbObjectId id = add(monoPitchRoof(kQuarterPi));
+    (void)roofWindow(id, rectProfile(4, 0.2, 5, 0.6));
+    rep().setIgnoreRoofWindows(false); // not what the face rings read
+    const auto rings = [&] {
+        load(id, 1.0);
+        KvDbObjectPointer<QelDbRoof> roof(id, KvDb::kForRead);
+        QelGeProfile out;
+        EXPECT_EQ(rep().computeRoofPlanLines(roof.object(), out, false), Korv::eOk);
+        return out;
+    };
+    QelGeProfile out = rings();
+    EXPECT_NEAR(out.area(), 10.0, 1e-6) << "dormers ignored: roof windows too";
+    rep().setIgnoreDormers(false);
+    out = rings();
+    ASSERT_EQ(out.numRings(), 2) << "the opening as a hole";
+    EXPECT_NEAR(out.area(), 9.6, 1e-6);
+    EXPECT_NEAR(out.ringAt(0)->segmentAt(0)->length(), 10.0, 1e-9) << "still the cut edge first";
 }

@@ -94,9 +94,6 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::loadRoofRepData(const KvDbObject* obje
 
 // ---- geometry and drawing (the roof plan geometry comes later) ----
 
-Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofPlanLines(const QelDbRoof*, QelGeProfile&, bool) {
-    return Korv::eBadInput;
-}
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofSlabPlanLines(const QelDbRoofSlab*, QelGeProfile&,
                                                                    KvGeLineSeg3d&, bool) {
     return Korv::eBadInput;
