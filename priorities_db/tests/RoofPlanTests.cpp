@@ -11,6 +11,10 @@
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzDbXdata.h"
+#include "kvdb/resbuf.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
@@ -319,4 +323,110 @@ TEST_F(RoofPlanWithRoofModule, FaceRingsLoseRoofWindowOpeningsOnlyWithDormersTak
     ASSERT_EQ(out.numRings(), 2) << "the opening as a hole";
     EXPECT_NEAR(out.area(), 9.6, 1e-6);
     EXPECT_NEAR(out.ringAt(0)->segmentAt(0)->length(), 10.0, 1e-9) << "still the cut edge first";
+}
+
+namespace {
+// A roof slab 10 x 8 (own x, y), 0.3 thick, tilted 30 degrees about x with its low edge at z 2;
+// optionally with a hole 4..6 x 0.5..1.5.
+QelDbRoofSlab* tiltedSlab(bool withHole) {
+    auto* s = new QelDbRoofSlab();
+    QelGeProfile outline = rectProfile(0, 0, 10, 8);
+    if (withHole) {
+        QelGeProfile hole = rectProfile(4, 0.5, 6, 1.5);
+        hole.reverse();
+        outline.appendRings(hole);
+    }
+    EXPECT_EQ(s->setOutline(outline), Korv::eOk);
+    EXPECT_EQ(s->setThickness(0.3), Korv::eOk);
+    KvGeMatrix3d ecs = KvGeMatrix3d::rotation(0.5235987755982988, KvGeVector3d::kXAxis);
+    ecs = KvGeMatrix3d::translation(KvGeVector3d(0, 0, 2)) * ecs;
+    EXPECT_EQ(s->setEcs(ecs), Korv::eOk);
+    return s;
+}
+const double kCos30 = std::sqrt(3.0) / 2;
+} // namespace
+
+struct RoofSlabLinesTest : RoofPlanTest {
+    void overhang(const KvDbObjectId& id, double value, bool asReal) {
+        KvDbObjectPointer<KvDbObject> object(id, KvDb::kForWrite);
+        ASSERT_EQ(object.openStatus(), Korv::eOk);
+        (void)QzDbUtils::registerQZApp(db.get());
+        resbuf* chain = QzDbXdata::createQzChain();
+        if (asReal) (void)QzDbXdata::writeDouble(chain, L"OVERHANG", value);
+        else (void)QzDbXdata::writeInt16(chain, L"OVERHANG", static_cast<short>(value));
+        ASSERT_EQ(object->setXData(chain), Korv::eOk);
+        QzDbXdata::killChain(chain);
+    }
+    Korv::ErrorStatus lines(const KvDbObjectId& id, double cutHeight, QelGeProfile& region, KvGeLineSeg3d& eave) {
+        load(id, cutHeight);
+        KvDbObjectPointer<QelDbRoofSlab> slab(id, KvDb::kForRead);
+        return rep().computeRoofSlabPlanLines(slab.object(), region, eave, false);
+    }
+};
+
+TEST_F(RoofSlabLinesTest, TheRegionBelowTheCutFollowsTheOverhangAndTheHoles) {
+    // Below the cut: the underside up to where it reaches the cut elevation, and the low edge's
+    // face (leaning out by 0.15 in plan).
+    const auto below = [](double cutElevation) { return 10.0 * ((cutElevation - 2.0) / 0.5 * kCos30 + 0.15); };
+    const KvDbObjectId plain = add(tiltedSlab(false));
+    const KvDbObjectId real = add(tiltedSlab(false));
+    overhang(real, 0.3, true);
+    const KvDbObjectId wrongCode = add(tiltedSlab(false));
+    overhang(wrongCode, 3, false);
+    const KvDbObjectId holed = add(tiltedSlab(true));
+    // The hole prism seen from above: 2 wide, its 1.0 slope run plus its leaning 0.15.
+    const double holeInPlan = 2.0 * (kCos30 + 0.15);
+    struct Case {
+        const char* what;
+        KvDbObjectId slab;
+        bool ignoreDormers;
+        double area;
+    } cases[] = {
+        {"cut at location plus cut height", plain, true, below(3.0)},
+        {"the overhang raises the cut", real, true, below(3.3)},
+        {"an overhang of another type reads 0", wrongCode, true, below(3.0)},
+        {"holes ignored with the dormers", holed, true, below(3.0)},
+        {"holes taken out", holed, false, below(3.0) - holeInPlan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rep().setIgnoreDormers(c.ignoreDormers);
+        QelGeProfile region;
+        KvGeLineSeg3d eave{KvGePoint3d(), KvGePoint3d()};
+        ASSERT_EQ(lines(c.slab, 1.0, region, eave), Korv::eOk);
+        EXPECT_NEAR(region.area(), c.area, 1e-6);
+    }
+}
+
+TEST_F(RoofSlabLinesTest, TheEaveCutLineIsWhereTheCutCrossesTheUndersideOrAFallback) {
+    const KvDbObjectId id = add(tiltedSlab(false));
+    const double y = 2.0 * kCos30;
+    QelGeProfile region;
+    KvGeLineSeg3d made{KvGePoint3d(), KvGePoint3d()};
+    ASSERT_EQ(lines(id, 1.0, region, made), Korv::eOk);
+    EXPECT_NEAR(made.length(), 10.0, 1e-9);
+    EXPECT_NEAR(made.startPoint().y, y, 1e-9);
+    EXPECT_NEAR(made.startPoint().z, 3.0, 1e-9);
+
+    KvGeLineSeg3d passed(KvGePoint3d(4, y, 3), KvGePoint3d(6, y, 3));
+    ASSERT_EQ(lines(id, 1.0, region, passed), Korv::eOk);
+    EXPECT_NEAR(passed.length(), 10.0, 1e-9) << "extended over every crossing point";
+    EXPECT_NEAR(std::min(passed.startPoint().x, passed.endPoint().x), 0.0, 1e-9);
+    EXPECT_LT(passed.startPoint().x, passed.endPoint().x) << "its direction kept";
+
+    KvGeLineSeg3d fallback{KvGePoint3d(), KvGePoint3d()};
+    ASSERT_EQ(lines(id, -5.0, region, fallback), Korv::eOk);
+    EXPECT_TRUE(region.isEmpty()) << "wholly above the cut";
+    EXPECT_NEAR(fallback.length(), 1e-6, 1e-12);
+}
+
+TEST_F(RoofSlabLinesTest, ANullSlabOrOneWithoutBodyGivesItsStatus) {
+    QelGeProfile region = rectProfile(0, 0, 1, 1);
+    KvGeLineSeg3d eave(KvGePoint3d(1, 2, 3), KvGePoint3d(4, 5, 6));
+    EXPECT_EQ(rep().computeRoofSlabPlanLines(nullptr, region, eave, false), Korv::eBadInput);
+    EXPECT_EQ(region.numRings(), 1) << "outputs untouched";
+    QelDbRoofSlab empty;
+    EXPECT_EQ(rep().computeRoofSlabPlanLines(&empty, region, eave, false), Korv::eBadInput);
+    EXPECT_TRUE(region.isEmpty()) << "the output exists and is empty";
+    EXPECT_NEAR(eave.length(), std::sqrt(27.0), 1e-12) << "the line untouched";
 }

@@ -19,7 +19,6 @@ using namespace jnroof;
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kPi = 3.141592653589793;
 constexpr double kEmptyVolume = 1e-6;
 

@@ -94,10 +94,6 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::loadRoofRepData(const KvDbObject* obje
 
 // ---- geometry and drawing (the roof plan geometry comes later) ----
 
-Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofSlabPlanLines(const QelDbRoofSlab*, QelGeProfile&,
-                                                                   KvGeLineSeg3d&, bool) {
-    return Korv::eBadInput;
-}
 void JnDbRoofReprDataMgrImp::computeClipBoundariesOutsideRoofs(const KvDbEntity*, const JnClipBoundaries&,
                                                                JnClipBoundaries&) {}
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::collectClipBoundaries(const KvDbObject*, JnClipBoundaries&,

@@ -20,6 +20,7 @@ constexpr double kSnap = 1e-5;
 constexpr double kStartDistance = 1e10;
 /// Angle tolerance of upward and downward faces.
 constexpr double kFaceAngleTol = 1e-5;
+constexpr double kHalfPi = 1.5707963267948966;
 
 /// A ring of straight segments through the points, consecutive duplicates dropped; null when
 /// fewer than three distinct points remain.
