@@ -15,6 +15,12 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "kvdb/resbuf.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qeldisplay/QelDbDispRep.h"
+#include "qeldisplay/QelDispComp.h"
+#include "testkit/RecordingStream.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
@@ -429,4 +435,113 @@ TEST_F(RoofSlabLinesTest, ANullSlabOrOneWithoutBodyGivesItsStatus) {
     EXPECT_EQ(rep().computeRoofSlabPlanLines(&empty, region, eave, false), Korv::eBadInput);
     EXPECT_TRUE(region.isEmpty()) << "the output exists and is empty";
     EXPECT_NEAR(eave.length(), std::sqrt(27.0), 1e-12) << "the line untouched";
+}
+
+// The drawing of the German roof plan into a recording stream.
+struct RoofPlanDrawingTest : RoofPlanWithRoofModule {
+    QelDbDispRep rep0;
+    testkit::RecordingStream stream;
+    // Marks a mass element as a composite roof made by the roof module.
+    void compositeRoof(const KvDbObjectId& id) {
+        resbuf* chain = kvutBuildList(70, 0, 70, 0, 70, 19, 0);
+        ASSERT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+        kvutRelRb(chain);
+    }
+    // Writes the record with the cut height and hatch orientation.
+    void record(const KvDbObjectId& id, double cutHeight, bool oriented = true) {
+        KvDbObjectIdArray ids;
+        ids.append(id);
+        ZevaDbDispPropsGermanRoofPlan props;
+        (void)props.setToStandard(db.get());
+        (void)props.roofHatchProps()->setIsOrientedToObject(oriented);
+        ASSERT_EQ(rep().writeRoofRepData(ids, cutHeight, &props), Korv::eOk);
+    }
+    template <class T, class Draw> void draw(const KvDbObjectId& id, Draw d) {
+        stream.clear();
+        KvDbObjectPointer<T> object(id, KvDb::kForRead);
+        ASSERT_EQ(object.openStatus(), Korv::eOk);
+        d(object.object());
+        EXPECT_EQ(stream.stackDepth(), 0) << "every component ended";
+        EXPECT_TRUE(rep().ignoresDormers());
+    }
+    std::vector<testkit::RecordedPrimitive> lines() const { return stream.ofKind("line"); }
+    std::vector<testkit::RecordedPrimitive> hatches() const { return stream.ofKind("hatch"); }
+};
+
+TEST_F(RoofPlanDrawingTest, ARoofSlabDrawsItsContourAndItsHatchAlongTheEave) {
+    const KvDbObjectId up = add(tiltedSlab(false));
+    auto* turned = tiltedSlab(false);
+    // The same slab turned half round about z: its eave line runs the other way.
+    ASSERT_EQ(turned->setEcs(KvGeMatrix3d::rotation(3.141592653589793, KvGeVector3d::kZAxis) * turned->getEcs()),
+              Korv::eOk);
+    const KvDbObjectId down = add(turned);
+    double angles[2] = {0, 0};
+    int i = 0;
+    for (const KvDbObjectId& id : {up, down}) {
+        record(id, 1.0);
+        draw<QelDbRoofSlab>(id, [&](QelDbRoofSlab* s) { rep().drawRoofSlabPlan(s, &rep0, &stream); });
+        const auto drawnLines = lines();
+        const auto drawnHatches = hatches();
+        ASSERT_EQ(drawnHatches.size(), 1u);
+        ASSERT_FALSE(drawnLines.empty());
+        // The contour goes with its component, the hatch with the other one.
+        for (const auto& l : drawnLines) EXPECT_NE(l.dispComp, nullptr);
+        EXPECT_NE(drawnLines[0].dispComp, drawnHatches[0].dispComp);
+        EXPECT_TRUE(drawnHatches[0].oriented);
+        angles[i++] = drawnHatches[0].angle;
+    }
+    EXPECT_NEAR(std::fabs(std::remainder(angles[1] - angles[0], 2 * 3.141592653589793)), 3.141592653589793, 1e-9);
+}
+
+TEST_F(RoofPlanDrawingTest, ACompositeRoofWithoutAboveCutRingsHatchesEveryFaceRingAndDrawsNoContour) {
+    const KvDbObjectId block = mass(Volumod::Body::box({0, 0, 0}, {10, 8, 3}));
+    compositeRoof(block);
+    record(block, 5.0);
+    draw<QelDbMassElem>(block, [&](QelDbMassElem* m) { rep().drawComplexRoofPlan(m, &rep0, &stream); });
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(hatches().size(), 1u);
+    EXPECT_TRUE(rep().ignoresRoofWindows());
+
+    // Not a composite roof: nothing, and the switches are not touched.
+    const KvDbObjectId plainBlock = mass(Volumod::Body::box({0, 0, 0}, {10, 8, 3}));
+    record(plainBlock, 5.0);
+    rep().setIgnoreDormers(false);
+    stream.clear();
+    {
+        KvDbObjectPointer<QelDbMassElem> m(plainBlock, KvDb::kForRead);
+        rep().drawComplexRoofPlan(m.object(), &rep0, &stream);
+    }
+    EXPECT_TRUE(stream.primitives.empty());
+    EXPECT_FALSE(rep().ignoresDormers());
+}
+
+TEST_F(RoofPlanDrawingTest, ARoofDrawsItsFaceRingsUnlessTheDrawingHidesRoofHatching) {
+    const KvDbObjectId id = add(monoPitchRoof(kQuarterPi));
+    record(id, 1.0);
+    draw<QelDbRoof>(id, [&](QelDbRoof* r) { rep().drawRoofPlan(r, &rep0, &stream); });
+    EXPECT_FALSE(lines().empty());
+    ASSERT_EQ(hatches().size(), 1u);
+    EXPECT_NEAR(std::sin(hatches()[0].angle), 0.0, 1e-9) << "along the cut edge";
+
+    QelDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+    setup->setHideRoofPlanHatching(true);
+    setup->close();
+    draw<QelDbRoof>(id, [&](QelDbRoof* r) { rep().drawRoofPlan(r, &rep0, &stream); });
+    EXPECT_TRUE(stream.primitives.empty());
+}
+
+TEST_F(RoofPlanDrawingTest, ACompositeRoofFaceRingKeepsItsHatchWhereTheAboveCutPartBarelyTouchesIt) {
+    // A pocket of 1e-3 x 1e-4 under the roof: the above-cut region takes 1e-7 of the face ring.
+    Volumod::Body block = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(10, 8, 3));
+    Volumod::Body pocket = Volumod::Body::box(Volumod::Point3d(5, 4, -1), Volumod::Vector3d(1e-3, 1e-4, 3.5));
+    const KvDbObjectId barely = mass(block.boolOper(pocket, Volumod::kBoolOperSubtract));
+    const KvDbObjectId large = mass(pocketBlock());
+    for (const KvDbObjectId& id : {barely, large}) {
+        compositeRoof(id);
+        record(id, 1.0);
+        draw<QelDbMassElem>(id, [&](QelDbMassElem* m) { rep().drawComplexRoofPlan(m, &rep0, &stream); });
+        EXPECT_EQ(hatches().size(), 1u) << "the face ring less what lies above the cut";
+        EXPECT_FALSE(lines().empty()) << "the contour of the above-cut part";
+    }
 }

@@ -201,6 +201,12 @@ private:
     void cutOutRoofWindows(ZevaIfDormex* roofService, const KvDbObject* object, QelGeProfile& result,
                            const KvGeMatrix3d* openingTransform, const JnRingPieces& afterRing);
 
+    // The drawing operations clear the dormer (and roof-window) switches for their call and
+    // set them again on every way out.
+    struct DrawingSwitches;
+    // The object's German roof plan display properties: the drawing's standard, then its record.
+    bool loadDrawingProps(const KvDbObject* object, ZevaDbDispPropsGermanRoofPlan& props);
+
     double mCutHeight = 1.0;
     bool mElevationFromSlab = false;
     bool mIgnoreDormers = true;

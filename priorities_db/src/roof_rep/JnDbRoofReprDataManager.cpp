@@ -108,9 +108,6 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeWallClipBoundaries(const QelDbW
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::getAllRoofClipBoundaries(JnClipBoundaries&, JnRoofPlanPropsList&) {
     return Korv::eBadInput;
 }
-void JnDbRoofReprDataMgrImp::drawRoofSlabPlan(const QelDbRoofSlab*, const QelDbDispRep*, QelStreamKorv*) {}
-void JnDbRoofReprDataMgrImp::drawComplexRoofPlan(const QelDbMassElem*, const QelDbDispRep*, QelStreamKorv*) {}
-void JnDbRoofReprDataMgrImp::drawRoofPlan(const QelDbRoof*, const QelDbDispRep*, QelStreamKorv*) {}
 
 // ---- segments and the slab top ----
 
