@@ -12,6 +12,7 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "kvdb/resbuf.h"
@@ -59,6 +60,25 @@ void extents(const QelGeProfile& p, double& x0, double& y0, double& x1, double& 
     y0 = lo.y;
     x1 = hi.x;
     y1 = hi.y;
+}
+
+// "OVERHANG" in the object's extended data, as a real or as a 16-bit number.
+void writeOverhang(KvDbDatabase* db, const KvDbObjectId& id, double value, bool asReal = true) {
+    KvDbObjectPointer<KvDbObject> object(id, KvDb::kForWrite);
+    ASSERT_EQ(object.openStatus(), Korv::eOk);
+    (void)QzDbUtils::registerQZApp(db);
+    resbuf* chain = QzDbXdata::createQzChain();
+    if (asReal) (void)QzDbXdata::writeDouble(chain, L"OVERHANG", value);
+    else (void)QzDbXdata::writeInt16(chain, L"OVERHANG", static_cast<short>(value));
+    ASSERT_EQ(object->setXData(chain), Korv::eOk);
+    QzDbXdata::killChain(chain);
+}
+
+// Marks a mass element as a composite roof made by the roof module.
+void markCompositeRoof(const KvDbObjectId& id) {
+    resbuf* chain = kvutBuildList(70, 0, 70, 0, 70, 19, 0);
+    ASSERT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+    kvutRelRb(chain);
 }
 
 } // namespace
@@ -353,16 +373,7 @@ const double kCos30 = std::sqrt(3.0) / 2;
 } // namespace
 
 struct RoofSlabLinesTest : RoofPlanTest {
-    void overhang(const KvDbObjectId& id, double value, bool asReal) {
-        KvDbObjectPointer<KvDbObject> object(id, KvDb::kForWrite);
-        ASSERT_EQ(object.openStatus(), Korv::eOk);
-        (void)QzDbUtils::registerQZApp(db.get());
-        resbuf* chain = QzDbXdata::createQzChain();
-        if (asReal) (void)QzDbXdata::writeDouble(chain, L"OVERHANG", value);
-        else (void)QzDbXdata::writeInt16(chain, L"OVERHANG", static_cast<short>(value));
-        ASSERT_EQ(object->setXData(chain), Korv::eOk);
-        QzDbXdata::killChain(chain);
-    }
+    void overhang(const KvDbObjectId& id, double value, bool asReal) { writeOverhang(db.get(), id, value, asReal); }
     Korv::ErrorStatus lines(const KvDbObjectId& id, double cutHeight, QelGeProfile& region, KvGeLineSeg3d& eave) {
         load(id, cutHeight);
         KvDbObjectPointer<QelDbRoofSlab> slab(id, KvDb::kForRead);
@@ -441,12 +452,7 @@ TEST_F(RoofSlabLinesTest, ANullSlabOrOneWithoutBodyGivesItsStatus) {
 struct RoofPlanDrawingTest : RoofPlanWithRoofModule {
     QelDbDispRep rep0;
     testkit::RecordingStream stream;
-    // Marks a mass element as a composite roof made by the roof module.
-    void compositeRoof(const KvDbObjectId& id) {
-        resbuf* chain = kvutBuildList(70, 0, 70, 0, 70, 19, 0);
-        ASSERT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
-        kvutRelRb(chain);
-    }
+    void compositeRoof(const KvDbObjectId& id) { markCompositeRoof(id); }
     // Writes the record with the cut height and hatch orientation.
     void record(const KvDbObjectId& id, double cutHeight, bool oriented = true) {
         KvDbObjectIdArray ids;
@@ -544,4 +550,136 @@ TEST_F(RoofPlanDrawingTest, ACompositeRoofFaceRingKeepsItsHatchWhereTheAboveCutP
         EXPECT_EQ(hatches().size(), 1u) << "the face ring less what lies above the cut";
         EXPECT_FALSE(lines().empty()) << "the contour of the above-cut part";
     }
+}
+
+namespace {
+QelGeProfile ringOf(std::vector<KvGePoint2d> pts, std::vector<double> bulges = {}) {
+    KvArray<KvGePoint2d> points;
+    KvArray<double> b;
+    for (const auto& p : pts) points.append(p);
+    for (double v : bulges) b.append(v);
+    QelGeProfile p;
+    EXPECT_EQ(p.appendRing(new QelGeRing(points, b)), Korv::eOk);
+    return p;
+}
+} // namespace
+
+TEST_F(RoofPlanTest, ProfilesBecomeClipBoundariesWithFortyPointsPerArc) {
+    // An arc from 5.2755 to 7.0617 rad on the unit circle, closed by its chord: summing the
+    // parameter step would give a 41st point past its end.
+    const double a0 = 5.2755, a1 = 7.0617;
+    const KvGePoint2d s(std::cos(a0), std::sin(a0)), e(std::cos(a1), std::sin(a1));
+    struct Case {
+        const char* what;
+        QelGeProfile profile;
+        std::vector<size_t> sizes;
+    } cases[] = {
+        {"a triangle", ringOf({{0, 0}, {4, 0}, {0, 3}}), {3}},
+        {"segments all under 1e-4", ringOf({{0, 0}, {5e-5, 0}, {5e-5, 5e-5}}), {}},
+        {"an arc and its chord", ringOf({s, e}, {std::tan((a1 - a0) / 4), 0}), {41}},
+        {"a circle of two arcs", ringOf({{0, 0}, {2, 0}}, {1, 1}), {80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const JnClipBoundaries b = JnDbRoofReprDataMgrImp::clipBoundariesFromProfile(&c.profile);
+        ASSERT_EQ(static_cast<size_t>(b.GetSize()), c.sizes.size());
+        for (INT_PTR i = 0; i < b.GetSize(); ++i) {
+            EXPECT_EQ(b[i].points.size(), c.sizes[static_cast<size_t>(i)]);
+            EXPECT_FALSE(b[i].drawBoundary);
+        }
+    }
+    const QelGeProfile arc = ringOf({s, e}, {std::tan((a1 - a0) / 4), 0});
+    const JnClipBoundaries b = JnDbRoofReprDataMgrImp::clipBoundariesFromProfile(&arc);
+    ASSERT_EQ(b.GetSize(), 1);
+    EXPECT_TRUE(b[0].points[39].isEqualTo(e)) << "the 40th arc point is the arc's end";
+    EXPECT_EQ(JnDbRoofReprDataMgrImp::clipBoundariesFromProfile(nullptr).GetSize(), 0);
+}
+
+TEST_F(RoofPlanWithRoofModule, ClipBoundariesOfOneRoofObjectAndOutsideTheRoofs) {
+    auto* w = new QelDbWall();
+    ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.24, 2.5), Korv::eOk);
+    const KvDbObjectId wall = add(w);
+    JnClipBoundaries below, above;
+    JnRoofPlanPropsList props;
+    {
+        KvDbObjectPointer<KvDbObject> object(wall, KvDb::kForRead);
+        EXPECT_EQ(rep().collectClipBoundaries(object.object(), below, above, props), Korv::eNotInDatabase);
+    }
+    EXPECT_EQ(below.GetSize() + above.GetSize() + props.GetSize(), 0);
+
+    // A roof wholly below its cut: its face rings cover the outline, so only plan-line
+    // boundaries come back, one settings copy each, in order.
+    const KvDbObjectId roofId = add(monoPitchRoof(kQuarterPi));
+    load(roofId, 20.0);
+    {
+        KvDbObjectPointer<KvDbObject> object(roofId, KvDb::kForRead);
+        ASSERT_EQ(rep().collectClipBoundaries(object.object(), below, above, props), Korv::eOk);
+    }
+    EXPECT_EQ(below.GetSize(), 1);
+    EXPECT_EQ(above.GetSize(), 0);
+    ASSERT_EQ(props.GetSize(), 1);
+    EXPECT_NE(props[0], nullptr);
+    rep().deleteObjectList(props);
+
+    // Extents against a roof boundary 0..10 x 0..8.
+    const QelGeProfile whole = rectProfile(0, 0, 10, 8), middle = rectProfile(4, 4, 6, 6);
+    JnClipBoundaries roofs = JnDbRoofReprDataMgrImp::clipBoundariesFromProfile(&whole);
+    const auto outside = [&](const KvGePoint3d& a, const KvGePoint3d& b) {
+        auto* wallIn = new QelDbWall();
+        EXPECT_EQ(wallIn->set(a, b, 0.24, 2.5), Korv::eOk);
+        const KvDbObjectId id = add(wallIn);
+        KvDbObjectPointer<KvDbEntity> entity(id, KvDb::kForRead);
+        JnClipBoundaries out;
+        rep().computeClipBoundariesOutsideRoofs(entity.object(), roofs, out);
+        return out;
+    };
+    EXPECT_EQ(outside({2, 4, 0}, {6, 4, 0}).GetSize(), 0) << "inside the roof";
+    roofs = JnDbRoofReprDataMgrImp::clipBoundariesFromProfile(&middle);
+    const JnClipBoundaries frame = outside({0, 5, 0}, {10, 5, 0});
+    // The wall's extents 0..10 x 4.88..5.12 grown by 0.15 lie across the roof: two pieces.
+    EXPECT_EQ(frame.GetSize(), 2);
+    std::unique_ptr<QelGeProfile> pieces(JnDbRoofReprDataMgrImp::profileFromClipBoundaries(frame));
+    EXPECT_NEAR(pieces->area(), 10.3 * 0.54 - 2.0 * 0.54, 1e-6);
+    EXPECT_EQ(pieces->pointLocation(KvGePoint2d(5, 5)), QelGeProfile::kOutside);
+}
+
+TEST_F(RoofPlanWithRoofModule, TheGermanSwitchIsSuspendedWithoutWritingTheDrawing) {
+    EXPECT_TRUE(rep().isGermanRepOn()) << "no settings to ask";
+    {
+        JnDbRoofReprDataMgrImp::GermanRepSuspension suspended(rep());
+        EXPECT_FALSE(rep().isGermanRepOn());
+    }
+    EXPECT_TRUE(rep().isGermanRepOn());
+}
+
+TEST_F(RoofPlanWithRoofModule, RoofCollectionsKeepOneRecordPerRoofObject) {
+    KvDbObjectIdArray ids;
+    QzArray<QelGeProfile*> profiles, outlines;
+    QzArray<double> cuts;
+    JnRoofPlanPropsList settings, outlineSettings;
+    (void)add(monoPitchRoof(kQuarterPi)); // no record: not collected
+    EXPECT_EQ(rep().collectRoofHatchProfiles(ids, profiles, settings), Korv::eOk);
+    EXPECT_EQ(profiles.GetSize() + settings.GetSize() + ids.length(), 0);
+
+    auto* slab = tiltedSlab(false);
+    ASSERT_EQ(slab->setLocation(KvGePoint3d(0, 0, 5.0)), Korv::eOk);
+    const KvDbObjectId slabId = add(slab);
+    writeOverhang(db.get(), slabId, 0.3);
+    load(slabId, 1.0);
+    const KvDbObjectId dormerRoof = mass(Volumod::Body::box({0, 0, 0}, {1, 1, 1}));
+    roof.dormerRoofs.insert(dormerRoof);
+    markCompositeRoof(dormerRoof);
+    load(dormerRoof, 1.0);
+
+    rep().collectRoofOutlines(ids, outlines, cuts, outlineSettings);
+    ASSERT_EQ(ids.length(), 1) << "a dormer's roof is in neither collection";
+    EXPECT_EQ(ids[0], slabId);
+    EXPECT_NEAR(cuts[0], 6.3, 1e-9);
+    EXPECT_EQ(rep().collectRoofHatchProfiles(ids, profiles, settings), Korv::eOk);
+    ASSERT_EQ(ids.length(), 1);
+    EXPECT_EQ(ids[0], slabId);
+    for (INT_PTR i = 0; i < profiles.GetSize(); ++i) delete profiles[i];
+    for (INT_PTR i = 0; i < outlines.GetSize(); ++i) delete outlines[i];
+    rep().deleteObjectList(settings);
+    rep().deleteObjectList(outlineSettings);
 }

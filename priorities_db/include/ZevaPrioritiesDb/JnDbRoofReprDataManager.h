@@ -6,6 +6,7 @@
 /// table by position: the order below binds, new operations go at the end.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
@@ -182,6 +183,39 @@ public:
     [[nodiscard]] Korv::ErrorStatus computeMassElementHoleProfile(const QelDbMassElem* massElement,
                                                                   QelGeProfile*& holes);
 
+    // ---- clip boundaries and roof collections ----
+    /// Resets a boundary: identity transforms, no clipping, not drawn, normal +Z, point at the
+    /// origin (its points and distances stay).
+    static void initClipBoundary(KvGiClipBoundary& boundary);
+    /// One boundary per ring with more than two points (segments under 1e-4 skipped, an arc as
+    /// 40 points ending at its end); empty for null.
+    static JnClipBoundaries clipBoundariesFromProfile(const QelGeProfile* profile);
+    /// A new profile (the caller's): one counter-clockwise ring per boundary.
+    static QelGeProfile* profileFromClipBoundaries(const JnClipBoundaries& boundaries);
+    /// Widens every ring by 0.15 along the edges that lie on none of the other profiles' edges
+    /// (half the shortest edge when that collapses it).
+    static void offsetFreeEdges(QelGeProfile& profile, const std::vector<const QelGeProfile*>& others);
+    /// The roofs, composite roofs and roof slabs of the working drawing's blocks (appended).
+    Korv::ErrorStatus collectRoofIds(KvDbObjectIdArray& roofs, KvDbObjectIdArray& complexRoofs,
+                                     KvDbObjectIdArray& roofSlabs);
+    /// The object's plan outline in drawing coordinates (a roof's with its overhangs).
+    static bool planOutline(const KvDbEntity* object, QelGeProfile& outline);
+    /// Per roof object with a record: its id, its hatch profile and its settings (new, the
+    /// caller's), kind by kind (roofs, composite roofs, roof slabs). The last kind's status.
+    Korv::ErrorStatus collectRoofHatchProfiles(KvDbObjectIdArray& ids, QzArray<QelGeProfile*>& profiles,
+                                               JnRoofPlanPropsList& settings);
+    /// Per roof object with a record: its id, plan outline, cut elevation and settings.
+    void collectRoofOutlines(KvDbObjectIdArray& ids, QzArray<QelGeProfile*>& outlines,
+                             QzArray<double>& cutElevations, JnRoofPlanPropsList& settings);
+    /// While one lives, isGermanRepOn answers false; nothing is written to the drawing.
+    struct GermanRepSuspension {
+        explicit GermanRepSuspension(JnDbRoofReprDataMgrImp& s) : service(s) { ++service.mGermanRepSuspended; }
+        ~GermanRepSuspension() { --service.mGermanRepSuspended; }
+        GermanRepSuspension(const GermanRepSuspension&) = delete;
+        GermanRepSuspension& operator=(const GermanRepSuspension&) = delete;
+        JnDbRoofReprDataMgrImp& service;
+    };
+
     double cutHeight() const { return mCutHeight; }
     bool elevationFromSlab() const { return mElevationFromSlab; }
     bool ignoresDormers() const { return mIgnoreDormers; }
@@ -211,4 +245,5 @@ private:
     bool mElevationFromSlab = false;
     bool mIgnoreDormers = true;
     bool mIgnoreRoofWindows = true;
+    int mGermanRepSuspended = 0;
 };

@@ -56,15 +56,6 @@ void outlineRings(const KvArray<void*>& exterior, QelGeProfile& out) {
     }
 }
 
-template <class T> bool openAs(const KvDbObjectId& id, T*& object) {
-    object = nullptr;
-    if (id.isNull()) return false;
-    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) {
-        object = nullptr;
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 

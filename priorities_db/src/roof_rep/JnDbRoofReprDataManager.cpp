@@ -32,7 +32,7 @@ JnDbRoofReprDataMgrImp::~JnDbRoofReprDataMgrImp() = default;
 
 bool JnDbRoofReprDataMgrImp::isGermanRepOn() {
     // Looked up at every use: the roof module may come and go while this one stays.
-    if (queryIfDormex() == nullptr) return false;
+    if (queryIfDormex() == nullptr || mGermanRepSuspended > 0) return false;
     ZevaDbVarsPriorities* vars = ZevaDbVarsPriorities::get(KvDb::kForRead);
     if (vars == nullptr) return true;
     const bool on = vars->IsGermanRepOn();
@@ -94,18 +94,10 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::loadRoofRepData(const KvDbObject* obje
 
 // ---- geometry and drawing (the roof plan geometry comes later) ----
 
-void JnDbRoofReprDataMgrImp::computeClipBoundariesOutsideRoofs(const KvDbEntity*, const JnClipBoundaries&,
-                                                               JnClipBoundaries&) {}
-Korv::ErrorStatus JnDbRoofReprDataMgrImp::collectClipBoundaries(const KvDbObject*, JnClipBoundaries&,
-                                                                JnClipBoundaries&, JnRoofPlanPropsList&) {
-    return Korv::eBadInput;
-}
+// The wall boundaries under roofs come later: nothing yet.
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeWallClipBoundaries(const QelDbWall*,
                                                                     QzArray<JnClipBoundaries>&,
                                                                     JnRoofPlanPropsList&) {
-    return Korv::eBadInput;
-}
-Korv::ErrorStatus JnDbRoofReprDataMgrImp::getAllRoofClipBoundaries(JnClipBoundaries&, JnRoofPlanPropsList&) {
     return Korv::eBadInput;
 }
 

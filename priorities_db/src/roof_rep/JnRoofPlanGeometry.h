@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kvbase/KvArray.h"
+#include "kvdb/KvDbObject.h"
 #include "kvge/KvGeLineSeg2d.h"
 #include "kvge/KvGePoint2d.h"
 #include "qelprofile/QelGeProfile.h"
@@ -48,6 +49,16 @@ double distanceToSegment(const KvGeLineSeg2d& seg, const KvGePoint2d& p);
 
 /// The point where the infinite lines through the two segments meet; false for parallel lines.
 bool lineMeet(const KvGeLineSeg2d& a, const KvGeLineSeg2d& b, KvGePoint2d& p);
+
+/// Opens the object for read as T; false (null) when it does not open or is of another class.
+template <class T> bool openAs(const KvDbObjectId& id, T*& object) {
+    object = nullptr;
+    if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) {
+        object = nullptr;
+        return false;
+    }
+    return true;
+}
 
 /// Starts the ring at segment k (its first k segments move, in order, to its end).
 void startRingAt(QelGeRing& ring, int k);
