@@ -671,15 +671,116 @@ TEST_F(RoofPlanWithRoofModule, RoofCollectionsKeepOneRecordPerRoofObject) {
     markCompositeRoof(dormerRoof);
     load(dormerRoof, 1.0);
 
+    // A slab without outline has no hatch profile (its lines fail) but still an outline entry.
+    const KvDbObjectId noHatch = add(new QelDbRoofSlab());
+    load(noHatch, 1.0);
+
     rep().collectRoofOutlines(ids, outlines, cuts, outlineSettings);
-    ASSERT_EQ(ids.length(), 1) << "a dormer's roof is in neither collection";
+    ASSERT_EQ(ids.length(), 2) << "a dormer's roof is in neither collection";
     EXPECT_EQ(ids[0], slabId);
+    EXPECT_EQ(ids[1], noHatch);
     EXPECT_NEAR(cuts[0], 6.3, 1e-9);
     EXPECT_EQ(rep().collectRoofHatchProfiles(ids, profiles, settings), Korv::eOk);
     ASSERT_EQ(ids.length(), 1);
     EXPECT_EQ(ids[0], slabId);
+    EXPECT_EQ(settings.GetSize(), 1);
     for (INT_PTR i = 0; i < profiles.GetSize(); ++i) delete profiles[i];
     for (INT_PTR i = 0; i < outlines.GetSize(); ++i) delete outlines[i];
     rep().deleteObjectList(settings);
     rep().deleteObjectList(outlineSettings);
+}
+
+struct WallBoundariesTest : RoofPlanTest {
+    struct Result {
+        Korv::ErrorStatus status = Korv::eOk;
+        JnClipBoundaries normal, below, above, uncovered;
+        JnRoofPlanPropsList belowProps, aboveProps;
+        QzArray<JnClipLines> lines;
+        QzArray<QelDispCompEnt*> components;
+    };
+    void TearDown() override {
+        for (Result* r : results) {
+            rep().deleteObjectList(r->belowProps);
+            rep().deleteObjectList(r->aboveProps);
+            delete r;
+        }
+        RoofPlanTest::TearDown();
+    }
+    std::vector<Result*> results;
+    KvDbObjectId wallFrom(const KvGePoint3d& a, const KvGePoint3d& b, double height = 2.5) {
+        auto* w = new QelDbWall();
+        EXPECT_EQ(w->set(a, b, 0.24, height), Korv::eOk);
+        return add(w);
+    }
+    // A flat roof slab 10 x 8 at `z`, with its record at the cut height.
+    KvDbObjectId flatSlab(double x0, double z, double cutHeight) {
+        auto* s = new QelDbRoofSlab();
+        EXPECT_EQ(s->setOutline(rectProfile(0, 0, 10, 8)), Korv::eOk);
+        EXPECT_EQ(s->setThickness(0.2), Korv::eOk);
+        EXPECT_EQ(s->setLocation(KvGePoint3d(x0, 0, z)), Korv::eOk);
+        const KvDbObjectId id = add(s);
+        load(id, cutHeight);
+        return id;
+    }
+    Result& boundaries(const KvDbObjectId& wallId) {
+        auto* r = new Result;
+        results.push_back(r);
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        r->status = rep().computeWallClipBoundaries(wall.object(), r->normal, r->below, r->above, r->uncovered,
+                                                    r->belowProps, r->aboveProps, r->lines, r->components);
+        return *r;
+    }
+    static double area(const JnClipBoundaries& b) {
+        std::unique_ptr<QelGeProfile> p(JnDbRoofReprDataMgrImp::profileFromClipBoundaries(b));
+        return p->area();
+    }
+};
+
+TEST_F(WallBoundariesTest, WithoutRoofDataOrWallNothingIsSplit) {
+    const KvDbObjectId wall = wallFrom({0, 0, 0}, {5, 0, 0});
+    (void)add(tiltedSlab(false)); // no record
+    Result& r = boundaries(wall);
+    EXPECT_EQ(r.status, Korv::eDataMissing);
+    EXPECT_EQ(r.normal.GetSize() + r.below.GetSize() + r.above.GetSize() + r.uncovered.GetSize(), 0);
+    JnClipBoundaries n, b, a, u;
+    JnRoofPlanPropsList bp, ap;
+    QzArray<JnClipLines> lines;
+    QzArray<QelDispCompEnt*> comps;
+    EXPECT_EQ(rep().computeWallClipBoundaries(nullptr, n, b, a, u, bp, ap, lines, comps), Korv::eInvalidDrawing);
+}
+
+TEST_F(WallBoundariesTest, AWallOutsideEveryRoofIsDrawnNormallyGrownByHalfItsWidth) {
+    (void)flatSlab(20, 1.5, 1.0);
+    Result& r = boundaries(wallFrom({0, 0, 0}, {5, 0, 0}));
+    ASSERT_EQ(r.status, Korv::eOk);
+    ASSERT_EQ(r.normal.GetSize(), 1);
+    EXPECT_NEAR(area(r.normal), 5.24 * 0.48, 1e-9);
+    EXPECT_EQ(r.below.GetSize() + r.above.GetSize() + r.uncovered.GetSize(), 0);
+}
+
+TEST_F(WallBoundariesTest, TheRoofWithTheHigherCutDecidesAndATopAtTheCutCountsAsBelow) {
+    const KvDbObjectId wall = wallFrom({2, 4, 0}, {7, 4, 0});
+    (void)flatSlab(0, 1.5, 1.0); // cut at 2.5: the wall's top
+    {
+        Result& r = boundaries(wall);
+        ASSERT_EQ(r.status, Korv::eOk);
+        EXPECT_GE(r.below.GetSize(), 1);
+        EXPECT_EQ(r.belowProps.GetSize(), r.below.GetSize()) << "one settings copy per boundary";
+        EXPECT_EQ(r.above.GetSize(), 0);
+        EXPECT_EQ(r.uncovered.GetSize(), 0);
+    }
+    (void)flatSlab(0, 0.5, 1.0); // cut at 1.5 under the same outline: the wall rises above it
+    Result& r = boundaries(wall);
+    EXPECT_GE(r.below.GetSize(), 1);
+    EXPECT_EQ(r.above.GetSize(), 0) << "the lower roof sees only what the higher one's hatch leaves";
+}
+
+TEST_F(WallBoundariesTest, APieceBelowTheCutUnderNoRoofHatchIsUncovered) {
+    // The tilted slab is hatched only up to y 1.73; the wall at y 4 stands under its outline.
+    const KvDbObjectId slab = add(tiltedSlab(false));
+    load(slab, 1.0);
+    Result& r = boundaries(wallFrom({2, 4, 0}, {7, 4, 0}));
+    ASSERT_EQ(r.status, Korv::eOk);
+    EXPECT_GE(r.uncovered.GetSize(), 1);
+    EXPECT_EQ(r.below.GetSize(), 0);
 }

@@ -25,6 +25,7 @@ class QelDbMassElem;
 class QelDbRoof;
 class QelDbRoofSlab;
 class QelDbWall;
+class QelDispCompEnt;
 class ZevaIfDormex;
 class QelGeProfile;
 class QelStreamKorv;
@@ -34,6 +35,8 @@ using JnClipBoundaries = QzArray<KvGiClipBoundary>;
 /// Display-property copies parallel to a list of clip boundaries (the caller frees them with
 /// deleteObjectList).
 using JnRoofPlanPropsList = QzArray<ZevaDbDispPropsGermanRoofPlan*>;
+/// Lines drawn with one display component.
+using JnClipLines = QzArray<KvGeLineSeg2d>;
 /// Sees the pieces that one ring of a roof result became (by the ring's index).
 using JnRingPieces = std::function<void(int ring, QelGeProfile& pieces)>;
 
@@ -84,9 +87,14 @@ public:
                                                                   JnClipBoundaries& below,
                                                                   JnClipBoundaries& above,
                                                                   JnRoofPlanPropsList& props) = 0;
-    [[nodiscard]] virtual Korv::ErrorStatus computeWallClipBoundaries(const QelDbWall* wall,
-                                                                      QzArray<JnClipBoundaries>& boundaries,
-                                                                      JnRoofPlanPropsList& props) = 0;
+    /// The wall's plan split into boundaries drawn normally, below or above the cut of the roof
+    /// over them (each with a copy of that roof's settings) and below the cut but under no
+    /// roof hatch; dormer walls also give line lists with their display components (copies the
+    /// caller deletes). 20 for no wall, 335 when no roof has a record.
+    [[nodiscard]] virtual Korv::ErrorStatus computeWallClipBoundaries(
+        const QelDbWall* wall, JnClipBoundaries& normal, JnClipBoundaries& below, JnClipBoundaries& above,
+        JnClipBoundaries& uncovered, JnRoofPlanPropsList& belowProps, JnRoofPlanPropsList& aboveProps,
+        QzArray<JnClipLines>& componentLines, QzArray<QelDispCompEnt*>& components) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getAllRoofClipBoundaries(JnClipBoundaries& boundaries,
                                                                      JnRoofPlanPropsList& props) = 0;
     virtual void drawRoofSlabPlan(const QelDbRoofSlab* roofSlab, const QelDbDispRep* rep,
@@ -155,9 +163,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus collectClipBoundaries(const KvDbObject* object, JnClipBoundaries& below,
                                                           JnClipBoundaries& above,
                                                           JnRoofPlanPropsList& props) override;
-    [[nodiscard]] Korv::ErrorStatus computeWallClipBoundaries(const QelDbWall* wall,
-                                                              QzArray<JnClipBoundaries>& boundaries,
-                                                              JnRoofPlanPropsList& props) override;
+    [[nodiscard]] Korv::ErrorStatus computeWallClipBoundaries(
+        const QelDbWall* wall, JnClipBoundaries& normal, JnClipBoundaries& below, JnClipBoundaries& above,
+        JnClipBoundaries& uncovered, JnRoofPlanPropsList& belowProps, JnRoofPlanPropsList& aboveProps,
+        QzArray<JnClipLines>& componentLines, QzArray<QelDispCompEnt*>& components) override;
     [[nodiscard]] Korv::ErrorStatus getAllRoofClipBoundaries(JnClipBoundaries& boundaries,
                                                              JnRoofPlanPropsList& props) override;
     void drawRoofSlabPlan(const QelDbRoofSlab* roofSlab, const QelDbDispRep* rep,

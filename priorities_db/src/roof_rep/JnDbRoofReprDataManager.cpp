@@ -94,13 +94,6 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::loadRoofRepData(const KvDbObject* obje
 
 // ---- geometry and drawing (the roof plan geometry comes later) ----
 
-// The wall boundaries under roofs come later: nothing yet.
-Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeWallClipBoundaries(const QelDbWall*,
-                                                                    QzArray<JnClipBoundaries>&,
-                                                                    JnRoofPlanPropsList&) {
-    return Korv::eBadInput;
-}
-
 // ---- segments and the slab top ----
 
 int JnDbRoofReprDataMgrImp::subtractCollinearSegments(QzArray<KvGeLineSeg2d>& segments,
