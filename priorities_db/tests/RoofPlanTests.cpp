@@ -784,3 +784,75 @@ TEST_F(WallBoundariesTest, APieceBelowTheCutUnderNoRoofHatchIsUncovered) {
     EXPECT_GE(r.uncovered.GetSize(), 1);
     EXPECT_EQ(r.below.GetSize(), 0);
 }
+
+struct DormerWallTest : RoofPlanWithRoofModule {
+    WallBoundariesTest::Result result;
+    Korv::ErrorStatus boundaries(const KvDbObjectId& wallId) {
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        WallBoundariesTest::Result& r = result;
+        return rep().computeWallClipBoundaries(wall.object(), r.normal, r.below, r.above, r.uncovered, r.belowProps,
+                                               r.aboveProps, r.lines, r.components);
+    }
+    void TearDown() override {
+        rep().deleteObjectList(result.belowProps);
+        rep().deleteObjectList(result.aboveProps);
+        for (INT_PTR i = 0; i < result.components.GetSize(); ++i) delete result.components[i];
+        RoofPlanWithRoofModule::TearDown();
+    }
+};
+
+TEST_F(DormerWallTest, ADormerWallOutsideEveryRoofGetsNoBoundaryAndOneComponent) {
+    auto* w = new QelDbWall();
+    ASSERT_EQ(w->set(KvGePoint3d(30, 0, 0), KvGePoint3d(32, 0, 0), 0.24, 1.5), Korv::eOk);
+    const KvDbObjectId wall = add(w);
+    const KvDbObjectId block = mass(Volumod::Body::box({0, 0, 0}, {10, 8, 3}));
+    const KvDbObjectId dormerRoof = mass(Volumod::Body::box({0, 0, 0}, {2, 2, 0.5}), KvGePoint3d(30, 0, 2));
+    const KvDbObjectId d = dormer(block, KvGePoint3d(30, 0, 0), 2, 2, dormerRoof);
+    roof.dormerOfWall[wall] = d;
+    roof.masterRoofs[wall] = block;
+    EXPECT_EQ(boundaries(wall), Korv::eDataMissing) << "no roof has a record";
+
+    markCompositeRoof(block);
+    load(block, 5.0);
+    ASSERT_EQ(boundaries(wall), Korv::eOk);
+    EXPECT_EQ(result.normal.GetSize() + result.below.GetSize() + result.above.GetSize(), 0);
+    ASSERT_EQ(result.components.GetSize(), 1);
+    EXPECT_NE(result.components[0], nullptr);
+
+    roof.masterRoofs.erase(wall);
+    EXPECT_EQ(boundaries(wall), Korv::eBadInput) << "the roof module cannot name the master roof";
+}
+
+TEST_F(DormerWallTest, TheRoofContourComponentTakesByLayerValuesFromTheLayer) {
+    const KvDbObjectId block = mass(Volumod::Body::box({0, 0, 0}, {10, 8, 3}));
+    load(block, 5.0);
+    KvDbObjectPointer<KvDbEntity> object(block, KvDb::kForRead);
+    KvDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(kvdbOpenObject(layer, object->layerId(), KvDb::kForRead), Korv::eOk);
+    const int layerColor = layer->colorIndex();
+    const KvDbObjectId layerType = layer->linetypeObjectId();
+    layer->close();
+    std::unique_ptr<QelDispCompEnt> byLayer(rep().makeRoofContourComponent(object.object()));
+    ASSERT_NE(byLayer, nullptr);
+    ZevaDbDispPropsGermanRoofPlan stored;
+    (void)rep().loadRoofRepData(object.object(), &stored);
+    if (stored.roofHatchContourProps()->color().isByLayer()) {
+        EXPECT_EQ(byLayer->colorIndex(), layerColor);
+    }
+    EXPECT_EQ(byLayer->linetypeId(), layerType);
+    EXPECT_EQ(rep().makeRoofContourComponent(nullptr), nullptr);
+
+    // Explicit values stay as stored.
+    KvDbObjectIdArray ids;
+    ids.append(block);
+    ZevaDbDispPropsGermanRoofPlan explicitProps;
+    (void)explicitProps.setToStandard(db.get());
+    KvCmColor red;
+    ASSERT_EQ(red.setColorIndex(1), Korv::eOk);
+    ASSERT_EQ(explicitProps.roofHatchContourProps()->setColor(red), Korv::eOk);
+    (void)explicitProps.roofHatchContourProps()->setLineWeight(35);
+    ASSERT_EQ(rep().writeRoofRepData(ids, 5.0, &explicitProps), Korv::eOk);
+    std::unique_ptr<QelDispCompEnt> kept(rep().makeRoofContourComponent(object.object()));
+    EXPECT_EQ(kept->colorIndex(), 1);
+    EXPECT_EQ(kept->lineWeight(), 35);
+}

@@ -600,7 +600,7 @@ reroofrep="$(section "the German roof record of the sample house reopened" | gre
 # The German roof plan of the sample house (cut height 1.0): the hip roof's four face rings, the
 # contour drawn and the roof hatched as a whole; each wall split under the roof (the inner wall
 # partly under no roof hatch), and the windows and the door wholly under the roof.
-roofplan="$(section "the German roof plan of the sample house" | grep -E '^(Roof plan|Wall|Window|Door) ')"
+roofplan="$(section "the German roof plan of the sample house" | grep -E '^(Roof plan:|Wall |Window |Door )')"
 expected_roofplan='Roof plan: 4 face rings, 4 contour lines, 1 hatches 0.0
 Wall 1: status 0, normal 1, below 1, above 0, uncovered 0
 Wall 2: status 0, normal 1, below 1, above 0, uncovered 0

@@ -168,6 +168,19 @@ bool RoofDouble::getMasterRoofOfElement(const KvDbObject* object, KvDbObjectId& 
     return !roofId.isNull();
 }
 
+bool RoofDouble::getDormerOfWall(const KvDbObject* object, KvDbObjectId& dormerId) {
+    if (object == nullptr) return false;
+    const auto it = dormerOfWall.find(object->objectId());
+    if (it == dormerOfWall.end()) return false;
+    dormerId = it->second;
+    return true;
+}
+
+bool RoofDouble::isDormerWall(const KvDbObject* object) {
+    KvDbObjectId ignored;
+    return getDormerOfWall(object, ignored);
+}
+
 KvDbObjectId RoofDouble::getDormerRoofId(const KvDbObjectId& dormerId) {
     return scripted(dormerRoofIds, dormerId, KvDbObjectId());
 }

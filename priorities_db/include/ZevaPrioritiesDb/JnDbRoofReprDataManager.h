@@ -225,6 +225,16 @@ public:
         JnDbRoofReprDataMgrImp& service;
     };
 
+    /// The dormer wall's boundaries against its master roof and its dormer's roof, the lines
+    /// over it on the master roof's hatch edge and that roof's contour component (a new copy).
+    [[nodiscard]] Korv::ErrorStatus computeDormerWallClipBoundaries(
+        const QelDbWall* wall, const KvDbObjectId& dormerId, JnClipBoundaries& normal, JnClipBoundaries& below,
+        JnClipBoundaries& above, JnClipBoundaries& uncovered, JnRoofPlanPropsList& belowProps,
+        JnRoofPlanPropsList& aboveProps, QzArray<JnClipLines>& componentLines, QzArray<QelDispCompEnt*>& components);
+    /// The object's roof contour component (a new one the caller deletes), its by-layer and
+    /// by-block values taken from the object and its layer; null for no object.
+    QelDispCompEnt* makeRoofContourComponent(const KvDbEntity* object);
+
     double cutHeight() const { return mCutHeight; }
     bool elevationFromSlab() const { return mElevationFromSlab; }
     bool ignoresDormers() const { return mIgnoreDormers; }

@@ -12,7 +12,13 @@
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "kvdb/KvDbEntities.h"
 #include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qeldisplay/QelDispComp.h"
 
 using namespace jnroof;
 
@@ -51,6 +57,12 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeWallClipBoundaries(
     aboveProps.RemoveAll();
     componentLines.RemoveAll();
     components.RemoveAll();
+    if (ZevaIfDormex* roofService = queryIfDormex()) {
+        KvDbObjectId dormerId;
+        if (roofService->getDormerOfWall(wall, dormerId))
+            return computeDormerWallClipBoundaries(wall, dormerId, normal, below, above, uncovered, belowProps,
+                                                   aboveProps, componentLines, components);
+    }
 
     KvDbObjectIdArray hatchIds, outlineIds;
     QzArray<QelGeProfile*> hatches, outlines;
@@ -234,4 +246,221 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeWallClipBoundaries(
     }
     freeAll();
     return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeDormerWallClipBoundaries(
+    const QelDbWall* wall, const KvDbObjectId& dormerId, JnClipBoundaries& normal, JnClipBoundaries& below,
+    JnClipBoundaries& above, JnClipBoundaries&, JnRoofPlanPropsList& belowProps, JnRoofPlanPropsList& aboveProps,
+    QzArray<JnClipLines>& componentLines, QzArray<QelDispCompEnt*>& components) {
+    if (wall == nullptr) return Korv::eInvalidDrawing;
+    KvDbObjectIdArray hatchIds, outlineIds;
+    QzArray<QelGeProfile*> hatches, outlines;
+    QzArray<double> cuts;
+    JnRoofPlanPropsList hatchSettings, settings;
+    {
+        const bool saved = mIgnoreDormers;
+        mIgnoreDormers = true;
+        (void)collectRoofHatchProfiles(hatchIds, hatches, hatchSettings);
+        deleteObjectList(hatchSettings);
+        collectRoofOutlines(outlineIds, outlines, cuts, settings);
+        mIgnoreDormers = saved;
+    }
+    std::vector<std::unique_ptr<QelGeProfile>> ownHatches, ownOutlines;
+    for (INT_PTR i = 0; i < hatches.GetSize(); ++i) ownHatches.emplace_back(hatches[i]);
+    for (INT_PTR i = 0; i < outlines.GetSize(); ++i) ownOutlines.emplace_back(outlines[i]);
+    struct SettingsGuard {
+        JnDbRoofReprDataMgrImp& s;
+        JnRoofPlanPropsList& list;
+        ~SettingsGuard() { s.deleteObjectList(list); }
+    } settingsGuard{*this, settings};
+    if (settings.GetSize() == 0) return Korv::eDataMissing;
+
+    Volumod::Body body;
+    if (wall->bodyLocal(body) == Korv::eOk && !body.isNull()) body.transform(Volumod::Transf3d(wall->getEcs()));
+    QelGeProfile w;
+    std::vector<QelGeProfile> pieces;
+    if (wall->planGeometryPieces(pieces) == Korv::eOk)
+        for (const QelGeProfile& p : pieces) w.appendRings(p);
+    w.transformBy(wall->getEcs());
+    ProfilePtr grown(w.isEmpty() ? nullptr : w.offset(-kEdgeOffset));
+    if (!grown) {
+        KvDbExtents extents;
+        if (kvdbGetGeomExtents(wall, extents) == Korv::eOk) {
+            KvArray<KvGePoint2d> corners;
+            corners.append(KvGePoint2d(extents.minPoint().x, extents.minPoint().y));
+            corners.append(KvGePoint2d(extents.minPoint().x, extents.maxPoint().y));
+            corners.append(KvGePoint2d(extents.maxPoint().x, extents.maxPoint().y));
+            corners.append(KvGePoint2d(extents.maxPoint().x, extents.minPoint().y));
+            if (QelGeRing* r = ringThrough(corners)) {
+                r->setOrientation(true);
+                grown.reset(single(*r).offset(-kEdgeOffset));
+                delete r;
+            }
+        }
+    }
+    if (!grown) return Korv::eModelerFailed;
+    const QelGeProfile& g = *grown;
+
+    ZevaIfDormex* roofService = queryIfDormex();
+    KvDbObjectId masterId;
+    if (roofService == nullptr || !roofService->getMasterRoofOfElement(wall, masterId)) return Korv::eBadInput;
+    QelDbMassElem* dormerRoof = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(dormerRoof, roofService->getDormerRoofId(dormerId), KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    KvDbEntity* master = nullptr;
+    es = kvdbOpenObject(master, masterId, KvDb::kForRead);
+    if (es != Korv::eOk) {
+        dormerRoof->close();
+        return es;
+    }
+
+    ProfilePtr m;
+    if (const QelDbRoof* roof = QelDbRoof::cast(master)) {
+        m.reset(new QelGeProfile);
+        (void)computeRoofPlanLines(roof, *m, false);
+    } else if (const QelDbMassElem* mass = QelDbMassElem::cast(master)) {
+        QelGeProfile outline, dormerPlan;
+        (void)computeRoofOutline(mass, outline, false, false);
+        (void)planOutline(dormerRoof, dormerPlan);
+        m.reset(outline.subtract(dormerPlan)); // null when nothing is left
+    } else if (const QelDbRoofSlab* slab = QelDbRoofSlab::cast(master)) {
+        m.reset(new QelGeProfile);
+        KvGeLineSeg3d eave{KvGePoint3d(), KvGePoint3d()};
+        (void)computeRoofSlabPlanLines(slab, *m, eave, false);
+    }
+
+    const auto addBoundaries = [&](const QelGeProfile* p, JnClipBoundaries& to, JnRoofPlanPropsList* props,
+                                   const ZevaDbDispPropsGermanRoofPlan* from) {
+        const JnClipBoundaries made = clipBoundariesFromProfile(p);
+        for (INT_PTR k = 0; k < made.GetSize(); ++k) {
+            to.Add(made[k]);
+            if (props != nullptr) props->Add(new ZevaDbDispPropsGermanRoofPlan(*from));
+        }
+    };
+    const auto tooSmall = [](const QelGeProfile* v) { return v == nullptr || v->isEmpty() || std::fabs(v->area()) < 1e-6; };
+
+    for (int i = 0; i < outlineIds.length(); ++i) {
+        const QelGeProfile& outline = *outlines[i];
+        ProfilePtr over(outline.intersect(w));
+        if (!over || over->isEmpty()) continue;
+        const ZevaDbDispPropsGermanRoofPlan* roofSettings = settings[i];
+        QelGeProfile d;
+        {
+            const double savedCut = mCutHeight;
+            const bool savedFromSlab = mElevationFromSlab;
+            mCutHeight = cuts[i] - dormerRoof->location().z;
+            mElevationFromSlab = false;
+            (void)computeRoofOutline(dormerRoof, d, false, false);
+            mCutHeight = savedCut;
+            mElevationFromSlab = savedFromSlab;
+        }
+        if (!m || d.isEmpty()) continue;
+        ProfilePtr u(m->unite(d));
+        if (!u) continue;
+        QelGeProfile section;
+        (void)QelSectionTool::section(body, cuts[i], section);
+        QelGeProfile x = section;
+        for (const auto& h : ownHatches) {
+            if (x.isEmpty()) break;
+            QelGeProfile* rest = x.subtract(*h);
+            if (rest == nullptr) {
+                x.removeAllRings();
+                break;
+            }
+            (void)takeResult(x, rest);
+        }
+        if (!x.isEmpty()) {
+            ProfilePtr e(g.subtract(*u)), in(g.intersect(*u));
+            if (e) {
+                ProfilePtr v(w.subtract(*e));
+                if (tooSmall(v.get())) {
+                    addBoundaries(&g, normal, nullptr, nullptr);
+                    continue;
+                }
+            }
+            addBoundaries(in.get(), below, &belowProps, roofSettings);
+            addBoundaries(e.get(), normal, nullptr, nullptr);
+            continue;
+        }
+        ProfilePtr p1(new QelGeProfile(g));
+        QelGeProfile p2;
+        for (const auto& h : ownHatches) {
+            if (p1) p1.reset(p1->subtract(*h));
+            if (ProfilePtr on{g.intersect(*h)}) p2.appendRings(*on);
+        }
+        ProfilePtr p3(p2.subtract(*u));
+        if (p3) {
+            ProfilePtr v(w.subtract(*p3));
+            if (tooSmall(v.get())) {
+                addBoundaries(&g, normal, nullptr, nullptr);
+                continue;
+            }
+        }
+        ProfilePtr p2u(p2.intersect(*u));
+        bool anyBelow = false;
+        if (p2u) {
+            ProfilePtr onWall(p2u->intersect(w));
+            if (onWall && !onWall->isEmpty() && std::fabs(onWall->area()) > 1e-6) {
+                const INT_PTR before = below.GetSize();
+                addBoundaries(p2u.get(), below, &belowProps, roofSettings);
+                anyBelow = below.GetSize() > before;
+            }
+        }
+        addBoundaries(p1.get(), above, &aboveProps, roofSettings);
+        if (!anyBelow && p3 && p1) offsetFreeEdges(*p3, {p1.get()});
+        addBoundaries(p3.get(), normal, nullptr, nullptr);
+        const QelGeProfile* ownHatch = nullptr;
+        for (int k = 0; k < hatchIds.length(); ++k)
+            if (hatchIds[k] == outlineIds[i]) ownHatch = hatches[k];
+        if (ownHatch != nullptr) {
+            if (p1) p1.reset(p1->intersect(w));
+            if (p1) {
+                JnClipLines lines;
+                for (int a = 0; a < ownHatch->numRings(); ++a)
+                    for (int sa = 0; sa < ownHatch->ringAt(a)->numSegments(); ++sa) {
+                        const QelGeSegment2d& s = *ownHatch->ringAt(a)->segmentAt(sa);
+                        for (int b = 0; b < p1->numRings(); ++b)
+                            for (int tb = 0; tb < p1->ringAt(b)->numSegments(); ++tb) {
+                                const QelGeSegment2d& t = *p1->ringAt(b)->segmentAt(tb);
+                                if (s.isLine() && t.isLine() && chordOf(s).isColinearTo(chordOf(t)))
+                                    lines.Add(chordOf(t));
+                            }
+                    }
+                componentLines.Add(lines);
+            }
+        }
+    }
+    components.Add(makeRoofContourComponent(master));
+    master->close();
+    dormerRoof->close();
+    return Korv::eOk;
+}
+
+QelDispCompEnt* JnDbRoofReprDataMgrImp::makeRoofContourComponent(const KvDbEntity* object) {
+    if (object == nullptr) return nullptr;
+    ZevaDbDispPropsGermanRoofPlan props;
+    (void)loadRoofRepData(object, &props);
+    auto* c = new QelDispCompEnt(*props.roofHatchContourProps());
+    KvDbDatabase* db = object->database();
+    const KvDbObjectId byLayer = db != nullptr ? db->byLayerLinetype() : KvDbObjectId();
+    const KvDbObjectId byBlock = db != nullptr ? db->byBlockLinetype() : KvDbObjectId();
+    // A null linetype is by layer too.
+    const auto isByLayerType = [&](const KvDbObjectId& id) { return id.isNull() || id == byLayer; };
+    const bool colorOpen = c->color().isByBlock() || c->color().isByLayer();
+    const bool weightOpen = c->lineWeight() == -2 || c->lineWeight() == -1;
+    const bool typeOpen = isByLayerType(c->linetypeId()) || c->linetypeId() == byBlock;
+    if (!colorOpen && !weightOpen && !typeOpen) return c;
+    KvDbLayerTableRecord* layer = nullptr;
+    if (kvdbOpenObject(layer, object->layerId(), KvDb::kForRead) != Korv::eOk) return c;
+    const KvCmColor objectColor = object->color().isByLayer() ? layer->color() : object->color();
+    const int objectWeight = object->lineWeight() == -1 ? layer->lineWeight() : object->lineWeight();
+    const KvDbObjectId objectType = isByLayerType(object->linetypeId()) ? layer->linetypeObjectId() : object->linetypeId();
+    if (c->color().isByBlock()) (void)c->setColor(objectColor);
+    else if (c->color().isByLayer()) (void)c->setColor(layer->color());
+    if (c->lineWeight() == -2) (void)c->setLineWeight(objectWeight);
+    else if (c->lineWeight() == -1) (void)c->setLineWeight(layer->lineWeight());
+    if (c->linetypeId() == byBlock && !byBlock.isNull()) (void)c->setLinetypeId(objectType);
+    else if (isByLayerType(c->linetypeId())) (void)c->setLinetypeId(layer->linetypeObjectId());
+    layer->close();
+    return c;
 }

@@ -195,7 +195,10 @@ public:
     // of a dormer roof, each dormer's roof, eave interruption, wall outline, shape and roof-edge
     // distance, and each roof window's opening outline. A dormer not listed answers as one that
     // does not open.
-    std::map<KvDbObjectId, KvDbObjectId> masterRoofs, dormerRoofIds;
+    std::map<KvDbObjectId, KvDbObjectId> masterRoofs, dormerRoofIds, dormerOfWall;
+    /// A wall listed in `dormerOfWall` belongs to that dormer.
+    bool getDormerOfWall(const KvDbObject* object, KvDbObjectId& dormerId) override;
+    bool isDormerWall(const KvDbObject* object) override;
     std::map<KvDbObjectId, QelGeProfile> eaveInterruptions, dormerWallOutlines, openingOutlines;
     std::map<KvDbObjectId, int> dormerShapes;
     std::map<KvDbObjectId, double> roofEdgeDistances;
