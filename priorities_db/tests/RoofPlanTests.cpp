@@ -176,13 +176,14 @@ TEST_F(RoofPlanTest, BadObjectsAndEmptyBodiesGiveTheirStatusAndNoProfile) {
     EXPECT_EQ(rep().computeRoofOutline(nullptr, out, false, false), Korv::eBadInput);
     EXPECT_EQ(out.numRings(), 1) << "untouched for no object";
 
-    // A free-form element without a body has a null one.
-    QelDbMassElem freeForm;
-    Volumod::Body probe;
-    ASSERT_EQ(freeForm.bodyLocal(probe), Korv::eOk);
-    if (probe.isNull()) {
-        EXPECT_EQ(rep().computeRoofOutline(&freeForm, out, false, false), Korv::eModelerFailed);
-    }
+    // An element whose body query gives a null body.
+    struct NullBody : QelDbMassElem {
+        Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override {
+            body.init(true);
+            return Korv::eOk;
+        }
+    } nullBody;
+    EXPECT_EQ(rep().computeRoofOutline(&nullBody, out, false, false), Korv::eModelerFailed);
 
     // A volume of 1e-6 counts as empty: nothing is computed.
     QelGeProfile none;

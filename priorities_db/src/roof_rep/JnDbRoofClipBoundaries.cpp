@@ -30,13 +30,6 @@ constexpr double kShortestSegment = 1e-4;
 constexpr int kArcSteps = 40;
 
 
-double slabOverhang(const KvDbObject* slab) {
-    double overhang = 0.0;
-    resbuf* chain = slab->xData(QzDbUtils::qzAppName());
-    if (chain == nullptr || !QzDbXdata::readDouble(chain, L"OVERHANG", overhang)) overhang = 0.0;
-    QzDbXdata::killChain(chain);
-    return overhang;
-}
 
 } // namespace
 
@@ -255,26 +248,18 @@ void JnDbRoofReprDataMgrImp::computeClipBoundariesOutsideRoofs(const KvDbEntity*
                                                                const JnClipBoundaries& roofs,
                                                                JnClipBoundaries& outside) {
     if (entity == nullptr) return;
-    KvDbExtents extents;
+    KvGePoint3d lo;
+    QelGeProfile box;
     {
         // The extents without the German representation: suspended for the query, not written
         // into the drawing's settings.
         GermanRepSuspension suspended(*this);
+        KvDbExtents extents;
         if (kvdbGetGeomExtents(entity, extents) != Korv::eOk) return;
+        lo = extents.minPoint();
+        box = extentsProfile(entity);
     }
-    const KvGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
-    QelGeProfile box;
-    {
-        KvArray<KvGePoint2d> corners;
-        corners.append(KvGePoint2d(lo.x, lo.y));
-        corners.append(KvGePoint2d(hi.x, lo.y));
-        corners.append(KvGePoint2d(hi.x, hi.y));
-        corners.append(KvGePoint2d(lo.x, hi.y));
-        QelGeRing* ring = ringThrough(corners);
-        if (ring == nullptr) return;
-        ring->setOrientation(true);
-        (void)box.appendRing(ring);
-    }
+    if (box.isEmpty()) return;
     std::unique_ptr<QelGeProfile> roofRegion(profileFromClipBoundaries(roofs));
     ProfilePtr grown(box.offset(-kWidening));
     if (!grown) return;
@@ -425,7 +410,7 @@ void JnDbRoofReprDataMgrImp::collectRoofOutlines(KvDbObjectIdArray& ids, QzArray
                             }
                 } else {
                     reference = geo != nullptr ? geo->location().z : 0.0;
-                    if (kind == 2) reference += slabOverhang(object);
+                    if (kind == 2) reference += roofSlabOverhang(object);
                 }
             }
             auto* outline = new QelGeProfile;

@@ -44,14 +44,6 @@ void extendOver(KvGeLineSeg3d& line, const KvGePoint3d& p) {
     else if (c.isEqualTo(line.endPoint())) line.set(line.startPoint(), p);
 }
 
-double overhangOf(const KvDbObject* slab) {
-    double overhang = 0.0;
-    resbuf* chain = slab->xData(QzDbUtils::qzAppName());
-    // Only a real number counts; the value under another code is not an overhang.
-    if (chain == nullptr || !QzDbXdata::readDouble(chain, L"OVERHANG", overhang)) overhang = 0.0;
-    QzDbXdata::killChain(chain);
-    return overhang;
-}
 
 } // namespace
 
@@ -66,7 +58,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofSlabPlanLines(const QelDbRo
     if (roofSlab->bodyWorld(body) != Korv::eOk) return Korv::eBadInput;
     if (body.isNull()) return Korv::eModelerFailed;
 
-    const double overhang = overhangOf(roofSlab);
+    const double overhang = roofSlabOverhang(roofSlab);
     const KvGePoint3d location = roofSlab->location();
     const double base = found ? slabTopElevation : location.z + overhang;
     const double cut = base + mCutHeight;

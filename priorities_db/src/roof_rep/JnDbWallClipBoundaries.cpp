@@ -120,18 +120,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeWallClipBoundaries(
     if (!w.isEmpty()) {
         w.transformBy(wall->getEcs());
     } else {
-        KvDbExtents extents;
-        if (kvdbGetGeomExtents(wall, extents) == Korv::eOk) {
-            KvArray<KvGePoint2d> corners;
-            corners.append(KvGePoint2d(extents.minPoint().x, extents.minPoint().y));
-            corners.append(KvGePoint2d(extents.maxPoint().x, extents.minPoint().y));
-            corners.append(KvGePoint2d(extents.maxPoint().x, extents.maxPoint().y));
-            corners.append(KvGePoint2d(extents.minPoint().x, extents.maxPoint().y));
-            if (QelGeRing* r = ringThrough(corners)) {
-                r->setOrientation(true);
-                (void)w.appendRing(r);
-            }
-        }
+        w = extentsProfile(wall);
     }
     double d = kEdgeOffset;
     for (int i = 0; i < w.numRings(); ++i)
@@ -284,19 +273,8 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeDormerWallClipBoundaries(
     w.transformBy(wall->getEcs());
     ProfilePtr grown(w.isEmpty() ? nullptr : w.offset(-kEdgeOffset));
     if (!grown) {
-        KvDbExtents extents;
-        if (kvdbGetGeomExtents(wall, extents) == Korv::eOk) {
-            KvArray<KvGePoint2d> corners;
-            corners.append(KvGePoint2d(extents.minPoint().x, extents.minPoint().y));
-            corners.append(KvGePoint2d(extents.minPoint().x, extents.maxPoint().y));
-            corners.append(KvGePoint2d(extents.maxPoint().x, extents.maxPoint().y));
-            corners.append(KvGePoint2d(extents.maxPoint().x, extents.minPoint().y));
-            if (QelGeRing* r = ringThrough(corners)) {
-                r->setOrientation(true);
-                grown.reset(single(*r).offset(-kEdgeOffset));
-                delete r;
-            }
-        }
+        const QelGeProfile box = extentsProfile(wall);
+        if (!box.isEmpty()) grown.reset(box.offset(-kEdgeOffset));
     }
     if (!grown) return Korv::eModelerFailed;
     const QelGeProfile& g = *grown;

@@ -3,6 +3,12 @@
 
 #include <cmath>
 
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzDbXdata.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/resbuf.h"
+
 namespace jnroof {
 
 QelGeRing* ringThrough(const KvArray<KvGePoint2d>& points) {
@@ -70,6 +76,31 @@ bool lineMeet(const KvGeLineSeg2d& a, const KvGeLineSeg2d& b, KvGePoint2d& p) {
     const double t = (w.x * d2.y - w.y * d2.x) / den;
     p = a.startPoint() + d1 * t;
     return true;
+}
+
+double roofSlabOverhang(const KvDbObject* slab) {
+    double overhang = 0.0;
+    resbuf* chain = slab->xData(QzDbUtils::qzAppName());
+    // Only a real number counts; the value under another code is not an overhang.
+    if (chain == nullptr || !QzDbXdata::readDouble(chain, L"OVERHANG", overhang)) overhang = 0.0;
+    QzDbXdata::killChain(chain);
+    return overhang;
+}
+
+QelGeProfile extentsProfile(const KvDbEntity* entity) {
+    QelGeProfile out;
+    KvDbExtents extents;
+    if (entity == nullptr || kvdbGetGeomExtents(entity, extents) != Korv::eOk) return out;
+    KvArray<KvGePoint2d> corners;
+    corners.append(KvGePoint2d(extents.minPoint().x, extents.minPoint().y));
+    corners.append(KvGePoint2d(extents.maxPoint().x, extents.minPoint().y));
+    corners.append(KvGePoint2d(extents.maxPoint().x, extents.maxPoint().y));
+    corners.append(KvGePoint2d(extents.minPoint().x, extents.maxPoint().y));
+    if (QelGeRing* r = ringThrough(corners)) {
+        r->setOrientation(true);
+        (void)out.appendRing(r);
+    }
+    return out;
 }
 
 void startRingAt(QelGeRing& ring, int k) {

@@ -60,6 +60,12 @@ template <class T> bool openAs(const KvDbObjectId& id, T*& object) {
     return true;
 }
 
+/// A roof slab's "OVERHANG" (a real in its extended data; 0 when absent or of another type).
+double roofSlabOverhang(const KvDbObject* slab);
+
+/// The entity's geometric extents as one counter-clockwise ring; empty when it has none.
+QelGeProfile extentsProfile(const KvDbEntity* entity);
+
 /// Starts the ring at segment k (its first k segments move, in order, to its end).
 void startRingAt(QelGeRing& ring, int k);
 
