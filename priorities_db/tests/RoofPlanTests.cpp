@@ -857,3 +857,24 @@ TEST_F(DormerWallTest, TheRoofContourComponentTakesByLayerValuesFromTheLayer) {
     EXPECT_EQ(kept->colorIndex(), 1);
     EXPECT_EQ(kept->lineWeight(), 35);
 }
+
+TEST_F(DormerWallTest, AWallEdgeOnTheMasterRoofsHatchEdgeGivesOneLine) {
+    // A dormer wall along the block's south edge, below the block's cut: the part of the wall
+    // outside the hatch has one straight edge on the hatch edge y = 0.
+    const KvDbObjectId block = mass(Volumod::Body::box({0, 0, 0}, {10, 8, 3}));
+    markCompositeRoof(block);
+    load(block, 5.0);
+    const KvDbObjectId dormerRoof = mass(Volumod::Body::box({0, 0, 0}, {2, 2, 0.5}), KvGePoint3d(2, 0, 3));
+    const KvDbObjectId d = dormer(block, KvGePoint3d(2, 0, 0), 2, 2, dormerRoof);
+    auto* w = new QelDbWall();
+    ASSERT_EQ(w->set(KvGePoint3d(2, 0, 0), KvGePoint3d(4, 0, 0), 0.24, 1.5), Korv::eOk);
+    const KvDbObjectId wall = add(w);
+    roof.dormerOfWall[wall] = d;
+    roof.masterRoofs[wall] = block;
+    ASSERT_EQ(boundaries(wall), Korv::eOk);
+    ASSERT_EQ(result.lines.GetSize(), 1);
+    ASSERT_EQ(result.lines[0].GetSize(), 1);
+    EXPECT_NEAR(result.lines[0][0].startPoint().y, 0.0, 1e-9);
+    EXPECT_NEAR(result.lines[0][0].length(), 2.0, 1e-9);
+    EXPECT_EQ(result.components.GetSize(), 1);
+}
