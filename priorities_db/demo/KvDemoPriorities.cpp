@@ -39,6 +39,10 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelbase/QelStreamKorv.h"
+#include "qeldisplay/QelDbDispRep.h"
+#include <cmath>
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
 
@@ -354,6 +358,101 @@ void roofRecord() {
                back.wallAboveProps()->linetypeScale(), back.roofHatchProps()->patternName().c_str());
 }
 
+// Counts what a roof's German plan draws: contour lines (single lines and the sides of closed
+// outlines) and hatches with their angles.
+class CountingStream : public QelStreamKorv {
+public:
+    int lines = 0;
+    std::vector<double> hatchAngles;
+    void streamWcs(const KvGePoint3d&, const KvGePoint3d&) override { ++lines; }
+    void streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int) override {
+        lines += points.length() - (closed ? 0 : 1);
+    }
+    void streamWcsArc(const KvGePoint3d&, double, const KvGeVector3d&, const KvGePoint3d&, const KvGePoint3d&) override {
+        ++lines;
+    }
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double angle) override {
+        hatchAngles.push_back(angle);
+    }
+};
+
+std::vector<KvDbObjectId> allOf(KvDbDatabase* db, const KvRxClass* cls) {
+    std::vector<KvDbObjectId> found;
+    KvDbBlockTableRecord* ms = nullptr;
+    if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return found;
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ms->close();
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbObject* o = nullptr;
+        if (kvdbOpenObject(o, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        if (o->isA() == cls) found.push_back(ids[i]);
+        o->close();
+    }
+    return found;
+}
+
+// The roof's German plan (with its record) drawn into a counting stream; per wall its normal,
+// below, above and uncovered boundaries; per window and door its boundaries outside the roofs.
+void roofPlan() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    const KvDbObjectId roofId = db != nullptr ? firstOf(db, QelDbRoof::desc()) : KvDbObjectId();
+    if (roofId.isNull()) {
+        kvutPrintf(L"PRIOROOFPLAN: no roof.\n");
+        return;
+    }
+    auto& rep = static_cast<JnDbRoofReprDataMgrImp&>(JnDbRoofReprDataManager::instance());
+    {
+        KvDbObjectPointer<QelDbRoof> roof(roofId, KvDb::kForRead);
+        ZevaDbDispPropsGermanRoofPlan props;
+        (void)props.setToStandard(db);
+        (void)rep.loadRoofRepData(roof.object(), &props);
+        QelGeProfile rings;
+        (void)rep.computeRoofPlanLines(roof.object(), rings, false);
+        QelDbDispRep dispRep;
+        CountingStream stream;
+        rep.drawRoofPlan(roof.object(), &dispRep, &stream);
+        kvutPrintf(L"Roof plan: %d face rings, %d contour lines, %d hatches", rings.numRings(), stream.lines,
+                   static_cast<int>(stream.hatchAngles.size()));
+        for (double a : stream.hatchAngles) {
+            double deg = a * 180.0 / 3.141592653589793;
+            deg = std::fmod(std::fmod(deg, 360.0) + 360.0, 360.0);
+            kvutPrintf(L" %.1f", std::fabs(deg - 360.0) < 0.05 ? 0.0 : deg);
+        }
+        kvutPrintf(L"\n");
+    }
+    int number = 0;
+    for (const KvDbObjectId& wallId : allOf(db, QelDbWall::desc())) {
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        JnClipBoundaries normal, below, above, uncovered;
+        JnRoofPlanPropsList belowProps, aboveProps;
+        QzArray<JnClipLines> lines;
+        QzArray<QelDispCompEnt*> components;
+        const Korv::ErrorStatus es = rep.computeWallClipBoundaries(wall.object(), normal, below, above, uncovered,
+                                                                   belowProps, aboveProps, lines, components);
+        kvutPrintf(L"Wall %d: status %d, normal %d, below %d, above %d, uncovered %d\n", ++number,
+                   static_cast<int>(es), static_cast<int>(normal.GetSize()),
+                   static_cast<int>(below.GetSize()), static_cast<int>(above.GetSize()),
+                   static_cast<int>(uncovered.GetSize()));
+        rep.deleteObjectList(belowProps);
+        rep.deleteObjectList(aboveProps);
+        for (INT_PTR i = 0; i < components.GetSize(); ++i) delete components[i];
+    }
+    JnClipBoundaries roofs;
+    JnRoofPlanPropsList roofProps;
+    (void)rep.getAllRoofClipBoundaries(roofs, roofProps);
+    rep.deleteObjectList(roofProps);
+    for (const KvRxClass* cls : {QelDbWindow::desc(), QelDbDoor::desc()}) {
+        number = 0;
+        for (const KvDbObjectId& id : allOf(db, cls)) {
+            KvDbObjectPointer<KvDbEntity> opening(id, KvDb::kForRead);
+            JnClipBoundaries outside;
+            rep.computeClipBoundariesOutsideRoofs(opening.object(), roofs, outside);
+            kvutPrintf(L"%ls %d: %d boundaries outside the roof\n", cls == QelDbWindow::desc() ? L"Window" : L"Door",
+                       ++number, static_cast<int>(outside.GetSize()));
+        }
+    }
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -367,7 +466,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOCUT", L"PRIOCUT", KvEd::kModal,
                                                     &cutters) != Korv::eOk ||
             KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOROOFREP", L"PRIOROOFREP",
-                                                    KvEd::kModal, &roofRecord) != Korv::eOk)
+                                                    KvEd::kModal, &roofRecord) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOROOFPLAN", L"PRIOROOFPLAN",
+                                                    KvEd::kModal, &roofPlan) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(

@@ -597,6 +597,21 @@ German record of the roof: status 0, 52 items, cut height 1.00, elevation from s
 reroofrep="$(section "the German roof record of the sample house reopened" | grep -E '^German record ')"
 [ "$reroofrep" = "$(sed -n 2p <<< "$expected_roofrep")" ] || fail "the German roof record read back from the drawing differs: $reroofrep"
 
+# The German roof plan of the sample house (cut height 1.0): the hip roof's four face rings, the
+# contour drawn and the roof hatched as a whole; each wall split under the roof (the inner wall
+# partly under no roof hatch), and the windows and the door wholly under the roof.
+roofplan="$(section "the German roof plan of the sample house" | grep -E '^(Roof plan:|Wall |Window |Door )')"
+expected_roofplan='Roof plan: 4 face rings, 4 contour lines, 1 hatches 0.0
+Wall 1: status 0, normal 1, below 1, above 0, uncovered 0
+Wall 2: status 0, normal 1, below 1, above 0, uncovered 0
+Wall 3: status 0, normal 1, below 1, above 0, uncovered 0
+Wall 4: status 0, normal 1, below 1, above 0, uncovered 0
+Wall 5: status 0, normal 0, below 2, above 0, uncovered 1
+Window 1: 0 boundaries outside the roof
+Window 2: 0 boundaries outside the roof
+Door 1: 0 boundaries outside the roof'
+[ "$roofplan" = "$expected_roofplan" ] || fail "the German roof plan of the sample house differs: $roofplan"
+
 # The window plug-in on the house copy: both windows carry the reveal set in its dialog (quoin 1,
 # bevel 1 on all sides, the stored dimensions in metres), the muntin block made from two lines
 # hangs on the north window only, and no projection polyline is left.

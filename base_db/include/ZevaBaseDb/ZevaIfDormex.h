@@ -246,6 +246,10 @@ public:
                                                                    KvDbObjectIdArray& materialIds);
     /// 64: new roof-window display properties owned by the caller; null by default.
     virtual KvDbObject* createRoofWindowDispProps();
+    /// 65: `profiles` sized to one profile per listed dormer, in list order, each the plan region
+    /// in which that dormer interrupts the eave of its master roof; a dormer that does not open
+    /// leaves its profile empty (all of them, by default).
+    virtual void getDormerEaveInterruption(const KvDbObjectIdArray& dormerIds, QzArray<QelGeProfile>& profiles);
 };
 
 /// The roof service attached to "ZevaDbVarsRoof", looked up on every call; null

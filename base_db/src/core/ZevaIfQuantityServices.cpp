@@ -168,6 +168,10 @@ Korv::ErrorStatus ZevaIfDormex::getRoofWindowMaterials(const KvDbObject*, KvArra
     return Korv::eWrongClass;
 }
 KvDbObject* ZevaIfDormex::createRoofWindowDispProps() { return nullptr; }
+void ZevaIfDormex::getDormerEaveInterruption(const KvDbObjectIdArray& dormerIds, QzArray<QelGeProfile>& profiles) {
+    profiles.RemoveAll();
+    profiles.SetSize(dormerIds.length());
+}
 
 Korv::ErrorStatus ZevaIfRefurbish::getComponentLists(const KvDbObject*, KvArray<int>& first, KvArray<int>& second) {
     first.setLogicalLength(0);

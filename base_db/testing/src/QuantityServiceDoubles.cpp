@@ -153,6 +153,66 @@ bool RoofDouble::isDormerRoof(const KvDbObject* object) {
     return object != nullptr && dormerRoofs.count(object->objectId()) != 0;
 }
 
+namespace {
+template <class Map, class Value>
+Value scripted(const Map& map, const KvDbObjectId& id, Value fallback) {
+    const auto it = map.find(id);
+    return it == map.end() ? fallback : it->second;
+}
+} // namespace
+
+bool RoofDouble::getMasterRoofOfElement(const KvDbObject* object, KvDbObjectId& roofId) {
+    roofId = KvDbObjectId();
+    if (object == nullptr) return false;
+    roofId = scripted(masterRoofs, object->objectId(), KvDbObjectId());
+    return !roofId.isNull();
+}
+
+bool RoofDouble::getDormerOfWall(const KvDbObject* object, KvDbObjectId& dormerId) {
+    if (object == nullptr) return false;
+    const auto it = dormerOfWall.find(object->objectId());
+    if (it == dormerOfWall.end()) return false;
+    dormerId = it->second;
+    return true;
+}
+
+bool RoofDouble::isDormerWall(const KvDbObject* object) {
+    KvDbObjectId ignored;
+    return getDormerOfWall(object, ignored);
+}
+
+KvDbObjectId RoofDouble::getDormerRoofId(const KvDbObjectId& dormerId) {
+    return scripted(dormerRoofIds, dormerId, KvDbObjectId());
+}
+
+void RoofDouble::getDormerEaveInterruption(const KvDbObjectIdArray& dormerIds, QzArray<QelGeProfile>& profiles) {
+    profiles.RemoveAll();
+    profiles.SetSize(dormerIds.length());
+    for (int i = 0; i < dormerIds.length(); ++i) profiles[i] = scripted(eaveInterruptions, dormerIds[i], QelGeProfile());
+}
+
+bool RoofDouble::getDormerWallsOutline(const KvDbObjectId& dormerId, QelGeProfile& outline, bool) {
+    outline.removeAllRings();
+    const auto it = dormerWallOutlines.find(dormerId);
+    if (it == dormerWallOutlines.end()) return false;
+    outline = it->second;
+    return true;
+}
+
+int RoofDouble::getDormerShape(const KvDbObjectId& dormerId) { return scripted(dormerShapes, dormerId, -1); }
+
+double RoofDouble::getDormerRoofEdgeDistance(const KvDbObjectId& dormerId) {
+    return scripted(roofEdgeDistances, dormerId, -1.0);
+}
+
+Korv::ErrorStatus RoofDouble::getRoofWindowPlanOutline(const KvDbObject* roofWindow, QelGeProfile& outline) {
+    if (roofWindow == nullptr) return Korv::eWrongClass;
+    const auto it = openingOutlines.find(roofWindow->objectId());
+    if (it == openingOutlines.end()) return Korv::eWrongClass;
+    outline = it->second;
+    return Korv::eOk;
+}
+
 KvDbObject* RoofDouble::isDormer(KvDbObject* object) {
     ++quantityCalls;
     if (object == nullptr || roofWindows.count(object->objectId()) == 0) return nullptr;

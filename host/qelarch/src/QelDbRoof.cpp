@@ -10,7 +10,8 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbRoof, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kRoofVersion = 4;  // 2: edge kinds and explicit faces; 3: overhangs, thickness; 4: mode
+constexpr Korv::Int16 kRoofVersion = 5;  // 2: edge kinds and explicit faces; 3: overhangs, thickness; 4: mode;
+                                         // 5: thickness-measurement mode
 constexpr double kHalfPi = M_PI / 2.0;
 const double kMaxSlope = 89.0 * M_PI / 180.0;
 
@@ -107,6 +108,7 @@ Korv::ErrorStatus QelDbRoof::dwgOutFields(KvDbDwgFiler* f) const {
         for (const QelRoofFaceEdge& e : face.edges) f->writeDouble(e.slopeAngle);
     }
     f->writeInt32(mMode);
+    f->writeInt16(static_cast<Korv::Int16>(mThicknessMode));
     return f->filerStatus();
 }
 
@@ -137,6 +139,7 @@ Korv::ErrorStatus QelDbRoof::dwgInFields(KvDbDwgFiler* f) {
     if (version >= 3) f->readDouble(&mThickness);
     mFaces.clear();
     mMode = 0;
+    mThicknessMode = 0;
     if (version < 2) return f->filerStatus();
     Korv::Int32 faces = 0;
     f->readInt32(&faces);
@@ -156,6 +159,11 @@ Korv::ErrorStatus QelDbRoof::dwgInFields(KvDbDwgFiler* f) {
         Korv::Int32 mode = 0;
         f->readInt32(&mode);
         mMode = mode;
+    }
+    if (version >= 5) {
+        Korv::Int16 thicknessMode = 0;
+        f->readInt16(&thicknessMode);
+        mThicknessMode = thicknessMode;
     }
     return f->filerStatus();
 }
@@ -224,4 +232,21 @@ Korv::ErrorStatus QelDbRoof::scaleBy(const QelScaleInfo& scale) {
 bool QelDbRoof::layerKey(std::wstring& key) const {
     key = L"ROOF";
     return true;
+}
+
+Korv::ErrorStatus QelDbRoof::setThicknessMode(int mode) {
+    assertWriteEnabled();
+    if (mode != 0 && mode != 1) return Korv::eBadInput;
+    mThicknessMode = mode;
+    return Korv::eOk;
+}
+
+bool QelDbRoof::getRoofFaceOverEdge(int edgeIndex, bool, QelRoofFaceGeometry& face) const {
+    assertReadEnabled();
+    for (const QelRoofFaceGeometry& f : roofFaces())
+        if (f.edgeIndex() == edgeIndex && f.isValid()) {
+            face = f;
+            return true;
+        }
+    return false;
 }

@@ -175,3 +175,14 @@ double QelDbRoofSlab::slope() const {
     const KvGeVector3d n = normal();
     return std::acos(std::max(-1.0, std::min(1.0, std::fabs(n.z))));
 }
+
+Korv::ErrorStatus QelDbSlabBase::outlineElementBody(int index, Volumod::Body& body) const {
+    body.init(true);
+    const QelGeRing* ring = outline().ringAt(index);
+    if (ring == nullptr) return Korv::eInvalidIndex;
+    QelGeRing* element = ring->clone();
+    element->setOrientation(true);
+    QelGeProfile alone;
+    (void)alone.appendRing(element);
+    return qelarch::extrudeProfile(alone, thickness(), body, database());
+}

@@ -808,3 +808,17 @@ bool QelDbOpening::layerKey(std::wstring& key) const {
     key = L"OPENING";
     return true;
 }
+
+void QelDbWall::associatedObjects(KvDbObjectIdArray& ids, bool) const {
+    for (const KvDbObjectId& id : anchoredOpenings()) ids.append(id);
+}
+
+Korv::ErrorStatus QelDbWall::planGeometryPieces(std::vector<QelGeProfile>& pieces) const {
+    pieces.clear();
+    Volumod::Body body;
+    if (grossBodyLocal(body) != Korv::eOk || body.isNull()) return Korv::eBadInput;
+    QelGeProfile plan;
+    if (QelSectionTool::section(body, mHeight / 2.0, plan) != Korv::eOk || plan.isEmpty()) return Korv::eBadInput;
+    pieces.push_back(plan);
+    return Korv::eOk;
+}

@@ -91,6 +91,12 @@ TEST(QelRoofDependants, RoofModePiecesRepresentationAndPoints) {
         EXPECT_EQ(roof->currentDispRepName(2, name), Korv::eNoDrawing);
         EXPECT_EQ(roof->mode(), 0);
         roof->setMode(3);
+        EXPECT_EQ(roof->setThicknessMode(2), Korv::eBadInput);
+        ASSERT_EQ(roof->setThicknessMode(1), Korv::eOk);
+        QelRoofFaceGeometry over;
+        ASSERT_TRUE(roof->getRoofFaceOverEdge(2, true, over));
+        EXPECT_EQ(over.edgeIndex(), 2);
+        EXPECT_FALSE(roof->getRoofFaceOverEdge(4, false, over));
         std::vector<Volumod::Body> pieces;
         KvArray<int> indices;
         ASSERT_EQ(roof->getPieceBodies(pieces, indices), Korv::eOk);
@@ -161,6 +167,7 @@ TEST(QelRoofDependants, RoofModePiecesRepresentationAndPoints) {
     ASSERT_EQ(db.readDwgFile(dir.file("roof.dwg").c_str()), Korv::eOk);
     QelDbRoof* roof = reopen<QelDbRoof>(db, handle);
     EXPECT_EQ(roof->mode(), 3) << "the mode is filed";
+    EXPECT_EQ(roof->thicknessMode(), 1) << "the thickness-measurement mode is filed";
     roof->close();
 }
 

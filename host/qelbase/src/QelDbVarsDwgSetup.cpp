@@ -12,7 +12,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbVarsDwgSetup, QelDbVars, 0, 0, 0, nullptr, null
 
 namespace {
 // 2: the wall clean-up option; 3: area unit and precisions; 4: suffixes and the volume unit and precision
-constexpr Korv::Int16 kSetupVersion = 4;
+constexpr Korv::Int16 kSetupVersion = 5; // 5: the roof-plan hatching switch
 constexpr const wchar_t* kSetupKey = L"QEL_VARS_DWG_SETUP";
 
 // Insertion-unit codes of the length units the framework knows.
@@ -187,6 +187,7 @@ Korv::ErrorStatus QelDbVarsDwgSetup::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeInt16(static_cast<Korv::Int16>(mVolumeUnit));
     f->writeInt16(static_cast<Korv::Int16>(mVolumePrecision));
     f->writeString(mVolumeSuffix);
+    f->writeBool(mHideRoofPlanHatching);
     return f->filerStatus();
 }
 
@@ -214,6 +215,8 @@ Korv::ErrorStatus QelDbVarsDwgSetup::dwgInFields(KvDbDwgFiler* f) {
         f->readInt16(&volumePrecision);
         f->readString(mVolumeSuffix);
     }
+    mHideRoofPlanHatching = false;
+    if (version >= 5) f->readBool(&mHideRoofPlanHatching);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     mVolumeUnit = isVolumeUnit(volumeUnit) ? volumeUnit : 0;
     mVolumePrecision = volumePrecision >= 0 && volumePrecision <= 8 ? volumePrecision : 2;

@@ -9,6 +9,7 @@
 #include "kvdb/KvDbHostHooks.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispComp.h"
 #include "qeldisplay/QelDbDispPropsWallPlan.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
@@ -281,3 +282,22 @@ struct DisplayClassesAtLoad {
     DisplayClassesAtLoad() { qeldisplay::initDisplayClasses(); }
 } gDisplayClassesAtLoad;
 } // namespace
+
+bool QelDbDispRep::beginComponent(QelStreamKorv* stream, const QelDispComp* component, KvDbObjectId, int) const {
+    if (stream == nullptr || component == nullptr) return false;
+    stream->pushLayer(component->layerId().isNull() ? stream->currentLayer() : component->layerId());
+    stream->pushColor(component->colorIndex());
+    stream->pushLinetype(component->linetypeId());
+    stream->pushLineweight(component->lineWeight());
+    (void)stream->beginDisplayComponent(component, KvDbObjectId(), 0);
+    return true;
+}
+
+void QelDbDispRep::endComponent(QelStreamKorv* stream, const QelDispComp* component, KvDbObjectId, int) const {
+    if (stream == nullptr || component == nullptr) return;
+    stream->endDisplayComponent(component, KvDbObjectId());
+    stream->popLineweight();
+    stream->popLinetype();
+    stream->popColor();
+    stream->popLayer();
+}

@@ -102,6 +102,7 @@ void RecordingStream::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>
     RecordedPrimitive p = base("hatch");
     p.scale = scale;
     p.angle = angle;
+    p.oriented = hatchOrientedToObject();
     for (const auto& l : loops) p.points.insert(p.points.end(), l.begin(), l.end());
     p.loops = static_cast<int>(loops.size());
     p.text = pattern ? pattern : L"";

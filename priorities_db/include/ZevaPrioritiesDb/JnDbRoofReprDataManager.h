@@ -4,7 +4,9 @@
 /// the process-wide state of that representation, the drawing's switch, the per-object marker
 /// and each object's representation record. Callers reach its operations through the virtual
 /// table by position: the order below binds, new operations go at the end.
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
@@ -16,12 +18,15 @@
 class KvDbEntity;
 class KvDbObject;
 class KvRxObject;
+class KvGeMatrix3d;
 class QelDbDispRep;
 class QelDbGeo;
 class QelDbMassElem;
 class QelDbRoof;
 class QelDbRoofSlab;
 class QelDbWall;
+class QelDispCompEnt;
+class ZevaIfDormex;
 class QelGeProfile;
 class QelStreamKorv;
 class ZevaDbDispPropsGermanRoofPlan;
@@ -30,6 +35,10 @@ using JnClipBoundaries = QzArray<KvGiClipBoundary>;
 /// Display-property copies parallel to a list of clip boundaries (the caller frees them with
 /// deleteObjectList).
 using JnRoofPlanPropsList = QzArray<ZevaDbDispPropsGermanRoofPlan*>;
+/// Lines drawn with one display component.
+using JnClipLines = QzArray<KvGeLineSeg2d>;
+/// Sees the pieces that one ring of a roof result became (by the ring's index).
+using JnRingPieces = std::function<void(int ring, QelGeProfile& pieces)>;
 
 class ZEVA_PRIORITIESDB_API JnDbRoofReprDataManager {
 public:
@@ -78,9 +87,14 @@ public:
                                                                   JnClipBoundaries& below,
                                                                   JnClipBoundaries& above,
                                                                   JnRoofPlanPropsList& props) = 0;
-    [[nodiscard]] virtual Korv::ErrorStatus computeWallClipBoundaries(const QelDbWall* wall,
-                                                                      QzArray<JnClipBoundaries>& boundaries,
-                                                                      JnRoofPlanPropsList& props) = 0;
+    /// The wall's plan split into boundaries drawn normally, below or above the cut of the roof
+    /// over them (each with a copy of that roof's settings) and below the cut but under no
+    /// roof hatch; dormer walls also give line lists with their display components (copies the
+    /// caller deletes). 20 for no wall, 335 when no roof has a record.
+    [[nodiscard]] virtual Korv::ErrorStatus computeWallClipBoundaries(
+        const QelDbWall* wall, JnClipBoundaries& normal, JnClipBoundaries& below, JnClipBoundaries& above,
+        JnClipBoundaries& uncovered, JnRoofPlanPropsList& belowProps, JnRoofPlanPropsList& aboveProps,
+        QzArray<JnClipLines>& componentLines, QzArray<QelDispCompEnt*>& components) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getAllRoofClipBoundaries(JnClipBoundaries& boundaries,
                                                                      JnRoofPlanPropsList& props) = 0;
     virtual void drawRoofSlabPlan(const QelDbRoofSlab* roofSlab, const QelDbDispRep* rep,
@@ -149,9 +163,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus collectClipBoundaries(const KvDbObject* object, JnClipBoundaries& below,
                                                           JnClipBoundaries& above,
                                                           JnRoofPlanPropsList& props) override;
-    [[nodiscard]] Korv::ErrorStatus computeWallClipBoundaries(const QelDbWall* wall,
-                                                              QzArray<JnClipBoundaries>& boundaries,
-                                                              JnRoofPlanPropsList& props) override;
+    [[nodiscard]] Korv::ErrorStatus computeWallClipBoundaries(
+        const QelDbWall* wall, JnClipBoundaries& normal, JnClipBoundaries& below, JnClipBoundaries& above,
+        JnClipBoundaries& uncovered, JnRoofPlanPropsList& belowProps, JnRoofPlanPropsList& aboveProps,
+        QzArray<JnClipLines>& componentLines, QzArray<QelDispCompEnt*>& components) override;
     [[nodiscard]] Korv::ErrorStatus getAllRoofClipBoundaries(JnClipBoundaries& boundaries,
                                                              JnRoofPlanPropsList& props) override;
     void drawRoofSlabPlan(const QelDbRoofSlab* roofSlab, const QelDbDispRep* rep,
@@ -177,14 +192,77 @@ public:
     [[nodiscard]] Korv::ErrorStatus computeMassElementHoleProfile(const QelDbMassElem* massElement,
                                                                   QelGeProfile*& holes);
 
+    // ---- clip boundaries and roof collections ----
+    /// Resets a boundary: identity transforms, no clipping, not drawn, normal +Z, point at the
+    /// origin (its points and distances stay).
+    static void initClipBoundary(KvGiClipBoundary& boundary);
+    /// One boundary per ring with more than two points (segments under 1e-4 skipped, an arc as
+    /// 40 points ending at its end); empty for null.
+    static JnClipBoundaries clipBoundariesFromProfile(const QelGeProfile* profile);
+    /// A new profile (the caller's): one counter-clockwise ring per boundary.
+    static QelGeProfile* profileFromClipBoundaries(const JnClipBoundaries& boundaries);
+    /// Widens every ring by 0.15 along the edges that lie on none of the other profiles' edges
+    /// (half the shortest edge when that collapses it).
+    static void offsetFreeEdges(QelGeProfile& profile, const std::vector<const QelGeProfile*>& others);
+    /// The roofs, composite roofs and roof slabs of the working drawing's blocks (appended).
+    Korv::ErrorStatus collectRoofIds(KvDbObjectIdArray& roofs, KvDbObjectIdArray& complexRoofs,
+                                     KvDbObjectIdArray& roofSlabs);
+    /// The object's plan outline in drawing coordinates (a roof's with its overhangs).
+    static bool planOutline(const KvDbEntity* object, QelGeProfile& outline);
+    /// Per roof object with a record: its id, its hatch profile and its settings (new, the
+    /// caller's), kind by kind (roofs, composite roofs, roof slabs). The last kind's status.
+    Korv::ErrorStatus collectRoofHatchProfiles(KvDbObjectIdArray& ids, QzArray<QelGeProfile*>& profiles,
+                                               JnRoofPlanPropsList& settings);
+    /// Per roof object with a record: its id, plan outline, cut elevation and settings.
+    void collectRoofOutlines(KvDbObjectIdArray& ids, QzArray<QelGeProfile*>& outlines,
+                             QzArray<double>& cutElevations, JnRoofPlanPropsList& settings);
+    /// While one lives, isGermanRepOn answers false; nothing is written to the drawing.
+    struct GermanRepSuspension {
+        explicit GermanRepSuspension(JnDbRoofReprDataMgrImp& s) : service(s) { ++service.mGermanRepSuspended; }
+        ~GermanRepSuspension() { --service.mGermanRepSuspended; }
+        GermanRepSuspension(const GermanRepSuspension&) = delete;
+        GermanRepSuspension& operator=(const GermanRepSuspension&) = delete;
+        JnDbRoofReprDataMgrImp& service;
+    };
+
+    /// The dormer wall's boundaries against its master roof and its dormer's roof, the lines
+    /// over it on the master roof's hatch edge and that roof's contour component (a new copy).
+    [[nodiscard]] Korv::ErrorStatus computeDormerWallClipBoundaries(
+        const QelDbWall* wall, const KvDbObjectId& dormerId, JnClipBoundaries& normal, JnClipBoundaries& below,
+        JnClipBoundaries& above, JnClipBoundaries& uncovered, JnRoofPlanPropsList& belowProps,
+        JnRoofPlanPropsList& aboveProps, QzArray<JnClipLines>& componentLines, QzArray<QelDispCompEnt*>& components);
+    /// The object's roof contour component (a new one the caller deletes), its by-layer and
+    /// by-block values taken from the object and its layer; null for no object.
+    QelDispCompEnt* makeRoofContourComponent(const KvDbEntity* object);
+
     double cutHeight() const { return mCutHeight; }
     bool elevationFromSlab() const { return mElevationFromSlab; }
     bool ignoresDormers() const { return mIgnoreDormers; }
     bool ignoresRoofWindows() const { return mIgnoreRoofWindows; }
 
 private:
+    // The dormer regions and dormer-roof outlines of the object's dormers, one each in the
+    // roof service's order, with each region's edge moved onto the nearest of `cutEdges`; false
+    // when the object has no dormers. The dormer roofs are cut at the object's drawing height
+    // (their cut height lowered by their height above `reference`).
+    bool dormerRegions(ZevaIfDormex* roofService, const QelDbGeo* object, const QelGeProfile& result,
+                       double reference, bool setRoofWindowSwitch, const QzArray<KvGeLineSeg2d>& cutEdges,
+                       QzArray<QelGeProfile>& regions, QzArray<QelGeProfile>& roofs);
+    void snapToCutEdge(QelGeProfile& v, const QzArray<KvGeLineSeg2d>& cutEdges, const QelGeProfile& roofOutline,
+                       bool eaveInterrupting, QelGeProfile& region);
+    // Takes the openings of the object's roof windows (demolished ones aside) out of each ring.
+    void cutOutRoofWindows(ZevaIfDormex* roofService, const KvDbObject* object, QelGeProfile& result,
+                           const KvGeMatrix3d* openingTransform, const JnRingPieces& afterRing);
+
+    // The drawing operations clear the dormer (and roof-window) switches for their call and
+    // set them again on every way out.
+    struct DrawingSwitches;
+    // The object's German roof plan display properties: the drawing's standard, then its record.
+    bool loadDrawingProps(const KvDbObject* object, ZevaDbDispPropsGermanRoofPlan& props);
+
     double mCutHeight = 1.0;
     bool mElevationFromSlab = false;
     bool mIgnoreDormers = true;
     bool mIgnoreRoofWindows = true;
+    int mGermanRepSuspended = 0;
 };

@@ -32,7 +32,7 @@ JnDbRoofReprDataMgrImp::~JnDbRoofReprDataMgrImp() = default;
 
 bool JnDbRoofReprDataMgrImp::isGermanRepOn() {
     // Looked up at every use: the roof module may come and go while this one stays.
-    if (queryIfDormex() == nullptr) return false;
+    if (queryIfDormex() == nullptr || mGermanRepSuspended > 0) return false;
     ZevaDbVarsPriorities* vars = ZevaDbVarsPriorities::get(KvDb::kForRead);
     if (vars == nullptr) return true;
     const bool on = vars->IsGermanRepOn();
@@ -93,35 +93,6 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::loadRoofRepData(const KvDbObject* obje
 }
 
 // ---- geometry and drawing (the roof plan geometry comes later) ----
-
-Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofPlanLines(const QelDbRoof*, QelGeProfile&, bool) {
-    return Korv::eBadInput;
-}
-Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofOutline(const QelDbMassElem*, QelGeProfile&, bool,
-                                                             bool) {
-    return Korv::eBadInput;
-}
-Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofSlabPlanLines(const QelDbRoofSlab*, QelGeProfile&,
-                                                                   KvGeLineSeg3d&, bool) {
-    return Korv::eBadInput;
-}
-void JnDbRoofReprDataMgrImp::computeClipBoundariesOutsideRoofs(const KvDbEntity*, const JnClipBoundaries&,
-                                                               JnClipBoundaries&) {}
-Korv::ErrorStatus JnDbRoofReprDataMgrImp::collectClipBoundaries(const KvDbObject*, JnClipBoundaries&,
-                                                                JnClipBoundaries&, JnRoofPlanPropsList&) {
-    return Korv::eBadInput;
-}
-Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeWallClipBoundaries(const QelDbWall*,
-                                                                    QzArray<JnClipBoundaries>&,
-                                                                    JnRoofPlanPropsList&) {
-    return Korv::eBadInput;
-}
-Korv::ErrorStatus JnDbRoofReprDataMgrImp::getAllRoofClipBoundaries(JnClipBoundaries&, JnRoofPlanPropsList&) {
-    return Korv::eBadInput;
-}
-void JnDbRoofReprDataMgrImp::drawRoofSlabPlan(const QelDbRoofSlab*, const QelDbDispRep*, QelStreamKorv*) {}
-void JnDbRoofReprDataMgrImp::drawComplexRoofPlan(const QelDbMassElem*, const QelDbDispRep*, QelStreamKorv*) {}
-void JnDbRoofReprDataMgrImp::drawRoofPlan(const QelDbRoof*, const QelDbDispRep*, QelStreamKorv*) {}
 
 // ---- segments and the slab top ----
 

@@ -23,6 +23,10 @@ public:
     KV_DECLARE_MEMBERS(ZevaDbDormer);
     ZevaDbDormer();
     ~ZevaDbDormer() override;
+    /// The extent along the dormer's direction (its X axis) and across it, drawing units:
+    /// the layout grid's extents on its two axes.
+    double length() const { return extent(kXAxis); }
+    double width() const { return extent(kYAxis); }
 };
 
 /// Registers "ZevaDbRoofWindow" and "ZevaDbDormer" for the scope. Objects of

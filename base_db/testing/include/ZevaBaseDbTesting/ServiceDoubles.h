@@ -191,6 +191,27 @@ public:
     /// 335 without a current roof window, else its entry of `cutVolumes`.
     [[nodiscard]] Korv::ErrorStatus getRoofWindowCutVolume(double& volume) override;
 
+    // What the roof plan asks about dormers and roof windows, scripted by id: the master roof
+    // of a dormer roof, each dormer's roof, eave interruption, wall outline, shape and roof-edge
+    // distance, and each roof window's opening outline. A dormer not listed answers as one that
+    // does not open.
+    std::map<KvDbObjectId, KvDbObjectId> masterRoofs, dormerRoofIds, dormerOfWall;
+    /// A wall listed in `dormerOfWall` belongs to that dormer.
+    bool getDormerOfWall(const KvDbObject* object, KvDbObjectId& dormerId) override;
+    bool isDormerWall(const KvDbObject* object) override;
+    std::map<KvDbObjectId, QelGeProfile> eaveInterruptions, dormerWallOutlines, openingOutlines;
+    std::map<KvDbObjectId, int> dormerShapes;
+    std::map<KvDbObjectId, double> roofEdgeDistances;
+    bool getMasterRoofOfElement(const KvDbObject* object, KvDbObjectId& roofId) override;
+    KvDbObjectId getDormerRoofId(const KvDbObjectId& dormerId) override;
+    void getDormerEaveInterruption(const KvDbObjectIdArray& dormerIds, QzArray<QelGeProfile>& profiles) override;
+    bool getDormerWallsOutline(const KvDbObjectId& dormerId, QelGeProfile& outline, bool ignoreWallsOnTop) override;
+    int getDormerShape(const KvDbObjectId& dormerId) override;
+    double getDormerRoofEdgeDistance(const KvDbObjectId& dormerId) override;
+    /// 46 for an object without a scripted opening; otherwise the opening's rings, 0.
+    [[nodiscard]] Korv::ErrorStatus getRoofWindowPlanOutline(const KvDbObject* roofWindow,
+                                                             QelGeProfile& outline) override;
+
 private:
     bool listOf(const std::map<KvDbObjectId, std::vector<KvDbObjectId>>& lists, const KvDbObject* object,
                 KvDbObjectIdArray& ids, bool byStates, bool noStateFilter, const QzArray<unsigned short>& wanted);

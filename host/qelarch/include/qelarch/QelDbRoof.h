@@ -81,6 +81,14 @@ public:
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     /// 8 for another index, 3 for a value that is not finite.
     [[nodiscard]] Korv::ErrorStatus setEdgeOverhang(int index, double overhang);
+    /// How the thickness is measured (filed): 0 square to the face (the default), 1 vertically.
+    int thicknessMode() const { assertReadEnabled(); return mThicknessMode; }
+    /// 3 for a mode other than 0 and 1.
+    [[nodiscard]] Korv::ErrorStatus setThicknessMode(int mode);
+    /// The roof face over outline edge `edgeIndex` (the face whose edge it is); false, the face
+    /// untouched, for a gable edge, an edge whose plane is nowhere the lowest or another index.
+    /// The flag (callers set it in thickness mode 1) is accepted; the face is the same.
+    bool getRoofFaceOverEdge(int edgeIndex, bool thicknessFlag, QelRoofFaceGeometry& face) const;
     /// The plan outline with the overhangs; 2 for a roof without outline.
     [[nodiscard]] Korv::ErrorStatus getOutline(QelRoofOutline& outline) const;
     /// The faces, one per sloped edge whose plane is the lowest somewhere, in edge order.
@@ -138,6 +146,7 @@ private:
     double mPlate = 0.0;
     double mThickness = 0.2;
     int mMode = 0;
+    int mThicknessMode = 0;
     std::vector<QelRoofFace> mFaces;
     // The faces last computed and what they were computed from (measures ask
     // for faces one by one; the envelope is worked out once per change).

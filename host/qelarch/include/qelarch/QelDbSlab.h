@@ -26,6 +26,11 @@ public:
     /// The plane of the outline (the body's base, z = 0 in object coordinates), in world
     /// coordinates: through the object's location with the normal of its Z axis.
     KvGePlane plane() const;
+    /// The outline's elements: 0 the outer ring, then the holes in ring order.
+    int numOutlineElements() const { return outline().numRings(); }
+    /// The body of one element, object coordinates: the prism of its ring alone (made
+    /// counter-clockwise) over the thickness. 8 for another index, else the status of the prism.
+    [[nodiscard]] Korv::ErrorStatus outlineElementBody(int index, Volumod::Body& body) const;
 };
 
 class KV_EXPORT QelDbSlab : public QelDbSlabBase {

@@ -9,6 +9,8 @@
 /// opening; a curved wall's body is the annular sector between the radii r -
 /// W/2 and r + W/2 (arcs faceted, kArcChordsPerTurn per full turn).
 #include <memory>
+
+#include "qelprofile/QelGeProfile.h"
 #include <string>
 #include <vector>
 
@@ -74,6 +76,13 @@ public:
     /// included: the wall's own list, then what is anchored in those openings (nothing
     /// anchors in an opening yet, so today this is the wall's own list).
     std::vector<KvDbObjectId> anchoredOpenings() const;
+    /// The objects the wall is drawn together with (its anchored openings; with `all`, erased
+    /// ones included), appended to `ids`.
+    void associatedObjects(KvDbObjectIdArray& ids, bool all) const;
+    /// The wall's plan geometry in its own coordinates: one profile per piece (the stand-in's
+    /// wall is one piece, the section of its gross body at half its height). 3 for a wall
+    /// without body.
+    [[nodiscard]] Korv::ErrorStatus planGeometryPieces(std::vector<QelGeProfile>& pieces) const;
 
     /// Set by the object cache on the wall copies it makes for measuring; a copy that
     /// is measured together with another wall clears it for the time. Kept in memory

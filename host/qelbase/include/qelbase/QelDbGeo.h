@@ -106,6 +106,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus setEcs(const KvGeMatrix3d& m);
     KvGePoint3d location() const { assertReadEnabled(); return KvGePoint3d(mEcs(0, 3), mEcs(1, 3), mEcs(2, 3)); }
     [[nodiscard]] Korv::ErrorStatus setLocation(const KvGePoint3d& p);
+    /// The second placement matrix: brings a point in drawing coordinates into the
+    /// coordinates the object's body is kept in (the inverse of getEcs).
+    KvGeMatrix3d placementMatrix() const { assertReadEnabled(); return mEcs.inverse(); }
     /// The anchor object that places this object on another (null when free).
     KvDbObjectId anchorId() const { assertReadEnabled(); return mAnchor; }
     [[nodiscard]] Korv::ErrorStatus setAnchorId(KvDbObjectId anchor);

@@ -75,6 +75,10 @@ public:
 
     /// Whether walls of the drawing are never cleaned up at their joints (off by default).
     bool neverCleanupWalls() const { assertReadEnabled(); return mNeverCleanupWalls; }
+    /// Hides the roof hatching in plan: the contour and hatch of roofs drawn after German
+    /// drawing rules (filed; off by default).
+    bool hideRoofPlanHatching() const { assertReadEnabled(); return mHideRoofPlanHatching; }
+    void setHideRoofPlanHatching(bool hide) { assertWriteEnabled(); mHideRoofPlanHatching = hide; }
     [[nodiscard]] Korv::ErrorStatus setNeverCleanupWalls(bool never);
 
     /// The standard layer key style and layer standards file.
@@ -87,6 +91,7 @@ private:
     std::wstring mLayerKeyStyle = L"AIA(256)";
     std::wstring mLayerStandards = L"KorvLayerStandards.dwg";
     bool mNeverCleanupWalls = false;
+    bool mHideRoofPlanHatching = false;
     int mAreaUnit = 0, mLengthPrecision = 2, mAreaPrecision = 2;
     std::wstring mAreaSuffix = L"m2", mVolumeSuffix = L"m3";
     int mVolumeUnit = 0, mVolumePrecision = 2;

@@ -177,6 +177,10 @@ public:
     void pushDrawingMode(int mode);
     void popDrawingMode();
     int currentDrawingMode() const { return mDrawingModes.empty() ? 0 : mDrawingModes.back(); }
+    /// Whether the hatches that follow are oriented to their object rather than the world (a
+    /// hatch component's orientation switch, set around the hatch by whoever draws it).
+    void setHatchOrientedToObject(bool oriented) { mHatchOriented = oriented; }
+    bool hatchOrientedToObject() const { return mHatchOriented; }
     void setFillMode(bool fill) { mFill = fill; }
     bool fillMode() const { return mFill; }
     /// The drawing whose objects are streamed (null: the working drawing).
@@ -352,6 +356,7 @@ private:
     KvDbObjectId mDispRep;
     const KvDbEntity* mSetupEntity = nullptr;
     bool mFill = true;
+    bool mHatchOriented = false;
     KvDbDatabase* mDb = nullptr;
     bool mPassThrough = false;
     bool mPlotting = false;

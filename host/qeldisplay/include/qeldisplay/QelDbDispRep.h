@@ -7,6 +7,8 @@
 
 #include "qelbase/QelDbGeo.h"
 
+class QelDispComp;
+
 class KvDbEntity;
 class QelDbDispProps;
 class QelDbEntity;
@@ -98,6 +100,14 @@ public:
     virtual bool preDraw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const;
     virtual void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const;
     virtual void postDraw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const;
+    /// Sets the stream up with the component's traits (its layer, the object's when null; its
+    /// colour, linetype and lineweight, by layer included) and begins the component on it
+    /// (QelStreamKorv::beginDisplayComponent, no material); what is drawn until endComponent
+    /// takes them. `object` and `flag` are kept for the caller (the stand-in reads neither).
+    /// Answers whether to draw; false (nothing pushed) for a null stream or component.
+    bool beginComponent(QelStreamKorv* stream, const QelDispComp* component, KvDbObjectId object, int flag) const;
+    /// Restores what beginComponent set up (the same arguments).
+    void endComponent(QelStreamKorv* stream, const QelDispComp* component, KvDbObjectId object, int flag) const;
 
     /// Grips of the object the representation draws (the editor asks the
     /// representation in force, see QelDispRepGrips.h). The base has none and

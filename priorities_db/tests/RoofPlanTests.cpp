@@ -1,0 +1,880 @@
+// The German roof plan's geometry: the plan region of roof-like mass elements below the cut
+// plane, with dormers and roof windows taken out.
+#include <cmath>
+
+#include "PrioritiesTestUtil.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseDbTesting/RoofModuleClasses.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
+#include "kvdb/KvDbObject.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzDbXdata.h"
+#include "kvdb/resbuf.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qeldisplay/QelDbDispRep.h"
+#include "qeldisplay/QelDispComp.h"
+#include "testkit/RecordingStream.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "volumod/Body.h"
+
+namespace {
+
+QelGeProfile rectProfile(double x0, double y0, double x1, double y1) {
+    KvArray<KvGePoint2d> points;
+    points.append(KvGePoint2d(x0, y0));
+    points.append(KvGePoint2d(x1, y0));
+    points.append(KvGePoint2d(x1, y1));
+    points.append(KvGePoint2d(x0, y1));
+    QelGeProfile p;
+    EXPECT_EQ(p.appendRing(new QelGeRing(points)), Korv::eOk);
+    return p;
+}
+
+// A mono-pitch roof shell over 10 x 8: underside z = 0.5 y, 0.3 thick.
+Volumod::Body monoPitch() {
+    const Volumod::Point3d section[] = {{0, 0, 0}, {0, 8, 4}, {0, 8, 4.3}, {0, 0, 0.3}};
+    return Volumod::Body::extrusion(section, nullptr, 4, Volumod::Vector3d(10, 0, 0));
+}
+
+// A 10 x 8 x 3 block with a pocket from below (2..8 x 2..6 up to 2.5): cut at 1.0 the part
+// over the pocket lies above the cut, a hole in the region below it.
+Volumod::Body pocketBlock() {
+    Volumod::Body block = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(10, 8, 3));
+    Volumod::Body pocket = Volumod::Body::box(Volumod::Point3d(2, 2, -1), Volumod::Vector3d(6, 4, 3.5));
+    return block.boolOper(pocket, Volumod::kBoolOperSubtract);
+}
+
+void extents(const QelGeProfile& p, double& x0, double& y0, double& x1, double& y1) {
+    KvGePoint2d lo, hi;
+    p.getExtents(lo, hi);
+    x0 = lo.x;
+    y0 = lo.y;
+    x1 = hi.x;
+    y1 = hi.y;
+}
+
+// "OVERHANG" in the object's extended data, as a real or as a 16-bit number.
+void writeOverhang(KvDbDatabase* db, const KvDbObjectId& id, double value, bool asReal = true) {
+    KvDbObjectPointer<KvDbObject> object(id, KvDb::kForWrite);
+    ASSERT_EQ(object.openStatus(), Korv::eOk);
+    (void)QzDbUtils::registerQZApp(db);
+    resbuf* chain = QzDbXdata::createQzChain();
+    if (asReal) (void)QzDbXdata::writeDouble(chain, L"OVERHANG", value);
+    else (void)QzDbXdata::writeInt16(chain, L"OVERHANG", static_cast<short>(value));
+    ASSERT_EQ(object->setXData(chain), Korv::eOk);
+    QzDbXdata::killChain(chain);
+}
+
+// Marks a mass element as a composite roof made by the roof module.
+void markCompositeRoof(const KvDbObjectId& id) {
+    resbuf* chain = kvutBuildList(70, 0, 70, 0, 70, 19, 0);
+    ASSERT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+    kvutRelRb(chain);
+}
+
+} // namespace
+
+struct RoofPlanTest : PrioritiesTest {
+    void SetUp() override {
+        PrioritiesTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk); // metres
+    }
+    JnDbRoofReprDataMgrImp& rep() { return static_cast<JnDbRoofReprDataMgrImp&>(JnDbRoofReprDataManager::instance()); }
+    void TearDown() override {
+        // The service belongs to the process: leave it with its defaults for the next test.
+        rep().setIgnoreDormers(true);
+        rep().setIgnoreRoofWindows(true);
+        PrioritiesTest::TearDown();
+    }
+    KvDbObjectId mass(const Volumod::Body& body, const KvGePoint3d& at = KvGePoint3d(0, 0, 0)) {
+        auto* m = new QelDbMassElem();
+        EXPECT_EQ(m->setBody(body), Korv::eOk);
+        EXPECT_EQ(m->setLocation(at), Korv::eOk);
+        return add(m);
+    }
+    KvDbObjectId box(double w, double d, double h) {
+        auto* m = new QelDbMassElem();
+        EXPECT_EQ(m->setBox(w, d, h), Korv::eOk);
+        return add(m);
+    }
+    // Writes the object's record with the cut height and loads it into the service, as every
+    // caller does before it computes.
+    void load(const KvDbObjectId& id, double cutHeight) {
+        KvDbObjectIdArray ids;
+        ids.append(id);
+        ZevaDbDispPropsGermanRoofPlan props;
+        ASSERT_EQ(rep().writeRoofRepData(ids, cutHeight, &props), Korv::eOk);
+        KvDbObjectPointer<KvDbObject> object(id, KvDb::kForRead);
+        ASSERT_EQ(rep().loadRoofRepData(object.object(), &props), Korv::eOk);
+        ASSERT_DOUBLE_EQ(rep().cutHeight(), cutHeight);
+    }
+    Korv::ErrorStatus outline(const KvDbObjectId& id, double cutHeight, QelGeProfile& out, bool raw = false) {
+        load(id, cutHeight);
+        KvDbObjectPointer<QelDbMassElem> m(id, KvDb::kForRead);
+        EXPECT_EQ(m.openStatus(), Korv::eOk);
+        return rep().computeRoofOutline(m.object(), out, false, raw);
+    }
+};
+
+TEST_F(RoofPlanTest, TheOutlineIsTheRegionBelowTheCut) {
+    struct Case {
+        const char* what;
+        Volumod::Body body;
+        double cut, area;
+        int rings;
+        double y0, y1;
+    };
+    const Case cases[] = {
+        {"a block wholly below the cut", Volumod::Body::box({0, 0, 0}, {10, 8, 3}), 5.0, 80.0, 1, 0.0, 8.0},
+        {"a negative cut height with nothing above it", Volumod::Body::box({0, 0, 0}, {10, 8, 3}), -1.0, 0.0, 0,
+         0.0, 0.0},
+        {"a mono-pitch shell keeps the strip under the cut", monoPitch(), 2.0, 40.0, 1, 0.0, 4.0},
+        {"the part over a pocket becomes a hole", pocketBlock(), 1.0, 56.0, 2, 0.0, 8.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QelGeProfile out;
+        ASSERT_EQ(outline(mass(c.body), c.cut, out), Korv::eOk);
+        EXPECT_EQ(out.numRings(), c.rings);
+        EXPECT_NEAR(out.area(), c.area, 1e-6);
+        if (c.rings == 0) continue;
+        double x0, y0, x1, y1;
+        extents(out, x0, y0, x1, y1);
+        EXPECT_NEAR(x0, 0.0, 1e-9);
+        EXPECT_NEAR(x1, 10.0, 1e-9);
+        EXPECT_NEAR(y0, c.y0, 1e-9);
+        EXPECT_NEAR(y1, c.y1, 1e-9);
+    }
+}
+
+TEST_F(RoofPlanTest, RawRingsGiveTheAboveCutRingBesideTheOutlineInDrawingCoordinates) {
+    QelGeProfile out;
+    ASSERT_EQ(outline(mass(monoPitch(), KvGePoint3d(100, 50, 0)), 2.0, out, true), Korv::eOk);
+    ASSERT_EQ(out.numRings(), 2);
+    const QelGeRing* above = out.ringAt(0);
+    const QelGeRing* whole = out.ringAt(1);
+    EXPECT_NEAR(above->area(), -40.0, 1e-6) << "clockwise";
+    EXPECT_NEAR(whole->area(), 80.0, 1e-6);
+    KvGePoint2d lo, hi;
+    above->getExtents(lo, hi);
+    EXPECT_NEAR(lo.y, 54.0, 1e-9);
+    EXPECT_NEAR(hi.y, 58.0, 1e-9);
+    EXPECT_NEAR(lo.x, 100.0, 1e-9);
+}
+
+TEST_F(RoofPlanTest, BadObjectsAndEmptyBodiesGiveTheirStatusAndNoProfile) {
+    QelGeProfile out = rectProfile(0, 0, 1, 1);
+    EXPECT_EQ(rep().computeRoofOutline(nullptr, out, false, false), Korv::eBadInput);
+    EXPECT_EQ(out.numRings(), 1) << "untouched for no object";
+
+    // An element whose body query gives a null body.
+    struct NullBody : QelDbMassElem {
+        Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override {
+            body.init(true);
+            return Korv::eOk;
+        }
+    } nullBody;
+    EXPECT_EQ(rep().computeRoofOutline(&nullBody, out, false, false), Korv::eModelerFailed);
+
+    // A volume of 1e-6 counts as empty: nothing is computed.
+    QelGeProfile none;
+    ASSERT_EQ(outline(mass(Volumod::Body::box({0, 0, 0}, {0.01, 0.01, 0.01})), 5.0, none), Korv::eOk);
+    EXPECT_TRUE(none.isEmpty());
+}
+
+// The roof module's answers about the objects on the roof.
+struct RoofPlanWithRoofModule : RoofPlanTest {
+    testkit::RoofModuleClasses classes;
+    testkit::RoofDouble roof;
+    std::unique_ptr<testkit::AttachedService<ZevaIfDormex>> attached;
+    void SetUp() override {
+        RoofPlanTest::SetUp();
+        attached.reset(new testkit::AttachedService<ZevaIfDormex>(L"ZevaDbVarsRoof", &roof));
+    }
+    void TearDown() override {
+        attached.reset();
+        RoofPlanTest::TearDown();
+    }
+    KvDbObjectId roofWindow(const KvDbObjectId& on, const QelGeProfile& opening) {
+        const KvDbObjectId id = add(new testkit::ZevaDbRoofWindow());
+        roof.windowsOfRoof[on].push_back(id);
+        roof.openingOutlines[id] = opening;
+        return id;
+    }
+    // A dormer along +x from `at`, `length` long and `width` wide, with its roof.
+    KvDbObjectId dormer(const KvDbObjectId& on, const KvGePoint3d& at, double length, double width,
+                        const KvDbObjectId& dormerRoof) {
+        auto* d = new testkit::ZevaDbDormer();
+        EXPECT_EQ(d->setLocation(at), Korv::eOk);
+        EXPECT_EQ(d->setExtent(QelDbLayoutGrid2d::kXAxis, length), Korv::eOk);
+        EXPECT_EQ(d->setExtent(QelDbLayoutGrid2d::kYAxis, width), Korv::eOk);
+        const KvDbObjectId id = add(d);
+        roof.dormersOfRoof[on].push_back(id);
+        roof.dormerRoofIds[id] = dormerRoof;
+        roof.dormerRoofs.insert(dormerRoof);
+        roof.masterRoofs[dormerRoof] = on;
+        return id;
+    }
+};
+
+TEST_F(RoofPlanWithRoofModule, RoofWindowOpeningsAreCutOutUnlessDemolishedOrIgnored) {
+    const KvDbObjectId block = mass(Volumod::Body::box({0, 0, 0}, {10, 8, 3}));
+    const KvDbObjectId window = roofWindow(block, rectProfile(1, 1, 2, 3));
+    QelGeProfile out;
+    ASSERT_EQ(outline(block, 5.0, out), Korv::eOk);
+    EXPECT_NEAR(out.area(), 80.0, 1e-6) << "ignored by default";
+
+    rep().setIgnoreRoofWindows(false);
+    ASSERT_EQ(outline(block, 5.0, out), Korv::eOk);
+    EXPECT_NEAR(out.area(), 78.0, 1e-6);
+    EXPECT_EQ(out.pointLocation(KvGePoint2d(1.5, 2)), QelGeProfile::kOutside);
+
+    testkit::RefurbishDouble refurbish;
+    testkit::AttachedService<ZevaIfRefurbish> withRefurbish(L"ZevaDbVarsRenovation", &refurbish);
+    refurbish.classifications[window] = 0; // demolished
+    ASSERT_EQ(outline(block, 5.0, out), Korv::eOk);
+    EXPECT_NEAR(out.area(), 80.0, 1e-6);
+    refurbish.classifications[window] = 2;
+    ASSERT_EQ(outline(block, 5.0, out), Korv::eOk);
+    EXPECT_NEAR(out.area(), 78.0, 1e-6);
+}
+
+TEST_F(RoofPlanWithRoofModule, ADormerTakesOutItsRoofAndItsRegionUpToTheCutLine) {
+    // The block's region below the cut at 1.0 has the hole 2..8 x 2..6; the dormer stands at
+    // x 4..6 from the eave to y 3, its roof 1.0 thick at 0.5, its walls reach y 1.5 only.
+    // (the wall pieces beside the roof are 0.2 and 0.1 wide)
+    const KvDbObjectId block = mass(pocketBlock());
+    auto* dormerRoof = new QelDbMassElem();
+    ASSERT_EQ(dormerRoof->setBox(2, 3, 1), Korv::eOk);
+    ASSERT_EQ(dormerRoof->setLocation(KvGePoint3d(4, 0, 0.5)), Korv::eOk);
+    const KvDbObjectId roofId = add(dormerRoof);
+    const KvDbObjectId d = dormer(block, KvGePoint3d(4, 0, 0), 2, 3, roofId);
+    roof.dormerWallOutlines[d] = rectProfile(3.8, 0, 6.1, 1.5);
+
+    QelGeProfile plain;
+    ASSERT_EQ(outline(block, 1.0, plain), Korv::eOk);
+    EXPECT_NEAR(plain.area(), 56.0, 1e-6) << "dormers are ignored by default";
+
+    rep().setIgnoreDormers(false);
+    QelGeProfile out;
+    ASSERT_EQ(outline(block, 1.0, out), Korv::eOk);
+    // Less the dormer roof's 2 x 2 below the hole and the larger wall piece, 3.8..4 x 0..2,
+    // drawn out from y 1.5 onto the cut line y 2.
+    EXPECT_NEAR(out.area(), 56.0 - 4.0 - 0.4, 1e-6);
+    EXPECT_EQ(out.pointLocation(KvGePoint2d(5, 1)), QelGeProfile::kOutside);
+    EXPECT_EQ(out.pointLocation(KvGePoint2d(3.9, 1.8)), QelGeProfile::kOutside);
+    EXPECT_EQ(out.pointLocation(KvGePoint2d(3.9, 2.5)), QelGeProfile::kOutside) << "the hole stays";
+    EXPECT_EQ(out.pointLocation(KvGePoint2d(6.05, 1)), QelGeProfile::kInside) << "only the largest piece";
+    // The dormer roof's computation changed the switches only for its call.
+    EXPECT_DOUBLE_EQ(rep().cutHeight(), 1.0);
+    EXPECT_FALSE(rep().elevationFromSlab());
+    EXPECT_TRUE(rep().ignoresRoofWindows());
+    rep().setIgnoreRoofWindows(false);
+    ASSERT_EQ(outline(block, 1.0, out), Korv::eOk);
+    EXPECT_FALSE(rep().ignoresRoofWindows());
+    EXPECT_FALSE(rep().ignoresDormers());
+}
+
+namespace {
+// A mono-pitch roof over 10 x 8 rising from its eave along y at `slope`, the eave at 2.5.
+QelDbRoof* monoPitchRoof(double slope) {
+    auto* r = new QelDbRoof();
+    std::vector<QelRoofEdge> edges(4);
+    edges[0].slope = slope;
+    for (int i = 1; i < 4; ++i) edges[i].gable = true;
+    EXPECT_EQ(r->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, edges, 2.5), Korv::eOk);
+    return r;
+}
+constexpr double kQuarterPi = 0.7853981633974483;
+} // namespace
+
+TEST_F(RoofPlanTest, FaceRingsAreThePartsOfTheFacesBelowTheCutAndStartWithTheCutEdge) {
+    const KvDbObjectId plain = add(monoPitchRoof(kQuarterPi));
+    auto* vertical = monoPitchRoof(kQuarterPi);
+    ASSERT_EQ(vertical->setThickness(0.3), Korv::eOk);
+    ASSERT_EQ(vertical->setThicknessMode(1), Korv::eOk);
+    const KvDbObjectId measuredVertically = add(vertical);
+    struct Case {
+        const char* what;
+        KvDbObjectId roof;
+        double cut;
+        int rings;
+        double area, firstSegment;
+    };
+    const Case cases[] = {
+        {"crossed by the cut", plain, 1.0, 1, 10.0, 10.0},
+        {"thickness measured vertically raises the cut by t / cos(slope)", measuredVertically, 1.0, 1,
+         10.0 * (1.0 + 0.3 * std::sqrt(2.0)), 10.0},
+        {"wholly below the cut: the face with a tiny first segment", plain, 20.0, 1, 80.0, 5e-7},
+        {"wholly above the cut", plain, -1.0, 0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.roof, c.cut);
+        KvDbObjectPointer<QelDbRoof> roof(c.roof, KvDb::kForRead);
+        QelGeProfile rings;
+        ASSERT_EQ(rep().computeRoofPlanLines(roof.object(), rings, false), Korv::eOk);
+        ASSERT_EQ(rings.numRings(), c.rings);
+        if (c.rings == 0) continue;
+        EXPECT_NEAR(rings.area(), c.area, 1e-5);
+        EXPECT_NEAR(rings.ringAt(0)->segmentAt(0)->length(), c.firstSegment, 1e-9);
+    }
+    QelGeProfile none;
+    EXPECT_EQ(rep().computeRoofPlanLines(nullptr, none, false), Korv::eBadInput);
+}
+
+TEST_F(RoofPlanWithRoofModule, FaceRingsLoseRoofWindowOpeningsOnlyWithDormersTakenIntoAccount) {
+    const KvDbObjectId id = add(monoPitchRoof(kQuarterPi));
+    (void)roofWindow(id, rectProfile(4, 0.2, 5, 0.6));
+    rep().setIgnoreRoofWindows(false); // not what the face rings read
+    const auto rings = [&] {
+        load(id, 1.0);
+        KvDbObjectPointer<QelDbRoof> roof(id, KvDb::kForRead);
+        QelGeProfile out;
+        EXPECT_EQ(rep().computeRoofPlanLines(roof.object(), out, false), Korv::eOk);
+        return out;
+    };
+    QelGeProfile out = rings();
+    EXPECT_NEAR(out.area(), 10.0, 1e-6) << "dormers ignored: roof windows too";
+    rep().setIgnoreDormers(false);
+    out = rings();
+    ASSERT_EQ(out.numRings(), 2) << "the opening as a hole";
+    EXPECT_NEAR(out.area(), 9.6, 1e-6);
+    EXPECT_NEAR(out.ringAt(0)->segmentAt(0)->length(), 10.0, 1e-9) << "still the cut edge first";
+}
+
+namespace {
+// A roof slab 10 x 8 (own x, y), 0.3 thick, tilted 30 degrees about x with its low edge at z 2;
+// optionally with a hole 4..6 x 0.5..1.5.
+QelDbRoofSlab* tiltedSlab(bool withHole) {
+    auto* s = new QelDbRoofSlab();
+    QelGeProfile outline = rectProfile(0, 0, 10, 8);
+    if (withHole) {
+        QelGeProfile hole = rectProfile(4, 0.5, 6, 1.5);
+        hole.reverse();
+        outline.appendRings(hole);
+    }
+    EXPECT_EQ(s->setOutline(outline), Korv::eOk);
+    EXPECT_EQ(s->setThickness(0.3), Korv::eOk);
+    KvGeMatrix3d ecs = KvGeMatrix3d::rotation(0.5235987755982988, KvGeVector3d::kXAxis);
+    ecs = KvGeMatrix3d::translation(KvGeVector3d(0, 0, 2)) * ecs;
+    EXPECT_EQ(s->setEcs(ecs), Korv::eOk);
+    return s;
+}
+const double kCos30 = std::sqrt(3.0) / 2;
+} // namespace
+
+struct RoofSlabLinesTest : RoofPlanTest {
+    void overhang(const KvDbObjectId& id, double value, bool asReal) { writeOverhang(db.get(), id, value, asReal); }
+    Korv::ErrorStatus lines(const KvDbObjectId& id, double cutHeight, QelGeProfile& region, KvGeLineSeg3d& eave) {
+        load(id, cutHeight);
+        KvDbObjectPointer<QelDbRoofSlab> slab(id, KvDb::kForRead);
+        return rep().computeRoofSlabPlanLines(slab.object(), region, eave, false);
+    }
+};
+
+TEST_F(RoofSlabLinesTest, TheRegionBelowTheCutFollowsTheOverhangAndTheHoles) {
+    // Below the cut: the underside up to where it reaches the cut elevation, and the low edge's
+    // face (leaning out by 0.15 in plan).
+    const auto below = [](double cutElevation) { return 10.0 * ((cutElevation - 2.0) / 0.5 * kCos30 + 0.15); };
+    const KvDbObjectId plain = add(tiltedSlab(false));
+    const KvDbObjectId real = add(tiltedSlab(false));
+    overhang(real, 0.3, true);
+    const KvDbObjectId wrongCode = add(tiltedSlab(false));
+    overhang(wrongCode, 3, false);
+    const KvDbObjectId holed = add(tiltedSlab(true));
+    // The hole prism seen from above: 2 wide, its 1.0 slope run plus its leaning 0.15.
+    const double holeInPlan = 2.0 * (kCos30 + 0.15);
+    struct Case {
+        const char* what;
+        KvDbObjectId slab;
+        bool ignoreDormers;
+        double area;
+    } cases[] = {
+        {"cut at location plus cut height", plain, true, below(3.0)},
+        {"the overhang raises the cut", real, true, below(3.3)},
+        {"an overhang of another type reads 0", wrongCode, true, below(3.0)},
+        {"holes ignored with the dormers", holed, true, below(3.0)},
+        {"holes taken out", holed, false, below(3.0) - holeInPlan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rep().setIgnoreDormers(c.ignoreDormers);
+        QelGeProfile region;
+        KvGeLineSeg3d eave{KvGePoint3d(), KvGePoint3d()};
+        ASSERT_EQ(lines(c.slab, 1.0, region, eave), Korv::eOk);
+        EXPECT_NEAR(region.area(), c.area, 1e-6);
+    }
+}
+
+TEST_F(RoofSlabLinesTest, TheEaveCutLineIsWhereTheCutCrossesTheUndersideOrAFallback) {
+    const KvDbObjectId id = add(tiltedSlab(false));
+    const double y = 2.0 * kCos30;
+    QelGeProfile region;
+    KvGeLineSeg3d made{KvGePoint3d(), KvGePoint3d()};
+    ASSERT_EQ(lines(id, 1.0, region, made), Korv::eOk);
+    EXPECT_NEAR(made.length(), 10.0, 1e-9);
+    EXPECT_NEAR(made.startPoint().y, y, 1e-9);
+    EXPECT_NEAR(made.startPoint().z, 3.0, 1e-9);
+
+    KvGeLineSeg3d passed(KvGePoint3d(4, y, 3), KvGePoint3d(6, y, 3));
+    ASSERT_EQ(lines(id, 1.0, region, passed), Korv::eOk);
+    EXPECT_NEAR(passed.length(), 10.0, 1e-9) << "extended over every crossing point";
+    EXPECT_NEAR(std::min(passed.startPoint().x, passed.endPoint().x), 0.0, 1e-9);
+    EXPECT_LT(passed.startPoint().x, passed.endPoint().x) << "its direction kept";
+
+    KvGeLineSeg3d fallback{KvGePoint3d(), KvGePoint3d()};
+    ASSERT_EQ(lines(id, -5.0, region, fallback), Korv::eOk);
+    EXPECT_TRUE(region.isEmpty()) << "wholly above the cut";
+    EXPECT_NEAR(fallback.length(), 1e-6, 1e-12);
+}
+
+TEST_F(RoofSlabLinesTest, ANullSlabOrOneWithoutBodyGivesItsStatus) {
+    QelGeProfile region = rectProfile(0, 0, 1, 1);
+    KvGeLineSeg3d eave(KvGePoint3d(1, 2, 3), KvGePoint3d(4, 5, 6));
+    EXPECT_EQ(rep().computeRoofSlabPlanLines(nullptr, region, eave, false), Korv::eBadInput);
+    EXPECT_EQ(region.numRings(), 1) << "outputs untouched";
+    QelDbRoofSlab empty;
+    EXPECT_EQ(rep().computeRoofSlabPlanLines(&empty, region, eave, false), Korv::eBadInput);
+    EXPECT_TRUE(region.isEmpty()) << "the output exists and is empty";
+    EXPECT_NEAR(eave.length(), std::sqrt(27.0), 1e-12) << "the line untouched";
+}
+
+// The drawing of the German roof plan into a recording stream.
+struct RoofPlanDrawingTest : RoofPlanWithRoofModule {
+    QelDbDispRep rep0;
+    testkit::RecordingStream stream;
+    void compositeRoof(const KvDbObjectId& id) { markCompositeRoof(id); }
+    // Writes the record with the cut height and hatch orientation.
+    void record(const KvDbObjectId& id, double cutHeight, bool oriented = true) {
+        KvDbObjectIdArray ids;
+        ids.append(id);
+        ZevaDbDispPropsGermanRoofPlan props;
+        (void)props.setToStandard(db.get());
+        (void)props.roofHatchProps()->setIsOrientedToObject(oriented);
+        ASSERT_EQ(rep().writeRoofRepData(ids, cutHeight, &props), Korv::eOk);
+    }
+    template <class T, class Draw> void draw(const KvDbObjectId& id, Draw d) {
+        stream.clear();
+        KvDbObjectPointer<T> object(id, KvDb::kForRead);
+        ASSERT_EQ(object.openStatus(), Korv::eOk);
+        d(object.object());
+        EXPECT_EQ(stream.stackDepth(), 0) << "every component ended";
+        EXPECT_TRUE(rep().ignoresDormers());
+    }
+    std::vector<testkit::RecordedPrimitive> lines() const { return stream.ofKind("line"); }
+    std::vector<testkit::RecordedPrimitive> hatches() const { return stream.ofKind("hatch"); }
+};
+
+TEST_F(RoofPlanDrawingTest, ARoofSlabDrawsItsContourAndItsHatchAlongTheEave) {
+    const KvDbObjectId up = add(tiltedSlab(false));
+    auto* turned = tiltedSlab(false);
+    // The same slab turned half round about z: its eave line runs the other way.
+    ASSERT_EQ(turned->setEcs(KvGeMatrix3d::rotation(3.141592653589793, KvGeVector3d::kZAxis) * turned->getEcs()),
+              Korv::eOk);
+    const KvDbObjectId down = add(turned);
+    double angles[2] = {0, 0};
+    int i = 0;
+    for (const KvDbObjectId& id : {up, down}) {
+        record(id, 1.0);
+        draw<QelDbRoofSlab>(id, [&](QelDbRoofSlab* s) { rep().drawRoofSlabPlan(s, &rep0, &stream); });
+        const auto drawnLines = lines();
+        const auto drawnHatches = hatches();
+        ASSERT_EQ(drawnHatches.size(), 1u);
+        ASSERT_FALSE(drawnLines.empty());
+        // The contour goes with its component, the hatch with the other one.
+        for (const auto& l : drawnLines) EXPECT_NE(l.dispComp, nullptr);
+        EXPECT_NE(drawnLines[0].dispComp, drawnHatches[0].dispComp);
+        EXPECT_TRUE(drawnHatches[0].oriented);
+        angles[i++] = drawnHatches[0].angle;
+    }
+    EXPECT_NEAR(std::fabs(std::remainder(angles[1] - angles[0], 2 * 3.141592653589793)), 3.141592653589793, 1e-9);
+}
+
+TEST_F(RoofPlanDrawingTest, ACompositeRoofWithoutAboveCutRingsHatchesEveryFaceRingAndDrawsNoContour) {
+    const KvDbObjectId block = mass(Volumod::Body::box({0, 0, 0}, {10, 8, 3}));
+    compositeRoof(block);
+    record(block, 5.0);
+    draw<QelDbMassElem>(block, [&](QelDbMassElem* m) { rep().drawComplexRoofPlan(m, &rep0, &stream); });
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(hatches().size(), 1u);
+    EXPECT_TRUE(rep().ignoresRoofWindows());
+
+    // Not a composite roof: nothing, and the switches are not touched.
+    const KvDbObjectId plainBlock = mass(Volumod::Body::box({0, 0, 0}, {10, 8, 3}));
+    record(plainBlock, 5.0);
+    rep().setIgnoreDormers(false);
+    stream.clear();
+    {
+        KvDbObjectPointer<QelDbMassElem> m(plainBlock, KvDb::kForRead);
+        rep().drawComplexRoofPlan(m.object(), &rep0, &stream);
+    }
+    EXPECT_TRUE(stream.primitives.empty());
+    EXPECT_FALSE(rep().ignoresDormers());
+}
+
+TEST_F(RoofPlanDrawingTest, ARoofDrawsItsFaceRingsUnlessTheDrawingHidesRoofHatching) {
+    const KvDbObjectId id = add(monoPitchRoof(kQuarterPi));
+    record(id, 1.0);
+    draw<QelDbRoof>(id, [&](QelDbRoof* r) { rep().drawRoofPlan(r, &rep0, &stream); });
+    EXPECT_FALSE(lines().empty());
+    ASSERT_EQ(hatches().size(), 1u);
+    EXPECT_NEAR(std::sin(hatches()[0].angle), 0.0, 1e-9) << "along the cut edge";
+
+    QelDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+    setup->setHideRoofPlanHatching(true);
+    setup->close();
+    draw<QelDbRoof>(id, [&](QelDbRoof* r) { rep().drawRoofPlan(r, &rep0, &stream); });
+    EXPECT_TRUE(stream.primitives.empty());
+}
+
+TEST_F(RoofPlanDrawingTest, ACompositeRoofFaceRingKeepsItsHatchWhereTheAboveCutPartBarelyTouchesIt) {
+    // A pocket of 1e-3 x 1e-4 under the roof: the above-cut region takes 1e-7 of the face ring.
+    Volumod::Body block = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(10, 8, 3));
+    Volumod::Body pocket = Volumod::Body::box(Volumod::Point3d(5, 4, -1), Volumod::Vector3d(1e-3, 1e-4, 3.5));
+    const KvDbObjectId barely = mass(block.boolOper(pocket, Volumod::kBoolOperSubtract));
+    const KvDbObjectId large = mass(pocketBlock());
+    for (const KvDbObjectId& id : {barely, large}) {
+        compositeRoof(id);
+        record(id, 1.0);
+        draw<QelDbMassElem>(id, [&](QelDbMassElem* m) { rep().drawComplexRoofPlan(m, &rep0, &stream); });
+        EXPECT_EQ(hatches().size(), 1u) << "the face ring less what lies above the cut";
+        EXPECT_FALSE(lines().empty()) << "the contour of the above-cut part";
+    }
+}
+
+namespace {
+QelGeProfile ringOf(std::vector<KvGePoint2d> pts, std::vector<double> bulges = {}) {
+    KvArray<KvGePoint2d> points;
+    KvArray<double> b;
+    for (const auto& p : pts) points.append(p);
+    for (double v : bulges) b.append(v);
+    QelGeProfile p;
+    EXPECT_EQ(p.appendRing(new QelGeRing(points, b)), Korv::eOk);
+    return p;
+}
+} // namespace
+
+TEST_F(RoofPlanTest, ProfilesBecomeClipBoundariesWithFortyPointsPerArc) {
+    // An arc from 5.2755 to 7.0617 rad on the unit circle, closed by its chord: summing the
+    // parameter step would give a 41st point past its end.
+    const double a0 = 5.2755, a1 = 7.0617;
+    const KvGePoint2d s(std::cos(a0), std::sin(a0)), e(std::cos(a1), std::sin(a1));
+    struct Case {
+        const char* what;
+        QelGeProfile profile;
+        std::vector<size_t> sizes;
+    } cases[] = {
+        {"a triangle", ringOf({{0, 0}, {4, 0}, {0, 3}}), {3}},
+        {"segments all under 1e-4", ringOf({{0, 0}, {5e-5, 0}, {5e-5, 5e-5}}), {}},
+        {"an arc and its chord", ringOf({s, e}, {std::tan((a1 - a0) / 4), 0}), {41}},
+        {"a circle of two arcs", ringOf({{0, 0}, {2, 0}}, {1, 1}), {80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const JnClipBoundaries b = JnDbRoofReprDataMgrImp::clipBoundariesFromProfile(&c.profile);
+        ASSERT_EQ(static_cast<size_t>(b.GetSize()), c.sizes.size());
+        for (INT_PTR i = 0; i < b.GetSize(); ++i) {
+            EXPECT_EQ(b[i].points.size(), c.sizes[static_cast<size_t>(i)]);
+            EXPECT_FALSE(b[i].drawBoundary);
+        }
+    }
+    const QelGeProfile arc = ringOf({s, e}, {std::tan((a1 - a0) / 4), 0});
+    const JnClipBoundaries b = JnDbRoofReprDataMgrImp::clipBoundariesFromProfile(&arc);
+    ASSERT_EQ(b.GetSize(), 1);
+    EXPECT_TRUE(b[0].points[39].isEqualTo(e)) << "the 40th arc point is the arc's end";
+    EXPECT_EQ(JnDbRoofReprDataMgrImp::clipBoundariesFromProfile(nullptr).GetSize(), 0);
+}
+
+TEST_F(RoofPlanWithRoofModule, ClipBoundariesOfOneRoofObjectAndOutsideTheRoofs) {
+    auto* w = new QelDbWall();
+    ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.24, 2.5), Korv::eOk);
+    const KvDbObjectId wall = add(w);
+    JnClipBoundaries below, above;
+    JnRoofPlanPropsList props;
+    {
+        KvDbObjectPointer<KvDbObject> object(wall, KvDb::kForRead);
+        EXPECT_EQ(rep().collectClipBoundaries(object.object(), below, above, props), Korv::eNotInDatabase);
+    }
+    EXPECT_EQ(below.GetSize() + above.GetSize() + props.GetSize(), 0);
+
+    // A roof wholly below its cut: its face rings cover the outline, so only plan-line
+    // boundaries come back, one settings copy each, in order.
+    const KvDbObjectId roofId = add(monoPitchRoof(kQuarterPi));
+    load(roofId, 20.0);
+    {
+        KvDbObjectPointer<KvDbObject> object(roofId, KvDb::kForRead);
+        ASSERT_EQ(rep().collectClipBoundaries(object.object(), below, above, props), Korv::eOk);
+    }
+    EXPECT_EQ(below.GetSize(), 1);
+    EXPECT_EQ(above.GetSize(), 0);
+    ASSERT_EQ(props.GetSize(), 1);
+    EXPECT_NE(props[0], nullptr);
+    rep().deleteObjectList(props);
+
+    // Extents against a roof boundary 0..10 x 0..8.
+    const QelGeProfile whole = rectProfile(0, 0, 10, 8), middle = rectProfile(4, 4, 6, 6);
+    JnClipBoundaries roofs = JnDbRoofReprDataMgrImp::clipBoundariesFromProfile(&whole);
+    const auto outside = [&](const KvGePoint3d& a, const KvGePoint3d& b) {
+        auto* wallIn = new QelDbWall();
+        EXPECT_EQ(wallIn->set(a, b, 0.24, 2.5), Korv::eOk);
+        const KvDbObjectId id = add(wallIn);
+        KvDbObjectPointer<KvDbEntity> entity(id, KvDb::kForRead);
+        JnClipBoundaries out;
+        rep().computeClipBoundariesOutsideRoofs(entity.object(), roofs, out);
+        return out;
+    };
+    EXPECT_EQ(outside({2, 4, 0}, {6, 4, 0}).GetSize(), 0) << "inside the roof";
+    roofs = JnDbRoofReprDataMgrImp::clipBoundariesFromProfile(&middle);
+    const JnClipBoundaries frame = outside({0, 5, 0}, {10, 5, 0});
+    // The wall's extents 0..10 x 4.88..5.12 grown by 0.15 lie across the roof: two pieces.
+    EXPECT_EQ(frame.GetSize(), 2);
+    std::unique_ptr<QelGeProfile> pieces(JnDbRoofReprDataMgrImp::profileFromClipBoundaries(frame));
+    EXPECT_NEAR(pieces->area(), 10.3 * 0.54 - 2.0 * 0.54, 1e-6);
+    EXPECT_EQ(pieces->pointLocation(KvGePoint2d(5, 5)), QelGeProfile::kOutside);
+}
+
+TEST_F(RoofPlanWithRoofModule, TheGermanSwitchIsSuspendedWithoutWritingTheDrawing) {
+    EXPECT_TRUE(rep().isGermanRepOn()) << "no settings to ask";
+    {
+        JnDbRoofReprDataMgrImp::GermanRepSuspension suspended(rep());
+        EXPECT_FALSE(rep().isGermanRepOn());
+    }
+    EXPECT_TRUE(rep().isGermanRepOn());
+}
+
+TEST_F(RoofPlanWithRoofModule, RoofCollectionsKeepOneRecordPerRoofObject) {
+    KvDbObjectIdArray ids;
+    QzArray<QelGeProfile*> profiles, outlines;
+    QzArray<double> cuts;
+    JnRoofPlanPropsList settings, outlineSettings;
+    (void)add(monoPitchRoof(kQuarterPi)); // no record: not collected
+    EXPECT_EQ(rep().collectRoofHatchProfiles(ids, profiles, settings), Korv::eOk);
+    EXPECT_EQ(profiles.GetSize() + settings.GetSize() + ids.length(), 0);
+
+    auto* slab = tiltedSlab(false);
+    ASSERT_EQ(slab->setLocation(KvGePoint3d(0, 0, 5.0)), Korv::eOk);
+    const KvDbObjectId slabId = add(slab);
+    writeOverhang(db.get(), slabId, 0.3);
+    load(slabId, 1.0);
+    const KvDbObjectId dormerRoof = mass(Volumod::Body::box({0, 0, 0}, {1, 1, 1}));
+    roof.dormerRoofs.insert(dormerRoof);
+    markCompositeRoof(dormerRoof);
+    load(dormerRoof, 1.0);
+
+    // A slab without outline has no hatch profile (its lines fail) but still an outline entry.
+    const KvDbObjectId noHatch = add(new QelDbRoofSlab());
+    load(noHatch, 1.0);
+
+    rep().collectRoofOutlines(ids, outlines, cuts, outlineSettings);
+    ASSERT_EQ(ids.length(), 2) << "a dormer's roof is in neither collection";
+    EXPECT_EQ(ids[0], slabId);
+    EXPECT_EQ(ids[1], noHatch);
+    EXPECT_NEAR(cuts[0], 6.3, 1e-9);
+    EXPECT_EQ(rep().collectRoofHatchProfiles(ids, profiles, settings), Korv::eOk);
+    ASSERT_EQ(ids.length(), 1);
+    EXPECT_EQ(ids[0], slabId);
+    EXPECT_EQ(settings.GetSize(), 1);
+    for (INT_PTR i = 0; i < profiles.GetSize(); ++i) delete profiles[i];
+    for (INT_PTR i = 0; i < outlines.GetSize(); ++i) delete outlines[i];
+    rep().deleteObjectList(settings);
+    rep().deleteObjectList(outlineSettings);
+}
+
+struct WallBoundariesTest : RoofPlanTest {
+    struct Result {
+        Korv::ErrorStatus status = Korv::eOk;
+        JnClipBoundaries normal, below, above, uncovered;
+        JnRoofPlanPropsList belowProps, aboveProps;
+        QzArray<JnClipLines> lines;
+        QzArray<QelDispCompEnt*> components;
+    };
+    void TearDown() override {
+        for (Result* r : results) {
+            rep().deleteObjectList(r->belowProps);
+            rep().deleteObjectList(r->aboveProps);
+            delete r;
+        }
+        RoofPlanTest::TearDown();
+    }
+    std::vector<Result*> results;
+    KvDbObjectId wallFrom(const KvGePoint3d& a, const KvGePoint3d& b, double height = 2.5) {
+        auto* w = new QelDbWall();
+        EXPECT_EQ(w->set(a, b, 0.24, height), Korv::eOk);
+        return add(w);
+    }
+    // A flat roof slab 10 x 8 at `z`, with its record at the cut height.
+    KvDbObjectId flatSlab(double x0, double z, double cutHeight) {
+        auto* s = new QelDbRoofSlab();
+        EXPECT_EQ(s->setOutline(rectProfile(0, 0, 10, 8)), Korv::eOk);
+        EXPECT_EQ(s->setThickness(0.2), Korv::eOk);
+        EXPECT_EQ(s->setLocation(KvGePoint3d(x0, 0, z)), Korv::eOk);
+        const KvDbObjectId id = add(s);
+        load(id, cutHeight);
+        return id;
+    }
+    Result& boundaries(const KvDbObjectId& wallId) {
+        auto* r = new Result;
+        results.push_back(r);
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        r->status = rep().computeWallClipBoundaries(wall.object(), r->normal, r->below, r->above, r->uncovered,
+                                                    r->belowProps, r->aboveProps, r->lines, r->components);
+        return *r;
+    }
+    static double area(const JnClipBoundaries& b) {
+        std::unique_ptr<QelGeProfile> p(JnDbRoofReprDataMgrImp::profileFromClipBoundaries(b));
+        return p->area();
+    }
+};
+
+TEST_F(WallBoundariesTest, WithoutRoofDataOrWallNothingIsSplit) {
+    const KvDbObjectId wall = wallFrom({0, 0, 0}, {5, 0, 0});
+    (void)add(tiltedSlab(false)); // no record
+    Result& r = boundaries(wall);
+    EXPECT_EQ(r.status, Korv::eDataMissing);
+    EXPECT_EQ(r.normal.GetSize() + r.below.GetSize() + r.above.GetSize() + r.uncovered.GetSize(), 0);
+    JnClipBoundaries n, b, a, u;
+    JnRoofPlanPropsList bp, ap;
+    QzArray<JnClipLines> lines;
+    QzArray<QelDispCompEnt*> comps;
+    EXPECT_EQ(rep().computeWallClipBoundaries(nullptr, n, b, a, u, bp, ap, lines, comps), Korv::eInvalidDrawing);
+}
+
+TEST_F(WallBoundariesTest, AWallOutsideEveryRoofIsDrawnNormallyGrownByHalfItsWidth) {
+    (void)flatSlab(20, 1.5, 1.0);
+    Result& r = boundaries(wallFrom({0, 0, 0}, {5, 0, 0}));
+    ASSERT_EQ(r.status, Korv::eOk);
+    ASSERT_EQ(r.normal.GetSize(), 1);
+    EXPECT_NEAR(area(r.normal), 5.24 * 0.48, 1e-9);
+    EXPECT_EQ(r.below.GetSize() + r.above.GetSize() + r.uncovered.GetSize(), 0);
+}
+
+TEST_F(WallBoundariesTest, TheRoofWithTheHigherCutDecidesAndATopAtTheCutCountsAsBelow) {
+    const KvDbObjectId wall = wallFrom({2, 4, 0}, {7, 4, 0});
+    (void)flatSlab(0, 1.5, 1.0); // cut at 2.5: the wall's top
+    {
+        Result& r = boundaries(wall);
+        ASSERT_EQ(r.status, Korv::eOk);
+        EXPECT_GE(r.below.GetSize(), 1);
+        EXPECT_EQ(r.belowProps.GetSize(), r.below.GetSize()) << "one settings copy per boundary";
+        EXPECT_EQ(r.above.GetSize(), 0);
+        EXPECT_EQ(r.uncovered.GetSize(), 0);
+    }
+    (void)flatSlab(0, 0.5, 1.0); // cut at 1.5 under the same outline: the wall rises above it
+    Result& r = boundaries(wall);
+    EXPECT_GE(r.below.GetSize(), 1);
+    EXPECT_EQ(r.above.GetSize(), 0) << "the lower roof sees only what the higher one's hatch leaves";
+}
+
+TEST_F(WallBoundariesTest, APieceBelowTheCutUnderNoRoofHatchIsUncovered) {
+    // The tilted slab is hatched only up to y 1.73; the wall at y 4 stands under its outline.
+    const KvDbObjectId slab = add(tiltedSlab(false));
+    load(slab, 1.0);
+    Result& r = boundaries(wallFrom({2, 4, 0}, {7, 4, 0}));
+    ASSERT_EQ(r.status, Korv::eOk);
+    EXPECT_GE(r.uncovered.GetSize(), 1);
+    EXPECT_EQ(r.below.GetSize(), 0);
+}
+
+struct DormerWallTest : RoofPlanWithRoofModule {
+    WallBoundariesTest::Result result;
+    Korv::ErrorStatus boundaries(const KvDbObjectId& wallId) {
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        WallBoundariesTest::Result& r = result;
+        return rep().computeWallClipBoundaries(wall.object(), r.normal, r.below, r.above, r.uncovered, r.belowProps,
+                                               r.aboveProps, r.lines, r.components);
+    }
+    void TearDown() override {
+        rep().deleteObjectList(result.belowProps);
+        rep().deleteObjectList(result.aboveProps);
+        for (INT_PTR i = 0; i < result.components.GetSize(); ++i) delete result.components[i];
+        RoofPlanWithRoofModule::TearDown();
+    }
+};
+
+TEST_F(DormerWallTest, ADormerWallOutsideEveryRoofGetsNoBoundaryAndOneComponent) {
+    auto* w = new QelDbWall();
+    ASSERT_EQ(w->set(KvGePoint3d(30, 0, 0), KvGePoint3d(32, 0, 0), 0.24, 1.5), Korv::eOk);
+    const KvDbObjectId wall = add(w);
+    const KvDbObjectId block = mass(Volumod::Body::box({0, 0, 0}, {10, 8, 3}));
+    const KvDbObjectId dormerRoof = mass(Volumod::Body::box({0, 0, 0}, {2, 2, 0.5}), KvGePoint3d(30, 0, 2));
+    const KvDbObjectId d = dormer(block, KvGePoint3d(30, 0, 0), 2, 2, dormerRoof);
+    roof.dormerOfWall[wall] = d;
+    roof.masterRoofs[wall] = block;
+    EXPECT_EQ(boundaries(wall), Korv::eDataMissing) << "no roof has a record";
+
+    markCompositeRoof(block);
+    load(block, 5.0);
+    ASSERT_EQ(boundaries(wall), Korv::eOk);
+    EXPECT_EQ(result.normal.GetSize() + result.below.GetSize() + result.above.GetSize(), 0);
+    ASSERT_EQ(result.components.GetSize(), 1);
+    EXPECT_NE(result.components[0], nullptr);
+
+    roof.masterRoofs.erase(wall);
+    EXPECT_EQ(boundaries(wall), Korv::eBadInput) << "the roof module cannot name the master roof";
+}
+
+TEST_F(DormerWallTest, TheRoofContourComponentTakesByLayerValuesFromTheLayer) {
+    const KvDbObjectId block = mass(Volumod::Body::box({0, 0, 0}, {10, 8, 3}));
+    load(block, 5.0);
+    KvDbObjectPointer<KvDbEntity> object(block, KvDb::kForRead);
+    KvDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(kvdbOpenObject(layer, object->layerId(), KvDb::kForRead), Korv::eOk);
+    const int layerColor = layer->colorIndex();
+    const KvDbObjectId layerType = layer->linetypeObjectId();
+    layer->close();
+    std::unique_ptr<QelDispCompEnt> byLayer(rep().makeRoofContourComponent(object.object()));
+    ASSERT_NE(byLayer, nullptr);
+    ZevaDbDispPropsGermanRoofPlan stored;
+    (void)rep().loadRoofRepData(object.object(), &stored);
+    if (stored.roofHatchContourProps()->color().isByLayer()) {
+        EXPECT_EQ(byLayer->colorIndex(), layerColor);
+    }
+    EXPECT_EQ(byLayer->linetypeId(), layerType);
+    EXPECT_EQ(rep().makeRoofContourComponent(nullptr), nullptr);
+
+    // Explicit values stay as stored.
+    KvDbObjectIdArray ids;
+    ids.append(block);
+    ZevaDbDispPropsGermanRoofPlan explicitProps;
+    (void)explicitProps.setToStandard(db.get());
+    KvCmColor red;
+    ASSERT_EQ(red.setColorIndex(1), Korv::eOk);
+    ASSERT_EQ(explicitProps.roofHatchContourProps()->setColor(red), Korv::eOk);
+    (void)explicitProps.roofHatchContourProps()->setLineWeight(35);
+    ASSERT_EQ(rep().writeRoofRepData(ids, 5.0, &explicitProps), Korv::eOk);
+    std::unique_ptr<QelDispCompEnt> kept(rep().makeRoofContourComponent(object.object()));
+    EXPECT_EQ(kept->colorIndex(), 1);
+    EXPECT_EQ(kept->lineWeight(), 35);
+}
+
+TEST_F(DormerWallTest, AWallEdgeOnTheMasterRoofsHatchEdgeGivesOneLine) {
+    // A dormer wall along the block's south edge, below the block's cut: the part of the wall
+    // outside the hatch has one straight edge on the hatch edge y = 0.
+    const KvDbObjectId block = mass(Volumod::Body::box({0, 0, 0}, {10, 8, 3}));
+    markCompositeRoof(block);
+    load(block, 5.0);
+    const KvDbObjectId dormerRoof = mass(Volumod::Body::box({0, 0, 0}, {2, 2, 0.5}), KvGePoint3d(2, 0, 3));
+    const KvDbObjectId d = dormer(block, KvGePoint3d(2, 0, 0), 2, 2, dormerRoof);
+    auto* w = new QelDbWall();
+    ASSERT_EQ(w->set(KvGePoint3d(2, 0, 0), KvGePoint3d(4, 0, 0), 0.24, 1.5), Korv::eOk);
+    const KvDbObjectId wall = add(w);
+    roof.dormerOfWall[wall] = d;
+    roof.masterRoofs[wall] = block;
+    ASSERT_EQ(boundaries(wall), Korv::eOk);
+    ASSERT_EQ(result.lines.GetSize(), 1);
+    ASSERT_EQ(result.lines[0].GetSize(), 1);
+    EXPECT_NEAR(result.lines[0][0].startPoint().y, 0.0, 1e-9);
+    EXPECT_NEAR(result.lines[0][0].length(), 2.0, 1e-9);
+    EXPECT_EQ(result.components.GetSize(), 1);
+}
