@@ -20,6 +20,8 @@
 #include "qeldisplay/QelDbDispRep.h"
 
 class QelDbDispRepConfig;
+class QelDbWall;
+class QelObjRelGraph;
 
 /// Declares a filed class with its run-time members, default constructor and the version head
 /// of the module's filing (framework version 80, then `VERSION`).
@@ -79,10 +81,20 @@ ZP_REP_CLASS(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan);
 ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelDbDispRepGeoPlan);
 /// The wall plan representation draws with the host's wall plan display properties; its own
 /// default ones have the hatch at cleanups off and the outline over cuts on.
+/// In plan a wall is cut by the objects of higher priority: preDraw adds a cutting reference to
+/// the wall for each of them, postDraw takes exactly those away again; the wall stays open for
+/// write in between, so that no reference outlives the drawing.
 #define ZP_WALL_PLAN_EXTRA                                                                          \
     KvRxClass* displayPropsClass() const override;                                                  \
     QelDbDispProps* createNewDispProps() const override;                                            \
-    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
+    KvRxClass* transientDataType() const override;                                                  \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                     \
+    using QelDbDispRepWallPlan::preDraw;                                                            \
+    using QelDbDispRepWallPlan::postDraw;                                                           \
+    /** Drops the objects that never cut a wall in plan and those it references already. */      \
+    static void filterCutters(const QelDbWall* wall, KvDbObjectIdArray& ids);
 ZP_REP_CLASS(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, ZP_WALL_PLAN_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepRoofPlan, QelDbDispRepRoof);
 ZP_REP_CLASS(ZevaDbDispRepWindowPlan, QelDbDispRep);
@@ -276,7 +288,19 @@ ZP_FILED_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan, 3, ZP_HE
     }
 ZP_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, QelDispRepTData);
 ZP_TRANSIENT_CLASS(ZevaDispRepTDataMassElemX, ZevaDispRepTDataMassElem);
-ZP_TRANSIENT_CLASS(ZevaDispRepTDataWallPlan, QelDispRepTData);
+/// One plan drawing of a wall: how many cutting references it had before, and what the drawing
+/// changed to be undone afterwards.
+class ZEVA_PRIORITIESDB_API ZevaDispRepTDataWallPlan : public QelDispRepTData {
+public:
+    ZP_DECLARE_MEMBERS(ZevaDispRepTDataWallPlan);
+    ZevaDispRepTDataWallPlan();
+    ~ZevaDispRepTDataWallPlan() override;
+    int cutReferenceBase = 0;
+    /// The wall was opened for write by preDraw (and goes back to read in postDraw).
+    bool upgradedHere = false;
+    /// The drawing's update processing that preDraw suspended (null: none).
+    QelObjRelGraph* suspendedUpdates = nullptr;
+};
 ZP_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, QelDispRepTData);
 ZP_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, QelDispRepTData);
 

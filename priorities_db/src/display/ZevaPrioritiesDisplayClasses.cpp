@@ -179,24 +179,6 @@ ZP_DEFINE_HEIGHT_LINE_CLASS(ZevaDbDispPropsMassElemPlanX, QelDbDispPropsMassElem
 ZP_DEFINE_HEIGHT_LINE_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan,
                             L"QelDbDispPropsRoofSlabPlan", false)
 
-KvRxClass* ZevaDbDispRepWallPlan::displayPropsClass() const { return QelDbDispPropsWallPlan::desc(); }
-
-QelDbDispProps* ZevaDbDispRepWallPlan::createNewDispProps() const {
-    auto* props = new QelDbDispPropsWallPlan;
-    (void)setOverriddenDispPropsDefaults(props);
-    return props;
-}
-
-Korv::ErrorStatus ZevaDbDispRepWallPlan::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
-    if (Korv::ErrorStatus es = QelDbDispRepWallPlan::setOverriddenDispPropsDefaults(props); es != Korv::eOk)
-        return es;
-    if (auto* wall = QelDbDispPropsWallPlan::cast(props)) {
-        if (Korv::ErrorStatus es = wall->setHatchAtCleanups(false); es != Korv::eOk) return es;
-        return wall->setOutlineOverCuts(true);
-    }
-    return Korv::eOk;
-}
-
 void zp::listHeightLineComponents(const QelDbDispProps* props, int count, bool heightLinesNeedRoofModule,
                                   const std::vector<std::wstring>& baseNames,
                                   const std::vector<QelDispComp*>& baseComps,
@@ -261,7 +243,6 @@ Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db
     CLASS_NAME::~CLASS_NAME() = default;
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, L"QelDispRepTData")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElemX, L"ZevaDispRepTDataMassElem")
-ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataWallPlan, L"QelDispRepTData")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, L"QelDispRepTData")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, L"QelDispRepTData")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamPriorityPlan, L"QelStreamKorv")
