@@ -60,11 +60,16 @@ class QelObjRelGraph;
     }
 
 // ---- model representations ----
-ZP_REP_CLASS(ZevaDbDispRepWallModel, QelDbDispRepWallModel);
+/// Model representations that cut by priority draw the host's drawing through a priority model
+/// stream (only when something cuts the object; a dormer wall also by its roof's planes).
+#define ZP_PRIORITY_MODEL_EXTRA(CPP_PARENT)                                      \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;      \
+    using CPP_PARENT::draw;
+ZP_REP_CLASS(ZevaDbDispRepWallModel, QelDbDispRepWallModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepWallModel));
 ZP_REP_CLASS(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel);
 ZP_REP_CLASS(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel);
 ZP_REP_CLASS(ZevaDbDispRepRoofSlabModel, QelDbDispRepRoofSlabModel);
-ZP_REP_CLASS(ZevaDbDispRepSlabModel, QelDbDispRepSlabModel);
+ZP_REP_CLASS(ZevaDbDispRepSlabModel, QelDbDispRepSlabModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepSlabModel));
 /// The structural-member model representation keeps an integer display setting (filed).
 #define ZP_MEMBER_MODEL_EXTRA                                     \
     int displaySetting() const { assertReadEnabled(); return mSetting; } \

@@ -44,7 +44,10 @@ void drawPriorityBody(PriorityScratch& scratch, const Volumod::Body& body, QelSt
         scratch.working = body;
         if (!cutting.isNull()) {
             try {
+                // The host hands bodies in the coordinates of the current matrix; the cutting
+                // body is in world coordinates.
                 Volumod::Body tool(cutting);
+                if (!toWorld.isEqualTo(KvGeMatrix3d())) tool.transform(Volumod::Transf3d(toWorld.inverse()));
                 Volumod::Body cut = scratch.working.boolOper(tool, Volumod::kBoolOperSubtract);
                 scratch.working = std::move(cut);
             } catch (...) {

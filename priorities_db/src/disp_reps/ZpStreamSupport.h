@@ -3,6 +3,7 @@
 /// a wrapper is only ever made on a stream) and the cutting of the bodies they draw.
 #include <vector>
 
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePlane.h"
@@ -30,4 +31,20 @@ struct PriorityScratch {
 void drawPriorityBody(PriorityScratch& scratch, const Volumod::Body& body, QelStreamColorToPropsMap* map,
                       const Volumod::Body& cutting, const std::vector<KvGePlane>& planes,
                       const KvGeMatrix3d& toWorld, QelStreamKorv* target);
+
+/// Runs `drawBase(stream)` with the transient data's stream wrapped in a priority model stream
+/// (only when something cuts the entity, unless `planes` are given, which the wrapper then
+/// sections by) and puts the data's own stream back afterwards.
+template <class DrawBase>
+void drawThroughPriorityStream(QelDispRepTData* data, const std::vector<KvGePlane>& planes,
+                               DrawBase drawBase) {
+    QelStreamKorv* given = data->stream();
+    QelStreamKorv* drawn = wrapPriorityStream(given, planes.empty());
+    data->setStream(drawn);
+    auto* priority = drawn != given ? dynamic_cast<JnStreamPriority*>(drawn) : nullptr;
+    if (priority != nullptr) priority->setSectionPlanes(planes);
+    drawBase(drawn);
+    if (priority != nullptr) priority->setSectionPlanes({});
+    data->setStream(unwrapPriorityStream(drawn));
+}
 } // namespace zp
