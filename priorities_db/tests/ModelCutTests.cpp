@@ -1,15 +1,18 @@
 // Model representations that draw the host's bodies minus what objects of higher priority take.
 #include <memory>
+#include <vector>
 
 #include "PrioritiesTestUtil.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaPrioritiesDb/JnDbPriorityBodyMgr.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/RecordingStream.h"
 
@@ -74,4 +77,40 @@ TEST_F(ModelCutTest, ASlabIsDrawnWithoutTheColumnThroughItAndUncutWithoutAWrappe
         ASSERT_EQ(bodies.size(), 1u);
         EXPECT_NEAR(bodies[0].volume, cutting ? 4.0 - 0.3 * 0.3 * 0.2 : 4.0, 1e-6);
     }
+}
+
+namespace {
+// A world-draw stream that keeps the volume of each body it is given.
+struct VolumeKvGi : QelStreamKvGi {
+    std::vector<double> volumes;
+    void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap*) override {
+        volumes.push_back(body.volume());
+    }
+    using QelStreamKvGi::streamWcs;
+};
+} // namespace
+
+TEST_F(ModelCutTest, ADormerWallIsSectionedByItsRoofsPlanesThroughAWorldDrawWrapperThatGoesAgain) {
+    auto* w = new QelDbWall;
+    ASSERT_EQ(w->set(KvGePoint3d(10, 0, 0), KvGePoint3d(14, 0, 0), 0.3, 3.0), Korv::eOk);
+    const KvDbObjectId wallId = add(w);
+    testkit::RoofDouble roofService;
+    testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofService);
+    roofService.wallCuttingPlanes[wallId] = {KvGePlane(KvGePoint3d(0, 0, 2), KvGeVector3d(0, 0, 1))};
+
+    ZevaDbDispRepWallModel rep;
+    std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForRead), Korv::eOk);
+    VolumeKvGi kvgi;
+    data->setEntity(wall);
+    data->setStream(&kvgi);
+    kvgi.pushObject(wall);
+    static_cast<const QelDbDispRep&>(rep).draw(&kvgi, data.get());
+    kvgi.popObject();
+    wall->close();
+    EXPECT_EQ(data->stream(), &kvgi) << "the wrapper is gone";
+    ASSERT_EQ(kvgi.volumes.size(), 1u);
+    EXPECT_NEAR(kvgi.volumes[0], 4.0 * 0.3 * 2.0, 1e-6);
+    EXPECT_EQ(kvgi.stackDepth(), 0);
 }
