@@ -318,10 +318,29 @@ bool planCut(const QelDbGeo& geo, QelGeProfile& cut, double& z) {
     return planCut(geo, QelDispRepManager::cutPlaneHeight(geo.database()), cut, z);
 }
 
+// A wall's plan shows it without the objects its cutting references name (those that cannot be
+// opened or give no body cut nothing; a failing subtraction leaves the wall as it was).
+static void subtractCutReferences(const QelDbWall& wall, Volumod::Body& body) {
+    for (int i = 0; i < wall.numCutReferences(); ++i) {
+        QelDbGeo* cutter = nullptr;
+        if (kvdbOpenObject(cutter, wall.cutReferenceAt(i)->object, KvDb::kForRead) != Korv::eOk) continue;
+        Volumod::Body tool;
+        const bool hasBody = cutter->bodyWorld(tool) == Korv::eOk && !tool.isNull();
+        cutter->close();
+        if (!hasBody) continue;
+        try {
+            Volumod::Body rest = body.boolOper(tool, Volumod::kBoolOperSubtract);
+            body = std::move(rest);
+        } catch (...) {
+        }
+    }
+}
+
 bool planCut(const QelDbGeo& geo, double cutHeight, QelGeProfile& cut, double& z) {
     cut.removeAllRings();
     Volumod::Body body;
     if (geo.bodyWorld(body) != Korv::eOk || body.isNull()) return false;
+    if (const QelDbWall* wall = QelDbWall::cast(&geo)) subtractCutReferences(*wall, body);
     z = geo.location().z + cutHeight;
     Volumod::Interval3d box = body.interval();
     // A body the cut plane misses (a slab below it, a roof above it) shows the

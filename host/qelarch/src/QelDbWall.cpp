@@ -22,7 +22,8 @@ KV_DEFINE_MEMBERS(QelDbOpeningBase, QelDbGeo)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbOpening, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kWallVersion = 5;  // 4: the clean-up radius; 5: normal, justification, graph line, interferences, floor line
+constexpr Korv::Int16 kWallVersion = 6;  // 4: the clean-up radius; 5: normal, justification, graph line, interferences, floor line
+// 6: the cutting references
 constexpr Korv::Int16 kOpeningVersion = 4;  // 2: rise, frame flag, own shape and profile; 3: splay; 4: its depth, rebate
 
 using qelarch::finitePositive;
@@ -287,6 +288,7 @@ Korv::ErrorStatus QelDbWall::dwgOutFields(KvDbDwgFiler* f) const {
             f->writeInt16(static_cast<Korv::Int16>(v.heightReference));
         }
     }
+    writeCutReferences(f);
     return f->filerStatus();
 }
 
@@ -295,6 +297,7 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
     if (es != Korv::eOk) return es;
     Korv::Int16 version = 0;
     if (Korv::ErrorStatus ves = qelarch::readVersion(f, kWallVersion, version); ves != Korv::eOk) return ves;
+    mCutReferences.clear();
     f->readPoint3d(&mStart);
     f->readPoint3d(&mEnd);
     f->readDouble(&mBulge);
@@ -434,7 +437,7 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
     mGraphLine = graphLine;
     mInterferences = std::move(interferences);
     mFloorLine = std::move(floor);
-    return Korv::eOk;
+    return version < 6 ? Korv::eOk : readCutReferences(f);
 }
 
 Korv::ErrorStatus QelDbWall::setCleanupRadius(double radius) {

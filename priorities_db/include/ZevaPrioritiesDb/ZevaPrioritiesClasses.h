@@ -11,6 +11,8 @@
 #include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "qelarch/QelArchDispReps.h"
+#include "kvdb/KvCmColor.h"
+#include "kvge/KvGePlane.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelStreamKvGi.h"
 #include "volumod/Body.h"
@@ -18,6 +20,8 @@
 #include "qeldisplay/QelDbDispRep.h"
 
 class QelDbDispRepConfig;
+class QelDbWall;
+class QelObjRelGraph;
 
 /// Declares a filed class with its run-time members, default constructor and the version head
 /// of the module's filing (framework version 80, then `VERSION`).
@@ -33,44 +37,76 @@ class QelDbDispRepConfig;
         __VA_ARGS__                                                                        \
     }
 
-/// A representation of the module: its default display name is a text of the resources.
-#define ZP_REP_EXTRA const wchar_t* displayName() const override;
+/// Declares one of the module's display representations: filed with the framework version 80
+/// after its host base's fields (no fields of its own unless it adds them), read through the
+/// DXF filer only into an existing object, named by a fixed text (or the host's) and by the
+/// module's plan or model view text.
+#define ZP_REP_CLASS(CLASS_NAME, CPP_PARENT, ...)                                               \
+    class ZEVA_PRIORITIESDB_API CLASS_NAME : public CPP_PARENT {                              \
+    public:                                                                                   \
+        ZP_DECLARE_MEMBERS(CLASS_NAME);                                                       \
+        CLASS_NAME();                                                                         \
+        ~CLASS_NAME() override;                                                               \
+        [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;            \
+        [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;     \
+        [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;            \
+        [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;     \
+        short QelBirthVersion() const override { return 20; }                                 \
+        short QelCurrentVersion() const override { return 80; }                               \
+        const wchar_t* displayName() const override;                                          \
+        const wchar_t* viewTypeDisplayName() const override;                                  \
+        bool hostFlagQuery() const override;                                                  \
+        __VA_ARGS__                                                                           \
+    }
 
 // ---- model representations ----
-ZP_FILED_CLASS(ZevaDbDispRepWallModel, QelDbDispRepWallModel, 1, ZP_REP_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, 1, ZP_REP_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel, 1, ZP_REP_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispRepRoofSlabModel, QelDbDispRepRoofSlabModel, 1, ZP_REP_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispRepSlabModel, QelDbDispRepSlabModel, 1, ZP_REP_EXTRA);
+/// Model representations that cut by priority draw the host's drawing through a priority model
+/// stream (only when something cuts the object; a dormer wall also by its roof's planes).
+#define ZP_PRIORITY_MODEL_EXTRA(CPP_PARENT)                                      \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;      \
+    using CPP_PARENT::draw;
+ZP_REP_CLASS(ZevaDbDispRepWallModel, QelDbDispRepWallModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepWallModel));
+ZP_REP_CLASS(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel);
+ZP_REP_CLASS(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel);
+ZP_REP_CLASS(ZevaDbDispRepRoofSlabModel, QelDbDispRepRoofSlabModel);
+ZP_REP_CLASS(ZevaDbDispRepSlabModel, QelDbDispRepSlabModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepSlabModel));
 /// The structural-member model representation keeps an integer display setting (filed).
 #define ZP_MEMBER_MODEL_EXTRA                                     \
-    ZP_REP_EXTRA                                                  \
     int displaySetting() const { assertReadEnabled(); return mSetting; } \
     [[nodiscard]] Korv::ErrorStatus setDisplaySetting(int setting);   \
                                                                   \
 private:                                                          \
     int mSetting = 0;
-ZP_FILED_CLASS(ZevaDbDispRepMemberModel, QelDbDispRepGeoModel, 1, ZP_MEMBER_MODEL_EXTRA);
+ZP_REP_CLASS(ZevaDbDispRepMemberModel, QelDbDispRepGeoModel, ZP_MEMBER_MODEL_EXTRA);
 
 // ---- plan representations ----
-ZP_FILED_CLASS(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan, 1, ZP_REP_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispRepMassElemPlan, QelDbDispRepGeoPlan, 1, ZP_REP_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan, 1);
-ZP_FILED_CLASS(ZevaDbDispRepMemberPlan, QelDbDispRepGeoPlan, 1, ZP_REP_EXTRA);
+ZP_REP_CLASS(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan);
+ZP_REP_CLASS(ZevaDbDispRepMassElemPlan, QelDbDispRepGeoPlan);
+ZP_REP_CLASS(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan);
+ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelDbDispRepGeoPlan);
 /// The wall plan representation draws with the host's wall plan display properties; its own
 /// default ones have the hatch at cleanups off and the outline over cuts on.
+/// In plan a wall is cut by the objects of higher priority: preDraw adds a cutting reference to
+/// the wall for each of them, postDraw takes exactly those away again; the wall stays open for
+/// write in between, so that no reference outlives the drawing.
 #define ZP_WALL_PLAN_EXTRA                                                                          \
-    ZP_REP_EXTRA                                                                                    \
     KvRxClass* displayPropsClass() const override;                                                  \
     QelDbDispProps* createNewDispProps() const override;                                            \
-    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
-ZP_FILED_CLASS(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, 1, ZP_WALL_PLAN_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispRepRoofPlan, QelDbDispRepRoof, 1, ZP_REP_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispRepWindowPlan, QelDbDispRep, 1, ZP_REP_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispRepDoorPlan, QelDbDispRep, 1, ZP_REP_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispRepOpening, QelDbDispRep, 1, ZP_REP_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep, 1, ZP_REP_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan, 1, ZP_REP_EXTRA);
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
+    KvRxClass* transientDataType() const override;                                                  \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                     \
+    using QelDbDispRepWallPlan::preDraw;                                                            \
+    using QelDbDispRepWallPlan::postDraw;                                                           \
+    /** Drops the objects that never cut a wall in plan and those it references already. */      \
+    static void filterCutters(const QelDbWall* wall, KvDbObjectIdArray& ids);
+ZP_REP_CLASS(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, ZP_WALL_PLAN_EXTRA);
+ZP_REP_CLASS(ZevaDbDispRepRoofPlan, QelDbDispRepRoof);
+ZP_REP_CLASS(ZevaDbDispRepWindowPlan, QelDbDispRep);
+ZP_REP_CLASS(ZevaDbDispRepDoorPlan, QelDbDispRep);
+ZP_REP_CLASS(ZevaDbDispRepOpening, QelDbDispRep);
+ZP_REP_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep);
+ZP_REP_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan);
 
 namespace zp {
 /// The standard values of the display properties with height lines: first and second height
@@ -257,122 +293,212 @@ ZP_FILED_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan, 3, ZP_HE
     }
 ZP_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, QelDispRepTData);
 ZP_TRANSIENT_CLASS(ZevaDispRepTDataMassElemX, ZevaDispRepTDataMassElem);
-ZP_TRANSIENT_CLASS(ZevaDispRepTDataWallPlan, QelDispRepTData);
+/// One plan drawing of a wall: how many cutting references it had before, and what the drawing
+/// changed to be undone afterwards.
+class ZEVA_PRIORITIESDB_API ZevaDispRepTDataWallPlan : public QelDispRepTData {
+public:
+    ZP_DECLARE_MEMBERS(ZevaDispRepTDataWallPlan);
+    ZevaDispRepTDataWallPlan();
+    ~ZevaDispRepTDataWallPlan() override;
+    int cutReferenceBase = 0;
+    /// The wall was opened for write by preDraw (and goes back to read in postDraw).
+    bool upgradedHere = false;
+    /// The drawing's update processing that preDraw suspended (null: none).
+    QelObjRelGraph* suspendedUpdates = nullptr;
+};
 ZP_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, QelDispRepTData);
 ZP_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, QelDispRepTData);
 
 // ---- graphics streams ----
-/// The stream a wrapper stands in front of, and whether it passes what it receives on: while
-/// forwarding, the drawing calls go to the wrapped stream (once) and the entity and
-/// transformation set on the wrapper reach it too; otherwise they act on the wrapper alone.
+/// The stream a wrapper stands in front of, and whether it passes what it receives on. While
+/// forwarding (on from construction, and only with a wrapped stream) the drawing state goes to
+/// both streams, queries answer from the wrapped one and world output reaches the wrapped one;
+/// while it is off every operation acts on the wrapper's own state and output is dropped, which
+/// is how a wrapper takes over a stream's state without echoing it back.
 class ZEVA_PRIORITIESDB_API JnStreamForward {
 public:
     virtual ~JnStreamForward();
     QelStreamKorv* wrapped() const { return mWrapped; }
+    QelStreamKorv* wrappedStream() const { return mWrapped; }
     void setWrapped(QelStreamKorv* stream) { mWrapped = stream; }
     bool isForwarding() const { return mForwarding && mWrapped != nullptr; }
     void setForwarding(bool forwarding) { mForwarding = forwarding; }
 
 private:
     QelStreamKorv* mWrapped = nullptr;
-    bool mForwarding = false;
+    bool mForwarding = true;
 };
 
-/// The cutting body of the entity being drawn (empty: nothing cuts it).
+/// The cutting body of the entity being drawn (empty: nothing cuts it) and the world planes
+/// (the kept side is the modeler's) that every body output is sectioned by.
 class ZEVA_PRIORITIESDB_API JnStreamPriority {
 public:
     virtual ~JnStreamPriority();
     const Volumod::Body& cuttingBody() const { return mCuttingBody; }
     void setCuttingBody(Volumod::Body body) { mCuttingBody = std::move(body); }
+    /// An empty list clears them.
+    void setSectionPlanes(const std::vector<KvGePlane>& planes) { mSectionPlanes = planes; }
+    const std::vector<KvGePlane>& sectionPlanes() const { return mSectionPlanes; }
 
 private:
     Volumod::Body mCuttingBody;
+    std::vector<KvGePlane> mSectionPlanes;
 };
 
-/// A stream of kind `Base` that forwards every drawing call to the wrapped stream while
-/// forwarding is on (and draws it on itself only while it is off, so nothing arrives twice).
-template <class Base> class ZpForwardingStream : public Base, public JnStreamForward {
+/// A stream of kind `Base` that passes drawing state, queries and world output on to the
+/// wrapped stream. Local output is left to the host, which converts it with this stream's own
+/// matrix and calls the world output here, so a derived stream sees everything in world
+/// coordinates. World output that the host breaks up (polylines, shells, meshes) is not
+/// intercepted: its pieces arrive here one by one. `kOwnOutput`: terminal world output also
+/// runs on this stream after the wrapped one (the framework's own stream kind; the world-draw
+/// kind hands it to the wrapped stream only).
+template <class Base, bool kOwnOutput> class ZpForwardingStream : public Base, public JnStreamForward {
 public:
-#define ZP_FORWARD(NAME, PARAMS, ARGS)                                  \
-    void NAME PARAMS override {                                         \
-        if (isForwarding()) wrapped()->NAME ARGS;                       \
-        else Base::NAME ARGS;                                           \
+#define ZP_FORWARD_OUT(NAME, PARAMS, ARGS, OWN)                          \
+    void NAME PARAMS override {                                          \
+        if (!isForwarding()) return;                                     \
+        wrapped()->NAME ARGS;                                            \
+        if (OWN) Base::NAME ARGS;                                        \
     }
-    ZP_FORWARD(stream, (const KvGePoint3d& a, const KvGePoint3d& b), (a, b))
-    ZP_FORWARD(streamPolyline, (const KvArray<KvGePoint3d>& p, bool closed, int kind), (p, closed, kind))
-    ZP_FORWARD(streamCircle, (const KvGePoint3d& c, double r, const KvGeVector3d& n), (c, r, n))
-    ZP_FORWARD(streamArc, (const KvGePoint3d& c, double r, const KvGeVector3d& n, double s, double e),
-               (c, r, n, s, e))
-    ZP_FORWARD(streamText, (const KvGePoint3d& p, const wchar_t* t, double h, double r), (p, t, h, r))
-    ZP_FORWARD(streamStyledText,
-               (const KvGePoint3d& p, const KvGeVector3d& n, const KvGeVector3d& d, const wchar_t* t, bool raw,
-                const KvGiTextStyle& st),
-               (p, n, d, t, raw, st))
-    ZP_FORWARD(streamShell, (const KvArray<KvGePoint3d>& p, const KvArray<int>& f, KvGiVisibility e), (p, f, e))
-    ZP_FORWARD(stream, (const Volumod::Body& b, QelStreamColorToPropsMap* m), (b, m))
-    ZP_FORWARD(streamProfile, (const QelGeProfile& p, double z), (p, z))
-    ZP_FORWARD(streamProfileShell, (const QelGeProfile& p, KvGiVisibility e, double z), (p, e, z))
-    ZP_FORWARD(streamHatch, (const QelGeProfile& p, const wchar_t* n, double s, double a, double z),
-               (p, n, s, a, z))
-    ZP_FORWARD(stream, (const KvDbEntity* e), (e))
-    ZP_FORWARD(stream, (const KvDbEntity* e, bool push), (e, push))
-    ZP_FORWARD(streamWcs, (const KvGePoint3d& a, const KvGePoint3d& b), (a, b))
-    ZP_FORWARD(streamWcsPolyline, (const KvArray<KvGePoint3d>& p, bool closed, int kind), (p, closed, kind))
-    ZP_FORWARD(streamWcsCircle, (const KvGePoint3d& c, double r, const KvGeVector3d& n), (c, r, n))
-    ZP_FORWARD(streamWcsArc,
-               (const KvGePoint3d& c, double r, const KvGeVector3d& n, const KvGePoint3d& s, const KvGePoint3d& e),
-               (c, r, n, s, e))
-    ZP_FORWARD(streamWcsText, (const KvGePoint3d& p, const wchar_t* t, double h, const KvGeVector3d& d),
-               (p, t, h, d))
-    ZP_FORWARD(streamWcsStyledText,
-               (const KvGePoint3d& p, const KvGeVector3d& n, const KvGeVector3d& d, const wchar_t* t, bool raw,
-                const KvGiTextStyle& st),
-               (p, n, d, t, raw, st))
-    ZP_FORWARD(streamWcsShell, (const KvArray<KvGePoint3d>& p, const KvArray<int>& f, KvGiVisibility e), (p, f, e))
-    ZP_FORWARD(streamShellWcs,
-               (int nv, const KvGePoint3d* v, int nf, const int* f, const KvGiEdgeData* ed, const KvGiFaceData* fd,
-                const KvGiVertexData* vd, const resbuf* x, bool flag),
-               (nv, v, nf, f, ed, fd, vd, x, flag))
-    ZP_FORWARD(streamMeshWcs,
-               (int rows, int cols, const KvGePoint3d* v, const KvGiEdgeData* ed, const KvGiFaceData* fd,
-                const KvGiVertexData* vd),
-               (rows, cols, v, ed, fd, vd))
-    ZP_FORWARD(streamWcs, (const KvArray<KvGePoint3d>& p, const KvArray<int>& f, int n), (p, f, n))
-    ZP_FORWARD(streamWcs, (const Volumod::Body& b, QelStreamColorToPropsMap* m), (b, m))
-    ZP_FORWARD(streamWcsHatch,
-               (const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* n, double s, double a),
-               (loops, n, s, a))
-#undef ZP_FORWARD
-    void setupForEntity(const KvDbEntity* entity) override {
-        Base::setupForEntity(entity);
-        if (isForwarding()) wrapped()->setupForEntity(entity);
+    ZP_FORWARD_OUT(streamWcs, (const KvGePoint3d& a, const KvGePoint3d& b), (a, b), false)
+    ZP_FORWARD_OUT(streamWcsCircle, (const KvGePoint3d& c, double r, const KvGeVector3d& n), (c, r, n), kOwnOutput)
+    ZP_FORWARD_OUT(streamWcsArc,
+                   (const KvGePoint3d& c, double r, const KvGeVector3d& n, const KvGePoint3d& s, const KvGePoint3d& e),
+                   (c, r, n, s, e), kOwnOutput)
+    ZP_FORWARD_OUT(streamWcsText, (const KvGePoint3d& p, const wchar_t* t, double h, const KvGeVector3d& d),
+                   (p, t, h, d), kOwnOutput)
+    // The host turns a styled text into a plain one: on this stream that would arrive twice.
+    ZP_FORWARD_OUT(streamWcsStyledText,
+                   (const KvGePoint3d& p, const KvGeVector3d& n, const KvGeVector3d& d, const wchar_t* t, bool raw,
+                    const KvGiTextStyle& st),
+                   (p, n, d, t, raw, st), false)
+    ZP_FORWARD_OUT(streamWcs, (const KvArray<KvGePoint3d>& p, const KvArray<int>& f, int n), (p, f, n), kOwnOutput)
+    ZP_FORWARD_OUT(streamWcs, (const Volumod::Body& b, QelStreamColorToPropsMap* m), (b, m), kOwnOutput)
+    ZP_FORWARD_OUT(streamWcsHatch,
+                   (const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* n, double s, double a),
+                   (loops, n, s, a), kOwnOutput)
+#undef ZP_FORWARD_OUT
+
+#define ZP_FORWARD_STATE(NAME, PARAMS, ARGS)                             \
+    void NAME PARAMS override {                                          \
+        Base::NAME ARGS;                                                 \
+        if (isForwarding()) wrapped()->NAME ARGS;                        \
     }
-    /// The wrapped stream's answer while forwarding, false otherwise.
-    bool isSpecialPurpose() const override { return isForwarding() && wrapped()->isSpecialPurpose(); }
+    ZP_FORWARD_STATE(pushTransform, (const KvGeMatrix3d& m), (m))
+    ZP_FORWARD_STATE(popTransform, (), ())
+    ZP_FORWARD_STATE(pushLayer, (KvDbObjectId id), (id))
+    ZP_FORWARD_STATE(popLayer, (), ())
+    ZP_FORWARD_STATE(pushColor, (int c), (c))
+    ZP_FORWARD_STATE(popColor, (), ())
+    ZP_FORWARD_STATE(pushLinetype, (KvDbObjectId id), (id))
+    ZP_FORWARD_STATE(popLinetype, (), ())
+    ZP_FORWARD_STATE(pushLineweight, (int w), (w))
+    ZP_FORWARD_STATE(popLineweight, (), ())
+    ZP_FORWARD_STATE(pushDisplayComponent, (int i), (i))
+    ZP_FORWARD_STATE(popDisplayComponent, (), ())
+    ZP_FORWARD_STATE(pushDispComp, (const KvRxObject* c), (c))
+    ZP_FORWARD_STATE(popDispComp, (), ())
+    ZP_FORWARD_STATE(endDisplayComponent, (const KvRxObject* c, KvDbObjectId m), (c, m))
+    ZP_FORWARD_STATE(pushObject, (const KvDbEntity* o), (o))
+    ZP_FORWARD_STATE(popObject, (), ())
+    ZP_FORWARD_STATE(pushSelectionMarker, (long m), (m))
+    ZP_FORWARD_STATE(popSelectionMarker, (), ())
+    ZP_FORWARD_STATE(pushDisplaySet, (KvDbObjectId s), (s))
+    ZP_FORWARD_STATE(popDisplaySet, (), ())
+    ZP_FORWARD_STATE(pushComponent, (const KvDbObject* c), (c))
+    ZP_FORWARD_STATE(popComponent, (), ())
+    ZP_FORWARD_STATE(setCurrentDisplayRep, (KvDbObjectId r), (r))
+    ZP_FORWARD_STATE(setupForEntity, (const KvDbEntity* e), (e))
+    ZP_FORWARD_STATE(pushTrueColor, (int rgb), (rgb))
+    ZP_FORWARD_STATE(popTrueColor, (), ())
+    ZP_FORWARD_STATE(pushEntityProps, (const QelStreamEntProps& p), (p))
+    ZP_FORWARD_STATE(popEntityProps, (), ())
+    ZP_FORWARD_STATE(setFaceColorMode, (int m), (m))
+    ZP_FORWARD_STATE(setEdgeColorMode, (int m), (m))
+    ZP_FORWARD_STATE(pushDrawingMode, (int m), (m))
+    ZP_FORWARD_STATE(popDrawingMode, (), ())
+    ZP_FORWARD_STATE(setFillMode, (bool f), (f))
+    ZP_FORWARD_STATE(setDatabase, (KvDbDatabase* db), (db))
+    ZP_FORWARD_STATE(setPassThrough, (bool p), (p))
+    ZP_FORWARD_STATE(setStreamMode, (int m), (m))
+    ZP_FORWARD_STATE(streamContextText, (const wchar_t* t), (t))
+#undef ZP_FORWARD_STATE
+    /// The one push that answers: the own answer; the wrapped stream's is ignored.
+    bool beginDisplayComponent(const KvRxObject* component, KvDbObjectId material, int mode) override {
+        const bool own = Base::beginDisplayComponent(component, material, mode);
+        if (!isForwarding()) return true;
+        (void)wrapped()->beginDisplayComponent(component, material, mode);
+        return own;
+    }
+
+#define ZP_FORWARD_QUERY(TYPE, NAME)                                     \
+    TYPE NAME() const override {                                         \
+        TYPE own = Base::NAME();                                         \
+        return isForwarding() ? wrapped()->NAME() : own;                 \
+    }
+    ZP_FORWARD_QUERY(KvDbObjectId, currentLayer)
+    ZP_FORWARD_QUERY(int, currentColor)
+    ZP_FORWARD_QUERY(KvDbObjectId, currentLinetype)
+    ZP_FORWARD_QUERY(int, currentLineweight)
+    ZP_FORWARD_QUERY(int, currentDisplayComponent)
+    ZP_FORWARD_QUERY(const KvRxObject*, currentDispComp)
+    ZP_FORWARD_QUERY(KvDbObjectId, currentComponentMaterial)
+    ZP_FORWARD_QUERY(const KvDbEntity*, currentObject)
+    ZP_FORWARD_QUERY(long, currentSelectionMarker)
+    ZP_FORWARD_QUERY(KvDbObjectId, currentDisplaySet)
+    ZP_FORWARD_QUERY(KvDbObjectId, currentDisplayRep)
+    ZP_FORWARD_QUERY(KvCmColor, currentCmColor)
+    ZP_FORWARD_QUERY(int, faceColorMode)
+    ZP_FORWARD_QUERY(int, edgeColorMode)
+    ZP_FORWARD_QUERY(int, currentDrawingMode)
+    ZP_FORWARD_QUERY(bool, fillMode)
+    ZP_FORWARD_QUERY(KvDbDatabase*, database)
+    ZP_FORWARD_QUERY(bool, isPassThrough)
+    ZP_FORWARD_QUERY(int, streamMode)
+    ZP_FORWARD_QUERY(bool, isPlotting)
+    ZP_FORWARD_QUERY(bool, isSpecialPurpose)
+    ZP_FORWARD_QUERY(bool, isCollectingStream)
+#undef ZP_FORWARD_QUERY
+    const KvGeMatrix3d& currentTransform() const override {
+        return isForwarding() ? wrapped()->currentTransform() : Base::currentTransform();
+    }
 };
 
-ZP_TRANSIENT_CLASS(ZevaDbStreamForward, ZpForwardingStream<QelStreamKorv>);
+/// The common base of the module's wrapping streams on ordinary host streams.
+class ZEVA_PRIORITIESDB_API ZevaDbStreamForward : public ZpForwardingStream<QelStreamKorv, true> {
+public:
+    ZP_DECLARE_MEMBERS(ZevaDbStreamForward);
+    ZevaDbStreamForward();
+    /// Wraps `stream` (not owned) with forwarding on and takes over its drawing database.
+    explicit ZevaDbStreamForward(QelStreamKorv* stream);
+    ~ZevaDbStreamForward() override;
+};
 
 /// Wraps an ordinary stream; made on a stream, it works out the cutting body of the entity
-/// that stream draws.
-class ZEVA_PRIORITIESDB_API ZevaDbStreamPriorityModel : public ZpForwardingStream<QelStreamKorv>,
-                                                        public JnStreamPriority {
+/// that stream draws. Every body drawn through it loses the cutting body and, with section
+/// planes set, what the planes take away; everything else passes on as through its base.
+class ZEVA_PRIORITIESDB_API ZevaDbStreamPriorityModel : public ZevaDbStreamForward, public JnStreamPriority {
 public:
     ZP_DECLARE_MEMBERS(ZevaDbStreamPriorityModel);
     ZevaDbStreamPriorityModel();
     explicit ZevaDbStreamPriorityModel(QelStreamKorv* stream);
     ~ZevaDbStreamPriorityModel() override;
+    void stream(const Volumod::Body& body, QelStreamColorToPropsMap* map) override;
+    using ZevaDbStreamForward::stream;
 };
 
 /// Wraps a world-draw stream; with `setUp` it takes over the stream's context and works out
-/// the cutting body (without it the body stays empty).
-class ZEVA_PRIORITIESDB_API ZevaDbStreamPriorityModelKvGi : public ZpForwardingStream<QelStreamKvGi>,
+/// the cutting body (without it the body stays empty). Bodies are cut as by
+/// ZevaDbStreamPriorityModel.
+class ZEVA_PRIORITIESDB_API ZevaDbStreamPriorityModelKvGi : public ZpForwardingStream<QelStreamKvGi, false>,
                                                             public JnStreamPriority {
 public:
     ZP_DECLARE_MEMBERS(ZevaDbStreamPriorityModelKvGi);
     ZevaDbStreamPriorityModelKvGi();
-    ZevaDbStreamPriorityModelKvGi(QelStreamKvGi* stream, bool setUp);
+    ZevaDbStreamPriorityModelKvGi(QelStreamKvGi* stream, bool setUp = true);
     ~ZevaDbStreamPriorityModelKvGi() override;
+    void stream(const Volumod::Body& body, QelStreamColorToPropsMap* map) override;
+    using ZpForwardingStream<QelStreamKvGi, false>::stream;
 };
 
 /// Puts a priority model stream in front of `stream` for one drawing, unless cutting is off,

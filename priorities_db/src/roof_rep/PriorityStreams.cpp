@@ -7,12 +7,6 @@
 #include "kvrx/KvRxDictionary.h"
 #include "qelbase/QelDbGeo.h"
 
-JnStreamForward::~JnStreamForward() = default;
-JnStreamPriority::~JnStreamPriority() = default;
-
-ZP_DEFINE_TRANSIENT(ZevaDbStreamPriorityModel, L"QelStreamKorv")
-ZP_DEFINE_TRANSIENT(ZevaDbStreamPriorityModelKvGi, L"QelStreamKvGi")
-
 namespace {
 // The entity the stream draws: the innermost object, else the one it is set up for.
 const KvDbEntity* drawnEntity(const QelStreamKorv* stream) {
@@ -51,26 +45,6 @@ Volumod::Body getStreamCuttingBody(const QelStreamKorv* stream) {
     JnDbPriorityBodyMgr::instance().getCuttingBody(entity, kNoBodies, body, kNoClasses, false, CString());
     return body;
 }
-
-ZevaDbStreamPriorityModel::ZevaDbStreamPriorityModel() = default;
-ZevaDbStreamPriorityModel::ZevaDbStreamPriorityModel(QelStreamKorv* stream) {
-    setWrapped(stream);
-    setCuttingBody(getStreamCuttingBody(stream));
-}
-ZevaDbStreamPriorityModel::~ZevaDbStreamPriorityModel() = default;
-
-ZevaDbStreamPriorityModelKvGi::ZevaDbStreamPriorityModelKvGi() = default;
-ZevaDbStreamPriorityModelKvGi::ZevaDbStreamPriorityModelKvGi(QelStreamKvGi* stream, bool setUp) {
-    setWrapped(stream);
-    if (!setUp || stream == nullptr) return;
-    setWorldDraw(stream->worldDraw());
-    setTraitsColor(stream->traitsColor());
-    setTraitsLayer(stream->traitsLayer());
-    setTraitsLinetype(stream->traitsLinetype());
-    setTraitsMaterial(stream->traitsMaterial());
-    setCuttingBody(getStreamCuttingBody(stream));
-}
-ZevaDbStreamPriorityModelKvGi::~ZevaDbStreamPriorityModelKvGi() = default;
 
 QelStreamKorv* wrapPriorityStream(QelStreamKorv* stream, bool requireBody) {
     if (stream == nullptr) return nullptr;

@@ -38,6 +38,16 @@ struct QelWallInterference {
     KvDbObjectId object;
 };
 
+/// A reference to an object that cuts the wall's plan display: the object, the external-reference
+/// block references it is seen through (outermost first; empty for an object of the wall's own
+/// drawing), the drawing that holds it and a kind (register "wall cutting references").
+struct QelWallCutReference {
+    KvDbObjectId object;
+    std::vector<KvDbObjectId> referenceChain;
+    KvDbDatabase* database = nullptr;
+    int kind = 0;
+};
+
 class KV_EXPORT QelDbWall : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(QelDbWall);
@@ -218,6 +228,14 @@ public:
     /// caller keeping the line, for a line of another kind or form, one with fewer than two
     /// vertices or an invalid vertex.
     [[nodiscard]] Korv::ErrorStatus setFloorLine(QelWallCutLine* line);
+    /// The references to the objects that cut the wall's plan display, in the order added.
+    int numCutReferences() const { assertReadEnabled(); return static_cast<int>(mCutReferences.size()); }
+    /// Null outside the list.
+    const QelWallCutReference* cutReferenceAt(int index) const;
+    /// 3 for a reference without an object, or to an object the wall already references.
+    [[nodiscard]] Korv::ErrorStatus addCutReference(const QelWallCutReference& reference);
+    /// 8 outside the list.
+    [[nodiscard]] Korv::ErrorStatus removeCutReferenceAt(int index);
     /// The baseline's midpoint (on the arc for a curved wall), world coordinates.
     KvGePoint3d midPoint() const;
     /// The baseline arc in world (false) or wall coordinates (true); null for a straight wall.
@@ -235,6 +253,8 @@ public:
 
 private:
     void updateEcs();
+    void writeCutReferences(KvDbDwgFiler* filer) const;
+    [[nodiscard]] Korv::ErrorStatus readCutReferences(KvDbDwgFiler* filer);
     KvGePoint3d mStart, mEnd{1, 0, 0};
     double mBulge = 0.0, mWidth = 0.25, mHeight = 2.5;
     std::vector<QelWallComponent> mComps;
@@ -254,6 +274,7 @@ private:
     bool mAnchorState = false;
     int mAnchorStateCalls = 0;
     std::unique_ptr<QelWallCutLine> mFloorLine;
+    std::vector<QelWallCutReference> mCutReferences;
     // The straight body with the floor line as its bottom edge; false when the line gives none.
     bool floorLineBody(Volumod::Body& body, double left) const;
 };

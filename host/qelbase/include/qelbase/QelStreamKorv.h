@@ -79,42 +79,44 @@ public:
     ~QelStreamKorv() override;
 
     // ---- traits ---------------------------------------------------------------
-    void pushTransform(const KvGeMatrix3d& m);
-    void popTransform();
-    const KvGeMatrix3d& currentTransform() const { return mTransforms.back(); }
+    // Every push, pop, set and query of drawing state is virtual, so that a stream standing in
+    // for another (a wrapper) can pass it on and answer from the stream it wraps.
+    virtual void pushTransform(const KvGeMatrix3d& m);
+    virtual void popTransform();
+    virtual const KvGeMatrix3d& currentTransform() const { return mTransforms.back(); }
     /// The pushed transforms, outermost first (each the product so far); the
     /// identity the stream starts with is left out.
     std::vector<KvGeMatrix3d> transformStack() const {
         return std::vector<KvGeMatrix3d>(mTransforms.begin() + 1, mTransforms.end());
     }
-    void pushLayer(KvDbObjectId layer);
-    void popLayer();
-    KvDbObjectId currentLayer() const;
-    void pushColor(int colorIndex);
-    void popColor();
+    virtual void pushLayer(KvDbObjectId layer);
+    virtual void popLayer();
+    virtual KvDbObjectId currentLayer() const;
+    virtual void pushColor(int colorIndex);
+    virtual void popColor();
     /// 256 (by layer) when nothing is pushed.
-    int currentColor() const;
+    virtual int currentColor() const;
     bool hasPushedColor() const { return !mColors.empty(); }
     /// The linetype in force (null: by layer) and the lineweight (-1: by layer).
-    void pushLinetype(KvDbObjectId linetype);
-    void popLinetype();
-    KvDbObjectId currentLinetype() const;
-    void pushLineweight(int weight);
-    void popLineweight();
-    int currentLineweight() const;
+    virtual void pushLinetype(KvDbObjectId linetype);
+    virtual void popLinetype();
+    virtual KvDbObjectId currentLinetype() const;
+    virtual void pushLineweight(int weight);
+    virtual void popLineweight();
+    virtual int currentLineweight() const;
     /// A text that tells the stream what the following graphics are (a
     /// representation's context); the base only keeps the last one.
     virtual void streamContextText(const wchar_t* text) { mContextText = text != nullptr ? text : L""; }
     const std::wstring& contextText() const { return mContextText; }
     /// Display component index of the representation that draws (-1 none).
-    void pushDisplayComponent(int index);
-    void popDisplayComponent();
-    int currentDisplayComponent() const;
+    virtual void pushDisplayComponent(int index);
+    virtual void popDisplayComponent();
+    virtual int currentDisplayComponent() const;
     /// The display component object that draws (a hatch, a stamp field ...),
     /// pushed around its geometry; null when none (QelStreamText.cpp).
-    void pushDispComp(const KvRxObject* component);
-    void popDispComp();
-    const KvRxObject* currentDispComp() const;
+    virtual void pushDispComp(const KvRxObject* component);
+    virtual void popDispComp();
+    virtual const KvRxObject* currentDispComp() const;
     /// Begins drawing a display component (null: none) in a material: the component is pushed
     /// (as pushDispComp) and the material is the current one until endDisplayComponent; answers
     /// whether to draw what follows (the base: always). `mode` tells the stream how the
@@ -124,27 +126,27 @@ public:
     /// Ends what beginDisplayComponent began (the component given there, or null).
     virtual void endDisplayComponent(const KvRxObject* component, KvDbObjectId material);
     /// The material of the display component begun last (null id: none).
-    KvDbObjectId currentComponentMaterial() const;
-    void pushObject(const KvDbEntity* object);
-    void popObject();
-    const KvDbEntity* currentObject() const;
+    virtual KvDbObjectId currentComponentMaterial() const;
+    virtual void pushObject(const KvDbEntity* object);
+    virtual void popObject();
+    virtual const KvDbEntity* currentObject() const;
     /// The objects being drawn, outermost first.
     const std::vector<const KvDbEntity*>& objectNesting() const { return mObjects; }
-    void pushSelectionMarker(long marker);
-    void popSelectionMarker();
-    long currentSelectionMarker() const;
+    virtual void pushSelectionMarker(long marker);
+    virtual void popSelectionMarker();
+    virtual long currentSelectionMarker() const;
     /// The display set in force (null id: the drawing's current one).
-    void pushDisplaySet(KvDbObjectId set);
-    void popDisplaySet();
-    KvDbObjectId currentDisplaySet() const;
+    virtual void pushDisplaySet(KvDbObjectId set);
+    virtual void popDisplaySet();
+    virtual KvDbObjectId currentDisplaySet() const;
     /// Framework objects a stream draws with besides the object (the parts a
     /// representation's own object lists), pushed and popped around drawing.
-    void pushComponent(const KvDbObject* component);
-    void popComponent();
+    virtual void pushComponent(const KvDbObject* component);
+    virtual void popComponent();
     const std::vector<const KvDbObject*>& components() const { return mComponentObjects; }
     /// The display representation that draws now (null id: none).
-    void setCurrentDisplayRep(KvDbObjectId rep) { mDispRep = rep; }
-    KvDbObjectId currentDisplayRep() const { return mDispRep; }
+    virtual void setCurrentDisplayRep(KvDbObjectId rep) { mDispRep = rep; }
+    virtual KvDbObjectId currentDisplayRep() const { return mDispRep; }
     /// The component objects the current representation's object lists, opened
     /// for read (the caller closes them); none without a current representation
     /// or a lister (see setRepComponentsHook).
@@ -155,48 +157,48 @@ public:
     const KvDbEntity* setupEntity() const { return mSetupEntity; }
     /// Colour as the modeler reports it (mode 2 of the colour modes): a true
     /// colour 0x00RRGGBB in force until popped.
-    void pushTrueColor(int rgb);
-    void popTrueColor();
+    virtual void pushTrueColor(int rgb);
+    virtual void popTrueColor();
     /// Layer, colour and linetype in one push (mode 3 of the colour modes).
-    void pushEntityProps(const QelStreamEntProps& props);
-    void popEntityProps();
+    virtual void pushEntityProps(const QelStreamEntProps& props);
+    virtual void popEntityProps();
     /// The colour in force as a colour: a pushed true colour, else the pushed
     /// index (by layer: the current layer's colour; by block: 7).
-    KvCmColor currentCmColor() const;
+    virtual KvCmColor currentCmColor() const;
     /// Index colour 7 is the foreground colour: drawn dark on light backgrounds
     /// and light on dark ones.
     static bool isForegroundColor(const KvCmColor& color);
     /// How bodies hand their face and edge colours on (0 nothing, 1 pushed as
     /// an index colour, 2 pushed as a true colour, 3 through the colour map's
     /// entity properties); display representations set them while they draw.
-    void setFaceColorMode(int mode) { mFaceColorMode = mode; }
-    int faceColorMode() const { return mFaceColorMode; }
-    void setEdgeColorMode(int mode) { mEdgeColorMode = mode; }
-    int edgeColorMode() const { return mEdgeColorMode; }
+    virtual void setFaceColorMode(int mode) { mFaceColorMode = mode; }
+    virtual int faceColorMode() const { return mFaceColorMode; }
+    virtual void setEdgeColorMode(int mode) { mEdgeColorMode = mode; }
+    virtual int edgeColorMode() const { return mEdgeColorMode; }
     /// What the stream draws for (0 normal; 1 a picture of one object).
-    void pushDrawingMode(int mode);
-    void popDrawingMode();
-    int currentDrawingMode() const { return mDrawingModes.empty() ? 0 : mDrawingModes.back(); }
+    virtual void pushDrawingMode(int mode);
+    virtual void popDrawingMode();
+    virtual int currentDrawingMode() const { return mDrawingModes.empty() ? 0 : mDrawingModes.back(); }
     /// Whether the hatches that follow are oriented to their object rather than the world (a
     /// hatch component's orientation switch, set around the hatch by whoever draws it).
-    void setHatchOrientedToObject(bool oriented) { mHatchOriented = oriented; }
-    bool hatchOrientedToObject() const { return mHatchOriented; }
-    void setFillMode(bool fill) { mFill = fill; }
-    bool fillMode() const { return mFill; }
+    virtual void setHatchOrientedToObject(bool oriented) { mHatchOriented = oriented; }
+    virtual bool hatchOrientedToObject() const { return mHatchOriented; }
+    virtual void setFillMode(bool fill) { mFill = fill; }
+    virtual bool fillMode() const { return mFill; }
     /// The drawing whose objects are streamed (null: the working drawing).
-    KvDbDatabase* database() const { return mDb; }
-    void setDatabase(KvDbDatabase* db) { mDb = db; }
+    virtual KvDbDatabase* database() const { return mDb; }
+    virtual void setDatabase(KvDbDatabase* db) { mDb = db; }
     /// Nesting depth of all stacks together (0 when balanced).
     int stackDepth() const;
 
     // ---- queries -----------------------------------------------------------------
     /// A stream that hands what it receives on to another stream unchanged.
-    void setPassThrough(bool passThrough) { mPassThrough = passThrough; }
-    bool isPassThrough() const { return mPassThrough; }
+    virtual void setPassThrough(bool passThrough) { mPassThrough = passThrough; }
+    virtual bool isPassThrough() const { return mPassThrough; }
     /// What the stream draws for: display (0) or picking objects (4).
     enum StreamMode { kModeDisplay = 0, kModeSelect = 4 };
-    void setStreamMode(int mode) { mStreamMode = mode; }
-    int streamMode() const { return mStreamMode; }
+    virtual void setStreamMode(int mode) { mStreamMode = mode; }
+    virtual int streamMode() const { return mStreamMode; }
     /// Whether this stream is of the registered stream class `className` or
     /// derived from it ("QelStreamExtent", "QelStreamCollectBodies" ...).
     bool isStreamClass(const wchar_t* className) const;

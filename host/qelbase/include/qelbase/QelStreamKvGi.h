@@ -27,10 +27,15 @@ public:
     /// (a proxy picture, a drag sample) rather than for the view.
     bool isSpecialPurpose() const override { return mSpecialPurpose; }
     void setSpecialPurpose(bool special) { mSpecialPurpose = special; }
+    /// The world-draw interface's second query beside the stream mode: the kind of
+    /// regeneration it draws for (0 unless set; register).
+    int regenKind() const { return mRegenKind; }
+    void setRegenKind(int kind) { mRegenKind = kind; }
 
 private:
     void* mWorldDraw = nullptr;
     int mColor = 256;
     KvDbObjectId mLayer, mLinetype, mMaterial;
     bool mSpecialPurpose = false;
+    int mRegenKind = 0;
 };

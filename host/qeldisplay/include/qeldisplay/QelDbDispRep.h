@@ -87,6 +87,15 @@ public:
     /// The selection marker a representation's first graphics carry; further
     /// parts count up from it (register).
     virtual int baseSelectionMarker() const { return 1; }
+    /// A constant of each representation class whose meaning is the host's (register); the
+    /// base answers true.
+    virtual bool hostFlagQuery() const { return true; }
+    /// The framework version a derived representation class was first filed with and the one
+    /// it files (the host's own: 0), and the version read last (0 before any read).
+    virtual short QelBirthVersion() const { return 0; }
+    virtual short QelCurrentVersion() const { return 0; }
+    short qelVersion() const { return mQelVersion; }
+    void setQelVersion(short v) { mQelVersion = v; }
 
     /// Drawing with transient data (the host's steps): draw and postDraw run only
     /// when preDraw answers eOk. The base steps call the three below with the
@@ -128,6 +137,7 @@ private:
     std::wstring mName, mUserName;
     KvDbObjectId mDefaults;
     bool mUserDefined = false;
+    short mQelVersion = 0;
 };
 
 /// The representation of material definitions (model view); its properties are

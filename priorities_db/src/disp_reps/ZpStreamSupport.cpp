@@ -1,0 +1,70 @@
+/// \file The cutting of the bodies that the priority model streams draw.
+#include "disp_reps/ZpStreamSupport.h"
+
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "qelbase/QelStreamKorv.h"
+#include "volumod/Epsilon.h"
+
+namespace zp {
+namespace {
+// The modeler's absolute epsilon for the sections, put back however the scope ends.
+class SectionEpsilon {
+public:
+    SectionEpsilon() : mSaved(Volumod::gEpsAbs) { Volumod::setEpsAbs(1e-6); }
+    ~SectionEpsilon() { Volumod::setEpsAbs(mSaved); }
+    SectionEpsilon(const SectionEpsilon&) = delete;
+    SectionEpsilon& operator=(const SectionEpsilon&) = delete;
+
+private:
+    double mSaved;
+};
+
+void sectionByPlanes(Volumod::Body& body, const std::vector<KvGePlane>& planes) {
+    const SectionEpsilon epsilon;
+    for (const KvGePlane& plane : planes) {
+        bool keep = true;
+        try {
+            keep = Volumod::keepInputBodiesWhenBooleanOperationsFail();
+        } catch (...) { continue; }
+        try {
+            body.section(Volumod::Plane(plane), keep);
+        } catch (...) {
+            // The body goes on as the modeler left it.
+        }
+    }
+}
+} // namespace
+
+void drawPriorityBody(PriorityScratch& scratch, const Volumod::Body& body, QelStreamColorToPropsMap* map,
+                      const Volumod::Body& cutting, const std::vector<KvGePlane>& planes,
+                      const KvGeMatrix3d& toWorld, QelStreamKorv* target) {
+    {
+        const QzTolerance tolerance(nullptr, 1e-8, 1e-8, 1e-8);
+        scratch.working = body;
+        if (!cutting.isNull()) {
+            try {
+                // The host hands bodies in the coordinates of the current matrix; the cutting
+                // body is in world coordinates.
+                Volumod::Body tool(cutting);
+                if (!toWorld.isEqualTo(KvGeMatrix3d())) tool.transform(Volumod::Transf3d(toWorld.inverse()));
+                Volumod::Body cut = scratch.working.boolOper(tool, Volumod::kBoolOperSubtract);
+                scratch.working = std::move(cut);
+            } catch (...) {
+                // Drawn uncut rather than not at all.
+            }
+        }
+        if (!planes.empty()) {
+            scratch.sectioned = body;
+            scratch.sectioned.transform(Volumod::Transf3d(toWorld));
+            sectionByPlanes(scratch.sectioned, planes);
+            scratch.sectioned.transform(Volumod::Transf3d(toWorld.inverse()));
+            (void)QzDbBodyUtils::safeBodyBoolOperation(scratch.working, scratch.sectioned,
+                                                       Volumod::kBoolOperIntersect);
+            scratch.sectioned = Volumod::Body();
+        }
+    }
+    if (target != nullptr) target->stream(scratch.working, map);
+    scratch.working = Volumod::Body();
+}
+} // namespace zp

@@ -1,0 +1,50 @@
+#pragma once
+/// \file What the module's wrapping streams share: their registration (no creation function:
+/// a wrapper is only ever made on a stream) and the cutting of the bodies they draw.
+#include <vector>
+
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGePlane.h"
+#include "volumod/Body.h"
+
+class QelStreamKorv;
+class QelStreamColorToPropsMap;
+
+#define ZP_DEFINE_STREAM(CLASS_NAME, PARENT_NAME)                                                            \
+    ZP_DEFINE_CTOR(CLASS_NAME)                                                                               \
+    ZEVA_DEFINE_RX(CLASS_NAME, zp::registerNoCtor(L## #CLASS_NAME, PARENT_NAME))
+
+namespace zp {
+/// The bodies a priority model stream works with, kept between outputs so that drawing many
+/// bodies does not make two new ones each time. Not re-entrant.
+struct PriorityScratch {
+    Volumod::Body working;
+    Volumod::Body sectioned;
+};
+
+/// Hands `body` (local coordinates of `toWorld`) to `target`'s body output without what
+/// `cutting` (same coordinates) takes and, with `planes` (world), without what the planes
+/// section away. A modeler failure leaves the least-cut body so far; the tolerances are as
+/// before on every way out. Null `target`: nothing is drawn.
+void drawPriorityBody(PriorityScratch& scratch, const Volumod::Body& body, QelStreamColorToPropsMap* map,
+                      const Volumod::Body& cutting, const std::vector<KvGePlane>& planes,
+                      const KvGeMatrix3d& toWorld, QelStreamKorv* target);
+
+/// Runs `drawBase(stream)` with the transient data's stream wrapped in a priority model stream
+/// (only when something cuts the entity, unless `planes` are given, which the wrapper then
+/// sections by) and puts the data's own stream back afterwards.
+template <class DrawBase>
+void drawThroughPriorityStream(QelDispRepTData* data, const std::vector<KvGePlane>& planes,
+                               DrawBase drawBase) {
+    QelStreamKorv* given = data->stream();
+    QelStreamKorv* drawn = wrapPriorityStream(given, planes.empty());
+    data->setStream(drawn);
+    auto* priority = drawn != given ? dynamic_cast<JnStreamPriority*>(drawn) : nullptr;
+    if (priority != nullptr) priority->setSectionPlanes(planes);
+    drawBase(drawn);
+    if (priority != nullptr) priority->setSectionPlanes({});
+    data->setStream(unwrapPriorityStream(drawn));
+}
+} // namespace zp

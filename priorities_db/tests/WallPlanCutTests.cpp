@@ -1,0 +1,195 @@
+// Walls in plan cut by the objects of higher priority: the temporary cutting references the wall
+// plan representation adds around one drawing, and what it leaves alone.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "PrioritiesTestUtil.h"
+#include "ZevaPrioritiesDb/ZevaDbEngines.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelObjRelGraph.h"
+#include "qelprofile/QelGeRing.h"
+#include "testkit/RecordingStream.h"
+
+struct WallPlanCutTest : PrioritiesTest {
+    KvDbObjectId wallId, columnId, slabId;
+    void SetUp() override {
+        PrioritiesTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+        ASSERT_EQ(w->setStyleId(style(QelDbWallStyle::desc(), L"Wand")), Korv::eOk);
+        wallId = add(w);
+        // Column C through the wall, and a slab under it (slabs never cut walls in plan).
+        auto* c = new QelDbMassElem;
+        ASSERT_EQ(c->setBox(0.3, 0.3, 3.0), Korv::eOk);
+        ASSERT_EQ(c->setLocation(KvGePoint3d(2.0, -0.15, 0)), Korv::eOk);
+        ASSERT_EQ(c->setStyleId(style(QelDbMassElemStyle::desc(), L"Stuetze")), Korv::eOk);
+        columnId = add(c);
+        auto* s = new QelDbSlab;
+        KvArray<KvGePoint2d> pts;
+        for (const auto& p : {KvGePoint2d(0, 0), KvGePoint2d(8, 0), KvGePoint2d(8, 4), KvGePoint2d(0, 4)})
+            pts.append(p);
+        QelGeProfile outline;
+        ASSERT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
+        ASSERT_EQ(s->setOutline(outline), Korv::eOk);
+        ASSERT_EQ(s->setThickness(0.2), Korv::eOk);
+        ASSERT_EQ(s->setLocation(KvGePoint3d(-1, -1, -0.1)), Korv::eOk);
+        ASSERT_EQ(s->setStyleId(style(QelDbSlabStyle::desc(), L"Decke")), Korv::eOk);
+        slabId = add(s);
+        ASSERT_EQ(ZevaDbRelManager::setObjPriority(wallId, 500), Korv::eOk);
+        ASSERT_EQ(ZevaDbRelManager::setObjPriority(columnId, 80), Korv::eOk);
+        ASSERT_EQ(ZevaDbRelManager::setObjPriority(slabId, 80), Korv::eOk);
+        ZevaDbRelManager* rel = ZevaDbRelManager::get(db.get(), KvDb::kForRead);
+        ASSERT_NE(rel, nullptr);
+        rel->processMessages(false);
+        KvDbObjectIdArray cutters;
+        rel->getEntitiesThatCutMe(wallId, cutters, nullptr);
+        rel->close();
+        ASSERT_TRUE(cutters.contains(columnId));
+        ASSERT_TRUE(cutters.contains(slabId));
+    }
+    KvDbObjectId style(KvRxClass* cls, const wchar_t* name) {
+        KvDbObjectId id;
+        EXPECT_EQ(QelDbStyle::create(db.get(), cls, name, id), Korv::eOk);
+        return id;
+    }
+    /// Saves, reopens and finds the wall again in the reopened drawing.
+    void saveReopenAndFindWall() {
+        saveAndReopen();
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray ids = ms->entityIds();
+        ms->close();
+        wallId = KvDbObjectId();
+        for (const KvDbObjectId& id : ids) {
+            QelDbWall* w = nullptr;
+            if (kvdbOpenObject(w, id, KvDb::kForRead) != Korv::eOk) continue;
+            wallId = id;
+            w->close();
+        }
+        ASSERT_FALSE(wallId.isNull());
+    }
+    int referenceCount() {
+        QelDbWall* w = nullptr;
+        EXPECT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
+        const int n = w != nullptr ? w->numCutReferences() : -1;
+        if (w != nullptr) w->close();
+        return n;
+    }
+
+    /// Draws the wall, open for read as the host holds it, through the representation in
+    /// `stream`; `during` sees the wall between preDraw and postDraw. The outline length drawn.
+    double draw(QelStreamKorv& stream, const std::function<void(const QelDbWall&)>& during = {}) {
+        ZevaDbDispRepWallPlan rep;
+        std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        EXPECT_NE(ZevaDispRepTDataWallPlan::cast(data.get()), nullptr);
+        QelDbWall* w = nullptr;
+        EXPECT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
+        data->setEntity(w);
+        data->setStream(&stream);
+        EXPECT_EQ(rep.preDraw(&stream, data.get()), Korv::eOk);
+        if (during) during(*w);
+        static_cast<const QelDbDispRep&>(rep).draw(&stream, data.get());
+        rep.postDraw(&stream, data.get());
+        EXPECT_FALSE(w->isWriteEnabled()) << "back to read as the host opened it";
+        w->close();
+        double length = 0.0;
+        if (auto* recording = dynamic_cast<testkit::RecordingStream*>(&stream))
+            for (const auto& line : recording->ofKind("line"))
+                length += line.points[0].distanceTo(line.points[1]);
+        return length;
+    }
+};
+
+TEST_F(WallPlanCutTest, AHigherPriorityColumnCutsThePlanOnlyForTheDrawing) {
+    const QelObjRelGraph* graph = QelObjRelGraph::graphOf(db.get());
+    testkit::RecordingStream cut;
+    const double cutLength = draw(cut, [&](const QelDbWall& w) {
+        ASSERT_EQ(w.numCutReferences(), 1) << "the column only: the slab is left out";
+        EXPECT_EQ(w.cutReferenceAt(0)->object, columnId);
+        EXPECT_EQ(w.cutReferenceAt(0)->kind, 2);
+        EXPECT_TRUE(w.cutReferenceAt(0)->referenceChain.empty());
+        EXPECT_EQ(w.cutReferenceAt(0)->database, db.get());
+        if (graph != nullptr) { EXPECT_TRUE(graph->isSuspended()); }
+    });
+    EXPECT_EQ(referenceCount(), 0);
+    if (graph != nullptr) { EXPECT_FALSE(graph->isSuspended()) << "suspend and resume in pairs"; }
+    EXPECT_EQ(cut.stackDepth(), 0);
+
+    // Uncut, the outline is the wall's rectangle (10.60); the column takes 0.30 out of each
+    // long side and adds its two crossings (0.30 each).
+    ZevaIfPriorities* service = queryIfPriorities();
+    ASSERT_NE(service, nullptr);
+    service->pushCutting(false);
+    testkit::RecordingStream plain;
+    const double plainLength = draw(plain);
+    service->popCutting();
+    EXPECT_NEAR(plainLength, 10.6, 1e-6);
+    EXPECT_NEAR(cutLength, 10.6, 1e-6);
+    // Where the column stands (x 2.00 to 2.30) no side line of the wall is drawn.
+    auto coversColumn = [](const testkit::RecordingStream& drawn) {
+        int n = 0;
+        for (const auto& line : drawn.ofKind("line")) {
+            const KvGePoint3d& a = line.points[0];
+            const KvGePoint3d& b = line.points[1];
+            if (std::abs(std::abs(a.y) - 0.15) < 1e-6 && std::abs(a.y - b.y) < 1e-6 &&
+                std::min(a.x, b.x) < 2.15 && std::max(a.x, b.x) > 2.15)
+                ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(coversColumn(plain), 2);
+    EXPECT_EQ(coversColumn(cut), 0);
+    EXPECT_EQ(cut.ofKind("line").size(), 8u) << "two pieces of four lines";
+
+    saveReopenAndFindWall();
+    EXPECT_EQ(referenceCount(), 0) << "nothing temporary was saved";
+}
+
+TEST_F(WallPlanCutTest, StreamsThatDoNotDrawForTheViewAndReferencedCuttersAddNothing) {
+    QelStreamExtent extent;
+    QelStreamKvGi picking;
+    picking.setStreamMode(QelStreamKorv::kModeSelect);
+    picking.setRegenKind(1);
+    for (QelStreamKorv* stream :
+         {static_cast<QelStreamKorv*>(&extent), static_cast<QelStreamKorv*>(&picking)})
+        draw(*stream, [](const QelDbWall& w) { EXPECT_EQ(w.numCutReferences(), 0); });
+
+    // A reference the wall already holds is its own: kept, filed, and not added twice.
+    {
+        QelDbWall* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
+        QelWallCutReference own;
+        own.object = columnId;
+        own.kind = 1;
+        ASSERT_EQ(w->addCutReference(own), Korv::eOk);
+        EXPECT_EQ(w->addCutReference(own), Korv::eBadInput);
+        w->close();
+    }
+    testkit::RecordingStream stream;
+    draw(stream, [](const QelDbWall& w) { EXPECT_EQ(w.numCutReferences(), 1); });
+    saveReopenAndFindWall();
+    ASSERT_EQ(referenceCount(), 1);
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(w->cutReferenceAt(0)->kind, 1);
+    w->close();
+
+    // A wall other readers hold cannot be written: it is drawn uncut and left as it was.
+    QelDbWall* other = nullptr;
+    ASSERT_EQ(kvdbOpenObject(other, wallId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(other->removeCutReferenceAt(0), Korv::eOk);
+    other->close();
+    ASSERT_EQ(kvdbOpenObject(other, wallId, KvDb::kForRead), Korv::eOk);
+    testkit::RecordingStream held;
+    draw(held, [](const QelDbWall& wall) { EXPECT_EQ(wall.numCutReferences(), 0); });
+    other->close();
+    EXPECT_EQ(referenceCount(), 0);
+}
