@@ -36,8 +36,10 @@ using Driver = kvui::DialogDriver;
 struct WriteOpens : KvDbDatabaseReactor {
     void objectOpenedForModify(const KvDbDatabase*, const KvDbObject* obj) override {
         ids.insert(obj->objectId());
+        classes += std::string(classes.empty() ? "" : ", ") + kv::toUtf8(obj->isA()->name());
     }
     std::set<KvDbObjectId> ids;
+    std::string classes;  ///< what was opened, for a failure's message
 };
 
 class MemberStyleSheetTest : public testkit::HostFixture {
@@ -224,7 +226,7 @@ TEST_F(MemberStyleSheetTest, EditStyleUpdatesOnlyTheMembersOfTheEditedStyle) {
     QzDbStrData member;
     ui().expectDialog({L"ZevaWindowUi", 11019}, [](Driver& d) { d.cancel(); });
     EXPECT_EQ(manager().editStyle(stahl, member, L"Stile"), static_cast<Korv::ErrorStatus>(515));
-    EXPECT_TRUE(opens.ids.empty()) << "Cancel writes nothing";
+    EXPECT_TRUE(opens.ids.empty()) << "Cancel writes nothing: " << opens.classes;
 
     ui().expectDialog({L"ZevaWindowUi", 11019}, [](Driver& d) { d.ok(); });
     EXPECT_EQ(manager().editStyle(stahl, member, L"Stile"), Korv::eOk);
