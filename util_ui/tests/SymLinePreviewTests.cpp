@@ -15,7 +15,7 @@
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/HostFixture.h"
 
-namespace {
+namespace symline_preview_tests {
 
 // A style whose pattern is one dash along its base line of that length.
 void addFlatStyle(const wchar_t* name, double length) {
@@ -119,4 +119,4 @@ TEST(SymLinePreview, StylesWithoutAPositiveBaseLengthGetNoSampleLine) {
     EXPECT_DOUBLE_EQ(JnUiSLinePreviewWnd::sampleLength(-1, 2), 0);
 }
 
-} // namespace
+} // namespace symline_preview_tests

@@ -2,7 +2,13 @@
 /// the detail detach serve run them once those are in place, and answer nothing until then.
 #include "commands/JnUiCmdHandlers.h"
 
+#include "ZevaUtilDb/ZevaDbSymLine.h"
+#include "ZevaUtilDb/ZevaDbSymLineStyle.h"
+#include "ZevaUtilUi/JnUiSLineDlg.h"
 #include "kvbase/transcript.h"
+#include "kvdb/KvDbEntities.h"
+#include "qelbase/QelRmCString.h"
+#include "tools/ToolSupport.h"
 
 namespace zeva::utilui::handlers {
 
@@ -29,7 +35,39 @@ void insulation() {}
 void barrier() {}
 void planText() {}
 void modifyPlanTexts() {}
-void symbolLine() {}
+// The chosen curves become symbol lines of the dialog's style and options; each source gets its
+// own symbol line or none, so a source that yields none never touches an earlier one.
+void symbolLine() {
+    JnUiSLineDlg dialog(nullptr);
+    if (dialog.DoModal() != IDOK) return;
+    const KvDbObjectIdArray& chosen = dialog.conversionList();
+    const QelRmCString style(dialog.workingStyle().mName.GetString());
+    for (int i = 0; i < chosen.length(); ++i) {
+        KvDbEntity* entity = nullptr;
+        if (kvdbOpenObject(entity, chosen[i], KvDb::kForRead) != Korv::eOk) continue;
+        ZevaDbSymLine* made = nullptr;
+        if (KvDbCurve* curve = KvDbCurve::cast(entity)) ZevaDbSymLine::copyCurve(curve, made);
+        entity->close();
+        if (made == nullptr) continue;
+        made->setStyle(style);
+        if (zeva::utilui::appendToCurrentSpace(made) != Korv::eOk) {
+            delete made;
+            continue;
+        }
+        made->setAdjust(dialog.adjust());
+        made->setTurn(dialog.turn());
+        made->setFactor(dialog.factor());
+        made->close();
+    }
+    if (dialog.eraseChosen())
+        for (int i = 0; i < chosen.length(); ++i) {
+            KvDbEntity* entity = nullptr;
+            if (kvdbOpenObject(entity, chosen[i], KvDb::kForWrite) != Korv::eOk) continue;
+            (void)entity->erase();
+            entity->close();
+        }
+    JnDbSymLineStyleManager::updateSymLines();
+}
 void detailDetach() {}
 void showDetail() {}
 void copyRotate() {}
