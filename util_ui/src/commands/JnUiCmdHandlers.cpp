@@ -4,6 +4,7 @@
 
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilDb/ZevaDbSymLineStyle.h"
+#include "ZevaUtilUi/JnUiLayerCommands.h"
 #include "ZevaUtilUi/JnUiSLineDlg.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbEntities.h"
@@ -12,25 +13,25 @@
 
 namespace zeva::utilui::handlers {
 
-void setLayerZero() {}
-void allLayersOn() {}
-void allLayersOff() {}
-void setLayerCurrent() {}
-void selectedLayersOff() {}
-void freezeSelectedLayers() {}
-void freezeOffLayers() {}
-void changeLayers() {}
-void lockLayer() {}
-void unlockLayer() {}
-void swapLayers() {}
-void layerOffCurrentViewport() {}
+void setLayerZero() { zeva::utilui::layers::setLayerZero(); }
+void allLayersOn() { zeva::utilui::layers::setAllLayersOff(false); }
+void allLayersOff() { zeva::utilui::layers::setAllLayersOff(true); }
+void setLayerCurrent() { zeva::utilui::layers::setLayerCurrent(); }
+void selectedLayersOff() { zeva::utilui::layers::switchSelectedLayers(false); }
+void freezeSelectedLayers() { zeva::utilui::layers::switchSelectedLayers(true); }
+void freezeOffLayers() { zeva::utilui::layers::freezeOffLayers(); }
+void changeLayers() { zeva::utilui::layers::changeLayers(); }
+void lockLayer() { zeva::utilui::layers::lockLayer(); }
+void unlockLayer() { zeva::utilui::layers::unlockLayer(); }
+void swapLayers() { zeva::utilui::layers::swapLayers(); }
+void layerOffCurrentViewport() { zeva::utilui::layers::layerOffCurrentViewport(); }
 void healLines() {}
 void breakLines() {}
 void trimLines() {}
 void expandLines() {}
-void switchOff() {}
-void switchOn() {}
-void switchAllOn() {}
+void switchOff() { zeva::utilui::layers::switchOff(); }
+void switchOn() { zeva::utilui::layers::switchOn(); }
+void switchAllOn() { zeva::utilui::layers::switchAllOn(); }
 void insulation() {}
 void barrier() {}
 void planText() {}
