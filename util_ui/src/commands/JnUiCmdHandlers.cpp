@@ -4,7 +4,9 @@
 
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilDb/ZevaDbSymLineStyle.h"
+#include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaUtilUi/JnUiLayerCommands.h"
+#include "ZevaUtilUi/JnUiLineCommands.h"
 #include "ZevaUtilUi/JnUiSLineDlg.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbEntities.h"
@@ -12,6 +14,16 @@
 #include "tools/ToolSupport.h"
 
 namespace zeva::utilui::handlers {
+
+namespace {
+// Lines on locked layers are edited like all others: the layers are unlocked for the worker
+// and locked again afterwards.
+void onUnlockedLayers(void (*worker)()) {
+    (void)QzDbLayerManager_::instance().unlockAllLayers(true);
+    worker();
+    (void)QzDbLayerManager_::instance().unlockAllLayers(false);
+}
+} // namespace
 
 void setLayerZero() { zeva::utilui::layers::setLayerZero(); }
 void allLayersOn() { zeva::utilui::layers::setAllLayersOff(false); }
@@ -25,10 +37,10 @@ void lockLayer() { zeva::utilui::layers::lockLayer(); }
 void unlockLayer() { zeva::utilui::layers::unlockLayer(); }
 void swapLayers() { zeva::utilui::layers::swapLayers(); }
 void layerOffCurrentViewport() { zeva::utilui::layers::layerOffCurrentViewport(); }
-void healLines() {}
-void breakLines() {}
-void trimLines() {}
-void expandLines() {}
+void healLines() { onUnlockedLayers(&zeva::utilui::lines::healLines); }
+void breakLines() { onUnlockedLayers(&zeva::utilui::lines::breakLines); }
+void trimLines() { onUnlockedLayers(&zeva::utilui::lines::trimLines); }
+void expandLines() { onUnlockedLayers(&zeva::utilui::lines::expandLines); }
 void switchOff() { zeva::utilui::layers::switchOff(); }
 void switchOn() { zeva::utilui::layers::switchOn(); }
 void switchAllOn() { zeva::utilui::layers::switchAllOn(); }
