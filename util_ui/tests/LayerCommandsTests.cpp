@@ -18,6 +18,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbViewport.h"
 #include "qelbase/QelResMgr.h"
+#include "UtilUiDrawingTest.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
 
@@ -48,15 +49,11 @@ template <class F> void change(const KvDbObjectId& id, F f) {
     l->close();
 }
 
-class LayerCommandsTest : public testkit::HostFixture {
+class LayerCommandsTest : public utilui_testing::UtilUiDrawingTest {
 protected:
     void SetUp() override {
-        HostFixture::SetUp();
-        ASSERT_TRUE(loadModule(L"ZevaUtilUi"));
-        std::wstring error;
-        ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
-        db = kvdbHostApplicationServices()->workingDatabase();
-        ASSERT_NE(db, nullptr);
+        UtilUiDrawingTest::SetUp();
+        if (HasFatalFailure()) return;
         zero = db->clayer();
         a = testkit::addLayer(*db, L"A", false);
         b = testkit::addLayer(*db, L"B", false);
@@ -83,7 +80,6 @@ protected:
         if (e != nullptr) e->close();
         return v;
     }
-    KvDbDatabase* db = nullptr;
     KvDbObjectId zero, a, b, onZero, onA, onB;
 };
 

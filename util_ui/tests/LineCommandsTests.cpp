@@ -16,6 +16,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelResMgr.h"
+#include "UtilUiDrawingTest.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
 
@@ -23,16 +24,8 @@ namespace line_commands_tests {
 
 using P = KvGePoint3d;
 
-class LineCommandsTest : public testkit::HostFixture {
+class LineCommandsTest : public utilui_testing::UtilUiDrawingTest {
 protected:
-    void SetUp() override {
-        HostFixture::SetUp();
-        ASSERT_TRUE(loadModule(L"ZevaUtilUi"));
-        std::wstring error;
-        ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
-        db = kvdbHostApplicationServices()->workingDatabase();
-        ASSERT_NE(db, nullptr);
-    }
     KvDbObjectId line(P a, P b, KvDbObjectId block = KvDbObjectId()) {
         auto* l = new KvDbLine(a, b);
         l->setDatabaseDefaults(db);
@@ -76,7 +69,6 @@ protected:
         model->close();
         return out;
     }
-    KvDbDatabase* db = nullptr;
 };
 
 TEST_F(LineCommandsTest, HealJoinsColinearLinesShortensOrMakesACorner) {

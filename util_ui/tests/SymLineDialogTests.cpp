@@ -21,6 +21,7 @@
 #include "kvui/UiDriver.h"
 #include "kvwin/user.h"
 #include "qelbase/QelResMgr.h"
+#include "UtilUiDrawingTest.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
 
@@ -41,17 +42,7 @@ void addStyle(const wchar_t* name) {
     ASSERT_TRUE(JnDbSymLineStyleManager::instance()->createStyle(data, id));
 }
 
-std::vector<std::wstring> entries(kvui::DialogDriver& d, int id) {
-    std::vector<std::wstring> out;
-    HWND combo = d.control(id);
-    const int n = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) {
-        wchar_t text[256] = {0};
-        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        out.push_back(text);
-    }
-    return out;
-}
+using utilui_testing::comboEntries;
 
 bool contains(const std::vector<std::wstring>& list, const std::wstring& value) {
     for (const std::wstring& v : list)
@@ -59,15 +50,11 @@ bool contains(const std::vector<std::wstring>& list, const std::wstring& value) 
     return false;
 }
 
-class SymLineDialogTest : public testkit::HostFixture {
+class SymLineDialogTest : public utilui_testing::UtilUiDrawingTest {
 protected:
     void SetUp() override {
-        HostFixture::SetUp();
-        ASSERT_TRUE(loadModule(L"ZevaUtilUi"));
-        std::wstring error;
-        ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
-        db = kvdbHostApplicationServices()->workingDatabase();
-        ASSERT_NE(db, nullptr);
+        UtilUiDrawingTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_FALSE(ZevaDictSymLineStyle::getStandardStyle(db).isNull());
         addStyle(L"Dash");
         addStyle(L"Free");
@@ -99,7 +86,6 @@ protected:
         (void)reg.getString(name, value);
         return value.GetString();
     }
-    KvDbDatabase* db = nullptr;
     KvDbObjectId usedLine;
     std::vector<std::wstring> boxes;
     D dialog;
@@ -116,7 +102,7 @@ TEST_F(SymLineDialogTest, TheStandardAndAUsedStyleStayAndAFreeOneIsDeleted) {
                   d.click(D::kDelete);
                   d.select(D::kStyleList, L"Free");
                   d.click(D::kDelete);
-                  const std::vector<std::wstring> left = entries(d, D::kStyleList);
+                  const std::vector<std::wstring> left = comboEntries(d, D::kStyleList);
                   EXPECT_TRUE(contains(left, L"Standard"));
                   EXPECT_TRUE(contains(left, L"Dash"));
                   EXPECT_FALSE(contains(left, L"Free"));
@@ -205,7 +191,7 @@ TEST_F(SymLineDialogTest, AGoneStoredStyleSelectsTheFirstAndOkStoresTheOptions) 
     }
     std::wstring first;
     EXPECT_EQ(run([&](kvui::DialogDriver& d) {
-                  first = entries(d, D::kStyleList).front();
+                  first = comboEntries(d, D::kStyleList).front();
                   EXPECT_EQ(d.text(D::kStyleList), first);
                   EXPECT_EQ(std::stod(d.text(D::kFactor)), 3.0);
                   d.check(D::kTurn);

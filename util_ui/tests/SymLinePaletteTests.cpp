@@ -12,6 +12,7 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelResMgr.h"
+#include "UtilUiDrawingTest.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
 
@@ -28,14 +29,11 @@ ZevaDbSymLine* newSymLine() {
     return line;
 }
 
-class SymLinePaletteTest : public testkit::HostFixture {
+class SymLinePaletteTest : public utilui_testing::UtilUiDrawingTest {
 protected:
     void SetUp() override {
-        HostFixture::SetUp();
-        ASSERT_TRUE(loadModule(L"ZevaUtilUi"));
-        std::wstring error;
-        ASSERT_TRUE(runScriptText("@new\n", &error));
-        db = kvdbHostApplicationServices()->workingDatabase();
+        UtilUiDrawingTest::SetUp();
+        if (HasFatalFailure()) return;
         ZevaDbSymLine* line = newSymLine();
         ASSERT_NE(line, nullptr);
         lineId = testkit::addEntity(db, line);
@@ -47,7 +45,6 @@ protected:
         line->close();
     }
     static _variant_t i4(long v) { return _variant_t(v, VT_I4); }
-    KvDbDatabase* db = nullptr;
     KvDbObjectId lineId;
 };
 

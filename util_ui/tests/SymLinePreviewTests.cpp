@@ -13,6 +13,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvwin/user.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "UtilUiDrawingTest.h"
 #include "testkit/HostFixture.h"
 
 namespace symline_preview_tests {
@@ -34,15 +35,11 @@ size_t modelSpaceCount(KvDbDatabase* db) {
     return static_cast<size_t>(ids.length());
 }
 
-class SymLinePreviewTest : public testkit::HostFixture {
+class SymLinePreviewTest : public utilui_testing::UtilUiDrawingTest {
 protected:
     void SetUp() override {
-        HostFixture::SetUp();
-        ASSERT_TRUE(loadModule(L"ZevaUtilUi"));
-        std::wstring error;
-        ASSERT_TRUE(runScriptText("@new\n", &error));
-        db = kvdbHostApplicationServices()->workingDatabase();
-        ASSERT_NE(db, nullptr);
+        UtilUiDrawingTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
     }
     void TearDown() override {
@@ -69,7 +66,6 @@ protected:
             }
         ::ReleaseDC(preview.GetSafeHwnd(), dc);
     }
-    KvDbDatabase* db = nullptr;
     JnUiSLinePreviewWnd preview;
 };
 

@@ -11,20 +11,15 @@
 #include "kvui/UiDriver.h"
 #include "kvwin/user.h"
 #include "qelbase/QelResMgr.h"
+#include "UtilUiDrawingTest.h"
 #include "testkit/HostFixture.h"
 
 namespace text_tool_tests {
 
 using D = QzUiTextToolDlg;
 
-class TextToolDialogTest : public testkit::HostFixture {
+class TextToolDialogTest : public utilui_testing::UtilUiDrawingTest {
 protected:
-    void SetUp() override {
-        HostFixture::SetUp();
-        ASSERT_TRUE(loadModule(L"ZevaUtilUi"));
-        std::wstring error;
-        ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
-    }
     INT_PTR run(bool labelling, const std::function<void(kvui::DialogDriver&)>& drive) {
         D dialog(L"ZevaUtilUi", labelling ? D::kLabelTemplate : D::kModifyTemplate,
                  labelling ? D::kLabelLayout : D::kModifyLayout, &settings, nullptr);
