@@ -1,11 +1,13 @@
 // Recorded display state of the editor.
 #include <algorithm>
+#include <memory>
 
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbViewport.h"
 #include "kvdb/resbuf.h"
 
 namespace kvcore {
@@ -102,7 +104,27 @@ KvDbObjectId kvedActiveViewportId() {
 }
 
 KvDbObjectId kvedGetCurViewportObjectId() {
-    // The stand-in shows the Model tab only; layouts with viewport entities
-    // are not displayed.
-    return KvDbObjectId();
+    // The Model tab works in the active viewport table record (no viewport entity); a layout
+    // tab in the viewport the drawing names (a live one), else in its paper space: the
+    // paper-space block's viewport 1.
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (!db) return KvDbObjectId();
+    if (db->activeLayoutName() == L"Model") return kvedActiveViewportId();
+    const KvDbObjectId chosen = db->currentViewportId();
+    if (!chosen.isNull() && chosen.isValid() && !chosen.isErased()) return chosen;
+    KvDbBlockTableRecord* paper = nullptr;
+    if (kvdbOpenObject(paper, db->paperSpaceId(), KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    KvDbObjectId found;
+    KvDbBlockTableRecordIterator* raw = nullptr;
+    if (paper->newIterator(raw) == Korv::eOk) {
+        std::unique_ptr<KvDbBlockTableRecordIterator> it(raw);
+        for (; !it->done() && found.isNull(); it->step()) {
+            KvDbEntity* e = nullptr;
+            if (it->getEntity(e, KvDb::kForRead) != Korv::eOk) continue;
+            if (auto* vp = KvDbViewport::cast(e); vp && vp->number() == 1) found = e->objectId();
+            e->close();
+        }
+    }
+    paper->close();
+    return found;
 }

@@ -43,6 +43,8 @@ std::map<std::wstring, Var, NoCase>& table() {
         s16(L"SURFTAB2", 6);
         s16(L"SORTENTS", 127);
         s16(L"TILEMODE", 1);
+        // The viewport the user works in: 1 a layout's paper space, 2 and up a viewport.
+        s16(L"CVPORT", 2);
         s16(L"MENUECHO", 0);
         s16(L"HPORIGINMODE", 0);
         // Plot styles by colour (1) or by name (0); new drawings use colour-dependent ones.

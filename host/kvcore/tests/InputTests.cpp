@@ -749,7 +749,7 @@ TEST_F(InputTest, DisplayStateIsRecorded) {
     ASSERT_TRUE(kvedGetCurrentColors(&colours));
     EXPECT_EQ(colours.dwGfxModelBkColor, 0xFFFFFFu);
     EXPECT_FALSE(kvedActiveViewportId().isNull());
-    EXPECT_TRUE(kvedGetCurViewportObjectId().isNull());
+    EXPECT_EQ(kvedGetCurViewportObjectId(), kvedActiveViewportId()) << "the Model tab";
     rec = kvcore::DisplayRecord();
 }
 

@@ -17,6 +17,7 @@ void initLeaderClasses();
 void initLightClasses();
 void initPolygonMeshClasses();
 void initConstructionLineClasses();
+void initViewportClasses();
 void initPolyFaceMeshClasses();
 void initClasses() {
     static bool done = false;
@@ -72,6 +73,7 @@ void initClasses() {
     initLightClasses();
     initPolygonMeshClasses();
     initConstructionLineClasses();
+    initViewportClasses();
     initPolyFaceMeshClasses();
 }
 } // namespace kvdbi

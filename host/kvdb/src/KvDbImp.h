@@ -21,6 +21,7 @@
 #include "kvdb/KvDbProxy.h"
 #include "kvdb/KvDbSummaryInfo.h"
 #include "kvdb/KvDbHostHooks.h"
+#include "kvdb/KvDbLayerStateManager.h"
 
 class KvDbEntity;
 class KvDbSymbolTable;
@@ -649,6 +650,9 @@ struct KvDbDatabaseImp {
     // Layouts of the session: the active one and the custom print scales by name.
     std::wstring activeLayout = L"Model";
     std::map<std::wstring, std::pair<double, double>> layoutScales;
+    // The named layer states and the viewport a layout tab works in (session only).
+    std::unique_ptr<KvDbLayerStateManager> layerStates;
+    KvDbObjectId currentViewport;
     int undoDepth = 0;
     bool undoing = false;
     UndoGroup undoOpen;

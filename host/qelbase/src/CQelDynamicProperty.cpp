@@ -15,16 +15,29 @@ CQelDynamicProperty::CQelDynamicProperty() = default;
 
 // A copy is a new COM object: one reference, not connected.
 CQelDynamicProperty::CQelDynamicProperty(const CQelDynamicProperty& other)
-    : IDynamicProperty2(), IKvDynamicPropertyDisplay(), IKvDynamicPropertyUnspecified(),
-      mGuid(other.mGuid), mName(other.mName), mDescription(other.mDescription), mDispId(other.mDispId) {}
+    : IDynamicProperty2(), IKvDynamicPropertyDisplay(), IKvDynamicPropertyUnspecified() {
+    copyDescriptors(other);
+}
+
+void CQelDynamicProperty::copyDescriptors(const CQelDynamicProperty& other) {
+    mGuid = other.mGuid;
+    mName = other.mName;
+    mDescription = other.mDescription;
+    mDispId = other.mDispId;
+    mValueType = other.mValueType;
+    mCategory = other.mCategory;
+    mCategoryName = other.mCategoryName;
+    mCategoryDescription = other.mCategoryDescription;
+    mCategoryParent = other.mCategoryParent;
+    mCategoryWeight = other.mCategoryWeight;
+    mWeight = other.mWeight;
+    mOrder = other.mOrder;
+    mEnumerated = other.mEnumerated;
+    mDescriptors = other.mDescriptors;
+}
 
 CQelDynamicProperty& CQelDynamicProperty::operator=(const CQelDynamicProperty& other) {
-    if (this != &other) {
-        mGuid = other.mGuid;
-        mName = other.mName;
-        mDescription = other.mDescription;
-        mDispId = other.mDispId;
-    }
+    if (this != &other) copyDescriptors(other);
     return *this;
 }
 
@@ -108,7 +121,7 @@ HRESULT CQelDynamicProperty::GetCurrentValueName(BSTR* name) {
 
 HRESULT CQelDynamicProperty::GetCurrentValueType(VARTYPE* type) {
     if (!type) return E_POINTER;
-    *type = VT_EMPTY;
+    *type = mValueType;
     return S_OK;
 }
 
@@ -147,4 +160,17 @@ HRESULT CQelDynamicProperty::IsUnspecifiedAllowed(VARIANT, VARIANT_BOOL* allowed
     if (!allowed) return E_POINTER;
     *allowed = VARIANT_TRUE;
     return S_OK;
+}
+
+HRESULT CQelDynamicProperty::describedCategory(PROPCAT* category) const {
+    if (!category) return E_POINTER;
+    *category = mCategory;
+    return mCategory == -1 ? S_FALSE : S_OK;
+}
+
+HRESULT CQelDynamicProperty::describedCategoryName(PROPCAT category, BSTR* name) const {
+    if (!name) return E_POINTER;
+    *name = nullptr;
+    if (mCategory == -1 || category != mCategory) return S_FALSE;
+    return copyText(mCategoryName, name);
 }

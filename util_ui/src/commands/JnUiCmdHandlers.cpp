@@ -2,34 +2,85 @@
 /// the detail detach serve run them once those are in place, and answer nothing until then.
 #include "commands/JnUiCmdHandlers.h"
 
+#include "ZevaUtilDb/ZevaDbSymLine.h"
+#include "ZevaUtilDb/ZevaDbSymLineStyle.h"
+#include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaUtilUi/JnUiLayerCommands.h"
+#include "ZevaUtilUi/JnUiLineCommands.h"
+#include "ZevaUtilUi/JnUiSLineDlg.h"
 #include "kvbase/transcript.h"
+#include "kvdb/KvDbEntities.h"
+#include "qelbase/QelRmCString.h"
+#include "tools/ToolSupport.h"
 
 namespace zeva::utilui::handlers {
 
-void setLayerZero() {}
-void allLayersOn() {}
-void allLayersOff() {}
-void setLayerCurrent() {}
-void selectedLayersOff() {}
-void freezeSelectedLayers() {}
-void freezeOffLayers() {}
-void changeLayers() {}
-void lockLayer() {}
-void unlockLayer() {}
-void swapLayers() {}
-void layerOffCurrentViewport() {}
-void healLines() {}
-void breakLines() {}
-void trimLines() {}
-void expandLines() {}
-void switchOff() {}
-void switchOn() {}
-void switchAllOn() {}
+namespace {
+// Lines on locked layers are edited like all others: the layers are unlocked for the worker
+// and locked again afterwards.
+void onUnlockedLayers(void (*worker)()) {
+    (void)QzDbLayerManager_::instance().unlockAllLayers(true);
+    worker();
+    (void)QzDbLayerManager_::instance().unlockAllLayers(false);
+}
+} // namespace
+
+void setLayerZero() { zeva::utilui::layers::setLayerZero(); }
+void allLayersOn() { zeva::utilui::layers::setAllLayersOff(false); }
+void allLayersOff() { zeva::utilui::layers::setAllLayersOff(true); }
+void setLayerCurrent() { zeva::utilui::layers::setLayerCurrent(); }
+void selectedLayersOff() { zeva::utilui::layers::switchSelectedLayers(false); }
+void freezeSelectedLayers() { zeva::utilui::layers::switchSelectedLayers(true); }
+void freezeOffLayers() { zeva::utilui::layers::freezeOffLayers(); }
+void changeLayers() { zeva::utilui::layers::changeLayers(); }
+void lockLayer() { zeva::utilui::layers::lockLayer(); }
+void unlockLayer() { zeva::utilui::layers::unlockLayer(); }
+void swapLayers() { zeva::utilui::layers::swapLayers(); }
+void layerOffCurrentViewport() { zeva::utilui::layers::layerOffCurrentViewport(); }
+void healLines() { onUnlockedLayers(&zeva::utilui::lines::healLines); }
+void breakLines() { onUnlockedLayers(&zeva::utilui::lines::breakLines); }
+void trimLines() { onUnlockedLayers(&zeva::utilui::lines::trimLines); }
+void expandLines() { onUnlockedLayers(&zeva::utilui::lines::expandLines); }
+void switchOff() { zeva::utilui::layers::switchOff(); }
+void switchOn() { zeva::utilui::layers::switchOn(); }
+void switchAllOn() { zeva::utilui::layers::switchAllOn(); }
 void insulation() {}
 void barrier() {}
 void planText() {}
 void modifyPlanTexts() {}
-void symbolLine() {}
+// The chosen curves become symbol lines of the dialog's style and options; each source gets its
+// own symbol line or none, so a source that yields none never touches an earlier one.
+void symbolLine() {
+    JnUiSLineDlg dialog(nullptr);
+    if (dialog.DoModal() != IDOK) return;
+    const KvDbObjectIdArray& chosen = dialog.conversionList();
+    const QelRmCString style(dialog.workingStyle().mName.GetString());
+    for (int i = 0; i < chosen.length(); ++i) {
+        KvDbEntity* entity = nullptr;
+        if (kvdbOpenObject(entity, chosen[i], KvDb::kForRead) != Korv::eOk) continue;
+        ZevaDbSymLine* made = nullptr;
+        if (KvDbCurve* curve = KvDbCurve::cast(entity)) ZevaDbSymLine::copyCurve(curve, made);
+        entity->close();
+        if (made == nullptr) continue;
+        made->setStyle(style);
+        if (zeva::utilui::appendToCurrentSpace(made) != Korv::eOk) {
+            delete made;
+            continue;
+        }
+        made->setAdjust(dialog.adjust());
+        made->setTurn(dialog.turn());
+        made->setFactor(dialog.factor());
+        made->close();
+    }
+    if (dialog.eraseChosen())
+        for (int i = 0; i < chosen.length(); ++i) {
+            KvDbEntity* entity = nullptr;
+            if (kvdbOpenObject(entity, chosen[i], KvDb::kForWrite) != Korv::eOk) continue;
+            (void)entity->erase();
+            entity->close();
+        }
+    JnDbSymLineStyleManager::updateSymLines();
+}
 void detailDetach() {}
 void showDetail() {}
 void copyRotate() {}

@@ -14,6 +14,7 @@
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilUi/JnUiCmdD2utilities.h"
 #include "ZevaUtilUi/JnUIOPMSymLine.h"
+#include "ZevaUtilUi/JnUiLayerCommands.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "commands/ZevaUtilUiModule.h"
 #include "kvcore/KvEdSysVars.h"
@@ -157,6 +158,7 @@ KvRx::AppRetCode ZevaUiAppD2utilities::initApp() {
 
 KvRx::AppRetCode ZevaUiAppD2utilities::exitApp() {
     removePaletteProperties();
+    zeva::utilui::layers::clearOffLayers();
     ZevaUiConversionJob::clearClassSets();
     // The field texts would otherwise call a provider of an unloaded module.
     if (dynamic_cast<JnUiSystemVariable*>(ZevaDbMText::svInstance()) != nullptr) ZevaDbMText::deleteSVInstance();

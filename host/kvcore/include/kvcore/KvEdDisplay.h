@@ -50,7 +50,9 @@ KV_EXPORT bool kvedGetCurrentColors(KvColorSettings* settings);
 
 /// The viewport table record "*Active" of the working drawing.
 KV_EXPORT KvDbObjectId kvedActiveViewportId();
-/// The current viewport entity of a layout; null on the Model tab (TILEMODE 1).
+/// The current viewport: on the Model tab the viewport table record "*Active"; on a layout tab
+/// the drawing's current viewport entity, else the paper-space viewport (number 1); null when
+/// there is none.
 KV_EXPORT KvDbObjectId kvedGetCurViewportObjectId();
 
 namespace kvcore {

@@ -22,6 +22,7 @@ class KvDbDictionary;
 class KvDbTransactionManager;
 class KvDbDatabaseSummaryInfo;
 class KvDbIdMapping;
+class KvDbLayerStateManager;
 struct KvDbDatabaseImp;
 
 /// Windows sharing modes for readDwgFile.
@@ -240,6 +241,11 @@ public:
     /// "Model" always (scale 1 : 1 until set).
     bool layoutPrintScale(const wchar_t* layout, double& numerator, double& denominator) const;
     void setLayoutPrintScale(const wchar_t* layout, double numerator, double denominator);
+    /// The viewport entity a layout tab works in (null: its paper space); session only.
+    KvDbObjectId currentViewportId() const;
+    void setCurrentViewportId(const KvDbObjectId& id);
+    /// The drawing's named layer states (owned by the drawing).
+    KvDbLayerStateManager* getLayerStateManager();
 
     // ---- undo -----------------------------------------------------------------------
     /// Undo works by recorded states. While recording is on (the default for a

@@ -86,6 +86,13 @@ public:
     /// answer their points (behaviour register); every other entity appends none (eOk).
     [[nodiscard]] virtual Korv::ErrorStatus getGripPoints(KvArray<KvGePoint3d>& gripPoints, KvArray<int>& osnapModes,
                                                           KvArray<int>& geomIds) const;
+    /// Appends the points where the entity meets `other` in plan (XY; a point takes its height
+    /// from the line), for a line against a line, an arc, a circle or a lightweight polyline (in
+    /// either role), ordered along the line. An extended line is endless, an extended arc its
+    /// full circle; a polyline's segments are never extended. Parallel lines meet nowhere.
+    /// 2 (points unchanged) when neither entity is a line or the other is of another kind.
+    [[nodiscard]] Korv::ErrorStatus intersectWith(const KvDbEntity* other, KvDb::Intersect type,
+                                                  KvArray<KvGePoint3d>& points) const;
     /// A write open (or upgrade) of an entity on a locked layer answers 87.
     [[nodiscard]] Korv::ErrorStatus subOpen(KvDb::OpenMode mode) override;
 

@@ -41,6 +41,10 @@ public:
     HRESULT IsFullView(VARIANT id, VARIANT_BOOL* fullView, DWORD* rows) override;
     // IKvDynamicPropertyUnspecified: allowed.
     HRESULT IsUnspecifiedAllowed(VARIANT id, VARIANT_BOOL* allowed) override;
+    // The answers of the category interface from the descriptors, for deriving properties that
+    // hand out IKvPiCategorizeProperties: S_FALSE while no category is set.
+    HRESULT describedCategory(PROPCAT* category) const;
+    HRESULT describedCategoryName(PROPCAT category, BSTR* name) const;
 
     void setGUID(const GUID& guid) { mGuid = guid; }
     void setDisplayName(const wchar_t* name) { mName = name ? name : L""; }
@@ -48,6 +52,32 @@ public:
     // The dispatch identifier the framework's property registry knows the property by (-1 none).
     void setDispId(DISPID id) { mDispId = id; }
     DISPID dispId() const { return mDispId; }
+    // The value type the palette is told (VT_EMPTY until set: the value decides).
+    void setPropertyValueType(VARTYPE type) { mValueType = type; }
+    VARTYPE propertyValueType() const { return mValueType; }
+    // The category: identifier, name and description, the parent category and its weight
+    // among the parent's; -1 and empty until set.
+    void setPropertyCategory(PROPCAT id, const wchar_t* name, const wchar_t* description, PROPCAT parent, long weight) {
+        mCategory = id;
+        mCategoryName = name ? name : L"";
+        mCategoryDescription = description ? description : L"";
+        mCategoryParent = parent;
+        mCategoryWeight = weight;
+    }
+    PROPCAT propertyCategoryId() const { return mCategory; }
+    const std::wstring& propertyCategoryName() const { return mCategoryName; }
+    const std::wstring& propertyCategoryDescription() const { return mCategoryDescription; }
+    PROPCAT propertyCategoryParent() const { return mCategoryParent; }
+    long propertyCategoryWeight() const { return mCategoryWeight; }
+    // The property's weight in its category and its order among the class's properties (0).
+    void setPropertyWeight(long weight) { mWeight = weight; }
+    long propertyWeight() const { return mWeight; }
+    void setPropertyOrder(long order) { mOrder = order; }
+    long propertyOrder() const { return mOrder; }
+    // Whether the property offers a list of values (a deriving property that hands out
+    // IDynamicEnumProperty sets it); off by default.
+    void setPropertyEnumerated(bool on) { mEnumerated = on; }
+    bool propertyEnumerated() const { return mEnumerated; }
     // The palette's change sink while connected (not owned); null otherwise.
     IDynamicPropertyNotify2* notifySink() const { return mSink; }
 
@@ -74,6 +104,7 @@ protected:
     virtual ~CQelDynamicProperty();
 
 private:
+    void copyDescriptors(const CQelDynamicProperty& other);
     ULONG mRefs = 1;
     GUID mGuid = {};
     std::wstring mName;
@@ -81,4 +112,13 @@ private:
     IDynamicPropertyNotify2* mSink = nullptr;
     DISPID mDispId = -1;
     Descriptors mDescriptors;
+    VARTYPE mValueType = VT_EMPTY;
+    PROPCAT mCategory = -1;
+    std::wstring mCategoryName;
+    std::wstring mCategoryDescription;
+    PROPCAT mCategoryParent = -1;
+    long mCategoryWeight = 0;
+    long mWeight = 0;
+    long mOrder = 0;
+    bool mEnumerated = false;
 };

@@ -1,0 +1,264 @@
+// The symbol-line style dialog on a drawing with the standard style, "Dash" (used by a symbol
+// line in model space) and "Free": deleting, the checks of the factor, defining a pattern and
+// the question before another style is chosen, the stored settings, the trial in the drawing
+// and what "ZEVA_2D_SLINE" makes of the chosen curves.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaUtilDb/ZevaDbSymLine.h"
+#include "ZevaUtilDb/ZevaDbSymLineStyle.h"
+#include "ZevaUtilUi/JnUiSLineDlg.h"
+#include "kvbase/strings.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvui/UiDriver.h"
+#include "kvwin/user.h"
+#include "qelbase/QelResMgr.h"
+#include "UtilUiDrawingTest.h"
+#include "testkit/HostFixture.h"
+#include "testkit/ModelSpace.h"
+
+namespace symline_dialog_tests {
+
+using D = JnUiSLineDlg;
+
+std::wstring baseText(unsigned id) { return QelResMgr::getString(L"ZevaBaseUi", id); }
+std::wstring utilText(unsigned id) { return QelResMgr::getString(L"ZevaUtilUi", id); }
+
+void addStyle(const wchar_t* name) {
+    JnDbSymLineStyleData data;
+    data.mName = name;
+    KvDbLine dash(KvGePoint3d(0, 0, 0), KvGePoint3d(0.5, 0, 0));
+    data.addPattern(&dash);
+    data.setPatBaseLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    KvDbObjectId id;
+    ASSERT_TRUE(JnDbSymLineStyleManager::instance()->createStyle(data, id));
+}
+
+using utilui_testing::comboEntries;
+
+bool contains(const std::vector<std::wstring>& list, const std::wstring& value) {
+    for (const std::wstring& v : list)
+        if (v == value) return true;
+    return false;
+}
+
+class SymLineDialogTest : public utilui_testing::UtilUiDrawingTest {
+protected:
+    void SetUp() override {
+        UtilUiDrawingTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_FALSE(ZevaDictSymLineStyle::getStandardStyle(db).isNull());
+        addStyle(L"Dash");
+        addStyle(L"Free");
+        // A symbol line of "Dash" in model space keeps that style from being deleted.
+        KvDbPolyline path;
+        ASSERT_EQ(path.addVertexAt(0, KvGePoint2d(0, -5)), Korv::eOk);
+        ASSERT_EQ(path.addVertexAt(1, KvGePoint2d(10, -5)), Korv::eOk);
+        ZevaDbSymLine* used = nullptr;
+        ZevaDbSymLine::copyCurve(&path, used);
+        ASSERT_NE(used, nullptr);
+        used->setStyle(QelRmCString(L"Dash"));
+        usedLine = testkit::addEntity(db, used);
+    }
+    // Collects the message boxes' texts, answering each with `answer`.
+    void answerBoxes(int count, int answer) {
+        for (int i = 0; i < count; ++i)
+            ui().expectMessageBox([this, answer](const kvui::MessageBoxRequest& r) {
+                boxes.push_back(r.text);
+                return answer;
+            });
+    }
+    INT_PTR run(const std::function<void(kvui::DialogDriver&)>& drive) {
+        ui().expectDialog({L"ZevaUtilUi", static_cast<int>(D::kTemplateId)}, drive);
+        return dialog.DoModal();
+    }
+    static std::wstring storedText(const wchar_t* name) {
+        QzRegistry_ reg(D::kSettingsSection, KvDb::kForRead, L"", false);
+        CString value;
+        (void)reg.getString(name, value);
+        return value.GetString();
+    }
+    KvDbObjectId usedLine;
+    std::vector<std::wstring> boxes;
+    D dialog;
+};
+
+// The standard style and a style in use are refused with 10420 after the question; an unused
+// style goes and the standard style is shown.
+TEST_F(SymLineDialogTest, TheStandardAndAUsedStyleStayAndAFreeOneIsDeleted) {
+    answerBoxes(5, IDYES);
+    EXPECT_EQ(run([&](kvui::DialogDriver& d) {
+                  EXPECT_EQ(d.text(D::kStyleList), L"Standard") << "nothing stored: the standard style";
+                  d.click(D::kDelete);
+                  d.select(D::kStyleList, L"Dash");
+                  d.click(D::kDelete);
+                  d.select(D::kStyleList, L"Free");
+                  d.click(D::kDelete);
+                  const std::vector<std::wstring> left = comboEntries(d, D::kStyleList);
+                  EXPECT_TRUE(contains(left, L"Standard"));
+                  EXPECT_TRUE(contains(left, L"Dash"));
+                  EXPECT_FALSE(contains(left, L"Free"));
+                  EXPECT_EQ(d.text(D::kStyleList), L"Standard");
+                  d.cancel();
+              }),
+              IDCANCEL);
+    const std::vector<std::wstring> expected = {baseText(10422), baseText(10420), baseText(10422),
+                                                baseText(10420), baseText(10422)};
+    EXPECT_EQ(boxes, expected);
+    KvDbObjectId id;
+    EXPECT_EQ(JnDbSymLineStyleManager::instance()->getStyleId(L"Dash", id), Korv::eOk);
+    EXPECT_NE(JnDbSymLineStyleManager::instance()->getStyleId(L"Free", id), Korv::eOk);
+}
+
+// "0" and text that is no number are refused when the field loses the focus and on OK, which
+// keeps the dialog open; "Try" with nothing chosen only shows 4007; Cancel leaves whatever the
+// field holds.
+TEST_F(SymLineDialogTest, BadFactorsAreRefusedAndTryNeedsChosenObjects) {
+    answerBoxes(5, IDOK);
+    EXPECT_EQ(run([&](kvui::DialogDriver& d) {
+                  d.click(D::kTry);
+                  d.setText(D::kFactor, L"0");
+                  d.sendCommand(D::kFactor, EN_KILLFOCUS);
+                  d.setText(D::kFactor, L"abc");
+                  d.sendCommand(D::kFactor, EN_KILLFOCUS);
+                  d.ok();
+                  EXPECT_TRUE(::IsWindow(d.window())) << "OK with a bad factor keeps the dialog";
+                  d.cancel();
+              }),
+              IDCANCEL);
+    // The press on OK takes the focus from the refused field (one refusal), OK itself refuses
+    // again; Cancel checks nothing.
+    const std::vector<std::wstring> expected = {utilText(4007), baseText(10407), baseText(10404), baseText(10404),
+                                                baseText(10404)};
+    EXPECT_EQ(boxes, expected);
+    EXPECT_EQ(storedText(L"Factor"), L"") << "nothing stored";
+}
+
+// Defining a pattern: equal base points print 4004 and ask again; the unsaved pattern makes
+// another style ask 10429, whose Cancel keeps the old style selected and whose No drops it.
+TEST_F(SymLineDialogTest, AnUnsavedPatternAsksBeforeAnotherStyleIsChosen) {
+    KvDbObjectId dash = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 1, 0)));
+    kvcore::InputQueue& input = kvcore::InputQueue::instance();
+    input.select({dash});
+    input.point(KvGePoint3d(0, 0, 0));
+    input.point(KvGePoint3d(0, 0, 0));
+    input.point(KvGePoint3d(2, 0, 0));
+    input.type(utilText(2011));  // keep the picked entities
+    ui().expectMessageBox([this](const kvui::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return IDCANCEL;
+    });
+    answerBoxes(1, IDNO);
+    EXPECT_EQ(run([&](kvui::DialogDriver& d) {
+                  d.click(D::kDefine);
+                  EXPECT_TRUE(dialog.modified());
+                  EXPECT_DOUBLE_EQ(dialog.workingStyle().mLength, 2);
+                  EXPECT_EQ(dialog.workingStyle().mPolylines.size(), 1u);
+                  d.select(D::kStyleList, L"Dash");
+                  EXPECT_EQ(d.text(D::kStyleList), L"Standard") << "Cancel keeps the old style";
+                  d.select(D::kStyleList, L"Dash");
+                  EXPECT_EQ(d.text(D::kStyleList), L"Dash");
+                  EXPECT_FALSE(dialog.modified());
+                  d.cancel();
+              }),
+              IDCANCEL);
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{baseText(10429), baseText(10429)}));
+    EXPECT_NE(transcript().find(utilText(4004)), std::wstring::npos);
+    KvDbEntity* kept = nullptr;
+    ASSERT_EQ(kvdbOpenObject(kept, dash, KvDb::kForRead), Korv::eOk) << "No keeps the picked entity";
+    kept->close();
+    JnDbSymLineStyleData standard;
+    ASSERT_EQ(JnDbSymLineStyleManager::instance()->getStyleData(L"Standard", standard), Korv::eOk);
+    EXPECT_NE(standard.mLength, 2) << "No dropped the pattern";
+    input.endCommand();
+}
+
+// A stored style that is gone gives the first style of the list; OK stores the list's text and
+// the options.
+TEST_F(SymLineDialogTest, AGoneStoredStyleSelectsTheFirstAndOkStoresTheOptions) {
+    {
+        QzRegistry_ reg(D::kSettingsSection, KvDb::kForWrite, L"", false);
+        ASSERT_TRUE(reg.setString(L"Style", L"Gone"));
+        ASSERT_TRUE(reg.setDouble(L"Factor", 3));
+    }
+    std::wstring first;
+    EXPECT_EQ(run([&](kvui::DialogDriver& d) {
+                  first = comboEntries(d, D::kStyleList).front();
+                  EXPECT_EQ(d.text(D::kStyleList), first);
+                  EXPECT_EQ(std::stod(d.text(D::kFactor)), 3.0);
+                  d.check(D::kTurn);
+                  d.setText(D::kFactor, L"2.5");
+                  d.select(D::kStyleList, L"Free");
+                  d.ok();
+              }),
+              IDOK);
+    EXPECT_EQ(storedText(L"Style"), L"Free");
+    QzRegistry_ reg(D::kSettingsSection, KvDb::kForRead, L"", false);
+    bool turn = false, adjust = true;
+    double factor = 0;
+    EXPECT_TRUE(reg.getBool(L"Turn", turn, L"0") && turn);
+    EXPECT_TRUE(reg.getBool(L"Adjust", adjust, L"1") && !adjust);
+    EXPECT_TRUE(reg.getDouble(L"Factor", factor, L"0"));
+    EXPECT_DOUBLE_EQ(factor, 2.5);
+    EXPECT_EQ(dialog.workingStyle().mName, CString(L"Free"));
+}
+
+// "ZEVA_2D_SLINE": a line and an arc are chosen (a text cannot be), the choice erases them; the
+// trial shows two temporary symbol lines that are gone afterwards; after OK the command makes
+// two symbol lines of the style with the options and erases the sources.
+TEST_F(SymLineDialogTest, TheCommandTurnsTheChosenCurvesIntoSymbolLines) {
+    KvDbObjectId line = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0)));
+    KvDbObjectId arc = testkit::addEntity(db, new KvDbArc(KvGePoint3d(0, 0, 0), 2, 0, 1.5));
+    kvcore::InputQueue& input = kvcore::InputQueue::instance();
+    input.pick(line, KvGePoint3d(1, 0, 0));
+    input.pick(arc, KvGePoint3d(2, 0, 0));
+    input.enter();
+    input.type(utilText(2012));  // erase the chosen
+    input.enter();               // back from the trial
+    auto symLines = [this] {
+        KvArray<KvDbObjectId> ids;
+        (void)JnDbSymLineStyleManager::getEntityIds(db->modelSpaceId(), ZevaDbSymLine::desc(), ids);
+        return ids.length();
+    };
+    ui().expectDialog({L"ZevaUtilUi", static_cast<int>(D::kTemplateId)}, [&](kvui::DialogDriver& d) {
+        d.select(D::kStyleList, L"Free");
+        d.click(D::kSelect);
+        EXPECT_EQ(d.text(D::kCount), L"2");
+        d.click(D::kTry);
+        EXPECT_EQ(symLines(), 1) << "the trial's symbol lines are gone";
+        d.check(D::kAdjust);
+        d.setText(D::kFactor, L"2");
+        d.ok();
+    });
+    ASSERT_EQ(KvEdCommandStack::instance().runCommand(L"ZEVA_2D_SLINE"), Korv::eOk);
+    KvArray<KvDbObjectId> ids;
+    ASSERT_EQ(JnDbSymLineStyleManager::getEntityIds(db->modelSpaceId(), ZevaDbSymLine::desc(), ids), Korv::eOk);
+    ASSERT_EQ(ids.length(), 3);
+    int made = 0;
+    for (int i = 0; i < ids.length(); ++i) {
+        if (ids[i] == usedLine) continue;
+        ZevaDbSymLine* s = nullptr;
+        ASSERT_EQ(kvdbOpenObject(s, ids[i], KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(std::wstring(s->getStyle().GetString()), L"Free");
+        EXPECT_TRUE(s->getAdjust());
+        EXPECT_DOUBLE_EQ(s->getFactor(), 2);
+        s->close();
+        ++made;
+    }
+    EXPECT_EQ(made, 2);
+    for (const KvDbObjectId& source : {line, arc}) {
+        KvDbEntity* e = nullptr;
+        EXPECT_NE(kvdbOpenObject(e, source, KvDb::kForRead), Korv::eOk) << "the sources are erased";
+    }
+    input.endCommand();
+}
+
+} // namespace symline_dialog_tests

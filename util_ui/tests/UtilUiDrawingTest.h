@@ -1,0 +1,43 @@
+#pragma once
+// The fixture of the drawing tools' tests: the plug-in loaded through the dynamic linker and a
+// new working drawing; and the entries of a combo box of a driven dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kvbase/strings.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvui/UiDriver.h"
+#include "kvwin/user.h"
+#include "testkit/HostFixture.h"
+
+namespace utilui_testing {
+
+class UtilUiDrawingTest : public testkit::HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        ASSERT_TRUE(loadModule(L"ZevaUtilUi"));
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
+        db = kvdbHostApplicationServices()->workingDatabase();
+        ASSERT_NE(db, nullptr);
+    }
+    KvDbDatabase* db = nullptr;
+};
+
+inline std::vector<std::wstring> comboEntries(kvui::DialogDriver& d, int id) {
+    std::vector<std::wstring> out;
+    HWND combo = d.control(id);
+    const int n = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        wchar_t text[256] = {0};
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        out.push_back(text);
+    }
+    return out;
+}
+
+} // namespace utilui_testing
