@@ -446,14 +446,85 @@ double endShapeStation(const QelsMemberEndShape& end, double offset, bool isEnd,
     return isEnd && offset == 0.0 ? length : offset;
 }
 
-// The ruled solid between two polygons at z0 and z1 (either winding): vertex i of the one
-// joins vertex i of the other; the shorter polygon's last vertex takes the longer one's rest.
+// The polygon without repeated consecutive corners (the last against the first too).
+std::vector<KvGePoint2d> distinctCorners(const std::vector<KvGePoint2d>& ring) {
+    std::vector<KvGePoint2d> out;
+    for (const KvGePoint2d& p : ring)
+        if (out.empty() || !out.back().isEqualTo(p)) out.push_back(p);
+    while (out.size() > 1 && out.back().isEqualTo(out.front())) out.pop_back();
+    return out;
+}
+
+KvGePoint2d vertexMean(const std::vector<KvGePoint2d>& ring) {
+    KvGePoint2d c(0, 0);
+    for (const KvGePoint2d& p : ring) c += p.asVector();
+    return KvGePoint2d(c.x / ring.size(), c.y / ring.size());
+}
+
+// Each corner's share of the way round the ring from its first corner, 0 for the first.
+std::vector<double> arcParameters(const std::vector<KvGePoint2d>& ring) {
+    std::vector<double> t(ring.size(), 0.0);
+    double total = 0.0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        if (i > 0) t[i] = total;
+        total += ring[i].distanceTo(ring[(i + 1) % ring.size()]);
+    }
+    for (double& v : t) v /= total;
+    return t;
+}
+
+// The point the share t of the way round the ring whose corners sit at the shares `at`.
+KvGePoint2d pointAtShare(const std::vector<KvGePoint2d>& ring, const std::vector<double>& at, double t) {
+    size_t i = static_cast<size_t>(std::upper_bound(at.begin(), at.end(), t) - at.begin()) - 1;
+    const double t0 = at[i], t1 = i + 1 < at.size() ? at[i + 1] : 1.0;
+    const KvGePoint2d& p = ring[i];
+    const KvGePoint2d& q = ring[(i + 1) % ring.size()];
+    const double f = t1 > t0 ? (t - t0) / (t1 - t0) : 0.0;
+    return p + (q - p) * f;
+}
+
+// Two counter-clockwise rings brought to one corner count with corner i of the one facing
+// corner i of the other, so the ruled sides neither twist nor fold: the second ring starts at
+// the corner that points the same way from its centre as the first ring's start. Rings of
+// equal count are then joined corner to corner; otherwise both are resampled at the union of
+// their corners' shares of the way round, so every corner of either ring is kept and the other
+// ring gets a point on its edge there.
+void matchCorners(std::vector<KvGePoint2d>& a, std::vector<KvGePoint2d>& b) {
+    const KvGePoint2d ca = vertexMean(a), cb = vertexMean(b);
+    const double startAngle = (a.front() - ca).angle();
+    size_t start = 0;
+    double best = 0.0;
+    for (size_t j = 0; j < b.size(); ++j) {
+        double d = std::fabs(std::remainder((b[j] - cb).angle() - startAngle, 2.0 * M_PI));
+        if (j == 0 || d < best - 1e-9) best = d, start = j;
+    }
+    std::rotate(b.begin(), b.begin() + static_cast<long>(start), b.end());
+    if (a.size() == b.size()) return;
+    const std::vector<double> ta = arcParameters(a), tb = arcParameters(b);
+    std::vector<double> shares(ta);
+    shares.insert(shares.end(), tb.begin(), tb.end());
+    std::sort(shares.begin(), shares.end());
+    shares.erase(std::unique(shares.begin(), shares.end(), [](double x, double y) { return y - x < 1e-9; }),
+                 shares.end());
+    std::vector<KvGePoint2d> ra, rb;
+    for (double t : shares) {
+        ra.push_back(pointAtShare(a, ta, t));
+        rb.push_back(pointAtShare(b, tb, t));
+    }
+    a.swap(ra);
+    b.swap(rb);
+}
+
+// The ruled solid between two polygons at z0 and z1 (either winding, any corner counts), their
+// corners matched by matchCorners.
 Volumod::Body ruledLoft(std::vector<KvGePoint2d> a, std::vector<KvGePoint2d> b, double z0, double z1) {
+    a = distinctCorners(a);
+    b = distinctCorners(b);
+    if (a.size() < 3 || b.size() < 3) return Volumod::Body();
     for (std::vector<KvGePoint2d>* ring : {&a, &b})
         if (qelarch::signedArea(*ring) < 0.0) std::reverse(ring->begin(), ring->end());
-    const size_t n = std::max(a.size(), b.size());
-    a.resize(n, a.back());
-    b.resize(n, b.back());
+    matchCorners(a, b);
+    const size_t n = a.size();
     const auto at = [](const KvGePoint2d& p, double z) { return Volumod::Point3d(p.x, p.y, z); };
     Volumod::Body body;
     std::vector<Volumod::Point3d> cap;

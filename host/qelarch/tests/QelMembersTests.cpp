@@ -128,24 +128,49 @@ struct MemberLoft {
 } // namespace
 
 // Each component of the member's style is the ruled solid between its start and end shapes at
-// its stations along the axis; vertex i of the one shape joins vertex i of the other.
+// its stations along the axis. The shapes' corners are matched round their outlines, whatever
+// corner each starts at and however many each has, so the sides neither twist nor fold.
 TEST(QelsDbMember, StyleComponentsLoftBetweenTheirEndShapes) {
     struct Case {
         const char* what;
         std::vector<KvGePoint2d> start, end;
         double volume;
     };
+    const auto square = [](double r) {
+        return std::vector<KvGePoint2d>{{-r, -r}, {r, -r}, {r, r}, {-r, r}};
+    };
+    // The square with a corner at the middle of each side that `sides` names (0 bottom, 1 right,
+    // 2 top, 3 left).
+    const auto splitSquare = [](double r, std::vector<int> sides) {
+        const KvGePoint2d corners[4] = {{-r, -r}, {r, -r}, {r, r}, {-r, r}};
+        std::vector<KvGePoint2d> out;
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(corners[i]);
+            if (std::find(sides.begin(), sides.end(), i) != sides.end())
+                out.push_back(corners[i] + (corners[(i + 1) % 4] - corners[i]) / 2.0);
+        }
+        return out;
+    };
+    const auto startingAt = [](std::vector<KvGePoint2d> ring, int k) {
+        std::rotate(ring.begin(), ring.begin() + k, ring.end());
+        return ring;
+    };
     const std::vector<KvGePoint2d> wide{{-0.2, -0.1}, {0.2, -0.1}, {0.2, 0.1}, {-0.2, 0.1}};
+    const std::vector<KvGePoint2d> half{{-0.1, -0.05}, {0.1, -0.05}, {0.1, 0.05}, {-0.1, 0.05}};
+    // A square of side 0.3 to one of 0.6 over 3: the frustum h/3 (A0 + A1 + sqrt(A0 A1)).
+    const double squareFrustum = (0.09 + 0.36 + 0.18);
     const Case cases[] = {
         {"one rectangle at both ends: the prism", wide, wide, 0.4 * 0.2 * 3},
         // h/3 (A0 + A1 + sqrt(A0 A1)) with A0 0.08, A1 0.02.
-        {"a rectangle to one half its size: the frustum", wide, {{-0.1, -0.05}, {0.1, -0.05}, {0.1, 0.05}, {-0.1, 0.05}}, 0.14},
+        {"a rectangle to one half its size: the frustum", wide, half, 0.14},
         // The prismatoid h/6 (A0 + 4 Am + A1), its middle section 0.3 x 0.3.
         {"a wide to a deep rectangle", wide, {{-0.1, -0.2}, {0.1, -0.2}, {0.1, 0.2}, {-0.1, 0.2}}, 0.5 * (0.08 + 0.36 + 0.08)},
-        // The triangle's last corner (1, 1) takes the square's fourth corner too: the hull of
-        // the two, h/6 (1 + 4 x 0.875 + 0.5), the middle section a quarter of their sum.
-        {"a square to a triangle: counts matched in order", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{0, 0}, {1, 0}, {1, 1}}, 0.5 * 5.0},
         {"either winding", wide, {{-0.1, 0.05}, {0.1, 0.05}, {0.1, -0.05}, {-0.1, -0.05}}, 0.14},
+        {"another start corner", wide, startingAt(half, 2), 0.14},
+        {"a repeated corner", wide, {{-0.1, -0.05}, {0.1, -0.05}, {0.1, -0.05}, {0.1, 0.05}, {-0.1, 0.05}, {-0.1, -0.05}}, 0.14},
+        {"4 to 8 corners", square(0.15), splitSquare(0.3, {0, 1, 2, 3}), squareFrustum},
+        {"6 to 8 corners", splitSquare(0.15, {1, 3}), startingAt(splitSquare(0.3, {0, 1, 2, 3}), 3), squareFrustum},
+        {"8 to 6 corners", splitSquare(0.3, {0, 1, 2, 3}), splitSquare(0.15, {0, 2}), squareFrustum},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,7 +178,7 @@ TEST(QelsDbMember, StyleComponentsLoftBetweenTheirEndShapes) {
         const KvDbObjectId a = drawing.shape(L"A", c.start), b = drawing.shape(L"B", c.end);
         drawing.component(a, c.start == c.end ? a : b);
         const Volumod::Body body = drawing.body();
-        EXPECT_TRUE(body.isValid());
+        EXPECT_TRUE(body.isValid()) << "closed";
         EXPECT_NEAR(body.volume(), c.volume, 1e-9);
         const Volumod::Interval3d box = body.interval();
         EXPECT_NEAR(box.low().z, 0.0, 1e-12);
@@ -197,6 +222,12 @@ TEST(QelsDbMember, StyleComponentsLoftTheirHolesBetweenDifferentEndShapes) {
          {rect(0, 0, 2, 1), hole(-0.5, 0, 0.2, 0.2), hole(0.5, 0, 0.2, 0.2)}, 6.0 - 0.07, nullptr},
         {"a holed shape to one without holes", {rect(0, 0, 2, 1), hole(-0.5, 0, 0.2, 0.2)}, {rect(0, 0, 2, 1)}, 6.0,
          &leftHole},
+        // Frustums 0.6 to 1.2 less 0.1 to 0.2 over 3, the outline's 4 corners to 8 and the hole
+        // starting at another corner.
+        {"a holed square to one twice its size, 4 to 8 corners", {rect(0, 0, 0.6, 0.6), hole(0, 0, 0.1, 0.1)},
+         {{{-0.6, -0.6}, {0, -0.6}, {0.6, -0.6}, {0.6, 0}, {0.6, 0.6}, {0, 0.6}, {-0.6, 0.6}, {-0.6, 0}},
+          {{0.1, -0.1}, {-0.1, -0.1}, {-0.1, 0.1}, {0.1, 0.1}}},
+         2.52 - 0.07, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
