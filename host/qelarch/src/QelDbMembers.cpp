@@ -789,6 +789,7 @@ Korv::ErrorStatus QelDbGridAssembly::setHeight(double height) {
     if (!finitePositive(height)) return Korv::eBadInput;
     assertWriteEnabled();
     mHeight = height;
+    mBuiltInSizes &= ~1u;
     return Korv::eOk;
 }
 
@@ -796,6 +797,7 @@ Korv::ErrorStatus QelDbGridAssembly::setChordLength(double length) {
     if (!finitePositive(length)) return Korv::eBadInput;
     assertWriteEnabled();
     mLength = length;
+    mBuiltInSizes &= ~2u;
     return Korv::eOk;
 }
 
@@ -812,6 +814,7 @@ Korv::ErrorStatus QelDbGridAssembly::setBaseline(const KvGePoint3d& start, const
     m.setCoordSystem(start, x, z.crossProduct(x), z);
     if (Korv::ErrorStatus es = setEcs(m); es != Korv::eOk) return es;
     mLength = length;
+    mBuiltInSizes &= ~2u;
     mBulge = bulge;
     mCurve = KvDbObjectId();
     return Korv::eOk;
@@ -844,6 +847,7 @@ Korv::ErrorStatus QelDbGridAssembly::setDepth(double depth) {
     if (!finitePositive(depth)) return Korv::eBadInput;
     assertWriteEnabled();
     mDepth = depth;
+    mBuiltInSizes &= ~4u;
     return Korv::eOk;
 }
 
@@ -851,7 +855,17 @@ Korv::ErrorStatus QelDbGridAssembly::setFrameWidth(double width) {
     if (!std::isfinite(width) || width < 0) return Korv::eBadInput;
     assertWriteEnabled();
     mFrameWidth = width;
+    mBuiltInSizes &= ~8u;
     return Korv::eOk;
+}
+
+void QelDbGridAssembly::joinedDatabase() {
+    QelDbGeo::joinedDatabase();
+    // A metre drawing must not get a 100 m deep assembly from a default meant in millimetres.
+    double* sizes[] = {&mHeight, &mLength, &mDepth, &mFrameWidth};
+    for (unsigned bit = 0; bit < 4; ++bit)
+        if (mBuiltInSizes & (1u << bit)) *sizes[bit] = qelarch::fromMillimetres(database(), *sizes[bit]);
+    mBuiltInSizes = 0;
 }
 
 Korv::ErrorStatus QelDbGridAssembly::planOutlineLocal(QelGeProfile& profile) const {
@@ -1095,6 +1109,7 @@ Korv::ErrorStatus QelDbGridAssembly::scaleBy(const QelScaleInfo& scale) {
     mLength *= f;
     mDepth *= f;
     mFrameWidth *= f;
+    mBuiltInSizes = 0;  // scaled sizes are meant in the units they are scaled to
     auto scaled = [f](KvGePoint2d& p) { p = KvGePoint2d(p.x * f, p.y * f); };
     for (QelGridFrameEdge& e : mEdges) {
         scaled(e.start);
@@ -1184,6 +1199,7 @@ Korv::ErrorStatus QelDbGridAssembly::dwgInFields(KvDbDwgFiler* filer) {
     mFrameWidth = frame;
     mBulge = bulge;
     mCurve = curve;
+    mBuiltInSizes = 0;
     return Korv::eOk;
 }
 
