@@ -461,55 +461,91 @@ KvGePoint2d vertexMean(const std::vector<KvGePoint2d>& ring) {
     return KvGePoint2d(c.x / ring.size(), c.y / ring.size());
 }
 
-// Each corner's share of the way round the ring from its first corner, 0 for the first.
-std::vector<double> arcParameters(const std::vector<KvGePoint2d>& ring) {
-    std::vector<double> t(ring.size(), 0.0);
-    double total = 0.0;
-    for (size_t i = 0; i < ring.size(); ++i) {
-        if (i > 0) t[i] = total;
-        total += ring[i].distanceTo(ring[(i + 1) % ring.size()]);
+// The points of a path (open, at least two points) at each share of the way along it that
+// `at` lists (0 to 1).
+std::vector<KvGePoint2d> pointsAtShares(const std::vector<KvGePoint2d>& path, const std::vector<double>& at) {
+    std::vector<double> cumulative(1, 0.0);
+    for (size_t i = 1; i < path.size(); ++i) cumulative.push_back(cumulative.back() + path[i - 1].distanceTo(path[i]));
+    const double total = cumulative.back();
+    std::vector<KvGePoint2d> out;
+    size_t k = 0;
+    for (double t : at) {
+        const double d = t * total;
+        while (k + 2 < path.size() && cumulative[k + 1] <= d) ++k;
+        const double len = cumulative[k + 1] - cumulative[k];
+        const double f = len > 0.0 ? std::clamp((d - cumulative[k]) / len, 0.0, 1.0) : 0.0;
+        out.push_back(path[k] + (path[k + 1] - path[k]) * f);
     }
-    for (double& v : t) v /= total;
+    return out;
+}
+
+// Each corner's share of the way along the path, from 0 at its first to 1 at its last point.
+std::vector<double> cornerShares(const std::vector<KvGePoint2d>& path) {
+    std::vector<double> t(1, 0.0);
+    for (size_t i = 1; i < path.size(); ++i) t.push_back(t.back() + path[i - 1].distanceTo(path[i]));
+    for (double& v : t) v = t.back() > 0.0 ? v / t.back() : 0.0;
     return t;
 }
 
-// The point the share t of the way round the ring whose corners sit at the shares `at`.
-KvGePoint2d pointAtShare(const std::vector<KvGePoint2d>& ring, const std::vector<double>& at, double t) {
-    size_t i = static_cast<size_t>(std::upper_bound(at.begin(), at.end(), t) - at.begin()) - 1;
-    const double t0 = at[i], t1 = i + 1 < at.size() ? at[i + 1] : 1.0;
-    const KvGePoint2d& p = ring[i];
-    const KvGePoint2d& q = ring[(i + 1) % ring.size()];
-    const double f = t1 > t0 ? (t - t0) / (t1 - t0) : 0.0;
-    return p + (q - p) * f;
-}
-
-// Two counter-clockwise rings brought to one corner count with corner i of the one facing
-// corner i of the other, so the ruled sides neither twist nor fold: the second ring starts at
-// the corner that points the same way from its centre as the first ring's start. Rings of
-// equal count are then joined corner to corner; otherwise both are resampled at the union of
-// their corners' shares of the way round, so every corner of either ring is kept and the other
-// ring gets a point on its edge there.
+// Two counter-clockwise rings brought to one corner count with point i of the one facing point
+// i of the other, so the ruled sides neither twist nor fold. Corners both rings share (in the
+// same order round) stay on each other, so what the rings have in common rises straight; with
+// none shared the second ring starts at the corner that points most nearly the same way from
+// its vertex mean as the first ring's start. Between two such matched corners the stretches of
+// the two rings are joined corner to corner when they have as many corners, else both are
+// resampled at the union of their corners' shares of the stretch's length: every corner of
+// either ring is kept and faces a point on the other's outline.
 void matchCorners(std::vector<KvGePoint2d>& a, std::vector<KvGePoint2d>& b) {
-    const KvGePoint2d ca = vertexMean(a), cb = vertexMean(b);
-    const double startAngle = (a.front() - ca).angle();
-    size_t start = 0;
-    double best = 0.0;
-    for (size_t j = 0; j < b.size(); ++j) {
-        double d = std::fabs(std::remainder((b[j] - cb).angle() - startAngle, 2.0 * M_PI));
-        if (j == 0 || d < best - 1e-9) best = d, start = j;
+    const KvGeTol same(1e-9, 1e-9);
+    std::vector<std::pair<size_t, size_t>> anchors;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = 0; j < b.size(); ++j)
+            if (a[i].isEqualTo(b[j], same)) {
+                // Kept while the corners run round both rings the same way.
+                const size_t j0 = anchors.empty() ? j : anchors.front().second;
+                const size_t rel = (j + b.size() - j0) % b.size();
+                if (anchors.empty() || rel > (anchors.back().second + b.size() - j0) % b.size())
+                    anchors.emplace_back(i, j);
+                break;
+            }
+    if (anchors.empty()) {
+        const KvGePoint2d ca = vertexMean(a), cb = vertexMean(b);
+        const double startAngle = (a.front() - ca).angle();
+        size_t start = 0;
+        double best = 0.0;
+        for (size_t j = 0; j < b.size(); ++j) {
+            const double d = std::fabs(std::remainder((b[j] - cb).angle() - startAngle, 2.0 * M_PI));
+            if (j == 0 || d < best - 1e-9) best = d, start = j;
+        }
+        anchors.emplace_back(0, start);
     }
-    std::rotate(b.begin(), b.begin() + static_cast<long>(start), b.end());
-    if (a.size() == b.size()) return;
-    const std::vector<double> ta = arcParameters(a), tb = arcParameters(b);
-    std::vector<double> shares(ta);
-    shares.insert(shares.end(), tb.begin(), tb.end());
-    std::sort(shares.begin(), shares.end());
-    shares.erase(std::unique(shares.begin(), shares.end(), [](double x, double y) { return y - x < 1e-9; }),
-                 shares.end());
     std::vector<KvGePoint2d> ra, rb;
-    for (double t : shares) {
-        ra.push_back(pointAtShare(a, ta, t));
-        rb.push_back(pointAtShare(b, tb, t));
+    for (size_t k = 0; k < anchors.size(); ++k) {
+        const auto [i0, j0] = anchors[k];
+        const auto [i1, j1] = anchors[(k + 1) % anchors.size()];
+        // The stretch from this matched corner to the next (round to the first again).
+        std::vector<KvGePoint2d> pa, pb;
+        for (size_t i = i0;; i = (i + 1) % a.size()) {
+            pa.push_back(a[i]);
+            if (pa.size() > 1 && i == i1) break;
+        }
+        for (size_t j = j0;; j = (j + 1) % b.size()) {
+            pb.push_back(b[j]);
+            if (pb.size() > 1 && j == j1) break;
+        }
+        if (pa.size() != pb.size()) {
+            const std::vector<double> ta = cornerShares(pa), tb = cornerShares(pb);
+            std::vector<double> shares(ta);
+            shares.insert(shares.end(), tb.begin(), tb.end());
+            std::sort(shares.begin(), shares.end());
+            shares.erase(std::unique(shares.begin(), shares.end(), [](double x, double y) { return y - x < 1e-9; }),
+                         shares.end());
+            pa = pointsAtShares(pa, shares);
+            pb = pointsAtShares(pb, shares);
+        }
+        // The stretch's last point is the next one's first.
+        ra.insert(ra.end(), pa.begin(), pa.end() - 1);
+        rb.insert(rb.end(), pb.begin(), pb.end() - 1);
     }
     a.swap(ra);
     b.swap(rb);

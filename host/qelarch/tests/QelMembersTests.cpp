@@ -249,6 +249,37 @@ TEST(QelsDbMember, StyleComponentsLoftTheirHolesBetweenDifferentEndShapes) {
     }
 }
 
+// A console growing out of its shaft: the shaft square (its left side split where the console
+// will meet it, 6 corners) lofts into the outline of shaft and console (8 corners). The corners
+// both share rise straight and the split side spreads over the console's three sides, so the
+// piece unites with the shaft below and the console's prism above into one closed solid.
+TEST(QelsDbMember, AConsoleGrowsOutOfItsShaftAndUnitesWithTheNeighbouringPieces) {
+    MemberLoft drawing;
+    const KvDbObjectId shaft = drawing.rectangle(L"Shaft", 0.2, 0.2);
+    const KvDbObjectId split =
+        drawing.shape(L"Split", {{-0.1, 0.1}, {-0.1, 0.075}, {-0.1, -0.075}, {-0.1, -0.1}, {0.1, -0.1}, {0.1, 0.1}});
+    const KvDbObjectId console = drawing.shape(L"Console", {{-0.45, -0.075}, {-0.1, -0.075}, {-0.1, -0.1}, {0.1, -0.1},
+                                                            {0.1, 0.1}, {-0.1, 0.1}, {-0.1, 0.075}, {-0.45, 0.075}});
+    drawing.component(shaft, shaft, 0.0, 0, 0.5, 0);
+    drawing.component(split, console, 0.5, 0, 0.75, 0);
+    drawing.component(console, console, 0.75, 0, 1.0, 0);
+    const Volumod::Body body = drawing.body();
+    ASSERT_FALSE(body.isNull()) << "the pieces unite";
+    EXPECT_TRUE(body.isValid());
+    std::vector<Volumod::Body*> lumps = body.decomposeIntoLumps();
+    EXPECT_EQ(lumps.size(), 1u);
+    for (Volumod::Body* lump : lumps) delete lump;
+    // The loft: the shaft's 0.2 x 0.2 over 0.25 and the console wedge, whose section grows
+    // quadratically (h/6 (A0 + 4 Am + A1)). The split side's points at the console corners'
+    // shares 7/17 and 10/17 of its way lie at y = +-(0.075 - 0.15 x 7/17); half-way up the
+    // wedge is a trapezoid 0.175 wide between 0.15 and twice the mean of 0.075 and that.
+    const double y1 = 0.075 - 0.15 * 7.0 / 17.0;
+    const double middle = 0.175 * (0.15 + (0.075 + y1)) / 2.0;
+    const double wedge = 0.25 / 6.0 * (4.0 * middle + 0.35 * 0.15);
+    const double prisms = 0.04 * 0.5 + (0.04 + 0.35 * 0.15) * 0.25;
+    EXPECT_NEAR(body.volume(), prisms + 0.04 * 0.25 + wedge, 1e-9);
+}
+
 // Components lie at their own stations (from the start, or zero and negative from the end) and
 // 2D offsets; each gives its own piece. A style without components, or whose components give
 // no solid, keeps the body it had: the section's box, or the first shape swept.
