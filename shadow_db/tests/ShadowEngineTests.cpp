@@ -3,6 +3,8 @@
 // into the drawing as a numbered block.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -15,9 +17,11 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbStair.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "volumod/Body.h"
 
@@ -119,6 +123,7 @@ struct ShadowBlock {
     double area = 0;
     std::vector<double> lines;
     std::vector<std::wstring> lineLayers;
+    KvGePoint2d lo{1e300, 1e300}, hi{-1e300, -1e300};  // the extents of the hatches on the ground
 };
 
 double loopArea(const KvArray<KvGePoint2d>& v) {
@@ -153,6 +158,12 @@ std::vector<ShadowBlock> shadowBlocks(KvDbDatabase* db, const std::wstring& base
                         KvArray<double> b;
                         (void)h->getLoopAt(i, type, v, b);
                         block.area += loopArea(v);
+                        const bool onGround =
+                            std::fabs(std::fabs(h->normal().z) - 1.0) < 1e-9 && std::fabs(h->elevation()) < 1e-9;
+                        for (const KvGePoint2d& p : onGround ? v : KvArray<KvGePoint2d>()) {
+                            block.lo = KvGePoint2d(std::min(block.lo.x, p.x), std::min(block.lo.y, p.y));
+                            block.hi = KvGePoint2d(std::max(block.hi.x, p.x), std::max(block.hi.y, p.y));
+                        }
                     }
                 } else if (KvDbLine* l = KvDbLine::cast(entity)) {
                     block.lines.push_back(l->startPoint().distanceTo(l->endPoint()));
@@ -639,4 +650,59 @@ TEST_F(ShadowEngineTest, ThePreviewHandsOverHatchesAndLinesOfItsFacesOnly) {
         for (int i = 0; i < hatches.length(); ++i) delete hatches[i];
         for (int i = 0; i < lines.length(); ++i) delete lines[i];
     }
+}
+
+
+// Under a distant light of elevation e a body of height h and depth d along the light casts a
+// shadow d + h / tan(e) long, whatever it is: a solid box, a window without a style (its frame
+// sizes are built-in millimetres, in a metre drawing 0.1 deep) and a curtain wall of the
+// built-in depth. Light (0, -k, 1) has tan(e) = 1 / k.
+TEST_F(ShadowEngineTest, ABodyCastsItsHeightOverTheTangentOfTheLightsElevation) {
+    struct Object {
+        const char* what;
+        std::function<KvDbObjectId(KvDbDatabase*)> make;
+        double width, depth, height;
+    };
+    const Object objects[] = {
+        {"a solid box", [](KvDbDatabase* d) { return addBox(d, {3, 0, 0}, {1.0, 0.3, 1.5}); }, 1.0, 0.3, 1.5},
+        {"a window without a style in a wall",
+         [](KvDbDatabase* d) {
+             auto* wall = new QelDbWall;
+             EXPECT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+             const KvDbObjectId wallId = addToModelSpace(d, wall);
+             auto* w = new QelDbWindow;
+             EXPECT_EQ(w->setSize(1.26, 1.51), Korv::eOk);
+             const KvDbObjectId id = addToModelSpace(d, w);
+             KvDbObjectPointer<QelDbWall> host(wallId, KvDb::kForWrite);
+             KvDbObjectPointer<QelDbWindow> window(id, KvDb::kForWrite);
+             EXPECT_EQ(window->anchorTo(host.object(), 1.0, 0.9), Korv::eOk);
+             return id;
+         },
+         1.26, 0.1, 1.51},
+        {"a curtain wall of the built-in depth",
+         [](KvDbDatabase* d) {
+             auto* cw = new QelDbCurtainWallLayout;
+             EXPECT_EQ(cw->setBaseline(KvGePoint3d(12, 0, 0), KvGePoint3d(16.2, 0, 0)), Korv::eOk);
+             EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
+             return addToModelSpace(d, cw);
+         },
+         4.2, 0.1, 2.75},
+    };
+    for (const Object& o : objects)
+        for (double k : {1.0, 2.0, 0.5}) {
+            SCOPED_TRACE(std::string(o.what) + ", light (0, -" + std::to_string(k) + ", 1)");
+            db.reset(new KvDbDatabase());
+            kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+            ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+            KvArray<KvDbObjectId> ids;
+            ids.append(o.make(db.get()));
+            JnDbShadowEngine engine;
+            engine.setStyleData(standardStyle());
+            ASSERT_EQ(engine.builtUSVBSP(ids, {0, -k, 1}, {}, 0, 10), Korv::eOk);
+            const std::vector<ShadowBlock> blocks = shadowBlocks(db.get(), zs::moduleText(8226));
+            ASSERT_EQ(blocks.size(), 1u);
+            ASSERT_GT(blocks[0].hatches, 0);
+            EXPECT_NEAR(blocks[0].hi.x - blocks[0].lo.x, o.width, 1e-6);
+            EXPECT_NEAR(blocks[0].hi.y - blocks[0].lo.y, o.depth + o.height * k, 1e-6);
+        }
 }

@@ -542,6 +542,7 @@ for line in "Style Kapitell written: yes" "Style Konsole written: yes" "Style Vi
   grep -qxF "$line" <<< "$members" || fail "the member style step lacks '$line': $members"
 done
 grep -qF 'written C:\out\member-preview.bmp (200 x 200)' <<< "$members" || fail "the member preview was not written: $members"
+grep -qF 'Preview of Konsole: drawn yes' <<< "$members" || fail "the console's preview drew nothing (no body): $members"
 expected_members="Style Kapitell: member type 0 (capitel), 4 component(s)
   0: 0.0000 s -> 0.2500 e, Kapitell_0 -> Kapitell_0
   1: 0.2500 e -> 0.1667 e, Kapitell_1 -> Kapitell_2
@@ -669,6 +670,10 @@ mass="$(section "the shadow of the mass element" | grep '^Shadow block ' || true
 written="$(section "the shadow of every object of the house" | grep '^Shadow block ' || true)"
 [ "$(wc -l <<< "$written")" -eq 2 ] && grep -q '^Shadow block Schatten2: [1-9][0-9]* hatch(es), area [0-9.]*; [1-9][0-9]* line(s), length [0-9.]*$' <<< "$written" \
   || fail "the house's shadow is not a second block of hatches and lines: $written"
+# The house, the mass element and the curtain wall shade some 160 m²; a window or curtain wall
+# 100 m deep (built-in millimetre sizes taken as metres) would add hundreds.
+area="$(sed -n 's/^Shadow block Schatten2: [0-9]* hatch(es), area \([0-9]*\)\..*/\1/p' <<< "$written")"
+[ -n "$area" ] && [ "$area" -lt 250 ] || fail "the house's shadow is far too large: $written"
 read_back="$(section "the shadow blocks read back" | grep '^Shadow block ' || true)"
 [ "$read_back" = "$written" ] || fail "the shadow blocks read back differ: $read_back"
 

@@ -176,4 +176,31 @@ TEST_F(MemberPreviewTest, ThePreviewPictureShowsTheMemberThroughItsPlanRepresent
     }
 }
 
+// The console, polygonal and Y styles, written with their standard values, give the preview
+// column one closed solid: the console's end shapes of 6 and 8 corners loft without twisting,
+// so its pieces unite.
+TEST_F(MemberPreviewTest, ParametricStylesGiveTheMemberOneClosedSolid) {
+    QzDbPropsData node;
+    const QzDbMaterialData materials;
+    const QzDbDispRepReference rep;
+    for (int type : {QzDbStructureStyleData::kConsole, QzDbStructureStyleData::kPolygonal, QzDbStructureStyleData::kY}) {
+        SCOPED_TRACE(type);
+        QzDbStrStyleData style = console();
+        style.memberType = type;
+        KvDbObjectId styleId;
+        auto* preview = QelsDbMember::cast(
+            service().createPreviewMember(member(QelsDbMember::kColumn), style, materials, &node, styleId, rep));
+        ASSERT_NE(preview, nullptr);
+        Volumod::Body body;
+        EXPECT_EQ(preview->bodyLocal(body), Korv::eOk);
+        preview->close();
+        ASSERT_FALSE(body.isNull());
+        EXPECT_TRUE(body.isValid());
+        EXPECT_GT(body.volume(), 0.0);
+        std::vector<Volumod::Body*> lumps = body.decomposeIntoLumps();
+        EXPECT_EQ(lumps.size(), 1u);
+        for (Volumod::Body* lump : lumps) delete lump;
+    }
+}
+
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "QelArchInternal.h"
+#include "qelarch/QelDbOpeningStyles.h"
 #include "qelbase/QelDbVarsFaceting.h"
+#include "qelbase/QelUnit.h"
 #include "qelprofile/QelGeRing.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelStreamSolid, QelStreamKorv, 0, 0, 0, nullptr, nullptr)
@@ -36,6 +38,19 @@ void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, int
         double t = a0 + sweep * i / n;
         out.push_back(KvGePoint2d(mx + r * std::cos(t), my + r * std::sin(t)));
     }
+}
+
+double fromMillimetres(const KvDbDatabase* db, double millimetres) {
+    const double perMetre = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(db));
+    return perMetre > 0.0 ? millimetres * perMetre / 1000.0 : millimetres;
+}
+
+QelOpeningFrame standardFrameIn(const KvDbDatabase* db) {
+    QelOpeningFrame frame;
+    frame.frameWidth = fromMillimetres(db, frame.frameWidth);
+    frame.frameDepth = fromMillimetres(db, frame.frameDepth);
+    frame.sashWidth = fromMillimetres(db, frame.sashWidth);
+    return frame;
 }
 
 std::vector<KvGePoint2d> ringPolygon(const QelGeRing& ring, int chordsPerTurn) {

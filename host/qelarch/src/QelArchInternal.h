@@ -21,11 +21,17 @@ class QelDbWall;
 struct QelWallComponent;
 struct QelBodyModifier;
 struct QelRoofSlabEdgeCut;
+struct QelOpeningFrame;
 class KvDbDatabase;
 
 namespace qelarch {
 /// A length a shape can be built with: finite and above zero.
 inline bool finitePositive(double v) { return std::isfinite(v) && v > 0.0; }
+/// A built-in default given in millimetres, in the drawing's units (unchanged for a drawing
+/// without a known length unit, or none).
+double fromMillimetres(const KvDbDatabase* db, double millimetres);
+/// The frame of an opening without a style: the built-in frame in the drawing's units.
+QelOpeningFrame standardFrameIn(const KvDbDatabase* db);
 /// The point scaled about the world origin.
 inline KvGePoint3d scaled(const KvGePoint3d& p, double f) { return KvGePoint3d(p.x * f, p.y * f, p.z * f); }
 /// The points of a segment from its start (end excluded), arcs sampled.

@@ -2,9 +2,11 @@
 #include "qelarch/QelDbWindow.h"
 
 #include "kvge/KvGeMatrix3d.h"
+#include "QelArchInternal.h"
 
 QelOpeningFrame QelDbDoor::frameData(double* frameDepth) const {
-    QelOpeningFrame frame;
+    // Without a style the built-in frame, whose sizes are millimetres, in the drawing\'s units.
+    QelOpeningFrame frame = qelarch::standardFrameIn(database());
     QelDbDoorStyle* style = nullptr;
     if (!styleId().isNull() && kvdbOpenObject(style, styleId(), KvDb::kForRead) == Korv::eOk) {
         frame.frameWidth = style->frameWidth();

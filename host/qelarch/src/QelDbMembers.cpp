@@ -446,14 +446,121 @@ double endShapeStation(const QelsMemberEndShape& end, double offset, bool isEnd,
     return isEnd && offset == 0.0 ? length : offset;
 }
 
-// The ruled solid between two polygons at z0 and z1 (either winding): vertex i of the one
-// joins vertex i of the other; the shorter polygon's last vertex takes the longer one's rest.
+// The polygon without repeated consecutive corners (the last against the first too).
+std::vector<KvGePoint2d> distinctCorners(const std::vector<KvGePoint2d>& ring) {
+    std::vector<KvGePoint2d> out;
+    for (const KvGePoint2d& p : ring)
+        if (out.empty() || !out.back().isEqualTo(p)) out.push_back(p);
+    while (out.size() > 1 && out.back().isEqualTo(out.front())) out.pop_back();
+    return out;
+}
+
+KvGePoint2d vertexMean(const std::vector<KvGePoint2d>& ring) {
+    KvGePoint2d c(0, 0);
+    for (const KvGePoint2d& p : ring) c += p.asVector();
+    return KvGePoint2d(c.x / ring.size(), c.y / ring.size());
+}
+
+// The points of a path (open, at least two points) at each share of the way along it that
+// `at` lists (0 to 1).
+std::vector<KvGePoint2d> pointsAtShares(const std::vector<KvGePoint2d>& path, const std::vector<double>& at) {
+    std::vector<double> cumulative(1, 0.0);
+    for (size_t i = 1; i < path.size(); ++i) cumulative.push_back(cumulative.back() + path[i - 1].distanceTo(path[i]));
+    const double total = cumulative.back();
+    std::vector<KvGePoint2d> out;
+    size_t k = 0;
+    for (double t : at) {
+        const double d = t * total;
+        while (k + 2 < path.size() && cumulative[k + 1] <= d) ++k;
+        const double len = cumulative[k + 1] - cumulative[k];
+        const double f = len > 0.0 ? std::clamp((d - cumulative[k]) / len, 0.0, 1.0) : 0.0;
+        out.push_back(path[k] + (path[k + 1] - path[k]) * f);
+    }
+    return out;
+}
+
+// Each corner's share of the way along the path, from 0 at its first to 1 at its last point.
+std::vector<double> cornerShares(const std::vector<KvGePoint2d>& path) {
+    std::vector<double> t(1, 0.0);
+    for (size_t i = 1; i < path.size(); ++i) t.push_back(t.back() + path[i - 1].distanceTo(path[i]));
+    for (double& v : t) v = t.back() > 0.0 ? v / t.back() : 0.0;
+    return t;
+}
+
+// Two counter-clockwise rings brought to one corner count with point i of the one facing point
+// i of the other, so the ruled sides neither twist nor fold. Corners both rings share (in the
+// same order round) stay on each other, so what the rings have in common rises straight; with
+// none shared the second ring starts at the corner that points most nearly the same way from
+// its vertex mean as the first ring's start. Between two such matched corners the stretches of
+// the two rings are joined corner to corner when they have as many corners, else both are
+// resampled at the union of their corners' shares of the stretch's length: every corner of
+// either ring is kept and faces a point on the other's outline.
+void matchCorners(std::vector<KvGePoint2d>& a, std::vector<KvGePoint2d>& b) {
+    const KvGeTol same(1e-9, 1e-9);
+    std::vector<std::pair<size_t, size_t>> anchors;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = 0; j < b.size(); ++j)
+            if (a[i].isEqualTo(b[j], same)) {
+                // Kept while the corners run round both rings the same way.
+                const size_t j0 = anchors.empty() ? j : anchors.front().second;
+                const size_t rel = (j + b.size() - j0) % b.size();
+                if (anchors.empty() || rel > (anchors.back().second + b.size() - j0) % b.size())
+                    anchors.emplace_back(i, j);
+                break;
+            }
+    if (anchors.empty()) {
+        const KvGePoint2d ca = vertexMean(a), cb = vertexMean(b);
+        const double startAngle = (a.front() - ca).angle();
+        size_t start = 0;
+        double best = 0.0;
+        for (size_t j = 0; j < b.size(); ++j) {
+            const double d = std::fabs(std::remainder((b[j] - cb).angle() - startAngle, 2.0 * M_PI));
+            if (j == 0 || d < best - 1e-9) best = d, start = j;
+        }
+        anchors.emplace_back(0, start);
+    }
+    std::vector<KvGePoint2d> ra, rb;
+    for (size_t k = 0; k < anchors.size(); ++k) {
+        const auto [i0, j0] = anchors[k];
+        const auto [i1, j1] = anchors[(k + 1) % anchors.size()];
+        // The stretch from this matched corner to the next (round to the first again).
+        std::vector<KvGePoint2d> pa, pb;
+        for (size_t i = i0;; i = (i + 1) % a.size()) {
+            pa.push_back(a[i]);
+            if (pa.size() > 1 && i == i1) break;
+        }
+        for (size_t j = j0;; j = (j + 1) % b.size()) {
+            pb.push_back(b[j]);
+            if (pb.size() > 1 && j == j1) break;
+        }
+        if (pa.size() != pb.size()) {
+            const std::vector<double> ta = cornerShares(pa), tb = cornerShares(pb);
+            std::vector<double> shares(ta);
+            shares.insert(shares.end(), tb.begin(), tb.end());
+            std::sort(shares.begin(), shares.end());
+            shares.erase(std::unique(shares.begin(), shares.end(), [](double x, double y) { return y - x < 1e-9; }),
+                         shares.end());
+            pa = pointsAtShares(pa, shares);
+            pb = pointsAtShares(pb, shares);
+        }
+        // The stretch's last point is the next one's first.
+        ra.insert(ra.end(), pa.begin(), pa.end() - 1);
+        rb.insert(rb.end(), pb.begin(), pb.end() - 1);
+    }
+    a.swap(ra);
+    b.swap(rb);
+}
+
+// The ruled solid between two polygons at z0 and z1 (either winding, any corner counts), their
+// corners matched by matchCorners.
 Volumod::Body ruledLoft(std::vector<KvGePoint2d> a, std::vector<KvGePoint2d> b, double z0, double z1) {
+    a = distinctCorners(a);
+    b = distinctCorners(b);
+    if (a.size() < 3 || b.size() < 3) return Volumod::Body();
     for (std::vector<KvGePoint2d>* ring : {&a, &b})
         if (qelarch::signedArea(*ring) < 0.0) std::reverse(ring->begin(), ring->end());
-    const size_t n = std::max(a.size(), b.size());
-    a.resize(n, a.back());
-    b.resize(n, b.back());
+    matchCorners(a, b);
+    const size_t n = a.size();
     const auto at = [](const KvGePoint2d& p, double z) { return Volumod::Point3d(p.x, p.y, z); };
     Volumod::Body body;
     std::vector<Volumod::Point3d> cap;
@@ -718,6 +825,7 @@ Korv::ErrorStatus QelDbGridAssembly::setHeight(double height) {
     if (!finitePositive(height)) return Korv::eBadInput;
     assertWriteEnabled();
     mHeight = height;
+    mBuiltInSizes &= ~1u;
     return Korv::eOk;
 }
 
@@ -725,6 +833,7 @@ Korv::ErrorStatus QelDbGridAssembly::setChordLength(double length) {
     if (!finitePositive(length)) return Korv::eBadInput;
     assertWriteEnabled();
     mLength = length;
+    mBuiltInSizes &= ~2u;
     return Korv::eOk;
 }
 
@@ -741,6 +850,7 @@ Korv::ErrorStatus QelDbGridAssembly::setBaseline(const KvGePoint3d& start, const
     m.setCoordSystem(start, x, z.crossProduct(x), z);
     if (Korv::ErrorStatus es = setEcs(m); es != Korv::eOk) return es;
     mLength = length;
+    mBuiltInSizes &= ~2u;
     mBulge = bulge;
     mCurve = KvDbObjectId();
     return Korv::eOk;
@@ -773,6 +883,7 @@ Korv::ErrorStatus QelDbGridAssembly::setDepth(double depth) {
     if (!finitePositive(depth)) return Korv::eBadInput;
     assertWriteEnabled();
     mDepth = depth;
+    mBuiltInSizes &= ~4u;
     return Korv::eOk;
 }
 
@@ -780,7 +891,17 @@ Korv::ErrorStatus QelDbGridAssembly::setFrameWidth(double width) {
     if (!std::isfinite(width) || width < 0) return Korv::eBadInput;
     assertWriteEnabled();
     mFrameWidth = width;
+    mBuiltInSizes &= ~8u;
     return Korv::eOk;
+}
+
+void QelDbGridAssembly::joinedDatabase() {
+    QelDbGeo::joinedDatabase();
+    // A metre drawing must not get a 100 m deep assembly from a default meant in millimetres.
+    double* sizes[] = {&mHeight, &mLength, &mDepth, &mFrameWidth};
+    for (unsigned bit = 0; bit < 4; ++bit)
+        if (mBuiltInSizes & (1u << bit)) *sizes[bit] = qelarch::fromMillimetres(database(), *sizes[bit]);
+    mBuiltInSizes = 0;
 }
 
 Korv::ErrorStatus QelDbGridAssembly::planOutlineLocal(QelGeProfile& profile) const {
@@ -1024,6 +1145,7 @@ Korv::ErrorStatus QelDbGridAssembly::scaleBy(const QelScaleInfo& scale) {
     mLength *= f;
     mDepth *= f;
     mFrameWidth *= f;
+    mBuiltInSizes = 0;  // scaled sizes are meant in the units they are scaled to
     auto scaled = [f](KvGePoint2d& p) { p = KvGePoint2d(p.x * f, p.y * f); };
     for (QelGridFrameEdge& e : mEdges) {
         scaled(e.start);
@@ -1113,6 +1235,7 @@ Korv::ErrorStatus QelDbGridAssembly::dwgInFields(KvDbDwgFiler* filer) {
     mFrameWidth = frame;
     mBulge = bulge;
     mCurve = curve;
+    mBuiltInSizes = 0;
     return Korv::eOk;
 }
 

@@ -134,7 +134,8 @@ bool QelDbWindow::layerKey(std::wstring& key) const {
 int QelDbWindow::shapeCode() const { return frameData().shapeType; }
 
 QelOpeningFrame QelDbWindow::frameData(double* frameDepth) const {
-    QelOpeningFrame frame;
+    // Without a style the built-in frame, whose sizes are millimetres, in the drawing\'s units.
+    QelOpeningFrame frame = qelarch::standardFrameIn(database());
     bool follows = false;
     QelDbWindowStyle* style = nullptr;
     if (!styleId().isNull() && kvdbOpenObject(style, styleId(), KvDb::kForRead) == Korv::eOk) {

@@ -128,24 +128,49 @@ struct MemberLoft {
 } // namespace
 
 // Each component of the member's style is the ruled solid between its start and end shapes at
-// its stations along the axis; vertex i of the one shape joins vertex i of the other.
+// its stations along the axis. The shapes' corners are matched round their outlines, whatever
+// corner each starts at and however many each has, so the sides neither twist nor fold.
 TEST(QelsDbMember, StyleComponentsLoftBetweenTheirEndShapes) {
     struct Case {
         const char* what;
         std::vector<KvGePoint2d> start, end;
         double volume;
     };
+    const auto square = [](double r) {
+        return std::vector<KvGePoint2d>{{-r, -r}, {r, -r}, {r, r}, {-r, r}};
+    };
+    // The square with a corner at the middle of each side that `sides` names (0 bottom, 1 right,
+    // 2 top, 3 left).
+    const auto splitSquare = [](double r, std::vector<int> sides) {
+        const KvGePoint2d corners[4] = {{-r, -r}, {r, -r}, {r, r}, {-r, r}};
+        std::vector<KvGePoint2d> out;
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(corners[i]);
+            if (std::find(sides.begin(), sides.end(), i) != sides.end())
+                out.push_back(corners[i] + (corners[(i + 1) % 4] - corners[i]) / 2.0);
+        }
+        return out;
+    };
+    const auto startingAt = [](std::vector<KvGePoint2d> ring, int k) {
+        std::rotate(ring.begin(), ring.begin() + k, ring.end());
+        return ring;
+    };
     const std::vector<KvGePoint2d> wide{{-0.2, -0.1}, {0.2, -0.1}, {0.2, 0.1}, {-0.2, 0.1}};
+    const std::vector<KvGePoint2d> half{{-0.1, -0.05}, {0.1, -0.05}, {0.1, 0.05}, {-0.1, 0.05}};
+    // A square of side 0.3 to one of 0.6 over 3: the frustum h/3 (A0 + A1 + sqrt(A0 A1)).
+    const double squareFrustum = (0.09 + 0.36 + 0.18);
     const Case cases[] = {
         {"one rectangle at both ends: the prism", wide, wide, 0.4 * 0.2 * 3},
         // h/3 (A0 + A1 + sqrt(A0 A1)) with A0 0.08, A1 0.02.
-        {"a rectangle to one half its size: the frustum", wide, {{-0.1, -0.05}, {0.1, -0.05}, {0.1, 0.05}, {-0.1, 0.05}}, 0.14},
+        {"a rectangle to one half its size: the frustum", wide, half, 0.14},
         // The prismatoid h/6 (A0 + 4 Am + A1), its middle section 0.3 x 0.3.
         {"a wide to a deep rectangle", wide, {{-0.1, -0.2}, {0.1, -0.2}, {0.1, 0.2}, {-0.1, 0.2}}, 0.5 * (0.08 + 0.36 + 0.08)},
-        // The triangle's last corner (1, 1) takes the square's fourth corner too: the hull of
-        // the two, h/6 (1 + 4 x 0.875 + 0.5), the middle section a quarter of their sum.
-        {"a square to a triangle: counts matched in order", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{0, 0}, {1, 0}, {1, 1}}, 0.5 * 5.0},
         {"either winding", wide, {{-0.1, 0.05}, {0.1, 0.05}, {0.1, -0.05}, {-0.1, -0.05}}, 0.14},
+        {"another start corner", wide, startingAt(half, 2), 0.14},
+        {"a repeated corner", wide, {{-0.1, -0.05}, {0.1, -0.05}, {0.1, -0.05}, {0.1, 0.05}, {-0.1, 0.05}, {-0.1, -0.05}}, 0.14},
+        {"4 to 8 corners", square(0.15), splitSquare(0.3, {0, 1, 2, 3}), squareFrustum},
+        {"6 to 8 corners", splitSquare(0.15, {1, 3}), startingAt(splitSquare(0.3, {0, 1, 2, 3}), 3), squareFrustum},
+        {"8 to 6 corners", splitSquare(0.3, {0, 1, 2, 3}), splitSquare(0.15, {0, 2}), squareFrustum},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,7 +178,7 @@ TEST(QelsDbMember, StyleComponentsLoftBetweenTheirEndShapes) {
         const KvDbObjectId a = drawing.shape(L"A", c.start), b = drawing.shape(L"B", c.end);
         drawing.component(a, c.start == c.end ? a : b);
         const Volumod::Body body = drawing.body();
-        EXPECT_TRUE(body.isValid());
+        EXPECT_TRUE(body.isValid()) << "closed";
         EXPECT_NEAR(body.volume(), c.volume, 1e-9);
         const Volumod::Interval3d box = body.interval();
         EXPECT_NEAR(box.low().z, 0.0, 1e-12);
@@ -197,6 +222,12 @@ TEST(QelsDbMember, StyleComponentsLoftTheirHolesBetweenDifferentEndShapes) {
          {rect(0, 0, 2, 1), hole(-0.5, 0, 0.2, 0.2), hole(0.5, 0, 0.2, 0.2)}, 6.0 - 0.07, nullptr},
         {"a holed shape to one without holes", {rect(0, 0, 2, 1), hole(-0.5, 0, 0.2, 0.2)}, {rect(0, 0, 2, 1)}, 6.0,
          &leftHole},
+        // Frustums 0.6 to 1.2 less 0.1 to 0.2 over 3, the outline's 4 corners to 8 and the hole
+        // starting at another corner.
+        {"a holed square to one twice its size, 4 to 8 corners", {rect(0, 0, 0.6, 0.6), hole(0, 0, 0.1, 0.1)},
+         {{{-0.6, -0.6}, {0, -0.6}, {0.6, -0.6}, {0.6, 0}, {0.6, 0.6}, {0, 0.6}, {-0.6, 0.6}, {-0.6, 0}},
+          {{0.1, -0.1}, {-0.1, -0.1}, {-0.1, 0.1}, {0.1, 0.1}}},
+         2.52 - 0.07, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,6 +247,37 @@ TEST(QelsDbMember, StyleComponentsLoftTheirHolesBetweenDifferentEndShapes) {
             EXPECT_NEAR(probe.volume(), 0.001, 1e-9) << "an unpaired hole is closed";
         }
     }
+}
+
+// A console growing out of its shaft: the shaft square (its left side split where the console
+// will meet it, 6 corners) lofts into the outline of shaft and console (8 corners). The corners
+// both share rise straight and the split side spreads over the console's three sides, so the
+// piece unites with the shaft below and the console's prism above into one closed solid.
+TEST(QelsDbMember, AConsoleGrowsOutOfItsShaftAndUnitesWithTheNeighbouringPieces) {
+    MemberLoft drawing;
+    const KvDbObjectId shaft = drawing.rectangle(L"Shaft", 0.2, 0.2);
+    const KvDbObjectId split =
+        drawing.shape(L"Split", {{-0.1, 0.1}, {-0.1, 0.075}, {-0.1, -0.075}, {-0.1, -0.1}, {0.1, -0.1}, {0.1, 0.1}});
+    const KvDbObjectId console = drawing.shape(L"Console", {{-0.45, -0.075}, {-0.1, -0.075}, {-0.1, -0.1}, {0.1, -0.1},
+                                                            {0.1, 0.1}, {-0.1, 0.1}, {-0.1, 0.075}, {-0.45, 0.075}});
+    drawing.component(shaft, shaft, 0.0, 0, 0.5, 0);
+    drawing.component(split, console, 0.5, 0, 0.75, 0);
+    drawing.component(console, console, 0.75, 0, 1.0, 0);
+    const Volumod::Body body = drawing.body();
+    ASSERT_FALSE(body.isNull()) << "the pieces unite";
+    EXPECT_TRUE(body.isValid());
+    std::vector<Volumod::Body*> lumps = body.decomposeIntoLumps();
+    EXPECT_EQ(lumps.size(), 1u);
+    for (Volumod::Body* lump : lumps) delete lump;
+    // The loft: the shaft's 0.2 x 0.2 over 0.25 and the console wedge, whose section grows
+    // quadratically (h/6 (A0 + 4 Am + A1)). The split side's points at the console corners'
+    // shares 7/17 and 10/17 of its way lie at y = +-(0.075 - 0.15 x 7/17); half-way up the
+    // wedge is a trapezoid 0.175 wide between 0.15 and twice the mean of 0.075 and that.
+    const double y1 = 0.075 - 0.15 * 7.0 / 17.0;
+    const double middle = 0.175 * (0.15 + (0.075 + y1)) / 2.0;
+    const double wedge = 0.25 / 6.0 * (4.0 * middle + 0.35 * 0.15);
+    const double prisms = 0.04 * 0.5 + (0.04 + 0.35 * 0.15) * 0.25;
+    EXPECT_NEAR(body.volume(), prisms + 0.04 * 0.25 + wedge, 1e-9);
 }
 
 // Components lie at their own stations (from the start, or zero and negative from the end) and

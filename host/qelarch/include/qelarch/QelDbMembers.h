@@ -281,12 +281,16 @@ public:
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    /// Sizes still at their built-in defaults (millimetres) take the drawing's units.
+    void joinedDatabase() override;
 
 protected:
     QelDbGridAssembly();
 
 private:
     double mHeight = 2500.0, mLength = 1000.0, mDepth = 100.0, mFrameWidth = 50.0, mBulge = 0.0;
+    // The sizes never set nor read (bits: height, length, depth, frame width).
+    unsigned mBuiltInSizes = 0xF;
     KvDbObjectId mCurve;
     QelWallCutLine mTop, mBottom;
     bool mHasTop = false, mHasBottom = false;
