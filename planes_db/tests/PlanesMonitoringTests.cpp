@@ -5,6 +5,7 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "kvcore/KvEdCommandStack.h"
 
 namespace {
@@ -216,6 +217,59 @@ TEST_F(PlanesMonitoringTest, TheServiceHandsChangedObjectsToTheManager) {
     m = manager(KvDb::kForRead);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->connectionCount(), 0u);
+}
+
+// The drawing's relation graph reports appended objects to the manager's message object: the
+// walls of one add-wall command are connected, until the monitoring stops.
+TEST_F(PlanesMonitoringTest, TheRelationGraphHandsAppendedObjectsToTheManagerWhileMonitored) {
+    ASSERT_NE(zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities"), nullptr) << "loaded with this module";
+    m->startMonitoring();
+    m->startMonitoring();  // a second start changes nothing
+    EXPECT_TRUE(m->isMonitoring(QelDbWall::desc()));
+    EXPECT_TRUE(m->isMonitoring(kvrxFindKvRxClass(L"QelDbDoor")));
+    m->close();
+    m = nullptr;
+    auto addWalls = [&](int count) {
+        KvEdCommandStack::Scope command(L"QELWALLADD");
+        Manager* pending = manager(KvDb::kForRead);
+        pending->reset();
+        pending->setJigglerInfo(nullptr, true, Manager::kConnexTop, 0.0, -0.25);
+        pending->close();
+        std::vector<KvDbObjectId> ids;
+        for (int i = 0; i < count; ++i) ids.push_back(wall(4.0 * i, 4.0 * i + 4, 1.0));
+        return ids;
+    };
+    for (const KvDbObjectId& id : addWalls(3)) {
+        QelDbWall* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+        EXPECT_NEAR(w->location().z, 0.0, 1e-9);
+        EXPECT_NEAR(w->baseHeight(), 2.75, 1e-9);
+        w->close();
+        EXPECT_EQ(mark(id, L"HANDLE"), std::wstring(id.handle().ascii().c_str()));
+    }
+    m = manager(KvDb::kForRead);
+    EXPECT_EQ(m->connectionCount(), 3u);
+    m->stopMonitoring();
+    EXPECT_FALSE(m->isMonitoring(QelDbWall::desc()));
+    EXPECT_FALSE(m->isMonitoring(kvrxFindKvRxClass(L"QelDbDoor")));
+    m->close();
+    m = nullptr;
+    const KvDbObjectId after = addWalls(1).front();
+    EXPECT_EQ(mark(after, L"HANDLE"), L"-") << "no longer reported";
+    m = manager(KvDb::kForRead);
+    EXPECT_EQ(m->connectionCount(), 3u);
+}
+
+// Without the priorities service the connectable kinds are not followed; the others are.
+TEST_F(PlanesMonitoringTest, WithoutThePrioritiesServiceOnlyTheOtherKindsAreMonitored) {
+    KvRxClass* vars = kvrxFindKvRxClass(L"ZevaDbVarsPriorities");
+    ASSERT_NE(vars, nullptr);
+    KvRxObject* priorities = vars->delX(ZevaIfPriorities::desc());
+    m->startMonitoring();
+    EXPECT_FALSE(m->isMonitoring(QelDbWall::desc()));
+    EXPECT_FALSE(m->isMonitoring(QelDbSlab::desc()));
+    EXPECT_TRUE(m->isMonitoring(kvrxFindKvRxClass(L"QelDbDoor")));
+    if (priorities != nullptr) vars->addX(ZevaIfPriorities::desc(), priorities);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "kvbase/KvArray.h"
 #include "qelbase/QelRmCString.h"
 
+class JnPlanesMsgObject;
 class KvDbAuditInfo;
 class KvDbDatabase;
 
@@ -187,6 +188,15 @@ public:
     bool isUpdating() const { return mUpdating; }
 
     // ---- following what users do with the objects ----
+    /// Registers the manager's message object with the drawing's relation graph for the kinds
+    /// it follows, and the connectable kinds with the priorities service's relation engine,
+    /// which hands their changes to `message`. The connectable kinds are followed only while
+    /// the priorities service is there; the others always. Running it again changes nothing.
+    void startMonitoring();
+    /// The same registrations taken back; the message object stays.
+    void stopMonitoring() const;
+    /// Whether the message object is registered for the class in the drawing's graph.
+    bool isMonitoring(const KvRxClass* cls) const;
     /// An entity appended to the drawing (event `code`; 5: inside a command): marked "PLAMGR",
     /// and connected with the pending connection when one is armed.
     void entityAppended(const KvDbObject* object, int code);
@@ -293,6 +303,7 @@ private:
     bool mPendingActive = false;
     bool mPendingSetInCommand = false;
     KvDbObjectId mApertureId;
+    JnPlanesMsgObject* mMsgObject = nullptr;  // owned
     std::bitset<kVisibilityBits> mVisible;
     std::bitset<kVisibilityBits> mUnconnectedVisible;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ZevaBaseDb/ZevaDbDxfFiling.h"
+#include "ZevaPlanesDb/JnPlanesMsgObject.h"
 #include "ZevaPlanesDb/ZevaDbVarsPlanes.h"
 #include "kvdb/KvDbAuditInfo.h"
 #include "kvdb/KvDbDictionary.h"
@@ -26,7 +27,7 @@ ZevaDbPlanesManager::ZevaDbPlanesManager() {
     mUnconnectedVisible.set();
 }
 
-ZevaDbPlanesManager::~ZevaDbPlanesManager() = default;
+ZevaDbPlanesManager::~ZevaDbPlanesManager() { delete mMsgObject; }
 
 void ZevaDbPlanesManager::displayName(QelRmCString& out) const { out = L"Zeva Planes Manager"; }
 
