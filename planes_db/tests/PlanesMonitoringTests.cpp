@@ -272,4 +272,51 @@ TEST_F(PlanesMonitoringTest, WithoutThePrioritiesServiceOnlyTheOtherKindsAreMoni
     if (priorities != nullptr) vars->addX(ZevaIfPriorities::desc(), priorities);
 }
 
+// A beam or brace added from the member under the cursor is joined to it when the host reports
+// member connections for it; a brace then keeps its end on that member and only its start goes
+// to the plane. Without connections nothing is joined and the brace moves whole.
+TEST_F(PlanesMonitoringTest, MembersAddedFromTheMemberUnderTheCursorAreJoinedToIt) {
+    auto column = [&](double x) {
+        auto* c = new QelsDbMember;
+        EXPECT_EQ(c->set(KvGePoint3d(x, 0, 0), KvGePoint3d(x, 0, 3), QelsDbMember::kColumn), Korv::eOk);
+        return testkit::addEntity(db.get(), c);
+    };
+    const KvDbObjectId under = column(0.0), other = column(8.0);
+    const struct {
+        int type;
+        bool joinedBefore;
+        KvGePoint3d start, end;          // as drawn
+        KvGePoint3d placedStart, placedEnd;
+    } cases[] = {
+        {QelsDbMember::kBeam, true, {0, 0, 2}, {4, 0, 2.5}, {0, 0, 3}, {4, 0, 3}},
+        {QelsDbMember::kBeam, false, {0, 0, 2}, {4, 0, 2.5}, {0, 0, 3}, {4, 0, 3}},
+        {QelsDbMember::kBrace, true, {4, 0, 0.5}, {0, 0, 2}, {4, 0, 3}, {0, 0, 2}},
+        {QelsDbMember::kBrace, false, {4, 0, 0.5}, {0, 0, 2}, {4, 0, 3}, {0, 0, 4.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " joined " << c.joinedBefore);
+        m->reset();
+        m->setJigglerInfo(nullptr, true, Manager::kConnexTop, 0.0, 0.0);
+        m->setApertureId(under);
+        auto* member = new QelsDbMember;
+        ASSERT_EQ(member->set(c.start, c.end, c.type), Korv::eOk);
+        if (c.joinedBefore) {
+            QelsDbMember* o = nullptr;
+            ASSERT_EQ(kvdbOpenObject(o, other, KvDb::kForRead), Korv::eOk);
+            ASSERT_EQ(member->connectToMember(o), Korv::eOk);
+            o->close();
+        }
+        const KvDbObjectId id = appendReported(member);
+        QelsDbMember* placed = nullptr;
+        ASSERT_EQ(kvdbOpenObject(placed, id, KvDb::kForRead), Korv::eOk);
+        EXPECT_NEAR(placed->startPoint().distanceTo(c.placedStart), 0.0, 1e-9);
+        EXPECT_NEAR(placed->endPoint().distanceTo(c.placedEnd), 0.0, 1e-9);
+        const std::vector<KvDbObjectId> expected =
+            c.joinedBefore ? std::vector<KvDbObjectId>{other, under} : std::vector<KvDbObjectId>{};
+        EXPECT_EQ(placed->memberConnections(), expected);
+        placed->close();
+        EXPECT_EQ(m->getApertureId().isNull(), c.joinedBefore) << "the member under the cursor is used once";
+    }
+}
+
 } // namespace

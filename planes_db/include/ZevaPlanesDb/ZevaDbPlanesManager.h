@@ -22,6 +22,7 @@
 #include "qelbase/QelRmCString.h"
 
 class JnPlanesMsgObject;
+class QelsDbMember;
 class KvDbAuditInfo;
 class KvDbDatabase;
 
@@ -285,6 +286,9 @@ private:
                                                           double& top);
     /// Whether the block that owns the entity is anonymous (its objects are not followed).
     static bool inAnonymousBlock(const KvDbEntity* entity);
+    /// Joins the member (open for write) to the member under the cursor, when one was recorded,
+    /// and forgets that member.
+    void joinApertureMember(QelsDbMember* member);
     /// Writes "HANDLE" (the entity's) and "PLAMGR HANDLE" (the manager's) into the entity.
     void writeMarks(KvDbEntity* entity) const;
 

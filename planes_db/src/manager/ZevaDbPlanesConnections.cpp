@@ -165,7 +165,13 @@ Korv::ErrorStatus ZevaDbPlanesManager::applyConnection(KvDbEntity* entity, Conne
             return member->set(low, high, member->memberType(), member->shapeType());
         }
         if (type != kConnexTop && type != kConnexBottom) return Korv::eNotApplicable;
-        return moveUp(geo, (type == kConnexTop ? top : bottom) - start.z);
+        const double d = (type == kConnexTop ? top : bottom) - start.z;
+        // A brace being added from a member keeps its end on that member: only its start
+        // goes to the plane.
+        if (member->memberType() == QelsDbMember::kBrace && mPendingActive && !mApertureId.isNull() &&
+            !member->memberConnections().empty())
+            return member->set(start + KvGeVector3d(0, 0, d), end, member->memberType(), member->shapeType());
+        return moveUp(geo, d);
     }
     if (cls == QelDbSlab::desc()) {
         if (type != kConnexTop && type != kConnexBottom) return Korv::eNotApplicable;

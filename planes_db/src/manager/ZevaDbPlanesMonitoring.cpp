@@ -149,18 +149,25 @@ void ZevaDbPlanesManager::entityAppended(const KvDbObject* object, int code) {
     const bool brace = isMemberOfType(entity, QelsDbMember::kBrace);
     if (mPendingActive) {
         if (mPendingRequested && hasPlane(mBottomId) && hasPlane(mTopId)) {
+            auto* member = QelsDbMember::cast(entity);
             if (beam) {
-                auto* member = QelsDbMember::cast(entity);
                 KvGePoint3d start = member->startPoint();
                 const KvGePoint3d end = member->endPoint();
                 if (std::fabs(start.z - end.z) > 0.001) {
+                    const bool joined = !member->memberConnections().empty();
                     start.z = end.z;  // a beam added between planes becomes level
                     (void)member->set(start, end, member->memberType(), member->shapeType());
+                    if (joined) joinApertureMember(member);
                 }
             }
             const double topAt = plane(mTopId).elevation + mPendingTopOffset;
             const double bottomAt = plane(mBottomId).elevation + mPendingBottomOffset;
-            if (applyConnection(entity, mPendingType, bottomAt, topAt) == Korv::eOk) {
+            const Korv::ErrorStatus applied = applyConnection(entity, mPendingType, bottomAt, topAt);
+            // The host takes a curtain wall's new height when its write open is renewed.
+            if (cls == QelDbCurtainWallLayout::desc() && entity->downgradeOpen() == Korv::eOk)
+                (void)entity->upgradeOpen();
+            if (brace && !member->memberConnections().empty()) joinApertureMember(member);
+            if (applied == Korv::eOk) {
                 ConnexRecord record;
                 record.type = mPendingType;
                 record.bottomId = mBottomId;
@@ -174,6 +181,16 @@ void ZevaDbPlanesManager::entityAppended(const KvDbObject* object, int code) {
         if (!beam && !brace) mPendingActive = false;
     }
     refreshVisibility(entity);
+}
+
+void ZevaDbPlanesManager::joinApertureMember(QelsDbMember* member) {
+    if (mApertureId.isNull()) return;
+    QelsDbMember* aperture = nullptr;
+    if (kvdbOpenObject(aperture, mApertureId, KvDb::kForRead) == Korv::eOk) {
+        (void)member->connectToMember(aperture);
+        aperture->close();
+    }
+    mApertureId = KvDbObjectId();
 }
 
 void ZevaDbPlanesManager::message(const KvDbObject* object) {
