@@ -25,6 +25,7 @@ class JnPlanesMsgObject;
 class QelsDbMember;
 class KvDbAuditInfo;
 class KvDbDatabase;
+class KvDbIdMapping;
 
 class ZEVA_PLANESDB_API ZevaDbPlanesManager : public QelDbDictRecord {
 public:
@@ -124,6 +125,11 @@ public:
     /// named-objects dictionary, 26 there already, 6 when it cannot be made, else the status
     /// of the failing dictionary call.
     [[nodiscard]] static Korv::ErrorStatus attach(KvDbDatabase* db);
+    /// Copies the manager into the "QZ_DIX" dictionary of the destination of a write-block (made
+    /// when missing) through the write-block's mapping, as an object the write-block carries
+    /// along (not primary), with was-cloned set: 3 no or the same drawing, 26 the destination
+    /// has a manager already, else the clone's status.
+    [[nodiscard]] Korv::ErrorStatus wblockCloneInto(KvDbDatabase* dest, KvDbIdMapping& map) const;
     /// Erases the drawing's manager: 15 when it cannot be opened.
     [[nodiscard]] static Korv::ErrorStatus detach(KvDbDatabase* db);
     /// The drawing's manager opened in `mode`: 15 without a drawing, the dictionary status when
