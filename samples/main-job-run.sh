@@ -633,26 +633,8 @@ echo "== shadow blocks written to out/house-shadow.dwg: $(grep '^Shadow block ' 
 # The planes plug-in on the sample house: the two default planes, the top plane set to 2.75 and
 # the five walls connected in "ZEVA_PLANES", the unconnected slab hidden in "ZEVA_VMG", the
 # status-bar pane; a second process reads the drawing back and raises the top plane to 3.00.
-# The planes modules (ZEVA_PLANES_MODULES, by default the build's tests-bin/planes-db) are not
-# in the product folder yet: this step runs on a product folder whose Bin holds them beside the
-# product's modules.
-PLANES_MODULES="${ZEVA_PLANES_MODULES:-$BUILT/../tests-bin/planes-db}"
-[ -f "$PLANES_MODULES/ZevaPlanesUi.pvx" ] || { echo "main job: no planes modules in $PLANES_MODULES" >&2; exit 1; }
-PLANES_PRODUCT="$OUT/product-planes"
-rm -rf "$PLANES_PRODUCT"
-mkdir -p "$PLANES_PRODUCT/Bin"
-for entry in "$PRODUCT"/*; do
-  [ "$(basename "$entry")" = Bin ] || ln -s "$(realpath "$entry")" "$PLANES_PRODUCT/$(basename "$entry")"
-done
-for entry in "$BUILT"/Bin/* "$PLANES_MODULES"/*; do ln -sf "$(realpath "$entry")" "$PLANES_PRODUCT/Bin/$(basename "$entry")"; done
-run_planes() {
-  mkdir -p "$OUT/registry/planes"
-  "$PLANES_PRODUCT/Bin/korvex" --product "$PLANES_PRODUCT" --registry "$OUT/registry/planes" --drive "C=$OUT/c" \
-    --script "$HERE/$1" --transcript "$OUT/$2"
-}
-rm -rf "$OUT/registry/planes"
-run_planes main-job-planes.kvs planes-transcript.txt
-run_planes main-job-planes-reopen.kvs planes-reopen-transcript.txt
+run main-job-planes.kvs planes-transcript.txt
+run main-job-planes-reopen.kvs planes-reopen-transcript.txt
 grep -E '^(plane|wall|slab|pane)' "$OUT/planes-transcript.txt" | sed 's/^/   /'
 echo "== planes reopened: $(grep -E '^(plane|wall|slab)' "$OUT/planes-reopen-transcript.txt" | paste -sd';' -) =="
 

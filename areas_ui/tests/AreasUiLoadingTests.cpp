@@ -81,7 +81,7 @@ TEST_F(AreasUiLoadingTest, RegistersItsCommandsAndAnnouncesItself) {
     ASSERT_NE(cmd(), nullptr);
     EXPECT_EQ(cmd()->commandEntries().size(), 24u);
     EXPECT_TRUE(ZevaDbApp::isLoadedAreasUi());
-    EXPECT_FALSE(ZevaDbApp::isLoadedPlanesUi()) << "the planes stub loads without announcing itself";
+    EXPECT_TRUE(ZevaDbApp::isLoadedPlanesUi()) << "the planes plug-in it requires announces itself";
 
     const QelCmdEntry* options = cmd()->commandEntry(17005);
     ASSERT_NE(options, nullptr);

@@ -183,4 +183,14 @@ protected:
     std::unique_ptr<testkit::AttachedService<ZevaIfPlanes>> attachedPlanes;
 };
 
+// The loaded plug-ins as given, with or without the planes plug-in (which the areas plug-in
+// requires, so it is on the list as loaded).
+inline QzArray<CString> withPlanesUi(const QzArray<CString>& modules, bool withPlanes) {
+    QzArray<CString> out;
+    for (INT_PTR i = 0; i < modules.GetSize(); ++i)
+        if (modules[i] != L"ZevaPlanesUi") out.Add(modules[i]);
+    if (withPlanes) out.Add(L"ZevaPlanesUi");
+    return out;
+}
+
 } // namespace areastest

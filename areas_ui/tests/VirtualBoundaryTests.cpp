@@ -205,9 +205,7 @@ TEST_F(VirtualBoundaryTest, WithThePlanesPlugInBoundariesLieAtTheBottomOfTheirSt
     for (const bool withPlanes : {false, true}) {
         SCOPED_TRACE(withPlanes);
         eraseBoundaries();
-        QzArray<CString> modules = before;
-        if (withPlanes) modules.Add(L"ZevaPlanesUi");
-        ZevaDbApp::setLoadedUiModules(modules);
+        ZevaDbApp::setLoadedUiModules(areastest::withPlanesUi(before, withPlanes));
         run("ZEVA_AREA_VIRTUAL_BOUNDARY\n\n0,0,0\n5,0,0.7\n\n");
         const auto found = boundaries();
         ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());

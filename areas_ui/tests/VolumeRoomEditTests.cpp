@@ -139,9 +139,7 @@ TEST_F(VolumeRoomEditTest, AChangedStoryIsConnectedOnlyWithThePlanesPlugIn) {
     const QzArray<CString> before = ZevaDbApp::loadedUiModules();
     for (const bool withPlanes : {false, true}) {
         SCOPED_TRACE(withPlanes);
-        QzArray<CString> modules = before;
-        if (withPlanes) modules.Add(L"ZevaPlanesUi");
-        ZevaDbApp::setLoadedUiModules(modules);
+        ZevaDbApp::setLoadedUiModules(areastest::withPlanesUi(before, withPlanes));
         counting.connected = 0;
         std::wstring chosen;
         kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [&](kvui::DialogDriver& d) {

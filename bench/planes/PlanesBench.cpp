@@ -15,11 +15,9 @@ namespace {
 
 using Manager = ZevaDbPlanesManager;
 
-// The module lies beside the test programs until it joins the product folder.
 void loadPlanesModule() {
     static BenchHostSession session("planesbench", L"ZevaBaseDb");
     static bool loaded = [] {
-        KvRxDynamicLinker::instance()->addSearchFolder(ZEVA_PLANESDB_DIR);
         if (!KvRxDynamicLinker::instance()->loadModule(L"ZevaPlanesDb", false))
             throw std::runtime_error("the planes module did not load");
         return true;

@@ -3,7 +3,9 @@
 #include "PlanesTestUtil.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "kvdb/KvDbAuditInfo.h"
+#include "qelarch/QelDbMassElem.h"
 
 namespace {
 
@@ -273,6 +275,56 @@ TEST_F(PlanesConnectionTest, VisibilityDataListConnectedAndUnconnectedKindsApart
                                                           unconnected = {{Manager::kSlab, true}};
     EXPECT_EQ(data.connected, connected);
     EXPECT_EQ(data.unconnected, unconnected);
+}
+
+// The areas service as a volume room's group asks it: which group is a volume room, and the role
+// of each element (1 follows the room's top, 2 its bottom, others are bodies).
+struct VolumeRoomAreas : testkit::AreasDouble {
+    KvDbObjectId room;
+    std::map<KvDbObjectId, int> roles;
+    bool getTakeFromStory(const KvDbObject* o) override { return o != nullptr && o->objectId() == room; }
+    int getVolumePartIndex(const KvDbObject* o) override {
+        auto it = roles.find(o->objectId());
+        return it == roles.end() ? -1 : it->second;
+    }
+};
+
+// A volume room's group connected between 0.00 and 3.00: its body stands on the bottom with the
+// new height, the element that follows its top stays at the top, the one that follows its bottom
+// goes to the bottom. A group the areas service does not flag stays as it is.
+TEST_F(PlanesConnectionTest, AVolumeRoomGroupFollowsWithItsElements) {
+    VolumeRoomAreas areas;
+    testkit::AttachedService<ZevaIfAreas> attached(L"ZevaDbVarsAreasQuantities", &areas);
+    for (const bool flagged : {true, false}) {
+        SCOPED_TRACE(flagged);
+        auto element = [&](double z, double height) {
+            auto* e = new QelDbMassElem;
+            EXPECT_EQ(e->setBox(4, 3, height), Korv::eOk);
+            EXPECT_EQ(e->setLocation(KvGePoint3d(0, 0, z)), Korv::eOk);
+            return testkit::addEntity(db.get(), e);
+        };
+        const KvDbObjectId body = element(0.5, 2.5), top = element(3.0, 0.1), bottom = element(0.5, 0.1);
+        areas.roles = {{top, 1}, {bottom, 2}};
+        const KvDbObjectId group = testkit::addEntity(db.get(), new QelDbMassGroup);
+        QelDbMassGroup* g = nullptr;
+        ASSERT_EQ(kvdbOpenObject(g, group, KvDb::kForWrite), Korv::eOk);
+        for (const KvDbObjectId& id : {body, top, bottom}) ASSERT_EQ(g->addMember(id, QelDbMassGroup::kAdd), Korv::eOk);
+        resbuf* chain = QzDbXdata::createQzChain();
+        QzDbXdata::writeInt16(chain, L"GRV", 1);
+        (void)QzDbUtils::registerQZApp(db.get());
+        ASSERT_EQ(g->setXData(chain), Korv::eOk);
+        QzDbXdata::killChain(chain);
+        g->close();
+        areas.room = flagged ? group : KvDbObjectId();
+        ASSERT_TRUE(m->connect(group, Manager::kConnexTop));
+        QelDbMassElem* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, body, KvDb::kForRead), Korv::eOk);
+        EXPECT_NEAR(e->location().z, flagged ? 0.0 : 0.5, 1e-9);
+        EXPECT_NEAR(e->height(), flagged ? 3.0 : 2.5, 1e-9);
+        e->close();
+        EXPECT_NEAR(locationZ(top), 3.0, 1e-9);
+        EXPECT_NEAR(locationZ(bottom), flagged ? 0.0 : 0.5, 1e-9);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "kvcore/KvEdCommandStack.h"
 
 namespace {
@@ -216,6 +217,106 @@ TEST_F(PlanesMonitoringTest, TheServiceHandsChangedObjectsToTheManager) {
     m = manager(KvDb::kForRead);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->connectionCount(), 0u);
+}
+
+// The drawing's relation graph reports appended objects to the manager's message object: the
+// walls of one add-wall command are connected, until the monitoring stops.
+TEST_F(PlanesMonitoringTest, TheRelationGraphHandsAppendedObjectsToTheManagerWhileMonitored) {
+    ASSERT_NE(zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities"), nullptr) << "loaded with this module";
+    m->startMonitoring();
+    m->startMonitoring();  // a second start changes nothing
+    EXPECT_TRUE(m->isMonitoring(QelDbWall::desc()));
+    EXPECT_TRUE(m->isMonitoring(kvrxFindKvRxClass(L"QelDbDoor")));
+    m->close();
+    m = nullptr;
+    auto addWalls = [&](int count) {
+        KvEdCommandStack::Scope command(L"QELWALLADD");
+        Manager* pending = manager(KvDb::kForRead);
+        pending->reset();
+        pending->setJigglerInfo(nullptr, true, Manager::kConnexTop, 0.0, -0.25);
+        pending->close();
+        std::vector<KvDbObjectId> ids;
+        for (int i = 0; i < count; ++i) ids.push_back(wall(4.0 * i, 4.0 * i + 4, 1.0));
+        return ids;
+    };
+    for (const KvDbObjectId& id : addWalls(3)) {
+        QelDbWall* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+        EXPECT_NEAR(w->location().z, 0.0, 1e-9);
+        EXPECT_NEAR(w->baseHeight(), 2.75, 1e-9);
+        w->close();
+        EXPECT_EQ(mark(id, L"HANDLE"), std::wstring(id.handle().ascii().c_str()));
+    }
+    m = manager(KvDb::kForRead);
+    EXPECT_EQ(m->connectionCount(), 3u);
+    m->stopMonitoring();
+    EXPECT_FALSE(m->isMonitoring(QelDbWall::desc()));
+    EXPECT_FALSE(m->isMonitoring(kvrxFindKvRxClass(L"QelDbDoor")));
+    m->close();
+    m = nullptr;
+    const KvDbObjectId after = addWalls(1).front();
+    EXPECT_EQ(mark(after, L"HANDLE"), L"-") << "no longer reported";
+    m = manager(KvDb::kForRead);
+    EXPECT_EQ(m->connectionCount(), 3u);
+}
+
+// Without the priorities service the connectable kinds are not followed; the others are.
+TEST_F(PlanesMonitoringTest, WithoutThePrioritiesServiceOnlyTheOtherKindsAreMonitored) {
+    KvRxClass* vars = kvrxFindKvRxClass(L"ZevaDbVarsPriorities");
+    ASSERT_NE(vars, nullptr);
+    KvRxObject* priorities = vars->delX(ZevaIfPriorities::desc());
+    m->startMonitoring();
+    EXPECT_FALSE(m->isMonitoring(QelDbWall::desc()));
+    EXPECT_FALSE(m->isMonitoring(QelDbSlab::desc()));
+    EXPECT_TRUE(m->isMonitoring(kvrxFindKvRxClass(L"QelDbDoor")));
+    if (priorities != nullptr) vars->addX(ZevaIfPriorities::desc(), priorities);
+}
+
+// A beam or brace added from the member under the cursor is joined to it when the host reports
+// member connections for it; a brace then keeps its end on that member and only its start goes
+// to the plane. Without connections nothing is joined and the brace moves whole.
+TEST_F(PlanesMonitoringTest, MembersAddedFromTheMemberUnderTheCursorAreJoinedToIt) {
+    auto column = [&](double x) {
+        auto* c = new QelsDbMember;
+        EXPECT_EQ(c->set(KvGePoint3d(x, 0, 0), KvGePoint3d(x, 0, 3), QelsDbMember::kColumn), Korv::eOk);
+        return testkit::addEntity(db.get(), c);
+    };
+    const KvDbObjectId under = column(0.0), other = column(8.0);
+    const struct {
+        int type;
+        bool joinedBefore;
+        KvGePoint3d start, end;          // as drawn
+        KvGePoint3d placedStart, placedEnd;
+    } cases[] = {
+        {QelsDbMember::kBeam, true, {0, 0, 2}, {4, 0, 2.5}, {0, 0, 3}, {4, 0, 3}},
+        {QelsDbMember::kBeam, false, {0, 0, 2}, {4, 0, 2.5}, {0, 0, 3}, {4, 0, 3}},
+        {QelsDbMember::kBrace, true, {4, 0, 0.5}, {0, 0, 2}, {4, 0, 3}, {0, 0, 2}},
+        {QelsDbMember::kBrace, false, {4, 0, 0.5}, {0, 0, 2}, {4, 0, 3}, {0, 0, 4.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " joined " << c.joinedBefore);
+        m->reset();
+        m->setJigglerInfo(nullptr, true, Manager::kConnexTop, 0.0, 0.0);
+        m->setApertureId(under);
+        auto* member = new QelsDbMember;
+        ASSERT_EQ(member->set(c.start, c.end, c.type), Korv::eOk);
+        if (c.joinedBefore) {
+            QelsDbMember* o = nullptr;
+            ASSERT_EQ(kvdbOpenObject(o, other, KvDb::kForRead), Korv::eOk);
+            ASSERT_EQ(member->connectToMember(o), Korv::eOk);
+            o->close();
+        }
+        const KvDbObjectId id = appendReported(member);
+        QelsDbMember* placed = nullptr;
+        ASSERT_EQ(kvdbOpenObject(placed, id, KvDb::kForRead), Korv::eOk);
+        EXPECT_NEAR(placed->startPoint().distanceTo(c.placedStart), 0.0, 1e-9);
+        EXPECT_NEAR(placed->endPoint().distanceTo(c.placedEnd), 0.0, 1e-9);
+        const std::vector<KvDbObjectId> expected =
+            c.joinedBefore ? std::vector<KvDbObjectId>{other, under} : std::vector<KvDbObjectId>{};
+        EXPECT_EQ(placed->memberConnections(), expected);
+        placed->close();
+        EXPECT_EQ(m->getApertureId().isNull(), c.joinedBefore) << "the member under the cursor is used once";
+    }
 }
 
 } // namespace

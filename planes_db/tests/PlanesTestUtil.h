@@ -27,7 +27,6 @@ struct PlanesTest : testkit::HostFixture {
     void SetUp() override {
         moduleStubs = false;  // the module itself, not its stand-in
         HostFixture::SetUp();
-        linker()->addSearchFolder(ZEVA_PLANESDB_DIR);
         ASSERT_TRUE(loadModule(L"ZevaPlanesDb"));
         ASSERT_NE(ZevaDbAppPlanes::getApp(), nullptr);
         db.reset(new KvDbDatabase());

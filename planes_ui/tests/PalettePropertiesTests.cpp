@@ -13,6 +13,7 @@
 #include "kvcore/KvOpm.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelbase/QelDbAnchor.h"
 #include "qelbase/QelDbProject.h"
 #include "qelbase/QelDynamicPropertyRegistry.h"
 
@@ -59,6 +60,25 @@ struct PalettePropertiesTest : PlanesUiTest {
         return s;
     }
     std::wstring text(const std::wstring& entry) { return palette.value(entry).text(); }
+    // A column anchored to `reference` (an anchor to a reference), its connection governed by it.
+    KvDbObjectId anchoredColumn(const KvDbObjectId& reference) {
+        const KvDbObjectId id = member(QelsDbMember::kColumn, false);
+        QelsDbMember* column = nullptr;
+        EXPECT_EQ(kvdbOpenObject(column, id, KvDb::kForWrite), Korv::eOk);
+        auto* anchor = new QelDbAnchorToRef;
+        EXPECT_EQ(anchor->setReferenceId(reference), Korv::eOk);
+        EXPECT_EQ(column->setAnchor(anchor), Korv::eOk);
+        anchor->close();
+        column->close();
+        return id;
+    }
+    KvDbObjectId connectedWall() {
+        const KvDbObjectId w = wall(0, 4);
+        Manager* pm = manager(KvDb::kForWrite);
+        EXPECT_TRUE(pm != nullptr && pm->connect(w, Manager::kConnexTop));
+        if (pm) pm->close();
+        return w;
+    }
 };
 
 TEST_F(PalettePropertiesTest, StatesFollowTheKindTheConnectionAndTheAlignment) {
@@ -71,6 +91,9 @@ TEST_F(PalettePropertiesTest, StatesFollowTheKindTheConnectionAndTheAlignment) {
         {"connected column", [&] { return member(QelsDbMember::kColumn, true); }, "e-rerer"},
         {"beam aligned to the upper plane", [&] { return member(QelsDbMember::kBeam, true); }, "eererr-"},
         {"unconnected mass element", [&] { return testkit::addEntity(db, new QelDbMassElem); }, "e---rr-"},
+        {"column governed by the connected wall it is anchored to", [&] { return anchoredColumn(connectedWall()); },
+         "r------"},
+        {"column anchored to an unconnected wall", [&] { return anchoredColumn(wall(0, 4)); }, "e-rrrrr"},
     };
     for (const Case& c : cases) {
         palette.select({c.make()});
@@ -204,6 +227,34 @@ TEST_F(PalettePropertiesTest, TheEntriesComeAndGoWithThePlugin) {
     EXPECT_EQ(registry->flagsOf(L"QelDbEntity", 59), -1);
     EXPECT_EQ(registry->flagsOf(L"QelDbWall", 66), -1);
     zeva::planes::registerPaletteEntries();  // as the plug-in left them
+}
+
+} // namespace
+
+namespace {
+
+// An object whose connection its anchor's object governs takes no connection of its own from the
+// palette, nor from the manager's placement: the wall it hangs on decides.
+TEST_F(PalettePropertiesTest, AnAnchoredObjectKeepsTheConnectionOfWhatItIsAnchoredTo) {
+    const KvDbObjectId column = anchoredColumn(connectedWall());
+    palette.select({column});
+    EXPECT_EQ(palette.value(kConn).value.lVal, 1) << "connected through its anchor";
+    // Whatever the palette lets through, the answer does not matter here: nothing may change.
+    (void)palette.setValue(kConn, _variant_t(0L));
+    (void)palette.setValue(kOffUp, _variant_t(L"-0.5"));
+    Manager* pm = manager(KvDb::kForRead);
+    ASSERT_NE(pm, nullptr);
+    bool viaAnchor = false;
+    EXPECT_TRUE(pm->isConnected(column, viaAnchor));
+    EXPECT_TRUE(viaAnchor);
+    EXPECT_EQ(pm->connectionCount(), 1u) << "only the wall has a record";
+    pm->close();
+    QelsDbMember* m = nullptr;
+    ASSERT_EQ(kvdbOpenObject(m, column, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(m->endPoint().z, 2.0, 1e-9) << "the column is where it was";
+    m->close();
+    palette.select({column});
+    EXPECT_EQ(states(), "r------");
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "ZevaPlanesUi/QzUiPlanesReactor.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdWblock.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbIdMapping.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelbase/QelDbGeo.h"
@@ -218,6 +220,38 @@ TEST_F(PlanesUiModuleTest, TheMonitorRecordsTheMemberUnderTheCursor) {
     EXPECT_NE(aperture(), far);
     EXPECT_EQ(hover(loose), Korv::eOk);
     EXPECT_EQ(aperture(), loose);
+}
+
+// A write-block of objects, or of the whole drawing, into a drawing without planes carries the
+// origin's manager along under "QZ_DIX": its planes, was-cloned set, and the copied wall connected.
+TEST_F(PlanesUiModuleTest, AWriteBlockIntoADrawingWithoutPlanesCarriesTheManagerAlong) {
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "whole drawing" : "objects");
+        newDrawing();
+        const KvDbObjectId w = wall(0, 4);
+        Manager* m = manager(KvDb::kForWrite);
+        ASSERT_NE(m, nullptr);
+        ASSERT_TRUE(m->connect(w, Manager::kConnexBottom));
+        m->close();
+        KvDbDatabase dest;
+        KvDbObjectIdArray ids;
+        ids.append(w);
+        ASSERT_EQ(whole ? kvcore::wblockDrawing(&dest, db) : kvcore::wblockObjects(&dest, ids, KvGePoint3d()),
+                  Korv::eOk);
+        EXPECT_FALSE(app->reactor()->objectsWblock() || app->reactor()->wholeDrawingWblock()) << "ended";
+        Manager* copy = nullptr;
+        ASSERT_EQ(Manager::open(copy, KvDb::kForRead, &dest), Korv::eOk);
+        EXPECT_EQ(copy->planeCount(), 2u);
+        EXPECT_TRUE(copy->wasCloned());
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, dest.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray copied = ms->entityIds();
+        ms->close();
+        ASSERT_EQ(copied.length(), 1);
+        bool viaAnchor = false;
+        EXPECT_TRUE(copy->isConnected(copied[0], viaAnchor)) << "the record follows the copy";
+        copy->close();
+    }
 }
 
 TEST_F(PlanesUiModuleTest, AnObjectsWriteBlockIntoADrawingWithPlanesMarksItCloned) {

@@ -24,7 +24,6 @@ struct PlanesUiTest : testkit::HostFixture {
     void SetUp() override {
         moduleStubs = false;  // the planes modules themselves, not their stand-ins
         HostFixture::SetUp();
-        linker()->addSearchFolder(ZEVA_PLANESDB_DIR);
         ASSERT_TRUE(loadModule(L"ZevaPlanesUi"));
         app = ZevaUiAppPlanes::getApp();
         ASSERT_NE(app, nullptr);

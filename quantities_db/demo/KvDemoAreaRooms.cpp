@@ -6,7 +6,9 @@
 // it (the plug-in comes later): at the start of every command it pushes the command on
 // the module's command stack, at the end it works off the queue of changed rooms.
 // ROOMLIST prints every room of the drawing as ROOMCREATE does.
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -25,26 +27,67 @@
 #include "kvrx/KvRxObject.h"
 
 namespace {
-// The sample house has no reference planes: its one story reaches 2.75 m above
-// the working elevation, so that the story manager finds the walls standing on it.
+// The sample house has no reference planes: its one story reaches 2.75 m above the working
+// elevation, so that the story manager finds the walls standing on it. When the planes module
+// is loaded, a drawing it gave planes answers with them, and every other call goes to it.
 class SampleStory : public ZevaIfPlanes {
 public:
-    void getConnectionElevations(const KvDbEntity*, bool& connected, double& bottom, double& top, bool) override {
+    ZevaIfPlanes* planes = nullptr;  // the planes module's own service, if any
+
+    Korv::ErrorStatus getConnection(const KvDbEntity* entity, bool& connected, double& bottom, double& top,
+                                    double& bottomOffset, double& topOffset, Korv::UInt32& topPlaneId,
+                                    Korv::UInt32& bottomPlaneId, int& type, bool flag) override {
+        if (planes == nullptr) return Korv::eNothingThere;
+        return planes->getConnection(entity, connected, bottom, top, bottomOffset, topOffset, topPlaneId,
+                                     bottomPlaneId, type, flag);
+    }
+    void getConnectionElevations(const KvDbEntity* entity, bool& connected, double& bottom, double& top,
+                                 bool flag) override {
+        // The planes module writes nothing for a drawing without planes.
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        bool c = false;
+        double b = none, t = none;
+        if (planes != nullptr) planes->getConnectionElevations(entity, c, b, t, flag);
+        if (!std::isnan(b) && !std::isnan(t)) {
+            connected = c;
+            bottom = b;
+            top = t;
+            return;
+        }
         connected = false;
         bottom = 0.0;
         top = 2.75;
     }
-    bool connectEntity(KvDbEntity*, bool) override { return false; }
+    bool setConnection(KvDbEntity* entity, double& bottom, double& top, double& bottomOffset, double& topOffset,
+                       Korv::UInt32& topPlaneId, Korv::UInt32& bottomPlaneId, int type) override {
+        return planes != nullptr &&
+               planes->setConnection(entity, bottom, top, bottomOffset, topOffset, topPlaneId, bottomPlaneId, type);
+    }
+    bool connectEntity(KvDbEntity* entity, bool connect) override {
+        return planes != nullptr && planes->connectEntity(entity, connect);
+    }
+    void notifyObjectChanged(const KvDbObject* object) override {
+        if (planes != nullptr) planes->notifyObjectChanged(object);
+    }
+    void setClassVisible(KvRxClass* cls, bool visible) override {
+        if (planes != nullptr) planes->setClassVisible(cls, visible);
+    }
 };
 
-void ensureStory() {
+SampleStory& sampleStory() {
     static SampleStory story;
-    if (zevaQueryService<ZevaIfPlanes>(L"ZevaDbVarsPlanes") != nullptr) return;
+    return story;
+}
+
+void ensureStory() {
+    SampleStory& story = sampleStory();
     ZevaIfPlanes::rxInit();
     KvRxClass* settings = kvrxFindKvRxClass(L"ZevaDbVarsPlanes");
     if (settings == nullptr)
         settings = newKvRxClass(L"ZevaDbVarsPlanes", L"KvRxObject", 0, 0, 0, nullptr, nullptr, nullptr);
-    if (settings != nullptr) settings->addX(ZevaIfPlanes::desc(), &story);
+    if (settings == nullptr || settings->getX(ZevaIfPlanes::desc()) == &story) return;
+    story.planes = ZevaIfPlanes::cast(settings->getX(ZevaIfPlanes::desc()));
+    settings->addX(ZevaIfPlanes::desc(), &story);
 }
 
 void printRoom(const ZevaDbAreaRoom* room) {
@@ -111,7 +154,18 @@ void kvDemoSampleStory() {
     kvutPrintf(L"Sample story: 0.00 to 2.75\n");
 }
 
-void kvDemoRoomProtocolOff() { kvedEditor()->removeReactor(&gProtocol); }
+void kvDemoRoomProtocolOff() {
+    kvedEditor()->removeReactor(&gProtocol);
+    // The planes module's service comes back as it was.
+    KvRxClass* settings = kvrxFindKvRxClass(L"ZevaDbVarsPlanes");
+    SampleStory& story = sampleStory();
+    if (settings == nullptr || settings->getX(ZevaIfPlanes::desc()) != &story) return;
+    if (story.planes != nullptr)
+        settings->addX(ZevaIfPlanes::desc(), story.planes);
+    else
+        settings->delX(ZevaIfPlanes::desc());
+    story.planes = nullptr;
+}
 
 void kvDemoRoomList() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();

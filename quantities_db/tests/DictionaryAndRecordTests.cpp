@@ -1,5 +1,6 @@
 // The nine dictionaries and the global areas record.
 #include "QntTestUtil.h"
+#include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
@@ -323,5 +324,10 @@ TEST_F(GlobalRecordTest, GroupingManagerKeepsOneOutlinePerKeyAndIsNotFiled) {
     EXPECT_TRUE(obj->isReadEnabled() && !obj->isWriteEnabled()) << "open for read again";
     obj->close();
     EXPECT_FALSE(data.connectToDummyStory(nullptr, L"OG"));
+    // The planes module comes with this one: its service is taken away for the case without it.
+    KvRxClass* planesVars = kvrxFindKvRxClass(L"ZevaDbVarsPlanes");
+    ASSERT_NE(planesVars, nullptr);
+    KvRxObject* planes = planesVars->delX(ZevaIfPlanes::desc());
     EXPECT_FALSE(data.applyStoryConnectionData(nullptr, KvDbObjectId())) << "no planes service";
+    if (planes != nullptr) planesVars->addX(ZevaIfPlanes::desc(), planes);
 }

@@ -304,8 +304,8 @@ TEST_F(ModuleTest, CatalogueSessionsAndRefusedTypes) {
 
 namespace {
 
-// Without the stand-ins of the priorities and planes modules, and with missing required
-// modules treated as errors, the module does not load.
+// Without the stand-ins of not-yet-built modules, and with missing required modules treated
+// as errors, the module loads: every module it requires is in the product.
 struct StrictLoadTest : testkit::HostFixture {
     void SetUp() override {
         moduleStubs = false;
@@ -313,11 +313,11 @@ struct StrictLoadTest : testkit::HostFixture {
     }
 };
 
-TEST_F(StrictLoadTest, AnAbsentRequiredModuleIsReportedAndTheLoadFails) {
+TEST_F(StrictLoadTest, EveryRequiredModuleIsInTheProductSoAStrictLoadSucceeds) {
     setStrictRequiredModules(true);
-    EXPECT_FALSE(linker()->loadModule(L"ZevaGaebExportDb", false));
-    EXPECT_NE(linker()->lastError().find(L"ZevaPlanesDb"), std::wstring::npos) << kv::toUtf8(linker()->lastError());
-    EXPECT_EQ(zevaQueryService<ZevaIfGaebExport>(L"ZevaDbVarsGaebExport"), nullptr);
+    EXPECT_TRUE(linker()->loadModule(L"ZevaGaebExportDb", false)) << kv::toUtf8(linker()->lastError());
+    EXPECT_TRUE(linker()->isModuleLoaded(L"ZevaPlanesDb"));
+    EXPECT_NE(zevaQueryService<ZevaIfGaebExport>(L"ZevaDbVarsGaebExport"), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kvbase/strings.h"
@@ -13,6 +14,9 @@
 #include "kvcore/KvEdGrips.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
+#include "kvcore/KvEdWblock.h"
+#include "kvcore/KvEditorReactor.h"
+#include "kvdb/KvDbIdMapping.h"
 #include "kvcore/KvHostClasses.h"
 #include "kvdb/kvdb.h"
 #include "mfcx/CWnd.h"
@@ -328,4 +332,50 @@ TEST(KvEdFrame, TheFocusGoesToTheDockedCommandLineUnlessAPaletteKeepsIt) {
     EXPECT_EQ(::GetParent(kvedGetKorvDockCmdLine()->m_hWnd), frame->m_hWnd);
     ::DestroyWindow(palette);
     gKeep = 0;
+}
+
+namespace {
+// Keeps the write-block events it hears; answers `answer` to the translation.
+struct WblockEvents : KvEditorReactor {
+    std::vector<std::string> heard;
+    Korv::ErrorStatus answer = Korv::eOk;
+    void beginWblock(KvDbDatabase*, KvDbDatabase* from, const KvGePoint3d*& at) override {
+        heard.push_back(at != nullptr && from != nullptr ? "begin objects" : "begin objects ?");
+    }
+    void beginWblock(KvDbDatabase*, KvDbDatabase* from) override {
+        heard.push_back(from != nullptr ? "begin drawing" : "begin drawing ?");
+    }
+    void beginDeepCloneXlation(KvDbIdMapping& map, Korv::ErrorStatus* status) override {
+        KvDbDatabase* dest = nullptr;
+        heard.push_back("xlation " + std::to_string(static_cast<int>(map.deepCloneContext())) +
+                        (map.destDb(dest) == Korv::eOk && dest != nullptr ? "" : " ?"));
+        *status = answer;
+    }
+    void endWblock(KvDbDatabase*) override { heard.push_back("end"); }
+    void abortWblock(KvDbDatabase*) override { heard.push_back("abort"); }
+};
+} // namespace
+
+TEST(KvEdWblock, AWriteBlockIsAnnouncedAndAReactorsRefusalAbortsIt) {
+    KvDbDatabase from, to;
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, from.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId line;
+    ASSERT_EQ(ms->appendKvDbEntity(line, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0))), Korv::eOk);
+    ms->close();
+    KvDbObjectIdArray ids;
+    ids.append(line);
+    WblockEvents events;
+    kvedEditor()->addReactor(&events);
+    EXPECT_EQ(kvcore::wblockObjects(&to, KvDbObjectIdArray(), KvGePoint3d()), Korv::eBadInput);
+    EXPECT_EQ(kvcore::wblockObjects(&to, ids, KvGePoint3d()), Korv::eOk);
+    EXPECT_EQ(kvcore::wblockDrawing(&to, &from), Korv::eOk);
+    events.answer = Korv::eNotApplicable;
+    EXPECT_EQ(kvcore::wblockObjects(&to, ids, KvGePoint3d()), Korv::eNotApplicable);
+    kvedEditor()->removeReactor(&events);
+    EXPECT_EQ(events.heard, (std::vector<std::string>{"begin objects", "xlation 7", "end", "begin drawing",
+                                                      "xlation 7", "end", "begin objects", "xlation 7", "abort"}));
+    ASSERT_EQ(kvdbOpenObject(ms, to.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(ms->entityIds().length(), 3) << "a refused translation leaves its copies: the caller decides";
+    ms->close();
 }

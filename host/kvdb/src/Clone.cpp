@@ -429,5 +429,7 @@ Korv::ErrorStatus KvDbDatabase::deepCloneObjects(const KvDbObjectIdArray& ids, c
 
 Korv::ErrorStatus KvDbDatabase::wblockCloneObjects(const KvDbObjectIdArray& ids, const KvDbObjectId& owner,
                                                    KvDbIdMapping& map, KvDb::DuplicateRecordCloning drc, bool) {
-    return cloneObjects(this, ids, owner, map, drc, KvDb::kDcWblkObjects, true);
+    // A mapping of a write-block keeps its context: what is cloned into it belongs to that write-block.
+    const KvDb::DeepCloneType ctx = map.deepCloneContext() == KvDb::kDcWblock ? KvDb::kDcWblock : KvDb::kDcWblkObjects;
+    return cloneObjects(this, ids, owner, map, drc, ctx, true);
 }

@@ -62,6 +62,15 @@ KvGeVector3d QelsDbMember::axis() const {
 
 double QelsDbMember::length() const { return (mEnd - mStart).length(); }
 
+Korv::ErrorStatus QelsDbMember::connectToMember(const QelsDbMember* other) {
+    if (!isWriteEnabled()) return Korv::eNeedsWriteOpen;
+    if (other == nullptr || other == this || other->objectId() == objectId()) return Korv::eBadInput;
+    const KvDbObjectId id = other->objectId();
+    if (std::find(mMemberConnections.begin(), mMemberConnections.end(), id) == mMemberConnections.end())
+        mMemberConnections.push_back(id);
+    return Korv::eOk;
+}
+
 KvGePoint3d QelsDbMember::closestPointTo(const KvGePoint3d& point, bool extend) const {
     assertReadEnabled();
     const KvGeVector3d d = mEnd - mStart;

@@ -932,3 +932,34 @@ TEST(QelWallConnections, StackedWallsAreNotConnectedAndMovedWallsKeepTheirShape)
     EXPECT_TRUE(w->location().isEqualTo(KvGePoint3d(-4, 0, 0)));
     w->close();
 }
+
+TEST(QelsDbMember, MemberConnectionsAreKeptOnceInJoiningOrder) {
+    KvDbDatabase db;
+    auto add = [&](double x) {
+        auto* m = new QelsDbMember;
+        EXPECT_EQ(m->set(KvGePoint3d(x, 0, 0), KvGePoint3d(x, 0, 3), QelsDbMember::kColumn), Korv::eOk);
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(ms->appendKvDbEntity(id, m), Korv::eOk);
+        ms->close();
+        m->close();
+        return id;
+    };
+    const KvDbObjectId a = add(0), b = add(2), c = add(4);
+    QelsDbMember *ma = nullptr, *mb = nullptr, *mc = nullptr;
+    ASSERT_EQ(kvdbOpenObject(mb, b, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(mc, c, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(ma, a, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(ma->connectToMember(mb), Korv::eNeedsWriteOpen);
+    ASSERT_EQ(ma->upgradeOpen(), Korv::eOk);
+    EXPECT_EQ(ma->connectToMember(nullptr), Korv::eBadInput);
+    EXPECT_EQ(ma->connectToMember(ma), Korv::eBadInput);
+    EXPECT_EQ(ma->connectToMember(mc), Korv::eOk);
+    EXPECT_EQ(ma->connectToMember(mb), Korv::eOk);
+    EXPECT_EQ(ma->connectToMember(mc), Korv::eOk);
+    EXPECT_EQ(ma->memberConnections(), (std::vector<KvDbObjectId>{c, b}));
+    ma->close();
+    mb->close();
+    mc->close();
+}

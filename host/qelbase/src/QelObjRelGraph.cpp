@@ -1,5 +1,6 @@
 #include "qelbase/QelObjRelGraph.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbObject.h"
 #include "qelbase/QelEcsData.h"
+#include "qelbase/QelMsgObject.h"
 
 namespace {
 
@@ -42,7 +44,10 @@ QelObjRelGraph* noted(const KvDbDatabase* db, const KvDbObject* obj) {
 }
 
 void GraphDropper::objectAppended(const KvDbDatabase* db, const KvDbObject* obj) {
-    if (QelObjRelGraph* graph = noted(db, obj)) (void)graph->notifyWatchers(obj, QelObjRelGraph::kWatchAppended);
+    QelObjRelGraph* graph = noted(db, obj);
+    if (graph == nullptr) return;
+    (void)graph->notifyWatchers(obj, QelObjRelGraph::kWatchAppended);
+    (void)graph->notifyMsgObjects(obj);
 }
 
 void GraphDropper::objectOpenedForModify(const KvDbDatabase* db, const KvDbObject* obj) { (void)noted(db, obj); }
@@ -116,3 +121,13 @@ Korv::ErrorStatus QelObjRelGraph::release(const KvDbObjectId& object) {
 }
 
 bool QelObjRelGraph::isHeld(const KvDbObjectId& object) const { return mHeld.contains(object); }
+
+void QelObjRelGraph::dropMsgObject(const QelMsgObject* msg) {
+    for (auto& entry : registry().graphs) {
+        auto& list = entry.second->mMsgObjects;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const MsgRegistration& r) { return r.msg == msg; }),
+                   list.end());
+    }
+}
+
+QelMsgObject::~QelMsgObject() { QelObjRelGraph::dropMsgObject(this); }

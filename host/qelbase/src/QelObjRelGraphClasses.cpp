@@ -7,6 +7,7 @@
 #include "kvdb/KvDbObject.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxObject.h"
+#include "qelbase/QelMsgObject.h"
 #include "qelbase/QelObjRelGraph.h"
 
 namespace {
@@ -237,5 +238,50 @@ int QelObjRelGraph::notifyWatchers(const KvDbObject* changed, int event) const {
         ++told;
     }
     if (opened != nullptr) opened->close();
+    return told;
+}
+
+namespace {
+bool (*gCommandQuery)() = nullptr;
+} // namespace
+
+void QelObjRelGraph::setCommandQuery(bool (*query)()) { gCommandQuery = query; }
+
+Korv::ErrorStatus QelObjRelGraph::addMsgObject(KvRxClass* cls, QelMsgObject* msg, bool notify) {
+    if (cls == nullptr || msg == nullptr) return Korv::eBadInput;
+    for (MsgRegistration& r : mMsgObjects)
+        if (r.cls == cls && r.msg == msg) {
+            r.notify = notify;
+            return Korv::eOk;
+        }
+    mMsgObjects.push_back({cls, msg, notify});
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelObjRelGraph::removeMsgObject(KvRxClass* cls, QelMsgObject* msg) {
+    auto it = std::find_if(mMsgObjects.begin(), mMsgObjects.end(),
+                           [&](const MsgRegistration& r) { return r.cls == cls && r.msg == msg; });
+    if (it == mMsgObjects.end()) return Korv::eKeyAbsent;
+    mMsgObjects.erase(it);
+    return Korv::eOk;
+}
+
+bool QelObjRelGraph::hasMsgObject(const KvRxClass* cls, const QelMsgObject* msg) const {
+    return std::any_of(mMsgObjects.begin(), mMsgObjects.end(),
+                       [&](const MsgRegistration& r) { return r.cls == cls && r.msg == msg; });
+}
+
+int QelObjRelGraph::notifyMsgObjects(const KvDbObject* appended) const {
+    if (appended == nullptr || isSuspended() || mMsgObjects.empty()) return 0;
+    const int code = gCommandQuery != nullptr && gCommandQuery() ? QelMsgObject::kAppendedInCommand
+                                                                 : QelMsgObject::kAppended;
+    // A handler may change the registrations: work on a copy, and tell only those still there.
+    const std::vector<MsgRegistration> list = mMsgObjects;
+    int told = 0;
+    for (const MsgRegistration& r : list) {
+        if (!r.notify || r.cls != appended->isA() || !hasMsgObject(r.cls, r.msg)) continue;
+        r.msg->onMessage(appended, code);
+        ++told;
+    }
     return told;
 }

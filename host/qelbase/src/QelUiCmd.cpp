@@ -7,7 +7,15 @@
 #include "kvcore/KvEdInput.h"
 #include "mfcx/CWnd.h"
 #include "qelbase/QelApp.h"
+#include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelResMgr.h"
+
+namespace {
+// The object-relation graph tells message objects whether an object was appended inside a
+// command; the editor's command stack knows.
+bool commandRunning() { return !KvEdCommandStack::instance().activeCommands().empty(); }
+const bool gCommandQueryInstalled = (QelObjRelGraph::setCommandQuery(&commandRunning), true);
+} // namespace
 
 Korv::ErrorStatus QelCmdEntry::run() const {
     if (globalName.empty()) return Korv::eBadInput;

@@ -1,6 +1,7 @@
 // Relations between classes on the object relation graph.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelDbGeo.h"
+#include "qelbase/QelMsgObject.h"
 #include "qelbase/QelObjRelGraph.h"
 
 namespace {
@@ -274,4 +276,63 @@ TEST(QelObjRelGraphClassesTest, AWatchedClassReportsEveryAppendModificationAndEr
     (void)file(db, L"L2", new Listener);
     EXPECT_TRUE(gWatched.empty());
     QelObjRelGraph::setWatchMessage(Referrer::desc(), nullptr);
+}
+
+namespace {
+// A message object that keeps what it is told, and whether the object was open for write.
+struct KeepingMsgObject : QelMsgObject {
+    std::vector<std::pair<const KvRxClass*, int>> told;
+    bool writable = true;
+    void onMessage(const KvDbObject* object, int code) override {
+        told.emplace_back(object->isA(), code);
+        writable = writable && object->isWriteEnabled();
+    }
+};
+bool gInCommand = false;
+bool inCommand() { return gInCommand; }
+} // namespace
+
+TEST(QelObjRelGraphClassesTest, MessageObjectsHearOfAppendedObjectsOfTheirClassWhileSwitchedOn) {
+    qelbase::initFrameworkClasses();
+    Referrer::rxInit();
+    Listener::rxInit();
+    Target::rxInit();
+    SubListener::rxInit();
+    kvrxBuildClassHierarchy();
+    KvDbDatabase db;
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(&db);
+    ASSERT_NE(graph, nullptr);
+    auto msg = std::make_unique<KeepingMsgObject>();
+    EXPECT_EQ(graph->addMsgObject(nullptr, msg.get(), true), Korv::eBadInput);
+    EXPECT_EQ(graph->removeMsgObject(Target::desc(), msg.get()), Korv::eKeyAbsent);
+    ASSERT_EQ(graph->addMsgObject(Target::desc(), msg.get(), true), Korv::eOk);
+    ASSERT_EQ(graph->addMsgObject(Listener::desc(), msg.get(), false), Korv::eOk);
+    QelObjRelGraph::setCommandQuery(&inCommand);
+
+    (void)file(db, L"T1", new Target);
+    gInCommand = true;
+    (void)file(db, L"T2", new Target);
+    (void)file(db, L"L1", new Listener);     // switched off
+    (void)file(db, L"S1", new SubListener);  // exact classes only
+    gInCommand = false;
+    using Event = std::pair<const KvRxClass*, int>;
+    EXPECT_EQ(msg->told, (std::vector<Event>{{Target::desc(), 1}, {Target::desc(), 5}}));
+    EXPECT_TRUE(msg->writable) << "an appended object is reported while it is open for write";
+
+    msg->told.clear();
+    ASSERT_EQ(graph->addMsgObject(Listener::desc(), msg.get(), true), Korv::eOk) << "switched on again";
+    graph->suspend();
+    (void)file(db, L"L2", new Listener);
+    graph->resume();
+    (void)file(db, L"L3", new Listener);
+    ASSERT_EQ(graph->removeMsgObject(Target::desc(), msg.get()), Korv::eOk);
+    (void)file(db, L"T3", new Target);
+    EXPECT_EQ(msg->told, (std::vector<Event>{{Listener::desc(), 1}})) << "not while suspended, nor once removed";
+
+    // A destroyed message object is gone from the graph: later appends reach nobody.
+    msg.reset();
+    EXPECT_FALSE(graph->hasMsgObject(Listener::desc(), nullptr));
+    EXPECT_EQ(graph->notifyMsgObjects(nullptr), 0);
+    (void)file(db, L"L4", new Listener);
+    QelObjRelGraph::setCommandQuery(nullptr);
 }

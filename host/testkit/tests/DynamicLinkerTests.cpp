@@ -211,12 +211,12 @@ TEST_F(DynamicLinker, LinkDependencyIsStartedFirstAndStoppedAfter) {
 }
 
 TEST_F(DynamicLinker, StubsStandInForRequiredModulesNotBuiltYet) {
-    setenv("KVTEST_EXTRA_REQUIRED", "ZevaPlanesUi", 1);
+    setenv("KVTEST_EXTRA_REQUIRED", "ZevaPrioritiesUi", 1);
     setStrictRequiredModules(true);
     ASSERT_TRUE(loadModule(L"KvTestClient")) << "strict: the stub (or the real module) is found";
-    EXPECT_TRUE(linker()->isModuleLoaded(L"ZevaPlanesUi"));
+    EXPECT_TRUE(linker()->isModuleLoaded(L"ZevaPrioritiesUi"));
     ASSERT_TRUE(unloadModule(L"KvTestClient"));
-    EXPECT_FALSE(linker()->isModuleLoaded(L"ZevaPlanesUi"));
+    EXPECT_FALSE(linker()->isModuleLoaded(L"ZevaPrioritiesUi"));
     unsetenv("KVTEST_EXTRA_REQUIRED");
 }
 

@@ -22,6 +22,8 @@ public:
     [[nodiscard]] KvRx::AppRetCode initApp() override;
     [[nodiscard]] KvRx::AppRetCode exitApp() override;
     [[nodiscard]] KvRx::AppRetCode initDwg() override;
+    /// Stops the monitoring of the drawing's planes manager (not for a proxy settings object).
+    [[nodiscard]] KvRx::AppRetCode exitDwg() override;
     [[nodiscard]] KvRx::AppRetCode saveDwg() override;
     void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) override;
     void getRequiredModules(QelRmCStringArray& modules) override;

@@ -21,8 +21,11 @@
 #include "kvbase/KvArray.h"
 #include "qelbase/QelRmCString.h"
 
+class JnPlanesMsgObject;
+class QelsDbMember;
 class KvDbAuditInfo;
 class KvDbDatabase;
+class KvDbIdMapping;
 
 class ZEVA_PLANESDB_API ZevaDbPlanesManager : public QelDbDictRecord {
 public:
@@ -122,6 +125,11 @@ public:
     /// named-objects dictionary, 26 there already, 6 when it cannot be made, else the status
     /// of the failing dictionary call.
     [[nodiscard]] static Korv::ErrorStatus attach(KvDbDatabase* db);
+    /// Copies the manager into the "QZ_DIX" dictionary of the destination of a write-block (made
+    /// when missing) through the write-block's mapping, as an object the write-block carries
+    /// along (not primary), with was-cloned set: 3 no or the same drawing, 26 the destination
+    /// has a manager already, else the clone's status.
+    [[nodiscard]] Korv::ErrorStatus wblockCloneInto(KvDbDatabase* dest, KvDbIdMapping& map) const;
     /// Erases the drawing's manager: 15 when it cannot be opened.
     [[nodiscard]] static Korv::ErrorStatus detach(KvDbDatabase* db);
     /// The drawing's manager opened in `mode`: 15 without a drawing, the dictionary status when
@@ -187,6 +195,15 @@ public:
     bool isUpdating() const { return mUpdating; }
 
     // ---- following what users do with the objects ----
+    /// Registers the manager's message object with the drawing's relation graph for the kinds
+    /// it follows, and the connectable kinds with the priorities service's relation engine,
+    /// which hands their changes to `message`. The connectable kinds are followed only while
+    /// the priorities service is there; the others always. Running it again changes nothing.
+    void startMonitoring();
+    /// The same registrations taken back; the message object stays.
+    void stopMonitoring() const;
+    /// Whether the message object is registered for the class in the drawing's graph.
+    bool isMonitoring(const KvRxClass* cls) const;
     /// An entity appended to the drawing (event `code`; 5: inside a command): marked "PLAMGR",
     /// and connected with the pending connection when one is armed.
     void entityAppended(const KvDbObject* object, int code);
@@ -275,6 +292,9 @@ private:
                                                           double& top);
     /// Whether the block that owns the entity is anonymous (its objects are not followed).
     static bool inAnonymousBlock(const KvDbEntity* entity);
+    /// Joins the member (open for write) to the member under the cursor, when one was recorded,
+    /// and forgets that member.
+    void joinApertureMember(QelsDbMember* member);
     /// Writes "HANDLE" (the entity's) and "PLAMGR HANDLE" (the manager's) into the entity.
     void writeMarks(KvDbEntity* entity) const;
 
@@ -293,6 +313,7 @@ private:
     bool mPendingActive = false;
     bool mPendingSetInCommand = false;
     KvDbObjectId mApertureId;
+    JnPlanesMsgObject* mMsgObject = nullptr;  // owned
     std::bitset<kVisibilityBits> mVisible;
     std::bitset<kVisibilityBits> mUnconnectedVisible;
 };

@@ -122,9 +122,21 @@ KvRx::AppRetCode ZevaDbAppPlanes::initDwg() {
     ZevaDbPlanesManager* manager = nullptr;
     if (ZevaDbPlanesManager::open(manager, KvDb::kForWrite, db) == Korv::eOk) {
         manager->onInitDwg();
+        manager->startMonitoring();
         manager->close();
     }
     return QelAppMox::initDwg();
+}
+
+KvRx::AppRetCode ZevaDbAppPlanes::exitDwg() {
+    KvDbDatabase* db = workingDrawing();
+    ZevaDbPlanesManager* manager = nullptr;
+    if (db != nullptr && !ZevaDbVarsPlanes::getIsAProxy() &&
+        ZevaDbPlanesManager::open(manager, KvDb::kForRead, db) == Korv::eOk) {
+        manager->stopMonitoring();
+        manager->close();
+    }
+    return QelAppMox::exitDwg();
 }
 
 KvRx::AppRetCode ZevaDbAppPlanes::saveDwg() {

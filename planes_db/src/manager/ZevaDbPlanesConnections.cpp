@@ -6,6 +6,7 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaPlanesDb/ZevaDbPlanesManager.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbAnchorEntToLayoutNode.h"
@@ -109,6 +110,38 @@ Korv::ErrorStatus moveUp(QelDbGeo* geo, double d) {
     return geo->transformBy(KvGeMatrix3d::translation(KvGeVector3d(0, 0, d)));
 }
 
+// A volume room's mass group between bottom and top: the group and its body elements stand on
+// the bottom and take the new height; an element that follows the room's top (role 1) or
+// bottom (role 2) keeps its place relative to the old top or bottom of the first body element.
+Korv::ErrorStatus updateVolumeRoomGroup(QelDbMassGroup* group, ZevaIfAreas* areas, double bottom, double top) {
+    const double height = top - bottom;
+    if (Korv::ErrorStatus es = moveUp(group, bottom - group->location().z); es != Korv::eOk) return es;
+    const KvDbObjectIdArray members = group->memberIds();
+    double referenceHeight = 0.0;
+    double referenceZ = 0.0;  // a role element before the first body element sees 0
+    for (int i = 0; i < members.length(); ++i) {
+        QelDbMassElem* element = nullptr;
+        if (kvdbOpenObject(element, members[i], KvDb::kForWrite) != Korv::eOk) continue;
+        const int role = areas->getVolumePartIndex(element);
+        KvGePoint3d at = element->location();
+        if (role == 1 || role == 2) {
+            at.z += role == 1 ? (bottom + height) - (referenceZ + referenceHeight) : bottom - referenceZ;
+            (void)element->setLocation(at);
+        } else {
+            const double own = element->height();
+            if (i == 0) referenceHeight = own;
+            if (own == referenceHeight) {
+                (void)element->setHeight(height);
+                referenceZ = element->location().z;
+            }
+            (void)moveUp(element, bottom - element->location().z);
+        }
+        element->recordGraphicsModified();
+        element->close();
+    }
+    return Korv::eOk;
+}
+
 // Where the line through a and b crosses the height z; false for a line without rise.
 bool atHeight(const KvGePoint3d& a, const KvGePoint3d& b, double z, KvGePoint3d& out) {
     const double dz = b.z - a.z;
@@ -165,7 +198,13 @@ Korv::ErrorStatus ZevaDbPlanesManager::applyConnection(KvDbEntity* entity, Conne
             return member->set(low, high, member->memberType(), member->shapeType());
         }
         if (type != kConnexTop && type != kConnexBottom) return Korv::eNotApplicable;
-        return moveUp(geo, (type == kConnexTop ? top : bottom) - start.z);
+        const double d = (type == kConnexTop ? top : bottom) - start.z;
+        // A brace being added from a member keeps its end on that member: only its start
+        // goes to the plane.
+        if (member->memberType() == QelsDbMember::kBrace && mPendingActive && !mApertureId.isNull() &&
+            !member->memberConnections().empty())
+            return member->set(start + KvGeVector3d(0, 0, d), end, member->memberType(), member->shapeType());
+        return moveUp(geo, d);
     }
     if (cls == QelDbSlab::desc()) {
         if (type != kConnexTop && type != kConnexBottom) return Korv::eNotApplicable;
@@ -173,8 +212,11 @@ Korv::ErrorStatus ZevaDbPlanesManager::applyConnection(KvDbEntity* entity, Conne
     }
     if (followsByLocation(entity)) return moveUp(geo, bottom - geo->location().z);
     if (cls == QelDbMassGroup::desc() && QzDbDefinesManager::isVolumeRoom(geo, false)) {
-        // The volume-room group follows through the areas service's group update; without
-        // it nothing changes.
+        // Only a group the areas service flags as a volume room follows; without the service
+        // nothing changes.
+        auto* areas = zevaQueryService<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities");
+        if (areas != nullptr && areas->getTakeFromStory(entity))
+            (void)updateVolumeRoomGroup(QelDbMassGroup::cast(entity), areas, bottom, top);
         return Korv::eOk;
     }
     return Korv::eNotApplicable;

@@ -5,10 +5,12 @@
 #include <algorithm>
 
 #include "ZevaBaseDb/ZevaDbDxfFiling.h"
+#include "ZevaPlanesDb/JnPlanesMsgObject.h"
 #include "ZevaPlanesDb/ZevaDbVarsPlanes.h"
 #include "kvdb/KvDbAuditInfo.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbIdMapping.h"
 #include "kvdb/KvDbProxy.h"
 
 ZEVA_DEFINE_CTOR(ZevaDbPlanesManager)
@@ -26,7 +28,7 @@ ZevaDbPlanesManager::ZevaDbPlanesManager() {
     mUnconnectedVisible.set();
 }
 
-ZevaDbPlanesManager::~ZevaDbPlanesManager() = default;
+ZevaDbPlanesManager::~ZevaDbPlanesManager() { delete mMsgObject; }
 
 void ZevaDbPlanesManager::displayName(QelRmCString& out) const { out = L"Zeva Planes Manager"; }
 
@@ -167,29 +169,63 @@ KvDbDictionary* subDictionary(KvDbDictionary* owner, const wchar_t* key, KvDb::O
 
 Korv::ErrorStatus writable(KvDbObject* obj) { return obj->isWriteEnabled() ? Korv::eOk : obj->upgradeOpen(); }
 
-} // namespace
-
-Korv::ErrorStatus ZevaDbPlanesManager::attach(KvDbDatabase* db) {
-    if (db == nullptr) return Korv::eNothingThere;
-    KvDbDictionary* nod = nullptr;
+// The drawing's named-objects dictionary and its "QZ_DIX" dictionary (made when missing), both
+// open; on a failure neither is.
+Korv::ErrorStatus openDix(KvDbDatabase* db, const wchar_t* dixKey, KvDbDictionary*& nod, KvDbDictionary*& dix) {
+    nod = dix = nullptr;
     if (Korv::ErrorStatus es = db->getNamedObjectsDictionary(nod, KvDb::kForRead); es != Korv::eOk) return es;
-    KvDbDictionary* dix = nullptr;
-    if (nod->has(dictionaryKey())) {
-        dix = subDictionary(nod, dictionaryKey(), KvDb::kForRead);
+    if (nod->has(dixKey)) {
+        dix = subDictionary(nod, dixKey, KvDb::kForRead);
         if (dix == nullptr) {
             nod->close();
             return Korv::eWrongClass;
         }
-    } else {
-        dix = new KvDbDictionary;
-        Korv::ErrorStatus es = writable(nod);
-        if (es == Korv::eOk) es = nod->setAt(dictionaryKey(), dix);
-        if (es != Korv::eOk) {
-            delete dix;
-            nod->close();
-            return es;
-        }
+        return Korv::eOk;
     }
+    dix = new KvDbDictionary;
+    Korv::ErrorStatus es = writable(nod);
+    if (es == Korv::eOk) es = nod->setAt(dixKey, dix);
+    if (es != Korv::eOk) {
+        delete dix;
+        dix = nullptr;
+        nod->close();
+    }
+    return es;
+}
+
+} // namespace
+
+Korv::ErrorStatus ZevaDbPlanesManager::wblockCloneInto(KvDbDatabase* dest, KvDbIdMapping& map) const {
+    assertReadEnabled();
+    if (dest == nullptr || dest == database()) return Korv::eBadInput;
+    KvDbDictionary* nod = nullptr;
+    KvDbDictionary* dix = nullptr;
+    if (Korv::ErrorStatus es = openDix(dest, dictionaryKey(), nod, dix); es != Korv::eOk) return es;
+    nod->close();
+    const KvDbObjectId dixId = dix->objectId();
+    const bool taken = dix->has(key());
+    dix->close();
+    if (taken) return Korv::eNullPointer;  // 26: the destination has a manager of its own
+    KvDbObjectIdArray ids;
+    ids.append(objectId());
+    Korv::ErrorStatus es = dest->wblockCloneObjects(ids, dixId, map, KvDb::kDrcIgnore);
+    KvDbIdPair pair(objectId(), KvDbObjectId(), false);
+    if (es != Korv::eOk || !map.compute(pair) || pair.value().isNull()) return es != Korv::eOk ? es : Korv::eNotCreated;
+    // The manager goes along with the objects the caller named: it is not one of them.
+    pair.setIsPrimary(false);
+    (void)map.change(pair);
+    ZevaDbPlanesManager* clone = nullptr;
+    if ((es = kvdbOpenObject(clone, pair.value(), KvDb::kForWrite)) != Korv::eOk) return es;
+    clone->mWasCloned = true;
+    clone->close();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaDbPlanesManager::attach(KvDbDatabase* db) {
+    if (db == nullptr) return Korv::eNothingThere;
+    KvDbDictionary* nod = nullptr;
+    KvDbDictionary* dix = nullptr;
+    if (Korv::ErrorStatus es = openDix(db, dictionaryKey(), nod, dix); es != Korv::eOk) return es;
     // A manager of an older drawing stands directly in the named-objects dictionary.
     if (nod->has(key())) {
         Korv::ErrorStatus es = writable(nod);

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaPlanesDb/JnPlanesMsgObject.h"
+#include "qelbase/QelObjRelGraph.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaPlanesDb/ZevaDbPlanesManager.h"
@@ -34,7 +37,73 @@ void stripMarks(KvDbEntity* entity) {
     }
 }
 
+// The classes the manager follows, in registration order; the first fourteen (the connectable
+// kinds) through the priorities service as well, and only while it is there.
+struct Monitored {
+    const wchar_t* name;
+    bool throughPriorities;
+};
+const Monitored kMonitored[] = {
+    {L"QelDbWall", true},         {L"QelDbCurtainWallLayout", true}, {L"QelsDbMember", true},
+    {L"QelDbMassElem", true},     {L"QelDbSlab", true},              {L"QelDbStair", true},
+    {L"QelDbRailing", true},      {L"QelDbMvBlockRef", true},        {L"ZevaDbAreaRoom", true},
+    {L"ZevaDbRoomGroup", true},   {L"ZevaDbVB", true},               {L"QelDbMassGroup", true},
+    {L"QelDbDimensionGroup", true}, {L"ZevaDbRoofWindow", true},     {L"QelDbDoor", false},
+    {L"QelDbWindow", false},      {L"QelDbOpening", false},          {L"QelDbCurtainWallUnit", false},
+    {L"ZevaDbQuantityId", false}, {L"ZevaDbSurfaceId", false},       {L"QelDbWindowAssembly", false},
+    {L"QelDbRoof", false},        {L"QelDbRoofSlab", false},         {L"ZevaDbFloorArea", false},
+    {L"QelDbColumnGrid", false},  {L"QelDbCeilingGrid", false},      {L"QelDbPolygon", false},
+    {L"KvDbCamera", false},
+};
+
+// The relation engine's client number of the planes module.
+constexpr int kPlanesClient = 2;
+
+ZevaIfPriorities* prioritiesService() { return zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities"); }
+
 } // namespace
+
+void JnPlanesMsgObject::onMessage(const KvDbObject* object, int code) {
+    if (ZevaDbApp::isNotificationSuppressed()) return;
+    ZevaDbPlanesManager* manager = nullptr;
+    if (kvdbOpenObject(manager, mManagerId, KvDb::kForRead) != Korv::eOk) return;
+    manager->entityAppended(object, code);
+    manager->close();
+}
+
+void ZevaDbPlanesManager::startMonitoring() {
+    if (mMsgObject == nullptr) {
+        if (objectId().isNull()) return;
+        mMsgObject = new (std::nothrow) JnPlanesMsgObject(objectId());
+        if (mMsgObject == nullptr) return;
+    }
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(database());
+    if (graph == nullptr) return;
+    ZevaIfPriorities* priorities = prioritiesService();
+    for (const Monitored& m : kMonitored) {
+        KvRxClass* cls = kvrxFindKvRxClass(m.name);
+        if (cls == nullptr || (m.throughPriorities && priorities == nullptr)) continue;
+        if (m.throughPriorities) priorities->registerClassRelation(cls, kPlanesClient);
+        (void)graph->addMsgObject(cls, mMsgObject, true);
+    }
+}
+
+void ZevaDbPlanesManager::stopMonitoring() const {
+    QelObjRelGraph* graph = mMsgObject != nullptr ? QelObjRelGraph::graphOf(database()) : nullptr;
+    if (graph == nullptr) return;
+    ZevaIfPriorities* priorities = prioritiesService();
+    for (const Monitored& m : kMonitored) {
+        KvRxClass* cls = kvrxFindKvRxClass(m.name);
+        if (cls == nullptr || (m.throughPriorities && priorities == nullptr)) continue;
+        if (m.throughPriorities) priorities->unRegisterClassRelation(cls, kPlanesClient);
+        (void)graph->removeMsgObject(cls, mMsgObject);
+    }
+}
+
+bool ZevaDbPlanesManager::isMonitoring(const KvRxClass* cls) const {
+    QelObjRelGraph* graph = mMsgObject != nullptr ? QelObjRelGraph::graphOf(database()) : nullptr;
+    return graph != nullptr && graph->hasMsgObject(cls, mMsgObject);
+}
 
 bool ZevaDbPlanesManager::inAnonymousBlock(const KvDbEntity* entity) {
     KvDbBlockTableRecord* block = nullptr;
@@ -80,18 +149,25 @@ void ZevaDbPlanesManager::entityAppended(const KvDbObject* object, int code) {
     const bool brace = isMemberOfType(entity, QelsDbMember::kBrace);
     if (mPendingActive) {
         if (mPendingRequested && hasPlane(mBottomId) && hasPlane(mTopId)) {
+            auto* member = QelsDbMember::cast(entity);
             if (beam) {
-                auto* member = QelsDbMember::cast(entity);
                 KvGePoint3d start = member->startPoint();
                 const KvGePoint3d end = member->endPoint();
                 if (std::fabs(start.z - end.z) > 0.001) {
+                    const bool joined = !member->memberConnections().empty();
                     start.z = end.z;  // a beam added between planes becomes level
                     (void)member->set(start, end, member->memberType(), member->shapeType());
+                    if (joined) joinApertureMember(member);
                 }
             }
             const double topAt = plane(mTopId).elevation + mPendingTopOffset;
             const double bottomAt = plane(mBottomId).elevation + mPendingBottomOffset;
-            if (applyConnection(entity, mPendingType, bottomAt, topAt) == Korv::eOk) {
+            const Korv::ErrorStatus applied = applyConnection(entity, mPendingType, bottomAt, topAt);
+            // The host takes a curtain wall's new height when its write open is renewed.
+            if (cls == QelDbCurtainWallLayout::desc() && entity->downgradeOpen() == Korv::eOk)
+                (void)entity->upgradeOpen();
+            if (brace && !member->memberConnections().empty()) joinApertureMember(member);
+            if (applied == Korv::eOk) {
                 ConnexRecord record;
                 record.type = mPendingType;
                 record.bottomId = mBottomId;
@@ -105,6 +181,16 @@ void ZevaDbPlanesManager::entityAppended(const KvDbObject* object, int code) {
         if (!beam && !brace) mPendingActive = false;
     }
     refreshVisibility(entity);
+}
+
+void ZevaDbPlanesManager::joinApertureMember(QelsDbMember* member) {
+    if (mApertureId.isNull()) return;
+    QelsDbMember* aperture = nullptr;
+    if (kvdbOpenObject(aperture, mApertureId, KvDb::kForRead) == Korv::eOk) {
+        (void)member->connectToMember(aperture);
+        aperture->close();
+    }
+    mApertureId = KvDbObjectId();
 }
 
 void ZevaDbPlanesManager::message(const KvDbObject* object) {

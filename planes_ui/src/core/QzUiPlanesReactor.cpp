@@ -90,9 +90,12 @@ void QzUiPlanesReactor::beginDeepCloneXlation(KvDbIdMapping& idMap, Korv::ErrorS
         if (source != nullptr && source != target) source->close();
         if (destHasOwn) return;
     }
-    // Copying the origin's manager itself needs the host's write-block clone of a dictionary
-    // record, which the stand-in does not offer yet: the destination then goes without planes
-    // until the plug-in prepares it.
+    if (!mObjectsWblock && !mWholeWblock) return;
+    // The destination gets the origin's manager, its records following the copied objects.
+    if (ZevaDbPlanesManager* source = openManager(orig)) {
+        (void)source->wblockCloneInto(dest, idMap);
+        source->close();
+    }
 }
 
 void QzUiPlanesReactor::beginWblock(KvDbDatabase*, KvDbDatabase*, const KvGePoint3d*&) { mObjectsWblock = true; }

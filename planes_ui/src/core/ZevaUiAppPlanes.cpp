@@ -104,6 +104,7 @@ KvRx::AppRetCode ZevaUiAppPlanes::initDwg() {
                 manager->setTop(manager->planeAt(1).id);
                 manager->setBottom(manager->planeAt(0).id);
             }
+            manager->startMonitoring();
             manager->close();
         }
         // A document whose creation the plug-in did not hear of gets its pane here.
@@ -115,7 +116,16 @@ KvRx::AppRetCode ZevaUiAppPlanes::initDwg() {
     return QelAppPvx::initDwg();
 }
 
-KvRx::AppRetCode ZevaUiAppPlanes::exitDwg() { return QelAppPvx::exitDwg(); }
+KvRx::AppRetCode ZevaUiAppPlanes::exitDwg() {
+    ZevaDbPlanesManager* manager = nullptr;
+    if (!ZevaDbVarsPlanes::getIsAProxy() &&
+        ZevaDbPlanesManager::open(manager, KvDb::kForRead, kvdbHostApplicationServices()->workingDatabase()) ==
+            Korv::eOk) {
+        manager->stopMonitoring();
+        manager->close();
+    }
+    return QelAppPvx::exitDwg();
+}
 
 void ZevaUiAppPlanes::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
     group = L"Trelvo Extensions";

@@ -142,7 +142,8 @@ public:
     /// a non-block owner.
     [[nodiscard]] Korv::ErrorStatus deepCloneObjects(const KvDbObjectIdArray& objectIds, const KvDbObjectId& owner,
                                        KvDbIdMapping& idMap, bool deferXlation = false);
-    /// As deepCloneObjects (context kDcWblkObjects); a symbol record or dictionary
+    /// As deepCloneObjects (context kDcWblkObjects; a mapping of a write-block, context
+    /// kDcWblock, keeps its context); a symbol record or dictionary
     /// entry of the same name in this database is ignored (the source maps onto
     /// it: kDrcIgnore, kDrcNotApplicable, kDrcUnmangleName), replaced (its data
     /// taken from the source: kDrcReplace) or the copy gets the name "$0$<name>"

@@ -121,6 +121,12 @@ public:
     /// The object that controls the member's placement: its anchor (null when free).
     KvDbObjectId controllingObjectId() const { return anchorId(); }
     const std::wstring& notes() const { assertReadEnabled(); return mNotes; }
+    /// The members this one is joined to by connectToMember, in joining order. Kept while the
+    /// drawing is open: the stand-in does not file them.
+    const std::vector<KvDbObjectId>& memberConnections() const { assertReadEnabled(); return mMemberConnections; }
+    /// Joins the member (open for write) to another member: 45 when not open for write, 3 for a
+    /// null member or the member itself; a member joined already is not added again.
+    [[nodiscard]] Korv::ErrorStatus connectToMember(const QelsDbMember* other);
     [[nodiscard]] Korv::ErrorStatus setNotes(const wchar_t* notes);
     /// New curves of the member's path between the offsets (the caller deletes them):
     /// one line segment from start to end, or the arc of a bent member; `setting` is not
@@ -171,6 +177,7 @@ private:
     int mJustCross = 0, mJustComps = 0, mJust = 5;
     KvGeVector3d mYDir{0, 0, 0};
     std::wstring mNotes;
+    std::vector<KvDbObjectId> mMemberConnections;
 };
 
 /// An edge of a grid assembly's frame layout (a frame or mullion member): a 2D curve in the

@@ -24,6 +24,7 @@
 class KvDbDatabase;
 class KvDbObject;
 class KvRxClass;
+class QelMsgObject;
 
 class KV_EXPORT QelObjRelGraph {
 public:
@@ -115,6 +116,21 @@ public:
     /// Returns how many hooks were called.
     int notifyWatchers(const KvDbObject* changed, int event) const;
 
+    /// Message objects of a class: each object whose exact class is `cls` appended to the
+    /// drawing is reported to the class's message objects whose notify switch is on, in
+    /// registration order, with code 5 while a command runs and 1 otherwise; nothing while
+    /// suspended. Registering a pair again only sets its switch. 3 for a null class or object.
+    [[nodiscard]] Korv::ErrorStatus addMsgObject(KvRxClass* cls, QelMsgObject* msg, bool notify);
+    /// 22 when the pair is not registered.
+    [[nodiscard]] Korv::ErrorStatus removeMsgObject(KvRxClass* cls, QelMsgObject* msg);
+    bool hasMsgObject(const KvRxClass* cls, const QelMsgObject* msg) const;
+    /// Reports an appended object to the message objects of its class; how many were told.
+    int notifyMsgObjects(const KvDbObject* appended) const;
+    /// Takes the message object out of every drawing's graph (its destructor does this).
+    static void dropMsgObject(const QelMsgObject* msg);
+    /// Whether a command is running, as the editor tells it (no query: never).
+    static void setCommandQuery(bool (*query)());
+
     /// The drawing's notice that the object's filed references may have changed.
     void noteChanged(const KvDbObjectId& object);
 
@@ -152,4 +168,10 @@ private:
         int count;
     };
     std::vector<ClassWatch> mClassWatches;
+    struct MsgRegistration {
+        KvRxClass* cls;
+        QelMsgObject* msg;
+        bool notify;
+    };
+    std::vector<MsgRegistration> mMsgObjects;
 };

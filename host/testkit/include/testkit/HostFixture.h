@@ -26,7 +26,7 @@ protected:
     // calling HostFixture::SetUp.
     kvhost::Options options;
     // Empty stubs stand in for required modules that are not built yet
-    // (ZevaPrioritiesDb, ZevaPlanesDb, ZevaPrioritiesUi, ZevaPlanesUi); without
+    // (ZevaPrioritiesDb, ZevaPrioritiesUi); without
     // them a missing required module is skipped with a warning, or fails the
     // load under setStrictRequiredModules(true).
     bool moduleStubs = true;
