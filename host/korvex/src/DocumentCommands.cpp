@@ -104,10 +104,10 @@ namespace {
 // sample objects moves them; the n-th wall of a space stays the n-th wall.
 bool objectByClassIndex(const KvDbObjectId& spaceId, const std::wstring& token, KvDbObjectId& id,
                         std::wstring& error) {
-    const std::wstring spec = token.substr(6);
-    const size_t hash = spec.find(L'#');
-    const std::wstring cls = spec.substr(0, hash);
-    const std::wstring digits = spec.substr(hash + 1);
+    const std::wstring named = token.substr(6);
+    const size_t hash = named.find(L'#');
+    const std::wstring cls = named.substr(0, hash);
+    const std::wstring digits = named.substr(hash + 1);
     KvRxClass* want = kvrxFindKvRxClass(cls.c_str());
     if (want == nullptr) {
         error = L"unknown class " + cls;
