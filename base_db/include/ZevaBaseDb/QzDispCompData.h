@@ -180,11 +180,17 @@ public:
     const wchar_t* blockName() const { return mBlockName; }
     void setBlockName(const wchar_t* name);
 
-    int ints[4] = {0, 0, 0, 0};
-    bool switches[4] = {false, false, false, false};
+    int patternMode = 0;     // 0 top-pane pattern, 1 lites pattern, 2 lites pattern with a count
+    int topPanePattern = 0;  // a QelWindowMuntinsBlock::WindowTopPaneLitesPattern
+    int litesPattern = 0;    // a QelMuntinsBlock::LitesPattern
+    int hubStyle = 0;        // a QelMuntinsBlock::HubStyle
+    unsigned char patternCount = 0;
+    unsigned char litesCountA = 0;
+    unsigned char litesCountB = 0;
+    unsigned char topPaneCount = 0;
     double muntinWidth = 0.0;
     double muntinDepth = 0.0;
-    bool switch5 = false, switch6 = false;
+    bool firstOption = false, secondOption = false;
     double muntinRadius = 0.0;
 
 private:

@@ -376,18 +376,19 @@ QzDispCompData* QzDispCompWindowMuntinsBlockData::clone() const {
 Korv::ErrorStatus QzDispCompWindowMuntinsBlockData::setDispComp(QelWindowMuntinsBlock& comp) const {
     Outcome out;
     out.count(QzDispCompEntData::setDispComp(static_cast<QelDispCompEnt&>(comp)));
-    out.count(comp.setPattern(ints[0]));
-    out.count(comp.setLightsHigh(ints[1]));
-    out.count(comp.setLightsWide(ints[2]));
-    out.count(comp.setHubStyle(ints[3]));
-    out.count(comp.setIsClearHubCenter(switches[0]));
-    out.count(comp.setIsHubExtended(switches[1]));
-    out.count(comp.setIsAppliedToAllPanes(switches[2]));
-    out.count(comp.setIsCentered(switches[3]));
+    // Field by field in the block's order; drawings already hold this layout.
+    out.count(comp.setPattern(patternMode));
+    out.count(comp.setLightsHigh(topPanePattern));
+    out.count(comp.setLightsWide(litesPattern));
+    out.count(comp.setHubStyle(hubStyle));
+    out.count(comp.setPatternCount(patternCount));
+    out.count(comp.setLitesCountA(litesCountA));
+    out.count(comp.setLitesCountB(litesCountB));
+    out.count(comp.setTopPaneCount(topPaneCount));
     out.count(comp.setMuntinWidth(muntinWidth));
     out.count(comp.setMuntinDepth(muntinDepth));
-    out.count(comp.setIsConvertedToBlock(switch5));
-    out.count(comp.setIsShownInPlan(switch6));
+    out.count(comp.setIsConvertedToBlock(firstOption));
+    out.count(comp.setIsShownInPlan(secondOption));
     out.count(comp.setBlockName(mBlockName ? mBlockName : L""));
     out.count(comp.setHubRadius(muntinRadius));
     return out.es;
@@ -395,18 +396,18 @@ Korv::ErrorStatus QzDispCompWindowMuntinsBlockData::setDispComp(QelWindowMuntins
 
 QzDispCompWindowMuntinsBlockData& QzDispCompWindowMuntinsBlockData::operator=(const QelWindowMuntinsBlock& c) {
     QzDispCompEntData::operator=(static_cast<const QelDispCompEnt&>(c));
-    ints[0] = c.pattern();
-    ints[1] = c.lightsHigh();
-    ints[2] = c.lightsWide();
-    ints[3] = c.hubStyle();
-    switches[0] = c.isClearHubCenter();
-    switches[1] = c.isHubExtended();
-    switches[2] = c.isAppliedToAllPanes();
-    switches[3] = c.isCentered();
+    patternMode = c.pattern();
+    topPanePattern = c.lightsHigh();
+    litesPattern = c.lightsWide();
+    hubStyle = c.hubStyle();
+    patternCount = c.patternCount();
+    litesCountA = c.litesCountA();
+    litesCountB = c.litesCountB();
+    topPaneCount = c.topPaneCount();
     muntinWidth = c.muntinWidth();
     muntinDepth = c.muntinDepth();
-    switch5 = c.isConvertedToBlock();
-    switch6 = c.isShownInPlan();
+    firstOption = c.isConvertedToBlock();
+    secondOption = c.isShownInPlan();
     setBlockName(c.blockName().c_str());
     muntinRadius = c.hubRadius();
     return *this;
@@ -416,14 +417,18 @@ QzDispCompWindowMuntinsBlockData& QzDispCompWindowMuntinsBlockData::operator=(
     const QzDispCompWindowMuntinsBlockData& o) {
     if (this == &o) return *this;
     QzDispCompEntData::operator=(static_cast<const QzDispCompEntData&>(o));
-    for (int i = 0; i < 4; ++i) {
-        ints[i] = o.ints[i];
-        switches[i] = o.switches[i];
-    }
+    patternMode = o.patternMode;
+    topPanePattern = o.topPanePattern;
+    litesPattern = o.litesPattern;
+    hubStyle = o.hubStyle;
+    patternCount = o.patternCount;
+    litesCountA = o.litesCountA;
+    litesCountB = o.litesCountB;
+    topPaneCount = o.topPaneCount;
     muntinWidth = o.muntinWidth;
     muntinDepth = o.muntinDepth;
-    switch5 = o.switch5;
-    switch6 = o.switch6;
+    firstOption = o.firstOption;
+    secondOption = o.secondOption;
     setBlockName(o.mBlockName);
     muntinRadius = o.muntinRadius;
     return *this;

@@ -49,7 +49,7 @@ std::wstring describe(const QzDbPropsData& d) {
         if (auto* w = dynamic_cast<QzDispCompCustomWindowBlockData*>(c))
             s += std::to_wstring(w->windowValue) + (w->flags[0] ? L"m" : L"") + L";";
         if (auto* m = dynamic_cast<QzDispCompWindowMuntinsBlockData*>(c))
-            s += std::to_wstring(m->ints[2]) + L"," + std::to_wstring(m->muntinWidth) + L"," +
+            s += std::to_wstring(m->litesPattern) + L"," + std::to_wstring(m->muntinWidth) + L"," +
                  (m->blockName() ? m->blockName() : L"") + L";";
         delete c;
     }

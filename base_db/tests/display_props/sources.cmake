@@ -11,6 +11,7 @@ if(TARGET kvdb AND TARGET qelbase AND TARGET qelarch AND TARGET qeldisplay AND T
     ${CMAKE_CURRENT_LIST_DIR}/MaterialDisplayTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FillingRevealDataTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SelectionPropsTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ServiceLifetimeTests.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ServiceLifetimeTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MuntinsBlockDataTests.cpp)
   list(APPEND BASEDB_TEST_LINKS kvdb qelarch qeldisplay testkitTemp ZevaBaseDbTesting)
 endif()

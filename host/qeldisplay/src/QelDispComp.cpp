@@ -42,6 +42,15 @@ bool readFlag(KvDbDwgFiler* f) {
     f->readBool(&v);
     return v;
 }
+// A muntins count; drawings filed before the counts hold a switch in its
+// place, which reads as 0 or 1.
+Korv::UInt8 readMuntinCount(KvDbDwgFiler* f) {
+    if (f->filerStatus() != Korv::eOk) return 0;
+    Korv::UInt8 n = 0;
+    if (f->readUInt8(&n) == Korv::eOk) return n;
+    f->resetFilerStatus();  // a filer leaves a refused item to be read again
+    return readFlag(f) ? 1 : 0;
+}
 double readReal(KvDbDwgFiler* f) {
     double v = 0;
     f->readDouble(&v);
@@ -282,7 +291,7 @@ Korv::ErrorStatus QelWindowMuntinsBlock::setBlockName(const wchar_t* name) {
 void QelWindowMuntinsBlock::dwgOut(KvDbDwgFiler* f) const {
     QelMuntinsBlock::dwgOut(f);
     for (int v : {mPattern, mLightsWide, mHubStyle}) f->writeInt32(v);
-    for (bool b : {mClearHub, mHubExtended, mAllPanes, mCentered}) f->writeBool(b);
+    for (Korv::UInt8 n : {mClearHub, mHubExtended, mAllPanes, mCentered}) f->writeUInt8(n);
     f->writeDouble(mWidth);
     f->writeDouble(mDepth);
     f->writeBool(mConverted);
@@ -294,7 +303,7 @@ void QelWindowMuntinsBlock::dwgOut(KvDbDwgFiler* f) const {
 void QelWindowMuntinsBlock::dwgIn(KvDbDwgFiler* f) {
     QelMuntinsBlock::dwgIn(f);
     for (int* v : {&mPattern, &mLightsWide, &mHubStyle}) *v = readInt(f);
-    for (bool* b : {&mClearHub, &mHubExtended, &mAllPanes, &mCentered}) *b = readFlag(f);
+    for (Korv::UInt8* n : {&mClearHub, &mHubExtended, &mAllPanes, &mCentered}) *n = readMuntinCount(f);
     mWidth = readReal(f);
     mDepth = readReal(f);
     mConverted = readFlag(f);

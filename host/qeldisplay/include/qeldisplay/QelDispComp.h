@@ -236,6 +236,10 @@ public:
     using QelDispCompEnt::QelDispCompEnt;
     QelMuntinsBlock() = default;
     QelDispComp* clone() const override { return new QelMuntinsBlock(*this); }
+    /// How the lights of a pane are divided.
+    enum LitesPattern : int { kLitesRectangular = 0, kLitesDiamond = 1 };
+    /// How muntins meet at a hub.
+    enum HubStyle : int { kHubOpen = 0, kHubClosed = 1 };
     void dwgOut(KvDbDwgFiler* filer) const override;
     void dwgIn(KvDbDwgFiler* filer) override;
     QEL_DISP_PROPERTY(int, lightsHigh, setLightsHigh, mLightsHigh, 0)
@@ -249,16 +253,28 @@ public:
     using QelMuntinsBlock::QelMuntinsBlock;
     QelWindowMuntinsBlock() = default;
     QelDispComp* clone() const override { return new QelWindowMuntinsBlock(*this); }
+    /// The lights of a top pane: the two plain patterns, spokes (with a count),
+    /// spokes from a hub (hub style, radius and count) and curved bars.
+    enum WindowTopPaneLitesPattern : int {
+        kTopPaneRectangular = 0,
+        kTopPaneDiamond = 1,
+        kTopPaneSpokes = 2,
+        kTopPaneHubSpokes = 3,
+        kTopPaneCurved = 4,
+    };
     void dwgOut(KvDbDwgFiler* filer) const override;
     void dwgIn(KvDbDwgFiler* filer) override;
     // In accessor order: pattern, lights high (base), lights wide, hub style.
     QEL_DISP_PROPERTY(int, pattern, setPattern, mPattern, 0)
     QEL_DISP_PROPERTY(int, lightsWide, setLightsWide, mLightsWide, 0)
     QEL_DISP_PROPERTY(int, hubStyle, setHubStyle, mHubStyle, 0)
-    QEL_DISP_PROPERTY(bool, isClearHubCenter, setIsClearHubCenter, mClearHub, false)
-    QEL_DISP_PROPERTY(bool, isHubExtended, setIsHubExtended, mHubExtended, false)
-    QEL_DISP_PROPERTY(bool, isAppliedToAllPanes, setIsAppliedToAllPanes, mAllPanes, false)
-    QEL_DISP_PROPERTY(bool, isCentered, setIsCentered, mCentered, false)
+    // Four small counts (0-255). Each shares its filed slot with one of the
+    // older switches below, which read a count as "not 0"; drawings filed
+    // with switches read back as counts 0 and 1.
+    QEL_DISP_PROPERTY(Korv::UInt8, patternCount, setPatternCount, mClearHub, 0)
+    QEL_DISP_PROPERTY(Korv::UInt8, litesCountA, setLitesCountA, mHubExtended, 0)
+    QEL_DISP_PROPERTY(Korv::UInt8, litesCountB, setLitesCountB, mAllPanes, 0)
+    QEL_DISP_PROPERTY(Korv::UInt8, topPaneCount, setTopPaneCount, mCentered, 0)
     QEL_DISP_PROPERTY(double, muntinWidth, setMuntinWidth, mWidth, 0.0)
     QEL_DISP_PROPERTY(double, muntinDepth, setMuntinDepth, mDepth, 0.0)
     QEL_DISP_PROPERTY(bool, isConvertedToBlock, setIsConvertedToBlock, mConverted, false)
@@ -266,8 +282,26 @@ public:
     QEL_DISP_PROPERTY(double, hubRadius, setHubRadius, mHubRadius, 0.0)
 
 public:
+    // Switching one on keeps a count it already holds.
+    bool isClearHubCenter() const { return mClearHub != 0; }
+    [[nodiscard]] Korv::ErrorStatus setIsClearHubCenter(bool on) { return setSwitch(mClearHub, on); }
+    bool isHubExtended() const { return mHubExtended != 0; }
+    [[nodiscard]] Korv::ErrorStatus setIsHubExtended(bool on) { return setSwitch(mHubExtended, on); }
+    bool isAppliedToAllPanes() const { return mAllPanes != 0; }
+    [[nodiscard]] Korv::ErrorStatus setIsAppliedToAllPanes(bool on) { return setSwitch(mAllPanes, on); }
+    bool isCentered() const { return mCentered != 0; }
+    [[nodiscard]] Korv::ErrorStatus setIsCentered(bool on) { return setSwitch(mCentered, on); }
     const std::wstring& blockName() const { return mBlockName; }
     [[nodiscard]] Korv::ErrorStatus setBlockName(const wchar_t* name);
+
+private:
+    static Korv::ErrorStatus setSwitch(Korv::UInt8& count, bool on) {
+        if (!on)
+            count = 0;
+        else if (count == 0)
+            count = 1;
+        return Korv::eOk;
+    }
 
 private:
     std::wstring mBlockName;
