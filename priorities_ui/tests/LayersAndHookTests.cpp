@@ -15,7 +15,9 @@
 #include "kvcore/KvOpm.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvwin/registry.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStair.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelRmCString.h"
 #include "testkit/ModelSpace.h"
@@ -199,6 +201,60 @@ TEST_F(LayersAndHookTest, WithoutAJustifyValueTheStateStaysThree) {
     EXPECT_EQ(zeva::priorities::slabJustificationState(), 0);
     palette.select({});
     delete slab;
+}
+
+TEST_F(LayersAndHookTest, InsertInAWallMemberOrStairCommandAdvancesTheJustificationOfTheObjectInCreation) {
+    auto* wallInCreation = new QelDbWall;
+    ASSERT_EQ(wallInCreation->setJustification(3), Korv::eOk);
+    auto* member = new QelsDbMember;
+    ASSERT_EQ(member->setJustification(9), Korv::eOk);
+    auto* stair = new QelDbStair;
+    ASSERT_EQ(stair->setJustification(2), Korv::eOk);
+    auto* outside = new QelsDbMember;
+    ASSERT_EQ(outside->setJustification(12), Korv::eOk);
+    struct Case {
+        const char* what;
+        KvDbObject* object;
+        const wchar_t* command;
+        std::function<int()> justification;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a wall from 3", wallInCreation, L"QELWALLADD", [&] { return wallInCreation->justification(); }, 0},
+        {"the wall again", wallInCreation, L"QELWALL", [&] { return wallInCreation->justification(); }, 1},
+        {"a member from 9", member, L"QELSCOLUMNADD", [&] { return member->justification(); }, 0},
+        {"a stair from 2", stair, L"QELSTAIRADD", [&] { return stair->justification(); }, 0},
+        {"a value outside the cycle", outside, L"QELSBEAMADD", [&] { return outside->justification(); }, 12},
+    };
+    CWnd* commandLine = kvedGetKorvDockCmdLine();
+    ASSERT_NE(commandLine, nullptr);
+    for (const Case& c : cases) {
+        kvopm::Palette palette;
+        palette.selectMemoryObjects({c.object});
+        (void)palette.isEnabled(text(2011));
+        const int before = palette.changeNotifications();
+        ::SetFocus(nullptr);
+        bool handled = false;
+        inCommand(L"HostTestGroup", c.command, [&] { handled = key(VK_INSERT); });
+        EXPECT_TRUE(handled) << c.what;
+        EXPECT_EQ(c.justification(), c.expected) << c.what;
+        EXPECT_GT(palette.changeNotifications(), before) << c.what << ": the palette shows it";
+        EXPECT_EQ(::GetFocus(), commandLine->m_hWnd) << c.what << ": the focus is back on the command line";
+        palette.select({});
+    }
+
+    // A wall command while the palette shows a slab: the slab has no wall interface.
+    auto* slab = new QelDbSlab;
+    kvopm::Palette palette;
+    palette.selectMemoryObjects({slab});
+    (void)palette.isEnabled(text(2011));
+    bool passed = false;
+    inCommand(L"HostTestGroup", L"QELWALLADD2", [&] { passed = !key(VK_INSERT); });
+    EXPECT_TRUE(passed) << "not a wall command either";
+    inCommand(L"HostTestGroup", L"QELSTAIR", [&] { passed = !key(VK_INSERT); });
+    EXPECT_TRUE(passed) << "the slab offers no stair interface";
+    palette.select({});
+    for (KvDbObject* o : std::initializer_list<KvDbObject*>{wallInCreation, member, stair, outside, slab}) delete o;
 }
 
 } // namespace
