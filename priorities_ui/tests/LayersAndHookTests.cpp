@@ -257,4 +257,15 @@ TEST_F(LayersAndHookTest, InsertInAWallMemberOrStairCommandAdvancesTheJustificat
     for (KvDbObject* o : std::initializer_list<KvDbObject*>{wallInCreation, member, stair, outside, slab}) delete o;
 }
 
+TEST_F(LayersAndHookTest, KeysAScriptPostsReachTheFilterThroughTheHostsMessageLoop) {
+    zeva::priorities::setSlabJustificationState(2);
+    run("@key INSERT\n");
+    EXPECT_EQ(zeva::priorities::slabJustificationState(), 2) << "no command: Insert changes nothing";
+    run("@key ESCAPE\n");
+    EXPECT_EQ(zeva::priorities::slabJustificationState(), 4) << "Escape with no command: read the dialog's again";
+    std::wstring error;
+    EXPECT_FALSE(runScriptText("@key NOSUCHKEY\n", &error));
+    EXPECT_NE(error.find(L"@key"), std::wstring::npos);
+}
+
 } // namespace
