@@ -15,7 +15,10 @@
 #include "kvcore/KvOpm.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvwin/registry.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStair.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelRmCString.h"
 #include "testkit/ModelSpace.h"
@@ -121,34 +124,17 @@ TEST_F(LayersAndHookTest, F1IsTheSystemsHelpOnlyDuringItsOwnCommandsAndIsSwallow
 }
 
 TEST_F(LayersAndHookTest, InsertInASlabCommandTypesTheOptionAndTheNextJustification) {
-    auto* slab = new QelDbSlab;  // in creation: in no drawing
-    kvopm::Palette palette;
-    palette.selectMemoryObjects({slab});
-    (void)palette.isEnabled(text(2011));  // the palette asks the hook entry about the object
+    EXPECT_EQ(zeva::priorities::slabJustificationState(), 3);
+    const std::wstring typed = L"[slab] justification ";
+    // The add command shows its slab in the palette; Insert at its first prompt types the option
+    // and the keyword after 3, which its next prompts read.
+    run("QELSLABADD\n@key INSERT\n0,0,0\n4,3,0\n");
     ASSERT_NE(zeva::priorities::hookEntry(), nullptr);
     EXPECT_TRUE(zeva::priorities::hookEntry()->inCreation());
-    EXPECT_EQ(zeva::priorities::slabJustificationState(), 3);
-
-    std::vector<std::wstring> typed;
-    auto readBack = [&] {
-        wchar_t line[512] = {};
-        for (int i = 0; i < 2; ++i)
-            if (kvedGetString(1, L"", line) == RTNORM) typed.emplace_back(line);
-    };
-    bool handled = false;
-    inCommand(L"HostTestGroup", L"QELSLABADD", [&] {
-        handled = key(VK_INSERT);
-        readBack();
-    });
-    EXPECT_TRUE(handled);
-    EXPECT_EQ(typed, (std::vector<std::wstring>{text(2011), text(2007)}));
+    EXPECT_EQ(count(typed + text(2007)), 1);
     EXPECT_EQ(zeva::priorities::slabJustificationState(), 0);
-    typed.clear();
-    inCommand(L"HostTestGroup", L"QELROOFSLABADD", [&] {
-        (void)key(VK_INSERT);
-        readBack();
-    });
-    EXPECT_EQ(typed, (std::vector<std::wstring>{text(2011), text(2008)}));
+    run("QELROOFSLABADD\n@key INSERT\n0,0,0\n4,3,0\n");
+    EXPECT_EQ(count(typed + text(2008)), 1) << "roof slabs share the state";
 
     // An Escape while no command runs: the add dialog's stored justification is read again.
     HKEY profile = QzRegistry_::openCurrentProfileRegistryKey(KEY_READ | KEY_WRITE);
@@ -164,41 +150,116 @@ TEST_F(LayersAndHookTest, InsertInASlabCommandTypesTheOptionAndTheNextJustificat
     RegCloseKey(profile);
     EXPECT_FALSE(key(VK_ESCAPE));
     EXPECT_EQ(zeva::priorities::slabJustificationState(), 4);
-    typed.clear();
-    inCommand(L"HostTestGroup", L"QELSLAB", [&] {
-        (void)key(VK_INSERT);
-        readBack();
-    });
-    EXPECT_EQ(typed, (std::vector<std::wstring>{text(2011), text(2011)}));
+    run("QELSLAB\n@key INSERT\n0,0,0\n4,3,0\n");
+    EXPECT_EQ(count(typed + text(2011)), 1) << "a justification of its own: the option twice";
     EXPECT_EQ(zeva::priorities::slabJustificationState(), 7);
+}
 
-    // An object of the drawing in the palette: the key is passed on.
-    palette.select({wall()});
-    (void)palette.isEnabled(text(2011));
+TEST_F(LayersAndHookTest, InsertPassesOnWhileThePaletteShowsAnObjectOfTheDrawing) {
+    const KvDbObjectId inDrawing = wall();
+    kvopm::Palette palette;
+    bool passed = false;
+    // The palette moves to the drawing's wall while the slab command waits for its first corner.
+    kvhost::registerScriptCommand(
+        L"showwall",
+        [&](kvhost::Host&, const std::wstring&, std::wstring&) {
+            palette.select({inDrawing});
+            (void)palette.isEnabled(text(2011));
+            passed = !key(VK_INSERT);
+            return true;
+        },
+        true);
+    run("QELSLABADD\n@showwall\n0,0,0\n4,3,0\n");
+    kvhost::registerScriptCommand(L"showwall", {});
     EXPECT_FALSE(zeva::priorities::hookEntry()->inCreation());
-    bool passed = true;
-    inCommand(L"HostTestGroup", L"QELSLABADD2", [&] { passed = !key(VK_INSERT); });
     EXPECT_TRUE(passed);
+    EXPECT_EQ(zeva::priorities::slabJustificationState(), 3) << "nothing typed";
     palette.select({});
-    delete slab;
 }
 
 TEST_F(LayersAndHookTest, WithoutAJustifyValueTheStateStaysThree) {
     zeva::priorities::setSlabJustificationState(4);
+    run("QELSLABADD\n@key INSERT\n0,0,0\n4,3,0\n");
+    EXPECT_EQ(count(L"[slab] justification " + text(2007)), 1) << "from 3";
+    EXPECT_EQ(zeva::priorities::slabJustificationState(), 0);
+}
+
+TEST_F(LayersAndHookTest, InsertInAWallMemberOrStairCommandAdvancesTheJustificationOfTheObjectInCreation) {
+    // Each add command appends its object; the justification it got is read from the drawing.
+    struct Case {
+        const char* what;
+        const char* command;
+        int presses;
+        int expected;  // from the new object's 1 (a member's 5)
+    };
+    const Case cases[] = {
+        {"a wall once", "QELWALLADD", 1, 2},      {"a wall past 3", "QELWALL", 3, 0},
+        {"a member past 9", "QELSCOLUMNADD", 5, 0}, {"a beam once", "QELSBEAMADD", 1, 6},
+        {"a stair past 2", "QELSTAIRADD", 2, 0},  {"a stair once", "QELSTAIR", 1, 2},
+    };
+    for (const Case& c : cases) {
+        std::string script = std::string(c.command) + "\n";
+        for (int i = 0; i < c.presses; ++i) script += "@key INSERT\n";
+        const int before = kvopm::hostPalette().changeNotifications();
+        run(script + "0,0,0\n4,0,0\n");
+        EXPECT_GT(kvopm::hostPalette().changeNotifications(), before) << c.what << ": the palette shows it";
+        KvDbObjectId last;
+        KvDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForRead), Korv::eOk);
+        for (const KvDbObjectId& id : space->entityIds()) last = id;
+        space->close();
+        KvDbObjectPointer<KvDbEntity> added(last, KvDb::kForRead);
+        ASSERT_EQ(added.openStatus(), Korv::eOk) << c.what;
+        int justification = -1;
+        if (auto* w = QelDbWall::cast(added.object())) justification = w->justification();
+        if (auto* m = QelsDbMember::cast(added.object())) justification = m->justification();
+        if (auto* s = QelDbStair::cast(added.object())) justification = s->justification();
+        EXPECT_EQ(justification, c.expected) << c.what;
+    }
+    CWnd* commandLine = kvedGetKorvDockCmdLine();
+    ASSERT_NE(commandLine, nullptr);
+    EXPECT_EQ(::GetFocus(), commandLine->m_hWnd) << "the focus is back on the command line";
+}
+
+TEST_F(LayersAndHookTest, AValueOutsideTheCycleIsWrittenBackAndAnObjectWithoutTheInterfaceGetsTheKeyPassedOn) {
+    auto* member = new QelsDbMember;
+    ASSERT_EQ(member->setJustification(12), Korv::eOk);
     auto* slab = new QelDbSlab;
     kvopm::Palette palette;
-    palette.selectMemoryObjects({slab});
-    (void)palette.isEnabled(text(2011));
-    inCommand(L"HostTestGroup", L"QELSLABADD", [&] {
-        (void)key(VK_INSERT);
-        wchar_t line[512] = {};
-        (void)kvedGetString(1, L"", line);
-        (void)kvedGetString(1, L"", line);
-        EXPECT_EQ(std::wstring(line), text(2007)) << "from 3";
-    });
-    EXPECT_EQ(zeva::priorities::slabJustificationState(), 0);
+    KvDbObject* shown = nullptr;
+    bool handled = false;
+    // While the add command waits for its start point, the palette goes on to `shown`.
+    kvhost::registerScriptCommand(
+        L"insertwith",
+        [&](kvhost::Host&, const std::wstring&, std::wstring&) {
+            palette.selectMemoryObjects({shown});
+            (void)palette.isEnabled(text(2011));
+            handled = key(VK_INSERT);
+            return true;
+        },
+        true);
+    shown = member;
+    run("QELSBEAMADD\n@insertwith\n0,0,0\n4,0,0\n");
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(member->justification(), 12);
+    shown = slab;
+    run("QELWALLADD\n@insertwith\n0,0,0\n4,0,0\n");
+    EXPECT_FALSE(handled) << "the slab offers no wall interface";
+    kvhost::registerScriptCommand(L"insertwith", {});
     palette.select({});
+    delete member;
     delete slab;
+}
+
+TEST_F(LayersAndHookTest, KeysAScriptPostsReachTheFilterThroughTheHostsMessageLoop) {
+    zeva::priorities::setSlabJustificationState(2);
+    run("@key INSERT\n");
+    EXPECT_EQ(zeva::priorities::slabJustificationState(), 2) << "no command: Insert changes nothing";
+    run("@key ESCAPE\n");
+    EXPECT_EQ(zeva::priorities::slabJustificationState(), 4) << "Escape with no command: read the dialog's again";
+    std::wstring error;
+    EXPECT_FALSE(runScriptText("@key NOSUCHKEY\n", &error));
+    EXPECT_NE(error.find(L"@key"), std::wstring::npos);
 }
 
 } // namespace

@@ -76,7 +76,8 @@ bool keyCode(const std::wstring& name, UINT& vk) {
     static const std::pair<const wchar_t*, UINT> keys[] = {
         {L"ESC", VK_ESCAPE}, {L"ESCAPE", VK_ESCAPE}, {L"ENTER", VK_RETURN}, {L"RETURN", VK_RETURN}, {L"TAB", VK_TAB},
         {L"SPACE", VK_SPACE}, {L"UP", VK_UP},         {L"DOWN", VK_DOWN},     {L"LEFT", VK_LEFT},     {L"RIGHT", VK_RIGHT},
-        {L"HOME", VK_HOME},   {L"END", VK_END},       {L"DELETE", VK_DELETE}, {L"BACK", VK_BACK},     {L"F1", VK_F1}};
+        {L"HOME", VK_HOME},   {L"END", VK_END},       {L"DELETE", VK_DELETE}, {L"BACK", VK_BACK},     {L"F1", VK_F1},
+        {L"INSERT", VK_INSERT}};
     for (const auto& [n, code] : keys)
         if (_wcsicmp(n, name.c_str()) == 0) {
             vk = code;
@@ -355,6 +356,22 @@ bool timeCommand(Host&, const std::wstring& args, std::wstring& error) {
     return true;
 }
 
+// "@key F1", "@key INSERT": a key-down message posted to the window with the keyboard focus (the
+// active window, else the thread, while none has it), then the message loop runs, through the
+// editor's filters first.
+bool keyCommand(Host&, const std::wstring& args, std::wstring& error) {
+    UINT vk = 0;
+    if (!keyCode(kv::trimmed(args), vk)) {
+        error = L"@key takes a key name (F1, INSERT, ESCAPE, ...) or its number, got \"" + args + L"\"";
+        return false;
+    }
+    HWND target = GetFocus();
+    if (target == nullptr) target = GetActiveWindow();
+    (void)PostMessageW(target, WM_KEYDOWN, vk, 1);
+    (void)kvwin::pumpMessages();
+    return true;
+}
+
 #ifdef KVHOST_HAS_DOCUMENTS
 // "@palette select h:2A3,h:2A4; set NAME value": the property palette.
 bool paletteCommand(Host&, const std::wstring& args, std::wstring& error) {
@@ -407,6 +424,7 @@ void installUiCommands(Host& host) {
     registerScriptCommand(L"menu", menuCommand, true);
     registerScriptCommand(L"time", timeCommand, true);
     registerScriptCommand(L"window", windowCommand, true);
+    registerScriptCommand(L"key", keyCommand, true);
 #ifdef KVHOST_HAS_DOCUMENTS
     registerScriptCommand(L"palette", paletteCommand);
 #endif

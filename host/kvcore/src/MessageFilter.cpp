@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "kvwin/headless.h"
+
 namespace {
 std::vector<KvEdMessageFilterFn>& filters() {
     static auto* list = new std::vector<KvEdMessageFilterFn>();
@@ -14,6 +16,8 @@ std::vector<KvEdMessageFilterFn>& filters() {
 bool kvedRegisterFilterWinMsg(KvEdMessageFilterFn filter) {
     if (filter == nullptr || kvedIsFilterWinMsgInstalled(filter)) return false;
     filters().push_back(filter);
+    // The host's message loop asks the editor's filters from the first one on.
+    kvwin::setMessageLoopFilter(&kvedFilterWinMsg);
     return true;
 }
 

@@ -1,9 +1,11 @@
 #include "kvcore/KvOpm.h"
+#include "kvcom/objbase.h"
 #include "kvcom/olectl.h"
 
 #include <algorithm>
 #include <map>
 
+#include "kvdb/KvDbAutomation.h"
 #include "kvdb/KvDbObject.h"
 #include "kvwin/locale.h"
 #include "kvrx/KvRxObject.h"
@@ -14,6 +16,9 @@ const IID IID_IKvBaseObject2 = {0xADAAAEC4, 0xC7FE, 0x11D5, {0x8D, 0x60, 0x00, 0
 const IID IID_IDynamicProperty2 = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x01}};
 const IID IID_IDynamicEnumProperty = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x02}};
 const IID IID_IKvPaletteSelection = {0x3E7D41A2, 0x6B0C, 0x4D5E, {0x8F, 0x21, 0x5A, 0x90, 0x14, 0x7C, 0xD2, 0x36}};
+const IID IID_IQelWallJustification = {0xE8C6E401, 0xBF69, 0x431B, {0x91, 0x53, 0x1F, 0xF0, 0xDE, 0xF8, 0xF6, 0x13}};
+const IID IID_IQelMemberJustification = {0xE8C6E501, 0xBF69, 0x431B, {0x91, 0x53, 0x1F, 0xF0, 0xDE, 0xF8, 0xF6, 0x13}};
+const IID IID_IQelStairJustification = {0xE8C6E405, 0xBF69, 0x431B, {0x91, 0x53, 0x1F, 0xF0, 0xDE, 0xF8, 0xF6, 0x13}};
 const IID IID_IDynamicDialogProperty = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x03}};
 const IID IID_IKvPiCategorizeProperties = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x04}};
 const IID IID_IKvDynamicPropertyDisplay = {0x6B8C5A11, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x05}};
@@ -66,6 +71,8 @@ public:
             *out = static_cast<IKvBaseObject*>(this);
         else if (riid == IID_IKvBaseObject2)
             *out = static_cast<IKvBaseObject2*>(this);
+        else if ((*out = justificationFor(riid)) != nullptr)
+            return S_OK;
         else
             return E_NOINTERFACE;
         AddRef();
@@ -100,11 +107,70 @@ public:
         return names;
     }
 
+    // Runs `use` on the object open in `mode` (an object in memory as it is); false when it
+    // does not open.
+    template <typename F>
+    bool withObject(KvDb::OpenMode mode, F use) const {
+        if (mMemory) return use(mMemory);
+        KvDbObjectPointer<KvDbObject> obj(mId, mode);
+        return obj.openStatus() == Korv::eOk && use(obj.object());
+    }
+
 private:
     ~PaletteObject() override = default;
+    // A registered automation interface of the object's class (with a reference), else null.
+    void* justificationFor(REFIID riid);
     KvDbObjectId mId;
     KvDbObject* mMemory;
 };
+
+namespace {
+// One registered justification interface over a palette object, which it keeps alive.
+class PaletteJustification final : public IKvArchJustification, private kvcom::RefCount {
+public:
+    PaletteJustification(PaletteObject* object, const kvdb::AutomationLong* access) : mObject(object), mAccess(access) {
+        mObject->AddRef();
+    }
+    HRESULT QueryInterface(REFIID riid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (riid != IID_IUnknown) return mObject->QueryInterface(riid, out);
+        *out = static_cast<IKvArchJustification*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return addRef(); }
+    ULONG Release() override { return release(); }
+    HRESULT get_Justification(long* value) override {
+        if (!value) return E_POINTER;
+        return mObject->withObject(KvDb::kForRead, [&](KvDbObject* o) { return mAccess->get(o, *value); }) ? S_OK
+                                                                                                           : E_FAIL;
+    }
+    HRESULT put_Justification(long value) override {
+        return mObject->withObject(KvDb::kForWrite, [&](KvDbObject* o) { return mAccess->set(o, value); }) ? S_OK
+                                                                                                           : E_FAIL;
+    }
+
+private:
+    ~PaletteJustification() override { mObject->Release(); }
+    PaletteObject* mObject;
+    const kvdb::AutomationLong* mAccess;
+};
+} // namespace
+
+void* PaletteObject::justificationFor(REFIID riid) {
+    if (riid != IID_IQelWallJustification && riid != IID_IQelMemberJustification && riid != IID_IQelStairJustification)
+        return nullptr;
+    wchar_t text[40] = {};
+    if (StringFromGUID2(riid, text, 40) == 0) return nullptr;
+    const kvdb::AutomationLong* access = nullptr;
+    (void)withObject(KvDb::kForRead, [&](KvDbObject* o) {
+        access = kvdb::findAutomationLong(text, o);
+        return true;
+    });
+    if (!access || !access->get || !access->set) return nullptr;
+    return static_cast<IKvArchJustification*>(new PaletteJustification(this, access));
+}
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "kvui/HostSheets.h"
 
+#include <utility>
+
 #include "kvcore/KvEdFrame.h"
 #include "kvdb/KvDbObject.h"
 #include "kvdb/KvDbDatabase.h"
@@ -69,6 +71,64 @@ INT_PTR StyleManager::editDisplayProperties(KvDbObjectId object, CWnd* parent) {
 
 const std::vector<std::wstring>& StyleManager::calls() { return styleCalls(); }
 void StyleManager::clearCalls() { styleCalls().clear(); }
+
+namespace {
+const StyleManager::StyleKind* standardKind(int i) {
+    static const StyleManager::StyleKind kinds[] = {{L"Wandstile"}, {L"T\u00fcrstile"}, {L"Fensterstile"},
+                                                    {L"Fenstergruppenstile"}, {L"Bauteilstile"}};
+    return &kinds[i];
+}
+
+std::vector<StyleManager::CatalogueEntry> standardCatalogue() {
+    return {{L"QelDbWall", L"QelDbWallStyle", standardKind(0)},
+            {L"QelDbDoor", L"QelDbDoorStyle", standardKind(1)},
+            {L"QelDbWindow", L"QelDbWindowStyle", standardKind(2)},
+            {L"QelDbWindowAssembly", L"QelDbWindowAssemblyStyle", standardKind(3)},
+            {L"QelsDbMember", L"QelsDbMemberStyle", standardKind(4)}};
+}
+
+std::vector<StyleManager::CatalogueEntry>& catalogueEntries() {
+    static auto* entries = new std::vector<StyleManager::CatalogueEntry>(standardCatalogue());
+    return *entries;
+}
+
+bool& managerAvailable() {
+    static bool available = true;
+    return available;
+}
+
+std::wstring handleList(const std::vector<KvDbObjectId>& ids) {
+    std::wstring text;
+    for (const KvDbObjectId& id : ids) text += L" " + handleText(id);
+    return text;
+}
+} // namespace
+
+const std::vector<StyleManager::CatalogueEntry>& StyleManager::catalogue() { return catalogueEntries(); }
+
+void StyleManager::addCatalogueEntry(const std::wstring& objectClass, const std::wstring& styleClass,
+                                     const StyleKind* kind) {
+    catalogueEntries().push_back({objectClass, styleClass, kind});
+}
+
+void StyleManager::resetCatalogue() { catalogueEntries() = standardCatalogue(); }
+
+bool StyleManager::isAvailable() { return managerAvailable(); }
+void StyleManager::setAvailable(bool available) { managerAvailable() = available; }
+
+INT_PTR StyleManager::openAtKind(const StyleKind* kind, const std::vector<KvDbObjectId>& selected, CWnd* /*parent*/) {
+    if (kind == nullptr) return IDCANCEL;
+    styleCalls().push_back(L"open kind " + kind->name + L" selected" + handleList(selected));
+    return IDOK;
+}
+
+DisplayPropertiesDialog::DisplayPropertiesDialog(CWnd* parent, std::vector<KvDbObjectId> objects)
+    : m_parent(parent), m_objects(std::move(objects)) {}
+
+INT_PTR DisplayPropertiesDialog::DoModal() {
+    styleCalls().push_back(L"display properties of" + handleList(m_objects));
+    return IDOK;
+}
 
 std::wstring AddWindowAssemblySettings::dialogKey(const std::wstring& profileKey) {
     return profileKey + L"\\Dialogs\\QelArchCore80-WinAssemblyAdd";

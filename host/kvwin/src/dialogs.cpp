@@ -184,7 +184,13 @@ PendingDialog*& pendingDialog() {
     return p;
 }
 
+kvwin::MessageLoopFilter& loopFilter() {
+    static kvwin::MessageLoopFilter filter = nullptr;
+    return filter;
+}
+
 void processMessage(MSG& m, const ModalFrame* frame) {
+    if (loopFilter() != nullptr && loopFilter()(&m)) return;
     if (frame) {
         if (frame->preTranslate && frame->preTranslate(m)) return;
         if (IsWindow(frame->dialog) && IsDialogMessageW(frame->dialog, &m)) return;
@@ -501,6 +507,8 @@ HWND currentModalWindow() {
         if (IsWindow(it->dialog)) return it->dialog;
     return nullptr;
 }
+
+void setMessageLoopFilter(MessageLoopFilter filter) { loopFilter() = filter; }
 
 int pumpMessages() {
     // A window that posts to itself for ever must not hang the run.

@@ -404,11 +404,14 @@ void QelsDbDispRepMemberPlan::draw(const KvDbEntity* object, QelStreamKorv* stre
 
 namespace qelarch {
 
+void registerArchAutomation();
+
 void initArchClasses() {
     qeldisplay::initDisplayClasses();
     static bool first = true;
     if (first) {
         first = false;
+        registerArchAutomation();
         qelbase::supersedePlaceholders(
             {QelDbWall::className(), QelDbOpeningBase::className(), QelDbOpening::className(),
              QelDbSlab::className(), QelDbRoofSlab::className(), QelDbRoof::className(), QelDbMassElem::className(),

@@ -88,18 +88,37 @@ public:
     HRESULT IsPropertyEnabled(IUnknown* object, BOOL* enabled) override;
 };
 
-/// Whether a profile-shaped door, window, opening or window assembly takes its profile's size.
+/// Whether a profile-shaped door, window, opening or window assembly takes its profile's size
+/// (0: yes); the choice is kept per object class in the user's settings.
 class KV_EXPORT JnUiOPMOriginalSize : public JnUiOPMEntry {
 public:
     static constexpr DISPID kDispId = 58;
     JnUiOPMOriginalSize();
+    ~JnUiOPMOriginalSize() override;
     /// The value shown while nothing is stored for the class.
     void setDefaultValue(const VARIANT& value);
-    /// Until profile-shaped openings are sized here the entry stays disabled and its value is
-    /// the default; nothing of the object is read or written.
+    /// Enabled for a profile-shaped object outside a grid cell; the first time it meets an
+    /// object it keeps the object's sizes, which a later choice of 1 restores.
     HRESULT IsPropertyEnabled(IUnknown* object, BOOL* enabled) override;
+    /// With 0 for the class, the object takes its profile's extents as width and height.
     HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override;
+    /// Stores the choice for the object's class; 1 gives the object its kept sizes back.
     HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override;
+
+private:
+    // Which object the kept sizes belong to: an object of a drawing by its identifier (an
+    // address may be reused by the next object), one in creation by its palette object, on
+    // which a reference is held.
+    struct CacheKey {
+        KvDbObjectId id;
+        IUnknown* inCreation = nullptr;
+    };
+    bool isCached(IUnknown* object, const QelDbEntity* entity) const;
+    void cacheFor(IUnknown* object, const QelDbEntity* entity, double width, double height, double depth);
+    void restoreCachedSizes(QelDbEntity* entity) const;
+
+    CacheKey mCached;
+    double mWidth = 0.0, mHeight = 0.0, mDepth = 0.0;
 };
 
 /// The palette's record of the object an add command is creating, for the keyboard hook; the
@@ -151,30 +170,51 @@ public:
     HRESULT GetCustomPropertyCtrl(VARIANT id, LCID lcid, BSTR* progId) override;
 };
 
+/// What the two buttons share: the framework's dialog-launch control, and the palette's press
+/// of the button running the button's dialog.
+class KV_EXPORT JnUiOPMButton : public JnUiOPMEntry, public IDynamicDialogProperty {
+public:
+    explicit JnUiOPMButton(const Row& row) : JnUiOPMEntry(row) {}
+    HRESULT QueryInterface(REFIID riid, void** out) override;
+    ULONG AddRef() override { return JnUiOPMEntry::AddRef(); }
+    ULONG Release() override { return JnUiOPMEntry::Release(); }
+    HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override;
+    HRESULT GetCustomPropertyCtrl(VARIANT id, LCID lcid, BSTR* progId) override;
+    /// Runs the button's dialog; S_OK.
+    HRESULT OpenDialog(IUnknown* object) override;
+
+protected:
+    virtual int showDialog() = 0;
+};
+
 /// A button that opens the display-properties dialog of the selected objects.
-class KV_EXPORT JnUiOPMDispProps : public JnUiOPMEntry {
+class KV_EXPORT JnUiOPMDispProps : public JnUiOPMButton {
 public:
     static constexpr DISPID kDispId = 56;
     JnUiOPMDispProps();
     /// Text 8009 (the button's caption); nothing of the object is stored.
     HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override;
-    HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override;
-    /// Architecture entities other than the areas module's objects.
+    /// Architecture entities other than the areas module's objects; gathers the selection the
+    /// dialog will show.
     HRESULT IsPropertyEnabled(IUnknown* object, BOOL* enabled) override;
-    HRESULT GetCustomPropertyCtrl(VARIANT id, LCID lcid, BSTR* progId) override;
+
+protected:
+    int showDialog() override;
 };
 
 /// A button that opens the style manager at the selected object's style.
-class KV_EXPORT JnUiOPMStyleMgr : public JnUiOPMEntry {
+class KV_EXPORT JnUiOPMStyleMgr : public JnUiOPMButton {
 public:
     static constexpr DISPID kDispId = 57;
     JnUiOPMStyleMgr();
-    /// Text 8010 (the button's caption); nothing of the object is stored.
+    /// Text 8010 (the button's caption); remembers the object's style and its kind in the
+    /// style manager's catalogue.
     HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override;
-    HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override;
-    /// Disabled until the style manager's catalogue is reached from here.
+    /// One object with a style the catalogue has a kind for, of no excluded class.
     HRESULT IsPropertyEnabled(IUnknown* object, BOOL* enabled) override;
-    HRESULT GetCustomPropertyCtrl(VARIANT id, LCID lcid, BSTR* progId) override;
+
+protected:
+    int showDialog() override;
 };
 
 namespace zeva::priorities {
@@ -195,4 +235,10 @@ KV_EXPORT void setSlabJustificationState(int state);
 /// The programmatic identifier of the framework's palette control of `kind` ("Layer",
 /// "DlgLaunch", ...): "QelX.QelPeCtrl<kind>.8.2"; empty for a kind the table lacks.
 KV_EXPORT CString paletteControlId(const wchar_t* kind);
+/// The display-properties button's dialog: the host's dialog for the architecture entities of
+/// the palette's selection (as gathered by the button's last enabling test); 1.
+KV_EXPORT int showDisplayPropsDialog();
+/// The style-manager button's dialog: the style manager at the remembered style; 0 while two
+/// or more objects are selected, 1 otherwise (also when nothing could be shown).
+KV_EXPORT int showStyleManager();
 } // namespace zeva::priorities

@@ -124,9 +124,38 @@ bool insertKey() {
         cycleSlabJustification(command);
         return true;
     }
-    // Walls, members and stairs change through their automation interfaces; an object in the
-    // palette that offers none of them gets the key passed on.
-    return false;
+    const IID* iid = nullptr;
+    long last = 0;  // the cycle runs 0 .. last and back to 0
+    if (isOneOf(command, {L"QELWALLADD", L"QELWALL"})) {
+        iid = &IID_IQelWallJustification;
+        last = 3;
+    } else if (isOneOf(command, {L"QELSCOLUMNADD", L"QELSBEAMADD", L"QELSBRACEADD", L"QELSMEMBER"})) {
+        iid = &IID_IQelMemberJustification;
+        last = 9;
+    } else if (isOneOf(command, {L"QELSTAIRADD", L"QELSTAIR"})) {
+        iid = &IID_IQelStairJustification;
+        last = 2;
+    }
+    if (iid == nullptr) return false;
+    // An object in the palette that does not offer the command's interface (the palette went on
+    // to another object) gets the key passed on.
+    IKvArchJustification* object = nullptr;
+    if (FAILED(hook->lastObject()->QueryInterface(*iid, reinterpret_cast<void**>(&object))) || object == nullptr)
+        return false;
+    CWnd* frame = kvedGetKorvFrame();
+    if (frame != nullptr) frame->SetFocus();  // the drawing
+    long justification = 0;
+    if (SUCCEEDED(object->get_Justification(&justification))) {
+        // A value outside the cycle is written back as it is.
+        if (justification >= 0 && justification <= last) justification = justification == last ? 0 : justification + 1;
+        (void)object->put_Justification(justification);
+    }
+    object->Release();
+    hook->refreshPalette();
+    CWnd* commandLine = kvedGetKorvDockCmdLine();
+    if (commandLine == nullptr) commandLine = frame;
+    if (commandLine != nullptr) commandLine->SetFocus();
+    return true;
 }
 
 } // namespace

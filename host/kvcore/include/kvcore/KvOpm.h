@@ -141,6 +141,21 @@ KV_EXPORT extern const IID IID_IKvDynamicPropertyDisplay;
 KV_EXPORT extern const IID IID_IKvDynamicPropertyUnspecified;
 KV_EXPORT extern const IID IID_IKvPaletteSelection;
 
+// The automation interfaces of architecture objects that the palette's objects answer for what a
+// library registered (kvdb/KvDbAutomation.h): the justification of a wall (0 to 3), of a
+// structural member (0 to 9) and of a stair (0 to 2). A value the object refuses answers E_FAIL.
+class IKvArchJustification : public IUnknown {
+public:
+    virtual HRESULT get_Justification(long* value) = 0;
+    virtual HRESULT put_Justification(long value) = 0;
+
+protected:
+    ~IKvArchJustification() = default;
+};
+KV_EXPORT extern const IID IID_IQelWallJustification;    // {E8C6E401-BF69-431B-9153-1FF0DEF8F613}
+KV_EXPORT extern const IID IID_IQelMemberJustification;  // {E8C6E501-BF69-431B-9153-1FF0DEF8F613}
+KV_EXPORT extern const IID IID_IQelStairJustification;   // {E8C6E405-BF69-431B-9153-1FF0DEF8F613}
+
 namespace kvopm {
 
 // Attaches a property to a run-time class by name (derived classes see it too);

@@ -52,6 +52,47 @@ public:
     static INT_PTR editDisplayProperties(KvDbObjectId object, CWnd* parent = nullptr);
     static const std::vector<std::wstring>& calls();
     static void clearCalls();
+
+    // A style kind of the manager's catalogue (a page of its tree: "Wandstile", ...).
+    struct StyleKind {
+        std::wstring name;
+    };
+    // One entry of the catalogue: objects of `objectClass` or styles of `styleClass` (run-time
+    // class names) are edited under `kind` (null: the manager shows that class nowhere).
+    struct CatalogueEntry {
+        std::wstring objectClass;
+        std::wstring styleClass;
+        const StyleKind* kind = nullptr;
+    };
+    // The catalogue in its order: walls, doors, windows, window assemblies, members, then what
+    // addCatalogueEntry appended.
+    static const std::vector<CatalogueEntry>& catalogue();
+    static void addCatalogueEntry(const std::wstring& objectClass, const std::wstring& styleClass,
+                                  const StyleKind* kind);
+    // Back to the standard catalogue.
+    static void resetCatalogue();
+    // Whether the host's style-manager service is there (it is unless a test turns it off).
+    static bool isAvailable();
+    static void setAvailable(bool available);
+    // Opens the manager at `kind` with `selected` preselected; records
+    // "open kind <name> selected h:2A3 ..." and answers IDOK (IDCANCEL for a null kind).
+    static INT_PTR openAtKind(const StyleKind* kind, const std::vector<KvDbObjectId>& selected,
+                              CWnd* parent = nullptr);
+};
+
+// The host's display-properties dialog for a list of objects. Headless there is nothing to
+// edit across several objects: DoModal records "display properties of h:2A3 h:2A4" among the
+// style manager's calls and answers IDOK.
+class KV_EXPORT DisplayPropertiesDialog {
+public:
+    DisplayPropertiesDialog(CWnd* parent, std::vector<KvDbObjectId> objects);
+    INT_PTR DoModal();
+    const std::vector<KvDbObjectId>& objects() const { return m_objects; }
+    CWnd* parent() const { return m_parent; }
+
+private:
+    CWnd* m_parent;
+    std::vector<KvDbObjectId> m_objects;
 };
 
 // The settings the host's add-window-assembly dialog opens with, under the

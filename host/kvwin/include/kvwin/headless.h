@@ -147,6 +147,10 @@ KV_EXPORT bool dialogEnded(HWND dialog, INT_PTR* result = nullptr);
 // Processes every posted message and due timer through the innermost modal
 // loop's filter (or plain dispatch outside modal loops). Returns the count.
 KV_EXPORT int pumpMessages();
+// The editor's filter of the host's message loop: every message the loop (pumpMessages, and the
+// modal loops) takes is offered to it first, and a true answer drops the message. Null: none.
+using MessageLoopFilter = bool (*)(MSG* message);
+KV_EXPORT void setMessageLoopFilter(MessageLoopFilter filter);
 // Moves the virtual clock forward and pumps (timers fire).
 KV_EXPORT void advanceTime(int64_t milliseconds);
 // The innermost running modal dialog, or null.

@@ -50,6 +50,11 @@ public:
     int risers() const { assertReadEnabled(); return mRisers; }
     double riserHeight() const { assertReadEnabled(); return mRiserHeight; }
     double treadDepth() const { assertReadEnabled(); return mTreadDepth; }
+    /// The justification of the stair along its path: 0 left, 1 centre, 2 right (1 when new).
+    /// Set while the stair is being added and not filed with the drawing.
+    int justification() const { assertReadEnabled(); return mJustification; }
+    /// 3 outside 0 to 2 (nothing changed).
+    [[nodiscard]] Korv::ErrorStatus setJustification(int justification);
 
     /// The path (world XY); its polyline is null for a stair without path.
     QelStairPath path() const;
@@ -68,6 +73,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
+    int mJustification = 1;
     struct Flight {
         std::optional<QelGePolyline2d> side[2];
     };

@@ -1,0 +1,153 @@
+// The host's add commands of walls, structural members, stairs, slabs and roof slabs (stand-ins):
+// each makes its object in memory, shows it in the property palette while it asks for its points,
+// and appends it to the current space once they are given. Escape appends nothing.
+#include <cassert>
+#include <functional>
+#include <memory>
+
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
+#include "kvcore/KvOpm.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/resbuf.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStair.h"
+#include "qelarch/QelDbWall.h"
+
+namespace {
+
+// The palette shows the object in creation: it asks each of its rows about it, as it does when it
+// draws them.
+void showInCreation(KvDbObject* object) {
+    kvopm::Palette& palette = kvopm::hostPalette();
+    palette.selectMemoryObjects({object});
+    for (const std::wstring& row : palette.properties()) (void)palette.isEnabled(row);
+}
+
+KvGePoint3d pointOf(const ads_point p) { return KvGePoint3d(p[0], p[1], p[2]); }
+
+// Appends the object to the current space; deleted when that fails.
+void appendToSpace(KvDbDatabase* db, KvDbEntity* entity) {
+    KvDbBlockTableRecord* space = nullptr;
+    if (kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk) {
+        delete entity;
+        return;
+    }
+    KvDbObjectId id;
+    if (space->appendKvDbEntity(id, entity) == Korv::eOk)
+        entity->close();
+    else
+        delete entity;
+    space->close();
+}
+
+// Start and end point; `place` gives the object its geometry (false: refused).
+void addByTwoPoints(KvDbEntity* created, const std::function<bool(const KvGePoint3d&, const KvGePoint3d&)>& place) {
+    std::unique_ptr<KvDbEntity> object(created);
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return;
+    showInCreation(object.get());
+    ads_point start, end;
+    const bool given = kvedGetPoint(nullptr, L"\nStart point: ", start) == RTNORM &&
+                       kvedGetPoint(start, L"\nEnd point: ", end) == RTNORM;
+    kvopm::hostPalette().select({});
+    if (!given || !place(pointOf(start), pointOf(end))) return;
+    appendToSpace(db, object.release());
+}
+
+void commandWallAdd() {
+    auto* wall = new QelDbWall;
+    addByTwoPoints(wall, [wall](const KvGePoint3d& s, const KvGePoint3d& e) {
+        return wall->set(s, e, 0.24, 2.5) == Korv::eOk;
+    });
+}
+
+void addMember(int type) {
+    auto* member = new QelsDbMember;
+    addByTwoPoints(member, [member, type](const KvGePoint3d& s, const KvGePoint3d& e) {
+        return member->set(s, e, type) == Korv::eOk;
+    });
+}
+
+void commandStairAdd() {
+    auto* stair = new QelDbStair;
+    addByTwoPoints(stair, [stair](const KvGePoint3d& s, const KvGePoint3d& e) {
+        return stair->setStraight(s, e, 1.0, 16, 0.175) == Korv::eOk;
+    });
+}
+
+// The slab commands' justification option: "Justify" (German "Ausrichtung", the option) and then
+// Top, Center, Bottom or Slopeline (Oben, Mitte, Unten, Neigungslinie), any number of times
+// before the first corner; then the two corners.
+void addSlab(KvDbEntity* created, const std::function<bool(const KvGePoint3d&, const KvGePoint3d&)>& place) {
+    std::unique_ptr<KvDbEntity> object(created);
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return;
+    showInCreation(object.get());
+    ads_point first, second;
+    bool given = false;
+    for (;;) {
+        kvedInitGet(0, L"Justify Ausrichtung");
+        const int rc = kvedGetPoint(nullptr, L"\nJustify or first corner: ", first);
+        if (rc == RTKWORD) {
+            wchar_t keyword[64] = {};
+            // Any text is taken and recorded: the stand-in does not judge the keyword.
+            kvedInitGet(RSG_OTHER, L"Top Center Bottom Slopeline Oben Mitte Unten Neigungslinie");
+            if (kvedGetKword(L"\nJustification [Top/Center/Bottom/Slopeline]: ", keyword) != RTNORM) break;
+            kvutPrintf(L"\n[slab] justification %s", keyword);
+            continue;
+        }
+        given = rc == RTNORM && kvedGetCorner(first, L"\nOther corner: ", second) == RTNORM;
+        break;
+    }
+    kvopm::hostPalette().select({});
+    if (!given || !place(pointOf(first), pointOf(second))) return;
+    appendToSpace(db, object.release());
+}
+
+// The rectangle of two corners as a slab outline (the base's thickness stays).
+template <typename T>
+void commandSlabLike() {
+    auto* slab = new T;
+    addSlab(slab, [slab](const KvGePoint3d& a, const KvGePoint3d& b) {
+        KvArray<KvGePoint2d> corners;
+        for (const KvGePoint2d& p : {KvGePoint2d(a.x, a.y), KvGePoint2d(b.x, a.y), KvGePoint2d(b.x, b.y),
+                                     KvGePoint2d(a.x, b.y)})
+            corners.append(p);
+        QelGeProfile outline;
+        return outline.appendRing(QelGeRing(corners)) == Korv::eOk && slab->setOutline(outline) == Korv::eOk;
+    });
+}
+
+const bool gAddObjectCommandsRegistered = [] {
+    struct Command {
+        const wchar_t* name;
+        void (*run)();
+    };
+    static const Command commands[] = {
+        {L"QELWALLADD", &commandWallAdd},
+        {L"QELWALL", &commandWallAdd},
+        {L"QELSCOLUMNADD", [] { addMember(QelsDbMember::kColumn); }},
+        {L"QELSBEAMADD", [] { addMember(QelsDbMember::kBeam); }},
+        {L"QELSBRACEADD", [] { addMember(QelsDbMember::kBrace); }},
+        {L"QELSMEMBER", [] { addMember(QelsDbMember::kColumn); }},
+        {L"QELSTAIRADD", &commandStairAdd},
+        {L"QELSTAIR", &commandStairAdd},
+        {L"QELSLABADD", &commandSlabLike<QelDbSlab>},
+        {L"QELSLAB", &commandSlabLike<QelDbSlab>},
+        {L"QELROOFSLABADD", &commandSlabLike<QelDbRoofSlab>},
+        {L"QELROOFSLAB", &commandSlabLike<QelDbRoofSlab>},
+    };
+    for (const Command& c : commands) {
+        [[maybe_unused]] Korv::ErrorStatus es =
+            KvEdCommandStack::instance().addCommand(L"QEL_ARCH_UI", c.name, c.name, KvEd::kModal, c.run);
+        assert(es == Korv::eOk && "an add command is registered twice");
+    }
+    return true;
+}();
+
+} // namespace
