@@ -18,6 +18,10 @@ class KvDbBlockTableRecord;
 class KvDbDatabase;
 class KvDbDictionary;
 class KvDbEntity;
+class KvDbObject;
+class KvRxClass;
+class QelDbDispRepConfig;
+class QelDbDispRepSet;
 
 /// Produced entities, not yet in any drawing, by the object they came from (the null id: straight
 /// into the target block). Whoever takes an entity out appends it to a drawing or deletes it.
@@ -92,6 +96,34 @@ public:
     /// 64 keeps an existing file as a backup). 3 without a drawing, 37 for a code the conversion
     /// does not write, 123 when the writing throws; else the host's save status.
     Korv::ErrorStatus saveOutput(KvDbDatabase* db);
+
+    // ---- object explode ---------------------------------------------------------------------
+    /// Converts the listed objects into plain entities filed in `outputMap`, object by object by
+    /// its class. `keyByNull` off keys the output by source object, `facesAsLines` draws 3D faces
+    /// as lines, `baseDrawing` sets the stream's base-drawing flags and keeps objects on
+    /// neglected layers out in every mode. The list loses every object left out, left unchanged
+    /// or handled without output; objects that do not open stay. 3 without a drawing, 15 without
+    /// a display configuration.
+    Korv::ErrorStatus explodeEntities(KvDbDatabase* source, KvDbDatabase* target, std::vector<KvDbObjectId>& ids,
+                                      ZevaUiOutputMap& outputMap, bool keyByNull, bool facesAsLines,
+                                      bool baseDrawing);
+    /// A 2D solid or trace as a solid hatch over its outline and the outline's lines, all with the
+    /// object's traits, under the null id. 3 for another object.
+    Korv::ErrorStatus solidToHatch(const KvDbEntity* solid, ZevaUiOutputMap& outputMap);
+    /// The explode of a selection of the current drawing for the detail detach: mode 3 with frozen
+    /// layers neglected, 3D solids, 2D solids and traces exploded, layers thawed and unlocked for
+    /// the run. The settings come back after a successful run. 124 without a drawing.
+    Korv::ErrorStatus explodeSelection(std::vector<KvDbObjectId>& ids, ZevaUiOutputMap& outputMap);
+    /// The drawing's current display configuration open for read, or null.
+    static QelDbDispRepConfig* openDisplayConfiguration(KvDbDatabase* db);
+    /// The set the current configuration gives the current view direction, open for read. 15
+    /// without a configuration.
+    static Korv::ErrorStatus openViewDisplaySet(KvDbDatabase* db, QelDbDispRepSet*& set);
+    /// Whether the current view's set holds a representation of exactly the class.
+    static bool isShownInView(const KvRxClass* objectClass, KvDbDatabase* db);
+    /// Whether an object on a neglected layer has a part (a tied object of its anchor, or an
+    /// entity a dimension group is shown by) on a layer that is not neglected.
+    bool hasPartsOffNeglectedLayers(const KvDbObject* object) const;
 
     int outputKind = kDxfOrSelection;
     bool convertRooms = false;
