@@ -1,6 +1,7 @@
 // The explode of objects by their class and of 2D solids into hatches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "kvdb/KvDbLight.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGePoint2d.h"
+#include "qelarch/QelDbDimensionGroup.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
@@ -200,6 +202,189 @@ TEST_F(ObjectExplodeTest, ASelectionIsExplodedWithFrozenLayersNeglectedAndTheLay
     table->close();
     EXPECT_TRUE(KvDbLayerTableRecord::cast(record)->isFrozen()) << "frozen again after the run";
     record->close();
+}
+
+} // namespace
+
+namespace {
+
+class BlockExplodeTest : public ObjectExplodeTest {
+protected:
+    KvDbObjectId addSymLine(KvDbObjectId block, double x, double y, double z) {
+        auto* symbol = new ZevaDbSymLine;
+        EXPECT_EQ(symbol->addVertexAt(0, KvGePoint2d(x, y)), Korv::eOk);
+        EXPECT_EQ(symbol->addVertexAt(1, KvGePoint2d(x + 4, y)), Korv::eOk);
+        symbol->setElevation(z);
+        return testkit::addEntity(db, symbol, block);
+    }
+    static std::wstring handleOf(KvDbObjectId id) { return id.handle().ascii(); }
+    // The entities of a block definition of the drawing, by class name.
+    static std::vector<std::wstring> contents(KvDbDatabase* in, const wchar_t* blockName) {
+        std::vector<std::wstring> names;
+        KvDbBlockTable* table = nullptr;
+        EXPECT_EQ(in->getBlockTable(table, KvDb::kForRead), Korv::eOk);
+        KvDbBlockTableRecord* block = nullptr;
+        const Korv::ErrorStatus es = table->getAt(blockName, block, KvDb::kForRead);
+        table->close();
+        if (es != Korv::eOk) return names;
+        KvDbBlockTableRecordIterator* it = nullptr;
+        EXPECT_EQ(block->newIterator(it), Korv::eOk);
+        for (; !it->done(); it->step()) {
+            KvDbEntity* entity = nullptr;
+            if (it->getEntity(entity, KvDb::kForRead) != Korv::eOk) continue;
+            names.push_back(entity->isA()->name());
+            entity->close();
+        }
+        delete it;
+        block->close();
+        return names;
+    }
+    static bool hasBlock(KvDbDatabase* in, const wchar_t* name) {
+        KvDbBlockTable* table = nullptr;
+        EXPECT_EQ(in->getBlockTable(table, KvDb::kForRead), Korv::eOk);
+        const bool has = table->has(name);
+        table->close();
+        return has;
+    }
+};
+
+TEST_F(BlockExplodeTest, ObjectBlocksAreNamedByClassAndHandleAndASecondRunNumbersThem) {
+    const KvDbObjectId first = addSymLine(KvDbObjectId(), 10, 20, 3);
+    const KvDbObjectId second = addSymLine(KvDbObjectId(), 0, 0, 0);
+    const KvDbObjectId solid = testkit::addEntity(
+        db, new KvDbSolid(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), KvGePoint3d(0, 1, 0), KvGePoint3d(1, 1, 0)));
+    ZevaUiConversionJob job(1);
+    job.settings.buildingPartsToBlocks = true;
+    for (const wchar_t* suffix : {L"", L"_1"}) {
+        SCOPED_TRACE(suffix);
+        output.emplace(first, new KvDbLine(KvGePoint3d(10, 20, 3), KvGePoint3d(14, 20, 3)));
+        output.emplace(second, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0)));
+        output.emplace(solid, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 1, 0)));
+        output.emplace(KvDbObjectId(), new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 9, 0)));
+        ZevaUiObjectBlockMap blocks;
+        ASSERT_EQ(job.createObjectBlocks(nullptr, output, blocks), Korv::eOk);
+        ASSERT_EQ(blocks.size(), 2u) << "a 2D solid has no reference point";
+        const std::wstring name = L"SymLine_" + handleOf(first) + suffix;
+        EXPECT_EQ(blocks[first].blockName, name);
+        EXPECT_EQ(blocks[second].blockName, L"SymLine_" + handleOf(second) + suffix);
+
+        const KvDbObjectId modelSpace = db->modelSpaceId();
+        KvDbBlockTableRecord* target = nullptr;
+        ASSERT_EQ(kvdbOpenObject(target, modelSpace, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(job.postObjectBlocks(target, output, blocks), Korv::eOk);
+        target->close();
+        EXPECT_TRUE(output.empty());
+
+        // Plan view: the reference at elevation 0, its contents moved by the reference point.
+        KvDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KvDb::kForRead), Korv::eOk);
+        KvDbBlockTableRecord* block = nullptr;
+        ASSERT_EQ(table->getAt(name.c_str(), block, KvDb::kForRead), Korv::eOk);
+        table->close();
+        KvDbBlockTableRecordIterator* it = nullptr;
+        ASSERT_EQ(block->newIterator(it), Korv::eOk);
+        KvDbEntity* entity = nullptr;
+        ASSERT_EQ(it->getEntity(entity, KvDb::kForRead), Korv::eOk);
+        EXPECT_TRUE(KvDbLine::cast(entity)->startPoint().isEqualTo(KvGePoint3d(0, 0, 3)));
+        entity->close();
+        delete it;
+        block->close();
+    }
+    std::vector<KvDbObjectId> references;
+    ASSERT_EQ(job.collectBlockEntities(db->modelSpaceId(), references, true), Korv::eOk);
+    int placed = 0;
+    for (KvDbObjectId id : references) {
+        KvDbEntity* entity = nullptr;
+        ASSERT_EQ(kvdbOpenObject(entity, id, KvDb::kForRead), Korv::eOk);
+        if (const KvDbBlockReference* reference = KvDbBlockReference::cast(entity)) {
+            EXPECT_EQ(reference->position().z, 0.0);
+            ++placed;
+        }
+        entity->close();
+    }
+    EXPECT_EQ(placed, 4) << "two objects, two runs; the solid's output is deleted";
+
+    ZevaUiObjectBlockMap none;
+    EXPECT_EQ(job.postObjectBlocks(nullptr, output, none), 15);
+    KvDbBlockTableRecord* readOnly = nullptr;
+    ASSERT_EQ(kvdbOpenObject(readOnly, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(job.postObjectBlocks(readOnly, output, none), 100);
+    readOnly->close();
+}
+
+TEST_F(BlockExplodeTest, ABlocksObjectsGoIntoTheSameNamedBlockOfTheTargetThroughATemporaryBlock) {
+    const KvDbObjectId parts = testkit::addBlock(*db, L"PARTS");
+    const KvDbObjectId plain = testkit::addBlock(*db, L"PLAIN");
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), plain);
+    testkit::addEntity(
+        db, new KvDbSolid(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), KvGePoint3d(0, 1, 0), KvGePoint3d(1, 1, 0)),
+        parts);
+
+    // With object blocks the clones are taken back and placed again: the same result.
+    for (bool partsToBlocks : {false, true}) {
+        SCOPED_TRACE(partsToBlocks);
+        KvDbDatabase target(true, true);
+        testkit::addBlock(target, L"PARTS");
+        testkit::addBlock(target, L"PLAIN");
+        ZevaUiConversionJob job(3);
+        job.settings.buildingPartsToBlocks = partsToBlocks;
+        ZevaUiConversionJob::resetClassSets();
+        ZevaUiConversionJob::removeCopiedClass(L"KvDbSolid");
+        EXPECT_EQ(job.explodeBlock(db, &target, plain), Korv::eOk);
+        EXPECT_TRUE(contents(&target, L"PLAIN").empty()) << "only copied classes: nothing touched";
+        ASSERT_EQ(job.explodeBlock(db, &target, parts), Korv::eOk);
+        EXPECT_FALSE(hasBlock(db, ZevaUiConversionJob::kTemporaryBlockName));
+        std::vector<std::wstring> made = contents(&target, L"PARTS");
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(made, (std::vector<std::wstring>{L"KvDbHatch", L"KvDbLine", L"KvDbLine", L"KvDbLine", L"KvDbLine"}));
+        EXPECT_EQ(contents(db, L"PARTS").size(), 1u) << "the source block stays as it was";
+    }
+    ZevaUiConversionJob job(3);
+    KvDbDatabase target(true, true);
+    EXPECT_EQ(job.explodeBlock(db, &target, KvDbObjectId()), Korv::eBadInput);
+    EXPECT_EQ(job.explodeBlock(db, &target, db->layerTableId()), 46);
+    EXPECT_NE(job.explodeBlock(db, &target, parts), Korv::eOk) << "the target has no such block";
+}
+
+TEST_F(BlockExplodeTest, ProducedDimensionsLandOnLayerZeroWithoutACounterpartAndShowTheirMeasurement) {
+    testkit::addLayer(*db, L"DIM", false);
+    const KvDbObjectId parts = testkit::addBlock(*db, L"PARTS");
+    auto* group = new QelDbDimensionGroup;
+    ASSERT_EQ(group->addManualPoint(0, KvGePoint3d(0, 0, 0)), Korv::eOk);
+    ASSERT_EQ(group->addManualPoint(0, KvGePoint3d(5, 0, 0)), Korv::eOk);
+    ASSERT_EQ(group->finishChains(), Korv::eOk);
+    ASSERT_EQ(group->setLayer(L"DIM"), Korv::eOk);
+    testkit::addEntity(db, group, parts);
+
+    KvDbDatabase target(true, true);
+    testkit::addBlock(target, L"PARTS");
+    ZevaUiConversionJob job(2);
+    job.outputKind = ZevaUiConversionJob::kDwg;
+    ZevaUiConversionJob::resetClassSets();
+    ASSERT_EQ(job.explodeBlock(db, &target, parts), Korv::eOk);
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(target.getBlockTable(table, KvDb::kForRead), Korv::eOk);
+    KvDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(table->getAt(L"PARTS", block, KvDb::kForRead), Korv::eOk);
+    table->close();
+    KvDbBlockTableRecordIterator* it = nullptr;
+    ASSERT_EQ(block->newIterator(it), Korv::eOk);
+    int dimensions = 0;
+    for (; !it->done(); it->step()) {
+        KvDbEntity* entity = nullptr;
+        ASSERT_EQ(it->getEntity(entity, KvDb::kForRead), Korv::eOk);
+        if (const KvDbDimension* dimension = KvDbDimension::cast(entity)) {
+            ++dimensions;
+            EXPECT_EQ(dimension->layer(), L"0");
+            EXPECT_EQ(dimension->linetypeId(), target.continuousLinetype());
+            EXPECT_EQ(dimension->dimensionText(), L"");
+        }
+        entity->close();
+    }
+    delete it;
+    block->close();
+    EXPECT_EQ(dimensions, 1);
+    EXPECT_EQ(job.dimensionFactors.size(), 1u);
 }
 
 } // namespace

@@ -36,6 +36,9 @@ struct KV_EXPORT ObjectBlockRecord {
     std::wstring blockName;
 };
 
+/// The block of each converted object, by the object's id.
+using ZevaUiObjectBlockMap = std::map<KvDbObjectId, ObjectBlockRecord>;
+
 class KV_EXPORT ZevaUiConversionJob {
 public:
     /// 0 a DXF file or the explode of a selection, 1 a DWG file, 2 in place.
@@ -124,6 +127,27 @@ public:
     /// Whether an object on a neglected layer has a part (a tied object of its anchor, or an
     /// entity a dimension group is shown by) on a layer that is not neglected.
     bool hasPartsOffNeglectedLayers(const KvDbObject* object) const;
+
+    // ---- block explode --------------------------------------------------------------------
+    /// The name of the block an explode builds in the source drawing for the time of one call.
+    static constexpr const wchar_t* kTemporaryBlockName = L"$ZevaExplodeTmp$";
+    /// Explodes the objects of a block definition of `source` into the same-named block of
+    /// `target`: through a temporary block cloned over, dimensions re-linked to the target's
+    /// records through idMapping. A block without objects to explode is not touched (0). 3 for a
+    /// missing drawing or id, 46 for a record that is no block definition; on a failure the
+    /// temporary block is erased and nothing produced is left outside a drawing.
+    Korv::ErrorStatus explodeBlock(KvDbDatabase* source, KvDbDatabase* target, KvDbObjectId block);
+    /// One block per converted object of the output map, named by its class (without the
+    /// framework prefixes) and handle, made unique with "_1", "_2"...; objects without a
+    /// reference point get none. A null drawing: the working one (124 without).
+    Korv::ErrorStatus createObjectBlocks(KvDbDatabase* target, const ZevaUiOutputMap& outputMap,
+                                         ZevaUiObjectBlockMap& objectBlocks);
+    /// Places the output into `block` (open for write): with buildingPartsToBlocks each object's
+    /// entities into its own block, moved to its reference point, and a reference of that block
+    /// into `block`; output of an object without a block is deleted. The map is emptied. 15
+    /// without a block, 100 when it is not open for write.
+    Korv::ErrorStatus postObjectBlocks(KvDbBlockTableRecord* block, ZevaUiOutputMap& outputMap,
+                                       ZevaUiObjectBlockMap& objectBlocks);
 
     int outputKind = kDxfOrSelection;
     bool convertRooms = false;

@@ -255,7 +255,7 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeEntities(KvDbDatabase* source, KvD
             keep = false;
         } else {
             WorkingDatabaseScope working(source);
-            stream->stream(object);
+            stream->stream(object, true);
             counted = true;
         }
         if (counted) ++convertedCount;
