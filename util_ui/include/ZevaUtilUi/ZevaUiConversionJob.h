@@ -149,6 +149,34 @@ public:
     Korv::ErrorStatus postObjectBlocks(KvDbBlockTableRecord* block, ZevaUiOutputMap& outputMap,
                                        ZevaUiObjectBlockMap& objectBlocks);
 
+    // ---- the run ------------------------------------------------------------------------
+    /// Runs the settings' mode: 1 in place after a confirmation, 2 a DWG file, 3 a DXF file; other
+    /// modes do nothing. Prints the written file or the failure with the host's status text.
+    void run();
+    /// The whole file conversion; the current drawing is as it was afterwards, also on failure.
+    Korv::ErrorStatus runToFile();
+    /// A stripped copy of `source` without its building objects and with the source's block
+    /// definitions, linetypes, text styles, layers and dimension styles transferred (idMapping
+    /// holds the pairs of the last four). `bindCount` counts the external references bound (or
+    /// detached) in `source`. 3 without a drawing, 123 when a copy throws.
+    Korv::ErrorStatus buildOutputDatabase(KvDbDatabase* source, KvDbDatabase*& output, int& bindCount);
+    /// Every block definition with objects to explode of `source` into `output`; prints 10593.
+    Korv::ErrorStatus explodeBlocks(KvDbDatabase* source, KvDbDatabase* output);
+    /// The objects to explode in the block definitions; with `dropEmpty` blocks without any leave
+    /// the list.
+    int countExplodeObjects(std::vector<KvDbObjectId>& blocks, bool dropEmpty);
+    /// The system's sub-dictionaries of the extension dictionaries of the block's entities go.
+    Korv::ErrorStatus cleanBlockDictionaries(KvDbObjectId block);
+    /// The named-object dictionary's entries of the system's prefixes are emptied and erased (an
+    /// entry that is no dictionary stays).
+    static Korv::ErrorStatus purgeNamedObjectDictionary(KvDbDatabase* db);
+    /// The registered applications other than "KORV..." that nothing references are erased.
+    static Korv::ErrorStatus purgeRegApps(KvDbDatabase* db);
+    void clearNeglectedLayers() { neglectedLayers.clear(); }
+    /// The conversion in place of the working drawing. 124 without one.
+    Korv::ErrorStatus convertInPlace();
+    Korv::ErrorStatus convertBlockInPlace(KvDbObjectId block);
+
     int outputKind = kDxfOrSelection;
     bool convertRooms = false;
     std::set<std::wstring> thawedLayers;
