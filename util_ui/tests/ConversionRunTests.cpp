@@ -9,6 +9,7 @@
 
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
+#include "kvbase/strings.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
@@ -22,6 +23,10 @@
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
 #include "testkit/TempDir.h"
+#include "volumod/Body.h"
+#include "kvwin/user.h"
+#include "qelarch/QelDbDimensionGroup.h"
+#include "qelbase/QelResMgr.h"
 
 namespace {
 
@@ -158,6 +163,59 @@ TEST_F(ConversionRunTest, ADxfRunWritesPlainObjectsAndLeavesTheCurrentDrawingAsI
         EXPECT_EQ(std::count(written.begin(), written.end(), L"KvDbSolid"), 1) << "a copied class";
         EXPECT_FALSE(hasRootEntry(&read, L"QZ_DIX"));
     }
+}
+
+TEST_F(ConversionRunTest, InPlaceACancelChangesNothingAndOkConvertsWithoutLosingWhatCannotBeConverted) {
+    testkit::addLayer(*db, L"OFF", false);
+    {
+        KvDbLayerTable* table = nullptr;
+        ASSERT_EQ(db->getLayerTable(table, KvDb::kForRead), Korv::eOk);
+        KvDbSymbolTableRecord* record = nullptr;
+        ASSERT_EQ(table->getAt(L"OFF", record, KvDb::kForWrite), Korv::eOk);
+        table->close();
+        ASSERT_EQ(KvDbLayerTableRecord::cast(record)->setIsFrozen(true), Korv::eOk);
+        record->close();
+    }
+    // The host cannot break this solid down: it has to stay.
+    auto* solid = new KvDb3dSolid;
+    ASSERT_EQ(solid->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1))), Korv::eOk);
+    const KvDbObjectId solidId = testkit::addEntity(db, solid);
+    auto* group = new QelDbDimensionGroup;
+    ASSERT_EQ(group->addManualPoint(0, KvGePoint3d(0, 0, 0)), Korv::eOk);
+    ASSERT_EQ(group->addManualPoint(0, KvGePoint3d(5, 0, 0)), Korv::eOk);
+    ASSERT_EQ(group->finishChains(), Korv::eOk);
+    const KvDbObjectId groupId = testkit::addEntity(db, group);
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0)));
+    const std::vector<std::wstring> before = modelSpace(db);
+    CString converted;
+    converted.Format(QelResMgr::getString(L"ZevaBaseUi", 10593).c_str(), 1);
+
+    ZevaUiConversionJob cancelled(1);
+    ui().expectMessageBox([](const kvui::MessageBoxRequest&) { return IDCANCEL; });
+    cancelled.run();
+    EXPECT_EQ(modelSpace(db), before);
+    EXPECT_EQ(transcript().find(converted.GetString()), std::wstring::npos);
+
+    ZevaUiConversionJob job(1);
+    ui().expectMessageBox([](const kvui::MessageBoxRequest&) { return IDOK; });
+    job.run();
+    EXPECT_EQ(job.convertedCount, 1);
+    EXPECT_NE(transcript().find(converted.GetString()), std::wstring::npos);
+    KvDbEntity* entity = nullptr;
+    EXPECT_NE(kvdbOpenObject(entity, groupId, KvDb::kForRead), Korv::eOk) << "the converted group is replaced";
+    ASSERT_EQ(kvdbOpenObject(entity, solidId, KvDb::kForRead), Korv::eOk);
+    entity->close();
+    const std::vector<std::wstring> after = modelSpace(db);
+    EXPECT_EQ(std::count(after.begin(), after.end(), L"QelDbDimensionGroup"), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), L"KvDbAlignedDimension"), 1) << "its plain dimension";
+    EXPECT_EQ(std::count(after.begin(), after.end(), L"KvDbLine"), 1);
+    KvDbLayerTable* table = nullptr;
+    ASSERT_EQ(db->getLayerTable(table, KvDb::kForRead), Korv::eOk);
+    KvDbSymbolTableRecord* record = nullptr;
+    ASSERT_EQ(table->getAt(L"OFF", record, KvDb::kForRead), Korv::eOk);
+    table->close();
+    EXPECT_TRUE(KvDbLayerTableRecord::cast(record)->isFrozen()) << "frozen again";
+    record->close();
 }
 
 } // namespace

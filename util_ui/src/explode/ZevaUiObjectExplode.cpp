@@ -227,15 +227,20 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeEntities(KvDbDatabase* source, KvD
             }
             keep = false;
         } else if (isExactly(object, L"KvDb3dSolid")) {
+            // A solid the host cannot break down stays as it is: erasing it in place would lose it.
             KvArray<void*> produced;
-            (void)object->explode(produced);
-            for (int i = 0; i < produced.length(); ++i) {
-                auto* entity = static_cast<KvDbEntity*>(produced[i]);
-                if (stream->planView())
-                    ZevaUiExplodeStream::flattenEntity(entity, ZevaUiExplodeStream::planProjection(), false);
-                fileUnderNull(entity);
+            if (object->explode(produced) == Korv::eOk && produced.length() > 0) {
+                for (int i = 0; i < produced.length(); ++i) {
+                    auto* entity = static_cast<KvDbEntity*>(produced[i]);
+                    if (stream->planView())
+                        ZevaUiExplodeStream::flattenEntity(entity, ZevaUiExplodeStream::planProjection(), false);
+                    fileUnderNull(entity);
+                }
+                counted = true;
+            } else {
+                for (int i = 0; i < produced.length(); ++i) delete static_cast<KvDbEntity*>(produced[i]);
+                keep = false;
             }
-            counted = true;
         } else if (isExactly(object, L"KvDbSolid") || isExactly(object, L"KvDbTrace")) {
             (void)solidToHatch(object, outputMap);
             counted = true;
