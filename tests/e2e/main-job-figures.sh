@@ -767,4 +767,16 @@ timers="$(section "the timers while loaded and after unloading" | grep '^Relatio
 [ "$timers" = "Relation engine timer: stopped, elevation engine timer: stopped
 Relation engine timer: running, elevation engine timer: running" ] || fail "the engines' timers differ: $timers"
 
+# The 2D conversion of the sample house: 13 objects converted and only plain types in the DXF.
+conversion="$(grep -m1 '^== 2D conversion: ' "$OUT" || true)"
+grep -Eq ': 13 (objects converted|Objekte umgewandelt)' <<< "$conversion" || fail "the 2D conversion's count differs: $conversion"
+entities="$(sed 's/.*entities: //; s/ ==$//' <<< "$conversion")"
+[ -n "$entities" ] || fail "the 2D conversion's DXF holds no entities: $conversion"
+for type in $(tr ',' '\n' <<< "$entities" | awk '{ print $1 }'); do
+  case "$type" in
+    ARC | CIRCLE | ELLIPSE | HATCH | INSERT | LINE | LWPOLYLINE | MTEXT | POINT | RAY | SOLID | SPLINE | TEXT | XLINE | 3DFACE | DIMENSION) ;;
+    *) fail "the 2D conversion's DXF holds a $type: $conversion" ;;
+  esac
+done
+
 echo "main job figures: ok"
