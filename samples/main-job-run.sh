@@ -676,6 +676,8 @@ echo "== priorities plug-in: $(grep -m1 -o '^Roof h:[0-9A-F]*: .*' "$OUT/priorit
 # The 2D conversion: the sample house written as a DXF drawing of plain 2D objects (mode 3,
 # code 61) through the conversion dialog; the entity types of the file's ENTITIES section, and
 # the reading of python3-ezdxf with its audit when it is installed.
+# A file of an earlier run would make the dialog ask before replacing it.
+rm -f "$OUT/c/out/house-2d.dxf"
 run main-job-2d.kvs 2d-transcript.txt
 [ -s "$OUT/c/out/house-2d.dxf" ] || { echo "main job: the 2D conversion wrote no out/house-2d.dxf" >&2; exit 1; }
 dxf_types() {

@@ -15,6 +15,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGePoint2d.h"
 #include "qelarch/QelDbDimensionGroup.h"
+#include "qelbase/QelDbAnchor.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
@@ -172,6 +173,50 @@ TEST_F(ObjectExplodeTest, ObjectsAreTreatedByClassAndTheListKeepsOnlyWhatWasConv
     std::vector<KvDbObjectId> ids{solidId};
     EXPECT_EQ(job.explodeEntities(nullptr, db, ids, output, true, false, false), Korv::eBadInput);
     EXPECT_EQ(ids.size(), 1u);
+}
+
+TEST_F(ObjectExplodeTest, AnObjectOnANeglectedLayerIsTakenInPlaceOnlyWhenAnAnchoredPartIsVisible) {
+    freezeLayer(L"OFF");
+    const KvDbObjectId visible = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    auto* hiddenPart = new KvDbLine(KvGePoint3d(0, 1, 0), KvGePoint3d(1, 1, 0));
+    ASSERT_EQ(hiddenPart->setLayer(L"OFF"), Korv::eOk);
+    const KvDbObjectId hidden = testkit::addEntity(db, hiddenPart);
+    const auto groupTiedTo = [&](KvDbObjectId part) {
+        auto* group = new QelDbDimensionGroup;
+        EXPECT_EQ(group->addManualPoint(0, KvGePoint3d(0, 0, 0)), Korv::eOk);
+        EXPECT_EQ(group->addManualPoint(0, KvGePoint3d(5, 0, 0)), Korv::eOk);
+        EXPECT_EQ(group->finishChains(), Korv::eOk);
+        EXPECT_EQ(group->setLayer(L"OFF"), Korv::eOk);
+        const KvDbObjectId id = testkit::addEntity(db, group);
+        QelDbDimensionGroup* open = nullptr;
+        EXPECT_EQ(kvdbOpenObject(open, id, KvDb::kForWrite), Korv::eOk);
+        auto* anchor = new QelDbAnchor;
+        EXPECT_EQ(open->setAnchor(anchor), Korv::eOk);
+        EXPECT_EQ(anchor->addTiedObject(part), Korv::eOk);
+        anchor->close();
+        open->close();
+        return id;
+    };
+    const KvDbObjectId seen = groupTiedTo(visible);
+    const KvDbObjectId unseen = groupTiedTo(hidden);
+
+    struct Case {
+        int mode;
+        bool baseDrawing;
+        std::vector<KvDbObjectId> left;
+    };
+    const Case cases[] = {{1, false, {seen}}, {1, true, {}}, {3, false, {}}, {2, false, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " base drawing " << c.baseDrawing);
+        ZevaUiConversionJob job(c.mode);
+        job.settings.neglectFrozenLayers = true;
+        ASSERT_EQ(job.collectFrozenLayers(db), Korv::eOk);
+        std::vector<KvDbObjectId> ids{seen, unseen};
+        ASSERT_EQ(job.explodeEntities(db, db, ids, output, true, false, c.baseDrawing), Korv::eOk);
+        EXPECT_EQ(ids, c.left);
+        for (auto& [key, entity] : output) delete entity;
+        output.clear();
+    }
 }
 
 TEST_F(ObjectExplodeTest, ASelectionIsExplodedWithFrozenLayersNeglectedAndTheLayersAndSettingsComeBack) {
