@@ -654,3 +654,28 @@ echo "== roof-window sheet: $(grep '^Roof window h:' "$OUT/roof-window-sheet-tra
 # engines' timers stopped while it is loaded and running after it is unloaded.
 run main-job-priorities-ui.kvs priorities-ui-transcript.txt
 echo "== priorities plug-in: $(grep -m1 -o '^Roof h:[0-9A-F]*: .*' "$OUT/priorities-ui-transcript.txt"); $(grep -c '^Wall h:[0-9A-F]*: priority 300$' "$OUT/priorities-ui-transcript.txt") walls at 300; $(grep '^Relation engine timer' "$OUT/priorities-ui-transcript.txt" | tail -1) =="
+
+# The 2D conversion: the sample house written as a DXF drawing of plain 2D objects (mode 3,
+# code 61) through the conversion dialog; the entity types of the file's ENTITIES section, and
+# the reading of python3-ezdxf with its audit when it is installed.
+# A file of an earlier run would make the dialog ask before replacing it.
+rm -f "$OUT/c/out/house-2d.dxf"
+run main-job-2d.kvs 2d-transcript.txt
+[ -s "$OUT/c/out/house-2d.dxf" ] || { echo "main job: the 2D conversion wrote no out/house-2d.dxf" >&2; exit 1; }
+dxf_types() {
+  tr -d '\r' < "$1" | awk 'NR % 2 == 1 { code = $1; next }
+    code == 0 && $0 == "SECTION" { open = 1; next }
+    code == 2 && open { section = $0; open = 0; next }
+    code == 0 && $0 == "ENDSEC" { section = ""; next }
+    code == 0 && section == "ENTITIES" { print $0 }' | sort | uniq -c | awk '{ printf "%s%s %s", sep, $2, $1; sep = ", " }'
+}
+echo "== 2D conversion: $(grep -m1 -E 'objects converted|Objekte umgewandelt' "$OUT/2d-transcript.txt" || true) $(grep -m1 -E 'written to|geschrieben' "$OUT/2d-transcript.txt" || true); entities: $(dxf_types "$OUT/c/out/house-2d.dxf") =="
+if python3 -c 'import ezdxf' 2> /dev/null; then
+  python3 - "$OUT/c/out/house-2d.dxf" <<'PY'
+import collections, sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+types = collections.Counter(e.dxftype() for e in doc.modelspace())
+auditor = doc.audit()
+print("== 2D conversion read by ezdxf: %s; %s; audit errors %d ==" % (doc.dxfversion, ", ".join("%s %d" % t for t in sorted(types.items())), len(auditor.errors)))
+PY
+fi

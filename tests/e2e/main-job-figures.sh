@@ -787,4 +787,17 @@ timers="$(section "the timers while loaded and after unloading" | grep '^Relatio
 [ "$timers" = "Relation engine timer: stopped, elevation engine timer: stopped
 Relation engine timer: running, elevation engine timer: running" ] || fail "the engines' timers differ: $timers"
 
+# The 2D conversion of the sample house: at least its 13 building objects converted and only plain types in the DXF.
+conversion="$(grep -m1 '^== 2D conversion: ' "$OUT" || true)"
+count="$(sed -E 's/^== 2D conversion: ([0-9]+) .*/\1/' <<< "$conversion")"
+[[ "$count" =~ ^[0-9]+$ ]] && [ "$count" -ge 13 ] || fail "the 2D conversion converted too few objects: $conversion"
+entities="$(sed 's/.*entities: //; s/ ==$//' <<< "$conversion")"
+[ -n "$entities" ] || fail "the 2D conversion's DXF holds no entities: $conversion"
+for type in $(tr ',' '\n' <<< "$entities" | awk '{ print $1 }'); do
+  case "$type" in
+    ARC | CIRCLE | ELLIPSE | HATCH | INSERT | LINE | LWPOLYLINE | MTEXT | POINT | RAY | SOLID | SPLINE | TEXT | XLINE | 3DFACE | DIMENSION) ;;
+    *) fail "the 2D conversion's DXF holds a $type: $conversion" ;;
+  esac
+done
+
 echo "main job figures: ok"

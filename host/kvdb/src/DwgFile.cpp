@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -905,4 +906,35 @@ Korv::ErrorStatus KvDbHostApplicationServices::findFile(std::wstring& found, con
         }
     }
     return Korv::eFileNotFound;
+}
+
+Korv::ErrorStatus KvDbDatabase::wblock(KvDbDatabase*& copy) {
+    copy = nullptr;
+    // The copy goes through a private file image: what a save writes is what a copy holds.
+    std::string pattern = "/tmp/kvdb-wblock-XXXXXX";
+    if (const char* dir = std::getenv("TMPDIR"); dir != nullptr && *dir != '\0')
+        pattern = std::string(dir) + "/kvdb-wblock-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return Korv::eBadInput;
+    ::close(fd);
+    const std::wstring image = kv::WinPath::toWindows(pattern);
+    const std::wstring keptName = mImp->filename;
+    const bool keptModified = mImp->modified;
+    Korv::ErrorStatus es = saveAs(image.c_str(), false, KvDb::kDHL_Current);
+    mImp->filename = keptName;
+    mImp->modified = keptModified;
+    if (es == Korv::eOk) {
+        auto* made = new KvDbDatabase(false, true);
+        es = made->readDwgFile(image.c_str(), _SH_DENYNO);
+        if (es == Korv::eOk) (void)made->closeInput(true);
+        if (es == Korv::eOk) {
+            made->mImp->filename.clear();
+            made->mImp->modified = false;
+            copy = made;
+        } else {
+            delete made;
+        }
+    }
+    std::remove(pattern.c_str());
+    return es;
 }

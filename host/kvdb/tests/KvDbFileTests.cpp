@@ -241,6 +241,28 @@ TEST_F(FileTest, EveryItemTypeAndEntitySurvivesSaveAndReopen) {
     EXPECT_EQ(kvdump::dumpFile(dir.file("rich2.dwg").c_str()), after);
 }
 
+TEST_F(FileTest, AWholeDrawingCopyHoldsWhatASaveWritesAndLeavesTheDrawingsNameAndState) {
+    KvDbDatabase db;
+    buildRichDrawing(db);
+    ASSERT_EQ(db.saveAs(dir.file("named.dwg").c_str()), Korv::eOk);
+    KvDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(kvdbOpenObject(space, db.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0));
+    ASSERT_EQ(space->appendKvDbEntity(line), Korv::eOk);
+    line->close();
+    space->close();
+    ASSERT_TRUE(db.isModified());
+    KvDbDatabase* copy = nullptr;
+    ASSERT_EQ(db.wblock(copy), Korv::eOk);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(kvdump::dumpDatabase(copy), kvdump::dumpDatabase(&db));
+    EXPECT_TRUE(copy->filename().empty());
+    EXPECT_FALSE(copy->isModified());
+    EXPECT_EQ(db.filename(), dir.file("named.dwg"));
+    EXPECT_TRUE(db.isModified());
+    delete copy;
+}
+
 TEST_F(FileTest, UnknownClassesAndUnreadableObjectsBecomeProxiesAndWriteBackUnchanged) {
     {
         KvDbDatabase db;

@@ -18,6 +18,10 @@ class KvDbBlockTableRecord;
 class KvDbDatabase;
 class KvDbDictionary;
 class KvDbEntity;
+class KvDbObject;
+class KvRxClass;
+class QelDbDispRepConfig;
+class QelDbDispRepSet;
 
 /// Produced entities, not yet in any drawing, by the object they came from (the null id: straight
 /// into the target block). Whoever takes an entity out appends it to a drawing or deletes it.
@@ -31,6 +35,9 @@ struct KV_EXPORT ObjectBlockRecord {
     std::wstring linetypeName;
     std::wstring blockName;
 };
+
+/// The block of each converted object, by the object's id.
+using ZevaUiObjectBlockMap = std::map<KvDbObjectId, ObjectBlockRecord>;
 
 class KV_EXPORT ZevaUiConversionJob {
 public:
@@ -92,6 +99,83 @@ public:
     /// 64 keeps an existing file as a backup). 3 without a drawing, 37 for a code the conversion
     /// does not write, 123 when the writing throws; else the host's save status.
     Korv::ErrorStatus saveOutput(KvDbDatabase* db);
+
+    // ---- object explode ---------------------------------------------------------------------
+    /// Converts the listed objects into plain entities filed in `outputMap`, object by object by
+    /// its class. `keyByNull` off keys the output by source object, `facesAsLines` draws 3D faces
+    /// as lines, `baseDrawing` sets the stream's base-drawing flags and keeps objects on
+    /// neglected layers out in every mode. The list loses every object left out, left unchanged
+    /// or handled without output; objects that do not open stay. 3 without a drawing, 15 without
+    /// a display configuration.
+    Korv::ErrorStatus explodeEntities(KvDbDatabase* source, KvDbDatabase* target, std::vector<KvDbObjectId>& ids,
+                                      ZevaUiOutputMap& outputMap, bool keyByNull, bool facesAsLines,
+                                      bool baseDrawing);
+    /// A 2D solid or trace as a solid hatch over its outline and the outline's lines, all with the
+    /// object's traits, under the null id. 3 for another object.
+    Korv::ErrorStatus solidToHatch(const KvDbEntity* solid, ZevaUiOutputMap& outputMap);
+    /// The explode of a selection of the current drawing for the detail detach: mode 3 with frozen
+    /// layers neglected, 3D solids, 2D solids and traces exploded, layers thawed and unlocked for
+    /// the run. The settings come back after a successful run. 124 without a drawing.
+    Korv::ErrorStatus explodeSelection(std::vector<KvDbObjectId>& ids, ZevaUiOutputMap& outputMap);
+    /// The drawing's current display configuration open for read, or null.
+    static QelDbDispRepConfig* openDisplayConfiguration(KvDbDatabase* db);
+    /// The set the current configuration gives the current view direction, open for read. 15
+    /// without a configuration.
+    static Korv::ErrorStatus openViewDisplaySet(KvDbDatabase* db, QelDbDispRepSet*& set);
+    /// Whether the current view's set holds a representation of exactly the class.
+    static bool isShownInView(const KvRxClass* objectClass, KvDbDatabase* db);
+    /// Whether an object on a neglected layer has a part (a tied object of its anchor, or an
+    /// entity a dimension group is shown by) on a layer that is not neglected.
+    bool hasPartsOffNeglectedLayers(const KvDbObject* object) const;
+
+    // ---- block explode --------------------------------------------------------------------
+    /// The name of the block an explode builds in the source drawing for the time of one call.
+    static constexpr const wchar_t* kTemporaryBlockName = L"$ZevaExplodeTmp$";
+    /// Explodes the objects of a block definition of `source` into the same-named block of
+    /// `target`: through a temporary block cloned over, dimensions re-linked to the target's
+    /// records through idMapping. A block without objects to explode is not touched (0). 3 for a
+    /// missing drawing or id, 46 for a record that is no block definition; on a failure the
+    /// temporary block is erased and nothing produced is left outside a drawing.
+    Korv::ErrorStatus explodeBlock(KvDbDatabase* source, KvDbDatabase* target, KvDbObjectId block);
+    /// One block per converted object of the output map, named by its class (without the
+    /// framework prefixes) and handle, made unique with "_1", "_2"...; objects without a
+    /// reference point get none. A null drawing: the working one (124 without).
+    Korv::ErrorStatus createObjectBlocks(KvDbDatabase* target, const ZevaUiOutputMap& outputMap,
+                                         ZevaUiObjectBlockMap& objectBlocks);
+    /// Places the output into `block` (open for write): with buildingPartsToBlocks each object's
+    /// entities into its own block, moved to its reference point, and a reference of that block
+    /// into `block`; output of an object without a block is deleted. The map is emptied. 15
+    /// without a block, 100 when it is not open for write.
+    Korv::ErrorStatus postObjectBlocks(KvDbBlockTableRecord* block, ZevaUiOutputMap& outputMap,
+                                       ZevaUiObjectBlockMap& objectBlocks);
+
+    // ---- the run ------------------------------------------------------------------------
+    /// Runs the settings' mode: 1 in place after a confirmation, 2 a DWG file, 3 a DXF file; other
+    /// modes do nothing. Prints the written file or the failure with the host's status text.
+    void run();
+    /// The whole file conversion; the current drawing is as it was afterwards, also on failure.
+    Korv::ErrorStatus runToFile();
+    /// A stripped copy of `source` without its building objects and with the source's block
+    /// definitions, linetypes, text styles, layers and dimension styles transferred (idMapping
+    /// holds the pairs of the last four). `bindCount` counts the external references bound (or
+    /// detached) in `source`. 3 without a drawing, 123 when a copy throws.
+    Korv::ErrorStatus buildOutputDatabase(KvDbDatabase* source, KvDbDatabase*& output, int& bindCount);
+    /// Every block definition with objects to explode of `source` into `output`; prints 10593.
+    Korv::ErrorStatus explodeBlocks(KvDbDatabase* source, KvDbDatabase* output);
+    /// The objects to explode in the block definitions; with `dropEmpty` blocks without any leave
+    /// the list.
+    int countExplodeObjects(std::vector<KvDbObjectId>& blocks, bool dropEmpty);
+    /// The system's sub-dictionaries of the extension dictionaries of the block's entities go.
+    Korv::ErrorStatus cleanBlockDictionaries(KvDbObjectId block);
+    /// The named-object dictionary's entries of the system's prefixes are emptied and erased (an
+    /// entry that is no dictionary stays).
+    static Korv::ErrorStatus purgeNamedObjectDictionary(KvDbDatabase* db);
+    /// The registered applications other than "KORV..." that nothing references are erased.
+    static Korv::ErrorStatus purgeRegApps(KvDbDatabase* db);
+    void clearNeglectedLayers() { neglectedLayers.clear(); }
+    /// The conversion in place of the working drawing. 124 without one.
+    Korv::ErrorStatus convertInPlace();
+    Korv::ErrorStatus convertBlockInPlace(KvDbObjectId block);
 
     int outputKind = kDxfOrSelection;
     bool convertRooms = false;

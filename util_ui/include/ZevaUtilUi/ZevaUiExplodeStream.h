@@ -51,6 +51,8 @@ public:
     static void flattenEntity(KvDbEntity*& entity, const KvGeMatrix3d& m, bool projectCurves);
     /// Moves the loops of a hatch by the matrix (nothing for the identity).
     static void transformHatchLoops(KvDbHatch* hatch, const KvGeMatrix3d& m);
+    /// Gives `to` the layer, colour, linetype, linetype scale and lineweight of `from`.
+    static void takeProperties(KvDbEntity* to, const KvDbEntity* from);
     /// The projection onto the XY plane along Z.
     static KvGeMatrix3d planProjection();
 

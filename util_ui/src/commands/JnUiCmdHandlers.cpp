@@ -12,6 +12,12 @@
 #include "kvdb/KvDbEntities.h"
 #include "qelbase/QelRmCString.h"
 #include "tools/ToolSupport.h"
+#include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaUtilUi/JnUi2DElementsDialog.h"
+#include "ZevaUtilUi/ZevaUiConversionJob.h"
+#include "kvcore/KvEdFrame.h"
+#include "kvwin/user.h"
+#include "qelbase/QelResMgr.h"
 
 namespace zeva::utilui::handlers {
 
@@ -90,7 +96,27 @@ void snapshots() {}
 void selectDimensionObjects() {}
 void doubledObjects() {}
 void detachJig() {}
-void conversions() {}
+void conversions() {
+    const auto baseText = [](unsigned id) { return QelResMgr::getString(L"ZevaBaseUi", id); };
+    if (QzUiUtils::isRefeditActivated()) {
+        kvutPrintf(L"\n%s", baseText(10620).c_str());
+        return;
+    }
+    if (QzUiUtils::isDwgCompareActivated()) {
+        kvutPrintf(L"\n%s", baseText(10665).c_str());
+        return;
+    }
+    JnUi2DElementsDialog dialog(kvedGetKorvFrame());
+    if (dialog.DoModal() != IDOK) return;
+    if (dialog.settings.mode == 4) {
+        // The object-free copy has no driver yet: say so instead of pretending a file was written.
+        kvutPrintf(L"\n%s (%s)\n", baseText(10448).c_str(), Korv::korvErrorStatusText(Korv::eNotImplemented));
+        return;
+    }
+    ZevaUiConversionJob job(3);
+    job.settings = dialog.settings;
+    job.run();
+}
 
 // A line break on the command line, nothing else.
 void dummy() { kvutPrintf(L"\n"); }

@@ -249,13 +249,7 @@ void ZevaUiExplodeStream::postFacePoints(const KvGePoint3d* corners, const bool*
         for (int i = 0; i < count; ++i) {
             if (!visible[i]) continue;
             auto* line = new KvDbLine(corners[i], corners[(i + 1) % count]);
-            if (props != nullptr) {
-                (void)line->setLayer(props->layerId());
-                (void)line->setColor(props->color());
-                if (!props->linetypeId().isNull()) (void)line->setLinetype(props->linetypeId());
-                (void)line->setLinetypeScale(props->linetypeScale());
-                (void)line->setLineWeight(props->lineWeight());
-            }
+            if (props != nullptr) takeProperties(line, props);
             postEntity(line);
         }
         return;
@@ -323,4 +317,12 @@ void ZevaUiExplodeStream::Callback::outputTriangle(Volumod::Edge* edges[], int n
                      edge->next()->vertex() == following->vertex();
     }
     mStream->postFacePoints(corners, visible, numEdges, nullptr);
+}
+
+void ZevaUiExplodeStream::takeProperties(KvDbEntity* to, const KvDbEntity* from) {
+    (void)to->setLayer(from->layerId());
+    (void)to->setColor(from->color());
+    if (!from->linetypeId().isNull()) (void)to->setLinetype(from->linetypeId());
+    (void)to->setLinetypeScale(from->linetypeScale());
+    (void)to->setLineWeight(from->lineWeight());
 }

@@ -73,6 +73,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus saveAs(const wchar_t* fileName, KvDb::DwgVersion version) {
         return saveAs(fileName, false, version);
     }
+    /// A copy of the whole drawing in a new database (the caller owns it; no file name, not
+    /// modified): every record, object and header value as a save and a read would carry them.
+    /// This drawing keeps its file name and modified state. 3 for a drawing that cannot be
+    /// written; the write or read status otherwise (the copy is then null).
+    [[nodiscard]] Korv::ErrorStatus wblock(KvDbDatabase*& copy);
     /// Writes the drawing as ASCII DXF (HEADER, CLASSES, TABLES, BLOCKS, ENTITIES,
     /// OBJECTS), atomically like saveAs. Every object carries its filed data, so a
     /// DXF file written here reads back with the same objects and handles.

@@ -1,0 +1,436 @@
+/// \file One run of the 2D conversion: in place, or into a new DWG or DXF drawing built from a
+/// stripped copy of the current drawing, which is left as it was on every path.
+#include <cwctype>
+#include <exception>
+#include <memory>
+
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaUtilUi/ZevaUiConversionJob.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdInput.h"
+#include "kvcore/KvEdXref.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/resbuf.h"
+#include "kvcore/KvEdFrame.h"
+#include "kvwin/user.h"
+#include "qelbase/QelResMgr.h"
+#include "qeldisplay/QelDispRepManager.h"
+
+namespace {
+
+CString conversionRunText(unsigned id) { return CString(QelResMgr::getString(L"ZevaBaseUi", id).c_str()); }
+
+// Runs a host command given by its tokens; the result is not needed.
+void conversionRunCommand(const wchar_t* name) {
+    resbuf* tokens = kvutBuildList(RTSTR, name, 0);
+    (void)kvedCommandS(tokens);
+    kvutRelRb(tokens);
+}
+
+// Erases every listed object that opens.
+void eraseAll(const std::vector<KvDbObjectId>& ids) {
+    for (KvDbObjectId id : ids) {
+        KvDbObject* object = nullptr;
+        if (kvdbOpenObject(object, id, KvDb::kForWrite) != Korv::eOk) continue;
+        (void)object->erase();
+        object->close();
+    }
+}
+
+// Erases (or un-erases) one object for the time of a step.
+void setErased(KvDbObjectId id, bool erased) {
+    KvDbObject* object = nullptr;
+    if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForWrite, true) != Korv::eOk) return;
+    (void)object->erase(erased);
+    object->close();
+}
+
+bool isSystemKey(const std::wstring& key) {
+    std::wstring lower;
+    for (wchar_t c : key) lower += static_cast<wchar_t>(std::towlower(c));
+    for (const wchar_t* prefix : {L"qel", L"qz", L"jn", L"zeva", L"zinta"})
+        if (lower.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+void ZevaUiConversionJob::run() {
+    Korv::ErrorStatus es = Korv::eOk;
+    const int mode = settings.mode;
+    if (mode == 1) {
+        CWnd* main = kvedGetKorvFrame();
+        if (::MessageBoxW(main != nullptr ? main->GetSafeHwnd() : nullptr, conversionRunText(10623).GetString(),
+                          conversionRunText(10626).GetString(), MB_OKCANCEL | MB_ICONWARNING) == IDOK)
+            es = convertInPlace();
+    } else if (mode == 2 || mode == 3) {
+        outputKind = mode == 2 ? kDwg : kDxfOrSelection;
+        convertRooms = false;
+        resetClassSets();
+        removeCopiedClass(L"KvDb3dSolid");
+        es = runToFile();
+    } else {
+        return;
+    }
+    if (es == Korv::eOk && mode != 1) {
+        CString written;
+        written.Format(conversionRunText(10590).GetString(), settings.fileName.GetString());
+        kvutPrintf(L"\n%s\n", written.GetString());
+    } else if (es != Korv::eOk) {
+        kvutPrintf(L"\n%s (%s)\n", conversionRunText(10591).GetString(), Korv::korvErrorStatusText(es));
+    }
+}
+
+int ZevaUiConversionJob::countExplodeObjects(std::vector<KvDbObjectId>& blocks, bool dropEmpty) {
+    int total = 0;
+    for (size_t i = blocks.size(); i-- > 0;) {
+        std::vector<KvDbObjectId> objects;
+        (void)collectBlockEntities(blocks[i], objects, false);
+        total += static_cast<int>(objects.size());
+        if (objects.empty() && dropEmpty) blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return total;
+}
+
+Korv::ErrorStatus ZevaUiConversionJob::cleanBlockDictionaries(KvDbObjectId block) {
+    KvDbObject* object = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(object, block, KvDb::kForRead); es != Korv::eOk) return es;
+    KvDbBlockTableRecord* record = KvDbBlockTableRecord::cast(object);
+    if (record == nullptr) {
+        object->close();
+        return static_cast<Korv::ErrorStatus>(46);
+    }
+    KvDbBlockTableRecordIterator* it = nullptr;
+    if (record->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) {
+            KvDbEntity* entity = nullptr;
+            if (it->getEntity(entity, KvDb::kForRead) != Korv::eOk) continue;
+            const KvDbObjectId extension = entity->extensionDictionary();
+            entity->close();
+            KvDbDictionary* dictionary = nullptr;
+            if (extension.isNull() || kvdbOpenObject(dictionary, extension, KvDb::kForWrite) != Korv::eOk) continue;
+            purgeSystemDictionaries(dictionary);
+            dictionary->close();
+        }
+        delete it;
+    }
+    record->close();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaUiConversionJob::purgeNamedObjectDictionary(KvDbDatabase* db) {
+    if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    KvDbDictionary* root = nullptr;
+    if (Korv::ErrorStatus es = db->getNamedObjectsDictionary(root, KvDb::kForRead); es != Korv::eOk) return es;
+    KvDbDictionaryIterator* it = root->newIterator();
+    if (it == nullptr) {
+        root->close();
+        return static_cast<Korv::ErrorStatus>(130);
+    }
+    std::vector<KvDbObjectId> found;
+    for (; !it->done(); it->next())
+        if (it->name() != nullptr && *it->name() != L'\0' && isSystemKey(it->name())) found.push_back(it->objectId());
+    delete it;
+    root->close();
+    Korv::ErrorStatus es = Korv::eOk;
+    for (KvDbObjectId id : found) {
+        KvDbObject* object = nullptr;
+        if ((es = kvdbOpenObject(object, id, KvDb::kForWrite)) != Korv::eOk) continue;
+        if (KvDbDictionary* dictionary = KvDbDictionary::cast(object)) {
+            (void)clearDictionary(dictionary);
+            (void)dictionary->erase();
+        }
+        object->close();
+    }
+    return es;
+}
+
+Korv::ErrorStatus ZevaUiConversionJob::purgeRegApps(KvDbDatabase* db) {
+    if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    KvDbRegAppTable* table = nullptr;
+    if (Korv::ErrorStatus es = db->getRegAppTable(table, KvDb::kForRead); es != Korv::eOk) return es;
+    KvDbObjectIdArray ids;
+    KvDbSymbolTableIterator* it = nullptr;
+    if (table->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) {
+            KvDbSymbolTableRecord* record = nullptr;
+            if (it->getRecord(record, KvDb::kForRead) != Korv::eOk) continue;
+            std::wstring name;
+            (void)record->getName(name);
+            for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
+            if (name.rfind(L"KORV", 0) != 0) ids.append(record->objectId());
+            record->close();
+        }
+        delete it;
+    }
+    table->close();
+    Korv::ErrorStatus es = db->purge(ids);
+    for (int i = 0; es == Korv::eOk && i < ids.length(); ++i) {
+        KvDbObject* record = nullptr;
+        if ((es = kvdbOpenObject(record, ids[i], KvDb::kForWrite)) != Korv::eOk) break;
+        es = record->erase();
+        record->close();
+    }
+    return es;
+}
+
+Korv::ErrorStatus ZevaUiConversionJob::buildOutputDatabase(KvDbDatabase* source, KvDbDatabase*& output,
+                                                           int& bindCount) {
+    output = nullptr;
+    bindCount = 0;
+    if (source == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    const int kind = settings.includeAllLayouts ? 1 : 0;
+    // Strips the building objects (and, when asked, what lies on frozen layers) of a block.
+    const auto strip = [this](KvDbObjectId block) {
+        std::vector<KvDbObjectId> ids;
+        if (collectBlockEntities(block, ids, false) == Korv::eOk) eraseAll(ids);
+        if (!settings.neglectFrozenLayers) return;
+        ids.clear();
+        if (collectNeglectedEntities(block, ids) == Korv::eOk) eraseAll(ids);
+    };
+
+    (void)setLayerStates(true, source);
+    KvDbDatabase* copy = nullptr;
+    Korv::ErrorStatus es = Korv::eOk;
+    try {
+        std::vector<KvDbObjectId> xrefs;
+        std::vector<std::wstring> names;
+        es = collectBlocks(xrefs, names, source, 2);
+        if (es == Korv::eOk && settings.includeXRefs) {
+            const bool undoWas = source->undoRecording();
+            source->setUndoRecording(true);
+            for (const std::wstring& name : names) {
+                Korv::ErrorStatus bound = kvedXrefBind(name.c_str(), settings.insertXRefs, true);
+                if (bound == static_cast<Korv::ErrorStatus>(3)) bound = kvedXrefDetach(name.c_str(), true);
+                if (bound != Korv::eOk) {
+                    es = bound;
+                    break;
+                }
+                ++bindCount;
+            }
+            if (es == Korv::eOk) es = source->wblock(copy);
+            source->setUndoRecording(undoWas);
+        } else if (es == Korv::eOk) {
+            es = source->wblock(copy);
+            if (es == Korv::eOk) {
+                KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+                kvdbHostApplicationServices()->setWorkingDatabase(copy);
+                for (const std::wstring& name : names) (void)kvedXrefDetach(name.c_str(), true);
+                kvdbHostApplicationServices()->setWorkingDatabase(working);
+            }
+        }
+    } catch (const std::exception&) {
+        es = static_cast<Korv::ErrorStatus>(123);
+    }
+    (void)setLayerStates(false, source);
+    if (es != Korv::eOk) {
+        delete copy;
+        return es;
+    }
+    (void)collectFrozenLayers(source);
+
+    (void)setLayerStates(true, copy);
+    std::vector<KvDbObjectId> blocks;
+    std::vector<std::wstring> names;
+    if (collectBlocks(blocks, names, copy, kind) == Korv::eOk)
+        for (KvDbObjectId block : blocks) {
+            strip(block);
+            (void)cleanBlockDictionaries(block);
+        }
+    (void)setLayerStates(false, copy);
+
+    try {
+        es = copy->wblock(output);
+    } catch (const std::exception&) {
+        es = static_cast<Korv::ErrorStatus>(123);
+    }
+    delete copy;
+    if (es != Korv::eOk) {
+        delete output;
+        output = nullptr;
+        return es;
+    }
+
+    // The block definitions go over from a scratch drawing that holds them stripped.
+    idMapping = KvDbIdMapping();
+    KvDbObjectId roofWindowBlock;
+    if (ZevaIfDormex* roof = queryIfDormex()) roofWindowBlock = roof->getRoofWindowBlockId(nullptr);
+    setErased(roofWindowBlock, true);
+    auto scratch = std::make_unique<KvDbDatabase>(true, true);
+    (void)transferSymbolTable(source, scratch.get(), source->blockTableId(), KvDb::kDrcIgnore, true);
+    setErased(roofWindowBlock, false);
+    blocks.clear();
+    names.clear();
+    if (collectBlocks(blocks, names, scratch.get(), kind) == Korv::eOk)
+        for (KvDbObjectId block : blocks) strip(block);
+    idMapping = KvDbIdMapping();
+    (void)transferSymbolTable(scratch.get(), output, scratch->blockTableId(), KvDb::kDrcReplace, true);
+    scratch.reset();
+
+    idMapping = KvDbIdMapping();
+    (void)transferSymbolTable(source, output, source->linetypeTableId(), KvDb::kDrcIgnore, false);
+    (void)transferSymbolTable(source, output, source->textStyleTableId(), KvDb::kDrcIgnore, false);
+    (void)transferSymbolTable(source, output, source->layerTableId(), KvDb::kDrcIgnore, false);
+    (void)transferSymbolTable(source, output, source->dimStyleTableId(), KvDb::kDrcIgnore, true);
+    (void)setLayerStates(true, output);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaUiConversionJob::explodeBlocks(KvDbDatabase* source, KvDbDatabase* output) {
+    if (source == nullptr || output == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    std::vector<KvDbObjectId> blocks;
+    std::vector<std::wstring> names;
+    if (Korv::ErrorStatus es = collectBlocks(blocks, names, source, settings.includeAllLayouts ? 1 : 0);
+        es != Korv::eOk)
+        return es;
+    const int total = countExplodeObjects(blocks, true);
+    objectCount = 0;
+    convertedCount = 0;
+    (void)kvedSetStatusBarProgressMeter(conversionRunText(10592).GetString(), 0, total);
+    for (KvDbObjectId block : blocks) (void)explodeBlock(source, output, block); // one failing block stops none
+    kvedRestoreStatusBar();
+    CString done;
+    done.Format(conversionRunText(10593).GetString(), convertedCount);
+    kvutPrintf(L"\n%s", done.GetString());
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaUiConversionJob::runToFile() {
+    KvDbHostApplicationServices* services = kvdbHostApplicationServices();
+    KvDbDatabase* current = services->workingDatabase();
+    if (current == nullptr) return static_cast<Korv::ErrorStatus>(124);
+    KvApDocManager* documents = kvDocManager();
+    KvApDocument* document = documents->curDocument();
+    if (Korv::ErrorStatus es = documents->lockDocument(document); es != Korv::eOk) return es;
+
+    // Whatever happens, the current drawing gets back its undo recording, its coordinate system,
+    // its layer states, the working-drawing role and every external reference bound for the run.
+    struct Restore {
+        ZevaUiConversionJob* job;
+        KvDbDatabase* current;
+        KvApDocument* document;
+        bool undoWas;
+        KvGeMatrix3d ucs;
+        int bindCount = 0;
+        ~Restore() {
+            kvdbHostApplicationServices()->setWorkingDatabase(current);
+            if (document != nullptr) document->ucsToWorld() = ucs;
+            current->setUndoRecording(undoWas);
+            if (job->settings.includeXRefs)
+                for (int i = 0; i < bindCount; ++i) conversionRunCommand(L"_.U");
+            if (document != nullptr) (void)kvDocManager()->unlockDocument(document);
+        }
+    } restore{this, current, document, current->undoRecording(),
+              document != nullptr ? document->ucsToWorld() : KvGeMatrix3d::kIdentity};
+
+    if (document != nullptr) document->ucsToWorld() = KvGeMatrix3d::kIdentity;
+    current->setUndoRecording(false);
+
+    KvDbDatabase* built = nullptr;
+    Korv::ErrorStatus es = buildOutputDatabase(current, built, restore.bindCount);
+    std::unique_ptr<KvDbDatabase> output(built);
+    if (es != Korv::eOk) {
+        clearNeglectedLayers();
+        return es;
+    }
+    if (output == nullptr) return static_cast<Korv::ErrorStatus>(320);
+
+    services->setWorkingDatabase(output.get());
+    const std::set<std::wstring> thawed = thawedLayers, unlocked = unlockedLayers;
+    thawedLayers.clear();
+    unlockedLayers.clear();
+    (void)setLayerStates(true, current);
+    (void)explodeBlocks(current, output.get());
+    (void)setLayerStates(false, current);
+    thawedLayers = thawed;
+    unlockedLayers = unlocked;
+
+    (void)purgeNamedObjectDictionary(output.get());
+    (void)purgeRegApps(output.get());
+    const bool plan = QelDispRepManager::currentViewDirection().isParallelTo(KvGeVector3d::kZAxis);
+    if (plan || settings.mode == 3) (void)flattenBlockDefinitions(output.get(), plan, settings.mode == 3);
+    services->setWorkingDatabase(current);
+    (void)setLayerStates(false, output.get());
+    es = saveOutput(output.get());
+    output.reset();
+    clearNeglectedLayers();
+    conversionRunCommand(L"_REGENALL");
+    return es;
+}
+
+Korv::ErrorStatus ZevaUiConversionJob::convertBlockInPlace(KvDbObjectId block) {
+    std::vector<KvDbObjectId> objects;
+    if (Korv::ErrorStatus es = collectBlockEntities(block, objects, false); es != Korv::eOk) return es;
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    ZevaUiOutputMap outputMap;
+    if (Korv::ErrorStatus es = explodeEntities(db, db, objects, outputMap, false, false, false); es != Korv::eOk) {
+        for (auto& entry : outputMap) delete entry.second;
+        return es;
+    }
+    ZevaUiObjectBlockMap objectBlocks;
+    if (settings.buildingPartsToBlocks) (void)createObjectBlocks(db, outputMap, objectBlocks);
+    eraseAll(objects);
+    KvDbBlockTableRecord* record = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(record, block, KvDb::kForWrite);
+    if (es != Korv::eOk) {
+        for (auto& entry : outputMap) delete entry.second;
+        for (auto& [key, made] : objectBlocks)
+            if (made.block != nullptr) made.block->close();
+        return es;
+    }
+    es = postObjectBlocks(record, outputMap, objectBlocks);
+    record->close();
+    return es;
+}
+
+Korv::ErrorStatus ZevaUiConversionJob::convertInPlace() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return static_cast<Korv::ErrorStatus>(124);
+    outputKind = kInPlace;
+    convertRooms = true;
+    resetClassSets();
+    removeCopiedClass(L"KvDb3dSolid");
+    if (settings.includeXRefs) {
+        std::vector<KvDbObjectId> xrefs;
+        std::vector<std::wstring> names;
+        if (Korv::ErrorStatus es = collectBlocks(xrefs, names, db, 2); es != Korv::eOk) return es;
+        try {
+            for (const std::wstring& name : names)
+                if (Korv::ErrorStatus es = kvedXrefBind(name.c_str(), settings.insertXRefs, true); es != Korv::eOk)
+                    return es;
+        } catch (const std::exception&) {
+            return static_cast<Korv::ErrorStatus>(3);
+        }
+    }
+    KvApDocManager* documents = kvDocManager();
+    if (Korv::ErrorStatus es = documents->lockDocument(documents->curDocument()); es != Korv::eOk) return es;
+    (void)collectFrozenLayers(db);
+    (void)setLayerStates(true, db);
+    std::vector<KvDbObjectId> blocks;
+    std::vector<std::wstring> names;
+    Korv::ErrorStatus es = collectBlocks(blocks, names, db, settings.includeAllLayouts ? 1 : 0);
+    if (es == Korv::eOk) {
+        const int total = countExplodeObjects(blocks, true);
+        convertedCount = 0;
+        objectCount = 0;
+        (void)kvedSetStatusBarProgressMeter(conversionRunText(10592).GetString(), 0, total);
+        for (KvDbObjectId block : blocks) es = convertBlockInPlace(block);
+        kvedRestoreStatusBar();
+        CString done;
+        done.Format(conversionRunText(10593).GetString(), convertedCount);
+        kvutPrintf(L"\n%s", done.GetString());
+    }
+    (void)setLayerStates(false, db);
+    clearNeglectedLayers();
+    if (QelDispRepManager::currentViewDirection().isParallelTo(KvGeVector3d::kZAxis))
+        (void)flattenBlockDefinitions(db, true, false);
+    (void)documents->unlockDocument(documents->curDocument());
+    return es;
+}

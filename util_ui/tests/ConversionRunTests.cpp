@@ -1,0 +1,221 @@
+// One run of the 2D conversion into a file, and the purges of the output drawing.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ZevaUtilDb/ZevaDbSymLine.h"
+#include "ZevaUtilUi/ZevaUiConversionJob.h"
+#include "kvbase/strings.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXrecord.h"
+#include "kvge/KvGePoint2d.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "testkit/HostFixture.h"
+#include "testkit/ModelSpace.h"
+#include "testkit/TempDir.h"
+#include "volumod/Body.h"
+#include "kvwin/user.h"
+#include "qelarch/QelDbDimensionGroup.h"
+#include "qelbase/QelResMgr.h"
+
+namespace {
+
+class ConversionRunTest : public testkit::HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        ASSERT_TRUE(loadModule(L"ZevaUtilUi"));
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("@new\n", &error));
+        db = kvdbHostApplicationServices()->workingDatabase();
+        ASSERT_NE(db, nullptr);
+        QelDispRepManager::setCurrentViewDirection(KvGeVector3d::kZAxis);
+    }
+    void addRegApp(KvDbDatabase* in, const wchar_t* name) {
+        KvDbRegAppTable* table = nullptr;
+        ASSERT_EQ(in->getRegAppTable(table, KvDb::kForWrite), Korv::eOk);
+        auto* record = new KvDbRegAppTableRecord;
+        ASSERT_EQ(record->setName(name), Korv::eOk);
+        ASSERT_EQ(table->add(record), Korv::eOk);
+        record->close();
+        table->close();
+    }
+    static bool hasRegApp(KvDbDatabase* in, const wchar_t* name) {
+        KvDbRegAppTable* table = nullptr;
+        EXPECT_EQ(in->getRegAppTable(table, KvDb::kForRead), Korv::eOk);
+        const bool has = table->has(name);
+        table->close();
+        return has;
+    }
+    void addRootEntry(KvDbDatabase* in, const wchar_t* key, KvDbObject* entry) {
+        KvDbDictionary* root = nullptr;
+        ASSERT_EQ(in->getNamedObjectsDictionary(root, KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        ASSERT_EQ(root->setAt(key, entry, id), Korv::eOk);
+        entry->close();
+        root->close();
+    }
+    static bool hasRootEntry(KvDbDatabase* in, const wchar_t* key) {
+        KvDbDictionary* root = nullptr;
+        EXPECT_EQ(in->getNamedObjectsDictionary(root, KvDb::kForRead), Korv::eOk);
+        const bool has = root->has(key);
+        root->close();
+        return has;
+    }
+    // The entity class names of model space.
+    static std::vector<std::wstring> modelSpace(KvDbDatabase* in) {
+        std::vector<std::wstring> names;
+        KvDbBlockTableRecord* block = nullptr;
+        EXPECT_EQ(kvdbOpenObject(block, in->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        KvDbBlockTableRecordIterator* it = nullptr;
+        EXPECT_EQ(block->newIterator(it), Korv::eOk);
+        for (; !it->done(); it->step()) {
+            KvDbEntity* entity = nullptr;
+            if (it->getEntity(entity, KvDb::kForRead) != Korv::eOk) continue;
+            names.push_back(entity->isA()->name());
+            entity->close();
+        }
+        delete it;
+        block->close();
+        return names;
+    }
+    static bool exists(const std::string& path) {
+        struct stat sb;
+        return stat(path.c_str(), &sb) == 0;
+    }
+    KvDbDatabase* db = nullptr;
+};
+
+TEST_F(ConversionRunTest, OnlyTheSystemsDictionariesAndForeignUnusedApplicationsArePurged) {
+    addRegApp(db, L"KorvTools");
+    addRegApp(db, L"FOREIGN");
+    auto* system = new KvDbDictionary;
+    addRootEntry(db, L"QZ_DIX", system);
+    addRootEntry(db, L"QZ_NOTE", new KvDbXrecord);
+    addRootEntry(db, L"MINE", new KvDbDictionary);
+    ASSERT_EQ(ZevaUiConversionJob::purgeNamedObjectDictionary(db), Korv::eOk);
+    EXPECT_FALSE(hasRootEntry(db, L"QZ_DIX"));
+    EXPECT_TRUE(hasRootEntry(db, L"QZ_NOTE")) << "no dictionary: left as it is";
+    EXPECT_TRUE(hasRootEntry(db, L"MINE"));
+    ASSERT_EQ(ZevaUiConversionJob::purgeRegApps(db), Korv::eOk);
+    EXPECT_TRUE(hasRegApp(db, L"KorvTools")) << "any case of KORV";
+    EXPECT_FALSE(hasRegApp(db, L"FOREIGN"));
+    EXPECT_EQ(ZevaUiConversionJob::purgeRegApps(nullptr), Korv::eBadInput);
+}
+
+TEST_F(ConversionRunTest, ADxfRunWritesPlainObjectsAndLeavesTheCurrentDrawingAsItWas) {
+    testkit::TempDir dir("conversion-run");
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0)));
+    testkit::addEntity(
+        db, new KvDbSolid(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), KvGePoint3d(0, 1, 0), KvGePoint3d(1, 1, 0)));
+    auto* text = new ZevaDbSymLine;
+    ASSERT_EQ(text->addVertexAt(0, KvGePoint2d(0, 0)), Korv::eOk);
+    ASSERT_EQ(text->addVertexAt(1, KvGePoint2d(4, 0)), Korv::eOk);
+    testkit::addEntity(db, text);
+    addRootEntry(db, L"QZ_DIX", new KvDbDictionary);
+    const std::vector<std::wstring> before = modelSpace(db);
+    KvApDocument* document = kvDocManager()->curDocument();
+    ASSERT_NE(document, nullptr);
+    const KvGeMatrix3d ucs = KvGeMatrix3d::translation(KvGeVector3d(10, 0, 0));
+    document->ucsToWorld() = ucs;
+    const bool undoWas = db->undoRecording();
+
+    struct Case {
+        int code;
+        Korv::ErrorStatus status;
+        bool written;
+    };
+    for (const Case& c : {Case{13, Korv::eOk, true}, Case{99, static_cast<Korv::ErrorStatus>(37), false}}) {
+        SCOPED_TRACE(c.code);
+        const std::string name = "house-" + std::to_string(c.code) + ".dxf";
+        ZevaUiConversionJob job(3);
+        job.settings.saveFormat = c.code;
+        job.settings.fileName = CString(dir.file(name).c_str());
+        job.outputKind = ZevaUiConversionJob::kDxfOrSelection;
+        ZevaUiConversionJob::resetClassSets();
+        ZevaUiConversionJob::removeCopiedClass(L"KvDb3dSolid");
+        EXPECT_EQ(job.runToFile(), c.status);
+        EXPECT_EQ(exists(dir.native(name)), c.written);
+
+        EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), db);
+        EXPECT_EQ(modelSpace(db), before);
+        EXPECT_TRUE(hasRootEntry(db, L"QZ_DIX"));
+        EXPECT_TRUE(document->ucsToWorld().isEqualTo(ucs)) << "the coordinate system comes back";
+        EXPECT_EQ(db->undoRecording(), undoWas);
+        EXPECT_TRUE(job.neglectedLayers.empty());
+        if (!c.written) continue;
+
+        KvDbDatabase read(false, true);
+        ASSERT_EQ(read.dxfIn(dir.file(name).c_str()), Korv::eOk);
+        const std::vector<std::wstring> written = modelSpace(&read);
+        EXPECT_EQ(std::count(written.begin(), written.end(), L"ZevaDbSymLine"), 0);
+        EXPECT_EQ(std::count(written.begin(), written.end(), L"KvDbLine"), 1) << "the plain line stays";
+        EXPECT_EQ(std::count(written.begin(), written.end(), L"KvDbSolid"), 1) << "a copied class";
+        EXPECT_FALSE(hasRootEntry(&read, L"QZ_DIX"));
+    }
+}
+
+TEST_F(ConversionRunTest, InPlaceACancelChangesNothingAndOkConvertsWithoutLosingWhatCannotBeConverted) {
+    testkit::addLayer(*db, L"OFF", false);
+    {
+        KvDbLayerTable* table = nullptr;
+        ASSERT_EQ(db->getLayerTable(table, KvDb::kForRead), Korv::eOk);
+        KvDbSymbolTableRecord* record = nullptr;
+        ASSERT_EQ(table->getAt(L"OFF", record, KvDb::kForWrite), Korv::eOk);
+        table->close();
+        ASSERT_EQ(KvDbLayerTableRecord::cast(record)->setIsFrozen(true), Korv::eOk);
+        record->close();
+    }
+    // The host cannot break this solid down: it has to stay.
+    auto* solid = new KvDb3dSolid;
+    ASSERT_EQ(solid->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1))), Korv::eOk);
+    const KvDbObjectId solidId = testkit::addEntity(db, solid);
+    auto* group = new QelDbDimensionGroup;
+    ASSERT_EQ(group->addManualPoint(0, KvGePoint3d(0, 0, 0)), Korv::eOk);
+    ASSERT_EQ(group->addManualPoint(0, KvGePoint3d(5, 0, 0)), Korv::eOk);
+    ASSERT_EQ(group->finishChains(), Korv::eOk);
+    const KvDbObjectId groupId = testkit::addEntity(db, group);
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0)));
+    const std::vector<std::wstring> before = modelSpace(db);
+    CString converted;
+    converted.Format(QelResMgr::getString(L"ZevaBaseUi", 10593).c_str(), 1);
+
+    ZevaUiConversionJob cancelled(1);
+    ui().expectMessageBox([](const kvui::MessageBoxRequest&) { return IDCANCEL; });
+    cancelled.run();
+    EXPECT_EQ(modelSpace(db), before);
+    EXPECT_EQ(transcript().find(converted.GetString()), std::wstring::npos);
+
+    ZevaUiConversionJob job(1);
+    ui().expectMessageBox([](const kvui::MessageBoxRequest&) { return IDOK; });
+    job.run();
+    EXPECT_EQ(job.convertedCount, 1);
+    EXPECT_NE(transcript().find(converted.GetString()), std::wstring::npos);
+    KvDbEntity* entity = nullptr;
+    EXPECT_NE(kvdbOpenObject(entity, groupId, KvDb::kForRead), Korv::eOk) << "the converted group is replaced";
+    ASSERT_EQ(kvdbOpenObject(entity, solidId, KvDb::kForRead), Korv::eOk);
+    entity->close();
+    const std::vector<std::wstring> after = modelSpace(db);
+    EXPECT_EQ(std::count(after.begin(), after.end(), L"QelDbDimensionGroup"), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), L"KvDbAlignedDimension"), 1) << "its plain dimension";
+    EXPECT_EQ(std::count(after.begin(), after.end(), L"KvDbLine"), 1);
+    KvDbLayerTable* table = nullptr;
+    ASSERT_EQ(db->getLayerTable(table, KvDb::kForRead), Korv::eOk);
+    KvDbSymbolTableRecord* record = nullptr;
+    ASSERT_EQ(table->getAt(L"OFF", record, KvDb::kForRead), Korv::eOk);
+    table->close();
+    EXPECT_TRUE(KvDbLayerTableRecord::cast(record)->isFrozen()) << "frozen again";
+    record->close();
+}
+
+} // namespace
