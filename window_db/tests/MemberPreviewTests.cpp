@@ -183,7 +183,8 @@ TEST_F(MemberPreviewTest, ParametricStylesGiveTheMemberOneClosedSolid) {
     QzDbPropsData node;
     const QzDbMaterialData materials;
     const QzDbDispRepReference rep;
-    for (int type : {QzDbStructureStyleData::kConsole, QzDbStructureStyleData::kPolygonal, QzDbStructureStyleData::kY}) {
+    for (int type : {QzDbStructureStyleData::kCapitel, QzDbStructureStyleData::kConsole,
+                     QzDbStructureStyleData::kPolygonal, QzDbStructureStyleData::kY}) {
         SCOPED_TRACE(type);
         QzDbStrStyleData style = console();
         style.memberType = type;

@@ -3,6 +3,7 @@
 // segments and the priorities service looked up.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaWindowDb/QzDbStrStyleManagerImp.h"
+#include "ZevaWindowDb/QzStructureType.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelbase/QelDict.h"
@@ -91,6 +93,29 @@ TEST_F(MemberProfilesTest, VertexCutAtTheBottomAndInsideTheBody) {
     EXPECT_EQ(profiles[0]->numRings(), 1);
     EXPECT_TRUE(profiles[1]->isEmpty()) << "a plane that misses leaves its profile empty";
     release(profiles);
+}
+
+TEST_F(MemberProfilesTest, AVertexInsideTheCutIsNoCornerOfItsRing) {
+    // The capitel's top face keeps the revolution's axis vertex. Taken into the fan it ran a
+    // slit from the rim in to the centre and back out: a notched ring of the wrong area.
+    QzTypeCapitelData capitel;
+    QzStructureType engines;
+    engines.capitelData = &capitel;
+    const double top = 2 * capitel.height, radius = capitel.height;
+    Volumod::Body body;
+    KvArray<KvGePoint3d> outline;
+    KvArray<double> bulges;
+    ASSERT_EQ(engines.columnEngineCapitel(top, body, outline, bulges), Korv::eOk);
+    QelGeProfile profile;
+    ASSERT_EQ(manager.sectionProfileByVertices(body, at(top), &profile), Korv::eOk);
+    ASSERT_EQ(profile.numRings(), 1);
+    const QelGeRing& ring = *profile.ringAt(0);
+    EXPECT_TRUE(ring.isValid());
+    EXPECT_EQ(ring.numSegments(), 20);
+    EXPECT_EQ(distinctVertices(ring), 20);
+    EXPECT_NEAR(ring.area(), 10 * radius * radius * std::sin(KvGe::kPi / 10), 1e-6 * radius * radius)
+        << "the whole 20-gon, counter-clockwise";
+    EXPECT_GT(ring.distanceTo(KvGePoint2d(0, 0)), 0.9 * radius) << "no corner at the centre";
 }
 
 TEST_F(MemberProfilesTest, ConsoleProfileCarriesInsetVerticesOnItsConsoleSides) {

@@ -3,6 +3,7 @@
 // the failures that leave a style as it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,33 @@ TEST_F(MemberWriterTest, CapitelWritesFourComponentsOverFiveNodeShapesAndRewrite
     ASSERT_EQ(shapes().getNameList(names, ids), Korv::eOk);
     EXPECT_EQ(names.size(), 5u) << "the old five were erased, five new ones filed";
     EXPECT_NE(shapes().getAt(L"Col_0"), first);
+}
+
+TEST_F(MemberWriterTest, CapitelNodeShapesAreSimpleRingsAndTheTopOneIsTheWholeTopFace) {
+    const KvDbObjectId col = newStyle(L"Col");
+    const QzDbStrStyleData data = record(QzDbStructureStyleData::kCapitel, L"Col");
+    ASSERT_EQ(write(col, data), Korv::eOk);
+    QelGeProfile rings[5];
+    for (int i = 0; i < 5; ++i) {
+        const std::wstring name = L"Col_" + std::to_wstring(i);
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        QelsDbMemberNodeShape* node = nullptr;
+        ASSERT_EQ(kvdbOpenObject(node, shapes().getAt(name.c_str()), KvDb::kForRead), Korv::eOk);
+        ASSERT_EQ(node->getProfile(2, rings[i]), Korv::eOk);
+        node->close();
+        ASSERT_EQ(rings[i].numRings(), 1);
+        const QelGeRing& ring = *rings[i].ringAt(0);
+        EXPECT_TRUE(ring.isValid());
+        EXPECT_FALSE(ring.isClockwise());
+        EXPECT_EQ(ring.numSegments(), 20) << "one corner per step of the revolution, none at the axis";
+    }
+    const double r = data.capitel.height;  // the top face's radius
+    EXPECT_NEAR(rings[4].area(), 10 * r * r * std::sin(3.14159265358979323846 / 10), 1e-9);
+    // The top ring starts the way the ring below does, so the flank's last piece is not twisted.
+    const KvGeVector2d below = rings[3].ringAt(0)->startPoint().asVector();
+    const KvGeVector2d top = rings[4].ringAt(0)->startPoint().asVector();
+    EXPECT_NEAR(top.x * below.y - top.y * below.x, 0.0, 1e-9);
+    EXPECT_GT(top.x * below.x + top.y * below.y, 0.0);
 }
 
 TEST_F(MemberWriterTest, ConsoleWritesSevenComponentsWhateverTheStyleHadBefore) {

@@ -2,6 +2,7 @@
 /// node-shape profiles, and the components between them.
 #include "QzDbStrStylePlans.h"
 
+#include <cmath>
 #include <memory>
 
 #include "ZevaBaseDb/QzDbStrStyleData.h"
@@ -36,6 +37,19 @@ namespace {
 
 constexpr int kFromStart = 0, kFromEnd = 1;
 
+/// The ring's vertex whose direction from the origin (the member's axis) is nearest p's.
+KvGePoint2d vertexFacing(const QelGeRing& ring, const KvGePoint2d& p) {
+    const double angle = p.asVector().angle();
+    KvGePoint2d best = ring.startPoint();
+    double bestTurn = -1.0;
+    for (int i = 0; i < ring.numSegments(); ++i) {
+        const KvGePoint2d q = ring.segmentAt(i)->startPoint();
+        const double turn = std::fabs(std::remainder(q.asVector().angle() - angle, 2.0 * KvGe::kPi));
+        if (bestTurn < 0.0 || turn < bestTurn - 1e-9) best = q, bestTurn = turn;
+    }
+    return best;
+}
+
 Korv::ErrorStatus writerCapitel(QzDbStrStyleManagerImp& m, const QzDbStrStyleData& data, WriterPlan& plan) {
     QzTypeCapitelData capitel = data.capitel;
     QzStructureType engines;
@@ -53,11 +67,12 @@ Korv::ErrorStatus writerCapitel(QzDbStrStyleManagerImp& m, const QzDbStrStyleDat
     QelGeProfile* top = cuts.at(4);
     const QelGeProfile* below = cuts.at(3);
     if (top != nullptr && below != nullptr && top->numRings() > 0 && below->numRings() > 0) {
-        // Every straight edge of the top ring in four, started where the ring below starts,
-        // so the flank's last component lofts vertex to vertex.
-        (void)m.splitLineSegments(*top->ringAt(0));
-        (void)m.splitLineSegments(*top->ringAt(0));
-        (void)top->ringAt(0)->restartAt(below->ringAt(0)->startPoint());
+        // The top ring starts at its vertex that points the way the ring below starts, so the
+        // flank's last component lofts vertex to vertex. Both rings come from one revolution
+        // and have their vertices at the same angles; halving the top ring's edges would give
+        // it corners the ring below lacks, and that piece then no longer unites soundly with
+        // the one beneath it.
+        (void)top->ringAt(0)->restartAt(vertexFacing(*top->ringAt(0), below->ringAt(0)->startPoint()));
     }
     plan.take(cuts);
     plan.materials = 4;

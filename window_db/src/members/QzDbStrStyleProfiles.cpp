@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 /// The member code's "is zero": 0 to 2e-6.
@@ -33,6 +34,23 @@ bool strAllocateProfiles(INT_PTR count, QzArray<QelGeProfile*>& profiles) {
             strDeleteProfiles(profiles);
             return false;
         }
+    }
+    return true;
+}
+/// A vertex on the plane whose surroundings in the plane all lie in the body is inside the
+/// section, not on its outline (the axis vertex of a revolved cap, say). Taken into the fan it
+/// would cut a slit in to it and back out. A failed query keeps the vertex.
+bool strInsideSection(const Volumod::Body& body, const Volumod::Point3d& p, const KvGeVector3d& normal,
+                      double step) {
+    const KvGeVector3d u = normal.perpVector().normal(), v = normal.normal().crossProduct(u);
+    try {
+        for (int k = 0; k < 16; ++k) {
+            const double a = k * KvGe::kPi / 8;
+            const KvGeVector3d d = u * (step * std::cos(a)) + v * (step * std::sin(a));
+            if (body.contains(p + Volumod::Vector3d(d.x, d.y, d.z)) == Volumod::kPointOutside) return false;
+        }
+    } catch (...) {
+        return false;
     }
     return true;
 }
@@ -80,13 +98,17 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::sectionProfileByVertices(const Volumod
     } catch (...) {
         return Korv::eDataMissing;
     }
-    QzArray<KvGePoint2d> points;
+    std::vector<Volumod::Point3d> hits;
     const Volumod::Point3d origin(0, 0, 0);
     for (Volumod::Vertex* v = copy.vertexList(); v; v = v->next()) {
         const Volumod::Point3d p = v->point();
         if (p.isEqual(origin, 1e-6)) continue;
-        if (strIsZero(cut.absDist(p))) points.Add(KvGePoint2d(p.x, p.y));
+        if (strIsZero(cut.absDist(p))) hits.push_back(p);
     }
+    QzArray<KvGePoint2d> points;
+    const double step = 1e-3 * copy.interval().low().dist(copy.interval().high());
+    for (const Volumod::Point3d& p : hits)
+        if (hits.size() <= 3 || !strInsideSection(copy, p, plane.normal(), step)) points.Add(KvGePoint2d(p.x, p.y));
     if (points.GetSize() < 3) return Korv::eDataMissing;
     KvArray<KvGePoint2d> ordered;
     if (points.GetSize() == 3) {
