@@ -3,6 +3,7 @@
 // the sheet of a style or display-properties object (QelUiObjectSheet). The base opens the
 // sheet's object around the page's own reading and writing, and shows the page's help topic.
 #include "kvui/QelRmDialogs.h"
+#include "kvdb/KvDbObjectId.h"
 
 class KvDbObject;
 class QelAppMox;
