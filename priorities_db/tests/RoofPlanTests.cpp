@@ -789,15 +789,22 @@ TEST_F(WallBoundariesTest, APieceBelowTheCutUnderNoRoofHatchIsUncovered) {
 struct DormerWallTest : RoofPlanWithRoofModule {
     WallBoundariesTest::Result result;
     Korv::ErrorStatus boundaries(const KvDbObjectId& wallId) {
+        // The lists are the caller's: what an earlier call handed out is released before the
+        // next call empties them.
+        release();
         KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
         WallBoundariesTest::Result& r = result;
         return rep().computeWallClipBoundaries(wall.object(), r.normal, r.below, r.above, r.uncovered, r.belowProps,
                                                r.aboveProps, r.lines, r.components);
     }
-    void TearDown() override {
+    void release() {
         rep().deleteObjectList(result.belowProps);
         rep().deleteObjectList(result.aboveProps);
         for (INT_PTR i = 0; i < result.components.GetSize(); ++i) delete result.components[i];
+        result.components.RemoveAll();
+    }
+    void TearDown() override {
+        release();
         RoofPlanWithRoofModule::TearDown();
     }
 };

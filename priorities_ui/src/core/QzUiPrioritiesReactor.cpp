@@ -19,15 +19,12 @@ namespace {
 // Shared by every drawing for the whole process.
 int gRememberedXRefCount = 0;
 
+// Looked up at each use: a kept pointer would outlive a priorities database that unloads.
 ZevaIfPriorities* startService() {
-    static ZevaIfPriorities* service = nullptr;
-    if (service == nullptr) service = queryIfPriorities();
-    return service;
+    return queryIfPriorities();
 }
 ZevaIfPriorities* endService() {
-    static ZevaIfPriorities* service = nullptr;
-    if (service == nullptr) service = queryIfPriorities();
-    return service;
+    return queryIfPriorities();
 }
 
 bool isOneOf(const wchar_t* name, std::initializer_list<const wchar_t*> names) {

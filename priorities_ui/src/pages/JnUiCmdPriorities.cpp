@@ -15,11 +15,9 @@
 #include "qelarch/QelDbWall.h"
 
 namespace {
-// Looked up until the roof module is there.
+// Looked up at each use: a kept pointer would outlive a roof module that unloads.
 ZevaIfDormex* roofService() {
-    static ZevaIfDormex* service = nullptr;
-    if (service == nullptr) service = QzDbUtils::queryIfDormex();
-    return service;
+    return QzDbUtils::queryIfDormex();
 }
 } // namespace
 

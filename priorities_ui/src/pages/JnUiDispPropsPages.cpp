@@ -20,16 +20,13 @@ const wchar_t* const kBitmapModule = L"ZevaPrioritiesUi";
 const COLORREF kTransparent = RGB(192, 192, 192);
 constexpr int kPicture = 1028;
 
-// The other page's two lookups, repeated while the priorities database is not loaded.
+// The other page's two lookups, made at each use: a kept pointer would outlive a priorities
+// database that unloads.
 ZevaIfPriorities* otherPageReadService() {
-    static ZevaIfPriorities* service = nullptr;
-    if (service == nullptr) service = queryIfPriorities();
-    return service;
+    return queryIfPriorities();
 }
 ZevaIfPriorities* otherPageWriteService() {
-    static ZevaIfPriorities* service = nullptr;
-    if (service == nullptr) service = queryIfPriorities();
-    return service;
+    return queryIfPriorities();
 }
 
 QzUiTransparentBitmap* makePicture(CWnd& page, unsigned int bitmap) {

@@ -19,16 +19,12 @@ namespace {
 
 constexpr int kMaxPriority = 10000;
 
-// Looked up on first use and again while the priorities database is not loaded.
+// Looked up at each use: a kept pointer would outlive a priorities database that unloads.
 ZevaIfPriorities* readService() {
-    static ZevaIfPriorities* service = nullptr;
-    if (service == nullptr) service = queryIfPriorities();
-    return service;
+    return queryIfPriorities();
 }
 ZevaIfPriorities* writeService() {
-    static ZevaIfPriorities* service = nullptr;
-    if (service == nullptr) service = queryIfPriorities();
-    return service;
+    return queryIfPriorities();
 }
 
 template <class T>

@@ -49,11 +49,8 @@ private:
     KvDbDatabase* mBefore;
 };
 
-// The areas service, looked up once.
-ZevaIfAreas* objectExplodeAreas() {
-    static ZevaIfAreas* service = queryIfAreas();
-    return service;
-}
+// The areas service, looked up at each use: a kept pointer would outlive a module that unloads.
+ZevaIfAreas* objectExplodeAreas() { return queryIfAreas(); }
 
 } // namespace
 
