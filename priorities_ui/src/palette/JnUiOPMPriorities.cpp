@@ -16,14 +16,8 @@ constexpr long kCategoryNumber = 10031;
 
 BSTR textOf(UINT id) { return SysAllocString(zeva::priorities::text(id).GetString()); }
 
-// Each value operation keeps its own lookup, repeated while the database is not loaded.
-struct ServiceCache {
-    ZevaIfPriorities* service = nullptr;
-    ZevaIfPriorities* get() {
-        if (service == nullptr) service = queryIfPriorities();
-        return service;
-    }
-};
+// Each value operation looks the service up when it runs: a kept pointer would outlive a
+// priorities database that unloads.
 
 bool integerOf(const VARIANT& value, VARTYPE type, VARIANT& out) {
     VariantInit(&out);
@@ -119,11 +113,10 @@ HRESULT JnUiOPMPriorityField::IsPropertyEnabled(IUnknown* /*object*/, BOOL* enab
 HRESULT JnUiOPMPriorityField::GetCurrentValueData(IUnknown* object, VARIANT* value) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (value == nullptr) return E_POINTER;
-    static ServiceCache cache;
     KvAxDocLock lock;
     Opened opened(*this, object, KvDb::kForRead);
     if (opened.entity() == nullptr) return S_OK;
-    ZevaIfPriorities* service = cache.get();
+    ZevaIfPriorities* service = queryIfPriorities();
     const unsigned short priority = service != nullptr ? service->objPriority(opened.entity()) : 0;
     VariantInit(value);
     value->vt = VT_I2;
@@ -133,7 +126,6 @@ HRESULT JnUiOPMPriorityField::GetCurrentValueData(IUnknown* object, VARIANT* val
 
 HRESULT JnUiOPMPriorityField::SetCurrentValueData(IUnknown* object, const VARIANT value) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    static ServiceCache cache;
     KvAxDocLock lock;
     Opened opened(*this, object, KvDb::kForWrite);
     if (opened.entity() == nullptr) return S_OK;
@@ -142,7 +134,7 @@ HRESULT JnUiOPMPriorityField::SetCurrentValueData(IUnknown* object, const VARIAN
     // The palette's typed -30 means 30; -32768 has no positive 16-bit form and stays as it is,
     // stored as the unsigned 32768.
     if (number.iVal < 0) number.iVal = static_cast<short>(-number.iVal);
-    if (ZevaIfPriorities* service = cache.get())
+    if (ZevaIfPriorities* service = queryIfPriorities())
         (void)service->setObjPriority(opened.entity(), static_cast<unsigned short>(number.iVal));
     rememberDefault(number);
     return S_OK;
@@ -162,11 +154,10 @@ HRESULT JnUiOPMUmbrellaField::IsPropertyEnabled(IUnknown* /*object*/, BOOL* enab
 HRESULT JnUiOPMUmbrellaField::GetCurrentValueData(IUnknown* object, VARIANT* value) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (value == nullptr) return E_POINTER;
-    static ServiceCache cache;
     KvAxDocLock lock;
     Opened opened(*this, object, KvDb::kForRead);
     if (opened.entity() == nullptr) return S_OK;
-    ZevaIfPriorities* service = cache.get();
+    ZevaIfPriorities* service = queryIfPriorities();
     const bool umbrella = service != nullptr && service->hasUmbrella(opened.entity());
     VariantInit(value);
     value->vt = VT_I4;
@@ -176,14 +167,13 @@ HRESULT JnUiOPMUmbrellaField::GetCurrentValueData(IUnknown* object, VARIANT* val
 
 HRESULT JnUiOPMUmbrellaField::SetCurrentValueData(IUnknown* object, const VARIANT value) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    static ServiceCache cache;
     KvAxDocLock lock;
     // The service upgrades the object to write itself.
     Opened opened(*this, object, KvDb::kForRead);
     if (opened.entity() == nullptr) return S_OK;
     VARIANT number;
     if (!integerOf(value, VT_I4, number)) return S_OK;
-    if (ZevaIfPriorities* service = cache.get()) (void)service->setHasUmbrella(opened.entity(), number.lVal <= 0);
+    if (ZevaIfPriorities* service = queryIfPriorities()) (void)service->setHasUmbrella(opened.entity(), number.lVal <= 0);
     rememberDefault(value);
     return S_OK;
 }
