@@ -73,7 +73,6 @@ public:
     HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override;
     /// A negative number is stored negated; the value becomes the default.
     HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override;
-    HRESULT IsPropertyEnabled(IUnknown* object, BOOL* enabled) override;
 };
 
 /// The umbrella flag of a roof (key "UMBRELA", default 0).
@@ -85,7 +84,6 @@ public:
     HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override;
     /// 0 or less sets the flag, more clears it; the value becomes the default.
     HRESULT SetCurrentValueData(IUnknown* object, const VARIANT value) override;
-    HRESULT IsPropertyEnabled(IUnknown* object, BOOL* enabled) override;
 };
 
 /// Whether a profile-shaped door, window, opening or window assembly takes its profile's size

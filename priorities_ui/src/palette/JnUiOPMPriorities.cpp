@@ -104,12 +104,6 @@ JnUiOPMEntry::Opened::~Opened() { mEntry.openEntity(mObject, mEntity, KvDb::kFor
 JnUiOPMPriorityField::JnUiOPMPriorityField()
     : JnUiOPMEntry({kDispId, VT_I2, 8001, 0, L"Custom property", -12, 21487, 513, 513, false}) {}
 
-HRESULT JnUiOPMPriorityField::IsPropertyEnabled(IUnknown* /*object*/, BOOL* enabled) {
-    if (enabled == nullptr) return E_POINTER;
-    *enabled = TRUE;
-    return S_OK;
-}
-
 HRESULT JnUiOPMPriorityField::GetCurrentValueData(IUnknown* object, VARIANT* value) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (value == nullptr) return E_POINTER;
@@ -144,12 +138,6 @@ HRESULT JnUiOPMPriorityField::SetCurrentValueData(IUnknown* object, const VARIAN
 
 JnUiOPMUmbrellaField::JnUiOPMUmbrellaField()
     : JnUiOPMEntry({kDispId, VT_I4, 8002, 0, L"Custom property", -12, 21487, 514, 514, true}) {}
-
-HRESULT JnUiOPMUmbrellaField::IsPropertyEnabled(IUnknown* /*object*/, BOOL* enabled) {
-    if (enabled == nullptr) return E_POINTER;
-    *enabled = TRUE;
-    return S_OK;
-}
 
 HRESULT JnUiOPMUmbrellaField::GetCurrentValueData(IUnknown* object, VARIANT* value) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
