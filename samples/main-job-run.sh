@@ -653,7 +653,7 @@ echo "== roof-window sheet: $(grep '^Roof window h:' "$OUT/roof-window-sheet-tra
 # 0); the wall style's priority page set to 300 and the walls of that style reading it; the
 # engines' timers stopped while it is loaded and running after it is unloaded.
 run main-job-priorities-ui.kvs priorities-ui-transcript.txt
-echo "== priorities plug-in: $(grep -m1 -o '^Roof h:[0-9A-F]*: .*' "$OUT/priorities-ui-transcript.txt"); $(grep -c '^Wall h:[0-9A-F]*: priority 300$' "$OUT/priorities-ui-transcript.txt") walls at 300; $(grep '^Relation engine timer' "$OUT/priorities-ui-transcript.txt" | tail -1) =="
+echo "== priorities plug-in: $(grep -m1 -o '^Roof h:[0-9A-F]*: .*' "$OUT/priorities-ui-transcript.txt"); $(grep -c '^Wall h:[0-9A-F]*: priority 300$' "$OUT/priorities-ui-transcript.txt") walls at 300; Insert twice: $(grep -m1 '^Newest wall: ' "$OUT/priorities-ui-transcript.txt"); $(grep '^Relation engine timer' "$OUT/priorities-ui-transcript.txt" | tail -1) =="
 
 # The 2D conversion: the sample house written as a DXF drawing of plain 2D objects (mode 3,
 # code 61) through the conversion dialog; the entity types of the file's ENTITIES section, and

@@ -2,7 +2,8 @@
 // database, so the plug-in can be unloaded beside it). PRIOUIROOF prints the roof's stored
 // "PRIORITY" and "UMBRELLA" values. PRIOUISTYLE opens the host's sheet of the first wall's style
 // and then prints the priority of every wall of that style. PRIOUITIMERS prints whether the
-// relation and elevation engines' timers run.
+// relation and elevation engines' timers run. PRIOUILASTWALL prints the justification of the
+// newest wall, so that a script shows what Insert did while the wall was being added.
 #include <string>
 
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -76,6 +77,20 @@ void timers() {
                ZevaDbElevManager::isTimerRunning() ? L"running" : L"stopped");
 }
 
+void lastWall() {
+    KvDbObjectId last;
+    for (const KvDbObjectId& id : modelSpace(kvdbHostApplicationServices()->workingDatabase())) {
+        KvDbObjectPointer<QelDbWall> wall(id, KvDb::kForRead);
+        if (wall.openStatus() == Korv::eOk) last = id;
+    }
+    KvDbObjectPointer<QelDbWall> wall(last, KvDb::kForRead);
+    if (wall.openStatus() != Korv::eOk) {
+        kvutPrintf(L"PRIOUILASTWALL: no wall.\n");
+        return;
+    }
+    kvutPrintf(L"Newest wall: justification %d\n", wall->justification());
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -86,6 +101,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             stack.addCommand(L"KVDEMOPRIORITIESUI", L"PRIOUISTYLE", L"PRIOUISTYLE", KvEd::kModal, &wallStyle) !=
                 Korv::eOk ||
             stack.addCommand(L"KVDEMOPRIORITIESUI", L"PRIOUITIMERS", L"PRIOUITIMERS", KvEd::kModal, &timers) !=
+                Korv::eOk ||
+            stack.addCommand(L"KVDEMOPRIORITIESUI", L"PRIOUILASTWALL", L"PRIOUILASTWALL", KvEd::kModal, &lastWall) !=
                 Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {

@@ -20,6 +20,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStair.h"
 #include "qelarch/QelDbWall.h"
+#include "kvcore/KvEdSysVars.h"
 #include "qelbase/QelRmCString.h"
 #include "testkit/ModelSpace.h"
 
@@ -121,6 +122,42 @@ TEST_F(LayersAndHookTest, F1IsTheSystemsHelpOnlyDuringItsOwnCommandsAndIsSwallow
     (void)::SetActiveWindow(before != nullptr ? before : kvedGetKorvFrame()->m_hWnd);
     ::DestroyWindow(other);
     EXPECT_EQ(kvedCopiedCommandTexts().size(), 1u) << "with nothing typed";
+}
+
+// F1 looks at the outermost command: a transparent command that interrupts one of the
+// system's commands keeps the help ours, one inside a host command keeps it the host's.
+TEST_F(LayersAndHookTest, F1FollowsTheOuterCommandWhenATransparentCommandIsNested) {
+    kvedClearCopiedCommandTexts();
+    std::wstring names;
+    bool insideOurs = false, insideTheirs = true;
+    bool* answer = nullptr;
+    ASSERT_EQ(KvEdCommandStack::instance().addCommand(L"HostTestGroup", L"PEEK", L"PEEK", KvEd::kTransparent,
+                                                      [&] {
+                                                          resbuf rb = {};
+                                                          if (kvedGetVar(L"CMDNAMES", &rb) == RTNORM) {
+                                                              names = rb.resval.rstring;
+                                                              kvutDelString(rb.resval.rstring);
+                                                          }
+                                                          *answer = key(VK_F1);
+                                                      }),
+              Korv::eOk);
+    const auto promptOnce = [] {
+        wchar_t line[512] = {};
+        (void)kvedGetString(1, L"", line);
+    };
+    answer = &insideOurs;
+    ASSERT_EQ(KvEdCommandStack::instance().addCommand(L"ZevaTestGroup", L"ZEVA_AREA_GROUP", L"ZEVA_AREA_GROUP", 0,
+                                                      promptOnce),
+              Korv::eOk);
+    run("ZEVA_AREA_GROUP\n'PEEK\nweiter\n");
+    EXPECT_EQ(names, L"ZEVA_AREA_GROUP'PEEK");
+    EXPECT_TRUE(insideOurs);
+    answer = &insideTheirs;
+    ASSERT_EQ(KvEdCommandStack::instance().addCommand(L"HostTestGroup", L"HOSTCOMMAND", L"HOSTCOMMAND", 0, promptOnce),
+              Korv::eOk);
+    run("HOSTCOMMAND\n'PEEK\nweiter\n");
+    EXPECT_EQ(names, L"HOSTCOMMAND'PEEK");
+    EXPECT_FALSE(insideTheirs);
 }
 
 TEST_F(LayersAndHookTest, InsertInASlabCommandTypesTheOptionAndTheNextJustification) {

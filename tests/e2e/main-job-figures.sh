@@ -800,4 +800,8 @@ for type in $(tr ',' '\n' <<< "$entities" | awk '{ print $1 }'); do
   esac
 done
 
+# The priorities plug-in's keyboard hook: Insert pressed twice while a wall is added.
+inserted="$(section "Insert twice while a wall is added" | grep '^Newest wall: ' || true)"
+[ "$inserted" = "Newest wall: justification 3" ] || fail "Insert did not advance the new wall's justification: $inserted"
+
 echo "main job figures: ok"

@@ -7,6 +7,7 @@
 #include "kvcore/KvApDocManager.h"
 #include "mfcx/module.h"
 #include "qelbase/QelDbGeo.h"
+#include "qelbase/QelXObjectUnkPtr.h"
 
 JnOPMProperty::JnOPMProperty() { VariantInit(&mDefault); }
 
@@ -47,37 +48,14 @@ bool JnOPMProperty::isStorable(VARTYPE type) { return type == VT_I2 || type == V
 void JnOPMProperty::openEntity(IUnknown* object, QelDbEntity*& entity, KvDb::OpenMode mode, bool& fromMemory,
                                bool open) {
     if (object == nullptr) return;
-    IKvBaseObject* byId = nullptr;
-    IKvBaseObject2* inMemory = nullptr;
-    if (FAILED(object->QueryInterface(IID_IKvBaseObject, reinterpret_cast<void**>(&byId)))) byId = nullptr;
-    if (FAILED(object->QueryInterface(IID_IKvBaseObject2, reinterpret_cast<void**>(&inMemory)))) inMemory = nullptr;
-    if (byId != nullptr && inMemory != nullptr) {
-        if (open) {
-            entity = nullptr;
-            KvDbObject* memory = nullptr;
-            if (SUCCEEDED(inMemory->GetMemoryObject(&memory)) && memory != nullptr) {
-                entity = QelDbEntity::cast(memory);
-                fromMemory = true;
-            } else {
-                fromMemory = false;
-                KvDbObjectId id;
-                if (SUCCEEDED(byId->GetObjectId(&id)) && !id.isNull()) {
-                    KvDbObject* obj = nullptr;
-                    if (kvdbOpenObject(obj, id, mode) == Korv::eOk) {
-                        entity = QelDbEntity::cast(obj);
-                        if (entity == nullptr) obj->close();  // no entity of the framework: nothing to edit
-                    }
-                }
-            }
-        } else if (entity != nullptr) {
-            if (fromMemory)
-                (void)inMemory->ReturnMemoryObject(entity);  // the palette keeps its object
-            else
-                entity->close();
-        }
+    if (!open) {
+        QelXObjectUnkPtrBase::close(object, entity, fromMemory);
+        return;
     }
-    if (byId != nullptr) byId->Release();
-    if (inMemory != nullptr) inMemory->Release();
+    KvDbObject* opened = nullptr;
+    // No entity of the framework: nothing to edit.
+    (void)QelXObjectUnkPtrBase::open(object, mode, QelDbEntity::desc(), opened, fromMemory);
+    entity = static_cast<QelDbEntity*>(opened);
 }
 
 bool JnOPMProperty::variantToxData(const VARIANT& value, resbuf* chain) {

@@ -5,6 +5,8 @@
 /// umbrella and the keyboard hook).
 #include "ZevaBaseUi/JnOPMProperty.h"
 #include "kvwin/user.h"
+#include "qelbase/QelDbGeo.h"
+#include "qelbase/QelXObjectUnkPtr.h"
 
 /// What the plug-in's entries share: their row (name, category and weights), their value
 /// type, the opening of the palette's object and, for the yes/no entries, the two values
@@ -39,21 +41,12 @@ public:
 
 protected:
     /// The architecture entity behind the palette's object, open for the scope: an object in
-    /// creation is used in place and handed back, one of a drawing is opened and closed.
-    class Opened {
+    /// creation is used in place and handed back, one of a drawing is opened (for write with its
+    /// document locked) and closed.
+    class Opened : public QelXObjectUnkPtr<QelDbEntity> {
     public:
-        Opened(JnUiOPMEntry& entry, IUnknown* object, KvDb::OpenMode mode);
-        ~Opened();
-        Opened(const Opened&) = delete;
-        Opened& operator=(const Opened&) = delete;
-        QelDbEntity* entity() const { return mEntity; }
-        bool inCreation() const { return mFromMemory; }
-
-    private:
-        JnUiOPMEntry& mEntry;
-        IUnknown* mObject;
-        QelDbEntity* mEntity = nullptr;
-        bool mFromMemory = false;
+        Opened(JnUiOPMEntry& /*entry*/, IUnknown* object, KvDb::OpenMode mode) : QelXObjectUnkPtr(object, mode) {}
+        QelDbEntity* entity() const { return object(); }
     };
     /// The default becomes a copy of `value`.
     void rememberDefault(const VARIANT& value) { registerProperty(getClassName(), value); }

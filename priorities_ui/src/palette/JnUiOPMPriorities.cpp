@@ -92,13 +92,6 @@ HRESULT JnUiOPMEntry::GetPropValueData(LONG index, VARIANT* value) {
     return S_OK;
 }
 
-JnUiOPMEntry::Opened::Opened(JnUiOPMEntry& entry, IUnknown* object, KvDb::OpenMode mode)
-    : mEntry(entry), mObject(object) {
-    mEntry.openEntity(object, mEntity, mode, mFromMemory, true);
-}
-
-JnUiOPMEntry::Opened::~Opened() { mEntry.openEntity(mObject, mEntity, KvDb::kForRead, mFromMemory, false); }
-
 // ---- priority -----------------------------------------------------------------------------
 
 JnUiOPMPriorityField::JnUiOPMPriorityField()
