@@ -7,8 +7,10 @@
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDbTesting/TapeFiler.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "kvdb/KvDbAuditInfo.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbTransactionManager.h"
+#include "kvdb/KvDbXrecord.h"
 
 struct GermanRoofPlanPropsTest : PrioritiesTest {
     // Items one component of the kind takes in a record.
@@ -190,4 +192,65 @@ TEST_F(GermanRoofPlanPropsTest, DisplayPropertiesOpenOnlyAsTheirOwnClass) {
     EXPECT_EQ(ZevaDbDispPropsRoof::openTrans(roof, roofId, KvDb::kForRead), Korv::eOk);
     EXPECT_NE(roof, nullptr);
     ASSERT_EQ(transactions->endTransaction(), Korv::eOk);
+}
+
+// The audit of the module's display properties reaches their own components: a layer or
+// linetype that is erased or of another drawing is reported, and mended only when allowed.
+TEST_F(GermanRoofPlanPropsTest, AuditReportsDanglingComponentReferencesAndMendsThemOnlyWhenAllowed) {
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId erasedId, germanId, roofId, massId;
+    auto* erased = new KvDbXrecord;
+    ASSERT_EQ(nod->setAt(L"TEST_GONE", erased, erasedId), Korv::eOk);
+    ASSERT_EQ(erased->erase(), Korv::eOk);
+    erased->close();
+    KvDbDatabase other;
+    const KvDbObjectId foreignLayer = QelDispComp::layerZeroId(&other);
+    ASSERT_FALSE(foreignLayer.isNull());
+    auto* german = new ZevaDbDispPropsGermanRoofPlan;
+    auto* roof = new ZevaDbDispPropsRoof;
+    auto* mass = new ZevaDbDispPropsMassElemPlanX;
+    ASSERT_EQ(mass->setToStandard(db.get()), Korv::eOk);
+    // One bad reference per object, in the component its audit must reach.
+    QelDispComp* reached[] = {german->dormerRoofLinesAboveProps(), roof->secondHeightLineProps(),
+                              mass->belowCutPlaneProps()};
+    for (QelDispComp* comp : reached) ASSERT_NE(comp, nullptr);
+    ASSERT_EQ(reached[0]->setLinetypeId(erasedId), Korv::eOk);
+    ASSERT_EQ(reached[1]->setLayerId(foreignLayer), Korv::eOk);
+    ASSERT_EQ(reached[2]->setLinetypeId(erasedId), Korv::eOk);
+    ASSERT_EQ(nod->setAt(L"TEST_GERMAN", german, germanId), Korv::eOk);
+    ASSERT_EQ(nod->setAt(L"TEST_ROOF", roof, roofId), Korv::eOk);
+    ASSERT_EQ(nod->setAt(L"TEST_MASS", mass, massId), Korv::eOk);
+    nod->close();
+
+    KvDbAuditInfo report(false), mend(true);
+    for (KvDbAuditInfo* info : {&report, &report, &mend}) {
+        EXPECT_EQ(german->audit(info), Korv::eOk);
+        EXPECT_EQ(roof->audit(info), Korv::eOk);
+        EXPECT_EQ(mass->audit(info), Korv::eOk);
+    }
+    EXPECT_EQ(report.numErrors(), 6) << "reported twice, never mended";
+    EXPECT_EQ(report.numFixes(), 0);
+    EXPECT_EQ(mend.numErrors(), 3);
+    EXPECT_EQ(mend.numFixes(), 3);
+    ASSERT_FALSE(mend.messages().empty());
+    EXPECT_NE(mend.messages()[0].find(L"linetype"), std::wstring::npos) << mend.messages()[0];
+    EXPECT_TRUE(reached[0]->linetypeId().isNull());
+    EXPECT_TRUE(reached[1]->layerId().isNull());
+    EXPECT_TRUE(reached[2]->linetypeId().isNull());
+    KvDbAuditInfo again(false);
+    EXPECT_EQ(german->audit(&again), Korv::eOk);
+    EXPECT_EQ(roof->audit(&again), Korv::eOk);
+    EXPECT_EQ(mass->audit(&again), Korv::eOk);
+    EXPECT_EQ(again.numErrors(), 0);
+    german->close();
+    roof->close();
+    mass->close();
+
+    ZevaDbDispPropsGermanRoofPlan loose;
+    EXPECT_EQ(loose.audit(&again), Korv::eNotInDatabase);
+    ZevaDbDispPropsGermanRoofPlan* opened = nullptr;
+    ASSERT_EQ(ZevaDbDispPropsGermanRoofPlan::open(opened, germanId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(opened->audit(nullptr), Korv::eBadInput);
+    opened->close();
 }

@@ -80,6 +80,8 @@ QelDbDispProps::~QelDbDispProps() = default;
 
 int QelDbDispProps::numComponents() const { return mComps.length(); }
 
+Korv::ErrorStatus QelDbDispProps::auditComponents(KvDbAuditInfo* info) { return mComps.audit(info); }
+
 QelDispComp* QelDbDispProps::componentAt(int i) const { return mComps.at(i); }
 
 QelDispComp* QelDbDispProps::findComponent(const wchar_t* name) const {

@@ -1,7 +1,9 @@
 // Display components and component lists.
 #include "qeldisplay/QelDispComp.h"
 
+#include "kvdb/KvDbAuditInfo.h"
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -357,6 +359,39 @@ void QelDispCompList::insertAt(int index, QelDispComp* comp) {
 
 void QelDispCompList::removeAt(int index) {
     if (index >= 0 && index < length()) mComps.erase(mComps.begin() + index);
+}
+
+Korv::ErrorStatus QelDispComp::audit(KvDbAuditInfo* info, const KvDbObject* owner) {
+    if (info == nullptr) return Korv::eBadInput;
+    const KvDbDatabase* db = owner != nullptr ? owner->database() : nullptr;
+    // A component of an object in no drawing has nothing to be checked against.
+    if (db == nullptr) return Korv::eOk;
+    const auto dangling = [db](const KvDbObjectId& id) {
+        return !id.isNull() && (!id.isValid() || id.isErased() || id.database() != db);
+    };
+    const struct {
+        KvDbObjectId* id;
+        const wchar_t* what;
+    } refs[] = {{&mLayer, L"layer"}, {&mLinetype, L"linetype"}};
+    for (const auto& ref : refs) {
+        if (!dangling(*ref.id)) continue;
+        info->errorsFound(1);
+        info->printError(owner, (L"display component \"" + mName + L"\": its " + ref.what +
+                                 L" is erased or lies outside the drawing")
+                                    .c_str());
+        if (!info->fixErrors()) continue;
+        // The object's own layer and by-layer are what a component without a choice draws with.
+        *ref.id = KvDbObjectId();
+        info->errorsFixed(1);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDispCompList::audit(KvDbAuditInfo* info) {
+    if (info == nullptr) return Korv::eBadInput;
+    for (const auto& c : mComps)
+        if (const Korv::ErrorStatus es = c->audit(info, mOwner); es != Korv::eOk) return es;
+    return Korv::eOk;
 }
 
 void QelDispCompList::dwgOut(KvDbDwgFiler* f) const {

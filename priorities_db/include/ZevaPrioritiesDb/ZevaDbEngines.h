@@ -16,6 +16,8 @@
 class QzProgressMeter;
 
 /// What the two engines share: the attachment to a drawing, the filing and the timer.
+class KvDbAuditInfo;
+
 class ZEVA_PRIORITIESDB_API ZevaDbEngineBase : public QelDbDictRecord {
 public:
     KV_DECLARE_MEMBERS(ZevaDbEngineBase);
@@ -28,6 +30,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
     [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
+    /// The host's audit: an engine holds nothing an audit could check beyond it.
+    [[nodiscard]] Korv::ErrorStatus audit(KvDbAuditInfo* info);
 
     /// The sub-dictionary of the named-objects dictionary that holds the engines.
     static const wchar_t* dictionaryKey() { return L"QZ_DIX"; }

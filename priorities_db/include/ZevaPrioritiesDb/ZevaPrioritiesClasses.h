@@ -25,6 +25,8 @@ class QelObjRelGraph;
 
 /// Declares a filed class with its run-time members, default constructor and the version head
 /// of the module's filing (framework version 80, then `VERSION`).
+class KvDbAuditInfo;
+
 #define ZP_FILED_CLASS(CLASS_NAME, CPP_PARENT, VERSION, ...)                                 \
     class ZEVA_PRIORITIESDB_API CLASS_NAME : public CPP_PARENT {                           \
     public:                                                                                \
@@ -34,6 +36,8 @@ class QelObjRelGraph;
         ~CLASS_NAME() override;                                                            \
         [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;         \
         [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;  \
+        /** The host's audit, then that of the class's own display components. */          \
+        [[nodiscard]] Korv::ErrorStatus audit(KvDbAuditInfo* info);                        \
         __VA_ARGS__                                                                        \
     }
 

@@ -4,6 +4,7 @@
 
 #include "ZevaBaseDb/ZevaDbDxfFiling.h"
 #include "ZevaBaseDb/ZevaDbFiling.h"
+#include "kvdb/KvDbAuditInfo.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbEntity.h"
@@ -34,6 +35,8 @@ Korv::ErrorStatus ZevaDbEngineBase::dxfInFields(KvDbDxfFiler* filer) {
 Korv::ErrorStatus ZevaDbEngineBase::dxfOutFields(KvDbDxfFiler* filer) const {
     return zeva::dxfOutThroughBase(filer, [&] { return QelDbDictRecord::dxfOutFields(filer); });
 }
+
+Korv::ErrorStatus ZevaDbEngineBase::audit(KvDbAuditInfo* info) { return kvdbAuditObject(this, info); }
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbFiling.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "kvdb/KvDbAuditInfo.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 
@@ -139,6 +140,14 @@ Korv::ErrorStatus ZevaDbDispPropsGermanRoofPlan::dwgOutFields(KvDbDwgFiler* file
         if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
     }
     return filer->filerStatus();
+}
+
+Korv::ErrorStatus ZevaDbDispPropsGermanRoofPlan::audit(KvDbAuditInfo* info) {
+    if (Korv::ErrorStatus es = kvdbAuditObject(this, info); es != Korv::eOk) return es;
+    for (const auto& comp : mComps)
+        if (comp)
+            if (Korv::ErrorStatus es = comp->audit(info, this); es != Korv::eOk) return es;
+    return Korv::eOk;
 }
 
 Korv::ErrorStatus ZevaDbDispPropsGermanRoofPlan::dwgInFields(KvDbDwgFiler* filer) {

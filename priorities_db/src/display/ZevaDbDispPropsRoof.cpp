@@ -4,6 +4,7 @@
 #include "ZevaBaseDb/QelVoDRecordFiller.h"
 #include "ZevaBaseDb/ZevaDbFiling.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "kvdb/KvDbAuditInfo.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelScaleInfo.h"
 
@@ -25,6 +26,13 @@ Korv::ErrorStatus ZevaDbDispPropsRoof::dwgOutFields(KvDbDwgFiler* filer) const {
     mSecondLine->dwgOut(filer);
     filer->writeBool(mFromSlab);
     return filer->filerStatus();
+}
+
+// The host's roof properties hold the first height-line component; the second is the only
+// component of the class's own.
+Korv::ErrorStatus ZevaDbDispPropsRoof::audit(KvDbAuditInfo* info) {
+    if (Korv::ErrorStatus es = kvdbAuditObject(this, info); es != Korv::eOk) return es;
+    return mSecondLine->audit(info, this);
 }
 
 Korv::ErrorStatus ZevaDbDispPropsRoof::dwgInFields(KvDbDwgFiler* filer) {

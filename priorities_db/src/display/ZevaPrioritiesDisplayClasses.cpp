@@ -8,6 +8,7 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbFiling.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "kvdb/KvDbAuditInfo.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelScaleInfo.h"
 #include "qelbase/QelUnit.h"
@@ -155,6 +156,10 @@ void adjustHostSlabPlan(QelDbDispPropsSlabPlan* props, KvDbDatabase* db) {
             if (QelDispComp* comp = componentAt(i); comp != nullptr && db != nullptr)                        \
                 (void)comp->setToStandard(db);                                                               \
         return Korv::eOk;                                                                                    \
+    }                                                                                                        \
+    Korv::ErrorStatus CLASS_NAME::audit(KvDbAuditInfo* info) {                                               \
+        if (Korv::ErrorStatus es = kvdbAuditObject(this, info); es != Korv::eOk) return es;                  \
+        return auditComponents(info);                                                                        \
     }                                                                                                        \
     Korv::ErrorStatus CLASS_NAME::readExtendedData() {                                                       \
         QelVoDRecordFiller filler(L"QEL_TrelvoEXTENSION_EXTENDED_DATA1", false, 1);                          \

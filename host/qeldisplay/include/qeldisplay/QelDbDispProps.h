@@ -30,6 +30,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus appendComponent(QelDispComp* comp) { return insertComponentAt(-1, comp); }
     [[nodiscard]] Korv::ErrorStatus removeComponentAt(int index);
     const QelDispCompList& components() const { return mComps; }
+    /// The audit of the component list (see QelDispCompList::audit).
+    [[nodiscard]] Korv::ErrorStatus auditComponents(KvDbAuditInfo* info);
 
     /// Every display component in host order: the component list, then the
     /// custom blocks, then the muntins blocks; names and components side by side

@@ -17,6 +17,7 @@
 #include "kvge/KvGeVector3d.h"
 #include "kvrx/KvRxObject.h"
 
+class KvDbAuditInfo;
 class KvDbDatabase;
 class KvDbDwgFiler;
 class KvDbObject;
@@ -75,6 +76,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
     /// The drawing's layer "0" (null without drawing).
     static KvDbObjectId layerZeroId(KvDbDatabase* db);
+    /// Checks the layer and linetype the component names against the drawing of `owner`:
+    /// one that is erased, gone or of another drawing counts an error; when the audit may
+    /// mend, the component falls back to the object's layer or to by-layer. 3 without
+    /// audit information; else 0, also when errors were found.
+    [[nodiscard]] Korv::ErrorStatus audit(KvDbAuditInfo* info, const KvDbObject* owner);
 
     QEL_DISP_PROPERTY(bool, isByStyle, setIsByStyle, mByStyle, false)
     QEL_DISP_PROPERTY(bool, isLocked, setIsLocked, mLocked, false)
@@ -355,6 +361,9 @@ public:
     void dwgOut(KvDbDwgFiler* filer) const;
     /// 358 for a damaged count or an unknown component class; the list is then unchanged.
     [[nodiscard]] Korv::ErrorStatus dwgIn(KvDbDwgFiler* filer);
+    /// Each component's audit against the list's owner, in order; the first status that
+    /// is not 0.
+    [[nodiscard]] Korv::ErrorStatus audit(KvDbAuditInfo* info);
 
 private:
     std::vector<std::unique_ptr<QelDispComp>> mComps;
