@@ -321,7 +321,10 @@ void JnDbRelCache::updateObject(const KvDbObjectId& id, bool initialPass) {
             sameBody(*old.liftedBody, *fresh.liftedBody))
             return;
     }
-    if (known != map->end()) indexEntry(cls, id, known->second, false);
+    // Pairs only ever join objects with an entry, so a first entry has none to drop: filling
+    // the cache then stays linear instead of walking every pair so far for each object.
+    const bool hadEntry = known != map->end();
+    if (hadEntry) indexEntry(cls, id, known->second, false);
     (*map)[id] = fresh;
     indexEntry(cls, id, fresh, true);
     const JnDbRelCacheEntry& mine = (*map)[id];
@@ -332,7 +335,7 @@ void JnDbRelCache::updateObject(const KvDbObjectId& id, bool initialPass) {
         PairList* pairs = findPairSet(cls, partnerClass);
         EntryMap* partners = findClassMap(partnerClass);
         if (pairs == nullptr || partners == nullptr) continue;
-        for (auto it = pairs->begin(); it != pairs->end();) {
+        for (auto it = pairs->begin(); hadEntry && it != pairs->end();) {
             if (it->first != id && it->second != id) {
                 ++it;
                 continue;
