@@ -360,8 +360,13 @@ void QelStreamSolid::streamObject(const KvDbEntity* object, bool collect) {
 }
 
 void QelStreamSolid::getBody(Volumod::Body& body, bool keep) {
-    body = mBody;
-    if (!keep) mBody.init(true);
+    if (keep) {
+        body = mBody;
+        return;
+    }
+    // Forgotten anyway: handed over instead of copied.
+    body = std::move(mBody);
+    mBody.init(true);
 }
 
 void QelStreamSolid::streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap*) {
@@ -375,6 +380,14 @@ void QelStreamSolid::streamWcs(const Volumod::Body& body, QelStreamColorToPropsM
     } catch (...) {
         // A refused union keeps what was collected before (keep-inputs).
     }
+}
+
+void QelStreamSolid::streamWcsOwned(Volumod::Body&& body, QelStreamColorToPropsMap* map) {
+    if (!body.isNull() && mBody.isNull()) {
+        mBody = std::move(body);
+        return;
+    }
+    streamWcs(body, map);
 }
 
 namespace qelarch {

@@ -1,6 +1,8 @@
 // The base graphics stream, the extents stream and the body-collecting stream.
 #include "qelbase/QelStreamKorv.h"
 
+#include <utility>
+
 #include "qelbase/QelDbGeo.h"
 
 #include <cmath>
@@ -232,7 +234,7 @@ void QelStreamKorv::stream(const Volumod::Body& body, QelStreamColorToPropsMap* 
     }
     Volumod::Body w(body);
     w.transform(Volumod::Transf3d(m));
-    streamWcs(w, map);
+    streamWcsOwned(std::move(w), map);
 }
 
 void QelStreamKorv::streamProfile(const QelGeProfile& profile, double elevation) {

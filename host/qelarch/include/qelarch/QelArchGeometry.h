@@ -81,6 +81,7 @@ public:
     /// The united body so far; with `keep` false the stream forgets it.
     void getBody(Volumod::Body& body, bool keep = false);
     void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override;
+    void streamWcsOwned(Volumod::Body&& body, QelStreamColorToPropsMap* map) override;
     using QelStreamKorv::streamWcs;
 
 private:

@@ -279,6 +279,9 @@ public:
     /// One face of a shell (the outer loop and its holes, same layout as faceList).
     virtual void streamWcs(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList, int numFaces);
     virtual void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map);
+    /// The same for a body made for this call (a transformed copy): a stream that keeps
+    /// bodies may take it over instead of copying it; the base hands it to streamWcs.
+    virtual void streamWcsOwned(Volumod::Body&& body, QelStreamColorToPropsMap* map) { streamWcs(body, map); }
     /// Rings already in world coordinates (closed point lists, first point not repeated).
     virtual void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern,
                                 double scale, double angle);
