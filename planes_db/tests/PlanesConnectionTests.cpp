@@ -1,6 +1,7 @@
 // Connections to the planes (planes at 0.00 and 3.00): the heights each kind takes, the marks
 // in the extended data, following moved planes, plane deletion, the filed records and the audit.
 #include "PlanesTestUtil.h"
+#include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
@@ -325,6 +326,45 @@ TEST_F(PlanesConnectionTest, AVolumeRoomGroupFollowsWithItsElements) {
         EXPECT_NEAR(locationZ(top), 3.0, 1e-9);
         EXPECT_NEAR(locationZ(bottom), flagged ? 0.0 : 0.5, 1e-9);
     }
+}
+
+// A volume room's group reads its bottom from its place and its top from the volume its marked
+// members make (the top element is not marked: the top is where the body ends).
+TEST_F(PlanesConnectionTest, AVolumeRoomGroupReadsItsTopFromTheVolumeOfItsMarkedMembers) {
+    struct MarkingAreas : VolumeRoomAreas, QzDbAreasBodyOps {
+        short getLegacyProps(const KvDbObject* o) override { return static_cast<short>(getVolumePartIndex(o)); }
+    } areas;
+    testkit::AttachedService<ZevaIfAreas> attached(L"ZevaDbVarsAreasQuantities", &areas);
+    auto element = [&](double z, double height) {
+        auto* e = new QelDbMassElem;
+        EXPECT_EQ(e->setBox(4, 3, height), Korv::eOk);
+        EXPECT_EQ(e->setLocation(KvGePoint3d(0, 0, z)), Korv::eOk);
+        return testkit::addEntity(db.get(), e);
+    };
+    const KvDbObjectId body = element(0.5, 2.5), top = element(3.5, 0.1);
+    areas.roles = {{body, 0}, {top, 1}};
+    auto* g = new QelDbMassGroup;
+    for (const KvDbObjectId& id : {body, top}) ASSERT_EQ(g->addMember(id, QelDbMassGroup::kAdd), Korv::eOk);
+    ASSERT_EQ(g->setLocation(KvGePoint3d(0, 0, 0.5)), Korv::eOk);
+    resbuf* chain = QzDbXdata::createQzChain();
+    QzDbXdata::writeInt16(chain, L"GRV", 1);
+    (void)QzDbUtils::registerQZApp(db.get());
+    ASSERT_EQ(g->setXData(chain), Korv::eOk);
+    QzDbXdata::killChain(chain);
+    const KvDbObjectId group = testkit::addEntity(db.get(), g);
+    areas.room = group;
+    // Connected between 0.00 and 3.00, the group is rebuilt there; the offsets read back when
+    // the drawing starts measure the room's bottom and the top of its marked body.
+    ASSERT_TRUE(m->connect(group, Manager::kConnexTop));
+    m->onInitDwg();
+    Manager::ConnexInfo info;
+    ASSERT_TRUE(m->getConnexInfo(group, info, false));
+    EXPECT_NEAR(info.bottomOffset, 0.0, 1e-9);
+    EXPECT_NEAR(info.topOffset, 0.0, 1e-4) << "the top is where the body ends (within the measuring tolerance)";
+    areas.roles = {{top, 1}};  // nothing marked: no volume, the top reads 0
+    m->onInitDwg();
+    ASSERT_TRUE(m->getConnexInfo(group, info, false));
+    EXPECT_NEAR(info.topOffset, -3.0, 1e-6);
 }
 
 } // namespace

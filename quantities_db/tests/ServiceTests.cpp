@@ -1,6 +1,8 @@
 // The areas service: descriptions and numbers, hatching switches, legacy property
 // records, stamp-field data and the settings' scaling.
 #include "QntTestUtil.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
@@ -8,6 +10,7 @@
 #include "ZevaQuantitiesDb/ZevaIfAreasImp.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/resbuf.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelbase/QelScaleInfo.h"
 #include "qelbase/QelUnit.h"
 
@@ -107,6 +110,40 @@ TEST_F(ServiceTest, LegacyPropertyRecordsOfAnyLength) {
     ask(take, index);
     EXPECT_TRUE(take);
     EXPECT_EQ(index, -1) << "the first item is no 16-bit value";
+}
+
+// The body functions reach the service's member marks: a volume-room group's body holds only
+// the mass elements whose legacy record starts with 70 = 0.
+TEST_F(ServiceTest, VolumeRoomGroupBodiesTakeOnlyTheMembersTheRecordMarks) {
+    QzDbAreasBodyOps* ops = areasBodyOps(queryIfAreas());
+    ASSERT_NE(ops, nullptr);
+    auto box = [&](double x, short mark) {
+        auto* e = new QelDbMassElem;
+        EXPECT_EQ(e->setBox(2, 2, 3), Korv::eOk);
+        EXPECT_EQ(e->setLocation(KvGePoint3d(x, 0, 0)), Korv::eOk);
+        const KvDbObjectId id = add(e);
+        if (mark >= 0) {
+            resbuf* chain = kvutBuildList(70, mark, 0);
+            EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+            kvutRelRb(chain);
+        }
+        return id;
+    };
+    const KvDbObjectId marked = box(0, 0), other = box(5, 1), plain = box(10, -1);
+    const std::pair<KvDbObjectId, short> expected[] = {{marked, 0}, {other, 1}, {plain, -1}};
+    for (const auto& [id, mark] : expected) {
+        KvDbObjectPointer<KvDbObject> o(id, KvDb::kForRead);
+        ASSERT_EQ(o.openStatus(), Korv::eOk);
+        EXPECT_EQ(ops->getLegacyProps(o.object()), mark);
+    }
+    auto* group = new QelDbMassGroup;
+    for (const KvDbObjectId& id : {marked, other, plain}) ASSERT_EQ(group->addMember(id, QelDbMassGroup::kAdd), Korv::eOk);
+    const KvDbObjectId groupId = add(group);
+    KvDbObjectPointer<QelDbMassGroup> g(groupId, KvDb::kForRead);
+    ASSERT_EQ(g.openStatus(), Korv::eOk);
+    Volumod::Body body;
+    QzDbBodyUtils::getGRVBody(g.object(), body);
+    EXPECT_NEAR(body.volume(), 12.0, 1e-9) << "only the marked box";
 }
 
 TEST_F(ServiceTest, StampFieldDataAndScaling) {

@@ -33,7 +33,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallLayout, QelDbGridAssembly, 0, 0, 0, 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallUnit, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kMemberVersion = 3;  // 2: the bend, 3: offsets, roll, justifications, y, notes
+constexpr Korv::Int16 kMemberVersion = 4;  // 2: the bend, 3: offsets, roll, justifications, y, notes, 4: joined members
 constexpr Korv::Int16 kGridAssemblyVersion = 5;  // 2: the cut lines, 3: the baseline curve,
                                                  // 4: the frame layout and the cells,
                                                  // 5: arc edges and arc-sided cells
@@ -771,6 +771,8 @@ Korv::ErrorStatus QelsDbMember::dwgOutFields(KvDbDwgFiler* filer) const {
     filer->writeInt32(mJust);
     filer->writeVector3d(mYDir);
     filer->writeString(mNotes.c_str());
+    filer->writeInt32(static_cast<Korv::Int32>(mMemberConnections.size()));
+    for (const KvDbObjectId& other : mMemberConnections) filer->writeSoftPointerId(KvDbSoftPointerId(other));
     return filer->filerStatus();
 }
 
@@ -802,6 +804,18 @@ Korv::ErrorStatus QelsDbMember::dwgInFields(KvDbDwgFiler* filer) {
         filer->readVector3d(&yDir);
         filer->readString(notes);
     }
+    std::vector<KvDbObjectId> joined;
+    if (version >= 4) {
+        Korv::Int32 count = 0;
+        filer->readInt32(&count);
+        if (filer->filerStatus() != Korv::eOk) return filer->filerStatus();
+        if (count < 0 || count > 100000) return Korv::eFileCorrupt;
+        for (Korv::Int32 i = 0; i < count; ++i) {
+            KvDbSoftPointerId other;
+            filer->readSoftPointerId(&other);
+            joined.push_back(other);
+        }
+    }
     if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
     if (!std::isfinite(startOffset) || !std::isfinite(endOffset) || !std::isfinite(roll) || !std::isfinite(yDir.x) ||
         !std::isfinite(yDir.y) || !std::isfinite(yDir.z))
@@ -810,6 +824,7 @@ Korv::ErrorStatus QelsDbMember::dwgInFields(KvDbDwgFiler* filer) {
     mJustCross = justCross, mJustComps = justComps, mJust = just;
     mYDir = yDir;
     mNotes = notes;
+    mMemberConnections = std::move(joined);
     if (!finite(start) || !finite(end) || (end - start).length() < 1e-9 || type < kBeam || type > kBrace ||
         shape < kStraight || shape > kCurved || !finitePositive(width) || !finitePositive(depth) ||
         !std::isfinite(bulge) || std::fabs(bulge) > 1.0 || (bulge != 0.0 && shape != kCurved))

@@ -962,4 +962,22 @@ TEST(QelsDbMember, MemberConnectionsAreKeptOnceInJoiningOrder) {
     ma->close();
     mb->close();
     mc->close();
+
+    // Filed with the member: a saved drawing reopens with the joins in their order.
+    testkit::TempDir dir;
+    ASSERT_EQ(db.saveAs(dir.file("joined.dwg").c_str()), Korv::eOk);
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.readDwgFile(dir.file("joined.dwg").c_str()), Korv::eOk);
+    const auto reopened = [&](const KvDbObjectId& id) {
+        KvDbObjectId there;
+        EXPECT_EQ(back.getKvDbObjectId(there, false, id.handle()), Korv::eOk);
+        return there;
+    };
+    QelsDbMember* joined = nullptr;
+    ASSERT_EQ(kvdbOpenObject(joined, reopened(a), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(joined->memberConnections(), (std::vector<KvDbObjectId>{reopened(c), reopened(b)}));
+    joined->close();
+    ASSERT_EQ(kvdbOpenObject(joined, reopened(b), KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(joined->memberConnections().empty());
+    joined->close();
 }

@@ -2,6 +2,7 @@
 /// connection holds its heights to the planes.
 #include <cmath>
 
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
@@ -266,7 +267,15 @@ Korv::ErrorStatus ZevaDbPlanesManager::readConnection(const KvDbEntity* entity, 
         else return Korv::eNotApplicable;
         return Korv::eOk;
     }
-    if (followsByLocation(entity) || (cls == QelDbMassGroup::desc() && QzDbDefinesManager::isVolumeRoom(geo, false))) {
+    if (cls == QelDbMassGroup::desc() && QzDbDefinesManager::isVolumeRoom(geo, false)) {
+        bottom = geo->location().z;
+        // The room reaches as high as the volume its marked members make.
+        Volumod::Body volume;
+        QzDbBodyUtils::getGRVBody(QelDbMassGroup::cast(entity), volume);
+        if (!volume.isNull()) top = volume.interval(10 * Volumod::gEpsAbs).upper().z;
+        return Korv::eOk;
+    }
+    if (followsByLocation(entity)) {
         bottom = geo->location().z;
         return Korv::eOk;
     }

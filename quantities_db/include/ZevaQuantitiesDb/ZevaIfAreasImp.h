@@ -1,10 +1,12 @@
 #pragma once
 /// \file The areas service as this module implements it; other modules find
 /// it on the settings class (queryIfAreas) and go on without it when null.
+#include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 
-class ZEVA_QNTDB_API ZevaIfAreasImp : public ZevaIfAreas {
+/// It also offers the body functions the member marks of volume-room groups (QzDbAreasBodyOps).
+class ZEVA_QNTDB_API ZevaIfAreasImp : public ZevaIfAreas, public QzDbAreasBodyOps {
 public:
     ZevaIfAreasImp();
     ~ZevaIfAreasImp() override;
@@ -64,6 +66,9 @@ public:
     /// Only items at the positions the record defines are read; a shorter record answers false / -1.
     bool getTakeFromStory(const KvDbObject* object) override;
     int getVolumePartIndex(const KvDbObject* object) override;
+    /// The same first item of the legacy property record as the volume part's index: the
+    /// short under code 70, -1 without one.
+    short getLegacyProps(const KvDbObject* object) override;
     bool getUseVmrStory() override;
     void scaleVars(const QelScaleInfo& info) override;
     /// Data records of the stamp fields (exact classes); null for other components.

@@ -163,6 +163,10 @@ int ZevaIfAreasImp::getVolumePartIndex(const KvDbObject* object) {
     return index;
 }
 
+short ZevaIfAreasImp::getLegacyProps(const KvDbObject* object) {
+    return static_cast<short>(getVolumePartIndex(object));
+}
+
 bool ZevaIfAreasImp::getUseVmrStory() { return JnDbAreaStoryManager::instance().getUseVmrStory(); }
 
 void ZevaIfAreasImp::scaleVars(const QelScaleInfo& info) {

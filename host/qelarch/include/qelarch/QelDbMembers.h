@@ -121,8 +121,8 @@ public:
     /// The object that controls the member's placement: its anchor (null when free).
     KvDbObjectId controllingObjectId() const { return anchorId(); }
     const std::wstring& notes() const { assertReadEnabled(); return mNotes; }
-    /// The members this one is joined to by connectToMember, in joining order. Kept while the
-    /// drawing is open: the stand-in does not file them.
+    /// The members this one is joined to by connectToMember, in joining order; filed with the
+    /// member (records before version 4 have none).
     const std::vector<KvDbObjectId>& memberConnections() const { assertReadEnabled(); return mMemberConnections; }
     /// Joins the member (open for write) to another member: 45 when not open for write, 3 for a
     /// null member or the member itself; a member joined already is not added again.
