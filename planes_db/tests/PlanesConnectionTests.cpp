@@ -1,12 +1,16 @@
 // Connections to the planes (planes at 0.00 and 3.00): the heights each kind takes, the marks
 // in the extended data, following moved planes, plane deletion, the filed records and the audit.
+#include <set>
+
 #include "PlanesTestUtil.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbAuditInfo.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelbase/QelObjRelGraph.h"
 
 namespace {
 
@@ -326,6 +330,51 @@ TEST_F(PlanesConnectionTest, AVolumeRoomGroupFollowsWithItsElements) {
         EXPECT_NEAR(locationZ(top), 3.0, 1e-9);
         EXPECT_NEAR(locationZ(bottom), flagged ? 0.0 : 0.5, 1e-9);
     }
+}
+
+// After a volume-room group is rebuilt between its planes, the objects that refer to its moved
+// elements are told of each of them (here a second group that holds the first element).
+namespace relationcheck {
+std::vector<std::pair<KvDbObjectId, KvDbObjectId>> told;
+void note(const KvDbObjectId& listener, const KvDbObjectId& changed, int) { told.emplace_back(listener, changed); }
+} // namespace relationcheck
+
+TEST_F(PlanesConnectionTest, ARebuiltVolumeRoomGroupTellsWhatRefersToItsElements) {
+    VolumeRoomAreas areas;
+    testkit::AttachedService<ZevaIfAreas> attached(L"ZevaDbVarsAreasQuantities", &areas);
+    KvApDocument* doc = nullptr;
+    ASSERT_EQ(kvDocManagerPtr()->newDocument(doc), Korv::eOk);  // the framework's current document
+    auto element = [&](double z) {
+        auto* e = new QelDbMassElem;
+        EXPECT_EQ(e->setBox(4, 3, 2.5), Korv::eOk);
+        EXPECT_EQ(e->setLocation(KvGePoint3d(0, 0, z)), Korv::eOk);
+        return testkit::addEntity(db.get(), e);
+    };
+    const KvDbObjectId first = element(0.5), second = element(0.5);
+    auto* g = new QelDbMassGroup;
+    for (const KvDbObjectId& id : {first, second}) ASSERT_EQ(g->addMember(id, QelDbMassGroup::kAdd), Korv::eOk);
+    resbuf* chain = QzDbXdata::createQzChain();
+    QzDbXdata::writeInt16(chain, L"GRV", 1);
+    (void)QzDbUtils::registerQZApp(db.get());
+    ASSERT_EQ(g->setXData(chain), Korv::eOk);
+    QzDbXdata::killChain(chain);
+    const KvDbObjectId group = testkit::addEntity(db.get(), g);
+    areas.room = group;
+    auto* other = new QelDbMassGroup;
+    ASSERT_EQ(other->addMember(first, QelDbMassGroup::kAdd), Korv::eOk);
+    const KvDbObjectId holder = testkit::addEntity(db.get(), other);
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(db.get());
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->addClassRelation(QelDbMassGroup::desc(), QelDbMassElem::desc(), 1), Korv::eOk);
+    QelObjRelGraph::setRelationHandler(QelDbMassGroup::desc(), &relationcheck::note);
+    relationcheck::told.clear();
+    EXPECT_TRUE(m->connect(group, Manager::kConnexTop));
+    QelObjRelGraph::setRelationHandler(QelDbMassGroup::desc(), nullptr);
+    (void)graph->removeClassRelation(QelDbMassGroup::desc(), QelDbMassElem::desc(), 1);
+    const std::set<std::pair<KvDbObjectId, KvDbObjectId>> told(relationcheck::told.begin(), relationcheck::told.end()),
+        expected = {{holder, first}};
+    EXPECT_EQ(told, expected) << "only the holder, of the element it holds";
+    kvDocManagerPtr()->closeAll();
 }
 
 // A volume room's group reads its bottom from its place and its top from the volume its marked

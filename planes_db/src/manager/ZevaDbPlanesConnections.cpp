@@ -20,7 +20,9 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStair.h"
 #include "qelarch/QelDbWall.h"
+#include "kvcore/KvApDocManager.h"
 #include "qelbase/QelDbAnchor.h"
+#include "qelbase/QelObjRelGraph.h"
 
 namespace {
 
@@ -140,6 +142,10 @@ Korv::ErrorStatus updateVolumeRoomGroup(QelDbMassGroup* group, ZevaIfAreas* area
         element->recordGraphicsModified();
         element->close();
     }
+    // What refers to the moved elements follows them (nothing while the graph is suspended).
+    if (kvDocManagerPtr()->curDocument() != nullptr)
+        if (QelObjRelGraph* graph = QelObjRelGraph::graphOf(group->database()))
+            for (int i = 0; i < members.length(); ++i) (void)graph->notifyRelated(members[i]);
     return Korv::eOk;
 }
 
