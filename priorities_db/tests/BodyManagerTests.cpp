@@ -9,6 +9,7 @@
 #include "ZevaPrioritiesDb/ZevaIfPrioritiesImp.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStair.h"
 #include "qelarch/QelDbStyles.h"
@@ -127,6 +128,32 @@ TEST_F(BodyManagerTest, AnExcludedClassOtherThanMembersNeverCuts) {
     EXPECT_NEAR(all.volume(), 2.0, 1e-6);
     EXPECT_TRUE(cuttingBody(w, masses, L"Beam").isNull()) << "a key names member kinds only";
     EXPECT_TRUE(cuttingBody(w, masses, L"").isNull());
+}
+
+// Members excluded by class still cut unless the key names their kind: a column and a beam
+// through the wall, the key "Beam" leaves the beam out and keeps the column.
+TEST_F(BodyManagerTest, AnExcludedMemberClassLeavesOutOnlyTheKindsTheKeyNames) {
+    const KvDbObjectId w = wall();
+    auto member = [&](const KvGePoint3d& from, const KvGePoint3d& to, int type) {
+        auto* m = new QelsDbMember;
+        EXPECT_EQ(m->set(from, to, type), Korv::eOk);
+        EXPECT_EQ(m->setSection(0.2, 0.2), Korv::eOk);
+        return add(m);
+    };
+    (void)member(KvGePoint3d(1, 1, 0), KvGePoint3d(1, 1, 3), QelsDbMember::kColumn);
+    (void)member(KvGePoint3d(4, 0, 2), KvGePoint3d(4, 2, 2), QelsDbMember::kBeam);
+    refresh();
+    QzArray<KvRxClass*> none, members;
+    members.Add(QelsDbMember::desc());
+    const Volumod::Body all = cuttingBody(w, none, L"");
+    ASSERT_FALSE(all.isNull()) << "members give bodies that cut the wall";
+    const double both = all.volume();
+    const Volumod::Body withoutBeams = cuttingBody(w, members, L"Beam");
+    ASSERT_FALSE(withoutBeams.isNull());
+    EXPECT_LT(withoutBeams.volume(), both - 1e-6) << "the beam is left out";
+    EXPECT_NEAR(withoutBeams.volume(), 0.2 * 0.2 * 3, 1e-6) << "the column stays";
+    EXPECT_TRUE(cuttingBody(w, members, L"Beam Column").isNull());
+    EXPECT_TRUE(cuttingBody(w, members, L"").isNull()) << "without a key the whole class is left out";
 }
 
 TEST_F(BodyManagerTest, OnlyRealOverlapsCountAndTheCacheAnswersUntilEmptied) {
