@@ -13,6 +13,8 @@
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
+#include "ZevaBaseUi/QzUiResources.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaRoofDb/JnDbRoofWindowDisplayManager.h"
 #include "ZevaRoofDb/ZevaDbDispPropsRoofWindowOther.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
@@ -21,7 +23,7 @@
 #include "ZevaRoofUi/JnUiRWDispPropPage.h"
 #include "ZevaRoofUi/JnUiRWOthersMain.h"
 #include "ZevaRoofUi/JnUiRWOthersMuntin.h"
-
+#include "ZevaRoofUi/JnUiRWOthersSheet.h"
 #include "ZevaRoofUi/JnUiRWPreviewGroup.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelAppServices.h"
@@ -332,6 +334,149 @@ TEST_F(RoofWindowOthersTest, ASelectedRowPastTheEndOfTheListTouchesNoBlock) {
         (void)grid.afterDeleteRowCol(QzCellID(2, -1));
         EXPECT_EQ(grid.getVal().GetSize(), 1);
     });
+}
+
+// ---- the Others sheet and the display-properties page ---------------------------------------
+
+class RoofWindowOthersSheetTest : public RoofWindowOthersTest {
+protected:
+    JnDbRoofWindowData windowRecord() {
+        JnDbRoofWindowData d;
+        d.setStyleId(standardStyle());
+        d.setWidth(780);
+        d.setHeight(1400);
+        d.setParapetDist(900);
+        return d;
+    }
+    std::vector<std::wstring> windowStyles() {
+        std::vector<std::wstring> names;
+        KvDbObjectIdArray ids;
+        EXPECT_EQ(QelDictWindowStyle(db).getNameList(names, ids), Korv::eOk);
+        return names;
+    }
+    static QzDbPropsData* currentProps(const CString& representation) {
+        QzDbPropsData* data = nullptr;
+        JnDbRoofWindowDisplayManager::baseInstance().getCurrentDispProps(representation, data, true);
+        return data;
+    }
+    // Runs the roof-window sheet and, inside it, the Others sheet of the representation from its
+    // display-properties page; `others` acts in the nested sheet, which ends with OK or Cancel.
+    bool runOthers(const CString& representation, QzDbPropsData* data, bool ok,
+                   const std::function<void(JnUiRWOthersSheet&, kvui::DialogDriver&)>& others) {
+        JnUiRWPropertySheet sheet(nullptr, 0);
+        sheet.setData(windowRecord(), QzDbMaterialData());
+        bool answer = false, opened = false;
+        runSheet(sheet, [&](kvui::DialogDriver&) {
+            auto* page = dynamic_cast<JnUiRWDispPropPage*>(sheet.getProperty(QzUiPropertySheet::kDisplayPropertiesPageId));
+            ASSERT_NE(page, nullptr);
+            ui().expectDialog({L"ZevaRoofUi", 10012}, [&](kvui::DialogDriver& dlg) {
+                opened = true;
+                auto* nested = dynamic_cast<JnUiRWOthersSheet*>(page->getProperty(JnUiRWDispPropPage::kOthersSheetId));
+                ASSERT_NE(nested, nullptr);
+                others(*nested, dlg);
+                if (ok)
+                    dlg.ok();
+                else
+                    dlg.cancel();
+            });
+            answer = page->showOthersDialog(representation, data);
+            EXPECT_EQ(page->getProperty(JnUiRWDispPropPage::kOthersSheetId), nullptr) << "the nested sheet is gone";
+        });
+        EXPECT_TRUE(opened) << "the Others sheet opened";
+        return answer;
+    }
+};
+
+TEST_F(RoofWindowOthersSheetTest, ModelRepresentationsHaveTheMuntinsPageAndAPreviewThatFollowsEveryChange) {
+    // Tabs by representation, the sheet not yet shown.
+    for (const auto& [name, tabs] : {std::pair<CString, int>{kModel, 2}, {kPlan, 1}, {kSection, 1}, {CString(), 1},
+                                     {CString(L"No such representation"), 1}}) {
+        JnUiRWOthersSheet sheet(2, 1, name, nullptr, 0, JnUiRWDispPropPage::kOthersSheetId);
+        EXPECT_EQ(sheet.GetPageCount(), tabs) << CStringA(name).GetString();
+        EXPECT_EQ(JnUiRWOthersSheet::isModelRepresentation(name), tabs == 2);
+    }
+    EXPECT_FALSE(JnUiRWOthersSheet(2, 1, kModel, nullptr, 0, 10006).setData(nullptr));
+
+    QzDbPropsData* data = currentProps(kModel);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(QelDictWindowStyle(db).openDictionary(), Korv::eOk);
+    const std::vector<std::wstring> styles = windowStyles();
+    (void)runOthers(kModel, data, false, [&](JnUiRWOthersSheet& sheet, kvui::DialogDriver& dlg) {
+        EXPECT_EQ(sheet.GetPageCount(), 2);
+        CString title;
+        sheet.GetWindowText(title);
+        EXPECT_EQ(title, zeva::ui::text(10586));
+        JnUiMuntinPreviewGroup* preview = sheet.previewGroup();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->previewsBuilt(), 1) << "once when the sheet opens";
+        dlg.check(Page::kOverridePercent, true);
+        EXPECT_EQ(preview->previewsBuilt(), 2) << "again after a change";
+        EXPECT_EQ(windowStyles(), styles) << "no temporary style stays";
+        // The side panel follows a wider sheet and its preview grows with a taller one.
+        CRect frameBefore, frameAfter, sheetRect;
+        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), JnUiMuntinPreviewGroup::kPreviewFrame), &frameBefore);
+        sheet.GetWindowRect(&sheetRect);
+        dlg.resize(sheetRect.Width() + 80, sheetRect.Height() + 60);
+        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), JnUiMuntinPreviewGroup::kPreviewFrame), &frameAfter);
+        EXPECT_GT(frameAfter.left, frameBefore.left);
+        EXPECT_GT(frameAfter.Height(), frameBefore.Height());
+    });
+    EXPECT_EQ(windowStyles(), styles);
+
+    // A plan representation: one tab, the plain buttons below it, no preview.
+    (void)runOthers(kPlan, currentProps(kPlan), false, [&](JnUiRWOthersSheet& sheet, kvui::DialogDriver&) {
+        EXPECT_EQ(sheet.GetPageCount(), 1);
+        EXPECT_EQ(sheet.previewGroup(), nullptr);
+        EXPECT_NE(::GetDlgItem(sheet.GetSafeHwnd(), IDOK), nullptr);
+        EXPECT_NE(::GetDlgItem(sheet.GetSafeHwnd(), IDHELP), nullptr);
+        EXPECT_EQ(sheet.getHelpFileName(), QzUiUtils::getHelpFileNameRoof());
+    });
+}
+
+TEST_F(RoofWindowOthersSheetTest, CancelLeavesTheRecordAndOkWritesBothPages) {
+    QzDbPropsData* data = currentProps(kModel);
+    ASSERT_NE(data, nullptr);
+    // With a muntins block the muntins page offers its switch.
+    QzArray<QzDispCompWindowMuntinsBlockData> muntins;
+    QzDispCompWindowMuntinsBlockData m1(L"M1");
+    m1.setBlockName(L"M1");
+    m1.muntinWidth = m1.muntinDepth = 25;
+    m1.muntinRadius = 150;
+    m1.litesCountA = m1.litesCountB = m1.topPaneCount = m1.patternCount = 2;
+    m1.patternMode = 1;
+    muntins.Add(m1);
+    data->setDispCompWindowMuntinsBlockData(muntins);
+    const ZevaDbDispPropsRoofWindowOther before = otherOf(*data);
+    const auto toggle = [&](JnUiRWOthersSheet&, kvui::DialogDriver& dlg) {
+        dlg.check(Page::kOverridePercent, !before.overrideOpeningPercent());
+        ASSERT_TRUE(dlg.page(1));
+        dlg.check(JnUiRWOthersMuntin::kDisable, !before.disableMuntins());
+    };
+    EXPECT_FALSE(runOthers(kModel, data, false, toggle));
+    EXPECT_EQ(otherOf(*data).overrideOpeningPercent(), before.overrideOpeningPercent());
+    EXPECT_EQ(otherOf(*data).disableMuntins(), before.disableMuntins());
+
+    EXPECT_TRUE(runOthers(kModel, data, true, toggle));
+    EXPECT_NE(otherOf(*data).overrideOpeningPercent(), before.overrideOpeningPercent()) << "the Others page";
+    EXPECT_NE(otherOf(*data).disableMuntins(), before.disableMuntins()) << "the muntins page";
+
+    // A page outside the roof-window sheet opens nothing.
+    JnUiRWDispPropPage alone;
+    EXPECT_FALSE(alone.showOthersDialog(kModel, data));
+}
+
+TEST_F(RoofWindowOthersSheetTest, TheDisplayPageOffersTheObjectLevelOnlyWhenEditing) {
+    using Sources = QzUiEnumCombo<QzDispPropSourceData::Source>;
+    for (const int mode : {0, 1}) {
+        JnUiDormexDialogManager::instance().setEditMode(mode);
+        JnUiRWDispPropPage page;
+        auto* sources = dynamic_cast<Sources*>(page.getProperty(QzUiDispPropPage::kSourceCombo));
+        ASSERT_NE(sources, nullptr);
+        EXPECT_EQ(sources->getStringByValue(QzDispPropSourceData::kEntity).IsEmpty(), mode == 0) << "mode " << mode;
+        EXPECT_FALSE(sources->getStringByValue(QzDispPropSourceData::kStyle).IsEmpty());
+        EXPECT_EQ(sources->getVal(), QzDispPropSourceData::kSysDef);
+        EXPECT_EQ(page.getHelpId(), 27011u);
+    }
 }
 
 } // namespace
