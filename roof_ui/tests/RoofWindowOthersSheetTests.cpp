@@ -25,9 +25,9 @@
 #include "ZevaRoofUi/JnUiRWOthersMuntin.h"
 #include "ZevaRoofUi/JnUiRWOthersSheet.h"
 #include "ZevaRoofUi/JnUiRWPreviewGroup.h"
-#include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelAppServices.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "testkit/ModelSpace.h"
 
 namespace {
 
@@ -63,17 +63,7 @@ protected:
                   nullptr);
     }
 
-    KvDbObjectId addBlock(const wchar_t* name) {
-        KvDbBlockTable* table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KvDb::kForWrite), Korv::eOk);
-        auto* block = new KvDbBlockTableRecord();
-        EXPECT_EQ(block->setName(name), Korv::eOk);
-        KvDbObjectId id;
-        EXPECT_EQ(table->add(id, block), Korv::eOk);
-        block->close();
-        table->close();
-        return id;
-    }
+    KvDbObjectId addBlock(const wchar_t* name) { return testkit::addBlock(*db, name); }
     // A display-properties record with roof-window other data and custom blocks.
     static std::unique_ptr<QzDbPropsData> record(const std::vector<const QzDispCompCustomOpeningBlockData*>& blocks,
                                                  bool override = true, int percent = 40, bool cutPlane = true) {

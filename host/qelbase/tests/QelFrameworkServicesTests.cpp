@@ -252,16 +252,7 @@ TEST(QelAppServicesTest, SideDrawingsReadAndSave) {
 
 TEST(QelAppServicesTest, CustomDisplayBlocksAreTheDrawingsOwnNamedBlocks) {
     KvDbDatabase db;
-    KvDbBlockTable* table = nullptr;
-    ASSERT_EQ(db.getBlockTable(table, KvDb::kForWrite), Korv::eOk);
-    for (const wchar_t* name : {L"Sill", L"*U7", L"Frame"}) {
-        auto* block = new KvDbBlockTableRecord();
-        ASSERT_EQ(block->setName(name), Korv::eOk);
-        KvDbObjectId id;
-        ASSERT_EQ(table->add(id, block), Korv::eOk);
-        block->close();
-    }
-    table->close();
+    for (const wchar_t* name : {L"Sill", L"*U7", L"Frame"}) (void)testkit::addBlock(db, name);
     std::vector<KvDbObjectId> ids;
     std::vector<std::wstring> names;
     ASSERT_EQ(QelAppServices::listBlocks(&db, 6, ids, names), Korv::eOk);
