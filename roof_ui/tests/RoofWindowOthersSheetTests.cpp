@@ -11,6 +11,7 @@
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaBaseUi/QzUiDispPropPage.h"
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
 #include "ZevaBaseUi/QzUiResources.h"
@@ -449,6 +450,32 @@ TEST_F(RoofWindowOthersSheetTest, CancelLeavesTheRecordAndOkWritesBothPages) {
     EXPECT_TRUE(runOthers(kModel, data, true, toggle));
     EXPECT_NE(otherOf(*data).overrideOpeningPercent(), before.overrideOpeningPercent()) << "the Others page";
     EXPECT_NE(otherOf(*data).disableMuntins(), before.disableMuntins()) << "the muntins page";
+
+    // Through the page's Others button: Cancel leaves the page unmodified, OK marks it.
+    for (const bool ok : {false, true}) {
+        JnUiRWPropertySheet sheet(nullptr, 0);
+        sheet.setData(windowRecord(), QzDbMaterialData());
+        bool opened = false;
+        runSheet(sheet, [&](kvui::DialogDriver& dlg) {
+            auto* page = dynamic_cast<JnUiRWDispPropPage*>(sheet.getProperty(QzUiPropertySheet::kDisplayPropertiesPageId));
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(dlg.page(3));
+            dlg.select(QzUiDispPropPage::kRepCombo, 0);  // the model representation, listed first
+            dlg.select(QzUiDispPropPage::kSourceCombo, roofuitest::roofUiText(5047));
+            page->setModified(false);
+            ui().expectDialog({L"ZevaRoofUi", 10012}, [&](kvui::DialogDriver& others) {
+                opened = true;
+                others.check(Page::kOverridePercent, !before.overrideOpeningPercent());
+                if (ok)
+                    others.ok();
+                else
+                    others.cancel();
+            });
+            dlg.click(QzUiDispPropPage::kOthersButton);
+            EXPECT_EQ(page->isModified(), ok) << (ok ? "OK" : "Cancel");
+        });
+        EXPECT_TRUE(opened);
+    }
 
     // A page outside the roof-window sheet opens nothing.
     JnUiRWDispPropPage alone;
