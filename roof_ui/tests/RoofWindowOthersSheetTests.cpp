@@ -60,14 +60,16 @@ protected:
         ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
         QzDbTree* classNode = nullptr;
         ASSERT_EQ(JnDbRoofWindowDisplayManager::instance().createClassTree(classNode), Korv::eOk);
-        ASSERT_NE(JnDbRoofWindowDisplayManager::baseInstance().getCurrentContent(ZevaDbRoofWindow::desc(), true),
-                  nullptr);
+        ASSERT_NE(
+            JnDbRoofWindowDisplayManager::baseInstance().getCurrentContent(ZevaDbRoofWindow::desc(), true),
+            nullptr);
     }
 
     KvDbObjectId addBlock(const wchar_t* name) { return testkit::addBlock(*db, name); }
     // A display-properties record with roof-window other data and custom blocks.
-    static std::unique_ptr<QzDbPropsData> record(const std::vector<const QzDispCompCustomOpeningBlockData*>& blocks,
-                                                 bool override = true, int percent = 40, bool cutPlane = true) {
+    static std::unique_ptr<QzDbPropsData>
+    record(const std::vector<const QzDispCompCustomOpeningBlockData*>& blocks, bool override = true,
+           int percent = 40, bool cutPlane = true) {
         auto data = std::make_unique<QzDbPropsData>();
         ZevaDbDispPropsRoofWindowOther other;
         (void)other.setOverrideOpeningPercent(override);
@@ -85,7 +87,8 @@ protected:
         const auto* rw = dynamic_cast<const ZevaDbDispPropsRoofWindowOther*>(other.get());
         return rw != nullptr ? *rw : ZevaDbDispPropsRoofWindowOther();
     }
-    static QzDispCompCustomWindowBlockData windowBlock(const wchar_t* name, int mode = 1, unsigned char number = 0) {
+    static QzDispCompCustomWindowBlockData windowBlock(const wchar_t* name, int mode = 1,
+                                                       unsigned char number = 0) {
         QzDispCompCustomWindowBlockData b(name);
         b.placementMode = mode;
         b.placementCount = number;
@@ -245,7 +248,8 @@ TEST_F(RoofWindowOthersTest, TheBlockControlsFollowTheListTheOptionsAndThePlacem
     const std::unique_ptr<QzDbPropsData> nothing = record({}, true, 40);
     ASSERT_TRUE(empty->setDispPropsData(nothing.get()));
     runPage(empty, [&](kvui::DialogDriver& dlg) {
-        for (const unsigned id : {Page::kBlocksOff, Page::kBlockFlag1, Page::kMode2, Page::kSecondGroup, Page::kInsertGrid})
+        for (const unsigned id :
+             {Page::kBlocksOff, Page::kBlockFlag1, Page::kMode2, Page::kSecondGroup, Page::kInsertGrid})
             EXPECT_FALSE(enabled(*empty, id)) << id;
         EXPECT_EQ(buttonValue(*empty, Page::kFirstGroup), 1);
         EXPECT_EQ(buttonValue(*empty, Page::kMode2), 1);
@@ -279,15 +283,17 @@ TEST_F(RoofWindowOthersTest, TheBlockControlsFollowTheListTheOptionsAndThePlacem
         // The option boxes lock each other.
         struct Flags {
             bool first, second, fourth;
-            unsigned disabled;  // 0: none
+            unsigned disabled; // 0: none
         };
-        for (const Flags& f : {Flags{true, true, false, Page::kBlockFlag4}, Flags{true, false, true, Page::kBlockFlag2},
-                               Flags{false, false, true, Page::kBlockFlag1}, Flags{false, false, false, 0}}) {
+        for (const Flags& f :
+             {Flags{true, true, false, Page::kBlockFlag4}, Flags{true, false, true, Page::kBlockFlag2},
+              Flags{false, false, true, Page::kBlockFlag1}, Flags{false, false, false, 0}}) {
             dlg.check(Page::kBlockFlag1, f.first);
             dlg.check(Page::kBlockFlag2, f.second);
             dlg.check(Page::kBlockFlag4, f.fourth);
             for (const unsigned id : {Page::kBlockFlag1, Page::kBlockFlag2, Page::kBlockFlag4})
-                EXPECT_EQ(enabled(*page, id), id != f.disabled) << f.first << f.second << f.fourth << " box " << id;
+                EXPECT_EQ(enabled(*page, id), id != f.disabled)
+                    << f.first << f.second << f.fourth << " box " << id;
         }
         dlg.check(Page::kBlockFlag3, true);
         EXPECT_TRUE(block->flags[5]) << "the third option";
@@ -358,11 +364,13 @@ protected:
         sheet.setData(windowRecord(), QzDbMaterialData());
         bool answer = false, opened = false;
         runSheet(sheet, [&](kvui::DialogDriver&) {
-            auto* page = dynamic_cast<JnUiRWDispPropPage*>(sheet.getProperty(QzUiPropertySheet::kDisplayPropertiesPageId));
+            auto* page = dynamic_cast<JnUiRWDispPropPage*>(
+                sheet.getProperty(QzUiPropertySheet::kDisplayPropertiesPageId));
             ASSERT_NE(page, nullptr);
             ui().expectDialog({L"ZevaRoofUi", 10012}, [&](kvui::DialogDriver& dlg) {
                 opened = true;
-                auto* nested = dynamic_cast<JnUiRWOthersSheet*>(page->getProperty(JnUiRWDispPropPage::kOthersSheetId));
+                auto* nested =
+                    dynamic_cast<JnUiRWOthersSheet*>(page->getProperty(JnUiRWDispPropPage::kOthersSheetId));
                 ASSERT_NE(nested, nullptr);
                 others(*nested, dlg);
                 if (ok)
@@ -371,7 +379,8 @@ protected:
                     dlg.cancel();
             });
             answer = page->showOthersDialog(representation, data);
-            EXPECT_EQ(page->getProperty(JnUiRWDispPropPage::kOthersSheetId), nullptr) << "the nested sheet is gone";
+            EXPECT_EQ(page->getProperty(JnUiRWDispPropPage::kOthersSheetId), nullptr)
+                << "the nested sheet is gone";
         });
         EXPECT_TRUE(opened) << "the Others sheet opened";
         return answer;
@@ -380,7 +389,10 @@ protected:
 
 TEST_F(RoofWindowOthersSheetTest, ModelRepresentationsHaveTheMuntinsPageAndAPreviewThatFollowsEveryChange) {
     // Tabs by representation, the sheet not yet shown.
-    for (const auto& [name, tabs] : {std::pair<CString, int>{kModel, 2}, {kPlan, 1}, {kSection, 1}, {CString(), 1},
+    for (const auto& [name, tabs] : {std::pair<CString, int>{kModel, 2},
+                                     {kPlan, 1},
+                                     {kSection, 1},
+                                     {CString(), 1},
                                      {CString(L"No such representation"), 1}}) {
         JnUiRWOthersSheet sheet(2, 1, name, nullptr, 0, JnUiRWDispPropPage::kOthersSheetId);
         EXPECT_EQ(sheet.GetPageCount(), tabs) << CStringA(name).GetString();
@@ -405,10 +417,12 @@ TEST_F(RoofWindowOthersSheetTest, ModelRepresentationsHaveTheMuntinsPageAndAPrev
         EXPECT_EQ(windowStyles(), styles) << "no temporary style stays";
         // The side panel follows a wider sheet and its preview grows with a taller one.
         CRect frameBefore, frameAfter, sheetRect;
-        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), JnUiMuntinPreviewGroup::kPreviewFrame), &frameBefore);
+        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), JnUiMuntinPreviewGroup::kPreviewFrame),
+                        &frameBefore);
         sheet.GetWindowRect(&sheetRect);
         dlg.resize(sheetRect.Width() + 80, sheetRect.Height() + 60);
-        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), JnUiMuntinPreviewGroup::kPreviewFrame), &frameAfter);
+        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), JnUiMuntinPreviewGroup::kPreviewFrame),
+                        &frameAfter);
         EXPECT_GT(frameAfter.left, frameBefore.left);
         EXPECT_GT(frameAfter.Height(), frameBefore.Height());
     });
@@ -457,10 +471,11 @@ TEST_F(RoofWindowOthersSheetTest, CancelLeavesTheRecordAndOkWritesBothPages) {
         sheet.setData(windowRecord(), QzDbMaterialData());
         bool opened = false;
         runSheet(sheet, [&](kvui::DialogDriver& dlg) {
-            auto* page = dynamic_cast<JnUiRWDispPropPage*>(sheet.getProperty(QzUiPropertySheet::kDisplayPropertiesPageId));
+            auto* page = dynamic_cast<JnUiRWDispPropPage*>(
+                sheet.getProperty(QzUiPropertySheet::kDisplayPropertiesPageId));
             ASSERT_NE(page, nullptr);
             ASSERT_TRUE(dlg.page(3));
-            dlg.select(QzUiDispPropPage::kRepCombo, 0);  // the model representation, listed first
+            dlg.select(QzUiDispPropPage::kRepCombo, 0); // the model representation, listed first
             dlg.select(QzUiDispPropPage::kSourceCombo, roofuitest::roofUiText(5047));
             page->setModified(false);
             ui().expectDialog({L"ZevaRoofUi", 10012}, [&](kvui::DialogDriver& others) {
@@ -489,7 +504,8 @@ TEST_F(RoofWindowOthersSheetTest, TheDisplayPageOffersTheObjectLevelOnlyWhenEdit
         JnUiRWDispPropPage page;
         auto* sources = dynamic_cast<Sources*>(page.getProperty(QzUiDispPropPage::kSourceCombo));
         ASSERT_NE(sources, nullptr);
-        EXPECT_EQ(sources->getStringByValue(QzDispPropSourceData::kEntity).IsEmpty(), mode == 0) << "mode " << mode;
+        EXPECT_EQ(sources->getStringByValue(QzDispPropSourceData::kEntity).IsEmpty(), mode == 0)
+            << "mode " << mode;
         EXPECT_FALSE(sources->getStringByValue(QzDispPropSourceData::kStyle).IsEmpty());
         EXPECT_EQ(sources->getVal(), QzDispPropSourceData::kSysDef);
         EXPECT_EQ(page.getHelpId(), 27011u);

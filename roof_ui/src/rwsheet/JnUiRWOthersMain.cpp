@@ -1,6 +1,7 @@
 /// \file The Others page of the roof-window Others sheet.
 #include "ZevaRoofUi/JnUiRWOthersMain.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "RWSheetSupport.h"
@@ -28,9 +29,8 @@ QzUiButton* othersButton(unsigned id) { return new QzUiButton(id, false); }
 } // namespace
 
 JnUiRWOthersMain::JnUiRWOthersMain(int, const CString& representation, UINT templateId, UINT resizeLayoutId)
-    : QzUiPropertyPage(L"ZevaRoofUi", templateId, 0, resizeLayoutId),
-      mRepresentation(representation),
-      mTemplateId(templateId) {
+    : QzUiPropertyPage(L"ZevaRoofUi", templateId, 0, resizeLayoutId), mRepresentation(representation),
+      mTemplateId(templateId), mNoBlock(std::make_unique<QzDispCompCustomOpeningBlockData>()) {
     mPlanRepresentation = rw::representationIsA(representation, QelDbDispRepOpeningPlan::desc());
     addProperty(othersButton(kCutPlane));
     addProperty(othersButton(kOverridePercent));
@@ -39,8 +39,8 @@ JnUiRWOthersMain::JnUiRWOthersMain(int, const CString& representation, UINT temp
     percent->setRangeLimits(0, 100);
     percent->enableRange(true);
     addProperty(percent);
-    for (const unsigned id : {kBlocksOff, kBlockFlag1, kBlockFlag3, kBlockFlag2, kBlockFlag4, kFirstGroup, kMode2,
-                              kMode1, kSecondGroup, kMode3, kMode4})
+    for (const unsigned id : {kBlocksOff, kBlockFlag1, kBlockFlag3, kBlockFlag2, kBlockFlag4, kFirstGroup,
+                              kMode2, kMode1, kSecondGroup, kMode3, kMode4})
         addProperty(othersButton(id));
     addProperty(new QzUiIntEdit(kPaneNumber));
     addProperty(new JnUiBlocksEditGrid(kBlocksGrid));
@@ -99,9 +99,11 @@ bool JnUiRWOthersMain::getDispPropsData(QzDbPropsData* data) {
         if (auto* roofWindow = dynamic_cast<ZevaDbDispPropsRoofWindowOther*>(other.get())) {
             (void)roofWindow->setOverrideOpeningPercent(rw::isSet(getProperty(kOverridePercent)));
             if (auto* percent = rw::child<QzUiIntEdit>(this, kPercent))
-                (void)roofWindow->setOpeningPctOverride(static_cast<uint8_t>(percent->getVal()));
+                (void)roofWindow->setOpeningPctOverride(
+                    static_cast<uint8_t>(std::clamp(percent->getVal(), 0, 100)));
         }
-        if (auto* opening = dynamic_cast<ZevaDbDispPropsOpeningBaseOther*>(other.get()); mPlanRepresentation && opening)
+        if (auto* opening = dynamic_cast<ZevaDbDispPropsOpeningBaseOther*>(other.get());
+            mPlanRepresentation && opening)
             (void)opening->setRespectContainerCutPlane(rw::isSet(getProperty(kCutPlane)));
         data->setOtherData(*other);
     }
@@ -124,7 +126,8 @@ bool JnUiRWOthersMain::getDispPropsData(QzDbPropsData* data) {
 }
 
 bool JnUiRWOthersMain::saveDialogSettings() {
-    for (const unsigned id : {kBlocksGrid, kInsertGrid}) rw::saveGridLayout(rw::child<QzUiGridCtrl>(this, id), id);
+    for (const unsigned id : {kBlocksGrid, kInsertGrid})
+        rw::saveGridLayout(rw::child<QzUiGridCtrl>(this, id), id);
     return true;
 }
 
@@ -135,12 +138,13 @@ bool JnUiRWOthersMain::restoreDialogSettings() {
 }
 
 void JnUiRWOthersMain::resetBlockControls() {
-    for (const unsigned id : {kBlockFlag1, kBlockFlag3, kBlockFlag2, kBlockFlag4, kMode1, kSecondGroup, kMode4})
+    for (const unsigned id :
+         {kBlockFlag1, kBlockFlag3, kBlockFlag2, kBlockFlag4, kMode1, kSecondGroup, kMode4})
         rw::setButton(getProperty(id), 0);
     for (const unsigned id : {kFirstGroup, kMode2, kMode3}) rw::setButton(getProperty(id), 1);
     if (auto* number = rw::child<QzUiIntEdit>(this, kPaneNumber)) number->setVal(1);
     if (auto* insert = rw::child<JnUiBlockInsertGrid>(this, kInsertGrid)) {
-        mNoBlock = std::make_unique<QzDispCompCustomOpeningBlockData>();
+        *mNoBlock = QzDispCompCustomOpeningBlockData();
         insert->setVal(QzDispCompEntDataPtr(mNoBlock.get()));
     }
 }
@@ -240,7 +244,8 @@ void JnUiRWOthersMain::showBlock(QzDispCompCustomOpeningBlockData& block) {
         showPlacement(window->placementMode, window->placementCount);
     else if (const auto* filler = dynamic_cast<const QzDispCompCustomOpenFillerBlockData*>(&block))
         showPlacement(filler->fillerValue, 0);
-    if (auto* insert = rw::child<JnUiBlockInsertGrid>(this, kInsertGrid)) insert->setVal(QzDispCompEntDataPtr(&block));
+    if (auto* insert = rw::child<JnUiBlockInsertGrid>(this, kInsertGrid))
+        insert->setVal(QzDispCompEntDataPtr(&block));
 }
 
 void JnUiRWOthersMain::showPlacement(int mode, int number) {
@@ -253,7 +258,8 @@ void JnUiRWOthersMain::showPlacement(int mode, int number) {
         rw::setButton(getProperty(kMode4), mode != 3 ? 1 : 0);
         selectPlacementGroup(kSecondGroup, true);
         if (mode == kOthersNumberedMode)
-            if (auto* edit = rw::child<QzUiIntEdit>(this, kPaneNumber)) edit->setVal(number == 0 ? 1 : number);
+            if (auto* edit = rw::child<QzUiIntEdit>(this, kPaneNumber))
+                edit->setVal(number == 0 ? 1 : number);
     }
 }
 
@@ -296,7 +302,8 @@ void JnUiRWOthersMain::applyToSelectedBlock() {
     auto* grid = rw::child<JnUiBlocksEditGrid>(this, kBlocksGrid);
     QzDispCompCustomOpeningBlockData* block = grid != nullptr ? grid->selectedBlock() : nullptr;
     if (block == nullptr) return;
-    for (int i = 0; i < 4; ++i) block->flags[kOthersFlagSlots[i]] = rw::isSet(getProperty(kOthersFlagBoxes[i]));
+    for (int i = 0; i < 4; ++i)
+        block->flags[kOthersFlagSlots[i]] = rw::isSet(getProperty(kOthersFlagBoxes[i]));
     int mode = 1, number = 1;
     if (rw::isSet(getProperty(kFirstGroup))) {
         mode = rw::isSet(getProperty(kMode2)) ? 2 : 1;
@@ -314,8 +321,9 @@ void JnUiRWOthersMain::applyToSelectedBlock() {
         window->placementCount = static_cast<unsigned char>(number);
     }
     auto* insert = rw::child<JnUiBlockInsertGrid>(this, kInsertGrid);
-    const auto* placed =
-        insert != nullptr ? dynamic_cast<const QzDispCompCustomOpeningBlockData*>(insert->getVal().get()) : nullptr;
+    const auto* placed = insert != nullptr
+                             ? dynamic_cast<const QzDispCompCustomOpeningBlockData*>(insert->getVal().get())
+                             : nullptr;
     if (placed != nullptr && placed != block) {
         block->vector = placed->vector;
         for (int axis = 0; axis < 3; ++axis) {

@@ -26,10 +26,9 @@ void othersSheetAddPage(JnUiRWOthersSheet& sheet, QzUiPropertyPage* page) {
 }
 } // namespace
 
-JnUiRWOthersSheet::JnUiRWOthersSheet(int shapeType, int windowType, const CString& representation, CWnd* parent,
-                                     UINT selectPage, UINT id)
-    : QzUiPropertySheet(parent, selectPage, id, 3, CString(), 12044),
-      mRepresentation(representation),
+JnUiRWOthersSheet::JnUiRWOthersSheet(int shapeType, int windowType, const CString& representation,
+                                     CWnd* parent, UINT selectPage, UINT id)
+    : QzUiPropertySheet(parent, selectPage, id, 3, CString(), 12044), mRepresentation(representation),
       mModel(isModelRepresentation(representation)) {
     othersSheetAddPage(*this, new JnUiRWOthersMain(1, representation, kOthersPage, 1066));
     if (mModel) othersSheetAddPage(*this, new JnUiRWOthersMuntin(shapeType, windowType, kMuntinsPage, 1071));
@@ -43,7 +42,9 @@ bool JnUiRWOthersSheet::isModelRepresentation(const CString& representation) {
     return rw::representationIsA(representation, ZevaDbDispRepRoofWindowModel::desc());
 }
 
-JnUiRWOthersMain* JnUiRWOthersSheet::othersPage() const { return rw::child<JnUiRWOthersMain>(this, kOthersPage); }
+JnUiRWOthersMain* JnUiRWOthersSheet::othersPage() const {
+    return rw::child<JnUiRWOthersMain>(this, kOthersPage);
+}
 JnUiRWOthersMuntin* JnUiRWOthersSheet::muntinsPage() const {
     return rw::child<JnUiRWOthersMuntin>(this, kMuntinsPage);
 }
