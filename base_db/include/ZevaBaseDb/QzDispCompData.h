@@ -164,6 +164,10 @@ public:
 
     int windowValue = 1;
     bool windowFlag = false;
+    /// How the block is bound to the window's panes (the host block's pane mode; 4 binds it to
+    /// pane `placementCount`) and that pane's number.
+    int placementMode = 1;
+    unsigned char placementCount = 0;
 };
 
 class ZEVA_BASEDB_API QzDispCompWindowMuntinsBlockData : public QzDispCompEntData {

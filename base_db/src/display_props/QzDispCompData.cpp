@@ -334,6 +334,8 @@ Korv::ErrorStatus QzDispCompCustomWindowBlockData::setDispComp(QelCustomWindowBl
     out.count(QzDispCompCustomOpeningBlockData::setDispComp(static_cast<QelCustomOpeningBlock&>(comp)));
     out.count(comp.setWindowPart(windowValue));
     out.count(comp.setIsSashPart(windowFlag));
+    out.count(comp.setPaneMode(placementMode));
+    out.count(comp.setPaneNumber(static_cast<int8_t>(placementCount)));
     return out.es;
 }
 
@@ -341,6 +343,8 @@ QzDispCompCustomWindowBlockData& QzDispCompCustomWindowBlockData::operator=(cons
     QzDispCompCustomOpeningBlockData::operator=(static_cast<const QelCustomOpeningBlock&>(c));
     windowValue = c.windowPart();
     windowFlag = c.isSashPart();
+    placementMode = c.paneMode();
+    placementCount = static_cast<unsigned char>(c.paneNumber());
     return *this;
 }
 
@@ -350,6 +354,8 @@ QzDispCompCustomWindowBlockData& QzDispCompCustomWindowBlockData::operator=(
     QzDispCompCustomOpeningBlockData::operator=(static_cast<const QzDispCompCustomOpeningBlockData&>(o));
     windowValue = o.windowValue;
     windowFlag = o.windowFlag;
+    placementMode = o.placementMode;
+    placementCount = o.placementCount;
     return *this;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseDbTesting/TapeFiler.h"
@@ -108,4 +109,28 @@ TEST(MuntinsBlockDataTest, BlocksFiledWithSwitchesReadAsCountsZeroAndOne) {
     EXPECT_DOUBLE_EQ(r.muntinRadius, 0.2);
     EXPECT_TRUE(block.isClearHubCenter());
     EXPECT_FALSE(block.isHubExtended());
+}
+
+// The custom window block's pane binding (mode and pane number) goes into the host block, is
+// filed with it and comes back, also past 127 where the host keeps the number in 8 signed bits.
+TEST(CustomWindowBlockDataTest, PaneBindingSurvivesWriteAndRead) {
+    for (const auto& [mode, number] : {std::pair<int, unsigned char>{4, 3}, {3, 1}, {4, 200}}) {
+        QzDispCompCustomWindowBlockData record(L"Sill");
+        record.placementMode = mode;
+        record.placementCount = number;
+        record.flags[5] = true;
+        QelCustomWindowBlock block;
+        ASSERT_EQ(record.setDispComp(block), Korv::eOk);
+        TapeFiler tape(KvDb::kFileFiler);
+        block.dwgOut(&tape);
+        QelCustomWindowBlock filedBack;
+        filedBack.dwgIn(&tape);
+        QzDispCompCustomWindowBlockData readBack(L"Sill");
+        readBack = filedBack;
+        EXPECT_EQ(readBack.placementMode, mode);
+        EXPECT_EQ(readBack.placementCount, number);
+        EXPECT_TRUE(readBack.flags[5]);
+        std::unique_ptr<QzDispCompData> copy(record.clone());
+        EXPECT_EQ(static_cast<QzDispCompCustomWindowBlockData*>(copy.get())->placementCount, number);
+    }
 }

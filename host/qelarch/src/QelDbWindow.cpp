@@ -23,6 +23,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepDoorModel, QelDbDispRepGeoModel, 0, 0, 0
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepGridAssemblyModel, QelDbDispRepGeoModel, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssembly, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowBlockLegacy, QelDbGeo, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepOpeningPlan, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
 
 QelDbWindowBlockLegacy::QelDbWindowBlockLegacy() = default;
 QelDbWindowBlockLegacy::~QelDbWindowBlockLegacy() = default;
@@ -323,6 +324,9 @@ Korv::ErrorStatus QelDbDoor::partsBody(const QelWindowParts& parts, Volumod::Bod
 
 // ---- window model representation --------------------------------------------------------------
 
+QelDbDispRepOpeningPlan::QelDbDispRepOpeningPlan() = default;
+QelDbDispRepOpeningPlan::~QelDbDispRepOpeningPlan() = default;
+
 QelDbDispRepWindowModel::QelDbDispRepWindowModel() = default;
 QelDbDispRepWindowModel::~QelDbDispRepWindowModel() = default;
 
@@ -517,6 +521,7 @@ void initWindowClasses() {
     QelDbDispRepWindowModel::rxInit();
     QelDbDispRepDoorModel::rxInit();
     QelDbDispRepGridAssemblyModel::rxInit();
+    QelDbDispRepOpeningPlan::rxInit();
     initMemberClasses();  // the grid-assembly class the representation works with
     qeldisplay::registerDispRepClass(QelDbDispRepWindowModel::desc(), QelDbWindow::desc(), qeldisplay::kModelView);
     qeldisplay::registerDispRepClass(QelDbDispRepDoorModel::desc(), QelDbDoor::desc(), qeldisplay::kModelView);

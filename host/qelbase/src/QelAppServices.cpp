@@ -38,7 +38,7 @@ Korv::ErrorStatus listBlocks(KvDbDatabase* db, int kind, std::vector<KvDbObjectI
                              std::vector<std::wstring>& names) {
     ids.clear();
     names.clear();
-    if (db == nullptr || kind < 0 || kind > 4) return Korv::eBadInput;
+    if (db == nullptr || kind < 0 || kind > 6 || kind == 5) return Korv::eBadInput;
     KvDbBlockTable* table = nullptr;
     if (Korv::ErrorStatus es = db->getBlockTable(table, KvDb::kForRead); es != Korv::eOk) return es;
     KvDbSymbolTableIterator* it = nullptr;
@@ -63,6 +63,7 @@ Korv::ErrorStatus listBlocks(KvDbDatabase* db, int kind, std::vector<KvDbObjectI
         case 3: take = !xref; break;
         case 2: take = xref && !layout; break;
         case 4: take = layout; break;
+        case 6: take = !layout && !xref && id != db->modelSpaceId() && !name.empty() && name[0] != L'*'; break;
         default: break;
         }
         if (!take) continue;

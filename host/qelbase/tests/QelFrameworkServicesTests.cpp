@@ -250,6 +250,20 @@ TEST(QelAppServicesTest, SideDrawingsReadAndSave) {
     QelAppServices::setAvailable(true);
 }
 
+TEST(QelAppServicesTest, CustomDisplayBlocksAreTheDrawingsOwnNamedBlocks) {
+    KvDbDatabase db;
+    for (const wchar_t* name : {L"Sill", L"*U7", L"Frame"}) (void)testkit::addBlock(db, name);
+    std::vector<KvDbObjectId> ids;
+    std::vector<std::wstring> names;
+    ASSERT_EQ(QelAppServices::listBlocks(&db, 6, ids, names), Korv::eOk);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Sill", L"Frame"})) << "no spaces, layouts or anonymous blocks";
+    EXPECT_EQ(ids.size(), 2u);
+    ASSERT_EQ(QelAppServices::listBlocks(&db, 0, ids, names), Korv::eOk);
+    EXPECT_EQ(names.size(), 4u) << "kind 0 keeps model space and the anonymous block";
+    EXPECT_EQ(QelAppServices::listBlocks(&db, 5, ids, names), Korv::eBadInput);
+    EXPECT_TRUE(names.empty());
+}
+
 TEST(QelStreamCurvesTest, CollectsLinesAndArcsInDrawOrder) {
     qelbase::initFrameworkClasses();
     QelStreamKorv* made = QelStreamKorv::createStream(L"QelStreamCurves");

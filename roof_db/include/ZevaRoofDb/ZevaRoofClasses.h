@@ -9,6 +9,7 @@
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDispPropsRoofWindow.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDbAnchor.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
@@ -81,7 +82,7 @@ private:
     std::unique_ptr<QelDispCompEnt> mOutline, mMarker;
 };
 ZR_FILED_CLASS(ZevaDbDispRepRoofWindowModel, QelDbDispRep, 1, ZR_RW_REP_EXTRA);
-ZR_FILED_CLASS(ZevaDbDispRepRoofWindowPlan, QelDbDispRep, 1, ZR_RW_REP_EXTRA);
+ZR_FILED_CLASS(ZevaDbDispRepRoofWindowPlan, QelDbDispRepOpeningPlan, 1, ZR_RW_REP_EXTRA);
 ZR_FILED_CLASS(ZevaDbDispRepRoofWindowSection, QelDbDispRep, 1, ZR_RW_REP_EXTRA);
 /// The dormer's plan representation (and the model one below it): grip 0 its start point, grip 1
 /// its end point. Moving the start grip moves the dormer, moving the end grip sets its length;

@@ -16,7 +16,7 @@
 #include <cmath>
 
 ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowModel, QelDbDispRep, L"QelDbDispRep")
-ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowPlan, QelDbDispRep, L"QelDbDispRep")
+ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowPlan, QelDbDispRepOpeningPlan, L"QelDbDispRepOpeningPlan")
 ZR_DEFINE_FILED_CLASS(ZevaDbDispRepRoofWindowSection, QelDbDispRep, L"QelDbDispRep")
 ZR_DEFINE_FILED_CLASS(ZevaDbDispRepDormer, QelDbDispRep, L"QelDbDispRep")
 ZR_DEFINE_FILED_CLASS(ZevaDbDispRepDormerModel, ZevaDbDispRepDormer, L"ZevaDbDispRepDormer")

@@ -1,6 +1,8 @@
 /// \file The display-properties page of the roof-window sheet.
 #include "ZevaRoofUi/JnUiRWDispPropPage.h"
 
+#include <memory>
+
 #include "RWSheetSupport.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
 #include "ZevaBaseUi/QzUiGridCtrl.h"
@@ -9,6 +11,8 @@
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "ZevaRoofUi/JnUiRWOthersSheet.h"
+#include "ZevaRoofUi/JnUiRWPropertySheet.h"
 
 namespace {
 using SourceCombo = QzUiEnumCombo<QzDispPropSourceData::Source>;
@@ -41,4 +45,26 @@ bool JnUiRWDispPropPage::hasOthers(const CString& representation) {
     return JnDbRoofWindowDisplayManager::instance().prepareConfigurationNode(representation.GetString());
 }
 
-bool JnUiRWDispPropPage::showOthersDialog(const CString&, QzDbPropsData*) { return false; }
+bool JnUiRWDispPropPage::showOthersDialog(const CString& representation, QzDbPropsData* data) {
+    auto* sheet = dynamic_cast<JnUiRWPropertySheet*>(getContainer());
+    if (sheet == nullptr || data == nullptr) return false;
+    int shape = 0, windowType = 0;
+    (void)sheet->getShapeAndWindowType(shape, windowType);
+    bool confirmed = false;
+    try {
+        auto made = std::make_unique<JnUiRWOthersSheet>(shape, windowType, representation, this, 0, kOthersSheetId);
+        // Without muntins there is no preview: the nested sheet keeps plain buttons below its page.
+        if (!JnUiRWOthersSheet::isModelRepresentation(representation)) made->enableMruAndPreview(false);
+        (void)made->setData(data);
+        JnUiRWOthersSheet* others = made.release();
+        (void)addProperty(others);
+        if (others->DoModal() == IDOK) {
+            if (others->getData(data)) saveCurrentContent();
+            confirmed = true;
+        }
+    } catch (...) {
+        confirmed = false;
+    }
+    (void)removeProperty(kOthersSheetId);
+    return confirmed;
+}

@@ -7,6 +7,7 @@
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseUi/QzUiMaterialAssignGrid.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowDisplayManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
@@ -14,6 +15,7 @@
 #include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
 #include "ZevaRoofUi/JnUiDormerPreviewGroup.h"
+#include "ZevaRoofUi/JnUiRWOthersMuntin.h"
 #include "ZevaRoofUi/JnUiRWPropertySheet.h"
 #include "ZevaRoofUi/JnUiRWStylePage.h"
 #include "kvcore/KvEdDisplay.h"
@@ -234,4 +236,49 @@ void JnUiRWPreviewGroup::updatePreview() {
         // A preview that cannot be built keeps the previous view; nothing is left behind.
     }
     childWasChanged(this, 0);
+}
+
+// ---- the Others sheet's muntin preview ------------------------------------------------------
+
+JnUiMuntinPreviewGroup::JnUiMuntinPreviewGroup(const JnDbRoofWindowData& data, const QzDbFillingStyleData& style,
+                                               CWnd* parent, unsigned id, unsigned first, unsigned second,
+                                               unsigned third, unsigned frame)
+    : QzUiMainPreviewGroup(parent, id, first, second, third, frame), mData(data), mStyle(style) {}
+
+JnUiMuntinPreviewGroup::~JnUiMuntinPreviewGroup() = default;
+
+ZevaDbRoofWindow* JnUiMuntinPreviewGroup::createPreviewEntity(KvDbObjectId& styleId) {
+    auto* muntins = rw::child<JnUiRWOthersMuntin>(getContainer(), 10011);
+    JnUiRWPropertySheet* sheet = rw::sheetOf(this);
+    if (sheet == nullptr) return nullptr;
+    const CString representation = representationCombo(*sheet, kModelText);
+    QzDbMaterialData materials;
+    if (auto* grid = rw::child<QzUiMaterialAssignGrid>(sheet, 12170)) materials = grid->getVal();
+    if (muntins == nullptr) return nullptr;
+    const std::unique_ptr<QzDbPropsData> props = propsCopy(representation);
+    if (props == nullptr) return nullptr;
+    (void)muntins->getDispPropsData(props.get());
+    KvRxClass* repClass = ZevaDbDispRepRoofWindowModel::desc();
+    return JnDbRoofWindowManager::instance().createPreviewEntity(mData, mStyle, props.get(), nullptr,
+                                                                 assignments(materials),
+                                                                 hostRepresentation(repClass, representation),
+                                                                 repClass, styleId);
+}
+
+void JnUiMuntinPreviewGroup::updatePreview() {
+    try {
+        PreviewLeftovers made;
+        made.window = createPreviewEntity(made.style);
+        if (made.window != nullptr) {
+            ++mBuilt;
+            updatePreviewEntity(made.window, 0, true);
+        }
+    } catch (...) {
+        // A preview that cannot be built keeps the previous view; nothing is left behind.
+    }
+    childWasChanged(this, 0);
+}
+
+void JnUiMuntinPreviewGroup::childWasChanged(QzUiAbstractProperty* changed, unsigned int code) {
+    QzUiMainPreviewGroup::childWasChanged(changed, code);
 }

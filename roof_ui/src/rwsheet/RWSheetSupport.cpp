@@ -1,10 +1,14 @@
 /// \file Helpers the roof-window sheet's pages share.
 #include "RWSheetSupport.h"
 
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDbNodeData.h"
+#include "ZevaBaseDb/QzDbTree.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiGridCtrl.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
+#include "ZevaRoofDb/JnDbRoofWindowDisplayManager.h"
 #include "ZevaRoofUi/JnUiRWPropertySheet.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
@@ -91,6 +95,17 @@ void restoreGridLayout(QzUiGridCtrl* grid, unsigned id) {
     if (grid == nullptr || !grid->GetSafeHwnd()) return;
     grid->restoreColumnSizesFromReg(id, kDialogSection);
     if (grid->allowSorting()) grid->restoreSortOrderFromReg(id, kDialogSection);
+}
+
+bool representationIsA(const CString& name, const KvRxClass* repClass) {
+    if (name.IsEmpty() || repClass == nullptr) return false;
+    int64_t index = -1;
+    QzDbTree* node = JnDbRoofWindowDisplayManager::baseInstance().findCurrentView(name, index);
+    if (node == nullptr) return false;
+    QzDispViewVisitor visitor;
+    node->accept(visitor);
+    const QzDbViewData* view = visitor.view();
+    return view != nullptr && view->viewClass() != nullptr && view->viewClass()->isDerivedFrom(repClass);
 }
 
 } // namespace zeva::roofui::rw

@@ -9,6 +9,7 @@
 #include "mfcx/CString.h"
 
 class JnUiRWPropertySheet;
+class KvRxClass;
 class QzUiGridCtrl;
 
 namespace zeva::roofui::rw {
@@ -46,5 +47,9 @@ bool commitCellEdit(QzUiGridCtrl* grid);
 /// A grid's column widths and sort order under the roof-window dialog section.
 void saveGridLayout(QzUiGridCtrl* grid, unsigned id);
 void restoreGridLayout(QzUiGridCtrl* grid, unsigned id);
+
+/// The representation of that name in the roof windows' display-properties tree is of the class
+/// or derived from it; false for an empty name or one the tree does not know.
+bool representationIsA(const CString& name, const KvRxClass* repClass);
 
 } // namespace zeva::roofui::rw

@@ -230,6 +230,17 @@ private:
     bool mCutsHole = false;
 };
 
+/// The plan representation of openings: the base of the plan representations of opening
+/// objects that plug-ins add (their display properties say what they draw). It files nothing
+/// beyond the plain representation, so a plug-in's representation may derive from it without
+/// changing what its drawings hold.
+class KV_EXPORT QelDbDispRepOpeningPlan : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepOpeningPlan);
+    QelDbDispRepOpeningPlan();
+    ~QelDbDispRepOpeningPlan() override;
+};
+
 namespace qelarch {
 /// Registers windows, doors, assemblies, their styles and the window model
 /// representation (idempotent; called by initArchClasses).

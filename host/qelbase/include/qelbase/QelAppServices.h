@@ -27,8 +27,15 @@ KV_EXPORT bool readDrawing(const wchar_t* path, KvDbDatabase*& db, bool& reject,
 /// The block definitions of one kind, in block-table order, as ids and names: 0 model space and
 /// the drawing's own blocks; 1 those and the layouts; 2 the external references; 3 the blocks
 /// whose contents a conversion flattens (as kind 1); 4 the layouts. The drawing's own blocks are
-/// those that are no layout and neither come from an external reference nor depend on one. 3 for
-/// a null drawing or another kind (lists emptied), the table's status when it does not open.
+/// those that are no layout and neither come from an external reference nor depend on one; 6 the
+/// blocks that may be drawn as custom display blocks: the drawing's own named blocks without
+/// model space and anonymous ("*…") blocks. 3 for a null drawing or another kind (5 among them;
+/// lists emptied), the table's status when it does not open.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus listBlocks(KvDbDatabase* db, int kind, std::vector<KvDbObjectId>& ids,
                                                      std::vector<std::wstring>& names);
+
+/// The layer and the linetype the framework gives display components it adds for a block: the
+/// drawing's own layer "0" and the linetype "ByBlock", so the block's entities draw as the object.
+inline constexpr const wchar_t* kDefaultLayerName = L"0";
+inline constexpr const wchar_t* kDefaultLinetypeName = L"ByBlock";
 } // namespace QelAppServices
