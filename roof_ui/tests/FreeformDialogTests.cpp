@@ -120,13 +120,14 @@ TEST(ResolutionScrollTest, RequestsMoveByOneOrByPagesWithinThreeTo256) {
     struct Case {
         UINT code;
         int from, thumb, to;
-    } cases[] = {{SB_LINELEFT, 3, 0, 3},    {SB_LINELEFT, 4, 0, 3},     {SB_LINERIGHT, 256, 0, 256},
-                 {SB_LINERIGHT, 255, 0, 256}, {SB_PAGELEFT, 40, 0, 15},  {SB_PAGELEFT, 28, 0, 28},
-                 {SB_LEFT, 29, 0, 4},       {SB_PAGERIGHT, 230, 0, 255}, {SB_PAGERIGHT, 231, 0, 231},
-                 {SB_RIGHT, 100, 0, 125},   {SB_THUMBTRACK, 10, 77, 77}, {SB_THUMBPOSITION, 10, 99, 99},
+    } cases[] = {{SB_LINELEFT, 3, 0, 3},      {SB_LINELEFT, 4, 0, 3},      {SB_LINERIGHT, 256, 0, 256},
+                 {SB_LINERIGHT, 255, 0, 256}, {SB_PAGELEFT, 40, 0, 15},    {SB_PAGELEFT, 28, 0, 28},
+                 {SB_LEFT, 29, 0, 4},         {SB_PAGERIGHT, 230, 0, 255}, {SB_PAGERIGHT, 231, 0, 231},
+                 {SB_RIGHT, 100, 0, 125},     {SB_THUMBTRACK, 10, 77, 77}, {SB_THUMBPOSITION, 10, 99, 99},
                  {SB_ENDSCROLL, 50, 9, 50}};
     for (const Case& c : cases)
-        EXPECT_EQ(JnUiResolutionDlg::scrolledPosition(c.code, c.from, c.thumb), c.to) << c.code << " from " << c.from;
+        EXPECT_EQ(JnUiResolutionDlg::scrolledPosition(c.code, c.from, c.thumb), c.to)
+            << c.code << " from " << c.from;
 }
 
 using ResolutionDialogTest = roofuitest::RoofCommandTest;

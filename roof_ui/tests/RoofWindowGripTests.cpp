@@ -123,7 +123,8 @@ TEST_F(RoofWindowGripTest, SevenGripsWithTheirPointsLimitsDimensionsAndLooks) {
 
     // Something that is no roof window gets no usable grips.
     JnUiRwGripFactory factory;
-    const KvDbObjectId line = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    const KvDbObjectId line =
+        testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
     KvDbEntity* e = nullptr;
     ASSERT_EQ(kvdbOpenObject(e, line, KvDb::kForRead), Korv::eOk);
     QelGripSet none;
@@ -244,8 +245,9 @@ TEST_F(RoofWindowGripTest, FactoryGoesAtUnloadAndATakenClassNameAborts) {
     EXPECT_NE(registry->findFactory(ZevaDbRoofWindow::desc()), nullptr);
     std::vector<KvRxClass*> classes;
     registry->findFactory(ZevaDbRoofWindow::desc())->gripClasses(classes);
-    EXPECT_EQ(classes, (std::vector<KvRxClass*>{ZevaUiRwGripLocation::desc(), ZevaUiRwGripTrigger::desc(),
-                                                ZevaUiRwGripStrechWidth::desc(), ZevaUiRwGripStrechHeight::desc()}));
+    EXPECT_EQ(classes,
+              (std::vector<KvRxClass*>{ZevaUiRwGripLocation::desc(), ZevaUiRwGripTrigger::desc(),
+                                       ZevaUiRwGripStrechWidth::desc(), ZevaUiRwGripStrechHeight::desc()}));
     EXPECT_STREQ(ZevaUiRwGripTrigger::desc()->parentName(), L"QelGrip");
     KvRxObject* made = ZevaUiRwGripStrechHeight::desc()->create();
     ASSERT_NE(made, nullptr);
@@ -255,7 +257,8 @@ TEST_F(RoofWindowGripTest, FactoryGoesAtUnloadAndATakenClassNameAborts) {
 
     ZevaUiRwGripLocation::rxInit(); // the same descriptor again: accepted
     ZevaUiRwGripLocation::rxUninit();
-    KvRxClass* foreign = newKvRxClass(L"ZevaUiRwGripLocation", L"QelGrip", 0, 0, 0, nullptr, nullptr, nullptr);
+    KvRxClass* foreign =
+        newKvRxClass(L"ZevaUiRwGripLocation", L"QelGrip", 0, 0, 0, nullptr, nullptr, nullptr);
     try {
         ZevaUiRwGripLocation::rxInit();
         ADD_FAILURE() << "no abort";

@@ -18,8 +18,8 @@ QelGripDim::QelGripDim(QelGrip* grip, std::shared_ptr<QelGripDimSetValue> deltaH
                        std::shared_ptr<QelGripDimSetValue> valueHandler, double referenceValue,
                        const KvGeVector3d& first, const KvGeVector3d& second, const KvGeVector3d& third,
                        double offset, bool editable)
-    : mGrip(grip), mDelta(std::move(deltaHandler)), mValue(std::move(valueHandler)), mReference(referenceValue),
-      mDirections{first, second, third}, mOffset(offset), mEditable(editable) {}
+    : mGrip(grip), mDelta(std::move(deltaHandler)), mValue(std::move(valueHandler)),
+      mReference(referenceValue), mDirections{first, second, third}, mOffset(offset), mEditable(editable) {}
 
 QelGrip::QelGrip(QelGripFactory* factory, const KvDbEntity* entity) : mFactory(factory) {
     if (entity != nullptr) mEntity = entity->objectId();
@@ -176,7 +176,8 @@ Korv::ErrorStatus qelgrips::listGrips(KvDbObjectId id, std::vector<std::shared_p
     return es;
 }
 
-Korv::ErrorStatus qelgrips::dragGrip(KvDbObjectId id, int index, const KvGeVector3d& v, Korv::ErrorStatus& result) {
+Korv::ErrorStatus qelgrips::dragGrip(KvDbObjectId id, int index, const KvGeVector3d& v,
+                                     Korv::ErrorStatus& result) {
     PendingGripEdit edit;
     edit.id = id;
     edit.vector = v;

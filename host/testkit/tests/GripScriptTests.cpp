@@ -59,9 +59,12 @@ TEST_F(GripScript, ListsDragsAndClicksAndRefusesWhatDoesNotFit) {
         const char* script;
         const char* error;
     } cases[] = {
-        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:15\n@select all\n@grip h:15 1 click\n", "@grip failed: @grip: grip 1 cannot be edited (8)"},
-        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:15\n@select all\n@grip h:15 0 drag up\n", "expected a vector dx,dy[,dz]"},
-        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:15\n@select all\n@grip h:15 0 value 5\n", "grip 0 cannot be edited (8)"},
+        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:15\n@select all\n@grip h:15 1 click\n",
+         "@grip failed: @grip: grip 1 cannot be edited (8)"},
+        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:15\n@select all\n@grip h:15 0 drag up\n",
+         "expected a vector dx,dy[,dz]"},
+        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:15\n@select all\n@grip h:15 0 value 5\n",
+         "grip 0 cannot be edited (8)"},
         {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:15\n@select all\n@grip h:15 x\n", "expected a grip number"},
     };
     for (const Case& c : cases) {

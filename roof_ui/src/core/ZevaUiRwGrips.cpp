@@ -61,7 +61,8 @@ void rwGripAxes(const ZevaDbRoofWindow* window, KvGePoint3d& l, KvGeVector3d& x,
 
 // ---- location --------------------------------------------------------------------------------
 
-ZevaUiRwGripLocation::ZevaUiRwGripLocation(QelGripFactory* factory, KvDbEntity* entity) : QelGrip(factory, entity) {
+ZevaUiRwGripLocation::ZevaUiRwGripLocation(QelGripFactory* factory, KvDbEntity* entity)
+    : QelGrip(factory, entity) {
     const ZevaDbRoofWindow* window = ZevaDbRoofWindow::cast(entity);
     if (window == nullptr) return;
     setBasePoint(rwGripFrame(window).p);
@@ -205,7 +206,8 @@ Korv::ErrorStatus ZevaUiRwGripStretch::applyDrag(KvDbEntity* entity, const KvGeV
     return resize(window, n, n - sizeOf(window));
 }
 
-ZevaUiRwGripStrechWidth::ZevaUiRwGripStrechWidth(QelGripFactory* factory, KvDbEntity* entity, unsigned char side)
+ZevaUiRwGripStrechWidth::ZevaUiRwGripStrechWidth(QelGripFactory* factory, KvDbEntity* entity,
+                                                 unsigned char side)
     : ZevaUiRwGripStretch(factory, entity, side) {
     if (ZevaDbRoofWindow* window = ZevaDbRoofWindow::cast(entity)) build(window);
 }
@@ -217,7 +219,8 @@ const QelGripData* ZevaUiRwGripStrechWidth::gripData() {
     return &data;
 }
 
-ZevaUiRwGripStrechHeight::ZevaUiRwGripStrechHeight(QelGripFactory* factory, KvDbEntity* entity, unsigned char side)
+ZevaUiRwGripStrechHeight::ZevaUiRwGripStrechHeight(QelGripFactory* factory, KvDbEntity* entity,
+                                                   unsigned char side)
     : ZevaUiRwGripStretch(factory, entity, side) {
     if (ZevaDbRoofWindow* window = ZevaDbRoofWindow::cast(entity)) build(window);
 }

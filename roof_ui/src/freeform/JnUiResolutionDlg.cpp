@@ -97,8 +97,9 @@ void JnUiResolutionDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, kPathScrollBar, mPathScrollBar);
     // Whole numbers in 3…256: anything else is refused with the edit's message and the
     // values stay as they were.
-    for (auto [id, edit, value] : {std::tuple<int, CKvUiNumericEdit*, int*>{kPathResolution, &mPathEdit, &mPath},
-                                   {kProfileResolution, &mProfileEdit, &mProfile}}) {
+    for (auto [id, edit, value] :
+         {std::tuple<int, CKvUiNumericEdit*, int*>{kPathResolution, &mPathEdit, &mPath},
+          {kProfileResolution, &mProfileEdit, &mProfile}}) {
         double number = *value;
         DDX_KvLength(pDX, id, *edit, number);
         if (pDX->m_bSaveAndValidate) *value = clampResolution(static_cast<int>(std::lround(number)));
@@ -109,7 +110,8 @@ BOOL JnUiResolutionDlg::OnInitDialog() {
     const BOOL result = QzUiDialog::OnInitDialog();
     EnableSaveRestore(L"Freeform\\MSA\\Dialog", L"ResolutionDlg Position");
     for (auto [bar, polygon, edit, value] :
-         {std::tuple<CScrollBar*, CPoly*, CKvUiNumericEdit*, int>{&mPathScrollBar, &mPathPolygon, &mPathEdit, mPath},
+         {std::tuple<CScrollBar*, CPoly*, CKvUiNumericEdit*, int>{&mPathScrollBar, &mPathPolygon, &mPathEdit,
+                                                                  mPath},
           {&mProfileScrollBar, &mProfilePolygon, &mProfileEdit, mProfile}}) {
         (void)EnableScrollBar(bar->GetSafeHwnd(), SB_CTL, ESB_ENABLE_BOTH);
         bar->SetScrollRange(kLowest, kHighest, FALSE);
@@ -194,7 +196,8 @@ BOOL JnUiResolutionDlg::PreTranslateMessage(MSG* msg) {
         if (CWnd* ok = GetDlgItem(IDOK)) ok->SetFocus();
         int value = 0;
         const bool field = focused == mPathEdit.GetSafeHwnd() || focused == mProfileEdit.GetSafeHwnd();
-        if (!field || validValue(focused == mPathEdit.GetSafeHwnd() ? mPathEdit : mProfileEdit, value)) OnOK();
+        if (!field || validValue(focused == mPathEdit.GetSafeHwnd() ? mPathEdit : mProfileEdit, value))
+            OnOK();
         return TRUE;
     }
     if (msg->message == WM_KEYDOWN) {
