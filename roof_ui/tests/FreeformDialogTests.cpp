@@ -132,7 +132,7 @@ TEST(ResolutionScrollTest, RequestsMoveByOneOrByPagesWithinThreeTo256) {
 
 using ResolutionDialogTest = roofuitest::RoofCommandTest;
 
-TEST_F(ResolutionDialogTest, StoredValuesAreClampedFieldsDriveBarAndPolygonAndEscapeChangesNothing) {
+TEST_F(ResolutionDialogTest, StoredValuesAreClampedFieldsDriveBarAndPolygonEscapeCancelsReturnConfirms) {
     JnUiDormexDialogManager::instance().saveSurftabDefaults(0, 1000);
     roofuitest::setSurftab(L"surftab1", 9);
     roofuitest::setSurftab(L"surftab2", 11);
@@ -157,6 +157,16 @@ TEST_F(ResolutionDialogTest, StoredValuesAreClampedFieldsDriveBarAndPolygonAndEs
     EXPECT_EQ(sides, 8);
     EXPECT_EQ(roofuitest::surftab(L"surftab1"), 9) << "Escape leaves the variables";
     EXPECT_EQ(roofuitest::surftab(L"surftab2"), 11);
+
+    // Return in a field with a valid value confirms the dialog.
+    ui().expectDialog({L"ZevaRoofUi", 1007}, [&](kvui::DialogDriver& d) {
+        d.setText(JnUiResolutionDlg::kPathResolution, L"12");
+        ::SetFocus(d.control(JnUiResolutionDlg::kPathResolution));
+        d.key(VK_RETURN);
+    });
+    run("ZEVA_MSA\n");
+    EXPECT_EQ(roofuitest::surftab(L"surftab1"), 12);
+    EXPECT_EQ(roofuitest::surftab(L"surftab2"), 256);
 }
 
 } // namespace
