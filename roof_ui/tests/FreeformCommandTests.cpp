@@ -48,11 +48,11 @@ TEST_F(FreeformCommandTest, ABuiltRoofLeavesItsWidthAndHeightForTheNextRun) {
     EXPECT_NEAR(next.mWidth, 0.3, 1e-9);
     EXPECT_NEAR(next.mHeight, 0.2, 1e-9);
 
-    // Cancelled at the height: nothing built and the values typed are not kept.
+    // Cancelled at the height: nothing built, but the dialog keeps the width typed for the next run.
     run("ZEVA_MWA\n" + pick(line) + "0.5\n^C\n");
     EXPECT_EQ(objectsOf<QelDbMassElem>().size(), massBefore + 1);
     JnUiDormexDialogManager::instance().loadFreeformDefaults(next);
-    EXPECT_NEAR(next.mWidth, 0.3, 1e-9);
+    EXPECT_NEAR(next.mWidth, 0.5, 1e-9);
 }
 
 // Counts the objects opened for write.

@@ -220,9 +220,10 @@ TEST_F(RoofUiLoadingTest, PalettePropertyGripsAndReactorAreRegisteredAndGoneAfte
 
 TEST_F(RoofUiLoadingTest, TheReactorUpdatesDormersOnlyAfterTheCommandsThatMoveThem) {
     for (const wchar_t* name :
-         {L"MOVE", L"_MOVE", L"copy", L"MIRROR", L"SCALE", L"DROPGEOM", L"GRIP_STRETCH"})
+         {L"MOVE", L"_MOVE", L"COPY", L"MIRROR", L"SCALE", L"DROPGEOM", L"GRIP_STRETCH"})
         EXPECT_TRUE(QzUiDormexReactor::updatesDormers(name)) << name;
-    for (const wchar_t* name : {L"LINE", L"__MOVE", L"MOVEX", L"", static_cast<const wchar_t*>(nullptr)})
+    for (const wchar_t* name :
+         {L"LINE", L"__MOVE", L"MOVEX", L"copy", L"_GRIP_STRETCH", L"", static_cast<const wchar_t*>(nullptr)})
         EXPECT_FALSE(QzUiDormexReactor::updatesDormers(name));
     attachCountingService();
     run("REGENALL\n");

@@ -42,3 +42,19 @@ list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoofWindowOthersSheetTests.cpp)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowOthersSheetTests.cpp PROPERTIES
   SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoofWindowGripTests.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowGripTests.cpp PROPERTIES
+  SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoofReactorTests.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofReactorTests.cpp PROPERTIES
+  SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/FreeformDialogTests.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/FreeformDialogTests.cpp PROPERTIES
+  SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RidgeHeightPaletteTests.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RidgeHeightPaletteTests.cpp PROPERTIES
+  SKIP_UNITY_BUILD_INCLUSION ON)

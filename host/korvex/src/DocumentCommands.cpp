@@ -459,6 +459,7 @@ void installDocumentCommands(Host& host) {
     kvcore::InputQueue::instance().setEnterProbe([hp] { return hp->nextLineIsEnter(); });
     setInputTyper([](const std::wstring& line) { typeLine(line); });
     installInputCommands();
+    installGripCommands();
 
     // Applications started while drawings are open run initDwg (and at their
     // stop exitDwg) once per drawing, with that drawing current.

@@ -22,4 +22,6 @@ bool scriptEndCheck(std::wstring& error);
 bool objectByHandle(const std::wstring& token, KvDbObjectId& id, std::wstring& error);
 // How a plain script line answers a waiting prompt (set by the documents side).
 void setInputTyper(std::function<void(const std::wstring&)> typer);
+// Registers @grip: the grips of an object and grip edits on them.
+void installGripCommands();
 } // namespace kvhost

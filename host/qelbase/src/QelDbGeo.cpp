@@ -129,6 +129,14 @@ Korv::ErrorStatus QelDbGeo::bodyWorld(Volumod::Body& body) const {
     return es;
 }
 
+void QelDbGeo::setDoUpdate(bool on) {
+    assertWriteEnabled();
+    mDoUpdate = on;
+    if (!on) return;
+    refresh();
+    recordGraphicsModified(true);
+}
+
 void QelDbGeo::summaryInfo(SummaryInfo& entries) const {
     assertReadEnabled();
     entries.emplace_back(L"Layer", layer());

@@ -1,6 +1,9 @@
 /// \file The freeform commands of the roof command group: a freeform roof swept
 /// along a curve ("ZEVA_MWA") and the surface tabulation ("ZEVA_MSA").
+#include <algorithm>
+
 #include "ZevaBaseDb/QzDbFreeformData.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
@@ -81,17 +84,18 @@ void JnUiCmdDormex::mwa() {
     if (!askDistance(1013, data.mHeight)) return;
     dialog.updateFromData();
 
+    // The dialog stores the values when it goes, also after a failed build or a cancel.
     buildFreeRoof(data);
-    // A failed build keeps the typed values as defaults all the same.
-    JnUiDormexDialogManager::instance().saveFreeformDefaults(data);
 }
 
 void JnUiCmdDormex::msa() {
     // The stored values seed the dialog, not the variables (they may have been changed since).
-    short path = 18;
-    short profile = 24;
-    zeva::roofui::surftabsFromSettings(path, profile);
-    JnUiResolutionDlg dialog(path, profile, kvedGetKorvFrame());
+    long path = 18;
+    long profile = 24;
+    QzUiUtils::initSurftabsFromReg(path, profile);
+    // The dialog brings what is stored into its range (a stored 0 shows 3).
+    const auto asInt = [](long v) { return static_cast<int>(std::clamp(v, -1L, 100000L)); };
+    JnUiResolutionDlg dialog(asInt(path), asInt(profile), kvedGetKorvFrame());
     if (dialog.DoModal() != IDOK) return;
 
     zeva::roofui::setSurftabs(static_cast<short>(dialog.pathResolution()),

@@ -2,12 +2,44 @@
 #include "ZevaRoofUi/JnUiMWAModeless.h"
 
 #include "ZevaBaseDb/QzDbFreeformData.h"
+#include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaRoofDb/JnDbCompRoofManager.h"
+#include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
+#include "kvcore/KvApDocManager.h"
+#include "qelarch/QelDbMassElem.h"
 
 namespace {
 QzUiDistEdit* distanceField(QzUiCompositeProperty& dialog, unsigned id) {
     return dynamic_cast<QzUiDistEdit*>(dialog.getProperty(id));
+}
+
+// The freeform body from the dialog's values, made at once. The button works beside
+// the command's prompt, so the drawing is locked here for the time of the change.
+void mwaBuildBody(const QzLineToSolidData& record) {
+    KvApDocManager& docs = KvApDocManager::instance();
+    KvApDocument* doc = docs.curDocument();
+    if (doc == nullptr || docs.lockDocument(doc, KvAp::kWrite) != Korv::eOk) return;
+    JnDbCompRoofManager& manager = JnDbCompRoofManager::instance();
+    QelDbMassElem* element = nullptr;
+    (void)manager.createEntity(element);
+    if (element != nullptr) {
+        zeva::roofui::putOnKeyLayer(element, zeva::roofui::kCompositeRoofLayerKey);
+        KvDbObjectId id;
+        if (!zeva::roofui::appendToCurrentSpace(element, id)) {
+            delete element;
+        } else {
+            const int status = manager.completeFreeRoof(element, record);
+            if (status != 0) {
+                zeva::roofui::showFreeformError(status);
+                (void)element->erase();
+            }
+            element->close();
+        }
+    }
+    (void)docs.unlockDocument(doc);
 }
 } // namespace
 
@@ -16,8 +48,9 @@ ON_EN_SETFOCUS(2132, OnSetfocusEdit)
 ON_EN_SETFOCUS(2136, OnSetfocusEdit)
 END_MESSAGE_MAP()
 
-JnUiMWAModeless::JnUiMWAModeless(QzLineToSolidData* record, CWnd* parent)
-    : QzUiModeless(L"ZevaRoofUi", 1005, parent), mRecord(record) {
+JnUiMWAModeless::JnUiMWAModeless(QzLineToSolidData* record, CWnd* /*parent*/)
+    : QzUiModeless(L"ZevaRoofUi", 1005, nullptr, false, 0, 0, 12148), mRecord(record) {
+    addProperty(new QzUiBitmapButton(kBuild, L"ZevaRoofUi"));
     for (const unsigned id : {kWidth, kHeight}) {
         auto* field = new QzUiDistEdit(id);
         // Greater than 0, at most 1,000,000.
@@ -27,7 +60,10 @@ JnUiMWAModeless::JnUiMWAModeless(QzLineToSolidData* record, CWnd* parent)
     }
 }
 
-JnUiMWAModeless::~JnUiMWAModeless() = default;
+JnUiMWAModeless::~JnUiMWAModeless() {
+    // The last values stay for the next run, however the command ended.
+    if (mRecord != nullptr) JnUiDormexDialogManager::instance().saveFreeformDefaults(*mRecord);
+}
 
 QelRmCString JnUiMWAModeless::getHelpFileName() { return QzUiUtils::getHelpFileNameRoof(); }
 
@@ -49,6 +85,14 @@ void JnUiMWAModeless::childWasChanged(QzUiAbstractProperty* child, unsigned int 
     if (modelessWasClosed() || child == nullptr || mRecord == nullptr) return;
     // A refused value leaves the record as it was.
     if (UpdateData(TRUE)) {
+        if (child->getId() == kBuild) {
+            mwaBuildBody(*mRecord);
+            setKeepFocus(false);
+            // Closing by hand cancels the command's pending prompt (one Escape), so the
+            // command ends without a further prompt and takes the dialog down.
+            SendMessage(WM_CLOSE);
+            return;
+        }
         auto* field = dynamic_cast<QzUiDistEdit*>(child);
         if (field != nullptr && child->getId() == kWidth) mRecord->mWidth = field->getVal();
         if (field != nullptr && child->getId() == kHeight) mRecord->mHeight = field->getVal();

@@ -249,6 +249,13 @@ typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
 #define SB_PAGEDOWN 3
 #define SB_THUMBPOSITION 4
 #define SB_THUMBTRACK 5
+// The horizontal names of the scroll requests, and the two ends.
+#define SB_LINELEFT 0
+#define SB_LINERIGHT 1
+#define SB_PAGELEFT 2
+#define SB_PAGERIGHT 3
+#define SB_LEFT 6
+#define SB_RIGHT 7
 #define SB_TOP 6
 #define SB_BOTTOM 7
 #define SB_ENDSCROLL 8

@@ -197,6 +197,13 @@ public:
     /// The solid in world coordinates (bodyLocal transformed by getEcs).
     [[nodiscard]] Korv::ErrorStatus bodyWorld(Volumod::Body& body) const;
 
+    /// The framework's re-evaluation switch: false holds the object's re-evaluation while a
+    /// caller changes its placement; true lets it go again and re-evaluates at once (what it
+    /// shows is renewed and its graphics are recorded modified; needs a write open). Not
+    /// filed: on when made or read.
+    void setDoUpdate(bool on);
+    bool doUpdate() const { return mDoUpdate; }
+
     /// Moves the coordinate system (world transform applied after it).
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -212,6 +219,7 @@ private:
     std::unique_ptr<QelDbAnchor> mHeldAnchor;
     QelDbOverrideList mOverrides;
     QelMaterialComponents mMaterials;
+    bool mDoUpdate = true;
 };
 
 namespace qelbase {
