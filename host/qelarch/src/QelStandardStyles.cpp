@@ -1,0 +1,28 @@
+/// \file The standard style of a style class in a drawing, made on first use.
+#include "kvdb/KvDbDatabase.h"
+#include "kvrx/KvRxObject.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelStyleSupport.h"
+#include "qelbase/QelDict.h"
+
+KvDbObjectId qelarch::standardStyleId(KvDbDatabase* db, const KvRxClass* styleClass) {
+    if (db == nullptr || styleClass == nullptr) return KvDbObjectId();
+    if (styleClass->isDerivedFrom(QelDbWallStyle::desc())) return QelDbWallStyle::standardStyleId(db);
+    const wchar_t* key = styleDictionaryName(styleClass);
+    if (key == nullptr) return KvDbObjectId();
+    QelDict dict(key, const_cast<KvRxClass*>(styleClass), db);
+    KvDbObjectId id = dict.getAt(standardStyleName());
+    if (!id.isNull()) return id;
+    KvRxObject* made = styleClass->create();
+    auto* record = QelDbDictRecord::cast(made);
+    if (record == nullptr) {
+        delete made;
+        return KvDbObjectId();
+    }
+    if (dict.addNewRecord(standardStyleName(), record, id) != Korv::eOk) {
+        delete record;
+        return KvDbObjectId();
+    }
+    return id;
+}
