@@ -8,6 +8,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbObject.h"
+#include "qelarch/QelDbCleanupGroup.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbStyles.h"
@@ -131,11 +132,13 @@ TEST(QelStyleSupportTest, UserBlocksLeaveOutLayoutsAndAnonymousBlocksAndTheFilte
 TEST(QelStyleSupport, StandardStyleOfEachKindIsMadeOnce) {
     KvDbDatabase db;
     for (const KvRxClass* cls : {QelDbWallStyle::desc(), QelDbWindowStyle::desc(), QelDbWindowAssemblyStyle::desc(),
-                                 QelDbMassElemStyle::desc()}) {
+                                 QelDbMassElemStyle::desc(), QelDbCleanupGroupDef::desc()}) {
         const KvDbObjectId id = qelarch::standardStyleId(&db, cls);
         ASSERT_FALSE(id.isNull()) << cls->name();
         EXPECT_EQ(qelarch::standardStyleId(&db, cls), id) << cls->name();
-        QelDict dict(qelarch::styleDictionaryName(cls), const_cast<KvRxClass*>(cls), &db);
+        const bool group = cls == QelDbCleanupGroupDef::desc();
+        QelDict dict(group ? QelDbCleanupGroupDef::dictionaryKey() : qelarch::styleDictionaryName(cls),
+                     const_cast<KvRxClass*>(cls), &db);
         EXPECT_EQ(dict.getAt(qelarch::standardStyleName()), id) << cls->name();
         KvDbObject* style = nullptr;
         ASSERT_EQ(kvdbOpenObject(style, id, KvDb::kForRead), Korv::eOk);

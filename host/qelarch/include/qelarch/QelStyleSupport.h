@@ -21,7 +21,8 @@ KV_EXPORT const wchar_t* standardStyleName();
 /// The drawing's standard style of a style class (wall, window, window assembly, mass
 /// element ...): the record filed under standardStyleName() in the class's style dictionary,
 /// made with the class's default values when the drawing has none (wall styles as
-/// QelDbWallStyle::standardStyleId). Null without a drawing, for a class without a style
+/// QelDbWallStyle::standardStyleId, opening end-cap styles as standardOpeningEndcapStyle;
+/// clean-up group definitions in their own dictionary). Null without a drawing, for a class without a style
 /// dictionary, or when the record cannot be made.
 KV_EXPORT KvDbObjectId standardStyleId(KvDbDatabase* db, const KvRxClass* styleClass);
 
