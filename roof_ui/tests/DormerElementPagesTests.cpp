@@ -3,6 +3,7 @@
 // front wall's starting elevation, and the reveals and end-caps buttons of the window page.
 #include <memory>
 
+#include "RoofGridTestSupport.h"
 #include "RoofUiTestSupport.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -34,13 +35,10 @@ protected:
     void SetUp() override {
         RoofUiHostTest::SetUp();
         ASSERT_EQ(db->setInsunits(4), Korv::eOk) << "a millimetre drawing";
-        mDialog.Attach(CreateWindowExW(0, L"STATIC", L"Sheet", WS_OVERLAPPED, 0, 0, 200, 100, nullptr,
-                                       nullptr, nullptr, nullptr));
         mode(0);
     }
     void TearDown() override {
         mode(0);
-        mDialog.DestroyWindow();
         RoofUiHostTest::TearDown();
     }
     static void mode(int m) { JnUiDormexDialogManager::instance().setEditMode(m); }
@@ -75,30 +73,12 @@ protected:
         return g.itemText(QzCellID(row, col)).GetString();
     }
     template <class Grid> static UINT editor(Grid& g, int row) { return g.itemEditType(QzCellID(row, 1)); }
-    // Types into the value cell of `row` and takes it as the sheet's exchange does, then
-    // refills; false when the grid refused it. Message boxes shown are kept in `shown`.
     template <class Grid> bool type(Grid& g, int row, const std::wstring& text) {
-        const QzCellID at(row, 1);
-        (void)g.setCurrentCell(at);
-        (void)g.setItemText(at, text.c_str());
-        ui().expectMessageBox([this](const kvui::MessageBoxRequest& r) {
-            shown.push_back(r);
-            return IDOK;
-        });
-        const size_t before = shown.size();
-        bool accepted = true;
-        CDataExchange dx(&mDialog, TRUE);
-        try {
-            g.updateValueFromGrid(&dx);
-        } catch (CUserException&) { accepted = false; }
-        if (shown.size() == before) ui().clearHandlers();
-        g.updateGridFromValue();
-        return accepted;
+        return roofuitest::typeIntoGrid(g, QzCellID(row, 1), text, shown);
     }
-    std::wstring lastMessage() const { return shown.empty() ? std::wstring() : shown.back().text; }
+    std::wstring lastMessage() const { return shown.empty() ? std::wstring() : shown.back(); }
 
-    std::vector<kvui::MessageBoxRequest> shown;
-    CWnd mDialog;
+    std::vector<std::wstring> shown;
 };
 
 // ---- the wall grid ------------------------------------------------------------------------------
@@ -144,9 +124,8 @@ TEST_F(DormerElementPagesTest, CleanUpOffMakesItsRowsReadOnlyUntilSwitchedOn) {
 }
 
 TEST_F(DormerElementPagesTest, BaseWidthIsEditableOnlyForStylesThatUseIt) {
-    const KvDbObjectId fixed = addWallStyle(L"Fixed", {{L"Outer", 175, 0, 0, L""},
-                                                       {L"Core", 100, 175, 0, L""},
-                                                       {L"Inner", 25, 275, 0, L""}});
+    const KvDbObjectId fixed = addWallStyle(
+        L"Fixed", {{L"Outer", 175, 0, 0, L""}, {L"Core", 100, 175, 0, L""}, {L"Inner", 25, 275, 0, L""}});
     const KvDbObjectId byBase = addWallStyle(L"ByBase", {{L"Core", 0, 0, 0, L""}});
     JnDbDormerWallData w;
     w.setWallStyleId(fixed);
@@ -185,8 +164,11 @@ TEST_F(DormerElementPagesTest, ChoiceRowsTurnTextsBackIntoCodes) {
         int row;
         std::wstring text;
         int justify, graphline;
-    } cases[] = {{3, roofText(1811), 3, 0}, {3, roofText(1809), 1, 0}, {3, L"left ", 0, 0},
-                 {4, roofText(1813), 0, 1}, {4, L"elsewhere", 0, 0}};
+    } cases[] = {{3, roofText(1811), 3, 0},
+                 {3, roofText(1809), 1, 0},
+                 {3, L"left ", 0, 0},
+                 {4, roofText(1813), 0, 1},
+                 {4, L"elsewhere", 0, 0}};
     for (const auto& c : cases) {
         ASSERT_TRUE(type(grid, c.row, c.text));
         EXPECT_EQ(static_cast<int>(grid.getVal().justifyType()), c.justify) << c.row;
@@ -272,8 +254,9 @@ TEST_F(DormerElementPagesTest, AnAssemblyStyleWithAnOutlineFixesTheSize) {
     {
         auto shape = std::make_unique<QelAssemblyCustomShape>();
         QelAssemblyShapeElement element;
-        ASSERT_EQ(element.curve.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(1200, 1400), 0.0)),
-                  Korv::eOk);
+        ASSERT_EQ(
+            element.curve.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(1200, 1400), 0.0)),
+            Korv::eOk);
         shape->elements().push_back(element);
         QelDbWindowAssemblyStyle* s = nullptr;
         ASSERT_EQ(kvdbOpenObject(s, band, KvDb::kForWrite), Korv::eOk);
@@ -395,7 +378,7 @@ TEST_F(DormerElementPagesTest, ConfirmedRevealsClearTheEndCapAndTheFrameDistance
     w.setEndcapStyleId(cap);
     w.setFrameDistance(125);
     JnDbRevealsData reveals;
-    reveals.distance2 = 20;  // B and C are live with a quoin
+    reveals.distance2 = 20; // B and C are live with a quoin
     reveals.distance3 = 30;
     reveals.distance7 = 7.5;
     reveals.distance8 = 8.5;

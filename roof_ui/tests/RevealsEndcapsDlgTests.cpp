@@ -36,7 +36,7 @@ protected:
         dialog.setRevealsData(data);
         ui().expectDialog({L"ZevaRoofUi", 1006}, [&](kvui::DialogDriver& d) { body(d); });
         const INT_PTR result = dialog.DoModal();
-        ui().clearHandlers();  // the message collector waits for one more
+        ui().clearHandlers(); // the message collector waits for one more
         return result;
     }
     void collectMessages() {
@@ -76,7 +76,7 @@ TEST_F(RevealsDlgTest, RefusedCombinationsWarnAndPutTheComboBack) {
     collectMessages();
     int bevelAfter = -1, finishAfter = -1;
     (void)run(dialog, start, [&](kvui::DialogDriver& d) {
-        d.select(JnUiRevealsDlg::kBevel, 1);  // quoin 2 with bevel 1: key 10
+        d.select(JnUiRevealsDlg::kBevel, 1); // quoin 2 with bevel 1: key 10
         bevelAfter = d.selection(JnUiRevealsDlg::kBevel);
         d.select(JnUiRevealsDlg::kQuoin, 1);
         d.select(JnUiRevealsDlg::kBevel, 1);  // key 9: allowed
@@ -99,12 +99,13 @@ TEST_F(RevealsDlgTest, TheCombinationDecidesPicturesSideAndLiveFields) {
         sideNone = d.selection(JnUiRevealsDlg::kSide);
         live[JnUiRevealsDlg::kSide] = enabled(d, JnUiRevealsDlg::kSide);
         d.select(JnUiRevealsDlg::kQuoin, 1);
-        d.select(JnUiRevealsDlg::kBevel, 1);  // key 9
+        d.select(JnUiRevealsDlg::kBevel, 1); // key 9
         d.check(JnUiRevealsDlg::kUseAngle, true);
         sideAfter = d.selection(JnUiRevealsDlg::kSide);
-        for (unsigned id : {JnUiRevealsDlg::kDistanceA, JnUiRevealsDlg::kDistanceB, JnUiRevealsDlg::kDistanceC,
-                            JnUiRevealsDlg::kDistanceD, JnUiRevealsDlg::kDistanceE, JnUiRevealsDlg::kDistanceF,
-                            JnUiRevealsDlg::kUseAngle, JnUiRevealsDlg::kAngle})
+        for (unsigned id :
+             {JnUiRevealsDlg::kDistanceA, JnUiRevealsDlg::kDistanceB, JnUiRevealsDlg::kDistanceC,
+              JnUiRevealsDlg::kDistanceD, JnUiRevealsDlg::kDistanceE, JnUiRevealsDlg::kDistanceF,
+              JnUiRevealsDlg::kUseAngle, JnUiRevealsDlg::kAngle})
             live[id + 10000] = enabled(d, id);
         first = picture(dialog, JnUiRevealsDlg::kFirstPicture);
         second = picture(dialog, JnUiRevealsDlg::kSecondPicture);
@@ -120,8 +121,9 @@ TEST_F(RevealsDlgTest, TheCombinationDecidesPicturesSideAndLiveFields) {
     EXPECT_EQ(first, 1035u);
     EXPECT_EQ(second, 1029u);
     const std::map<unsigned, bool> expected = {
-        {JnUiRevealsDlg::kDistanceA, false}, {JnUiRevealsDlg::kDistanceB, true}, {JnUiRevealsDlg::kDistanceC, true},
-        {JnUiRevealsDlg::kDistanceD, true},  {JnUiRevealsDlg::kDistanceE, false}, {JnUiRevealsDlg::kDistanceF, false},
+        {JnUiRevealsDlg::kDistanceA, false}, {JnUiRevealsDlg::kDistanceB, true},
+        {JnUiRevealsDlg::kDistanceC, true},  {JnUiRevealsDlg::kDistanceD, true},
+        {JnUiRevealsDlg::kDistanceE, false}, {JnUiRevealsDlg::kDistanceF, false},
         {JnUiRevealsDlg::kUseAngle, true},   {JnUiRevealsDlg::kAngle, true}};
     for (const auto& [id, on] : expected) EXPECT_EQ(live[id + 10000], on) << id;
     EXPECT_TRUE(live[1]) << "unchecked: A instead of the angle";
@@ -131,7 +133,7 @@ TEST_F(RevealsDlgTest, TheCombinationDecidesPicturesSideAndLiveFields) {
 TEST_F(RevealsDlgTest, FieldRangesAndTheRecordKeptThroughTheDialog) {
     JnDbRevealsData start = measured();
     start.quoin = JnDbRevealsData::kQuoin1;
-    start.finish = JnDbRevealsData::kFinish1;  // key 65: B, C, E, F live
+    start.finish = JnDbRevealsData::kFinish1; // key 65: B, C, E, F live
     start.distance7 = 70;
     start.distance8 = 80;
     start.angle = 30;
@@ -139,10 +141,11 @@ TEST_F(RevealsDlgTest, FieldRangesAndTheRecordKeptThroughTheDialog) {
         unsigned field;
         const wchar_t* text;
         bool accepted;
-    } cases[] = {{JnUiRevealsDlg::kDistanceF, L"-5", true},    {JnUiRevealsDlg::kDistanceF, L"0", false},
-                 {JnUiRevealsDlg::kDistanceB, L"0", false},    {JnUiRevealsDlg::kDistanceB, L"1000000", true},
-                 {JnUiRevealsDlg::kDistanceB, L"1000001", false}, {JnUiRevealsDlg::kAngle, L"90", true},
-                 {JnUiRevealsDlg::kAngle, L"90.0001", false},  {JnUiRevealsDlg::kAngle, L"0", false}};
+    } cases[] = {
+        {JnUiRevealsDlg::kDistanceF, L"-5", true},       {JnUiRevealsDlg::kDistanceF, L"0", false},
+        {JnUiRevealsDlg::kDistanceB, L"0", false},       {JnUiRevealsDlg::kDistanceB, L"1000000", true},
+        {JnUiRevealsDlg::kDistanceB, L"1000001", false}, {JnUiRevealsDlg::kAngle, L"90", true},
+        {JnUiRevealsDlg::kAngle, L"90.0001", false},     {JnUiRevealsDlg::kAngle, L"0", false}};
     // The angle is live for key 9 with the switch on.
     JnDbRevealsData withAngle = start;
     withAngle.bevel = JnDbRevealsData::kBevel1;
@@ -165,14 +168,15 @@ TEST_F(RevealsDlgTest, FieldRangesAndTheRecordKeptThroughTheDialog) {
         EXPECT_EQ(messages.empty(), c.accepted) << c.text;
         if (!c.accepted) continue;
         JnDbRevealsData got = angleCase ? withAngle : start;
-        got.distance7 = 71;  // the caller's record is the starting point
+        got.distance7 = 71; // the caller's record is the starting point
         dialog.getRevealsData(got);
         EXPECT_EQ(got.quoin, JnDbRevealsData::kQuoin1);
         EXPECT_EQ(got.finish, angleCase ? JnDbRevealsData::kFinish0 : JnDbRevealsData::kFinish1);
         EXPECT_DOUBLE_EQ(got.distance1, 10);
         EXPECT_DOUBLE_EQ(got.distance7, 71) << "not the dialog's";
         EXPECT_DOUBLE_EQ(got.distance8, 80);
-        EXPECT_NEAR(got.angle, c.field == JnUiRevealsDlg::kAngle ? 90 : 30, 1e-9) << "degrees in, degrees out";
+        EXPECT_NEAR(got.angle, c.field == JnUiRevealsDlg::kAngle ? 90 : 30, 1e-9)
+            << "degrees in, degrees out";
         EXPECT_DOUBLE_EQ(got.distance6, c.field == JnUiRevealsDlg::kDistanceF ? -5 : 6);
     }
 }
@@ -228,7 +232,7 @@ TEST_F(RevealsDlgTest, EndCapsListTheStylesAfterTheNoneEntry) {
         EXPECT_EQ(shown, c.shownFirst);
         KvDbObjectId got = ids[2];
         dialog.getEndcapStyleId(got);
-        EXPECT_EQ(got, c.expected) ;
+        EXPECT_EQ(got, c.expected);
     }
 }
 

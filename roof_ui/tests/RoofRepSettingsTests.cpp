@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "RoofCommandTestSupport.h"
+#include "RoofGridTestSupport.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
@@ -30,8 +31,8 @@ struct SelectionSeen {
 SelectionSeen gSelectionSeen;
 void selectForTest() {
     gSelectionSeen = SelectionSeen();
-    gSelectionSeen.result =
-        JnUiDormexDialogManager::instance().selectRoofRepObjects(gSelectionSeen.roofs, gSelectionSeen.objects);
+    gSelectionSeen.result = JnUiDormexDialogManager::instance().selectRoofRepObjects(gSelectionSeen.roofs,
+                                                                                     gSelectionSeen.objects);
 }
 
 class RoofRepSettingsTest : public roofuitest::RoofCommandTest {
@@ -39,7 +40,8 @@ protected:
     void SetUp() override {
         RoofCommandTest::SetUp();
         roofuitest::clearRoofRepSettings();
-        attached = std::make_unique<testkit::AttachedService<ZevaIfPriorities>>(L"ZevaDbVarsPriorities", &priorities);
+        attached = std::make_unique<testkit::AttachedService<ZevaIfPriorities>>(L"ZevaDbVarsPriorities",
+                                                                                &priorities);
     }
     void TearDown() override {
         attached.reset();
@@ -81,8 +83,8 @@ TEST_F(RoofRepSettingsTest, NothingStoredGivesTheDefaults) {
         bool visible;
         double scale;
         KvDbObjectId linetype;
-    } lines[] = {{0, true, 2, hidden},   {2, true, 2, hidden},     {4, true, 1, db->continuousLinetype()},
-                 {5, true, 0.5, dotted}, {7, true, 1.5, dotted},   {8, true, 1.5, dotted}};
+    } lines[] = {{0, true, 2, hidden},   {2, true, 2, hidden},   {4, true, 1, db->continuousLinetype()},
+                 {5, true, 0.5, dotted}, {7, true, 1.5, dotted}, {8, true, 1.5, dotted}};
     for (const auto& c : lines) {
         const auto comp = component(s, c.index);
         EXPECT_EQ(comp->isVisible(), c.visible) << c.index;
@@ -164,13 +166,15 @@ TEST_F(RoofRepSettingsTest, WithoutThePrioritiesServiceNothingIsReadOrWritten) {
     s.cutPlaneHeight = 7.0;
     attached.reset();
     KvRxClass* vars = kvrxFindKvRxClass(L"ZevaDbVarsPriorities");
-    KvRxObject* saved = vars != nullptr && ZevaIfPriorities::desc() != nullptr ? vars->delX(ZevaIfPriorities::desc())
-                                                                               : nullptr;
+    KvRxObject* saved = vars != nullptr && ZevaIfPriorities::desc() != nullptr
+                            ? vars->delX(ZevaIfPriorities::desc())
+                            : nullptr;
     EXPECT_FALSE(JnUiDormexDialogManager::instance().loadRoofRepSettings(s));
     EXPECT_DOUBLE_EQ(s.cutPlaneHeight, 7.0);
     EXPECT_FALSE(JnUiDormexDialogManager::instance().saveRoofRepSettings(s));
     if (saved != nullptr) (void)vars->addX(ZevaIfPriorities::desc(), saved);
-    attached = std::make_unique<testkit::AttachedService<ZevaIfPriorities>>(L"ZevaDbVarsPriorities", &priorities);
+    attached =
+        std::make_unique<testkit::AttachedService<ZevaIfPriorities>>(L"ZevaDbVarsPriorities", &priorities);
     JnUiRoofRepSettings fresh(priorities);
     ASSERT_TRUE(JnUiDormexDialogManager::instance().loadRoofRepSettings(fresh));
     EXPECT_DOUBLE_EQ(fresh.cutPlaneHeight, 1.0) << "nothing was stored: 1000 mm in a metre drawing";
@@ -181,28 +185,7 @@ TEST_F(RoofRepSettingsTest, WithoutThePrioritiesServiceNothingIsReadOrWritten) {
 class RoofRepGridTest : public RoofRepSettingsTest {
 protected:
     bool type(JnUiRoofRepGrid& g, int row, int col, const wchar_t* text) {
-        const QzCellID at(row, col);
-        (void)g.setCurrentCell(at);
-        (void)g.setItemText(at, text);
-        ui().expectMessageBox([this](const kvui::MessageBoxRequest& r) {
-            shown.push_back(r.text);
-            return IDOK;
-        });
-        const size_t before = shown.size();
-        CWnd parent;
-        parent.Attach(CreateWindowExW(0, L"STATIC", L"Dialog", WS_OVERLAPPED, 0, 0, 200, 100, nullptr, nullptr,
-                                      nullptr, nullptr));
-        bool accepted = true;
-        {
-            CDataExchange dx(&parent, TRUE);
-            try {
-                g.updateValueFromGrid(&dx);
-            } catch (CUserException&) { accepted = false; }
-        }
-        parent.DestroyWindow();
-        if (shown.size() == before) ui().clearHandlers();
-        g.updateGridFromValue();
-        return accepted;
+        return roofuitest::typeIntoGrid(g, QzCellID(row, col), text, shown);
     }
     std::vector<std::wstring> shown;
 };
@@ -214,7 +197,8 @@ TEST_F(RoofRepGridTest, RowsShowWhatTheirComponentHasAndScalesMustBePositive) {
     grid.setVal(s.dispProps);
     grid.updateGridFromValue();
     ASSERT_EQ(grid.rows(), 10);
-    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(1, 0)).GetString()), priorities.getCompNameAt(s.dispProps, 0));
+    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(1, 0)).GetString()),
+              priorities.getCompNameAt(s.dispProps, 0));
     for (int row = 1; row <= 9; ++row) {
         const int index = row - 1;
         for (int col = 2; col <= 9; ++col) {
@@ -228,8 +212,8 @@ TEST_F(RoofRepGridTest, RowsShowWhatTheirComponentHasAndScalesMustBePositive) {
     EXPECT_EQ(grid.itemImage(QzCellID(2, 1)), 2);
     EXPECT_EQ(grid.itemImage(QzCellID(4, 9)), 5);
 
-    for (const auto& [col, text] : {std::pair<int, const wchar_t*>{4, L"0"}, {4, L"-1"}, {4, L"x"}, {7, L"0"},
-                                    {7, L"-1"}}) {
+    for (const auto& [col, text] :
+         {std::pair<int, const wchar_t*>{4, L"0"}, {4, L"-1"}, {4, L"x"}, {7, L"0"}, {7, L"-1"}}) {
         EXPECT_FALSE(type(grid, col == 4 ? 1 : 4, col, text)) << col << kv::toUtf8(text);
     }
     EXPECT_EQ(shown.size(), 5u);
@@ -276,8 +260,8 @@ TEST_F(RoofRepSettingsTest, TheDialogCountsTheChosenObjectsAndClearsThem) {
         clearOffAfterClear = ::IsWindowEnabled(d.control(JnUiRoofRepDlg::kClear)) == FALSE;
         d.cancel();
     });
-    run("ZEVA_ROOFREP\n@select h:" + handle(mass) + "\n\n@select h:" + handle(roof) + "\n\n@select h:" +
-        handle(walls[0]) + ",h:" + handle(walls[1]) + ",h:" + handle(walls[2]) + "\n\n");
+    run("ZEVA_ROOFREP\n@select h:" + handle(mass) + "\n\n@select h:" + handle(roof) +
+        "\n\n@select h:" + handle(walls[0]) + ",h:" + handle(walls[1]) + ",h:" + handle(walls[2]) + "\n\n");
     EXPECT_EQ(opened, L"0" + objectsText);
     EXPECT_TRUE(clearOff);
     EXPECT_EQ(counted, L"3" + objectsText);

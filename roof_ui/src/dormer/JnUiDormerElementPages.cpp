@@ -75,7 +75,8 @@ bool elementStyleUsesBaseWidth(const KvDbObjectId& styleId, double& summedWidth)
     bool uses = false;
     for (int i = 0; i < static_cast<int>(style->wallComponents().size()); ++i) {
         QelWallStyleExpression width, offset;
-        if (!style->componentWidthExpression(i, width) || !style->componentEdgeOffsetExpression(i, offset)) continue;
+        if (!style->componentWidthExpression(i, width) || !style->componentEdgeOffsetExpression(i, offset))
+            continue;
         if (width.usesBaseWidth() || offset.usesBaseWidth()) uses = true;
         summedWidth += width.value(0.0);
     }
@@ -83,7 +84,9 @@ bool elementStyleUsesBaseWidth(const KvDbObjectId& styleId, double& summedWidth)
     return uses;
 }
 
-bool elementIsWindow(const JnDbDormerWindowAssemblyData& w) { return w.buildingPart() == JnDbDormerWindowAssemblyData::kWindow; }
+bool elementIsWindow(const JnDbDormerWindowAssemblyData& w) {
+    return w.buildingPart() == JnDbDormerWindowAssemblyData::kWindow;
+}
 
 const KvRxClass* elementStyleClass(const JnDbDormerWindowAssemblyData& w) {
     return elementIsWindow(w) ? QelDbWindowStyle::desc() : QelDbWindowAssemblyStyle::desc();
@@ -94,7 +97,8 @@ bool elementShapeHasRise(int shape) { return shape == 5 || shape == 6 || shape =
 
 bool elementStyleHasRise(const JnDbDormerWindowAssemblyData& w) {
     KvDbObject* object = nullptr;
-    if (w.styleId().isNull() || kvdbOpenObject(object, w.styleId(), KvDb::kForRead) != Korv::eOk) return false;
+    if (w.styleId().isNull() || kvdbOpenObject(object, w.styleId(), KvDb::kForRead) != Korv::eOk)
+        return false;
     int shape = -1;
     if (elementIsWindow(w)) {
         if (auto* style = QelDbWindowStyle::cast(object)) shape = style->shapeType();
@@ -116,8 +120,7 @@ constexpr int kElementAssemblyPart = 2;
 // text shows the grid's format message, a refused negative one its no-negative message, and
 // the exchange fails.
 struct JnUiDormerGridReader {
-    template <class Grid>
-    static double distance(Grid& grid, CDataExchange* pDX, bool nonNegative) {
+    template <class Grid> static double distance(Grid& grid, CDataExchange* pDX, bool nonNegative) {
         double value = 0.0;
         if (!QzUiUtils::stringToDist(grid.itemText(QzCellID(grid.currentCell().row, 1)), value))
             grid.failFormat(pDX);
@@ -163,7 +166,8 @@ void JnUiDormerWallGrid::updateGridFromValue() {
     const int mode = elementEditMode();
     const bool cleanup = w.doCleanup();
 
-    elementText(*this, 1, differs(0) ? varies : styles::nameOrStandard(QelDbWallStyle::desc(), w.wallStyleId()),
+    elementText(*this, 1,
+                differs(0) ? varies : styles::nameOrStandard(QelDbWallStyle::desc(), w.wallStyleId()),
                 kEditCombo);
 
     double summed = 0.0;
@@ -180,7 +184,8 @@ void JnUiDormerWallGrid::updateGridFromValue() {
                 kEditCombo);
 
     const UINT cleanupEditor = !differs(4) && cleanup ? kEditCombo : kEditNone;
-    elementText(*this, 4, differs(3) ? varies : text(w.graphlinePosition() == 1 ? 1813 : 1812), cleanupEditor);
+    elementText(*this, 4, differs(3) ? varies : text(w.graphlinePosition() == 1 ? 1813 : 1812),
+                cleanupEditor);
     elementText(*this, 5, differs(4) ? varies : elementYesNo(cleanup), kEditCombo);
     const UINT radiusEditor = !differs(4) && cleanup ? kEditBox : kEditNone;
     if (differs(5))
@@ -214,9 +219,13 @@ void JnUiDormerWallGrid::updateValueFromGrid(CDataExchange* pDX) {
         if (!mBaseWidthEditable) return;
         w.setBaseWidth(JnUiDormerGridReader::distance(*this, pDX, true));
         break;
-    case 3: w.setJustifyType(static_cast<QelArch::WallJustifType>(elementChoice(shown, {1808, 1809, 1810, 1811}, 0))); break;
+    case 3:
+        w.setJustifyType(
+            static_cast<QelArch::WallJustifType>(elementChoice(shown, {1808, 1809, 1810, 1811}, 0)));
+        break;
     case 4:
-        w.setGraphlinePosition(static_cast<JnDbDormerWallData::GraphlinePosition>(elementChoice(shown, {1812, 1813}, 0)));
+        w.setGraphlinePosition(
+            static_cast<JnDbDormerWallData::GraphlinePosition>(elementChoice(shown, {1812, 1813}, 0)));
         break;
     case 5: w.setDoCleanup(shown == text(1844)); break;
     case 6: w.setCleanupRadius(JnUiDormerGridReader::distance(*this, pDX, true)); break;
@@ -242,7 +251,8 @@ void JnUiDormerWallGrid::updateValueFromGrid(CDataExchange* pDX) {
     setVal(w);
 }
 
-JnUiDormerWallPage::JnUiDormerWallPage(const CString& moduleName, UINT pageId, UINT resizeLayoutId, UINT captionId)
+JnUiDormerWallPage::JnUiDormerWallPage(const CString& moduleName, UINT pageId, UINT resizeLayoutId,
+                                       UINT captionId)
     : QzUiPropertyPage(moduleName, pageId, captionId, resizeLayoutId) {
     addProperty(new JnUiDormerWallGrid(kSideWalls));
     addProperty(new JnUiDormerWallGrid(kFrontWall));
@@ -301,7 +311,7 @@ void JnUiDormerWallPage::updateFrontWallControls(bool initial) {
     auto* side = dynamic_cast<JnUiDormerWallGrid*>(getProperty(kSideWalls));
     JnDbDormerWallData record(front->getVal());
     record.setWallElevation(side != nullptr && side->elevationEditable() ? side->getVal().wallElevation()
-                                                                          : QzUiUtils::defaultElevation());
+                                                                         : QzUiUtils::defaultElevation());
     front->setVal(record);
 }
 
@@ -358,8 +368,10 @@ void JnUiDormerWindowGrid::updateGridFromValue() {
     // The labels follow the size switch as the fixed-size style has left it.
     static const unsigned kFixedLabels[] = {1832, 1833, 1910, 1835, 1836};
     for (int row = 1; row <= 5; ++row) elementLabel(*this, row, text(kFixedLabels[row - 1]));
-    const wchar_t* const letters[] = {adjust ? L"A - " : L"D - ", adjust ? L"B - " : L"E - ", adjust ? L"C - " : L"F - "};
-    const unsigned distanceLabels[] = {adjust ? 1837u : 1841u, adjust ? 1838u : 1840u, adjust ? 1839u : 1842u};
+    const wchar_t* const letters[] = {adjust ? L"A - " : L"D - ", adjust ? L"B - " : L"E - ",
+                                      adjust ? L"C - " : L"F - "};
+    const unsigned distanceLabels[] = {adjust ? 1837u : 1841u, adjust ? 1838u : 1840u,
+                                       adjust ? 1839u : 1842u};
     for (int i = 0; i < 3; ++i) elementLabel(*this, 6 + i, CString(letters[i]) + text(distanceLabels[i]));
     elementLabel(*this, 9, text(1843));
 
@@ -415,7 +427,8 @@ void JnUiDormerWindowGrid::updateValueFromGrid(CDataExchange* pDX) {
     };
     switch (cell.row) {
     case 1:
-        w.setBuildingPart(static_cast<JnDbDormerWindowAssemblyData::BuildingType>(shown == text(1807) ? kElementAssemblyPart : 1));
+        w.setBuildingPart(static_cast<JnDbDormerWindowAssemblyData::BuildingType>(
+            shown == text(1807) ? kElementAssemblyPart : 1));
         // Choosing the type again starts from the standard style of that kind.
         w.setStyleId(styles::standardId(elementStyleClass(w)));
         break;

@@ -10,8 +10,8 @@
 #include "ZevaRoofUi/JnUiCmdDormex.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 #include "ZevaRoofUi/JnUiRoofRepDlg.h"
-#include "kvcore/KvEdFrame.h"
 #include "kvbase/transcript.h"
+#include "kvcore/KvEdFrame.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbMassElem.h"
@@ -33,17 +33,19 @@ enum class RoofRepFallback { kHidden, kDotted, kStandard, kNone };
 
 struct RoofRepComponentSpec {
     const wchar_t* section;
-    const wchar_t* defaults;  // the defaults-file section; empty: none
+    const wchar_t* defaults; // the defaults-file section; empty: none
     const wchar_t* visible;
     const wchar_t* linetypeScale;
-    RoofRepFallback fallback;  // kNone: a hatch that keeps its visibility only
+    RoofRepFallback fallback; // kNone: a hatch that keeps its visibility only
 };
 
 const RoofRepComponentSpec kRoofRepComponents[9] = {
     {L"RoofRepresentation\\WallsProps", L"ROOFREP_WALLSPROPS", L"TRUE", L"2", RoofRepFallback::kHidden},
-    {L"RoofRepresentation\\WallsHatchProps", L"ROOFREP_WALLSHATCHPROPS", L"FALSE", nullptr, RoofRepFallback::kNone},
+    {L"RoofRepresentation\\WallsHatchProps", L"ROOFREP_WALLSHATCHPROPS", L"FALSE", nullptr,
+     RoofRepFallback::kNone},
     {L"RoofRepresentation\\OpeningsProps", L"ROOFREP_OPENINGSPROPS", L"TRUE", L"2", RoofRepFallback::kHidden},
-    {L"RoofRepresentation\\RoofHatchProps", L"ROOFREP_ROOFHATCHPROPS", L"TRUE", L"1", RoofRepFallback::kStandard},
+    {L"RoofRepresentation\\RoofHatchProps", L"ROOFREP_ROOFHATCHPROPS", L"TRUE", L"1",
+     RoofRepFallback::kStandard},
     {L"RoofRepresentation\\RoofHatchContourProps", L"ROOFREP_ROOFHATCHCONTOURPROPS", L"TRUE", L"1",
      RoofRepFallback::kStandard},
     {L"RoofRepresentation\\WallAboveProps", L"", L"TRUE", L"0.5", RoofRepFallback::kDotted},
@@ -75,7 +77,8 @@ KvDbObjectId roofRepLinetype(const CString& name, RoofRepFallback fallback) {
     return roofRepFallbackLinetype(fallback);
 }
 
-void loadRoofRepComponent(QzRegistry_& section, const RoofRepComponentSpec& spec, int index, QelDispComp& comp) {
+void loadRoofRepComponent(QzRegistry_& section, const RoofRepComponentSpec& spec, int index,
+                          QelDispComp& comp) {
     bool visible = true;
     if (section.getBool(L"Visibility", visible, spec.visible)) (void)comp.setIsVisible(visible);
     if (spec.fallback == RoofRepFallback::kNone) return;
@@ -95,12 +98,14 @@ void loadRoofRepComponent(QzRegistry_& section, const RoofRepComponentSpec& spec
         CString pattern;
         (void)section.getString(L"HatchPattern", pattern);
         if (pattern.IsEmpty()) pattern = L"ANSI31";
-        (void)hatch->setPatternType(1);  // predefined
+        (void)hatch->setPatternType(1); // predefined
         (void)hatch->setPatternName(pattern.GetString());
         double degrees = 45.0;
-        if (section.getDouble(L"HatchAngle", degrees, L"45")) (void)hatch->setPatternAngle(degrees * kRoofRepDegree);
+        if (section.getDouble(L"HatchAngle", degrees, L"45"))
+            (void)hatch->setPatternAngle(degrees * kRoofRepDegree);
         bool oriented = true;
-        if (section.getBool(L"hatchOrientation", oriented, L"TRUE")) (void)hatch->setIsOrientedToObject(oriented);
+        if (section.getBool(L"hatchOrientation", oriented, L"TRUE"))
+            (void)hatch->setIsOrientedToObject(oriented);
     }
     double scale = 1.0;
     if (section.getDouble(L"LinetypeScale", scale, spec.linetypeScale)) (void)comp.setLinetypeScale(scale);
@@ -112,11 +117,13 @@ void loadRoofRepComponent(QzRegistry_& section, const RoofRepComponentSpec& spec
     }
 }
 
-void saveRoofRepComponent(QzRegistry_& section, const RoofRepComponentSpec& spec, int index, const QelDispComp& comp) {
+void saveRoofRepComponent(QzRegistry_& section, const RoofRepComponentSpec& spec, int index,
+                          const QelDispComp& comp) {
     (void)section.setBool(L"Visibility", comp.isVisible());
     if (spec.fallback == RoofRepFallback::kNone) return;
     CString color;
-    if (QzDbUtils::KvCmColorToString(comp.color(), color)) (void)section.setString(L"Color", color.GetString());
+    if (QzDbUtils::KvCmColorToString(comp.color(), color))
+        (void)section.setString(L"Color", color.GetString());
     CString linetype;
     (void)QzDbLayerManager_::instance().getLinetypeName(comp.linetypeId(), linetype);
     (void)section.setString(L"Linetype", linetype.GetString());
@@ -189,15 +196,17 @@ bool JnUiDormexDialogManager::selectRoofRepObjects(KvDbObjectIdArray& roofs, KvD
     KvDbObjectIdArray chosen;
     for (;;) {
         KvDbObjectIdArray picked;
-        const int result = qel::selectEntities(roofPrompt.GetString(),
-                                               {QelDbRoof::desc(), QelDbMassElem::desc(), QelDbRoofSlab::desc()}, picked);
+        const int result =
+            qel::selectEntities(roofPrompt.GetString(),
+                                {QelDbRoof::desc(), QelDbMassElem::desc(), QelDbRoofSlab::desc()}, picked);
         if (result == qel::kSelectCancelled || result == qel::kSelectNothing) return false;
         if (result != qel::kSelectDone) continue;
         // Plain mass elements are no roofs; what cannot be opened stays for the service to judge.
         chosen = KvDbObjectIdArray();
         for (int i = 0; i < picked.length(); ++i) {
             KvDbObjectPointer<QelDbMassElem> mass(picked[i], KvDb::kForRead);
-            if (mass.openStatus() == Korv::eOk && !QzDbDefinesManager::isComplexRoof(mass.object(), false, true, true))
+            if (mass.openStatus() == Korv::eOk &&
+                !QzDbDefinesManager::isComplexRoof(mass.object(), false, true, true))
                 continue;
             chosen.append(picked[i]);
         }
@@ -206,8 +215,9 @@ bool JnUiDormexDialogManager::selectRoofRepObjects(KvDbObjectIdArray& roofs, KvD
     }
     roofs = chosen;
     KvDbObjectIdArray below;
-    const int result = qel::selectEntities(zeva::roofui::text(1021).GetString(),
-                                           {QelDbWall::desc(), QelDbWindow::desc(), QelDbWindowAssembly::desc()}, below);
+    const int result =
+        qel::selectEntities(zeva::roofui::text(1021).GetString(),
+                            {QelDbWall::desc(), QelDbWindow::desc(), QelDbWindowAssembly::desc()}, below);
     if (result == qel::kSelectCancelled || result == qel::kSelectNothing) return false;
     if (result == qel::kSelectDone) objects = below;
     return true;

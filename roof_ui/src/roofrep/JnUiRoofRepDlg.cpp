@@ -39,7 +39,8 @@ constexpr int kRoofRepRows = 10, kRoofRepColumns = 10;
 constexpr int kRoofRepRoofHatch = 3;
 constexpr int kVisibleOn = 3, kVisibleOff = 2, kOrientedOn = 5, kOrientedOff = 4;
 // Grid editor kinds.
-constexpr UINT kRoofRepNoEditor = 0, kRoofRepEdit = 1, kRoofRepButton = 2, kRoofRepCheck = 4, kRoofRepList = 5;
+constexpr UINT kRoofRepNoEditor = 0, kRoofRepEdit = 1, kRoofRepButton = 2, kRoofRepCheck = 4,
+               kRoofRepList = 5;
 
 bool roofRepHasLineCells(int index) { return index != 1 && index != 6; }
 
@@ -311,7 +312,8 @@ bool JnUiRoofRepDlg::restoreDialogSettings() {
 void JnUiRoofRepDlg::showCount() {
     CString count;
     count.Format(L"%d", mObjects.length());
-    if (auto* label = dynamic_cast<QzUiStringStatic*>(getProperty(kCount))) label->setVal(count + zeva::roofui::text(5024));
+    if (auto* label = dynamic_cast<QzUiStringStatic*>(getProperty(kCount)))
+        label->setVal(count + zeva::roofui::text(5024));
 }
 
 bool JnUiRoofRepDlg::initialize() {
@@ -321,14 +323,16 @@ bool JnUiRoofRepDlg::initialize() {
 }
 
 void JnUiRoofRepDlg::setSettings(const JnUiRoofRepSettings& settings) {
-    if (auto* height = dynamic_cast<QzUiDistEdit*>(getProperty(kCutPlaneHeight))) height->setVal(settings.cutPlaneHeight);
+    if (auto* height = dynamic_cast<QzUiDistEdit*>(getProperty(kCutPlaneHeight)))
+        height->setVal(settings.cutPlaneHeight);
     if (auto* fromSlab = dynamic_cast<QzUiButton*>(getProperty(kElevationFromSlab)))
         fromSlab->setVal(settings.elevationFromSlab ? 1 : 0);
     if (auto* grid = dynamic_cast<JnUiRoofRepGrid*>(getProperty(kGrid))) grid->setVal(settings.dispProps);
 }
 
 bool JnUiRoofRepDlg::getSettings(JnUiRoofRepSettings& settings) const {
-    if (auto* height = dynamic_cast<QzUiDistEdit*>(getProperty(kCutPlaneHeight))) settings.cutPlaneHeight = height->getVal();
+    if (auto* height = dynamic_cast<QzUiDistEdit*>(getProperty(kCutPlaneHeight)))
+        settings.cutPlaneHeight = height->getVal();
     if (auto* fromSlab = dynamic_cast<QzUiButton*>(getProperty(kElevationFromSlab)))
         settings.elevationFromSlab = fromSlab->getVal() != 0;
     if (auto* grid = dynamic_cast<JnUiRoofRepGrid*>(getProperty(kGrid))) settings.dispProps = grid->getVal();
@@ -392,7 +396,8 @@ bool zeva::roofui::applyRoofRep(ZevaIfPriorities& service, const JnUiRoofRepSett
                 if (roof.openStatus() != Korv::eOk) continue;
                 (void)dormex->getDormersOfRoof(roof.object(), dormers, false, false, false, true, {});
             }
-            for (int k = 0; k < dormers.length(); ++k) JnDbDormerManager::instance().applyRoofRepToDormer(dormers[k]);
+            for (int k = 0; k < dormers.length(); ++k)
+                JnDbDormerManager::instance().applyRoofRepToDormer(dormers[k]);
         }
     }
     if (!service.isGermanRepOn()) service.toggleGermanRep();
