@@ -557,7 +557,8 @@ void JnUiDormerWindowPage::childWasChanged(QzUiAbstractProperty* child, unsigned
             copy.setEndcapStyleId(KvDbObjectId());
             mRevealsPresent = copy.hasReveals();
             g->setVal(copy);
-            updateEndcapsButton(true);
+            auto* box = dynamic_cast<QzUiButton*>(getProperty(kCreateWindows));
+            updateEndcapsButton(box != nullptr && box->getVal() == 1);
         }
     } else if (id == kEndcaps && g != nullptr) {
         JnDbDormerWindowAssemblyData copy(g->getVal());
