@@ -307,7 +307,8 @@ TEST_F(DormerSheetResizeLayoutTest, TheDormerPagesGrowTheirControls) {
         {1067, 1013}, {1068, 1014}, {1069, 1016}, {1070, 1024}, {12150, 7},
         {1076, 10010}, {1074, 1022}, {1075, 1023},
         {1071, 10011},
-        {1066, 10012}, {1072, 1007}, {12148, 1005}};
+        {1066, 10012}, {1072, 1007}, {12148, 1005},
+        {12146, 1017}, {12147, 1006}, {1073, 1018}};
     checkModule(L"ZevaRoofUi", ZEVA_SOURCE_ROOT "/roof_ui", "ZevaRoofUi.kvr", ZEVA_SOURCE_ROOT "/base_ui",
                 cases);
 }

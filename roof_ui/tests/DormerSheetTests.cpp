@@ -205,9 +205,9 @@ TEST_F(DormerSheetTest, WallSwitchesDecideWhatTheWallGridsAndTheWindowBoxOffer) 
         box(sheet, JnUiDormerMainPage::kWallsOnTop)->setVal(c.onTop);
         box(sheet, JnUiDormerMainPage::kInterruptEave)->setVal(c.interrupt);
         sheet.childWasChanged(sheet.getProperty(1013), JnUiDormerMainPage::kWallsOnTop);
-        EXPECT_EQ(wallGrid(sheet, JnUiDormerWallPage::kSideWalls)->editableGrid(), c.side)
+        EXPECT_EQ(wallGrid(sheet, JnUiDormerWallPage::kSideWalls)->elevationEditable(), c.side)
             << c.onTop << c.interrupt;
-        EXPECT_EQ(wallGrid(sheet, JnUiDormerWallPage::kFrontWall)->editableGrid(), c.front)
+        EXPECT_EQ(wallGrid(sheet, JnUiDormerWallPage::kFrontWall)->elevationEditable(), c.front)
             << c.onTop << c.interrupt;
     }
 }

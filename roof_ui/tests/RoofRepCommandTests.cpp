@@ -63,8 +63,7 @@ protected:
     }
     void TearDown() override {
         attached.reset();
-        JnUiRoofRepRecord defaults(priorities);
-        JnUiDormexDialogManager::instance().saveRoofRepDefaults(defaults);
+        roofuitest::clearRoofRepSettings();
         roofuitest::RoofCommandTest::TearDown();
     }
     KvDbObjectId addWall() { return testkit::addEntity(db, new QelDbWall); }
@@ -95,14 +94,14 @@ TEST_F(RoofRepCommandTest, WithoutThePrioritiesModuleBothCommandsEndSilently) {
 TEST_F(RoofRepCommandTest, TheDialogShowsTheStoredSettingsAndOnlyOkKeepsTheNewOnes) {
     attachPriorities();
     {
-        JnUiRoofRepRecord stored(priorities);
+        JnUiRoofRepSettings stored(priorities);
         stored.cutPlaneHeight = 1.5;
         stored.elevationFromSlab = true;
-        JnUiDormexDialogManager::instance().saveRoofRepDefaults(stored);
+        (void)JnUiDormexDialogManager::instance().saveRoofRepSettings(stored);
     }
     std::wstring shown;
     int shownFlag = -1;
-    ui().expectDialog({L"ZevaRoofUi", 1030}, [&](kvui::DialogDriver& d) {
+    ui().expectDialog({L"ZevaRoofUi", 1018}, [&](kvui::DialogDriver& d) {
         shown = d.text(JnUiRoofRepDlg::kCutPlaneHeight);
         shownFlag = d.checked(JnUiRoofRepDlg::kElevationFromSlab);
         d.setText(JnUiRoofRepDlg::kCutPlaneHeight, L"2.25");
@@ -112,20 +111,20 @@ TEST_F(RoofRepCommandTest, TheDialogShowsTheStoredSettingsAndOnlyOkKeepsTheNewOn
     run("ZEVA_ROOFREP\n");
     EXPECT_EQ(shownFlag, 1);
     EXPECT_NE(shown.find(L"1.5"), std::wstring::npos) << kv::toUtf8(shown);
-    JnUiRoofRepRecord after(priorities);
-    JnUiDormexDialogManager::instance().loadRoofRepDefaults(after);
+    JnUiRoofRepSettings after(priorities);
+    (void)JnUiDormexDialogManager::instance().loadRoofRepSettings(after);
     EXPECT_NEAR(after.cutPlaneHeight, 2.25, 1e-9);
     EXPECT_FALSE(after.elevationFromSlab);
     // The dialog chose no objects: nothing is written and the drawing's switch stays off.
     EXPECT_EQ(priorities.written.length(), 0);
     EXPECT_EQ(priorities.toggles, 0);
 
-    ui().expectDialog({L"ZevaRoofUi", 1030}, [&](kvui::DialogDriver& d) {
+    ui().expectDialog({L"ZevaRoofUi", 1018}, [&](kvui::DialogDriver& d) {
         d.setText(JnUiRoofRepDlg::kCutPlaneHeight, L"9");
         d.cancel();
     });
     run("ZEVA_ROOFREP\n");
-    JnUiDormexDialogManager::instance().loadRoofRepDefaults(after);
+    (void)JnUiDormexDialogManager::instance().loadRoofRepSettings(after);
     EXPECT_NEAR(after.cutPlaneHeight, 2.25, 1e-9) << "Cancel keeps the settings";
 }
 
@@ -137,9 +136,9 @@ TEST_F(RoofRepCommandTest, OnlyRoofsWithObjectsUnderThemTakeTheRepresentation) {
         bool withRoof, withWall;
     };
     for (const Case c : {Case{true, false}, Case{false, true}}) {
-        JnUiRoofRepRecord record(priorities);
+        JnUiRoofRepSettings record(priorities);
         if (c.withRoof) record.roofs.append(roof);
-        if (c.withWall) record.underRoofObjects.append(wall);
+        if (c.withWall) record.objects.append(wall);
         EXPECT_FALSE(zeva::roofui::applyRoofRep(priorities, record)) << c.withRoof;
     }
     bool found = true;
@@ -164,10 +163,10 @@ TEST_F(RoofRepCommandTest, ChosenRoofsAndTheirDormersTakeItAndTheDrawingSwitchEn
         priorities.germanOn = wasOn;
         priorities.toggles = 0;
         roofService.askedRoofs.setLogicalLength(0);
-        JnUiRoofRepRecord record(priorities);
+        JnUiRoofRepSettings record(priorities);
         record.roofs.append(roofA);
         record.roofs.append(roofB);
-        record.underRoofObjects.append(wall);
+        record.objects.append(wall);
         record.cutPlaneHeight = 1.1;
         record.elevationFromSlab = !wasOn;
         EXPECT_TRUE(zeva::roofui::applyRoofRep(priorities, record));
@@ -201,9 +200,9 @@ TEST_F(RoofRepCommandTest, TheKeywordSwitchesTheDrawingAndEnterFreesChosenObject
     const KvDbObjectId roof = addGable(KvGePoint3d(0, 0, 3));
     const KvDbObjectId wall = addWall();
     {
-        JnUiRoofRepRecord record(priorities);
+        JnUiRoofRepSettings record(priorities);
         record.roofs.append(roof);
-        record.underRoofObjects.append(wall);
+        record.objects.append(wall);
         ASSERT_TRUE(zeva::roofui::applyRoofRep(priorities, record));
     }
     // Cancelled at the selection: the data stays.

@@ -15,6 +15,18 @@ namespace roofuitest {
 
 using testkit::moduleText;
 
+// Empties the roof representation's settings sections: the next load finds no stored values.
+inline void clearRoofRepSettings() {
+    for (const wchar_t* section :
+         {L"RoofRepresentation", L"RoofRepresentation\\WallsProps", L"RoofRepresentation\\WallsHatchProps",
+          L"RoofRepresentation\\OpeningsProps", L"RoofRepresentation\\RoofHatchProps",
+          L"RoofRepresentation\\RoofHatchContourProps", L"RoofRepresentation\\WallAboveProps",
+          L"RoofRepresentation\\WallHatchAboveProps", L"RoofRepresentation\\RoofLinesAboveProps",
+          L"RoofRepresentation\\DormerRoofLinesAboveProps"}) {
+        QzRegistry_ key(section, KvDb::kForWrite, CString(), false);
+        (void)key.removeSubkeys();
+    }
+}
 inline short surftab(const wchar_t* name) {
     resbuf rb = {};
     EXPECT_EQ(kvedGetVar(name, &rb), RTNORM);

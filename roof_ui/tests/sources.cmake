@@ -58,3 +58,12 @@ list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RidgeHeightPaletteTests.cpp)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RidgeHeightPaletteTests.cpp PROPERTIES
   SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DormerElementPagesTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RevealsEndcapsDlgTests.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/DormerElementPagesTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RevealsEndcapsDlgTests.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoofRepSettingsTests.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofRepSettingsTests.cpp PROPERTIES
+  SKIP_UNITY_BUILD_INCLUSION ON)

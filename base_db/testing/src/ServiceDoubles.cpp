@@ -8,6 +8,7 @@
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelScaleInfo.h"
+#include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
 
 namespace testkit {
@@ -99,6 +100,35 @@ void PrioritiesDouble::styleCatalogName(std::wstring& name) {
 Korv::ErrorStatus PrioritiesDouble::renameDictEntries(KvDbDatabase* db) {
     renamed.push_back(db);
     return renameResult;
+}
+
+QelDbDispProps* PrioritiesDouble::createGermanRoofPlanDispProps() {
+    auto* props = new QelDbDispProps;
+    for (int i = 0; i < 9; ++i) {
+        const std::wstring name = L"GermanRoofPlan" + std::to_wstring(i);
+        const bool hatch = i == 1 || i == 3 || i == 6;
+        QelDispComp* comp = hatch ? static_cast<QelDispComp*>(new QelDispCompHatch(name.c_str()))
+                                  : static_cast<QelDispComp*>(new QelDispCompEnt(name.c_str()));
+        (void)props->appendComponent(comp);
+    }
+    germanRoofPlans.insert(props);
+    return props;
+}
+
+bool PrioritiesDouble::getDataAt(QelDbDispProps* props, int index, QelDispComp*& component) {
+    if (germanRoofPlans.count(props) == 0 || index < 0 || index > 8) return false;
+    component = props->componentAt(index)->clone();
+    return true;
+}
+
+bool PrioritiesDouble::setDataAt(QelDbDispProps* props, int index, QelDispComp* component) {
+    if (germanRoofPlans.count(props) == 0 || index < 0 || index > 8 || component == nullptr) return false;
+    return props->componentAt(index)->copyFrom(component) == Korv::eOk;
+}
+
+std::wstring PrioritiesDouble::getCompNameAt(const QelDbDispProps* props, int index) {
+    if (germanRoofPlans.count(props) == 0 || index < 0 || index > 8) return std::wstring();
+    return props->componentAt(index)->name();
 }
 
 bool RefurbishDouble::isBreakThrough(const KvDbObject* object) {

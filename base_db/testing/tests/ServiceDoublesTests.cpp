@@ -2,6 +2,8 @@
 // gone afterwards; the drawing manager reads and saves for real.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
@@ -9,6 +11,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
+#include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
 #include "testkit/ModelSpace.h"
 #include "testkit/TempDir.h"
@@ -225,4 +228,36 @@ TEST(ServiceDoublesTest, RefurbishmentAnswersTheCalculationsQuestionsFromTheSame
     EXPECT_TRUE(f1);
     EXPECT_FALSE(f0);
     EXPECT_EQ(p1, CString(L"B "));
+}
+
+// The German roof plan's components through the priorities service: without the module
+// nothing answers; the double serves nine components of its own display properties, hands
+// out copies and takes them back.
+TEST(ServiceDoublesTest, GermanRoofPlanComponentsComeAsCopies) {
+    ZevaIfPriorities absent;
+    QelDbDispProps plain;
+    QelDispComp* comp = nullptr;
+    EXPECT_FALSE(absent.getDataAt(&plain, 0, comp));
+    EXPECT_FALSE(absent.setDataAt(&plain, 0, comp));
+    EXPECT_TRUE(absent.getCompNameAt(&plain, 0).empty());
+
+    testkit::PrioritiesDouble priorities;
+    std::unique_ptr<QelDbDispProps> plan(priorities.createGermanRoofPlanDispProps());
+    for (int i = 0; i < 9; ++i) {
+        ASSERT_TRUE(priorities.getDataAt(plan.get(), i, comp)) << i;
+        std::unique_ptr<QelDispComp> copy(comp);
+        EXPECT_EQ(QelDispCompHatch::cast(copy.get()) != nullptr, i == 1 || i == 3 || i == 6) << i;
+        EXPECT_NE(copy.get(), plan->componentAt(i)) << "a copy the caller owns";
+        EXPECT_FALSE(priorities.getCompNameAt(plan.get(), i).empty());
+    }
+    EXPECT_FALSE(priorities.getDataAt(plan.get(), 9, comp));
+    EXPECT_FALSE(priorities.getDataAt(&plain, 0, comp)) << "another object";
+    EXPECT_TRUE(priorities.getCompNameAt(plan.get(), -1).empty());
+
+    ASSERT_TRUE(priorities.getDataAt(plan.get(), 4, comp));
+    std::unique_ptr<QelDispComp> edited(comp);
+    ASSERT_EQ(edited->setIsVisible(false), Korv::eOk);
+    EXPECT_TRUE(plan->componentAt(4)->isVisible()) << "the copy is not the component";
+    ASSERT_TRUE(priorities.setDataAt(plan.get(), 4, edited.get()));
+    EXPECT_FALSE(plan->componentAt(4)->isVisible());
 }

@@ -152,3 +152,60 @@ KvDbObjectId QelDbWallStyle::standardStyleId(KvDbDatabase* db) {
     }
     return id;
 }
+
+// ---- wall styles: component width and edge-offset expressions ---------------------------------
+
+namespace {
+// A layered style's fixed widths: those before the component, all of them, and whether the
+// remainder component (width 0) lies before it.
+void layeredWidthsBefore(const std::vector<QelWallStyleLayer>& layers, size_t index, double& before,
+                         double& fixedTotal, bool& remainderBefore) {
+    before = fixedTotal = 0.0;
+    remainderBefore = false;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        fixedTotal += layers[i].width;
+        if (i >= index) continue;
+        before += layers[i].width;
+        if (layers[i].width == 0.0) remainderBefore = true;
+    }
+}
+} // namespace
+
+bool QelDbWallStyle::componentWidthExpression(int index, QelWallStyleExpression& expression) const {
+    const std::vector<QelWallComponent>& comps = wallComponents();
+    if (index < 0 || index >= static_cast<int>(comps.size())) return false;
+    const auto at = static_cast<size_t>(index);
+    if (const auto* layered = QelDbLayeredWallStyle::cast(this)) {
+        const std::vector<QelWallStyleLayer>& layers = layered->layers();
+        if (at < layers.size() && layers[at].width == 0.0) {
+            double before = 0.0, fixedTotal = 0.0;
+            bool remainderBefore = false;
+            layeredWidthsBefore(layers, at, before, fixedTotal, remainderBefore);
+            expression = {true, 1.0, -fixedTotal};
+        } else {
+            expression = {false, 0.0, at < layers.size() ? layers[at].width : comps[at].width};
+        }
+        return true;
+    }
+    expression = comps[at].width == 0.0 ? QelWallStyleExpression{true, 1.0, 0.0}
+                                        : QelWallStyleExpression{false, 0.0, comps[at].width};
+    return true;
+}
+
+bool QelDbWallStyle::componentEdgeOffsetExpression(int index, QelWallStyleExpression& expression) const {
+    const std::vector<QelWallComponent>& comps = wallComponents();
+    if (index < 0 || index >= static_cast<int>(comps.size())) return false;
+    const auto at = static_cast<size_t>(index);
+    if (const auto* layered = QelDbLayeredWallStyle::cast(this)) {
+        // Side by side from the first face at -W/2; a remainder component before this one
+        // adds W less the fixed widths.
+        double before = 0.0, fixedTotal = 0.0;
+        bool remainderBefore = false;
+        layeredWidthsBefore(layered->layers(), at, before, fixedTotal, remainderBefore);
+        expression = remainderBefore ? QelWallStyleExpression{true, 0.5, before - fixedTotal}
+                                     : QelWallStyleExpression{true, -0.5, before};
+        return true;
+    }
+    expression = {false, 0.0, comps[at].edgeOffset};
+    return true;
+}

@@ -7,6 +7,10 @@
 
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbObject.h"
+#include "qelarch/QelDbCleanupGroup.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelStyleSupport.h"
 #include "qelbase/QelDict.h"
@@ -121,4 +125,26 @@ TEST(QelStyleSupportTest, UserBlocksLeaveOutLayoutsAndAnonymousBlocksAndTheFilte
     EXPECT_FALSE(qelarch::acceptsBlockRecord(nullptr));
     EXPECT_EQ(qelarch::listBlocks(nullptr, qelarch::BlockListKind::kUserBlocks, ids, names), Korv::eNoDrawing);
     EXPECT_TRUE(names.empty());
+}
+
+// The standard style of each kind: made once under "Standard" with the class's defaults,
+// found again afterwards; nothing without a drawing or for a class without a dictionary.
+TEST(QelStyleSupport, StandardStyleOfEachKindIsMadeOnce) {
+    KvDbDatabase db;
+    for (const KvRxClass* cls : {QelDbWallStyle::desc(), QelDbWindowStyle::desc(), QelDbWindowAssemblyStyle::desc(),
+                                 QelDbMassElemStyle::desc(), QelDbCleanupGroupDef::desc()}) {
+        const KvDbObjectId id = qelarch::standardStyleId(&db, cls);
+        ASSERT_FALSE(id.isNull()) << cls->name();
+        EXPECT_EQ(qelarch::standardStyleId(&db, cls), id) << cls->name();
+        const bool group = cls == QelDbCleanupGroupDef::desc();
+        QelDict dict(group ? QelDbCleanupGroupDef::dictionaryKey() : qelarch::styleDictionaryName(cls),
+                     const_cast<KvRxClass*>(cls), &db);
+        EXPECT_EQ(dict.getAt(qelarch::standardStyleName()), id) << cls->name();
+        KvDbObject* style = nullptr;
+        ASSERT_EQ(kvdbOpenObject(style, id, KvDb::kForRead), Korv::eOk);
+        EXPECT_TRUE(style->isKindOf(cls)) << cls->name();
+        style->close();
+    }
+    EXPECT_TRUE(qelarch::standardStyleId(nullptr, QelDbWindowStyle::desc()).isNull());
+    EXPECT_TRUE(qelarch::standardStyleId(&db, KvDbObject::desc()).isNull());
 }

@@ -109,3 +109,40 @@ TEST(QelWallSettings, TheNodeAnchorsSwitchesAndRotationAreCopied) {
     EXPECT_FALSE(read->flagB());
     EXPECT_DOUBLE_EQ(read->rotation(), 1.5);
 }
+
+// Width and edge-offset expressions: a constant, or base width × factor + constant, and
+// their values for a base width, plain and layered.
+TEST(QelWallSettings, ComponentExpressionsFollowTheBaseWidth) {
+    QelDbWallStyle plain;
+    ASSERT_EQ(plain.setWallComponents({{L"Core", 0.0, 0.0, 0, L""}, {L"Skin", 0.05, 0.1, 0, L""}}), Korv::eOk);
+    QelWallStyleExpression e;
+    ASSERT_TRUE(plain.componentWidthExpression(0, e));
+    EXPECT_TRUE(e.usesBaseWidth());
+    EXPECT_DOUBLE_EQ(e.value(0.3), 0.3);
+    ASSERT_TRUE(plain.componentWidthExpression(1, e));
+    EXPECT_FALSE(e.usesBaseWidth());
+    EXPECT_DOUBLE_EQ(e.value(0.3), 0.05);
+    ASSERT_TRUE(plain.componentEdgeOffsetExpression(1, e));
+    EXPECT_FALSE(e.usesBaseWidth());
+    EXPECT_DOUBLE_EQ(e.value(0.3), 0.1);
+    e = {true, 2.0, 1.0};
+    EXPECT_FALSE(plain.componentWidthExpression(2, e));
+    EXPECT_FALSE(plain.componentEdgeOffsetExpression(-1, e));
+    EXPECT_DOUBLE_EQ(e.value(1.0), 3.0) << "untouched for another index";
+
+    QelDbLayeredWallStyle layered;
+    ASSERT_EQ(layered.setLayers({{L"Outer", 0.1}, {L"Core", 0.0}, {L"Inner", 0.05}}), Korv::eOk);
+    ASSERT_EQ(layered.setWallComponents(
+                  {{L"Outer", 0.1, 0.0, 0, L""}, {L"Core", 0.0, 0.0, 0, L""}, {L"Inner", 0.05, 0.0, 0, L""}}),
+              Korv::eOk);
+    std::vector<double> widths, offsets;
+    layered.layersAt(0.5, widths, offsets);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(layered.componentWidthExpression(i, e));
+        EXPECT_NEAR(e.value(0.5), widths[static_cast<size_t>(i)], 1e-12) << i;
+        EXPECT_EQ(e.usesBaseWidth(), i == 1) << i;
+        ASSERT_TRUE(layered.componentEdgeOffsetExpression(i, e));
+        EXPECT_TRUE(e.usesBaseWidth());
+        EXPECT_NEAR(e.value(0.5), offsets[static_cast<size_t>(i)], 1e-12) << i;
+    }
+}

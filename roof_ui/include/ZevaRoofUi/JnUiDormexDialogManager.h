@@ -3,11 +3,12 @@
 /// property sheet in placing or editing mode, the roof-window sheet) and keeps the dialog
 /// and command defaults in the settings.
 #include "kvbase/export.h"
+#include "kvdb/KvDbObjectId.h"
 
 class JnDbDormerData;
 class JnDbDormerRoofData;
 class JnDbRoofWindowData;
-struct JnUiRoofRepRecord;
+struct JnUiRoofRepSettings;
 struct QzDbMaterialData;
 struct QzLineToSolidData;
 
@@ -47,12 +48,18 @@ public:
     /// Writes the record's values into "RoofWindow" as the defaults of new roof windows.
     void saveRoofWindowDefaults(const JnDbRoofWindowData& data);
 
-    /// The roof-representation dialog's "CutPlaneHeight" and "ElevationFromSlab" from
-    /// "RoofRepresentation" (0 and off when nothing is stored), and back.
-    void loadRoofRepDefaults(JnUiRoofRepRecord& record);
-    void saveRoofRepDefaults(const JnUiRoofRepRecord& record);
-    /// Shows the roof-representation dialog modally on the record; true on OK.
-    bool showRoofRepDialog(JnUiRoofRepRecord& record);
+    /// The roof representation's last values from "RoofRepresentation" and its nine
+    /// component sections: cut plane, elevation switch and the German roof plan's components
+    /// through the priorities service. False, nothing read, without the service.
+    bool loadRoofRepSettings(JnUiRoofRepSettings& settings);
+    /// Writes them back; false, nothing written, without the priorities service.
+    bool saveRoofRepSettings(const JnUiRoofRepSettings& settings);
+    /// Shows the roof-representation dialog modally on the settings; true on OK (written back).
+    bool editRoofRepresentation(JnUiRoofRepSettings& settings);
+    /// The roofs (roofs, roof slabs, composite roofs), asked until one is chosen, then the
+    /// walls and openings under them. False when either prompt is cancelled (`roofs` keeps
+    /// what the first one chose).
+    bool selectRoofRepObjects(KvDbObjectIdArray& roofs, KvDbObjectIdArray& objects);
 
 private:
     JnUiDormexDialogManager() = default;

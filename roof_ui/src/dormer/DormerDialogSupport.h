@@ -52,4 +52,24 @@ inline JnUiDormerPropertySheet* sheetOf(const QzUiAbstractProperty* property) {
     return nullptr;
 }
 
+// Ends an open in-place edit of the grid as the Return key would; false when the grid keeps
+// it because its value does not pass the checks.
+inline bool endGridEdit(QzUiGridCtrl* grid) {
+    if (grid == nullptr || !grid->GetSafeHwnd() || !grid->isEditControlCreated()) return true;
+    return grid->endInPlaceEdit(grid->currentCell(), kEnterKey);
+}
+
+// A grid's column widths (and sort order where it sorts) under the dormer dialogs' section,
+// named by the grid's control id.
+inline void saveGridLayout(QzUiGridCtrl* grid, UINT id) {
+    if (grid == nullptr) return;
+    grid->saveColumnSizesToReg(id, kSettingsSection);
+    if (grid->allowSorting()) grid->saveSortOrderToReg(id, kSettingsSection);
+}
+inline void restoreGridLayout(QzUiGridCtrl* grid, UINT id) {
+    if (grid == nullptr) return;
+    grid->restoreColumnSizesFromReg(id, kSettingsSection);
+    if (grid->allowSorting()) grid->restoreSortOrderFromReg(id, kSettingsSection);
+}
+
 } // namespace zeva::roofui::dlg

@@ -196,9 +196,9 @@ void JnUiDormerPropertySheet::updateWallGridsEditable() {
     const bool notOnTop = !isTicked(getProperty(JnUiDormerMainPage::kWallsOnTop));
     const bool eaveKept = !isTicked(getProperty(JnUiDormerMainPage::kInterruptEave));
     if (auto* front = dynamic_cast<JnUiDormerWallGrid*>(wallsPageChild(JnUiDormerWallPage::kFrontWall)))
-        front->setEditableGrid((notOnTop && eaveKept) || !eaveKept);
+        front->setElevationEditable((notOnTop && eaveKept) || !eaveKept);
     if (auto* side = dynamic_cast<JnUiDormerWallGrid*>(wallsPageChild(JnUiDormerWallPage::kSideWalls)))
-        side->setEditableGrid(notOnTop);
+        side->setElevationEditable(notOnTop);
 }
 
 void JnUiDormerPropertySheet::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
@@ -216,7 +216,7 @@ void JnUiDormerPropertySheet::childWasChanged(QzUiAbstractProperty* child, unsig
                 box->EnableWindow(walls ? TRUE : FALSE);
             }
         }
-        if (window != nullptr) window->updateControls();
+        if (window != nullptr) window->updateWindowControls();
         if (JnUiDormerRoofGrid* grid = roofGrid()) grid->setWallsCreated(walls);
     } else if (from == kShapeButtons) {
         auto* buttons = shapeButtons();
@@ -286,9 +286,9 @@ bool JnUiDormerPropertySheet::setDormerData(const JnDbDormerData& data) {
         auto* front = dynamic_cast<JnUiDormerWallGrid*>(wallsPageChild(JnUiDormerWallPage::kFrontWall));
         if (side != nullptr && front != nullptr) {
             side->setVal(data.sideWalls());
-            side->setEditableGrid(!data.wallsOnTop());
+            side->setElevationEditable(!data.wallsOnTop());
             front->setVal(data.frontWall());
-            front->setEditableGrid(data.interruptEave() || !data.wallsOnTop());
+            front->setElevationEditable(data.interruptEave() || !data.wallsOnTop());
         } else {
             complete = false;
         }

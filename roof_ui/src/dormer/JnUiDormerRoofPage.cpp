@@ -3,9 +3,6 @@
 
 #include "DormerDialogSupport.h"
 
-using zeva::roofui::dlg::kEnterKey;
-using zeva::roofui::dlg::kSettingsSection;
-
 JnUiDormerRoofPage::JnUiDormerRoofPage(const CString& moduleName, UINT pageId, UINT resizeLayoutId)
     : QzUiPropertyPage(moduleName, pageId, 0, resizeLayoutId) {
     addProperty(new JnUiDormerRoofGrid(kGridId));
@@ -23,11 +20,8 @@ BOOL JnUiDormerRoofPage::OnInitDialog() {
 }
 
 BOOL JnUiDormerRoofPage::OnKillActive() {
-    JnUiDormerRoofGrid* g = grid();
-    if (g != nullptr && g->GetSafeHwnd() && g->isEditControlCreated()) {
-        // A value still in the editor is taken (or refused) before the page is left.
-        if (!g->endInPlaceEdit(g->currentCell(), kEnterKey)) return FALSE;
-    }
+    // A value still in the editor is taken (or refused) before the page is left.
+    if (!zeva::roofui::dlg::endGridEdit(grid())) return FALSE;
     return QzUiPropertyPage::OnKillActive();
 }
 
@@ -38,17 +32,11 @@ void JnUiDormerRoofPage::childWasChanged(QzUiAbstractProperty* child, unsigned i
 }
 
 bool JnUiDormerRoofPage::saveDialogSettings() {
-    JnUiDormerRoofGrid* g = grid();
-    if (g == nullptr) return true;
-    g->saveColumnSizesToReg(kGridId, kSettingsSection);
-    if (g->allowSorting()) g->saveSortOrderToReg(kGridId, kSettingsSection);
+    zeva::roofui::dlg::saveGridLayout(grid(), kGridId);
     return true;
 }
 
 bool JnUiDormerRoofPage::restoreDialogSettings() {
-    JnUiDormerRoofGrid* g = grid();
-    if (g == nullptr) return true;
-    g->restoreColumnSizesFromReg(kGridId, kSettingsSection);
-    if (g->allowSorting()) g->restoreSortOrderFromReg(kGridId, kSettingsSection);
+    zeva::roofui::dlg::restoreGridLayout(grid(), kGridId);
     return true;
 }

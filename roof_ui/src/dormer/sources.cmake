@@ -8,4 +8,6 @@ list(APPEND ROOFUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiDormerPreviewGroup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiDormerPropertySheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiDormerEdit.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JnUiDormerModeless.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiDormerModeless.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiRevealsDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JnUiEndcapsDlg.cpp)

@@ -20,12 +20,12 @@ void JnUiCmdDormex::roofRep() {
     // Looked up on every run: a pointer kept across runs would outlive an unloaded module.
     ZevaIfPriorities* service = queryIfPriorities();
     if (service == nullptr) return;
-    JnUiRoofRepRecord record(*service);
+    JnUiRoofRepSettings settings(*service);
     JnUiDormexDialogManager& dialogs = JnUiDormexDialogManager::instance();
-    dialogs.loadRoofRepDefaults(record);
-    if (!dialogs.showRoofRepDialog(record)) return;
-    dialogs.saveRoofRepDefaults(record);
-    if (zeva::roofui::applyRoofRep(*service, record)) zeva::roofui::regenAll();
+    (void)dialogs.loadRoofRepSettings(settings);
+    if (!dialogs.editRoofRepresentation(settings)) return;
+    (void)dialogs.saveRoofRepSettings(settings);
+    if (zeva::roofui::applyRoofRep(*service, settings)) zeva::roofui::regenAll();
 }
 
 void JnUiCmdDormex::undoRoofRep() {

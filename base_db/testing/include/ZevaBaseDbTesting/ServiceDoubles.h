@@ -294,6 +294,18 @@ public:
                               const KvDbObjectIdArray& wallIds, const KvDbObjectIdArray& windowIds) override {
         roofRepRequests.push_back({masterRoofId, elevation, dormerRoofId, wallIds, windowIds});
     }
+
+    /// The German roof plan: display properties made here hold its nine components (0 walls,
+    /// 1 wall hatch, 2 openings, 3 roof hatch, 4 roof hatch contour, 5 walls above, 6 wall
+    /// hatch above, 7 roof lines above, 8 dormer roof lines above; 1, 3 and 6 hatches, the
+    /// others line components) named "GermanRoofPlan<index>". `getDataAt` hands out a copy the
+    /// caller owns, `setDataAt` copies one back; other properties or indices answer false
+    /// (an empty name).
+    std::set<const QelDbDispProps*> germanRoofPlans;
+    QelDbDispProps* createGermanRoofPlanDispProps() override;
+    bool getDataAt(QelDbDispProps* props, int index, QelDispComp*& component) override;
+    bool setDataAt(QelDbDispProps* props, int index, QelDispComp* component) override;
+    std::wstring getCompNameAt(const QelDbDispProps* props, int index) override;
 };
 
 /// The refurbishment service on "ZevaDbVarsRenovation": which mass elements are

@@ -27,6 +27,17 @@ private:
 };
 using QelSlabComponentTable = QelComponentTable<QelSlabComponent>;
 
+/// A component's width or edge offset as its wall style defines it: a constant, or the
+/// wall's base width times a factor plus a constant.
+struct QelWallStyleExpression {
+    bool byBaseWidth = false;
+    double factor = 0.0;
+    double constant = 0.0;
+    bool usesBaseWidth() const { return byBaseWidth; }
+    /// The expression's value for a wall of that base width.
+    double value(double baseWidth) const { return byBaseWidth ? baseWidth * factor + constant : constant; }
+};
+
 class KV_EXPORT QelDbWallStyle : public QelDbStyle {
 public:
     KV_DECLARE_MEMBERS(QelDbWallStyle);
@@ -44,6 +55,10 @@ public:
     int edgeOffsetDefinedByBaseWidth(int index) const;
     /// The width across all components for a wall of the base width.
     double totalWidth(double baseWidth) const;
+    /// The width and the edge-offset expression of a component; false (expression untouched)
+    /// for another index.
+    bool componentWidthExpression(int index, QelWallStyleExpression& expression) const;
+    bool componentEdgeOffsetExpression(int index, QelWallStyleExpression& expression) const;
     /// The drawing's standard wall style: the style filed under "Standard", made (one component
     /// "Wall" defined by the base width) when the drawing has none; null without a drawing.
     static KvDbObjectId standardStyleId(KvDbDatabase* db);

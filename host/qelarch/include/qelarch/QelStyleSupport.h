@@ -11,11 +11,20 @@
 
 class KvDbBlockTableRecord;
 class KvDbDatabase;
+class KvRxClass;
 
 namespace qelarch {
 
 /// The standard style's name ("Standard"); it is never deleted.
 KV_EXPORT const wchar_t* standardStyleName();
+
+/// The drawing's standard style of a style class (wall, window, window assembly, mass
+/// element ...): the record filed under standardStyleName() in the class's style dictionary,
+/// made with the class's default values when the drawing has none (wall styles as
+/// QelDbWallStyle::standardStyleId, opening end-cap styles as standardOpeningEndcapStyle;
+/// clean-up group definitions in their own dictionary). Null without a drawing, for a class without a style
+/// dictionary, or when the record cannot be made.
+KV_EXPORT KvDbObjectId standardStyleId(KvDbDatabase* db, const KvRxClass* styleClass);
 
 /// Block lists of a drawing. Only user blocks (kind 6) are listed.
 enum class BlockListKind { kUserBlocks = 6 };
