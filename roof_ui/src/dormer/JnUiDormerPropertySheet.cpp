@@ -99,9 +99,9 @@ void JnUiDormerPropertySheet::addPreviewGroup() {
         const struct {
             UINT id;
             unsigned text;
-        } choices[] = {{QzUiMainPreviewGroup::kFirstButton, 5010},
-                       {QzUiMainPreviewGroup::kSecondButton, 5011},
-                       {QzUiMainPreviewGroup::kThirdButton, 5012}};
+        } choices[] = {{QzUiMainPreviewGroup::kFirstButton, 5300},
+                       {QzUiMainPreviewGroup::kSecondButton, 5301},
+                       {QzUiMainPreviewGroup::kThirdButton, 5302}};
         for (const auto& c : choices) {
             (void)::CreateWindowExW(0, L"BUTTON", zeva::roofui::text(c.text).GetString(),
                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON, x, y, width / 3,

@@ -79,7 +79,7 @@ void JnUiRWPropertySheet::addPreviewGroup() {
         const UINT buttons[] = {QzUiMainPreviewGroup::kFirstButton, QzUiMainPreviewGroup::kSecondButton,
                                 QzUiMainPreviewGroup::kThirdButton};
         for (int i = 0; i < 3; ++i)
-            (void)::CreateWindowExW(0, L"BUTTON", text(5010u + static_cast<unsigned>(i)).GetString(),
+            (void)::CreateWindowExW(0, L"BUTTON", text(5300u + static_cast<unsigned>(i)).GetString(),
                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON,
                                     x + i * (width / 3), y, width / 3, 16, GetSafeHwnd(),
                                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(buttons[i])), nullptr,
