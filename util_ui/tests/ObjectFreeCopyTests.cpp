@@ -2,7 +2,10 @@
 // current drawing, which stays as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -279,6 +282,111 @@ TEST_F(ObjectFreeCopyTest, AnExistingNumberIsSkippedAndTheHatchingSwitchesStay) 
     std::vector<KvDbEntity*> parts = openEntities(out.get(), second);
     EXPECT_FALSE(parts.empty());
     closeAll(parts);
+}
+
+} // namespace
+
+namespace {
+
+// A failing step stops the run with its status: no file, and the current drawing as it was (the
+// copy once went on from a failed drawing copy and wrote an empty file as written).
+TEST_F(ObjectFreeCopyTest, AFailingStepWritesNoFileAndLeavesTheDrawingAsItWas) {
+    addRoom(0, 0, 4000, 5000);
+    const std::wstring before = dumpOf(db);
+    const char* kept = std::getenv("TMPDIR");
+    const std::string keptTmp = kept != nullptr ? kept : "";
+    const struct {
+        const char* why;
+        std::string tmpDir;  // where the drawing copies go through; empty: as it is
+        std::wstring target; // the file; empty: the fixture's
+    } cases[] = {
+        {"the drawing copy fails", dir.native("missing"), L""},
+        {"the target folder is missing", "", dir.file("missing/plan.dwg")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        JnUiObjectFreeJob failing;
+        failing.settings.mode = 4;
+        failing.settings.fileName = CString((c.target.empty() ? dir.file("plan.dwg") : c.target).c_str());
+        if (!c.tmpDir.empty()) setenv("TMPDIR", c.tmpDir.c_str(), 1);
+        const Korv::ErrorStatus es = failing.run();
+        if (kept != nullptr)
+            setenv("TMPDIR", keptTmp.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        EXPECT_NE(es, Korv::eOk);
+        struct stat info {};
+        EXPECT_NE(stat(kv::toUtf8(failing.settings.fileName.GetString()).c_str(), &info), 0) << "no file";
+        EXPECT_NE(stat(dir.native("plan.dwg").c_str(), &info), 0);
+        EXPECT_EQ(dumpOf(db), before);
+        EXPECT_TRUE(db->undoRecording());
+        EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), db);
+    }
+}
+
+// The removal on a drawing of its own: proxies of system classes go and are counted, host
+// objects lose only the system's data, the system's xrecords and dictionaries go while the
+// display framework's dictionaries stay whole.
+TEST_F(ObjectFreeCopyTest, TheRemovalTakesTheSystemsObjectsAndDataAndLeavesTheHosts) {
+    auto* proxy = new KvDbProxyEntity;
+    proxy->proxyData().className = L"ZevaDbRoofWindow";
+    proxy->proxyData().isEntity = true;
+    testkit::addEntity(db, proxy);
+    auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1000, 0, 0));
+    resbuf* data = kvutBuildList(1001, L"ZintarelXData", 1000, L"Key", 1070, 3, 0);
+    ASSERT_EQ(line->setXData(data), Korv::eOk);
+    kvutRelRb(data);
+    const KvDbObjectId lineId = testkit::addEntity(db, line);
+    {
+        KvDbDictionary* root = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(root, KvDb::kForWrite), Korv::eOk);
+        auto* note = new KvDbXrecord;
+        ASSERT_EQ(root->setAt(L"HOST_NOTE", note), Korv::eOk);
+        note->close();
+        root->close();
+    }
+    ASSERT_EQ(job.purgeSystemEntities(db), Korv::eOk);
+    ASSERT_EQ(job.purgeNamedObjects(db), Korv::eOk);
+    EXPECT_EQ(job.removedCount, 1u) << "the proxy";
+
+    KvDbEntity* kept = nullptr;
+    ASSERT_EQ(kvdbOpenObject(kept, lineId, KvDb::kForRead), Korv::eOk);
+    resbuf* left = kept->xData(L"ZintarelXData");
+    EXPECT_EQ(left, nullptr) << "the line stays without the system's values";
+    if (left != nullptr) kvutRelRb(left);
+    kept->close();
+    int proxies = 0, systemObjects = 0;
+    visitAll(db, [&](const KvDbObject* o) {
+        if (KvDbProxyEntity::cast(o) != nullptr) ++proxies;
+        if (JnUiObjectFreeJob::isSystemObject(o)) ++systemObjects;
+    });
+    EXPECT_EQ(proxies, 0);
+    EXPECT_EQ(systemObjects, 0);
+    KvDbDictionary* root = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(root, KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(root->has(L"HOST_NOTE")) << "every xrecord outside the display dictionaries goes";
+    EXPECT_TRUE(root->has(L"QEL_DISP_REP_CONFIGURATIONS"));
+    EXPECT_TRUE(root->has(L"QEL_DISP_REP_SETS"));
+    root->close();
+    EXPECT_FALSE(QelDispRepManager::currentConfiguration(db).isNull());
+}
+
+TEST_F(ObjectFreeCopyTest, TwoEntitiesOfALayerShareOneSuffixedCopyOfIt) {
+    KvDbObjectId ids[2];
+    for (KvDbObjectId& id : ids) {
+        id = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    }
+    for (KvDbObjectId id : ids) {
+        KvDbEntity* entity = nullptr;
+        ASSERT_EQ(kvdbOpenObject(entity, id, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(JnUiObjectFreeJob::moveToSuffixLayer(entity), Korv::eOk);
+        EXPECT_EQ(entity->layer(), L"0" + QelResMgr::getString(L"ZevaBaseUi", 10120));
+        entity->close();
+    }
+    KvDbLayerTable* table = nullptr;
+    ASSERT_EQ(db->getLayerTable(table, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(table->numRecords(), 2);
+    table->close();
 }
 
 } // namespace
