@@ -4,9 +4,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "kvdb/resbuf.h"
 #include "kvdump/KvDump.h"
 #include "kvge/KvGePoint2d.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -387,6 +390,74 @@ TEST_F(ObjectFreeCopyTest, TwoEntitiesOfALayerShareOneSuffixedCopyOfIt) {
     ASSERT_EQ(db->getLayerTable(table, KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(table->numRecords(), 2);
     table->close();
+}
+
+} // namespace
+
+namespace {
+
+// Each system representation gives way, in every display set that showed it, to a copy of the
+// host representation its class derives from; one without such a host representation (on the
+// framework's common base only, like most of the areas module's) just leaves the sets.
+TEST_F(ObjectFreeCopyTest, SystemRepresentationsGiveWayToHostCopiesInTheSets) {
+    const auto showing = [this] {
+        std::map<KvDbObjectId, std::vector<KvDbObjectId>> sets;
+        KvDbDictionary* root = nullptr;
+        EXPECT_EQ(db->getNamedObjectsDictionary(root, KvDb::kForRead), Korv::eOk);
+        KvDbObject* object = nullptr;
+        EXPECT_EQ(root->getAt(L"QEL_DISP_REP_SETS", object, KvDb::kForRead), Korv::eOk);
+        root->close();
+        auto* dictionary = KvDbDictionary::cast(object);
+        KvDbDictionaryIterator* it = dictionary->newIterator();
+        for (; !it->done(); it->next()) {
+            QelDbDispRepSet* set = nullptr;
+            if (kvdbOpenObject(set, it->objectId(), KvDb::kForRead) != Korv::eOk) continue;
+            sets[it->objectId()] = set->dispReps();
+            set->close();
+        }
+        delete it;
+        dictionary->close();
+        return sets;
+    };
+    const auto before = showing();
+    ASSERT_EQ(job.convertDisplayRepresentations(db), Korv::eOk);
+    ASSERT_FALSE(job.displayRepMap.empty());
+    const auto after = showing();
+    int replaced = 0, dropped = 0;
+    for (const auto& [systemRep, replacement] : job.displayRepMap) {
+        const KvRxClass* host = nullptr;
+        {
+            KvDbObject* rep = nullptr;
+            ASSERT_EQ(kvdbOpenObject(rep, systemRep, KvDb::kForRead), Korv::eOk);
+            EXPECT_TRUE(JnUiObjectFreeJob::isSystemObject(rep));
+            host = rep->isA()->myParent();
+            while (host != nullptr && std::wstring(host->name()).rfind(L"Zeva", 0) == 0) host = host->myParent();
+            rep->close();
+        }
+        if (replacement.isNull()) {
+            // Only the common base or a host class the drawing has no representation of.
+            EXPECT_TRUE(std::wstring(host->name()) == L"QelDbDispRep" ||
+                        QelDispRepManager::getDispRep(db, host).isNull())
+                << kv::toUtf8(host->name());
+            ++dropped;
+        } else {
+            KvDbObject* rep = nullptr;
+            ASSERT_EQ(kvdbOpenObject(rep, replacement, KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(rep->isA(), host);
+            rep->close();
+            ++replaced;
+        }
+        for (const auto& [set, reps] : before) {
+            if (std::find(reps.begin(), reps.end(), systemRep) == reps.end()) continue;
+            const std::vector<KvDbObjectId>& now = after.at(set);
+            EXPECT_EQ(std::count(now.begin(), now.end(), systemRep), 0);
+            if (!replacement.isNull()) {
+                EXPECT_EQ(std::count(now.begin(), now.end(), replacement), 1);
+            }
+        }
+    }
+    EXPECT_GT(replaced, 0);
+    EXPECT_GT(dropped, 0);
 }
 
 } // namespace
