@@ -9,9 +9,13 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaUtilDb/ZevaDbSymLine.h"
@@ -458,6 +462,38 @@ TEST_F(ObjectFreeCopyTest, SystemRepresentationsGiveWayToHostCopiesInTheSets) {
     }
     EXPECT_GT(replaced, 0);
     EXPECT_GT(dropped, 0);
+}
+
+} // namespace
+
+namespace {
+
+// An areas service that fails while an area object is drawn.
+class ObjectFreeThrowingAreas : public ZevaIfAreas {
+public:
+    bool getHatching(bool&, bool&, bool&) override { throw std::runtime_error("the hatching switches fail"); }
+};
+
+// An exception in the middle of the preparation once left the undo group open with undo
+// recording off; now the run answers 123 and the group is undone.
+TEST_F(ObjectFreeCopyTest, AnExceptionInThePreparationIsUndoneWithEverythingBefore) {
+    addRoom(0, 0, 4000, 5000);
+    const std::wstring before = dumpOf(db);
+    ZevaIfAreas* real = queryIfAreas();
+    ASSERT_NE(real, nullptr);
+    ObjectFreeThrowingAreas throwing;
+    Korv::ErrorStatus es = Korv::eOk;
+    {
+        testkit::AttachedService<ZevaIfAreas> attached(L"ZevaDbVarsAreasQuantities", &throwing);
+        es = job.run();
+    }
+    kvrxFindKvRxClass(L"ZevaDbVarsAreasQuantities")->addX(ZevaIfAreas::desc(), real);
+    EXPECT_EQ(es, static_cast<Korv::ErrorStatus>(123));
+    struct stat info {};
+    EXPECT_NE(stat(dir.native("plan.dwg").c_str(), &info), 0) << "no file";
+    EXPECT_EQ(dumpOf(db), before);
+    EXPECT_TRUE(db->undoRecording());
+    EXPECT_EQ(db->undoGroupDepth(), 0);
 }
 
 } // namespace

@@ -178,12 +178,15 @@ Korv::ErrorStatus JnUiObjectFreeJob::drawAreaObject(KvDbBlockTableRecord* block,
     config->close();
     // Whatever drops a hatch is decided by the drawing's own switches, before they are forced.
     const bool dropHatches = isDroppedHatch(object);
-    {
+    try {
         AreaHatchingScope hatching(db, areaKindOf(object));
         ZevaUiExplodeStream stream(db, nullptr, &outputMap, true, false, true, false);
         stream.pushTransform(KvGeMatrix3d::kIdentity);
         stream.pushDisplaySet(topSet);
         stream.stream(object, true);
+    } catch (...) {
+        for (auto& entry : outputMap) delete entry.second;
+        throw;
     }
     if (outputMap.empty()) return Korv::eOk;
     if (areaKindOf(object) == kAreaRoom) areaReplaceContourCurves(object, outputMap, block);
@@ -214,7 +217,13 @@ Korv::ErrorStatus JnUiObjectFreeJob::makeAreaObjectBlock(KvDbEntity* object, KvD
         return es;
     }
     table->close();
-    (void)drawAreaObject(record, object);
+    // Nothing may stay open when drawing fails: the preparation's undo refuses to run then.
+    try {
+        (void)drawAreaObject(record, object);
+    } catch (...) {
+        record->close();
+        throw;
+    }
     if (!owner->isWriteEnabled())
         if (Korv::ErrorStatus es = owner->upgradeOpen(); es != Korv::eOk) {
             record->close();
@@ -267,7 +276,13 @@ Korv::ErrorStatus JnUiObjectFreeJob::convertAreaObjects(KvDbDatabase* db) {
             }
             const AreaKind kind = areaKindOf(entity);
             if (kind == kAreaRoom || kind == kAreaFloor || kind == kAreaGroup) {
-                result = makeAreaObjectBlock(entity, block);
+                try {
+                    result = makeAreaObjectBlock(entity, block);
+                } catch (...) {
+                    entity->close();
+                    block->close();
+                    throw;
+                }
             }
             // Quantity and surface identifiers wait for the areas service's replacement of them.
             entity->close();
