@@ -9,6 +9,10 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaUtilDb/ZevaDbDetailMarker.h"
 #include "ZevaUtilUi/JnUiDetach2dDlg.h"
+#include "ZevaUtilUi/QzUiDetachManager.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbEntity.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelResMgr.h"
 #include "testkit/ModelSpace.h"
@@ -145,6 +149,37 @@ TEST_F(DetachDialogTest, ANameOfBlanksOrABarKeepsTheDialogOpen) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], detachTestText(4005));
     EXPECT_EQ(boxes[1], QelResMgr::getString(L"ZevaBaseUi", 10440));
+}
+
+} // namespace
+
+namespace {
+
+// The detach manager keeps its values from run to run; a run changes only what it sets.
+TEST(DetachManager, KeepsTheLabelTheFlatBasePointAndTheTranslationInXY) {
+    QzUiDetachManager* manager = QzUiDetachManager::instance();
+    ASSERT_EQ(manager, QzUiDetachManager::instance());
+    EXPECT_EQ(std::wstring(manager->getLabel().GetString()), L"Detail");
+    manager->setLabel(L"");
+    EXPECT_EQ(std::wstring(manager->getLabel().GetString()), L"Detail") << "an empty label changes nothing";
+    manager->setLabel(L"D 01");
+    EXPECT_EQ(std::wstring(manager->getLabel().GetString()), L"D 01");
+    manager->setBasePoint(KvGePoint3d(1, 2, 3));
+    EXPECT_TRUE(manager->basePoint.isEqualTo(KvGePoint3d(1, 2, 0)));
+    manager->setTranslation(KvGePoint3d::kOrigin, KvGePoint3d(5, 7, 3));
+    KvGePoint3d moved = KvGePoint3d::kOrigin;
+    moved.transformBy(manager->transform);
+    EXPECT_TRUE(moved.isEqualTo(KvGePoint3d(-5, -7, 0)));
+    manager->clearEntities();
+    EXPECT_TRUE(manager->entities.empty());
+    manager->entities.emplace(KvDbObjectId(), new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    manager->clearEntities();
+    EXPECT_TRUE(manager->entities.empty());
+    KvGePlane plane;
+    QelDispRepManager::setCurrentViewDirection(KvGeVector3d(0, -2, 0));
+    EXPECT_EQ(manager->computeViewPlane(plane), Korv::eOk);
+    EXPECT_TRUE(plane.normal().isEqualTo(KvGeVector3d(0, -1, 0)));
+    QelDispRepManager::setCurrentViewDirection(KvGeVector3d::kZAxis);
 }
 
 } // namespace
