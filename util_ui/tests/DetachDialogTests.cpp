@@ -134,6 +134,19 @@ TEST_F(DetachDialogTest, OkChecksTheScalesAndTheTargetAndGivesTheFactor) {
     EXPECT_FALSE(include);
 }
 
+TEST_F(DetachDialogTest, WithoutScalingTheFactorIsOne) {
+    Dd dialog;
+    ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+        EXPECT_EQ(d.checked(Dd::kScaleDetail), 0) << "scaling is off by default";
+        EXPECT_EQ(d.text(Dd::kFactor), L"10.00");
+        d.ok();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    dialog.collectResults();
+    EXPECT_FALSE(dialog.mScaleDetail);
+    EXPECT_DOUBLE_EQ(dialog.mScaleFactor, 1.0);
+}
+
 TEST_F(DetachDialogTest, ANameOfBlanksOrABarKeepsTheDialogOpen) {
     std::vector<std::wstring> boxes;
     collectBoxes(boxes, 2);
