@@ -659,7 +659,7 @@ echo "== priorities plug-in: $(grep -m1 -o '^Roof h:[0-9A-F]*: .*' "$OUT/priorit
 # code 61) through the conversion dialog; the entity types of the file's ENTITIES section, and
 # the reading of python3-ezdxf with its audit when it is installed.
 # A file of an earlier run would make the dialog ask before replacing it.
-rm -f "$OUT/c/out/house-2d.dxf"
+rm -f "$OUT/c/out/house-2d.dxf" "$OUT/c/out/house-rooms-objectfree.dwg"
 run main-job-2d.kvs 2d-transcript.txt
 [ -s "$OUT/c/out/house-2d.dxf" ] || { echo "main job: the 2D conversion wrote no out/house-2d.dxf" >&2; exit 1; }
 dxf_types() {
@@ -679,3 +679,10 @@ auditor = doc.audit()
 print("== 2D conversion read by ezdxf: %s; %s; audit errors %d ==" % (doc.dxfversion, ", ".join("%s %d" % t for t in sorted(types.items())), len(auditor.errors)))
 PY
 fi
+# The object-free copy of the house with rooms (mode 4): the removed count and the written file as
+# printed, and what the file holds of the system (objects of its classes, proxies, its extended
+# data) beside the blocks that stand in for its area objects, as kvdump reads it.
+[ -s "$OUT/c/out/house-rooms-objectfree.dwg" ] || { echo "main job: the object-free copy wrote no out/house-rooms-objectfree.dwg" >&2; exit 1; }
+"$PRODUCT/Bin/kvdump" "$OUT/c/out/house-rooms-objectfree.dwg" > "$OUT/house-rooms-objectfree.dump.txt"
+objectfree="$(sed -n '/== the house with rooms as an object-free copy ==/,$p' "$OUT/2d-transcript.txt")"
+echo "== object-free copy: $(grep -m1 -E 'objects converted|Objekte umgewandelt' <<< "$objectfree" || true) $(grep -m1 -E 'written to|geschrieben' <<< "$objectfree" || true); system objects $(grep -cE '^object [0-9A-F]+ Zeva(Db|Ge|Qnt|Dict)' "$OUT/house-rooms-objectfree.dump.txt" || true), proxies $(grep -cE '^object [0-9A-F]+ KvDbProxy' "$OUT/house-rooms-objectfree.dump.txt" || true), system data $(grep -c 'ZintarelXData' "$OUT/house-rooms-objectfree.dump.txt" || true), room blocks $(grep -cE 's:"ZevaDbAreaRoom[0-9]{3}"' "$OUT/house-rooms-objectfree.dump.txt" || true) =="

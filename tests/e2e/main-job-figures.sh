@@ -804,4 +804,13 @@ done
 inserted="$(section "Insert twice while a wall is added" | grep '^Newest wall: ' || true)"
 [ "$inserted" = "Newest wall: justification 3" ] || fail "Insert did not advance the new wall's justification: $inserted"
 
+# The object-free copy: written, something removed, and nothing of the system left in the file.
+objectfree="$(grep -m1 '^== object-free copy: ' "$OUT" || true)"
+[[ "$objectfree" =~ ([0-9]+)\ (objects\ converted|Objekte\ umgewandelt) ]] && [ "${BASH_REMATCH[1]}" -ge 1 ] \
+  || fail "the object-free copy removed nothing: $objectfree"
+[[ "$objectfree" == *"system objects 0, proxies 0, system data 0, room blocks "* ]] \
+  || fail "the object-free copy keeps objects or data of the system: $objectfree"
+[[ "$objectfree" =~ room\ blocks\ ([0-9]+) ]] && [ "${BASH_REMATCH[1]}" -ge 1 ] \
+  || fail "the object-free copy has no block for the rooms: $objectfree"
+
 echo "main job figures: ok"

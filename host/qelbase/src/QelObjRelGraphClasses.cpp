@@ -35,8 +35,18 @@ std::map<KvRxClass*, QelObjRelGraph::WatchMessage>& watchMessages() {
 KvDbObjectId erasedXrefBlock(const KvDbObject* changed) {
     const KvDbBlockReference* ref = KvDbBlockReference::cast(changed);
     if (ref == nullptr || !changed->isErased()) return KvDbObjectId();
+    // Undo and cascades erase objects that nobody has open: the reference is opened for the look.
+    KvDbObjectId blockId;
+    if (ref->isReadEnabled()) {
+        blockId = ref->blockTableRecord();
+    } else {
+        KvDbBlockReference* opened = nullptr;
+        if (kvdbOpenObject(opened, ref->objectId(), KvDb::kForRead, true) != Korv::eOk) return KvDbObjectId();
+        blockId = opened->blockTableRecord();
+        opened->close();
+    }
     KvDbBlockTableRecord* block = nullptr;
-    if (kvdbOpenObject(block, ref->blockTableRecord(), KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
     const KvDbObjectId id = block->isFromExternalReference() ? block->objectId() : KvDbObjectId();
     block->close();
     return id;

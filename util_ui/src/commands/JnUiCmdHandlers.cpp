@@ -14,6 +14,7 @@
 #include "tools/ToolSupport.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaUtilUi/JnUi2DElementsDialog.h"
+#include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvwin/user.h"
@@ -109,8 +110,15 @@ void conversions() {
     JnUi2DElementsDialog dialog(kvedGetKorvFrame());
     if (dialog.DoModal() != IDOK) return;
     if (dialog.settings.mode == 4) {
-        // The object-free copy has no driver yet: say so instead of pretending a file was written.
-        kvutPrintf(L"\n%s (%s)\n", baseText(10448).c_str(), Korv::korvErrorStatusText(Korv::eNotImplemented));
+        JnUiObjectFreeJob job;
+        job.settings = dialog.settings;
+        if (const Korv::ErrorStatus es = job.run(); es != Korv::eOk) {
+            kvutPrintf(L"\n%s (%s)\n", baseText(10448).c_str(), Korv::korvErrorStatusText(es));
+        } else {
+            CString written;
+            written.Format(baseText(10590).c_str(), job.settings.fileName.GetString());
+            kvutPrintf(L"\n%s\n", written.GetString());
+        }
         return;
     }
     ZevaUiConversionJob job(3);

@@ -1,0 +1,156 @@
+/// \file The object-free copy's display representations: each of the system's is replaced by a
+/// copy of the host one it derives from, in every display-representation set and in the
+/// overrides of objects, so that the objects draw as before without the system's classes.
+#include <algorithm>
+#include <cwctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZevaUtilUi/JnUiObjectFreeJob.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvrx/KvRxObject.h"
+#include "qelbase/QelDbGeo.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispRep.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "qelbase/QelResMgr.h"
+
+namespace {
+
+// The sub-dictionary of the named-objects dictionary under the key, open for read, or null.
+KvDbDictionary* dispRepsOpenRootEntry(KvDbDatabase* db, const wchar_t* key, Korv::ErrorStatus& es) {
+    KvDbDictionary* root = nullptr;
+    if ((es = db->getNamedObjectsDictionary(root, KvDb::kForRead)) != Korv::eOk) return nullptr;
+    KvDbObject* entry = nullptr;
+    es = root->getAt(key, entry, KvDb::kForRead);
+    root->close();
+    if (es != Korv::eOk) return nullptr;
+    KvDbDictionary* dictionary = KvDbDictionary::cast(entry);
+    if (dictionary == nullptr) {
+        entry->close();
+        es = static_cast<Korv::ErrorStatus>(46);
+    }
+    return dictionary;
+}
+
+std::wstring dispRepsUpper(std::wstring text) {
+    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(c));
+    return text;
+}
+
+// The host class a system representation class stands on: its first parent outside the system.
+const KvRxClass* dispRepsHostClass(const KvRxClass* cls) {
+    const KvRxClass* parent = cls != nullptr ? cls->myParent() : nullptr;
+    while (parent != nullptr && std::wstring(parent->name()).rfind(L"Zeva", 0) == 0) parent = parent->myParent();
+    return parent;
+}
+
+} // namespace
+
+Korv::ErrorStatus JnUiObjectFreeJob::convertDisplayRepresentations(KvDbDatabase* db) {
+    if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    Korv::ErrorStatus es = Korv::eOk;
+    // The system's representations.
+    std::vector<KvDbObjectId> system;
+    {
+        KvDbDictionary* reps = dispRepsOpenRootEntry(db, L"QEL_DISP_REPS", es);
+        if (reps == nullptr) return es;
+        KvDbDictionaryIterator* it = reps->newIterator();
+        for (; it != nullptr && !it->done(); it->next()) {
+            KvDbObject* rep = nullptr;
+            if (kvdbOpenObject(rep, it->objectId(), KvDb::kForRead) != Korv::eOk) continue;
+            if (isSystemObject(rep)) system.push_back(rep->objectId());
+            rep->close();
+        }
+        delete it;
+        reps->close();
+    }
+    // A replacement for each: a copy of the host's representation of the class it derives from.
+    const std::wstring suffix = QelResMgr::getString(L"ZevaBaseUi", 10216);
+    for (KvDbObjectId id : system) {
+        QelDbDispRep* rep = nullptr;
+        if ((es = kvdbOpenObject(rep, id, KvDb::kForRead)) != Korv::eOk) return es;
+        const std::wstring name = std::wstring(rep->displayName()) + suffix;
+        const KvRxClass* host = dispRepsHostClass(rep->isA());
+        rep->close();
+        KvDbObjectId replacement;
+        const std::wstring hostName = host != nullptr ? dispRepsUpper(host->name()) : L"";
+        if (!hostName.empty() && hostName != L"QELDBDISPREP") {
+            const KvDbObjectId source = QelDispRepManager::getDispRep(db, host);
+            KvDbObjectId made;
+            if (!source.isNull()) {
+                const std::wstring key = std::wstring(host->name()) + L"$" + name;
+                if (QelDispRepManager::duplicateDispRep(db, source, name.c_str(), key.c_str(), made) == Korv::eOk)
+                    replacement = made;
+            }
+        }
+        displayRepMap[id] = replacement;
+    }
+    // The sets show the replacements instead.
+    KvDbDictionary* sets = dispRepsOpenRootEntry(db, L"QEL_DISP_REP_SETS", es);
+    if (sets == nullptr) return es;
+    KvDbDictionaryIterator* it = sets->newIterator();
+    for (; it != nullptr && !it->done(); it->next()) {
+        QelDbDispRepSet* set = nullptr;
+        if (kvdbOpenObject(set, it->objectId(), KvDb::kForWrite) != Korv::eOk) continue;
+        for (const auto& [systemRep, replacement] : displayRepMap) {
+            const auto& shown = set->dispReps();
+            if (std::find(shown.begin(), shown.end(), systemRep) == shown.end()) continue;
+            (void)set->removeDispRep(systemRep);
+            if (!replacement.isNull()) (void)set->addDispRep(replacement);
+        }
+        set->close();
+    }
+    delete it;
+    sets->close();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnUiObjectFreeJob::purgeAttachments(KvDbObject* object, JnUiObjectIdList& graph) {
+    if (object == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (QelDbGeo::cast(object) == nullptr && !qeldisplay::takesDispPropsOverrides(object)) return Korv::eOk;
+    // Overrides of system representations: their properties go over to the replacement, unless
+    // the object has its own for it already, and the system ones are removed.
+    std::vector<KvDbObjectId> systemReps;
+    const int count = qeldisplay::numDispPropsOverrides(object);
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<QelDbDispPropsOverride> record = qeldisplay::dispPropsOverrideAt(object, i);
+        if (record == nullptr) continue;
+        KvDbObject* rep = nullptr;
+        if (kvdbOpenObject(rep, record->dispRepId(), KvDb::kForRead) != Korv::eOk) continue;
+        const bool system = isSystemObject(rep);
+        rep->close();
+        if (system) systemReps.push_back(record->dispRepId());
+    }
+    if (!systemReps.empty()) {
+        if (!object->isWriteEnabled())
+            if (Korv::ErrorStatus es = object->upgradeOpen(); es != Korv::eOk) return es;
+        for (KvDbObjectId systemRep : systemReps) {
+            const auto found = displayRepMap.find(systemRep);
+            KvDbObjectId props, existing;
+            if (found != displayRepMap.end() && !found->second.isNull() &&
+                qeldisplay::getOverride(object, found->second, existing) != Korv::eOk &&
+                qeldisplay::getOverride(object, systemRep, props) == Korv::eOk) {
+                QelDbDispProps* values = nullptr;
+                if (kvdbOpenObject(values, props, KvDb::kForRead) == Korv::eOk) {
+                    (void)qeldisplay::setOverride(object, found->second, *values);
+                    values->close();
+                }
+            }
+            (void)qeldisplay::removeOverride(object, systemRep);
+        }
+    }
+    const KvDbObjectId extension = object->extensionDictionary();
+    if (extension.isNull()) return Korv::eOk;
+    KvDbDictionary* dictionary = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(dictionary, extension, KvDb::kForRead);
+    if (es != Korv::eOk) return es;
+    (void)collectDictionaryEntries(dictionary, graph, false);
+    dictionary->close();
+    return Korv::eOk;
+}

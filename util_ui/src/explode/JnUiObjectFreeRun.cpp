@@ -1,0 +1,275 @@
+/// \file The object-free copy's run: the working drawing prepared inside one undo group, copied
+/// and put back; the copy cleaned of the system and written as a drawing file.
+#include <cwctype>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaUtilUi/JnUiObjectFreeJob.h"
+#include "ZevaUtilUi/ZevaUiConversionJob.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdInput.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvcore/KvEdXref.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/resbuf.h"
+#include "qelbase/QelAppServices.h"
+#include "qelbase/QelResMgr.h"
+
+namespace {
+
+// Sends a host command quietly: "CMDECHO" is 0 for the command and has its value again after.
+void objectFreeCommand(const wchar_t* name, const wchar_t* option = nullptr) {
+    resbuf echo{};
+    const bool hadEcho = kvedGetVar(L"CMDECHO", &echo) == RTNORM;
+    resbuf off{};
+    off.restype = RTSHORT;
+    off.resval.rint = 0;
+    (void)kvedSetVar(L"CMDECHO", &off);
+    resbuf* tokens = option != nullptr ? kvutBuildList(RTSTR, name, RTSTR, option, 0) : kvutBuildList(RTSTR, name, 0);
+    (void)kvedCommandS(tokens);
+    kvutRelRb(tokens);
+    if (hadEcho) (void)kvedSetVar(L"CMDECHO", &echo);
+}
+
+void objectFreeErase(KvDbObjectId id) {
+    if (id.isNull() || !id.isValid()) return;
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, id, KvDb::kForWrite) != Korv::eOk) return;
+    (void)object->erase();
+    object->close();
+}
+
+// Erases the records of a symbol table that come from or depend on an external reference.
+void objectFreeEraseDependent(KvDbDatabase* db, KvDbObjectId tableId) {
+    KvDbSymbolTable* table = nullptr;
+    if (kvdbOpenObject(table, tableId, KvDb::kForRead) != Korv::eOk) return;
+    std::vector<KvDbObjectId> dependent;
+    KvDbSymbolTableIterator* it = nullptr;
+    if (table->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) {
+            KvDbSymbolTableRecord* record = nullptr;
+            if (it->getRecord(record, KvDb::kForRead) != Korv::eOk) continue;
+            bool external = record->isDependent();
+            if (auto* block = KvDbBlockTableRecord::cast(record)) external = external || block->isFromExternalReference();
+            if (external) dependent.push_back(record->objectId());
+            record->close();
+        }
+        delete it;
+    }
+    table->close();
+    (void)db;
+    for (KvDbObjectId id : dependent) objectFreeErase(id);
+}
+
+// Erases the references of model space whose block is gone.
+void objectFreeEraseDanglingReferences(KvDbDatabase* db) {
+    KvDbBlockTableRecord* space = nullptr;
+    if (kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return;
+    std::vector<KvDbObjectId> dangling;
+    KvDbBlockTableRecordIterator* it = nullptr;
+    if (space->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) {
+            KvDbEntity* entity = nullptr;
+            if (it->getEntity(entity, KvDb::kForRead) != Korv::eOk) continue;
+            if (auto* reference = KvDbBlockReference::cast(entity)) {
+                const KvDbObjectId block = reference->blockTableRecord();
+                if (block.isNull() || !block.isValid() || block.isErased()) dangling.push_back(entity->objectId());
+            }
+            entity->close();
+        }
+        delete it;
+    }
+    space->close();
+    for (KvDbObjectId id : dangling) objectFreeErase(id);
+}
+
+} // namespace
+
+Korv::ErrorStatus JnUiObjectFreeJob::copyDatabase(KvDbDatabase* source, KvDbDatabase*& copy) {
+    copy = nullptr;
+    if (source == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    // The host's whole-drawing copy carries the header, the layouts with their tab order, model
+    // space, the viewports and their visual styles in one step.
+    Korv::ErrorStatus es = Korv::eOk;
+    try {
+        es = source->wblock(copy);
+    } catch (const std::exception&) {
+        es = static_cast<Korv::ErrorStatus>(123);
+    }
+    if (es != Korv::eOk) return es;
+    if (copy == nullptr) return static_cast<Korv::ErrorStatus>(320);
+    objectFreeEraseDependent(copy, copy->blockTableId());
+    objectFreeEraseDanglingReferences(copy);
+    for (KvDbObjectId table : {copy->textStyleTableId(), copy->linetypeTableId(), copy->regAppTableId(),
+                               copy->dimStyleTableId(), copy->layerTableId()})
+        objectFreeEraseDependent(copy, table);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnUiObjectFreeJob::saveDatabase(KvDbDatabase* db) {
+    if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    try {
+        return QelAppServices::saveDrawing(db, settings.fileName.GetString());
+    } catch (const std::exception&) {
+        return static_cast<Korv::ErrorStatus>(123);
+    }
+}
+
+Korv::ErrorStatus JnUiObjectFreeJob::purgeRegisteredApplication(KvDbDatabase* db) {
+    if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    KvDbRegAppTable* table = nullptr;
+    if (Korv::ErrorStatus es = db->getRegAppTable(table, KvDb::kForRead); es != Korv::eOk) return es;
+    KvDbObjectIdArray ids;
+    KvDbSymbolTableIterator* it = nullptr;
+    if (table->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) {
+            KvDbSymbolTableRecord* record = nullptr;
+            if (it->getRecord(record, KvDb::kForRead) != Korv::eOk) continue;
+            std::wstring name = record->name();
+            for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
+            if (name == L"ZINTARELXDATA") ids.append(record->objectId());
+            record->close();
+        }
+        delete it;
+    }
+    table->close();
+    Korv::ErrorStatus es = db->purge(ids);
+    for (int i = 0; es == Korv::eOk && i < ids.length(); ++i) {
+        KvDbObject* record = nullptr;
+        if ((es = kvdbOpenObject(record, ids[i], KvDb::kForWrite)) != Korv::eOk) break;
+        es = record->erase();
+        record->close();
+    }
+    return es;
+}
+
+Korv::ErrorStatus JnUiObjectFreeJob::createSideCopy(KvDbDatabase*& side) {
+    side = nullptr;
+    KvDbDatabase* current = kvdbHostApplicationServices()->workingDatabase();
+    if (current == nullptr) return static_cast<Korv::ErrorStatus>(124);
+    ZevaUiConversionJob lister(3);
+    lister.settings = settings;
+    KvApDocManager* documents = kvDocManager();
+    KvApDocument* document = documents->curDocument();
+    if (document != nullptr)
+        if (Korv::ErrorStatus es = documents->lockDocument(document); es != Korv::eOk) return es;
+
+    KvDbObjectId roofWindowBlock;
+    if (ZevaIfDormex* roof = queryIfDormex()) roofWindowBlock = roof->getRoofWindowBlockId(nullptr);
+
+    // Whatever happens once the group has begun, it is ended and undone, so the working drawing
+    // keeps no bound reference, erased object or area block of the run; undo recording and the
+    // document lock come back as well.
+    // Drawing the area objects may give the drawing its default display system; undo takes its
+    // objects back, the name of the current configuration is put back here.
+    struct Restore {
+        KvDbDatabase* current;
+        KvApDocument* document;
+        bool groupOpen = false;
+        bool groupMade = false;
+        bool hadConfiguration = false;
+        std::wstring configuration;
+        ~Restore() {
+            if (groupOpen) objectFreeCommand(L"_.UNDO", L"_END");
+            current->disableUndoRecording(false);
+            if (groupMade) objectFreeCommand(L"_.U");
+            if (hadConfiguration) (void)current->setHeaderVar(L"QELDISPREPCONFIG", configuration.c_str());
+            if (document != nullptr) (void)kvDocManager()->unlockDocument(document);
+        }
+    } restore{current, document};
+    restore.hadConfiguration = current->getHeaderVar(L"QELDISPREPCONFIG", restore.configuration) == Korv::eOk;
+
+    current->disableUndoRecording(true);
+    Korv::ErrorStatus es = Korv::eOk;
+    try {
+        std::vector<KvDbObjectId> ids;
+        std::vector<std::wstring> names;
+        if (settings.includeXRefs)
+            if ((es = lister.collectBlocks(ids, names, current, 2)) != Korv::eOk) return es;
+        current->disableUndoRecording(false);
+        objectFreeCommand(L"_.UNDO", L"_BEGIN");
+        restore.groupOpen = restore.groupMade = true;
+        objectFreeErase(roofWindowBlock);
+        if (settings.includeXRefs)
+            for (const std::wstring& name : names) {
+                es = kvedXrefBind(name.c_str(), settings.insertXRefs, true);
+                if (es == static_cast<Korv::ErrorStatus>(3)) es = Korv::eOk;
+                if (es != Korv::eOk) break;
+            }
+        if (es == Korv::eOk) (void)convertAreaObjects(current);
+        objectFreeCommand(L"_.UNDO", L"_END");
+        restore.groupOpen = false;
+        if (es != Korv::eOk) return es;
+        current->disableUndoRecording(true);
+        es = copyDatabase(current, side);
+    } catch (const std::exception&) {
+        es = static_cast<Korv::ErrorStatus>(123);
+    }
+    return es;
+}
+
+Korv::ErrorStatus JnUiObjectFreeJob::run() {
+    removedCount = 0;
+    KvDbDatabase* current = kvdbHostApplicationServices()->workingDatabase();
+    if (current == nullptr) return static_cast<Korv::ErrorStatus>(124);
+    const bool undoWas = current->undoRecording();
+
+    KvDbDatabase* made = nullptr;
+    Korv::ErrorStatus es = createSideCopy(made);
+    std::unique_ptr<KvDbDatabase> side(made);
+    current->setUndoRecording(undoWas);
+    if (es != Korv::eOk) return es;
+    if (side == nullptr) return static_cast<Korv::ErrorStatus>(320);
+
+    // The side copy is the working drawing while it is cleaned (the system's objects explode
+    // against the working drawing's styles), the current drawing again afterwards in any case.
+    struct WorkingScope {
+        KvDbDatabase* current;
+        ~WorkingScope() { kvdbHostApplicationServices()->setWorkingDatabase(current); }
+    } working{current};
+    try {
+        kvdbHostApplicationServices()->setWorkingDatabase(side.get());
+        (void)showAreaObjectBlocks(side.get());
+        (void)assignAreaBlockLayers(side.get());
+        (void)convertDisplayRepresentations(side.get());
+        if ((es = purgeSystemEntities(side.get())) != Korv::eOk) return es;
+        if ((es = purgeNamedObjects(side.get())) != Korv::eOk) return es;
+        (void)purgeRegisteredApplication(side.get());
+
+        KvDbDatabase* built = nullptr;
+        es = copyDatabase(side.get(), built);
+        std::unique_ptr<KvDbDatabase> output(built);
+        kvdbHostApplicationServices()->setWorkingDatabase(current);
+        side.reset();
+        // A copy that failed would be saved empty and reported as written.
+        if (es != Korv::eOk) return es;
+        (void)purgeNamedObjects(output.get());
+        if ((es = saveDatabase(output.get())) != Korv::eOk) return es;
+        output.reset();
+
+        // Written a second time from what the file reads back as, as a host without the system
+        // would see it.
+        KvDbDatabase* read = nullptr;
+        bool reject = false;
+        if (QelAppServices::readDrawing(settings.fileName.GetString(), read, reject, 32)) {
+            std::unique_ptr<KvDbDatabase> reread(read);
+            (void)reread->closeInput();
+            es = saveDatabase(reread.get());
+        }
+    } catch (const std::exception&) {
+        es = static_cast<Korv::ErrorStatus>(123);
+    }
+    if (es == Korv::eOk) {
+        CString done;
+        done.Format(QelResMgr::getString(L"ZevaBaseUi", 10593).c_str(), static_cast<int>(removedCount));
+        kvutPrintf(L"\n%s", done.GetString());
+    }
+    return es;
+}

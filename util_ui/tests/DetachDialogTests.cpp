@@ -1,0 +1,198 @@
+// The detail detach dialog: its scale texts, the detail name and its default, and the checks and
+// results of OK.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UtilUiDrawingTest.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaUtilDb/ZevaDbDetailMarker.h"
+#include "ZevaUtilUi/JnUiDetach2dDlg.h"
+#include "ZevaUtilUi/QzUiDetachManager.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbEntity.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelbase/QelResMgr.h"
+#include "testkit/ModelSpace.h"
+
+namespace {
+
+using Dd = JnUiDetach2dDlg;
+
+std::wstring detachTestText(unsigned id) { return QelResMgr::getString(L"ZevaUtilUi", id); }
+
+TEST(DetachDialog, ScaleTextsAreTwoWholeNumbersWithAColon) {
+    const struct {
+        const wchar_t* text;
+        bool valid;
+        double value;
+    } cases[] = {
+        {L"1:10", true, 0.1},  {L"1: 10", true, 0.1}, {L" 1:10 ", true, 0.1}, {L"1:0", true, 1.0},
+        {L"1 :10", false, 0},  {L"1:10m", false, 0},  {L"1.5:10", false, 0},  {L"1:10.5", false, 0},
+        {L"0:10", false, 0},   {L"", false, 0},       {L"10", false, 0},
+    };
+    for (const auto& c : cases) {
+        double value = -1;
+        EXPECT_EQ(Dd::parseScale(CString(c.text), value), c.valid) << kv::toUtf8(c.text);
+        if (c.valid) {
+            EXPECT_DOUBLE_EQ(value, c.value) << kv::toUtf8(c.text);
+        }
+    }
+}
+
+TEST(DetachDialog, ANameNeedsACharacterAndNoneABlockNameCannotHold) {
+    const struct {
+        const wchar_t* text;
+        unsigned problem;
+    } cases[] = {
+        {L"Detail 01", 0}, {L"Detail 01 ", 0}, {L"A|B", 10440}, {L"a:b", 10440}, {L"x?", 10440},
+        {L"   ", 4005},    {L"", 4005},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Dd::checkName(CString(c.text)), c.problem) << kv::toUtf8(c.text);
+}
+
+class DetachDialogTest : public utilui_testing::UtilUiDrawingTest {
+protected:
+    void addMarker(const std::wstring& label) {
+        auto* marker = new ZevaDbDetailMarker;
+        ASSERT_EQ(marker->addVertexAt(0, KvGePoint2d(0, 0)), Korv::eOk);
+        ASSERT_EQ(marker->addVertexAt(1, KvGePoint2d(1, 0)), Korv::eOk);
+        ASSERT_EQ(marker->addVertexAt(2, KvGePoint2d(1, 1)), Korv::eOk);
+        marker->setClosed(true);
+        marker->setLabel(CString(label.c_str()));
+        testkit::addEntity(db, marker);
+    }
+    void addBlock(const std::wstring& name) {
+        KvDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KvDb::kForWrite), Korv::eOk);
+        auto* record = new KvDbBlockTableRecord;
+        ASSERT_EQ(record->setName(name.c_str()), Korv::eOk);
+        ASSERT_EQ(table->add(record), Korv::eOk);
+        record->close();
+        table->close();
+    }
+    // Collects the message boxes' texts, answering each with OK.
+    void collectBoxes(std::vector<std::wstring>& texts, int count) {
+        for (int i = 0; i < count; ++i)
+            ui().expectMessageBox([&texts](const kvui::MessageBoxRequest& r) {
+                texts.push_back(r.text);
+                return IDOK;
+            });
+    }
+};
+
+TEST_F(DetachDialogTest, TheDefaultNameSkipsMarkerLabelsAndBlockNames) {
+    const std::wstring base = detachTestText(5007);
+    EXPECT_EQ(std::wstring(Dd::defaultDetailName(db).GetString()), base + L" 01");
+    addMarker(base + L" 01");
+    addMarker(base + L" 02");
+    addBlock(base + L" 03");
+    addMarker(L"x" + base + L" 04");
+    EXPECT_EQ(std::wstring(Dd::defaultDetailName(db).GetString()), base + L" 04");
+    for (int n = 4; n <= 9; ++n) addBlock(base + L" 0" + std::to_wstring(n));
+    EXPECT_EQ(std::wstring(Dd::defaultDetailName(db).GetString()), base + L" 10") << "not 010";
+}
+
+TEST_F(DetachDialogTest, OkChecksTheScalesAndTheTargetAndGivesTheFactor) {
+    std::vector<std::wstring> boxes;
+    collectBoxes(boxes, 2);
+    Dd dialog;
+    ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+        EXPECT_EQ(d.text(Dd::kName), detachTestText(5007) + L" 01");
+        EXPECT_EQ(d.text(Dd::kFactor), L"10.00") << "1:10 over 1:100";
+        EXPECT_FALSE(IsWindowEnabled(d.control(Dd::kTargetScale))) << "scaling is off";
+        EXPECT_FALSE(IsWindowEnabled(d.control(Dd::kIncludeXRefs))) << "no external reference";
+        d.click(Dd::kScaleDetail);
+        EXPECT_TRUE(IsWindowEnabled(d.control(Dd::kTargetScale)));
+        d.setText(Dd::kTargetScale, L"1 :10");
+        d.ok();  // refused: 4003
+        d.setText(Dd::kTargetScale, L"1:1");
+        d.click(Dd::kInsertTemplate);
+        d.ok();  // refused: the template is missing, 4006
+        d.click(Dd::kInsertBlock);
+        d.ok();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], detachTestText(4003));
+    EXPECT_EQ(boxes[1], detachTestText(4006));
+    dialog.collectResults();
+    EXPECT_EQ(dialog.mInsertIn, 0);
+    EXPECT_TRUE(dialog.mScaleDetail);
+    EXPECT_DOUBLE_EQ(dialog.mScaleFactor, 100.0) << "1:1 over 1:100";
+    EXPECT_EQ(std::wstring(dialog.mLabel.GetString()), detachTestText(5007) + L" 01");
+    EXPECT_TRUE(dialog.mBold) << "the default format is bold";
+    EXPECT_FALSE(dialog.mItalic);
+    QzRegistry_ reg(L"D2Utilities\\Detach2D", KvDb::kForRead, L"", false);
+    CString target;
+    EXPECT_TRUE(reg.getString(L"Insertion Scale Target", target));
+    EXPECT_EQ(std::wstring(target.GetString()), L"1:1");
+    bool include = true;
+    EXPECT_TRUE(reg.getBool(L"Include XRefs", include, L"1"));
+    EXPECT_FALSE(include);
+}
+
+TEST_F(DetachDialogTest, WithoutScalingTheFactorIsOne) {
+    Dd dialog;
+    ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+        EXPECT_EQ(d.checked(Dd::kScaleDetail), 0) << "scaling is off by default";
+        EXPECT_EQ(d.text(Dd::kFactor), L"10.00");
+        d.ok();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    dialog.collectResults();
+    EXPECT_FALSE(dialog.mScaleDetail);
+    EXPECT_DOUBLE_EQ(dialog.mScaleFactor, 1.0);
+}
+
+TEST_F(DetachDialogTest, ANameOfBlanksOrABarKeepsTheDialogOpen) {
+    std::vector<std::wstring> boxes;
+    collectBoxes(boxes, 2);
+    Dd dialog;
+    ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+        d.setText(Dd::kName, L"   ");
+        d.ok();
+        d.setText(Dd::kName, L"A|B");
+        d.ok();
+        d.cancel();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], detachTestText(4005));
+    EXPECT_EQ(boxes[1], QelResMgr::getString(L"ZevaBaseUi", 10440));
+}
+
+} // namespace
+
+namespace {
+
+// The detach manager keeps its values from run to run; a run changes only what it sets.
+TEST(DetachManager, KeepsTheLabelTheFlatBasePointAndTheTranslationInXY) {
+    QzUiDetachManager* manager = QzUiDetachManager::instance();
+    ASSERT_EQ(manager, QzUiDetachManager::instance());
+    EXPECT_EQ(std::wstring(manager->getLabel().GetString()), L"Detail");
+    manager->setLabel(L"");
+    EXPECT_EQ(std::wstring(manager->getLabel().GetString()), L"Detail") << "an empty label changes nothing";
+    manager->setLabel(L"D 01");
+    EXPECT_EQ(std::wstring(manager->getLabel().GetString()), L"D 01");
+    manager->setBasePoint(KvGePoint3d(1, 2, 3));
+    EXPECT_TRUE(manager->basePoint.isEqualTo(KvGePoint3d(1, 2, 0)));
+    manager->setTranslation(KvGePoint3d::kOrigin, KvGePoint3d(5, 7, 3));
+    KvGePoint3d moved = KvGePoint3d::kOrigin;
+    moved.transformBy(manager->transform);
+    EXPECT_TRUE(moved.isEqualTo(KvGePoint3d(-5, -7, 0)));
+    manager->clearEntities();
+    EXPECT_TRUE(manager->entities.empty());
+    manager->entities.emplace(KvDbObjectId(), new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    manager->clearEntities();
+    EXPECT_TRUE(manager->entities.empty());
+    KvGePlane plane;
+    QelDispRepManager::setCurrentViewDirection(KvGeVector3d(0, -2, 0));
+    EXPECT_EQ(manager->computeViewPlane(plane), Korv::eOk);
+    EXPECT_TRUE(plane.normal().isEqualTo(KvGeVector3d(0, -1, 0)));
+    QelDispRepManager::setCurrentViewDirection(KvGeVector3d::kZAxis);
+}
+
+} // namespace

@@ -1,0 +1,499 @@
+// The object-free copy: a drawing file without any object or data of the system, written from the
+// current drawing, which stays as it was.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbVB.h"
+#include "ZevaUtilDb/ZevaDbSymLine.h"
+#include "ZevaUtilDb/ZevaDbSymLineStyle.h"
+#include "qelbase/QelResMgr.h"
+#include "qelbase/QelRmCString.h"
+#include "ZevaUtilUi/JnUiObjectFreeJob.h"
+#include "kvbase/strings.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbProxy.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXrecord.h"
+#include "kvdb/resbuf.h"
+#include "kvdump/KvDump.h"
+#include "kvge/KvGePoint2d.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "testkit/HostFixture.h"
+#include "testkit/ModelSpace.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+class ObjectFreeCopyTest : public testkit::HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        ASSERT_TRUE(loadModule(L"ZevaUtilUi"));
+        ASSERT_TRUE(loadModule(L"ZevaQuantitiesDb"));
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
+        db = kvdbHostApplicationServices()->workingDatabase();
+        ASSERT_NE(db, nullptr);
+        ASSERT_EQ(db->setInsunits(4), Korv::eOk) << "a millimetre drawing";
+        QelDispRepManager::setCurrentViewDirection(KvGeVector3d::kZAxis);
+        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+        job.settings.mode = 4;
+        job.settings.fileName = CString(dir.file("plan.dwg").c_str());
+    }
+
+    KvDbObjectId addRoom(double x, double y, double w, double h) {
+        KvArray<KvGePoint2d> points;
+        for (const KvGePoint2d& p : {KvGePoint2d(x, y), KvGePoint2d(x + w, y), KvGePoint2d(x + w, y + h),
+                                     KvGePoint2d(x, y + h)})
+            points.append(p);
+        QelGeProfile profile;
+        EXPECT_EQ(profile.appendRing(QelGeRing(points)), Korv::eOk);
+        auto* room = new ZevaDbAreaRoom;
+        room->setProfile(profile);
+        return testkit::addEntity(db, room);
+    }
+    KvDbObjectId addSymLine(double x, double y) {
+        JnDbSymLineStyleData style;
+        style.mName = L"Dash";
+        KvDbLine dash(KvGePoint3d(0, 0, 0), KvGePoint3d(50, 0, 0));
+        style.addPattern(&dash);
+        style.setPatBaseLine(KvGePoint3d(0, 0, 0), KvGePoint3d(100, 0, 0));
+        KvDbObjectId styleId;
+        EXPECT_TRUE(JnDbSymLineStyleManager::instance()->createStyle(style, styleId));
+        auto* symbol = new ZevaDbSymLine;
+        symbol->setStyle(QelRmCString(L"Dash"));
+        EXPECT_EQ(symbol->addVertexAt(0, KvGePoint2d(x, y)), Korv::eOk);
+        EXPECT_EQ(symbol->addVertexAt(1, KvGePoint2d(x + 1000, y)), Korv::eOk);
+        return testkit::addEntity(db, symbol);
+    }
+    void addBlock(const wchar_t* name) {
+        KvDbBlockTable* table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KvDb::kForWrite), Korv::eOk);
+        auto* record = new KvDbBlockTableRecord;
+        ASSERT_EQ(record->setName(name), Korv::eOk);
+        ASSERT_EQ(table->add(record), Korv::eOk);
+        record->close();
+        table->close();
+    }
+
+    // The drawing's dump without the handle seed, which moves on with every object made, undone
+    // or not.
+    static std::wstring dumpOf(KvDbDatabase* in) {
+        std::wstring dump = kvdump::dumpDatabase(in);
+        const size_t at = dump.find(L" handseed=");
+        if (at != std::wstring::npos) dump.erase(at, dump.find(L' ', at + 1) - at);
+        return dump;
+    }
+    // Reads the written file into a side drawing.
+    std::unique_ptr<KvDbDatabase> readBack() {
+        auto read = std::make_unique<KvDbDatabase>(false, true);
+        EXPECT_EQ(read->readDwgFile(job.settings.fileName.GetString()), Korv::eOk);
+        (void)read->closeInput();
+        return read;
+    }
+    // Every entity of the block of that name.
+    static std::vector<KvDbEntity*> openEntities(KvDbDatabase* in, KvDbObjectId blockId) {
+        std::vector<KvDbEntity*> out;
+        KvDbBlockTableRecord* block = nullptr;
+        EXPECT_EQ(kvdbOpenObject(block, blockId, KvDb::kForRead), Korv::eOk);
+        if (block == nullptr) return out;
+        KvDbBlockTableRecordIterator* it = nullptr;
+        EXPECT_EQ(block->newIterator(it), Korv::eOk);
+        for (; !it->done(); it->step()) {
+            KvDbEntity* entity = nullptr;
+            if (it->getEntity(entity, KvDb::kForRead) == Korv::eOk) out.push_back(entity);
+        }
+        delete it;
+        block->close();
+        return out;
+    }
+    static void closeAll(std::vector<KvDbEntity*>& entities) {
+        for (KvDbEntity* e : entities) e->close();
+        entities.clear();
+    }
+    static KvDbObjectId blockNamed(KvDbDatabase* in, const wchar_t* name) {
+        KvDbBlockTable* table = nullptr;
+        EXPECT_EQ(in->getBlockTable(table, KvDb::kForRead), Korv::eOk);
+        KvDbObjectId id;
+        if (table->has(name)) {
+            EXPECT_EQ(table->getAt(name, id), Korv::eOk);
+        }
+        table->close();
+        return id;
+    }
+    // Every object a drawing holds that its blocks and dictionaries reach.
+    static void visitAll(KvDbDatabase* in, const std::function<void(const KvDbObject*)>& visit) {
+        std::function<void(KvDbObjectId)> dictionary = [&](KvDbObjectId id) {
+            KvDbDictionary* d = nullptr;
+            if (kvdbOpenObject(d, id, KvDb::kForRead) != Korv::eOk) return;
+            visit(d);
+            std::vector<KvDbObjectId> entries;
+            KvDbDictionaryIterator* it = d->newIterator();
+            for (; !it->done(); it->next()) entries.push_back(it->objectId());
+            delete it;
+            d->close();
+            for (KvDbObjectId entry : entries) {
+                KvDbObject* o = nullptr;
+                if (kvdbOpenObject(o, entry, KvDb::kForRead) != Korv::eOk) continue;
+                const bool sub = KvDbDictionary::cast(o) != nullptr;
+                if (!sub) visit(o);
+                o->close();
+                if (sub) dictionary(entry);
+            }
+        };
+        dictionary(in->namedObjectsDictionaryId());
+        KvDbBlockTable* table = nullptr;
+        ASSERT_EQ(in->getBlockTable(table, KvDb::kForRead), Korv::eOk);
+        std::vector<KvDbObjectId> blocks;
+        KvDbSymbolTableIterator* it = nullptr;
+        ASSERT_EQ(table->newIterator(it), Korv::eOk);
+        for (; !it->done(); it->step()) {
+            KvDbObjectId id;
+            if (it->getRecordId(id) == Korv::eOk) blocks.push_back(id);
+        }
+        delete it;
+        table->close();
+        for (KvDbObjectId block : blocks) {
+            std::vector<KvDbEntity*> entities = openEntities(in, block);
+            for (KvDbEntity* e : entities) {
+                visit(e);
+                if (!e->extensionDictionary().isNull()) dictionary(e->extensionDictionary());
+            }
+            closeAll(entities);
+        }
+    }
+
+    testkit::TempDir dir{"objectfree"};
+    KvDbDatabase* db = nullptr;
+    JnUiObjectFreeJob job;
+};
+
+TEST_F(ObjectFreeCopyTest, TheFileHoldsPlainReplacementsAndNoObjectOrDataOfTheSystem) {
+    addRoom(0, 0, 4000, 5000);
+    addSymLine(10, 20);
+    testkit::addEntity(db, new ZevaDbVB(KvGePoint3d(0, 6000, 0), KvGePoint3d(3000, 6000, 0)));
+    const std::wstring before = dumpOf(db);
+
+    const Korv::ErrorStatus es = job.run();
+    ASSERT_EQ(es, Korv::eOk);
+    EXPECT_EQ(job.removedCount, 3u);
+    CString removed;
+    removed.Format(QelResMgr::getString(L"ZevaBaseUi", 10593).c_str(), 3);
+    EXPECT_NE(transcript().find(removed.GetString()), std::wstring::npos) << kv::toUtf8(transcript());
+    EXPECT_EQ(dumpOf(db), before) << "the current drawing is as it was";
+
+    std::unique_ptr<KvDbDatabase> out = readBack();
+    int systemObjects = 0, proxies = 0, systemXdata = 0;
+    visitAll(out.get(), [&](const KvDbObject* o) {
+        if (JnUiObjectFreeJob::isSystemObject(o)) ++systemObjects;
+        if (KvDbProxyEntity::cast(o) != nullptr || KvDbProxyObject::cast(o) != nullptr) ++proxies;
+        if (resbuf* x = o->xData(L"ZintarelXData")) {
+            ++systemXdata;
+            kvutRelRb(x);
+        }
+    });
+    EXPECT_EQ(systemObjects, 0);
+    EXPECT_EQ(proxies, 0);
+    EXPECT_EQ(systemXdata, 0);
+
+    // The room: a block of its contour with one visible reference.
+    const KvDbObjectId roomBlock = blockNamed(out.get(), L"ZevaDbAreaRoom001");
+    ASSERT_FALSE(roomBlock.isNull());
+    {
+        KvDbBlockTableRecord* block = nullptr;
+        ASSERT_EQ(kvdbOpenObject(block, roomBlock, KvDb::kForRead), Korv::eOk);
+        KvDbObjectIdArray references;
+        EXPECT_EQ(block->getBlockReferenceIds(references), Korv::eOk);
+        block->close();
+        ASSERT_EQ(references.length(), 1);
+        KvDbEntity* reference = nullptr;
+        ASSERT_EQ(kvdbOpenObject(reference, references[0], KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(reference->visibility(), 0);
+        reference->close();
+        std::vector<KvDbEntity*> parts = openEntities(out.get(), roomBlock);
+        int contours = 0;
+        for (KvDbEntity* e : parts) {
+            double area = 0;
+            if (auto* p = KvDbPolyline::cast(e); p != nullptr && p->isClosed() && p->getArea(area) == Korv::eOk &&
+                                                 std::fabs(area - 20'000'000.0) < 1e-3)
+                ++contours;
+        }
+        closeAll(parts);
+        EXPECT_EQ(contours, 1) << "the room's contour";
+    }
+
+    // The symbol line: its parts moved to the origin in a numbered block, referenced at its start.
+    const KvDbObjectId symbolBlock = blockNamed(out.get(), L"SymLine001");
+    ASSERT_FALSE(symbolBlock.isNull());
+    {
+        std::vector<KvDbEntity*> parts = openEntities(out.get(), symbolBlock);
+        ASSERT_FALSE(parts.empty());
+        KvDbExtents extents;
+        for (KvDbEntity* e : parts) {
+            KvDbExtents one;
+            if (kvdbGetGeomExtents(e, one) == Korv::eOk) extents.addExt(one);
+        }
+        closeAll(parts);
+        EXPECT_NEAR(extents.minPoint().x, 0.0, 1e-6);
+        EXPECT_LT(extents.maxPoint().x, 1000.0 + 1e-6);
+    }
+    int lines = 0, symbolReferences = 0;
+    std::vector<KvDbEntity*> model = openEntities(out.get(), out->modelSpaceId());
+    for (KvDbEntity* e : model) {
+        if (auto* line = KvDbLine::cast(e); line != nullptr && line->isA() == KvDbLine::desc()) {
+            ++lines;
+            EXPECT_TRUE(line->startPoint().isEqualTo(KvGePoint3d(0, 6000, 0)));
+            EXPECT_TRUE(line->endPoint().isEqualTo(KvGePoint3d(3000, 6000, 0)));
+        }
+        if (auto* reference = KvDbBlockReference::cast(e); reference != nullptr &&
+                                                         reference->blockTableRecord() == blockNamed(out.get(), L"SymLine001")) {
+            ++symbolReferences;
+            EXPECT_TRUE(reference->position().isEqualTo(KvGePoint3d(10, 20, 0)));
+        }
+    }
+    closeAll(model);
+    EXPECT_EQ(lines, 1) << "the virtual boundary is one line";
+    EXPECT_EQ(symbolReferences, 1);
+}
+
+TEST_F(ObjectFreeCopyTest, AnExistingNumberIsSkippedAndTheHatchingSwitchesStay) {
+    addBlock(L"ZevaDbAreaRoom001");
+    addRoom(0, 0, 4000, 5000);
+    const std::wstring before = dumpOf(db);
+    ASSERT_EQ(job.run(), Korv::eOk);
+    EXPECT_EQ(dumpOf(db), before);
+    std::unique_ptr<KvDbDatabase> out = readBack();
+    const KvDbObjectId second = blockNamed(out.get(), L"ZevaDbAreaRoom002");
+    ASSERT_FALSE(second.isNull());
+    std::vector<KvDbEntity*> parts = openEntities(out.get(), second);
+    EXPECT_FALSE(parts.empty());
+    closeAll(parts);
+}
+
+} // namespace
+
+namespace {
+
+// A failing step stops the run with its status: no file, and the current drawing as it was (the
+// copy once went on from a failed drawing copy and wrote an empty file as written).
+TEST_F(ObjectFreeCopyTest, AFailingStepWritesNoFileAndLeavesTheDrawingAsItWas) {
+    addRoom(0, 0, 4000, 5000);
+    const std::wstring before = dumpOf(db);
+    const char* kept = std::getenv("TMPDIR");
+    const std::string keptTmp = kept != nullptr ? kept : "";
+    const struct {
+        const char* why;
+        std::string tmpDir;  // where the drawing copies go through; empty: as it is
+        std::wstring target; // the file; empty: the fixture's
+    } cases[] = {
+        {"the drawing copy fails", dir.native("missing"), L""},
+        {"the target folder is missing", "", dir.file("missing/plan.dwg")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        JnUiObjectFreeJob failing;
+        failing.settings.mode = 4;
+        failing.settings.fileName = CString((c.target.empty() ? dir.file("plan.dwg") : c.target).c_str());
+        if (!c.tmpDir.empty()) setenv("TMPDIR", c.tmpDir.c_str(), 1);
+        const Korv::ErrorStatus es = failing.run();
+        if (kept != nullptr)
+            setenv("TMPDIR", keptTmp.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        EXPECT_NE(es, Korv::eOk);
+        struct stat info {};
+        EXPECT_NE(stat(kv::toUtf8(failing.settings.fileName.GetString()).c_str(), &info), 0) << "no file";
+        EXPECT_NE(stat(dir.native("plan.dwg").c_str(), &info), 0);
+        EXPECT_EQ(dumpOf(db), before);
+        EXPECT_TRUE(db->undoRecording());
+        EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), db);
+    }
+}
+
+// The removal on a drawing of its own: proxies of system classes go and are counted, host
+// objects lose only the system's data, the system's xrecords and dictionaries go while the
+// display framework's dictionaries stay whole.
+TEST_F(ObjectFreeCopyTest, TheRemovalTakesTheSystemsObjectsAndDataAndLeavesTheHosts) {
+    auto* proxy = new KvDbProxyEntity;
+    proxy->proxyData().className = L"ZevaDbRoofWindow";
+    proxy->proxyData().isEntity = true;
+    testkit::addEntity(db, proxy);
+    auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1000, 0, 0));
+    resbuf* data = kvutBuildList(1001, L"ZintarelXData", 1000, L"Key", 1070, 3, 0);
+    ASSERT_EQ(line->setXData(data), Korv::eOk);
+    kvutRelRb(data);
+    const KvDbObjectId lineId = testkit::addEntity(db, line);
+    {
+        KvDbDictionary* root = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(root, KvDb::kForWrite), Korv::eOk);
+        auto* note = new KvDbXrecord;
+        ASSERT_EQ(root->setAt(L"HOST_NOTE", note), Korv::eOk);
+        note->close();
+        root->close();
+    }
+    ASSERT_EQ(job.purgeSystemEntities(db), Korv::eOk);
+    ASSERT_EQ(job.purgeNamedObjects(db), Korv::eOk);
+    EXPECT_EQ(job.removedCount, 1u) << "the proxy";
+
+    KvDbEntity* kept = nullptr;
+    ASSERT_EQ(kvdbOpenObject(kept, lineId, KvDb::kForRead), Korv::eOk);
+    resbuf* left = kept->xData(L"ZintarelXData");
+    EXPECT_EQ(left, nullptr) << "the line stays without the system's values";
+    if (left != nullptr) kvutRelRb(left);
+    kept->close();
+    int proxies = 0, systemObjects = 0;
+    visitAll(db, [&](const KvDbObject* o) {
+        if (KvDbProxyEntity::cast(o) != nullptr) ++proxies;
+        if (JnUiObjectFreeJob::isSystemObject(o)) ++systemObjects;
+    });
+    EXPECT_EQ(proxies, 0);
+    EXPECT_EQ(systemObjects, 0);
+    KvDbDictionary* root = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(root, KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(root->has(L"HOST_NOTE")) << "every xrecord outside the display dictionaries goes";
+    EXPECT_TRUE(root->has(L"QEL_DISP_REP_CONFIGURATIONS"));
+    EXPECT_TRUE(root->has(L"QEL_DISP_REP_SETS"));
+    root->close();
+    EXPECT_FALSE(QelDispRepManager::currentConfiguration(db).isNull());
+}
+
+TEST_F(ObjectFreeCopyTest, TwoEntitiesOfALayerShareOneSuffixedCopyOfIt) {
+    KvDbObjectId ids[2];
+    for (KvDbObjectId& id : ids) {
+        id = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    }
+    for (KvDbObjectId id : ids) {
+        KvDbEntity* entity = nullptr;
+        ASSERT_EQ(kvdbOpenObject(entity, id, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(JnUiObjectFreeJob::moveToSuffixLayer(entity), Korv::eOk);
+        EXPECT_EQ(entity->layer(), L"0" + QelResMgr::getString(L"ZevaBaseUi", 10120));
+        entity->close();
+    }
+    KvDbLayerTable* table = nullptr;
+    ASSERT_EQ(db->getLayerTable(table, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(table->numRecords(), 2);
+    table->close();
+}
+
+} // namespace
+
+namespace {
+
+// Each system representation gives way, in every display set that showed it, to a copy of the
+// host representation its class derives from; one without such a host representation (on the
+// framework's common base only, like most of the areas module's) just leaves the sets.
+TEST_F(ObjectFreeCopyTest, SystemRepresentationsGiveWayToHostCopiesInTheSets) {
+    const auto showing = [this] {
+        std::map<KvDbObjectId, std::vector<KvDbObjectId>> sets;
+        KvDbDictionary* root = nullptr;
+        EXPECT_EQ(db->getNamedObjectsDictionary(root, KvDb::kForRead), Korv::eOk);
+        KvDbObject* object = nullptr;
+        EXPECT_EQ(root->getAt(L"QEL_DISP_REP_SETS", object, KvDb::kForRead), Korv::eOk);
+        root->close();
+        auto* dictionary = KvDbDictionary::cast(object);
+        KvDbDictionaryIterator* it = dictionary->newIterator();
+        for (; !it->done(); it->next()) {
+            QelDbDispRepSet* set = nullptr;
+            if (kvdbOpenObject(set, it->objectId(), KvDb::kForRead) != Korv::eOk) continue;
+            sets[it->objectId()] = set->dispReps();
+            set->close();
+        }
+        delete it;
+        dictionary->close();
+        return sets;
+    };
+    const auto before = showing();
+    ASSERT_EQ(job.convertDisplayRepresentations(db), Korv::eOk);
+    ASSERT_FALSE(job.displayRepMap.empty());
+    const auto after = showing();
+    int replaced = 0, dropped = 0;
+    for (const auto& [systemRep, replacement] : job.displayRepMap) {
+        const KvRxClass* host = nullptr;
+        {
+            KvDbObject* rep = nullptr;
+            ASSERT_EQ(kvdbOpenObject(rep, systemRep, KvDb::kForRead), Korv::eOk);
+            EXPECT_TRUE(JnUiObjectFreeJob::isSystemObject(rep));
+            host = rep->isA()->myParent();
+            while (host != nullptr && std::wstring(host->name()).rfind(L"Zeva", 0) == 0) host = host->myParent();
+            rep->close();
+        }
+        if (replacement.isNull()) {
+            // Only the common base or a host class the drawing has no representation of.
+            EXPECT_TRUE(std::wstring(host->name()) == L"QelDbDispRep" ||
+                        QelDispRepManager::getDispRep(db, host).isNull())
+                << kv::toUtf8(host->name());
+            ++dropped;
+        } else {
+            KvDbObject* rep = nullptr;
+            ASSERT_EQ(kvdbOpenObject(rep, replacement, KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(rep->isA(), host);
+            rep->close();
+            ++replaced;
+        }
+        for (const auto& [set, reps] : before) {
+            if (std::find(reps.begin(), reps.end(), systemRep) == reps.end()) continue;
+            const std::vector<KvDbObjectId>& now = after.at(set);
+            EXPECT_EQ(std::count(now.begin(), now.end(), systemRep), 0);
+            if (!replacement.isNull()) {
+                EXPECT_EQ(std::count(now.begin(), now.end(), replacement), 1);
+            }
+        }
+    }
+    EXPECT_GT(replaced, 0);
+    EXPECT_GT(dropped, 0);
+}
+
+} // namespace
+
+namespace {
+
+// An areas service that fails while an area object is drawn.
+class ObjectFreeThrowingAreas : public ZevaIfAreas {
+public:
+    bool getHatching(bool&, bool&, bool&) override { throw std::runtime_error("the hatching switches fail"); }
+};
+
+// An exception in the middle of the preparation once left the undo group open with undo
+// recording off; now the run answers 123 and the group is undone.
+TEST_F(ObjectFreeCopyTest, AnExceptionInThePreparationIsUndoneWithEverythingBefore) {
+    addRoom(0, 0, 4000, 5000);
+    const std::wstring before = dumpOf(db);
+    ZevaIfAreas* real = queryIfAreas();
+    ASSERT_NE(real, nullptr);
+    ObjectFreeThrowingAreas throwing;
+    Korv::ErrorStatus es = Korv::eOk;
+    {
+        testkit::AttachedService<ZevaIfAreas> attached(L"ZevaDbVarsAreasQuantities", &throwing);
+        es = job.run();
+    }
+    kvrxFindKvRxClass(L"ZevaDbVarsAreasQuantities")->addX(ZevaIfAreas::desc(), real);
+    EXPECT_EQ(es, static_cast<Korv::ErrorStatus>(123));
+    struct stat info {};
+    EXPECT_NE(stat(dir.native("plan.dwg").c_str(), &info), 0) << "no file";
+    EXPECT_EQ(dumpOf(db), before);
+    EXPECT_TRUE(db->undoRecording());
+    EXPECT_EQ(db->undoGroupDepth(), 0);
+}
+
+} // namespace
