@@ -9,6 +9,7 @@
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvui/UiDriver.h"
 #include "kvwin/user.h"
 #include "testkit/HostFixture.h"
@@ -37,6 +38,23 @@ inline std::vector<std::wstring> comboEntries(kvui::DialogDriver& d, int id) {
         SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
         out.push_back(text);
     }
+    return out;
+}
+
+// The live entities of the drawing's model space, in its order.
+inline std::vector<KvDbObjectId> modelSpaceIds(KvDbDatabase* db) {
+    std::vector<KvDbObjectId> out;
+    KvDbBlockTableRecord* model = nullptr;
+    if (kvdbOpenObject(model, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return out;
+    KvDbBlockTableRecordIterator* raw = nullptr;
+    if (model->newIterator(raw) == Korv::eOk) {
+        for (; !raw->done(); raw->step()) {
+            KvDbObjectId id;
+            if (raw->getEntityId(id) == Korv::eOk && !id.isErased()) out.push_back(id);
+        }
+        delete raw;
+    }
+    model->close();
     return out;
 }
 

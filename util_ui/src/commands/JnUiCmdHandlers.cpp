@@ -8,6 +8,7 @@
 #include "ZevaUtilUi/JnUiLayerCommands.h"
 #include "ZevaUtilUi/JnUiLineCommands.h"
 #include "ZevaUtilUi/JnUiSLineDlg.h"
+#include "ZevaUtilUi/QzUiPlanLabelling.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbEntities.h"
 #include "qelbase/QelRmCString.h"
@@ -52,8 +53,8 @@ void switchOn() { zeva::utilui::layers::switchOn(); }
 void switchAllOn() { zeva::utilui::layers::switchAllOn(); }
 void insulation() {}
 void barrier() {}
-void planText() {}
-void modifyPlanTexts() {}
+void planText() { QzUiPlanLabelling::instance().label(); }
+void modifyPlanTexts() { QzUiPlanLabelling::instance().modify(); }
 // The chosen curves become symbol lines of the dialog's style and options; each source gets its
 // own symbol line or none, so a source that yields none never touches an earlier one.
 void symbolLine() {
