@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "kvbase/strings.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvdb/resbuf.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -20,6 +24,18 @@ class UtilUiDrawingTest : public testkit::HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
+        if (withSupportFolder) {
+            // The plug-in writes its linetype and pattern files there and loads the linetypes.
+            const std::string support = tempDir() + "/support";
+            ASSERT_EQ(::mkdir(support.c_str(), 0755), 0);
+            std::wstring folder = L"Z:" + kv::fromUtf8(support);
+            for (wchar_t& c : folder)
+                if (c == L'/') c = L'\\';
+            resbuf rb{};
+            rb.restype = RTSTR;
+            rb.resval.rstring = const_cast<wchar_t*>(folder.c_str());
+            ASSERT_EQ(kvedSetVar(L"KORVPREFIX", &rb), RTNORM);
+        }
         ASSERT_TRUE(loadModule(L"ZevaUtilUi"));
         std::wstring error;
         ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
@@ -27,6 +43,7 @@ protected:
         ASSERT_NE(db, nullptr);
     }
     KvDbDatabase* db = nullptr;
+    bool withSupportFolder = false;
 };
 
 inline std::vector<std::wstring> comboEntries(kvui::DialogDriver& d, int id) {

@@ -66,6 +66,8 @@ std::map<std::wstring, Var, NoCase>& table() {
         // The colour, height and (through the drawing) style that new texts and entities take.
         str(L"CECOLOR", L"BYLAYER");
         Var ts; ts.type = RTREAL; ts.r = 2.5; m[L"TEXTSIZE"] = ts;
+        // The origin of the snap grid and of hatch patterns drawn by command.
+        Var sb; sb.type = RTPOINT; m[L"SNAPBASE"] = sb;
         return m;
     }();
     return t;

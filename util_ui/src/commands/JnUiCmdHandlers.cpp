@@ -9,6 +9,7 @@
 #include "ZevaUtilUi/JnUiLineCommands.h"
 #include "ZevaUtilUi/JnUiSLineDlg.h"
 #include "ZevaUtilUi/QzUiPlanLabelling.h"
+#include "ZevaUtilUi/QzUiPolyTransform.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbEntities.h"
 #include "qelbase/QelRmCString.h"
@@ -51,8 +52,12 @@ void expandLines() { onUnlockedLayers(&zeva::utilui::lines::expandLines); }
 void switchOff() { zeva::utilui::layers::switchOff(); }
 void switchOn() { zeva::utilui::layers::switchOn(); }
 void switchAllOn() { zeva::utilui::layers::switchAllOn(); }
-void insulation() {}
-void barrier() {}
+void insulation() {
+    (void)QzDbLayerManager_::instance().unlockAllLayers(true);
+    (void)QzUiPolyTransform::instance()->insulation();
+    (void)QzDbLayerManager_::instance().unlockAllLayers(false);
+}
+void barrier() { (void)QzUiPolyTransform::instance()->barrier(); }
 void planText() { QzUiPlanLabelling::instance().label(); }
 void modifyPlanTexts() { QzUiPlanLabelling::instance().modify(); }
 // The chosen curves become symbol lines of the dialog's style and options; each source gets its
