@@ -8,6 +8,7 @@
 #include "ZevaUtilUi/JnUiLayerCommands.h"
 #include "ZevaUtilUi/JnUiLineCommands.h"
 #include "ZevaUtilUi/JnUiSLineDlg.h"
+#include "ZevaUtilUi/QzUiDoubleCheckDlg.h"
 #include "ZevaUtilUi/QzUiPlanLabelling.h"
 #include "ZevaUtilUi/QzUiPolyTransform.h"
 #include "kvbase/transcript.h"
@@ -100,7 +101,10 @@ void moveRotate() {}
 void importAlienDwg() {}
 void snapshots() {}
 void selectDimensionObjects() {}
-void doubledObjects() {}
+void doubledObjects() {
+    QzUiDoubleCheckDlg dialog(L"ZevaUtilUi", QzUiDoubleCheckDlg::kTemplate, QzUiDoubleCheckDlg::kLayout, nullptr);
+    (void)dialog.DoModal();
+}
 void detachJig() {}
 void conversions() {
     const auto baseText = [](unsigned id) { return QelResMgr::getString(L"ZevaBaseUi", id); };
