@@ -22,6 +22,8 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePlane.h"
+#include "kvwin/modules.h"
+#include "kvwin/user.h"
 
 namespace {
 
@@ -458,7 +460,28 @@ void commandRegen() {
     if (kvcore::regenerateDrawing(nullptr) != Korv::eOk) out(L"The drawing could not be regenerated.\n");
 }
 
+// The property palette module's quick selection: the objects the user selects become the
+// pick-first selection; a selection that is cancelled or empty leaves none. The owner window
+// is only the dialog the palette would sit on.
+int quickSelectPick(HWND /*owner*/) {
+    ads_name ss;
+    if (kvedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != RTNORM) {
+        (void)kvedSSSetFirst(nullptr, nullptr);
+        return RTNORM;
+    }
+    resbuf set;
+    set.restype = RTPICKS;
+    set.resval.rlname[0] = ss[0];
+    set.resval.rlname[1] = ss[1];
+    set.rbnext = nullptr;
+    (void)kvedSSSetFirst(&set, nullptr);  // the set was just made
+    kvedSSFree(ss);
+    return RTNORM;
+}
+
 const bool gRegistered = [] {
+    (void)kvwin::registerPseudoModule(L"kvopm.pvx",
+                                {{"QuickSelectPick", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&quickSelectPick))}});
     KvEdCommandStack& cs = KvEdCommandStack::instance();
     // The host's own names are unique in their group, so a refusal is a bug here.
     auto add = [&cs](const wchar_t* name, int flags, void (*handler)()) {
