@@ -10,6 +10,7 @@
 #include "ZevaUtilUi/JnUiSLineDlg.h"
 #include "ZevaUtilUi/JnUiCmdD2utilities.h"
 #include "ZevaUtilUi/JnUiImportAlienDwgDialog.h"
+#include "ZevaUtilUi/QzUiDimObjSelector.h"
 #include "ZevaUtilUi/QzUiDoubleCheckDlg.h"
 #include "ZevaUtilUi/QzUiPlanLabelling.h"
 #include "ZevaUtilUi/QzUiPolyTransform.h"
@@ -144,7 +145,7 @@ void importAlienDwg() {
     manager.m_progressMeter = nullptr;
 }
 void snapshots() {}
-void selectDimensionObjects() {}
+void selectDimensionObjects() { QzUiDimObjSelector::instance().selectDimensionedObjects(); }
 void doubledObjects() {
     QzUiDoubleCheckDlg dialog(L"ZevaUtilUi", QzUiDoubleCheckDlg::kTemplate, QzUiDoubleCheckDlg::kLayout, nullptr);
     (void)dialog.DoModal();
