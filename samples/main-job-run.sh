@@ -679,3 +679,9 @@ auditor = doc.audit()
 print("== 2D conversion read by ezdxf: %s; %s; audit errors %d ==" % (doc.dxfversion, ", ".join("%s %d" % t for t in sorted(types.items())), len(auditor.errors)))
 PY
 fi
+
+# The drawing tools on the sample house: an associative insulation hatch in a rectangle and a
+# plan label written with TEXT at the default plotted height and scale, saved as
+# out/house-tools.dwg; the hatch's pattern, angle and scale and the new text style with its height.
+run main-job-tools.kvs tools-transcript.txt
+echo "== drawing tools: $(grep -m1 '^hatch ' "$OUT/tools-transcript.txt" || true); $(grep -m1 '^text style ' "$OUT/tools-transcript.txt" || true) =="
