@@ -118,4 +118,24 @@ TEST_F(DoubleCheckDialogTest, TheCheckHandsTheClassesInOrderAndRefusesAnExisting
     EXPECT_EQ(std::wstring(layer.GetString()), L"Doubles");
 }
 
+// A name the name check refuses brings its message and the previous name back into the field;
+// the check then runs with that name.
+TEST_F(DoubleCheckDialogTest, ARefusedLayerNameKeepsThePreviousOne) {
+    std::vector<std::wstring> messages;
+    run([&](kvui::DialogDriver& d, D& dialog) {
+        ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+            messages.push_back(r.text);
+            return IDOK;
+        });
+        d.type(D::kLayerName, L"bad<name");
+        d.click(D::kStart);
+        EXPECT_EQ(std::wstring(dialog.layerName().GetString()), baseText(10671));
+        EXPECT_EQ(d.text(D::kLayerName), baseText(10671));
+        EXPECT_EQ(d.text(D::kResultLabel), baseText(10672) + L"0");
+        d.click(D::kCloseButton);
+    });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(QelResMgr::getString(L"ZevaBaseUi", 10650), 0), 0u) << kv::toUtf8(messages[0]);
+}
+
 } // namespace double_check_tests

@@ -242,8 +242,13 @@ void QzUiDoubleCheckDlg::childWasChanged(QzUiAbstractProperty* child, unsigned i
                     name.Trim();
                     mLayerName = name;
                 } else {
-                    if (CWnd* field = GetDlgItem(kLayerName)) field->SetFocus();
+                    // The field shows the previous name again, so a later exchange cannot take
+                    // the refused one back.
                     edit->setVal(mLayerName);
+                    SetDlgItemText(kLayerName, mLayerName);
+                    if (CWnd* field = GetDlgItem(kLayerName)) field->SetFocus();
+                    mInLayerChange = false;
+                    return;
                 }
             }
             mInLayerChange = false;
