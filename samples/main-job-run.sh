@@ -686,3 +686,10 @@ fi
 "$PRODUCT/Bin/kvdump" "$OUT/c/out/house-rooms-objectfree.dwg" > "$OUT/house-rooms-objectfree.dump.txt"
 objectfree="$(sed -n '/== the house with rooms as an object-free copy ==/,$p' "$OUT/2d-transcript.txt")"
 echo "== object-free copy: $(grep -m1 -E 'objects converted|Objekte umgewandelt' <<< "$objectfree" || true) $(grep -m1 -E 'written to|geschrieben' <<< "$objectfree" || true); system objects $(grep -cE '^object [0-9A-F]+ Zeva(Db|Ge|Qnt|Dict)' "$OUT/house-rooms-objectfree.dump.txt" || true), proxies $(grep -cE '^object [0-9A-F]+ KvDbProxy' "$OUT/house-rooms-objectfree.dump.txt" || true), system data $(grep -c 'ZintarelXData' "$OUT/house-rooms-objectfree.dump.txt" || true), room blocks $(grep -cE 's:"ZevaDbAreaRoom[0-9]{3}"' "$OUT/house-rooms-objectfree.dump.txt" || true) =="
+
+
+# The drawing tools on the sample house: an associative insulation hatch in a rectangle and a
+# plan label written with TEXT at the default plotted height and scale, saved as
+# out/house-tools.dwg; the hatch's pattern, angle and scale and the new text style with its height.
+run main-job-tools.kvs tools-transcript.txt
+echo "== drawing tools: $(grep -m1 '^hatch ' "$OUT/tools-transcript.txt" || true); $(grep -m1 '^text style ' "$OUT/tools-transcript.txt" || true) =="

@@ -813,4 +813,14 @@ objectfree="$(grep -m1 '^== object-free copy: ' "$OUT" || true)"
 [[ "$objectfree" =~ room\ blocks\ ([0-9]+) ]] && [ "${BASH_REMATCH[1]}" -ge 1 ] \
   || fail "the object-free copy has no block for the rooms: $objectfree"
 
+# The drawing tools on the sample house (metres): the insulation hatch of the 4 × 2 rectangle
+# picked along its rising diagonal (angle 0, 0.05 times the height), and the label's new text
+# style at 0.18 m (0.18 plotted at 1:100); the saved drawing holds the hatch and the label.
+tools="$(grep -m1 '^== drawing tools: ' "$OUT" || true)"
+[ "$tools" = '== drawing tools: hatch "TrelvoINSULATION" angle 0 scale 0.1; text style "userstyle_1" height 0.18 ==' ] \
+  || fail "the drawing tools' figures differ: $tools"
+house_tools="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/house-tools.dwg")" || fail "out/house-tools.dwg does not read"
+grep -q '^object [0-9A-F]* KvDbHatch ' <<< "$house_tools" && grep -q '^object [0-9A-F]* KvDbText ' <<< "$house_tools" \
+  || fail "out/house-tools.dwg has no insulation hatch or no label"
+
 echo "main job figures: ok"

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "kvbase/strings.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvdb/resbuf.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvui/UiDriver.h"
 #include "kvwin/user.h"
 #include "testkit/HostFixture.h"
@@ -19,6 +24,18 @@ class UtilUiDrawingTest : public testkit::HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
+        if (withSupportFolder) {
+            // The plug-in writes its linetype and pattern files there and loads the linetypes.
+            const std::string support = tempDir() + "/support";
+            ASSERT_EQ(::mkdir(support.c_str(), 0755), 0);
+            std::wstring folder = L"Z:" + kv::fromUtf8(support);
+            for (wchar_t& c : folder)
+                if (c == L'/') c = L'\\';
+            resbuf rb{};
+            rb.restype = RTSTR;
+            rb.resval.rstring = const_cast<wchar_t*>(folder.c_str());
+            ASSERT_EQ(kvedSetVar(L"KORVPREFIX", &rb), RTNORM);
+        }
         ASSERT_TRUE(loadModule(L"ZevaUtilUi"));
         std::wstring error;
         ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
@@ -26,6 +43,7 @@ protected:
         ASSERT_NE(db, nullptr);
     }
     KvDbDatabase* db = nullptr;
+    bool withSupportFolder = false;
 };
 
 inline std::vector<std::wstring> comboEntries(kvui::DialogDriver& d, int id) {
@@ -37,6 +55,23 @@ inline std::vector<std::wstring> comboEntries(kvui::DialogDriver& d, int id) {
         SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
         out.push_back(text);
     }
+    return out;
+}
+
+// The live entities of the drawing's model space, in its order.
+inline std::vector<KvDbObjectId> modelSpaceIds(KvDbDatabase* db) {
+    std::vector<KvDbObjectId> out;
+    KvDbBlockTableRecord* model = nullptr;
+    if (kvdbOpenObject(model, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return out;
+    KvDbBlockTableRecordIterator* raw = nullptr;
+    if (model->newIterator(raw) == Korv::eOk) {
+        for (; !raw->done(); raw->step()) {
+            KvDbObjectId id;
+            if (raw->getEntityId(id) == Korv::eOk && !id.isErased()) out.push_back(id);
+        }
+        delete raw;
+    }
+    model->close();
     return out;
 }
 

@@ -1,6 +1,6 @@
 // Built-in host commands: U, UNDO (number, BEgin, End, Mark, Back), ERASE,
 // MOVE, COPY, ROTATE, MIRROR, SCALE, EXPLODE, DROPGEOM, PASTECLIP, -ARRAY, the
-// grip modes GRIP_MOVE, GRIP_ROTATE, GRIP_MIRROR, REGEN, REGENALL, ZOOM, LINE.
+// grip modes GRIP_MOVE, GRIP_ROTATE, GRIP_MIRROR, REGEN, REGENALL, ZOOM, LINE, TEXT, DTEXT, MTEXT.
 #include <cassert>
 #include <cmath>
 #include <cwchar>
@@ -13,6 +13,7 @@
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "kvcore/KvEdInput.h"
+#include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
@@ -21,6 +22,8 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePlane.h"
+#include "kvwin/modules.h"
+#include "kvwin/user.h"
 
 namespace {
 
@@ -401,13 +404,84 @@ void commandLine() {
     }
 }
 
+// TEXT, DTEXT and MTEXT: a start point and the text; the new text takes the current text
+// style (TEXTSTYLE), its fixed height or else TEXTSIZE, and the current colour (CECOLOR), and
+// goes into the current space. A cancel at either prompt writes nothing.
+void placeText(bool multiline) {
+    KvDbDatabase* db = documentDb();
+    if (db == nullptr) return;
+    ads_point at;
+    if (kvedGetPoint(nullptr, L"Specify start point of text: ", at) != RTNORM) return;
+    wchar_t text[1024] = {0};
+    if (kvedGetString(1, L"Enter text: ", text, 1024) != RTNORM) return;
+    const KvDbObjectId style = db->textstyle();
+    double height = 0.0;
+    KvDbTextStyleTableRecord* record = nullptr;
+    if (kvdbOpenObject(record, style, KvDb::kForRead) == Korv::eOk) {
+        height = record->textSize();
+        record->close();
+    }
+    resbuf value;
+    if (height <= 0.0 && kvedGetVar(L"TEXTSIZE", &value) == RTNORM && value.restype == RTREAL) height = value.resval.rreal;
+    KvCmColor color;
+    if (kvedGetVar(L"CECOLOR", &value) == RTNORM && value.restype == RTSTR) {
+        (void)kvcore::colorFromText(value.resval.rstring, color);  // CECOLOR holds only valid texts
+        kvutDelString(value.resval.rstring);
+    }
+    KvDbEntity* made = nullptr;
+    const KvGePoint3d where(at[0], at[1], at[2]);
+    if (multiline) {
+        auto* m = new KvDbMText();
+        (void)m->setLocation(where);  // a fresh entity takes any value
+        (void)m->setContents(text);
+        (void)m->setTextHeight(height);
+        (void)m->setTextStyle(style);
+        made = m;
+    } else {
+        made = new KvDbText(where, text, style, height);
+    }
+    (void)made->setColor(color);
+    KvDbBlockTableRecord* space = nullptr;
+    if (kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk) {
+        delete made;
+        return;
+    }
+    KvDbObjectId id;
+    if (space->appendKvDbEntity(id, made) == Korv::eOk) made->close();
+    else delete made;
+    space->close();
+}
+void commandText() { placeText(false); }
+void commandMText() { placeText(true); }
+
 // REGEN and REGENALL: the working drawing's display is worked out and drawn anew (the stand-in's
 // single view makes the two the same).
 void commandRegen() {
     if (kvcore::regenerateDrawing(nullptr) != Korv::eOk) out(L"The drawing could not be regenerated.\n");
 }
 
+// The property palette module's quick selection: the objects the user selects become the
+// pick-first selection; a selection that is cancelled or empty leaves none. The owner window
+// is only the dialog the palette would sit on.
+int quickSelectPick(HWND /*owner*/) {
+    ads_name ss;
+    if (kvedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != RTNORM) {
+        (void)kvedSSSetFirst(nullptr, nullptr);
+        return RTNORM;
+    }
+    resbuf set;
+    set.restype = RTPICKS;
+    set.resval.rlname[0] = ss[0];
+    set.resval.rlname[1] = ss[1];
+    set.rbnext = nullptr;
+    (void)kvedSSSetFirst(&set, nullptr);  // the set was just made
+    kvedSSFree(ss);
+    return RTNORM;
+}
+
 const bool gRegistered = [] {
+    (void)kvwin::registerPseudoModule(L"kvopm.pvx",
+                                {{"QuickSelectPick", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&quickSelectPick))}});
     KvEdCommandStack& cs = KvEdCommandStack::instance();
     // The host's own names are unique in their group, so a refusal is a bug here.
     auto add = [&cs](const wchar_t* name, int flags, void (*handler)()) {
@@ -434,6 +508,9 @@ const bool gRegistered = [] {
     add(L"REGENALL", KvEd::kNoUndoMarker, &commandRegen);
     add(L"ZOOM", KvEd::kTransparent | KvEd::kNoUndoMarker, &noOp);
     add(L"LINE", KvEd::kModal, &commandLine);
+    add(L"TEXT", KvEd::kModal, &commandText);
+    add(L"DTEXT", KvEd::kModal, &commandText);
+    add(L"MTEXT", KvEd::kModal, &commandMText);
     return true;
 }();
 

@@ -1,5 +1,6 @@
 // System variables.
 #include <cstdlib>
+#include <cwchar>
 #include <map>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 
 namespace {
 struct Var {
@@ -61,12 +63,55 @@ std::map<std::wstring, Var, NoCase>& table() {
         Var c; c.type = RT3DPOINT; m[L"VIEWCTR"] = c;
         Var lts; lts.type = RTREAL; lts.r = 1.0; m[L"LTSCALE"] = lts;
         s16(L"OSMODE", 0);
+        // The colour, height and (through the drawing) style that new texts and entities take.
+        str(L"CECOLOR", L"BYLAYER");
+        Var ts; ts.type = RTREAL; ts.r = 2.5; m[L"TEXTSIZE"] = ts;
+        // The origin of the snap grid and of hatch patterns drawn by command.
+        Var sb; sb.type = RTPOINT; m[L"SNAPBASE"] = sb;
         return m;
     }();
     return t;
 }
 using kvcore::detail::workingDb;
+
+// TEXTSTYLE names the drawing's current text style; a name the table does not hold is refused.
+std::wstring currentTextStyleName(KvDbDatabase* db) {
+    KvDbTextStyleTableRecord* record = nullptr;
+    std::wstring name = L"Standard";
+    if (kvdbOpenObject(record, db->textstyle(), KvDb::kForRead) == Korv::eOk) {
+        const wchar_t* n = nullptr;
+        if (record->getName(n) == Korv::eOk && n) name = n;
+        record->close();
+    }
+    return name;
+}
+bool setCurrentTextStyle(KvDbDatabase* db, const wchar_t* name) {
+    KvDbTextStyleTable* table = nullptr;
+    if (!name || db->getTextStyleTable(table, KvDb::kForRead) != Korv::eOk) return false;
+    KvDbObjectId id;
+    const Korv::ErrorStatus found = table->getAt(name, id);
+    table->close();
+    return found == Korv::eOk && db->setTextstyle(id) == Korv::eOk;
+}
 } // namespace
+
+bool kvcore::colorFromText(const wchar_t* text, KvCmColor& color) {
+    const std::wstring t = text ? text : L"";
+    if (_wcsicmp(t.c_str(), L"BYLAYER") == 0) return color.setColorIndex(256) == Korv::eOk;
+    if (_wcsicmp(t.c_str(), L"BYBLOCK") == 0) return color.setColorIndex(0) == Korv::eOk;
+    if (t.size() > 4 && _wcsnicmp(t.c_str(), L"RGB:", 4) == 0) {
+        int rgb[3] = {-1, -1, -1};
+        wchar_t tail = 0;
+        if (swscanf(t.c_str() + 4, L"%d,%d,%d%lc", &rgb[0], &rgb[1], &rgb[2], &tail) != 3) return false;
+        for (int c : rgb)
+            if (c < 0 || c > 255) return false;
+        color.setRGB(static_cast<Korv::UInt8>(rgb[0]), static_cast<Korv::UInt8>(rgb[1]), static_cast<Korv::UInt8>(rgb[2]));
+        return true;
+    }
+    if (t.empty() || t.size() > 3 || t.find_first_not_of(L"0123456789") != std::wstring::npos) return false;
+    const int index = std::stoi(t);
+    return index >= 1 && index <= 255 && color.setColorIndex(static_cast<Korv::UInt16>(index)) == Korv::eOk;
+}
 
 namespace kvcore {
 void defineSysVar(const wchar_t* name, int type, const resbuf* initial, bool readOnly) {
@@ -125,6 +170,7 @@ int kvedGetVar(const wchar_t* name, resbuf* result) {
         if (_wcsicmp(name, L"LUPREC") == 0) return setShort(db->luprec());
         if (_wcsicmp(name, L"LUNITS") == 0) return setShort(db->lunits());
         if (_wcsicmp(name, L"INSUNITS") == 0) return setShort(db->insunits());
+        if (_wcsicmp(name, L"TEXTSTYLE") == 0) return setStr(currentTextStyleName(db));
     }
     auto it = table().find(n);
     if (it == table().end()) return RTERROR;
@@ -172,6 +218,12 @@ static int setVar(const wchar_t* name, const resbuf* value) {
     if (db && _wcsicmp(name, L"LUPREC") == 0) return asInt(iv) && db->setLuprec(iv) == Korv::eOk ? RTNORM : RTERROR;
     if (db && _wcsicmp(name, L"LUNITS") == 0) return asInt(iv) && db->setLunits(iv) == Korv::eOk ? RTNORM : RTERROR;
     if (db && _wcsicmp(name, L"INSUNITS") == 0) return asInt(iv) && db->setInsunits(iv) == Korv::eOk ? RTNORM : RTERROR;
+    if (db && _wcsicmp(name, L"TEXTSTYLE") == 0)
+        return value->restype == RTSTR && setCurrentTextStyle(db, value->resval.rstring) ? RTNORM : RTERROR;
+    if (_wcsicmp(name, L"CECOLOR") == 0) {
+        KvCmColor color;
+        if (value->restype != RTSTR || !kvcore::colorFromText(value->resval.rstring, color)) return RTERROR;
+    }
     auto it = table().find(name);
     if (it == table().end() || it->second.readOnly) return RTERROR;
     Var& v = it->second;

@@ -136,3 +136,7 @@ Korv::ErrorStatus kvdbGetOffsetCurves(const KvDbCurve* curve, double distance, K
     if (const KvDbPolyline* pl = KvDbPolyline::cast(curve)) return offsetPolyline(pl, distance, offsetCurves);
     return Korv::eWrongClass;
 }
+
+Korv::ErrorStatus KvDbCurve::getOffsetCurves(double distance, KvArray<void*>& offsetCurves) const {
+    return kvdbGetOffsetCurves(this, distance, offsetCurves);
+}

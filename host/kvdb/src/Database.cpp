@@ -2,6 +2,7 @@
 // information and the host application services.
 #include <algorithm>
 #include <atomic>
+#include <cwchar>
 #include <cwctype>
 
 #include "KvDbImp.h"
@@ -369,6 +370,17 @@ KvDbObjectId KvDbDatabase::clayer() const { return mImp->clayer; }
 Korv::ErrorStatus KvDbDatabase::setClayer(KvDbObjectId layer) {
     if (layer.isNull() || layer.database() != this) return Korv::eBadInput;
     return setVar(this, L"CLAYER", mImp->clayer, layer);
+}
+KvGePoint2d KvDbDatabase::hpOrigin() const {
+    std::wstring value;
+    double x = 0, y = 0;
+    if (getHeaderVar(L"HPORIGIN", value) != Korv::eOk || swscanf(value.c_str(), L"%lf,%lf", &x, &y) != 2) return {};
+    return KvGePoint2d(x, y);
+}
+Korv::ErrorStatus KvDbDatabase::setHpOrigin(const KvGePoint2d& origin) {
+    wchar_t text[80] = {0};
+    std::swprintf(text, 80, L"%.17g,%.17g", origin.x, origin.y);
+    return setHeaderVar(L"HPORIGIN", text);
 }
 KvDbObjectId KvDbDatabase::textstyle() const { return mImp->textstyle; }
 Korv::ErrorStatus KvDbDatabase::setTextstyle(KvDbObjectId s) {

@@ -144,6 +144,31 @@ Korv::ErrorStatus findHatchPattern(const wchar_t* name, const KvDbDatabase* db, 
 
 // ---- evaluation
 
+void KvDbHatch::modified(const KvDbObject* dbObj) {
+    if (dbObj == nullptr || KvDbPolyline::cast(dbObj) == nullptr) return;
+    KvDbPolyline* boundary = nullptr;
+    if (kvdbOpenObject(boundary, dbObj->objectId(), KvDb::kForRead) != Korv::eOk) return;
+    KvArray<KvGePoint2d> vertices;
+    KvArray<double> bulges;
+    for (unsigned int i = 0; i < boundary->numVerts(); ++i) {
+        KvGePoint2d p;
+        double b = 0.0;
+        if (boundary->getPointAt(i, p) == Korv::eOk && boundary->getBulgeAt(i, b) == Korv::eOk) {
+            vertices.append(p);
+            bulges.append(b);
+        }
+    }
+    boundary->close();
+    KvDbHatch* self = nullptr;
+    if (kvdbOpenObject(self, objectId(), KvDb::kForWrite) != Korv::eOk) return;
+    if (self->associative() && vertices.length() >= 3) {
+        while (self->numLoops() > 0) (void)self->removeLoopAt(0);  // index in range
+        (void)self->appendLoop(KvDbHatchDefs::kExternal | KvDbHatchDefs::kPolyline, vertices, bulges);
+        (void)self->evaluateHatch();  // a pattern that cannot be evaluated leaves no lines
+    }
+    self->close();
+}
+
 KvGePoint2d KvDbHatch::originPoint() const {
     assertReadEnabled();
     return mOrigin;

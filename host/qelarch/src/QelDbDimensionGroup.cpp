@@ -145,6 +145,15 @@ Korv::ErrorStatus QelDbDimensionGroup::getChainExtensionLinePoints(
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelDbDimensionGroup::getMeasuredObjects(KvDbObjectIdArray& objects) const {
+    assertReadEnabled();
+    objects.removeAll();
+    for (const std::vector<ChainPoint>& chain : mChains)
+        for (const ChainPoint& p : chain)
+            if (!p.object.isNull() && !objects.contains(p.object)) objects.append(p.object);
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbDimensionGroup::getExtensionLinePoints(
     std::vector<QelDimensionBasicTypes::ExtensionLinePoints>& records) const {
     records.clear();

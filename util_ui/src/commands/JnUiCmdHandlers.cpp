@@ -8,6 +8,12 @@
 #include "ZevaUtilUi/JnUiLayerCommands.h"
 #include "ZevaUtilUi/JnUiLineCommands.h"
 #include "ZevaUtilUi/JnUiSLineDlg.h"
+#include "ZevaUtilUi/JnUiCmdD2utilities.h"
+#include "ZevaUtilUi/JnUiImportAlienDwgDialog.h"
+#include "ZevaUtilUi/QzUiDimObjSelector.h"
+#include "ZevaUtilUi/QzUiDoubleCheckDlg.h"
+#include "ZevaUtilUi/QzUiPlanLabelling.h"
+#include "ZevaUtilUi/QzUiPolyTransform.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbEntities.h"
 #include "qelbase/QelRmCString.h"
@@ -17,6 +23,9 @@
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "kvcore/KvEdFrame.h"
+#include "kvcore/KvEdInput.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvdb/resbuf.h"
 #include "kvwin/user.h"
 #include "qelbase/QelResMgr.h"
 
@@ -51,10 +60,14 @@ void expandLines() { onUnlockedLayers(&zeva::utilui::lines::expandLines); }
 void switchOff() { zeva::utilui::layers::switchOff(); }
 void switchOn() { zeva::utilui::layers::switchOn(); }
 void switchAllOn() { zeva::utilui::layers::switchAllOn(); }
-void insulation() {}
-void barrier() {}
-void planText() {}
-void modifyPlanTexts() {}
+void insulation() {
+    (void)QzDbLayerManager_::instance().unlockAllLayers(true);
+    (void)QzUiPolyTransform::instance()->insulation();
+    (void)QzDbLayerManager_::instance().unlockAllLayers(false);
+}
+void barrier() { (void)QzUiPolyTransform::instance()->barrier(); }
+void planText() { QzUiPlanLabelling::instance().label(); }
+void modifyPlanTexts() { QzUiPlanLabelling::instance().modify(); }
 // The chosen curves become symbol lines of the dialog's style and options; each source gets its
 // own symbol line or none, so a source that yields none never touches an earlier one.
 void symbolLine() {
@@ -92,10 +105,52 @@ void detailDetach() {}
 void showDetail() {}
 void copyRotate() {}
 void moveRotate() {}
-void importAlienDwg() {}
+// The checks chosen in the dialog run first, without echo, then the import with a meter on the
+// status bar that the manager only borrows.
+void importAlienDwg() {
+    JnUiImportAlienDwgDialog dialog(kvedGetKorvFrame());
+    if (dialog.DoModal() != IDOK) return;
+    const JnDbImportData& chosen = dialog.importData;
+    const auto quietly = [](std::initializer_list<const wchar_t*> tokens) {
+        resbuf echo{};
+        const bool saved = kvedGetVar(L"CMDECHO", &echo) == RTNORM;
+        resbuf off{};
+        off.restype = RTSHORT;
+        off.resval.rint = 0;
+        (void)kvedSetVar(L"CMDECHO", &off);  // a short variable takes any short
+        resbuf* list = nullptr;
+        resbuf* last = nullptr;
+        for (const wchar_t* token : tokens) {
+            resbuf* item = kvutBuildList(RTSTR, token, 0);
+            if (last == nullptr) list = item;
+            else last->rbnext = item;
+            last = item;
+        }
+        (void)kvedCommandS(list);  // a host without the command says so on the command line
+        kvutRelRb(list);
+        if (saved) (void)kvedSetVar(L"CMDECHO", &echo);
+    };
+    if (chosen.doAudit != 0) quietly({L"_AUDIT", L"_Y"});
+    if (chosen.doPurgeAll != 0) quietly({L"_-PURGE", L"_A", L"*", L"_N"});
+    if (chosen.doCheckMeasurement != 0) {
+        resbuf value{};
+        if (kvedGetVar(L"LTSCALE", &value) == RTNORM && value.restype == RTREAL)
+            kvutPrintf(L"\nLTSCALE = %g\n", value.resval.rreal);
+        if (kvedGetVar(L"MEASUREMENT", &value) == RTNORM && value.restype == RTSHORT && value.resval.rint == 0)
+            kvutPrintf(L"\n%s\n", QelResMgr::getString(L"ZevaUtilUi", 4009).c_str());
+    }
+    JnAiProgressMeter meter;
+    JnDbImportAlienDwgManager& manager = JnDbImportAlienDwgManager::instance();
+    manager.m_progressMeter = &meter;
+    manager.processDwg();
+    manager.m_progressMeter = nullptr;
+}
 void snapshots() {}
-void selectDimensionObjects() {}
-void doubledObjects() {}
+void selectDimensionObjects() { QzUiDimObjSelector::instance().selectDimensionedObjects(); }
+void doubledObjects() {
+    QzUiDoubleCheckDlg dialog(L"ZevaUtilUi", QzUiDoubleCheckDlg::kTemplate, QzUiDoubleCheckDlg::kLayout, nullptr);
+    (void)dialog.DoModal();
+}
 void detachJig() {}
 void conversions() {
     const auto baseText = [](unsigned id) { return QelResMgr::getString(L"ZevaBaseUi", id); };

@@ -24,6 +24,7 @@
 #include "kvrx/KvRxDynamicLinker.h"
 #include "kvwin/files.h"
 #include "qelarch/ZevaDbVarsUtil.h"
+#include "ZevaUtilUi/QzUiPlanLabelling.h"
 #include "qelbase/QelDynamicPropertyRegistry.h"
 #include "qelbase/QelResMgr.h"
 
@@ -160,6 +161,7 @@ KvRx::AppRetCode ZevaUiAppD2utilities::exitApp() {
     removePaletteProperties();
     zeva::utilui::layers::clearOffLayers();
     ZevaUiConversionJob::clearClassSets();
+    QzUiPlanLabelling::releaseInstance();
     // The field texts would otherwise call a provider of an unloaded module.
     if (dynamic_cast<JnUiSystemVariable*>(ZevaDbMText::svInstance()) != nullptr) ZevaDbMText::deleteSVInstance();
     ZevaUiApp::removeUiApplicationInstance(this);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kvdb/KvDbObject.h"
+#include "kvge/KvGePoint2d.h"
 
 class KvDbSymbolTable;
 class KvDbBlockTable;
@@ -226,6 +227,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus setClayer(KvDbObjectId layer);
     KvDbObjectId textstyle() const;
     [[nodiscard]] Korv::ErrorStatus setTextstyle(KvDbObjectId style);
+    /// Where new hatches start their pattern when HPORIGINMODE names no corner: the header
+    /// variable "HPORIGIN" ("x,y"), (0, 0) when it is missing or unreadable.
+    KvGePoint2d hpOrigin() const;
+    [[nodiscard]] Korv::ErrorStatus setHpOrigin(const KvGePoint2d& origin);
     int dwgCodePage() const;
     /// Header variables that have no typed accessor, kept by name so that a
     /// drawing saves with all it was read with. Values are text.

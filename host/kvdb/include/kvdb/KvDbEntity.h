@@ -138,6 +138,9 @@ public:
                                                           double tol = 1e-10) const;
     /// The area enclosed by the curve closed by the chord from its end to its start.
     [[nodiscard]] virtual Korv::ErrorStatus getArea(double& area) const;
+    /// The curves at `distance` beside this one (kvdbGetOffsetCurves: positive to the right of
+    /// the direction of travel), new entities the caller deletes.
+    [[nodiscard]] Korv::ErrorStatus getOffsetCurves(double distance, KvArray<void*>& offsetCurves) const;
 
 protected:
     KvDbCurve();
@@ -438,6 +441,10 @@ public:
     /// kMaxHatchLines pieces (the lines are then empty). On failure no lines.
     [[nodiscard]] Korv::ErrorStatus evaluateHatch(bool underEstimateNumLines = false);
     static constexpr int kMaxHatchLines = 1000000;
+    /// An associative hatch that is a persistent reactor of a lightweight polyline takes the
+    /// changed polyline as its only loop and is evaluated again; a hatch open elsewhere, or
+    /// not associative, stays as it is.
+    void modified(const KvDbObject* dbObj) override;
     /// Pieces of the last evaluation (a dot has equal start and end points).
     int numHatchLines() const;
     [[nodiscard]] Korv::ErrorStatus getHatchLineDataAt(int index, KvGePoint2d& start, KvGePoint2d& end) const;

@@ -291,6 +291,11 @@ public:
     void setXScale(double v);
     double obliquingAngle() const { assertReadEnabled(); return mOblique; }
     void setObliquingAngle(double v);
+    /// Whether the style holds shapes rather than a font, and whether its texts run top down.
+    bool isShapeFile() const { assertReadEnabled(); return mShapeFile; }
+    void setIsShapeFile(bool on) { assertWriteEnabled(); mShapeFile = on; }
+    bool isVertical() const { assertReadEnabled(); return mVertical; }
+    void setIsVertical(bool on) { assertWriteEnabled(); mVertical = on; }
     /// The font by typeface (empty: the style's font file only) with its bold and italic flags,
     /// character set and pitch and family.
     [[nodiscard]] Korv::ErrorStatus setFont(const wchar_t* typeface, bool bold, bool italic, int charset = 0,
@@ -307,6 +312,7 @@ private:
     std::wstring mTypeface;
     bool mBold = false, mItalic = false;
     int mCharset = 0, mPitchAndFamily = 0;
+    bool mShapeFile = false, mVertical = false;
 };
 
 /// Records that carry a name only (dimension styles, registered applications,

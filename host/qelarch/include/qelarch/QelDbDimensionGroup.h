@@ -70,6 +70,9 @@ public:
     /// that cannot be opened give no points.
     [[nodiscard]] Korv::ErrorStatus getExtensionLinePoints(
         std::vector<QelDimensionBasicTypes::ExtensionLinePoints>& records) const;
+    /// The objects the dimension measures, chain after chain in the order of their points, each
+    /// once; manual points give none.
+    [[nodiscard]] Korv::ErrorStatus getMeasuredObjects(KvDbObjectIdArray& objects) const;
     /// The records of one chain; 8 outside the range.
     [[nodiscard]] Korv::ErrorStatus getChainExtensionLinePoints(
         int chain, std::vector<QelDimensionBasicTypes::ExtensionLinePoints>& records) const;

@@ -1,0 +1,63 @@
+// Test-driver module of the main job for the drawing tools: TOOLSREPORT prints, for the working
+// drawing, each hatch of model space with its pattern, angle and scale, the current text style
+// with its fixed height, and each text of model space with its height and style.
+#include <string>
+
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
+#include "kvrx/KvRxApp.h"
+
+namespace {
+
+std::wstring styleName(const KvDbObjectId& id, double* height = nullptr) {
+    KvDbTextStyleTableRecord* style = nullptr;
+    if (kvdbOpenObject(style, id, KvDb::kForRead) != Korv::eOk) return L"?";
+    const wchar_t* name = nullptr;
+    std::wstring out = style->getName(name) == Korv::eOk && name ? name : L"?";
+    if (height != nullptr) *height = style->textSize();
+    style->close();
+    return out;
+}
+
+void toolsReport() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return;
+    KvDbBlockTableRecord* model = nullptr;
+    if (kvdbOpenObject(model, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return;
+    KvDbBlockTableRecordIterator* it = nullptr;
+    if (model->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) {
+            KvDbEntity* e = nullptr;
+            if (it->getEntity(e, KvDb::kForRead) != Korv::eOk) continue;
+            if (auto* h = KvDbHatch::cast(e))
+                kvutPrintf(L"hatch \"%s\" angle %.14g scale %.6g\n", h->patternName(), h->patternAngle(),
+                           h->patternScale());
+            else if (auto* t = KvDbText::cast(e); t != nullptr && t->isA() == KvDbText::desc())
+                kvutPrintf(L"text \"%s\" height %.6g style \"%s\"\n", t->textStringConst(), t->height(),
+                           styleName(t->textStyle()).c_str());
+            e->close();
+        }
+        delete it;
+    }
+    model->close();
+    double height = 0;
+    const std::wstring name = styleName(db->textstyle(), &height);
+    kvutPrintf(L"text style \"%s\" height %.6g\n", name.c_str(), height);
+}
+
+} // namespace
+
+extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
+    KvEdCommandStack& commands = KvEdCommandStack::instance();
+    if (msg == KvRx::kInitAppMsg) {
+        if (commands.addCommand(L"KVDEMOTOOLS", L"TOOLSREPORT", L"TOOLSREPORT", KvEd::kModal, &toolsReport) != Korv::eOk)
+            return KvRx::kRetError;
+    } else if (msg == KvRx::kUnloadAppMsg) {
+        (void)commands.removeGroup(L"KVDEMOTOOLS");
+    }
+    return KvRx::kRetOK;
+}
