@@ -31,7 +31,7 @@ constexpr int kRoofHatch = 3;
 // Where a component's linetype comes from when the stored name names none of the drawing's.
 enum class RoofRepFallback { kHidden, kDotted, kStandard, kNone };
 
-struct RoofRepComponentSpec {
+struct RoofRepComponentDefaults {
     const wchar_t* section;
     const wchar_t* defaults; // the defaults-file section; empty: none
     const wchar_t* visible;
@@ -39,7 +39,7 @@ struct RoofRepComponentSpec {
     RoofRepFallback fallback; // kNone: a hatch that keeps its visibility only
 };
 
-const RoofRepComponentSpec kRoofRepComponents[9] = {
+const RoofRepComponentDefaults kRoofRepComponents[9] = {
     {L"RoofRepresentation\\WallsProps", L"ROOFREP_WALLSPROPS", L"TRUE", L"2", RoofRepFallback::kHidden},
     {L"RoofRepresentation\\WallsHatchProps", L"ROOFREP_WALLSHATCHPROPS", L"FALSE", nullptr,
      RoofRepFallback::kNone},
@@ -77,11 +77,11 @@ KvDbObjectId roofRepLinetype(const CString& name, RoofRepFallback fallback) {
     return roofRepFallbackLinetype(fallback);
 }
 
-void loadRoofRepComponent(QzRegistry_& section, const RoofRepComponentSpec& spec, int index,
+void loadRoofRepComponent(QzRegistry_& section, const RoofRepComponentDefaults& component, int index,
                           QelDispComp& comp) {
     bool visible = true;
-    if (section.getBool(L"Visibility", visible, spec.visible)) (void)comp.setIsVisible(visible);
-    if (spec.fallback == RoofRepFallback::kNone) return;
+    if (section.getBool(L"Visibility", visible, component.visible)) (void)comp.setIsVisible(visible);
+    if (component.fallback == RoofRepFallback::kNone) return;
     CString color;
     if (section.getString(L"Color", color)) {
         KvCmColor value = comp.color();
@@ -90,7 +90,7 @@ void loadRoofRepComponent(QzRegistry_& section, const RoofRepComponentSpec& spec
     }
     CString linetype;
     (void)section.getString(L"Linetype", linetype);
-    (void)comp.setLinetypeId(roofRepLinetype(linetype, spec.fallback));
+    (void)comp.setLinetypeId(roofRepLinetype(linetype, component.fallback));
     short weight = -2;
     if (section.getShort(L"LineWeight", weight, L"-2")) (void)comp.setLineWeight(weight);
     auto* hatch = index == kRoofHatch ? QelDispCompHatch::cast(&comp) : nullptr;
@@ -108,7 +108,7 @@ void loadRoofRepComponent(QzRegistry_& section, const RoofRepComponentSpec& spec
             (void)hatch->setIsOrientedToObject(oriented);
     }
     double scale = 1.0;
-    if (section.getDouble(L"LinetypeScale", scale, spec.linetypeScale)) (void)comp.setLinetypeScale(scale);
+    if (section.getDouble(L"LinetypeScale", scale, component.linetypeScale)) (void)comp.setLinetypeScale(scale);
     if (hatch != nullptr) {
         section.setMeasurementDep(true);
         double hatchScale = 50.0;
@@ -117,10 +117,10 @@ void loadRoofRepComponent(QzRegistry_& section, const RoofRepComponentSpec& spec
     }
 }
 
-void saveRoofRepComponent(QzRegistry_& section, const RoofRepComponentSpec& spec, int index,
+void saveRoofRepComponent(QzRegistry_& section, const RoofRepComponentDefaults& component, int index,
                           const QelDispComp& comp) {
     (void)section.setBool(L"Visibility", comp.isVisible());
-    if (spec.fallback == RoofRepFallback::kNone) return;
+    if (component.fallback == RoofRepFallback::kNone) return;
     CString color;
     if (QzDbUtils::KvCmColorToString(comp.color(), color))
         (void)section.setString(L"Color", color.GetString());
@@ -155,12 +155,12 @@ bool JnUiDormexDialogManager::loadRoofRepSettings(JnUiRoofRepSettings& settings)
     bool fromSlab = true;
     if (main.getBool(L"ElevationFromSlab", fromSlab, L"1")) settings.elevationFromSlab = fromSlab;
     for (int i = 0; i < 9; ++i) {
-        const RoofRepComponentSpec& spec = kRoofRepComponents[i];
-        QzRegistry_ section(spec.section, KvDb::kForRead, spec.defaults, false);
+        const RoofRepComponentDefaults& component = kRoofRepComponents[i];
+        QzRegistry_ section(component.section, KvDb::kForRead, component.defaults, false);
         QelDispComp* fetched = nullptr;
         if (!service->getDataAt(settings.dispProps, i, fetched) || fetched == nullptr) continue;
         std::unique_ptr<QelDispComp> comp(fetched);
-        loadRoofRepComponent(section, spec, i, *comp);
+        loadRoofRepComponent(section, component, i, *comp);
         (void)service->setDataAt(settings.dispProps, i, comp.get());
     }
     return true;
@@ -174,12 +174,12 @@ bool JnUiDormexDialogManager::saveRoofRepSettings(const JnUiRoofRepSettings& set
     main.setMeasurementDep(false);
     (void)main.setBool(L"ElevationFromSlab", settings.elevationFromSlab);
     for (int i = 0; i < 9; ++i) {
-        const RoofRepComponentSpec& spec = kRoofRepComponents[i];
-        QzRegistry_ section(spec.section, KvDb::kForWrite, CString(), false);
+        const RoofRepComponentDefaults& component = kRoofRepComponents[i];
+        QzRegistry_ section(component.section, KvDb::kForWrite, CString(), false);
         QelDispComp* fetched = nullptr;
         if (!service->getDataAt(settings.dispProps, i, fetched) || fetched == nullptr) continue;
         std::unique_ptr<QelDispComp> comp(fetched);
-        saveRoofRepComponent(section, spec, i, *comp);
+        saveRoofRepComponent(section, component, i, *comp);
     }
     return true;
 }
