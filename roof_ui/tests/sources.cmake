@@ -38,3 +38,6 @@ list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoofWindowMuntinsPageTests.cpp)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowMuntinsPageTests.cpp PROPERTIES
   SKIP_UNITY_BUILD_INCLUSION ON)
+# The remembered dormer and roof-window values, and the two placement jigs with the roof-window palette.
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DormexDefaultsTests.cpp)
