@@ -1,0 +1,3 @@
+# The placement prompts of dormers and roof windows, and the roof-window palette.
+list(APPEND ROOFUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QzUiJigPromptDormer.cpp)
