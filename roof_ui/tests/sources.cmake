@@ -41,3 +41,5 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowMuntinsPageTests
 # The remembered dormer and roof-window values, and the two placement jigs with the roof-window palette.
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DormexDefaultsTests.cpp)
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DormerJigTests.cpp)

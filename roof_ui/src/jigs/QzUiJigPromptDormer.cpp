@@ -38,6 +38,17 @@ KvGePoint3d dormerJigToWorld(const KvGePoint3d& ucsPoint) {
     return p.transformBy(kvcore::currentUcs());
 }
 
+// The dormer service places a dormer by the plan positions of its points and keeps the
+// points themselves: both are handed over.
+void dormerJigSetFirst(JnDbDormerData& data, const KvGePoint3d& world) {
+    data.setFirstPointTransf(world);
+    data.setFirstPoint(KvGePoint2d(world.x, world.y));
+}
+void dormerJigSetSecond(JnDbDormerData& data, const KvGePoint3d& world) {
+    data.setSecondPointTransf(world);
+    data.setSecondPoint(KvGePoint2d(world.x, world.y));
+}
+
 void dormerJigErase(const KvDbObjectId& id) {
     KvDbObject* object = nullptr;
     if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForWrite) != Korv::eOk) return;
@@ -279,8 +290,8 @@ int QzUiJigPromptDormer::doPrompt() {
         // The first point: a preview from it, then the drag of the second point.
         mPickedPoint = mBasePoint = KvGePoint3d(point[0], point[1], point[2]);
         const KvGePoint3d world = dormerJigToWorld(mPickedPoint);
-        mData.setFirstPointTransf(world);
-        mData.setSecondPointTransf(world);
+        dormerJigSetFirst(mData, world);
+        dormerJigSetSecond(mData, world);
         KvGePoint3d top, bottom;
         (void)JnDbDormerRoofManager::instance().getDormerTopBottomPoints(mData, top, bottom, nullptr);
         if (JnDbDormerManager::instance().createEntity(mData, mPreview) != Korv::eOk) {
@@ -364,13 +375,13 @@ bool QzUiJigPromptDormer::update() {
     if (mLastStatus == kNull || mLastStatus == kCancel) return false;
     const KvGePoint3d kept = mData.secondPointTransf();
     mSecondPoint = mLastPoint;
-    mData.setSecondPointTransf(dormerJigToWorld(mSecondPoint));
+    dormerJigSetSecond(mData, dormerJigToWorld(mSecondPoint));
     mPreviewValid = true;
     if (mPreview != nullptr) {
         JnDbDormerManager& dormers = JnDbDormerManager::instance();
         if (dormers.applyEntityData(mPreview, mData, false, true) != Korv::eOk) {
             // The service refused the point: the preview keeps the last one it took.
-            mData.setSecondPointTransf(kept);
+            dormerJigSetSecond(mData, kept);
             (void)dormers.applyEntityData(mPreview, mData, false, true);
             mPreviewValid = false;
         }
@@ -388,8 +399,8 @@ void QzUiJigPromptDormer::applyDataChanges() {
 
 bool QzUiJigPromptDormer::createDormer() {
     if (!mPreviewValid) return false;
-    mData.setFirstPointTransf(dormerJigToWorld(mBasePoint));
-    mData.setSecondPointTransf(dormerJigToWorld(mSecondPoint));
+    dormerJigSetFirst(mData, dormerJigToWorld(mBasePoint));
+    dormerJigSetSecond(mData, dormerJigToWorld(mSecondPoint));
 
     if (!mData.wallsOnTop()) {
         // Walls standing on the roof end below the dormer.
@@ -441,8 +452,8 @@ bool QzUiJigPromptDormer::createDormer() {
 
     const KvGePoint3d location = dormer->location();
     mLastPoint = location;
-    mData.setFirstPointTransf(dormerJigToWorld(location));
-    mData.setSecondPointTransf(dormerJigToWorld(location));
+    dormerJigSetFirst(mData, dormerJigToWorld(location));
+    dormerJigSetSecond(mData, dormerJigToWorld(location));
     mData.setWallsId(KvArray<KvDbObjectId>());
     JnDbDormerWindowAssemblyData window(mData.windowData());
     window.setCreateStyle(true);
