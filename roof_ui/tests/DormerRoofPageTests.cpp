@@ -306,7 +306,8 @@ TEST_F(DormerSheetResizeLayoutTest, TheDormerPagesGrowTheirControls) {
     const std::vector<uitest::LayoutCase> cases = {
         {1067, 1013}, {1068, 1014}, {1069, 1016}, {1070, 1024}, {12150, 7},
         {1076, 10010}, {1074, 1022}, {1075, 1023},
-        {1071, 10011}};
+        {1071, 10011},
+        {12149, 1019}};
     checkModule(L"ZevaRoofUi", ZEVA_SOURCE_ROOT "/roof_ui", "ZevaRoofUi.kvr", ZEVA_SOURCE_ROOT "/base_ui",
                 cases);
 }

@@ -196,7 +196,7 @@ TEST_F(RoofWindowCommandTest, DifferingWindowsAskFirstAndEveryEndOfTheEditEmptie
 
     // The placement command empties the tree too.
     fillDisplayTree();
-    run("ZEVA_ROOFWINDOW\n");
+    run("ZEVA_ROOFWINDOW\n^C\n");
     EXPECT_FALSE(displayTreeFilled());
 }
 
