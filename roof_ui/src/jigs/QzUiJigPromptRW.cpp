@@ -285,6 +285,10 @@ bool QzUiJigPromptRW::placeWindow() {
         delete mPreview;
     } else {
         JnDbRoofWindowManager& windows = JnDbRoofWindowManager::instance();
+        // The anchor keeps the place only once the window is in the drawing: without this a
+        // later change of the roof's dependents moves the window back to where it was made.
+        mData.markAllModified();
+        (void)windows.applyEntityData(mPreview, mData);
         if (mData.free()) (void)windows.updateHeightFromLocation(mPreview, mData);
         mCreatedIds.append(id);
         mPreview->close();
