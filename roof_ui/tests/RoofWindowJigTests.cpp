@@ -9,6 +9,10 @@
 #include "RoofUiTestSupport.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiEdit.h"
+#include "ZevaBaseUi/QzUiStyleCombo.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelStyleSupport.h"
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
@@ -213,6 +217,24 @@ TEST_F(RoofWindowJigTest, ThePaletteKeepsTheRecordWithinTheRangeAndIgnoresChange
                        JnUiRWModeless::kParapetRadio);
     palette->childWasChanged(dynamic_cast<QzUiButton*>(palette->getProperty(JnUiRWModeless::kParapetRadio)), 0);
     EXPECT_FALSE(jig.data().fromParapet());
+}
+
+TEST_F(RoofWindowJigTest, AStyleNameTheDrawingLacksStoresTheStandardStyleThePaletteShows) {
+    KvDbObjectId standard, skylight;
+    ASSERT_EQ(QelDbStyle::create(db, QelDbWindowStyle::desc(), qelarch::standardStyleName(), standard), Korv::eOk);
+    ASSERT_EQ(QelDbStyle::create(db, QelDbWindowStyle::desc(), L"Skylight", skylight), Korv::eOk);
+    KvEdCommandStack::Scope running(L"ZEVA_ROOFWINDOW");
+    QzUiJigPromptRW jig;
+    JnDbRoofWindowData record;
+    JnUiRWModeless palette(&jig, &record); // no window: the bound values are taken as they are
+    auto* style = dynamic_cast<QzUiStyleCombo*>(palette.getProperty(JnUiRWModeless::kStyle));
+    ASSERT_NE(style, nullptr);
+    style->setVal(L"Skylight");
+    palette.childWasChanged(style, 0);
+    EXPECT_EQ(record.styleId(), skylight);
+    style->setVal(L"Gone");
+    palette.childWasChanged(style, 0);
+    EXPECT_EQ(record.styleId(), standard) << "not a null style";
 }
 
 } // namespace
