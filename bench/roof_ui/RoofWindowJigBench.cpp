@@ -1,5 +1,5 @@
-// The roof-window placement's drag: 1000 cursor samples per iteration through the jig (depth,
-// snapping onto the roof, the record applied to the preview) over the sample house's hip roof
+// The roof-window placement's drag: 1000 cursor samples per iteration through the jig in free
+// placement (depth, snapping onto the roof, the record applied to the preview) over the sample house's hip roof
 // and over a roof of 64 faces; and, for comparison, the roof-window service calls one sample
 // strictly needs (the roof's face profile, its cut at the window's height, applying the record
 // to the preview). Counter "perSample" is the time of one sample; "overService" the jig's
@@ -23,7 +23,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelprofile/QelGeProfile.h"
-#include "testkit/ModelSpace.h"
+#include "kvdb/KvDbSymbolTable.h"
 
 namespace {
 
@@ -52,8 +52,17 @@ struct JigSession {
         auto* roof = new QelDbRoof;
         std::vector<QelRoofEdge> edges(outline.size());
         for (auto& e : edges) e.slope = 30.0 * kPi / 180.0;
-        if (roof->set(outline, edges, 2.5) != Korv::eOk) throw std::runtime_error("the roof was refused");
-        return testkit::addEntity(db.get(), roof);
+        KvDbBlockTableRecord* space = nullptr;
+        KvDbObjectId id;
+        if (roof->set(outline, edges, 2.5) != Korv::eOk ||
+            kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForWrite) != Korv::eOk) {
+            delete roof;
+            throw std::runtime_error("the roof was refused");
+        }
+        if (space->appendKvDbEntity(id, roof) != Korv::eOk) delete roof;
+        else roof->close();
+        space->close();
+        return id;
     }
 };
 
@@ -116,6 +125,8 @@ void BM_JigDragSamples(benchmark::State& state) {
         queue.clear();
         KvEdCommandStack::Scope running(L"ZEVA_ROOFWINDOW");
         auto jig = std::make_unique<QzUiJigPromptRW>();
+        // Free placement: every sample asks for the face profile, as the service calls do.
+        jig->data().setFree(true);
         queue.pick(house ? s.house : s.polygon, samplePoint(0, house));
         for (int i = 0; i < kSamples; ++i) queue.sample(samplePoint(i, house));
         queue.enter();
