@@ -204,7 +204,7 @@ TEST_F(SizesGridTest, NewRowsStartFromTheStoredSizeThenCopyTheLastAndDeletingThe
     show(5, {});
     grid.userAppends();
     ASSERT_EQ(list().GetSize(), 1);
-    EXPECT_EQ(list()[0], size(0, 0, 0)) << "nothing stored: zeros";
+    EXPECT_EQ(list()[0], size(1100, 1100, 0)) << "nothing stored: the shipped defaults";
 
     storeSize(700, 900, 40);
     show(5, {});
