@@ -29,6 +29,9 @@ public:
 
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
 
+protected:
+    DECLARE_MESSAGE_MAP()
+
 private:
     JnDbRoofWindowData* mData;
 };

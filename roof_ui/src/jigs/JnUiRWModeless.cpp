@@ -20,6 +20,12 @@ constexpr double kRwPaletteLimit = 1000000.0;
 using RwJustifyCombo = QzUiEnumCombo<int>;
 } // namespace
 
+// Typing into a distance field keeps the focus in the palette.
+BEGIN_MESSAGE_MAP(JnUiRWModeless, QzUiModeless)
+ON_EN_SETFOCUS(JnUiRWModeless::kParapet, OnSetfocusEdit)
+ON_EN_SETFOCUS(JnUiRWModeless::kHead, OnSetfocusEdit)
+END_MESSAGE_MAP()
+
 JnUiRWModeless::JnUiRWModeless(QzUiJigPrompt* prompt, JnDbRoofWindowData* data)
     : QzUiModeless(L"ZevaRoofUi", kTemplate, prompt, false, 0, 0, 12149), mData(data) {
     const CString module(L"ZevaRoofUi");
