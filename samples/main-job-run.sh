@@ -693,3 +693,13 @@ echo "== object-free copy: $(grep -m1 -E 'objects converted|Objekte umgewandelt'
 # out/house-tools.dwg; the hatch's pattern, angle and scale and the new text style with its height.
 run main-job-tools.kvs tools-transcript.txt
 echo "== drawing tools: $(grep -m1 '^hatch ' "$OUT/tools-transcript.txt" || true); $(grep -m1 '^text style ' "$OUT/tools-transcript.txt" || true) =="
+
+
+# The roof plug-in's placing commands on the sample house: two roof windows dragged onto the
+# north face after the sheet set their parapet distance (one more placed and one undone), a
+# dormer placed with the values taken over from the demo's gable dormer, the surface resolutions
+# 8 and 12; a second process prints the roof windows, the dormers, the resolutions and the
+# remembered "RoofWindow" and "Dormer" values.
+run main-job-roof-ui-place.kvs roof-ui-place-transcript.txt
+run main-job-roof-ui-place-reopen.kvs roof-ui-place-reopen-transcript.txt
+echo "== roof placing: $(grep -c '^Roof window h:' "$OUT/roof-ui-place-reopen-transcript.txt") roof windows ($(grep -m1 '^Roof window h:' "$OUT/roof-ui-place-reopen-transcript.txt" | grep -o '[0-9.]* x [0-9.]*, rise [0-9.]*, parapet distance [0-9.]*')), $(grep -m1 -o '^Dormers: [0-9]*' "$OUT/roof-ui-place-reopen-transcript.txt"), $(grep -m1 -o '^SURFTAB1: [0-9]*' "$OUT/roof-ui-place-reopen-transcript.txt"), $(grep -m1 -o '^SURFTAB2: [0-9]*' "$OUT/roof-ui-place-reopen-transcript.txt"); stored $(grep -A4 'RoofWindow\\UNIT_MM\]' "$OUT/roof-ui-place-reopen-transcript.txt" | grep -o 'Height = "[0-9.]*"' | head -1), $(grep -A8 'Deu2020\\Dormer\\UNIT_MM\]' "$OUT/roof-ui-place-reopen-transcript.txt" | grep -o 'Shape = "[0-9]*"' | head -1) =="

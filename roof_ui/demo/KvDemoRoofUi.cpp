@@ -4,6 +4,8 @@
 // roof-window property sheet on it as the modify command does (edit mode 1); after OK the
 // record goes back into the window. ROOFWINDOWSHEETSHOW prints the drawing's roof windows, the
 // standard sizes of their styles and the recently used styles the sheet stored.
+// ROOFPLACEDSHOW prints the roof windows and the number of dormers the placing commands left,
+// and the surface resolutions.
 #include <string>
 
 #include "ZevaBaseDb/QzDbFillingStyleData.h"
@@ -12,11 +14,13 @@
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
+#include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 #include "ZevaRoofUi/JnUiRWPropertySheet.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -177,6 +181,29 @@ void showRoofWindows() {
     printRecentStyles();
 }
 
+// What the placing commands left in the drawing: every roof window's record, the number of
+// dormers and the surface resolutions.
+void showPlacedRoofObjects() {
+    KvDbObjectIdArray ids;
+    (void)qelbase::getAllObjectsOfClass(ZevaDbRoofWindow::desc(), ids);
+    kvutPrintf(L"Placed roof windows: %d\n", ids.length());
+    for (int i = 0; i < ids.length(); ++i) {
+        ZevaDbRoofWindow* window = nullptr;
+        if (kvdbOpenObject(window, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        JnDbRoofWindowData record;
+        const Korv::ErrorStatus es = JnDbRoofWindowManager::instance().getEntityData(window, record);
+        window->close();
+        if (es == Korv::eOk) printRecord(ids[i], record);
+    }
+    KvDbObjectIdArray dormers;
+    (void)qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers);
+    kvutPrintf(L"Dormers: %d\n", dormers.length());
+    for (const wchar_t* name : {L"SURFTAB1", L"SURFTAB2"}) {
+        resbuf value = {};
+        if (kvedGetVar(name, &value) == RTNORM) kvutPrintf(L"%ls: %d\n", name, static_cast<int>(value.resval.rint));
+    }
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -187,6 +214,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFWINDOWSHEETSHOW", L"ROOFWINDOWSHEETSHOW",
                                      KvEd::kModal, &showRoofWindows);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFPLACEDSHOW", L"ROOFPLACEDSHOW", KvEd::kModal,
+                                     &showPlacedRoofObjects);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOROOFUI"); // a group already gone is as good

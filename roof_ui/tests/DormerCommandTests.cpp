@@ -73,7 +73,7 @@ TEST_F(DormerCommandTest, TheRectangleSwitchTwiceRestoresItAndReportsTheStateBef
 
 TEST_F(DormerCommandTest, ThePlacementRunsWithTheBodyCacheOffAndLeavesItOn) {
     attachCountingService();
-    run("ZEVA_DORMER\n");
+    run("ZEVA_DORMER\n\n"); // Enter at the roof prompt ends the placement
     EXPECT_EQ(mCounting.disabled, (std::vector<bool>{true, false}));
 }
 

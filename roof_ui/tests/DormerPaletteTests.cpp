@@ -71,7 +71,9 @@ TEST_F(DormerPaletteTest, TheHeightControlsFollowTheMouseHeightAndChangesReachTh
     // While the prompt reports escape nothing changes.
     auto* walls = control<QzUiButton>(palette, JnUiDormerModeless::kWallsOnTop);
     ASSERT_NE(walls, nullptr);
-    ASSERT_TRUE(prompt.wallsOnTop());
+    ASSERT_FALSE(prompt.wallsOnTop()) << "the built-in default";
+    prompt.setWallsOnTop(true);
+    prompt.data().setWallsOnTop(true);
     prompt.setEscape(true);
     ::SendMessageW(::GetDlgItem(palette.GetSafeHwnd(), JnUiDormerModeless::kWallsOnTop), BM_SETCHECK,
                    BST_UNCHECKED, 0);

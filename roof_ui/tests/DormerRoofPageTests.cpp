@@ -308,7 +308,8 @@ TEST_F(DormerSheetResizeLayoutTest, TheDormerPagesGrowTheirControls) {
         {1076, 10010}, {1074, 1022}, {1075, 1023},
         {1071, 10011},
         {1066, 10012}, {1072, 1007}, {12148, 1005},
-        {12146, 1017}, {12147, 1006}, {1073, 1018}};
+        {12146, 1017}, {12147, 1006}, {1073, 1018},
+        {12149, 1019}};
     checkModule(L"ZevaRoofUi", ZEVA_SOURCE_ROOT "/roof_ui", "ZevaRoofUi.kvr", ZEVA_SOURCE_ROOT "/base_ui",
                 cases);
 }

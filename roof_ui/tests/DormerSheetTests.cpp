@@ -241,7 +241,8 @@ TEST_F(DormerSheetTest, AShapeButtonSwapsTheRoofValuesThroughThePerShapeDefaults
     EXPECT_EQ(static_cast<int>(combo->getVal()), 3);
     EXPECT_NEAR(sheet.roofGrid()->getVal().thickness(), 0.2, 1e-9);
     EXPECT_NEAR(sheet.roofGrid()->getVal().frontElevation(), 2.5, 1e-9);
-    EXPECT_NEAR(sheet.roofGrid()->getVal().sideElevation(), 1.75, 1e-9);
+    EXPECT_NEAR(sheet.roofGrid()->getVal().sideElevation(), 0.9, 1e-9)
+        << "a gable keeps no side elevation of its own: the hip's stays";
 
     EXPECT_EQ(static_cast<int>(combo->getValueByString(L"typed text")), -1);
     EXPECT_EQ(JnUiDormerMRUButton::shapeOfName(roofText(5008).c_str()), 7);

@@ -184,18 +184,19 @@ TEST_F(RoofWindowCommandTest, DifferingWindowsAskFirstAndEveryEndOfTheEditEmptie
                 EXPECT_EQ(box.caption, L"Korvex");
                 return c.answer;
             });
+        if (c.result == 1) ui().expectDialog({L"ZevaRoofUi", 1022}, [](kvui::DialogDriver& dlg) { dlg.cancel(); });
         int result = -1;
         EXPECT_TRUE(group->modifyObjects(ZevaDbRoofWindow::desc(), c.ids, false, result));
         EXPECT_EQ(result, c.result) << c.answer;
         EXPECT_EQ(questions, c.answer != 0 ? 1 : 0);
         EXPECT_EQ(displayTreeFilled(), !c.treeEmptied) << c.answer;
     }
-    // Without the sheet the edit ends as after Cancel: nothing changed.
+    // The sheet was cancelled: nothing changed.
     EXPECT_NEAR(read(b).width(), 1.14, 1e-9);
 
     // The placement command empties the tree too.
     fillDisplayTree();
-    run("ZEVA_ROOFWINDOW\n");
+    run("ZEVA_ROOFWINDOW\n^C\n");
     EXPECT_FALSE(displayTreeFilled());
 }
 

@@ -77,8 +77,8 @@ TEST_F(RoofWindowSizesTest, TheTextsShowTheRiseOnlyForShapesWithARise) {
 TEST_F(RoofWindowSizesTest, AStyleWithoutSizesOffersOneCustomEntryFromTheLastUsedSize) {
     addStyle(L"Arched", 5, {});
     combo().setStyle(L"Arched");
-    const std::wstring custom = L"1010 x 2010 " + roofText(1857) + L": 250 (" + roofText(5025) + L")";
-    EXPECT_EQ(entries(), std::vector<std::wstring>{custom}) << "nothing stored: 1010 x 2010, rise 250";
+    const std::wstring custom = L"1100 x 1100 " + roofText(1857) + L": 0 (" + roofText(5025) + L")";
+    EXPECT_EQ(entries(), std::vector<std::wstring>{custom}) << "nothing stored: the shipped 1100 x 1100, rise 0";
     EXPECT_EQ(bound(), custom);
     EXPECT_TRUE(combo().haveCustomSize());
     combo().setStyle(L"Arched");
@@ -97,6 +97,7 @@ TEST_F(RoofWindowSizesTest, AStyleWithoutSizesOffersOneCustomEntryFromTheLastUse
 TEST_F(RoofWindowSizesTest, TheSameWidthAndHeightIsFoundAcrossStylesAndAnUnlistedSizeStaysOneCustomEntry) {
     addStyle(L"Own", 5, {});
     addStyle(L"Listed", 5, {size(800, 1200, 100), size(1010, 2010, 400), size(1200, 1400, 300)});
+    storeSize(1010, 2010, 250);
     combo().setStyle(L"Own"); // custom 1010 x 2010, rise 250
     combo().setStyle(L"Listed");
     EXPECT_FALSE(combo().haveCustomSize());
@@ -203,7 +204,7 @@ TEST_F(SizesGridTest, NewRowsStartFromTheStoredSizeThenCopyTheLastAndDeletingThe
     show(5, {});
     grid.userAppends();
     ASSERT_EQ(list().GetSize(), 1);
-    EXPECT_EQ(list()[0], size(0, 0, 0)) << "nothing stored: zeros";
+    EXPECT_EQ(list()[0], size(1100, 1100, 0)) << "nothing stored: the shipped defaults";
 
     storeSize(700, 900, 40);
     show(5, {});

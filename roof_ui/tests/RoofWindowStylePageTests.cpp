@@ -67,7 +67,7 @@ TEST_F(RoofWindowStylePageTest, SizesThatDoNotFitTheShapeAreDroppedOrGetHalfTheH
     QzDbFillingStyleData none = styleOf(3, {sizeOf(1000, 800), sizeOf(1200, 900)});
     EXPECT_TRUE(JnUiRWStylePage::validateSizes(none));
     ASSERT_EQ(none.standardSizes.GetSize(), 1) << "exactly one size takes the place of the dropped ones";
-    EXPECT_EQ(none.standardSizes[0], sizeOf(0, 0, 0)) << "nothing stored, no defaults section";
+    EXPECT_EQ(none.standardSizes[0], sizeOf(1100, 1100, 0)) << "nothing stored: the shipped defaults";
 }
 
 TEST_F(RoofWindowStylePageTest, TheDimensionsGridTakesZeroAndRefusesNegativeValues) {

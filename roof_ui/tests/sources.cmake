@@ -67,3 +67,11 @@ list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoofRepSettingsTests.cpp)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofRepSettingsTests.cpp PROPERTIES
   SKIP_UNITY_BUILD_INCLUSION ON)
+
+# The remembered dormer and roof-window values, and the two placement jigs with the roof-window palette.
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DormexDefaultsTests.cpp)
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DormerJigTests.cpp)
+list(APPEND ROOFUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RoofWindowJigTests.cpp)

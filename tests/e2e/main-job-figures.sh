@@ -823,4 +823,14 @@ house_tools="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/house-tools.dwg")" || fail "ou
 grep -q '^object [0-9A-F]* KvDbHatch ' <<< "$house_tools" && grep -q '^object [0-9A-F]* KvDbText ' <<< "$house_tools" \
   || fail "out/house-tools.dwg has no insulation hatch or no label"
 
+# The roof plug-in's placing commands: two roof windows left of three placed (the second
+# undone), each at the shipped size with the sheet's parapet distance on the house roof; the
+# demo's dormer and the one placed with its values; the resolutions; the remembered values.
+placing="$(grep -m1 '^== roof placing: ' "$OUT")"
+[ -n "$placing" ] || fail "no roof placing line"
+grep -q '2 roof windows (1.1000 x 1.1000, rise 0.0000, parapet distance 1.0000)' <<< "$placing" ||
+  fail "roof windows of the placing step: $placing"
+grep -q 'Dormers: 2, SURFTAB1: 8, SURFTAB2: 12' <<< "$placing" || fail "dormers or resolutions: $placing"
+grep -q 'stored Height = "1100", Shape = "3"' <<< "$placing" || fail "remembered values: $placing"
+
 echo "main job figures: ok"

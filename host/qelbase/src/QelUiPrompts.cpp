@@ -1,18 +1,43 @@
 // The framework's distance and text prompts and its resource-bound keyword lists.
 #include "qelbase/QelUiPrompts.h"
 
+#include "kvbase/format.h"
 #include "kvbase/strings.h"
+#include "kvbase/transcript.h"
 #include "kvcore/KvEdInput.h"
 #include "qelbase/QelResMgr.h"
 
+void QelUiDistancePrompt::setCurrent(double value) {
+    mHasCurrent = true;
+    mCurrent = value;
+}
+
+void QelUiDistancePrompt::setRange(double lower, double upper) {
+    mHasRange = true;
+    mLower = lower;
+    mUpper = upper;
+}
+
 int QelUiDistancePrompt::run() {
-    (void)kvedInitGet(mFlags, nullptr);
-    ads_real got = 0.0;
-    const int rc = kvedGetDist(nullptr, mMessage.c_str(), &got);
-    if (rc == RTCAN) return kCancel;
-    if (rc != RTNORM) return kEmpty;
-    mValue = got;
-    return kValid;
+    std::wstring message = mMessage;
+    if (mHasCurrent) message += L" <" + kv::format(L"%g", mCurrent) + L">: ";
+    for (;;) {
+        (void)kvedInitGet(mFlags, nullptr);
+        ads_real got = 0.0;
+        const int rc = kvedGetDist(nullptr, message.c_str(), &got);
+        if (rc == RTCAN) return kCancel;
+        if (rc == RTNONE && mHasCurrent) {
+            mValue = mCurrent;
+            return kValid;
+        }
+        if (rc != RTNORM) return kEmpty;
+        if (mHasRange && (got < mLower || got > mUpper)) {
+            kvutPrintf(L"\nThe value must lie between %g and %g.\n", mLower, mUpper);
+            continue;
+        }
+        mValue = got;
+        return kValid;
+    }
 }
 
 void QelUiStringPrompt::setDefault(const wchar_t* text) {

@@ -69,6 +69,27 @@ TEST_F(QelUiPromptsTest, DistanceFromATypedNumberOrTwoPointsAndItsFlags) {
     EXPECT_NE(said().find(L"Requires a value."), std::wstring::npos);
 }
 
+TEST_F(QelUiPromptsTest, DistanceWithACurrentValueAndARange) {
+    QelUiDistancePrompt height(L"Height");
+    height.setCurrent(500.0);
+    height.setRange(-10.0, 1000.0);
+    // Enter takes the current value; values outside the range are asked again.
+    q.enter();
+    EXPECT_EQ(height.run(), QelUiPrompt::kValid);
+    EXPECT_DOUBLE_EQ(height.value(), 500.0);
+    EXPECT_NE(said().find(L"Height <500>: "), std::wstring::npos);
+    q.type(L"1000.5");
+    q.type(L"-10.5");
+    q.type(L"1000");
+    EXPECT_EQ(height.run(), QelUiPrompt::kValid);
+    EXPECT_DOUBLE_EQ(height.value(), 1000.0);
+    EXPECT_NE(said().find(L"The value must lie between -10 and 1000."), std::wstring::npos);
+    q.type(L"2000");
+    q.escape();
+    EXPECT_EQ(height.run(), QelUiPrompt::kCancel);
+    EXPECT_DOUBLE_EQ(height.value(), 1000.0);
+}
+
 TEST_F(QelUiPromptsTest, TextWithAndWithoutADefault) {
     QelUiStringPrompt style(L"Style [?]");
     style.setDefault(L"Standard");

@@ -61,6 +61,23 @@ public:
     /// what the first one chose).
     bool selectRoofRepObjects(KvDbObjectIdArray& roofs, KvDbObjectIdArray& objects);
 
+    /// The modal dormer sheet: stores the mode as `editMode`, then OK writes the sheet's
+    /// values into the record and answers true; any other end leaves it as it was.
+    bool editDormer(int mode, JnDbDormerData& data);
+    /// The modal roof-window sheet on the record and its materials, as editDormer.
+    bool editRoofWindow(int mode, JnDbRoofWindowData& data, QzDbMaterialData& material);
+    /// The last-used dormer ("Dormer", its roof, window, reveals, side and front walls;
+    /// the defaults file and then the built-in texts where nothing is stored), and back.
+    bool loadDormerSettings(JnDbDormerData& data);
+    bool saveDormerSettings(const JnDbDormerData& data);
+    /// The roof values of one shape under "Dormer\\Roof\\<shape word>"; a shape outside
+    /// 0 to 7 reads and writes nothing.
+    bool loadDormerRoofSettings(int shape, JnDbDormerRoofData& roof);
+    bool saveDormerRoofSettings(int shape, const JnDbDormerRoofData& roof);
+    /// The last-used roof window from "RoofWindow" (defaults-file section "ROOFWINDOW"), and back.
+    bool loadRoofWindowSettings(JnDbRoofWindowData& data);
+    bool saveRoofWindowSettings(const JnDbRoofWindowData& data);
+
 private:
     JnUiDormexDialogManager() = default;
     int mEditMode = 0;

@@ -6,6 +6,7 @@
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
 #include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
+#include "ZevaRoofUi/QzUiJigPromptDormer.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -41,7 +42,10 @@ void zeva::roofui::readDefaultReveals(JnDbRevealsData& reveals) {
 void JnUiCmdDormex::dormer() {
     ZevaIfDormex* service = queryIfDormex();
     if (service != nullptr) service->setBodyCacheDisabled(true);
-    // The placement jig comes with the dormer placement; until then the prompt ends at once.
+    {
+        QzUiJigPromptDormer prompt;
+        (void)prompt.doPrompt();
+    }
     if (service != nullptr) service->setBodyCacheDisabled(false);
 }
 

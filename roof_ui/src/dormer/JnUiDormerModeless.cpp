@@ -1,4 +1,4 @@
-/// \file The dormer placement palette and the placement prompt it serves.
+/// \file The dormer placement palette.
 #include "ZevaRoofUi/JnUiDormerModeless.h"
 
 #include "DormerDialogSupport.h"
@@ -14,12 +14,6 @@ namespace {
 using zeva::roofui::dlg::kHeightLimit;
 const wchar_t* const kEscape = L"\x1b";
 } // namespace
-
-// ---- prompt -----------------------------------------------------------------------------------
-
-QzUiJigPromptDormer::QzUiJigPromptDormer() : QzUiJigPrompt(L"", L"", nullptr) {}
-QzUiJigPromptDormer::~QzUiJigPromptDormer() = default;
-int QzUiJigPromptDormer::doPrompt() { return 0; }
 
 // ---- palette ----------------------------------------------------------------------------------
 

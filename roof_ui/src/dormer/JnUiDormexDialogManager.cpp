@@ -1,17 +1,231 @@
-/// \file The dialog manager's dormer sheet and the per-shape roof defaults.
+/// \file The dialog manager's dormer sheet and the last-used dormer values: the dormer, its
+/// roof (one section per shape), its window with the reveals and its side and front walls.
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 
+#include <vector>
+
+#include "../jigs/RoofSettingsSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofUi/JnUiDormerPropertySheet.h"
+#include "ZevaRoofUi/JnUiCmdDormex.h"
 #include "kvcore/KvEdFrame.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbCleanupGroup.h"
+#include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelStyleSupport.h"
+
+namespace zeva::roofui::settings {
+
+KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDatabase(); }
+
+KvDbObjectId styleIdByName(KvRxClass* cls, const CString& name, bool standardFallback) {
+    QzUiStyleManager& styles = QzUiStyleManager::instance();
+    KvDbObjectId id;
+    if (!name.IsEmpty() && styles.getStyleId(cls, name, id, workingDrawing()) && !id.isNull()) return id;
+    id = KvDbObjectId();
+    if (standardFallback &&
+        !styles.getStyleId(cls, CString(qelarch::standardStyleName()), id, workingDrawing()))
+        id = KvDbObjectId();
+    return id;
+}
+
+CString styleNameById(KvRxClass* cls, const KvDbObjectId& id) {
+    CString name;
+    if (id.isNull() || !QzUiStyleManager::instance().getStyleName(cls, id, name, workingDrawing()))
+        return CString();
+    return name;
+}
+
+} // namespace zeva::roofui::settings
 
 namespace {
 
-const wchar_t* shapeWord(int shape) {
+using zeva::roofui::settings::toDegrees;
+using zeva::roofui::settings::toRadians;
+using zeva::roofui::settings::styleIdByName;
+using zeva::roofui::settings::styleNameById;
+
+const wchar_t* dormexShapeWord(int shape) {
     static const wchar_t* const kWords[] = {L"Sheded", L"Trapezoid", L"Triangle", L"Gable",
                                             L"Hip",    L"DoubleHip", L"Round",    L"Compass"};
     return shape >= 0 && shape < 8 ? kWords[shape] : nullptr;
+}
+
+// Which roof field a stored value stands for. A shed's one elevation is both elevations;
+// a compass stores its front elevation as the rise above its side elevation.
+enum class DormexRoofField {
+    kFrontElevation, kSideElevation, kBothElevations, kCompassRise, kFrontExtension, kSideExtension,
+    kThickness, kFront1stAngle, kSide1stAngle, kFront2ndAngle, kSide2ndAngle
+};
+
+struct DormexRoofValue {
+    const wchar_t* name;
+    const wchar_t* defaultText;
+    DormexRoofField field;
+};
+
+bool dormexIsAngle(DormexRoofField f) { return f >= DormexRoofField::kFront1stAngle; }
+
+// The stored values of a shape in reading order: lengths first, then the angles.
+std::vector<DormexRoofValue> dormexRoofValues(int shape) {
+    using F = DormexRoofField;
+    const DormexRoofValue ext{L"Extension", L"100", F::kFrontExtension};
+    const DormexRoofValue sideExt{L"SideExtension", L"100", F::kSideExtension};
+    const DormexRoofValue thick{L"Thickness", L"100", F::kThickness};
+    switch (shape) {
+    case 0:
+        return {{L"Elevation", L"1000", F::kBothElevations}, ext, sideExt, thick, {L"Angle", L"20", F::kFront1stAngle}};
+    case 1:
+    case 4:
+    case 5: {
+        std::vector<DormexRoofValue> v = {{L"Elevation", L"1000", F::kFrontElevation},
+                                          {L"SideElevation", L"1000", F::kSideElevation},
+                                          ext,
+                                          sideExt,
+                                          thick,
+                                          {L"Angle", L"45", F::kFront1stAngle},
+                                          {L"SideAngle", L"45", F::kSide1stAngle}};
+        if (shape == 5) {
+            v.push_back({L"SecondAngle", L"30", F::kFront2ndAngle});
+            v.push_back({L"SideSecondAngle", L"30", F::kSide2ndAngle});
+        }
+        return v;
+    }
+    case 2: return {ext, thick, {L"Angle", L"45", F::kSide1stAngle}};
+    case 3:
+        return {{L"Elevation", L"1000", F::kFrontElevation}, ext, sideExt, thick, {L"Angle", L"45", F::kSide1stAngle}};
+    case 6: return {{L"Rise", L"1000", F::kFrontElevation}, ext, thick};
+    case 7:
+        return {{L"Elevation", L"1000", F::kSideElevation}, {L"Rise", L"500", F::kCompassRise}, ext, sideExt, thick};
+    default: return {};
+    }
+}
+
+double dormexRoofGet(const JnDbDormerRoofData& r, DormexRoofField f) {
+    using F = DormexRoofField;
+    switch (f) {
+    case F::kFrontElevation:
+    case F::kBothElevations: return r.frontElevation();
+    case F::kSideElevation: return r.sideElevation();
+    case F::kCompassRise: return r.frontElevation() - r.sideElevation();
+    case F::kFrontExtension: return r.frontExtention();
+    case F::kSideExtension: return r.sideExtention();
+    case F::kThickness: return r.thickness();
+    case F::kFront1stAngle: return r.front1stAngle();
+    case F::kSide1stAngle: return r.side1stAngle();
+    case F::kFront2ndAngle: return r.front2ndAngle();
+    case F::kSide2ndAngle: return r.side2ndAngle();
+    }
+    return 0.0;
+}
+
+void dormexRoofSet(JnDbDormerRoofData& r, DormexRoofField f, double v) {
+    using F = DormexRoofField;
+    switch (f) {
+    case F::kFrontElevation: r.setFrontElevation(v); break;
+    case F::kSideElevation: r.setSideElevation(v); break;
+    case F::kBothElevations:
+        r.setFrontElevation(v);
+        r.setSideElevation(v);
+        break;
+    // The side elevation is read before the rise.
+    case F::kCompassRise: r.setFrontElevation(v + r.sideElevation()); break;
+    case F::kFrontExtension: r.setFrontExtention(v); break;
+    case F::kSideExtension: r.setSideExtention(v); break;
+    case F::kThickness: r.setThickness(v); break;
+    case F::kFront1stAngle: r.setFront1stAngle(v); break;
+    case F::kSide1stAngle: r.setSide1stAngle(v); break;
+    case F::kFront2ndAngle: r.setFront2ndAngle(v); break;
+    case F::kSide2ndAngle: r.setSide2ndAngle(v); break;
+    }
+}
+
+CString dormexRoofSection(int shape) {
+    const wchar_t* word = dormexShapeWord(shape);
+    return word != nullptr ? CString(L"Dormer\\Roof\\") + word : CString(L"Dormer\\Roof");
+}
+
+CString dormexRoofDefaults(int shape) {
+    const wchar_t* word = dormexShapeWord(shape);
+    if (word == nullptr) return CString(L"DORMER_ROOF");
+    CString upper(word);
+    upper.MakeUpper();
+    return CString(L"DORMER_ROOF_") + upper;
+}
+
+double dormexReadLength(QzRegistry_& section, const wchar_t* name, const wchar_t* defaultText) {
+    double v = 0.0;
+    (void)section.getDouble(name, v, CString(defaultText));
+    return v;
+}
+
+short dormexReadShort(QzRegistry_& section, const wchar_t* name, const wchar_t* defaultText) {
+    short v = 0;
+    (void)section.getShort(name, v, CString(defaultText));
+    return v;
+}
+
+bool dormexReadBool(QzRegistry_& section, const wchar_t* name, const wchar_t* defaultText) {
+    bool v = false;
+    (void)section.getBool(name, v, CString(defaultText));
+    return v;
+}
+
+CString dormexReadText(QzRegistry_& section, const wchar_t* name, const wchar_t* defaultText = nullptr) {
+    CString v;
+    if (defaultText != nullptr)
+        (void)section.getString(name, v, CString(defaultText));
+    else if (!section.getString(name, v))
+        v.Empty();
+    return v;
+}
+
+// The drawing's current elevation. It is in drawing units already, so it is taken as it
+// stands (scaling it by the metre factor would lift millimetre walls a thousandfold).
+double dormexCurrentElevation() {
+    resbuf rb = {};
+    return kvedGetVar(L"ELEVATION", &rb) == RTNORM && rb.restype == RTREAL ? rb.resval.rreal : 0.0;
+}
+
+void dormexReadWall(QzRegistry_& section, JnDbDormerWallData& wall) {
+    section.setMeasurementDep(true);
+    wall.setBaseWidth(dormexReadLength(section, L"BaseWidth", L"240"));
+    wall.setCleanupRadius(dormexReadLength(section, L"CleanupRadius", L"100"));
+    wall.setWallElevation(dormexCurrentElevation());
+    section.setMeasurementDep(false);
+    wall.setWallStyleId(styleIdByName(QelDbWallStyle::desc(), dormexReadText(section, L"Style", L"ZI-1-24.0"), true));
+    wall.setJustifyType(static_cast<QelArch::WallJustifType>(dormexReadShort(section, L"Justify", L"2")));
+    wall.setGraphlinePosition(
+        static_cast<JnDbDormerWallData::GraphlinePosition>(dormexReadShort(section, L"GraphlinePosition", L"0")));
+    wall.setDoCleanup(dormexReadBool(section, L"Cleanup", L"TRUE"));
+    wall.setCleanupGroup(
+        styleIdByName(QelDbCleanupGroupDef::desc(), dormexReadText(section, L"CleanupGroup", L"Standard_Dormer"), true));
+    wall.setWallIsReverse(dormexReadBool(section, L"ReverseWall", L"FALSE"));
+}
+
+void dormexWriteWall(QzRegistry_& section, const JnDbDormerWallData& wall) {
+    section.setMeasurementDep(true);
+    (void)section.setDouble(L"BaseWidth", wall.baseWidth());
+    (void)section.setDouble(L"CleanupRadius", wall.cleanupRadius());
+    section.setMeasurementDep(false);
+    (void)section.setString(L"Style", styleNameById(QelDbWallStyle::desc(), wall.wallStyleId()).GetString());
+    (void)section.setShort(L"Justify", static_cast<short>(wall.justifyType()));
+    (void)section.setShort(L"GraphlinePosition", static_cast<short>(wall.graphlinePosition()));
+    (void)section.setBool(L"Cleanup", wall.doCleanup());
+    (void)section.setBool(L"ReverseWall", wall.wallIsReversed());
+    (void)section.setString(L"CleanupGroup",
+                            styleNameById(QelDbCleanupGroupDef::desc(), wall.cleanupGroup()).GetString());
+}
+
+KvRxClass* dormexWindowStyleClass(int buildingPart) {
+    return buildingPart == JnDbDormerWindowAssemblyData::kWindow ? QelDbWindowStyle::desc()
+                                                                 : QelDbWindowAssemblyStyle::desc();
 }
 
 } // namespace
@@ -21,7 +235,7 @@ JnUiDormexDialogManager& JnUiDormexDialogManager::instance() {
     return manager;
 }
 
-bool JnUiDormexDialogManager::showDormerPropertySheet(int mode, JnDbDormerData& data) {
+bool JnUiDormexDialogManager::editDormer(int mode, JnDbDormerData& data) {
     mEditMode = mode;
     JnUiDormerPropertySheet sheet(kvedGetKorvFrame(), 0);
     (void)sheet.setDormerData(data);
@@ -30,85 +244,185 @@ bool JnUiDormexDialogManager::showDormerPropertySheet(int mode, JnDbDormerData& 
     return true;
 }
 
-namespace {
-
-// Visits each stored roof value with its name and whether it is a length (lengths follow
-// the drawing's units, angles are stored as they are); a visit answering true writes back.
-template <class Visit> void eachRoofValue(JnDbDormerRoofData& roof, Visit visit) {
-    double v[] = {roof.thickness(),     roof.frontElevation(), roof.front1stAngle(),
-                  roof.front2ndAngle(), roof.frontExtention(), roof.sideElevation(),
-                  roof.side1stAngle(),  roof.side2ndAngle(),   roof.sideExtention()};
-    static const wchar_t* const kNames[] = {L"Thickness",     L"FrontElevation", L"Front1stAngle",
-                                            L"Front2ndAngle", L"FrontExtension", L"SideElevation",
-                                            L"Side1stAngle",  L"Side2ndAngle",   L"SideExtension"};
-    static const bool kLength[] = {true, true, false, false, true, true, false, false, true};
-    bool changed = false;
-    for (int i = 0; i < 9; ++i) changed |= visit(kNames[i], v[i], kLength[i]);
-    if (!changed) return;
-    roof.setThickness(v[0]);
-    roof.setFrontElevation(v[1]);
-    roof.setFront1stAngle(v[2]);
-    roof.setFront2ndAngle(v[3]);
-    roof.setFrontExtention(v[4]);
-    roof.setSideElevation(v[5]);
-    roof.setSide1stAngle(v[6]);
-    roof.setSide2ndAngle(v[7]);
-    roof.setSideExtention(v[8]);
+bool JnUiDormexDialogManager::showDormerPropertySheet(int mode, JnDbDormerData& data) {
+    return editDormer(mode, data);
 }
 
-CString sectionOf(int shape) { return CString(L"Dormer\\Roof\\") + shapeWord(shape); }
-CString defaultsSectionOf(int shape) {
-    CString word(shapeWord(shape));
-    word.MakeUpper();
-    return CString(L"DORMER_ROOF_") + word;
+bool JnUiDormexDialogManager::loadDormerRoofSettings(int shape, JnDbDormerRoofData& roof) {
+    QzRegistry_ section(dormexRoofSection(shape), KvDb::kForRead, dormexRoofDefaults(shape), true);
+    for (const DormexRoofValue& v : dormexRoofValues(shape)) {
+        const bool angle = dormexIsAngle(v.field);
+        section.setMeasurementDep(!angle);
+        const double read = dormexReadLength(section, v.name, v.defaultText);
+        dormexRoofSet(roof, v.field, angle ? toRadians(read) : read);
+    }
+    return true;
 }
 
-} // namespace
+bool JnUiDormexDialogManager::saveDormerRoofSettings(int shape, const JnDbDormerRoofData& roof) {
+    const std::vector<DormexRoofValue> values = dormexRoofValues(shape);
+    if (values.empty()) return true;
+    QzRegistry_ section(dormexRoofSection(shape), KvDb::kForWrite, CString(), true);
+    for (const DormexRoofValue& v : values) {
+        const bool angle = dormexIsAngle(v.field);
+        section.setMeasurementDep(!angle);
+        const double value = dormexRoofGet(roof, v.field);
+        (void)section.setDouble(v.name, angle ? toDegrees(value) : value);
+    }
+    return true;
+}
 
 bool JnUiDormexDialogManager::saveRoofDefaults(int shape, const JnDbDormerRoofData& roof) {
-    if (shapeWord(shape) == nullptr) return false;
-    QzRegistry_ section(sectionOf(shape), KvDb::kForWrite, defaultsSectionOf(shape), true);
-    JnDbDormerRoofData copy(roof);
-    bool ok = true;
-    eachRoofValue(copy, [&](const wchar_t* name, double& value, bool length) {
-        section.setMeasurementDep(length);
-        ok = section.setDouble(name, value) && ok;
-        return false;
-    });
-    section.setMeasurementDep(false);
-    ok = section.setLong(L"EaveType", static_cast<long>(roof.eaveType())) && ok;
-    ok = section.setLong(L"Segments", static_cast<long>(roof.segmentsNo())) && ok;
-    return ok;
+    return dormexShapeWord(shape) != nullptr && saveDormerRoofSettings(shape, roof);
 }
 
 bool JnUiDormexDialogManager::loadRoofDefaults(int shape, JnDbDormerRoofData& roof) {
-    if (shapeWord(shape) == nullptr) return false;
-    QzRegistry_ section(sectionOf(shape), KvDb::kForRead, defaultsSectionOf(shape), true);
-    bool all = true;
-    eachRoofValue(roof, [&](const wchar_t* name, double& value, bool length) {
-        section.setMeasurementDep(length);
-        double read = value;
-        if (section.getDouble(name, read, CString()))
-            value = read;
-        else
-            all = false;
-        return true;
-    });
-    section.setMeasurementDep(false);
-    long eave = static_cast<long>(roof.eaveType()), segments = static_cast<long>(roof.segmentsNo());
-    if (section.getLong(L"EaveType", eave, CString()) && (eave == 1 || eave == 2))
-        roof.setEaveType(static_cast<JnDbDormerRoofData::RoofEaveType>(eave));
-    if (section.getLong(L"Segments", segments, CString()) && segments >= 3 && segments <= 256)
-        roof.setSegmentsNo(static_cast<unsigned short>(segments));
-    return all;
+    return dormexShapeWord(shape) != nullptr && loadDormerRoofSettings(shape, roof);
 }
 
-void JnUiDormexDialogManager::saveDormerDefaults(const JnDbDormerData& data) {
-    QzRegistry_ section(L"Dormer", KvDb::kForWrite, L"DORMER", false);
-    (void)section.setLong(L"Shape", static_cast<long>(data.shape()));
-    (void)section.setBool(L"WallsOnTop", data.wallsOnTop());
-    (void)section.setBool(L"InterruptEave", data.interruptEave());
-    (void)section.setBool(L"CreateWalls", data.createWalls());
-    (void)section.setBool(L"CreateWindows", data.createWindows());
-    (void)saveRoofDefaults(static_cast<int>(data.shape()), data.roofData());
+bool JnUiDormexDialogManager::loadDormerSettings(JnDbDormerData& data) {
+    QzRegistry_ dormer(L"Dormer", KvDb::kForRead, L"DORMER", false);
+    QzRegistry_ roofSection(L"Dormer\\Roof", KvDb::kForRead, L"DORMER_ROOF", true);
+    QzRegistry_ windowSection(L"Dormer\\Window", KvDb::kForRead, L"DORMER_WINDOW", true);
+    QzRegistry_ walls(L"Dormer\\Walls", KvDb::kForRead, L"DORMER_WALL", true);
+    QzRegistry_ frontWall(L"Dormer\\Walls\\FrontWall", KvDb::kForRead, L"DORMER_WALL", true);
+    QzRegistry_ revealsSection(L"Window\\Reveals", KvDb::kForRead, L"WINDOW_REVEALS", true);
+
+    // The dormer.
+    data.setShape(static_cast<ZevaDbDormer::DormerShape>(dormexReadShort(dormer, L"Shape", L"0")));
+    data.setWallsOnTop(dormexReadBool(dormer, L"WallsOnTop", L"FALSE"));
+    data.setInterruptEave(dormexReadBool(dormer, L"InterruptedEave", L"FALSE"));
+    data.setCreateWindows(dormexReadBool(dormer, L"CreateWindow", L"TRUE"));
+    data.setCreateWalls(dormexReadBool(dormer, L"CreateWalls", L"TRUE"));
+    data.setFrontWallIsDifferent(dormexReadBool(dormer, L"FrontWallIsDifferent", L"FALSE"));
+    dormer.setMeasurementDep(true);
+    data.setInsertionHeight(dormexReadLength(dormer, L"InsertionHeight", L"500"));
+
+    // Its roof.
+    JnDbDormerRoofData roof(data.roofData());
+    roofSection.setMeasurementDep(false);
+    roof.setSegmentsNo(static_cast<unsigned short>(dormexReadShort(roofSection, L"SegmentNumber", L"30")));
+    roof.setEaveType(static_cast<JnDbDormerRoofData::RoofEaveType>(dormexReadShort(roofSection, L"EaveType", L"1")));
+    roof.setStyleId(styleIdByName(QelDbMassElemStyle::desc(), dormexReadText(roofSection, L"Style"), true));
+    const int shape = static_cast<int>(data.shape());
+    (void)loadDormerRoofSettings(shape, roof);
+    data.setRoofData(roof);
+    const bool sideHeight = shape == 3 || shape == 4 || shape == 5 || shape == 7;
+    data.setHeight(sideHeight ? roof.sideElevation() : roof.frontElevation());
+
+    // Its window.
+    JnDbDormerWindowAssemblyData window(data.windowData());
+    window.setParapetHeight(dormexReadLength(windowSection, L"ParapetHeight", L"885"));
+    window.setDistFromTop(dormexReadLength(windowSection, L"DistanceFromTop", L"100"));
+    window.setDistFromSide(dormexReadLength(windowSection, L"DistanceFromSide", L"100"));
+    window.setDistFromBottom(dormexReadLength(windowSection, L"DistanceFromBottom", L"100"));
+    window.setLength(dormexReadLength(windowSection, L"Width", L"1010"));
+    window.setHeight(dormexReadLength(windowSection, L"Height", L"1250"));
+    window.setRise(dormexReadLength(windowSection, L"Rise", L"750"));
+    window.setFrameDistance(dormexReadLength(windowSection, L"FrameDistance", L"125"));
+    windowSection.setMeasurementDep(false);
+    const short part = dormexReadShort(windowSection, L"BuildingPart", L"1");
+    window.setBuildingPart(part == 1 ? JnDbDormerWindowAssemblyData::kWindow
+                                     : JnDbDormerWindowAssemblyData::kWindowAssembly);
+    window.setStyleId(styleIdByName(dormexWindowStyleClass(window.buildingPart()),
+                                    dormexReadText(windowSection, L"Style", L"RE_\u00D6ffnungsfl\u00FCgel 1-flg."),
+                                    true));
+    window.setAdjustSize(dormexReadBool(windowSection, L"AdjustSize", L"TRUE"));
+    window.setEndcapStyleId(styleIdByName(QelDbOpeningEndcapStyle::desc(),
+                                          dormexReadText(windowSection, L"OpeningEndcapStyle"), false));
+
+    // The reveals of the window.
+    JnDbRevealsData reveals;
+    (void)reveals.init();
+    reveals.distance1 = dormexReadLength(revealsSection, L"A", L"50");
+    reveals.distance2 = dormexReadLength(revealsSection, L"B", L"65");
+    reveals.distance3 = dormexReadLength(revealsSection, L"C", L"115");
+    reveals.distance4 = dormexReadLength(revealsSection, L"D", L"65");
+    reveals.distance5 = dormexReadLength(revealsSection, L"E", L"115");
+    reveals.distance6 = dormexReadLength(revealsSection, L"F", L"10");
+    revealsSection.setMeasurementDep(false);
+    reveals.angle = dormexReadLength(revealsSection, L"Alpha", L"45");
+    reveals.useAngle = dormexReadShort(revealsSection, L"Check_Alpha", L"0") != 0;
+    reveals.quoin = static_cast<JnDbRevealsData::RevealQuoin>(dormexReadShort(revealsSection, L"Reveal_quoin", L"0"));
+    reveals.bevel = static_cast<JnDbRevealsData::RevealBevel>(dormexReadShort(revealsSection, L"Reveal_bevel", L"0"));
+    reveals.finish =
+        static_cast<JnDbRevealsData::RevealFinish>(dormexReadShort(revealsSection, L"Reveal_finish", L"0"));
+    reveals.side = static_cast<JnDbRevealsData::RevealSide>(dormexReadShort(revealsSection, L"Reveal_sides", L"0"));
+    window.setRevealsData(reveals);
+    data.setWindowData(window);
+
+    // The side walls, then the front wall with the same defaults in its own section.
+    JnDbDormerWallData wall(data.sideWalls());
+    dormexReadWall(walls, wall);
+    data.setSideWalls(wall);
+    wall = data.frontWall();
+    dormexReadWall(frontWall, wall);
+    data.setFrontWall(wall);
+    return true;
 }
+
+bool JnUiDormexDialogManager::saveDormerSettings(const JnDbDormerData& data) {
+    QzRegistry_ dormer(L"Dormer", KvDb::kForWrite, CString(), false);
+    QzRegistry_ revealsSection(L"Window\\Reveals", KvDb::kForWrite, CString(), true);
+    QzRegistry_ roofSection(L"Dormer\\Roof", KvDb::kForWrite, CString(), true);
+    QzRegistry_ windowSection(L"Dormer\\Window", KvDb::kForWrite, CString(), true);
+    QzRegistry_ walls(L"Dormer\\Walls", KvDb::kForWrite, CString(), true);
+    QzRegistry_ frontWall(L"Dormer\\Walls\\FrontWall", KvDb::kForWrite, CString(), true);
+
+    (void)dormer.setShort(L"Shape", static_cast<short>(data.shape()));
+    (void)dormer.setBool(L"WallsOnTop", data.wallsOnTop());
+    (void)dormer.setBool(L"InterruptedEave", data.interruptEave());
+    (void)dormer.setBool(L"CreateWindow", data.createWindows());
+    (void)dormer.setBool(L"CreateWalls", data.createWalls());
+    (void)dormer.setBool(L"FrontWallIsDifferent", data.frontWallIsDifferent());
+    dormer.setMeasurementDep(true);
+    (void)dormer.setDouble(L"InsertionHeight", data.insertionHeight());
+
+    const JnDbDormerRoofData& roof = data.roofData();
+    roofSection.setMeasurementDep(false);
+    (void)roofSection.setShort(L"SegmentNumber", static_cast<short>(roof.segmentsNo()));
+    (void)roofSection.setShort(L"EaveType", static_cast<short>(roof.eaveType()));
+    (void)roofSection.setString(L"Style", styleNameById(QelDbMassElemStyle::desc(), roof.styleId()).GetString());
+    (void)saveDormerRoofSettings(static_cast<int>(data.shape()), roof);
+
+    const JnDbDormerWindowAssemblyData& window = data.windowData();
+    (void)windowSection.setDouble(L"ParapetHeight", window.parapetHeight());
+    (void)windowSection.setDouble(L"DistanceFromTop", window.distFromTop());
+    (void)windowSection.setDouble(L"DistanceFromSide", window.distFromSide());
+    (void)windowSection.setDouble(L"DistanceFromBottom", window.distFromBottom());
+    (void)windowSection.setDouble(L"Width", window.length());
+    (void)windowSection.setDouble(L"Height", window.height());
+    (void)windowSection.setDouble(L"Rise", window.rise());
+    (void)windowSection.setDouble(L"FrameDistance", window.frameDistance());
+    windowSection.setMeasurementDep(false);
+    (void)windowSection.setShort(L"BuildingPart", static_cast<short>(window.buildingPart()));
+    (void)windowSection.setString(
+        L"Style", styleNameById(dormexWindowStyleClass(window.buildingPart()), window.styleId()).GetString());
+    (void)windowSection.setBool(L"AdjustSize", window.adjustSize());
+    // Without an end cap the text that names no end-cap style is stored.
+    const CString endcap = window.endcapStyleId().isNull()
+                               ? zeva::roofui::text(5010)
+                               : styleNameById(QelDbOpeningEndcapStyle::desc(), window.endcapStyleId());
+    (void)windowSection.setString(L"OpeningEndcapStyle", endcap.GetString());
+
+    const JnDbRevealsData& reveals = window.revealsData();
+    (void)revealsSection.setDouble(L"A", reveals.distance1);
+    (void)revealsSection.setDouble(L"B", reveals.distance2);
+    (void)revealsSection.setDouble(L"C", reveals.distance3);
+    (void)revealsSection.setDouble(L"D", reveals.distance4);
+    (void)revealsSection.setDouble(L"E", reveals.distance5);
+    (void)revealsSection.setDouble(L"F", reveals.distance6);
+    revealsSection.setMeasurementDep(false);
+    (void)revealsSection.setDouble(L"Alpha", reveals.angle);
+    (void)revealsSection.setShort(L"Check_Alpha", static_cast<short>(reveals.useAngle ? 1 : 0));
+    (void)revealsSection.setShort(L"Reveal_quoin", static_cast<short>(reveals.quoin));
+    (void)revealsSection.setShort(L"Reveal_bevel", static_cast<short>(reveals.bevel));
+    (void)revealsSection.setShort(L"Reveal_finish", static_cast<short>(reveals.finish));
+    (void)revealsSection.setShort(L"Reveal_sides", static_cast<short>(reveals.side));
+
+    dormexWriteWall(walls, data.sideWalls());
+    dormexWriteWall(frontWall, data.frontWall());
+    return true;
+}
+
+void JnUiDormexDialogManager::saveDormerDefaults(const JnDbDormerData& data) { (void)saveDormerSettings(data); }

@@ -119,10 +119,6 @@ bool zeva::roofui::pickRoofWindowData(JnDbRoofWindowData& data, QzDbMaterialData
     return true;
 }
 
-QzUiJigPromptRW::QzUiJigPromptRW() = default;
-QzUiJigPromptRW::~QzUiJigPromptRW() = default;
-int QzUiJigPromptRW::doPrompt() { return 0; }
-
 void JnUiCmdDormex::roofWindow() {
     {
         QzUiJigPromptRW prompt;

@@ -1,27 +1,98 @@
-/// \file The dialog manager's roof-window sheet and roof-window defaults.
+/// \file The dialog manager's roof-window sheet and the last-used roof-window values.
+#include "../jigs/RoofSettingsSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "ZevaRoofUi/JnUiRWPropertySheet.h"
+#include "kvcore/KvEdFrame.h"
+#include "qelarch/QelDbOpeningStyles.h"
 
-bool JnUiDormexDialogManager::showRoofWindowSheet(int mode, JnDbRoofWindowData& /*data*/,
-                                                  QzDbMaterialData& /*material*/) {
+using zeva::roofui::settings::styleIdByName;
+using zeva::roofui::settings::styleNameById;
+
+bool JnUiDormexDialogManager::editRoofWindow(int mode, JnDbRoofWindowData& data, QzDbMaterialData& material) {
     mEditMode = mode;
-    // The roof-window property sheet comes with the roof-window dialogs; until then the
-    // sheet answers as if cancelled and the record stays as it was.
-    return false;
+    JnUiRWPropertySheet sheet(kvedGetKorvFrame(), 0);
+    sheet.setData(data, material);
+    if (sheet.DoModal() != IDOK) return false;
+    // Both records change only when the sheet can hand back all it shows.
+    JnDbRoofWindowData edited(data);
+    QzDbMaterialData editedMaterial(material);
+    if (!sheet.getData(edited, editedMaterial)) return false;
+    data = edited;
+    material = editedMaterial;
+    return true;
+}
+
+bool JnUiDormexDialogManager::showRoofWindowSheet(int mode, JnDbRoofWindowData& data, QzDbMaterialData& material) {
+    return editRoofWindow(mode, data, material);
+}
+
+bool JnUiDormexDialogManager::loadRoofWindowSettings(JnDbRoofWindowData& data) {
+    QzRegistry_ section(L"RoofWindow", KvDb::kForRead, L"ROOFWINDOW", true);
+    CString style;
+    if (!section.getString(L"Style", style)) style.Empty();
+    data.setStyleId(styleIdByName(QelDbWindowStyle::desc(), style, true));
+    section.setMeasurementDep(false);
+    bool on = false;
+    (void)section.getBool(L"UseProfileSize", on, CString(L"FALSE"));
+    data.setUseDrawnSize(on);
+    section.setMeasurementDep(true);
+    double v = 0.0;
+    (void)section.getDouble(L"Height", v, CString(L"1.1"));
+    data.setHeight(v);
+    (void)section.getDouble(L"Width", v, CString(L"1.1"));
+    data.setWidth(v);
+    section.setMeasurementDep(false);
+    short code = 0;
+    (void)section.getShort(L"Justify", code, CString(L"0"));
+    data.setJustify(code);
+    section.setMeasurementDep(true);
+    (void)section.getDouble(L"ParapetDistance", v, CString(L"1.0"));
+    data.setParapetDist(v);
+    (void)section.getDouble(L"HeadDistance", v, CString(L"2.1"));
+    data.setHeadDist(v);
+    section.setMeasurementDep(false);
+    (void)section.getBool(L"FromParapet", on, CString(L"TRUE"));
+    data.setFromParapet(on);
+    section.setMeasurementDep(true);
+    (void)section.getDouble(L"Rise", v, CString(L"0.0"));
+    data.setRise(v);
+    section.setMeasurementDep(false);
+    (void)section.getShort(L"OpeningUpperSide", code, CString(L"0"));
+    data.setOpUppSide(code);
+    (void)section.getShort(L"OpeningLowerSide", code, CString(L"0"));
+    data.setOpLowSide(code);
+    return true;
+}
+
+bool JnUiDormexDialogManager::saveRoofWindowSettings(const JnDbRoofWindowData& data) {
+    QzRegistry_ section(L"RoofWindow", KvDb::kForWrite, CString(), true);
+    // A window whose style names nothing is stored under the standard style's name.
+    KvRxClass* cls = QelDbWindowStyle::desc();
+    CString style = styleNameById(cls, data.styleId());
+    if (style.IsEmpty()) style = styleNameById(cls, styleIdByName(cls, CString(), true));
+    (void)section.setString(L"Style", style.GetString());
+    section.setMeasurementDep(false);
+    (void)section.setBool(L"UseProfileSize", data.useDrawnSize());
+    section.setMeasurementDep(true);
+    (void)section.setDouble(L"Height", data.height());
+    (void)section.setDouble(L"Width", data.width());
+    section.setMeasurementDep(false);
+    (void)section.setShort(L"Justify", data.justify());
+    section.setMeasurementDep(true);
+    (void)section.setDouble(L"ParapetDistance", data.parapetDist());
+    (void)section.setDouble(L"HeadDistance", data.headDist());
+    section.setMeasurementDep(false);
+    (void)section.setBool(L"FromParapet", data.fromParapet());
+    section.setMeasurementDep(true);
+    (void)section.setDouble(L"Rise", data.rise());
+    section.setMeasurementDep(false);
+    (void)section.setShort(L"OpeningUpperSide", data.opUppSide());
+    (void)section.setShort(L"OpeningLowerSide", data.opLowSide());
+    return true;
 }
 
 void JnUiDormexDialogManager::saveRoofWindowDefaults(const JnDbRoofWindowData& data) {
-    QzRegistry_ section(L"RoofWindow", KvDb::kForWrite, L"ROOFWINDOW", true);
-    (void)section.setDouble(L"Width", data.width());
-    (void)section.setDouble(L"Height", data.height());
-    (void)section.setDouble(L"Rise", data.rise());
-    (void)section.setDouble(L"ParapetDist", data.parapetDist());
-    (void)section.setDouble(L"HeadDist", data.headDist());
-    (void)section.setBool(L"FromParapet", data.fromParapet());
-    (void)section.setBool(L"Free", data.free());
-    (void)section.setShort(L"Justify", data.justify());
-    (void)section.setShort(L"OpUppSide", data.opUppSide());
-    (void)section.setShort(L"OpLowSide", data.opLowSide());
-    (void)section.setBool(L"UseDrawnSize", data.useDrawnSize());
+    (void)saveRoofWindowSettings(data);
 }

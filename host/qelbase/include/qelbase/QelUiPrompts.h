@@ -17,10 +17,18 @@ public:
         : QelUiPrompt(message), mFlags(flags) {}
     int run() override;
     double value() const { return mValue; }
+    // The value Enter answers (3); the message shows it in angle brackets.
+    void setCurrent(double value);
+    // Typed or picked distances outside [lower, upper] are refused and asked again.
+    void setRange(double lower, double upper);
 
 private:
     int mFlags;
     double mValue = 0.0;
+    bool mHasCurrent = false;
+    double mCurrent = 0.0;
+    bool mHasRange = false;
+    double mLower = 0.0, mUpper = 0.0;
 };
 
 // A text. With a default, the message shows it in angle brackets and Enter answers it (3);

@@ -1,0 +1,252 @@
+// The dormer placement on a hip roof in a millimetre drawing: the keyword lists of its
+// states, the roof refused and asked again, the drag's samples, the dormers created and
+// undone newest first, the keyword actions, and the dormer context after a failure.
+#include "RoofUiTestSupport.h"
+#include "ZevaRoofDb/JnDbDormerData.h"
+#include "ZevaRoofDb/JnDbDormerManager.h"
+#include <cmath>
+#include <iostream>
+#include "ZevaRoofDb/ZevaDbDormer.h"
+#include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "ZevaRoofUi/QzUiJigPromptDormer.h"
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
+#include <string>
+#include <memory>
+#include "kvdb/KvDbEntities.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbWall.h"
+#include "testkit/ModelSpace.h"
+
+namespace {
+
+class DormerJigTest : public roofuitest::RoofUiHostTest {
+protected:
+    void SetUp() override {
+        RoofUiHostTest::SetUp();
+        // The dormer roofs are built in metres: the stored millimetres are converted.
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk) << "a metre drawing";
+        queue().clear();
+        // A hip dormer low enough for the 30 degree roof.
+        QzRegistry_ dormer(L"Dormer", KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(dormer.setShort(L"Shape", 4));
+        QzRegistry_ hip(L"Dormer\\Roof\\Hip", KvDb::kForWrite, CString(), false);
+        for (const wchar_t* name : {L"Elevation", L"SideElevation"}) ASSERT_TRUE(hip.setString(name, L"300"));
+        for (const wchar_t* name : {L"Angle", L"SideAngle"}) ASSERT_TRUE(hip.setString(name, L"30"));
+    }
+    void TearDown() override {
+        queue().clear();
+        RoofUiHostTest::TearDown();
+    }
+    static kvcore::InputQueue& queue() { return kvcore::InputQueue::instance(); }
+    static std::vector<std::wstring> items(const QzUiPrompt& prompt) {
+        std::vector<std::wstring> out;
+        for (QzUiPromptItemBase* it = prompt.firstItem(); it != nullptr; it = it->nextItem())
+            out.emplace_back(it->getItemString().GetString());
+        return out;
+    }
+    static std::vector<std::wstring> texts(std::initializer_list<unsigned> ids) {
+        std::vector<std::wstring> out;
+        for (unsigned id : ids)
+            out.push_back(roofuitest::moduleText(id >= 10000 ? L"ZevaBaseUi" : L"ZevaRoofUi", id));
+        return out;
+    }
+    static std::wstring roofText(unsigned id) { return roofuitest::moduleText(L"ZevaRoofUi", id); }
+    // One dormer from (x, 0.5) to (x + 1.5, 0.5) on the south face: first point, a drag
+    // sample, the click.
+    static std::string dormerAt(double x) {
+        const auto at = [](double v) { return std::to_string(v) + ",0.5"; };
+        return at(x) + "\n@drag " + at(x + 1) + "\n" + at(x + 1.5) + "\n";
+    }
+    static bool live(const KvDbObjectId& id) { return !id.isNull() && !id.isErased(); }
+    // A hip roof 12 x 7 m, 30 degree slopes, 250 thick, at the origin.
+    KvDbObjectId addHip() {
+        auto* roof = new QelDbRoof;
+        std::vector<QelRoofEdge> edges(4);
+        for (auto& e : edges) e.slope = 30.0 * KvGe::kPi / 180.0;
+        EXPECT_EQ(roof->set({{0, 0}, {12, 0}, {12, 7}, {0, 7}}, edges, 0.25), Korv::eOk);
+        return testkit::addEntity(db, roof);
+    }
+    static std::string handle(const KvDbObjectId& id) {
+        wchar_t text[17] = {0};
+        EXPECT_TRUE(id.handle().getIntoAsciiBuffer(text));
+        return kv::toUtf8(text);
+    }
+    static std::string pick(const KvDbObjectId& id, const char* at = "3,1") {
+        return "@pick h:" + handle(id) + " @ " + at + "\n";
+    }
+    std::vector<KvDbObjectId> dormers() {
+        std::vector<KvDbObjectId> ids;
+        for (const KvDbObjectId& id : db->allObjectIds()) {
+            KvDbObject* object = nullptr;
+            if (id.isErased() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) continue;
+            if (object->isA() == ZevaDbDormer::desc()) ids.push_back(id);
+            object->close();
+        }
+        return ids;
+    }
+    static std::string said() { return kv::toUtf8(kv::Transcript::instance().text()); }
+};
+
+TEST_F(DormerJigTest, TheKeywordListsFollowTheMouseHeightMode) {
+    KvEdCommandStack::Scope running(L"ZEVA_DORMER");
+    QzUiJigPromptDormer jig;
+    const auto all = texts({2001, 2002, 2003, 2004, 10207, 10206, 10203, 10205});
+    EXPECT_EQ(items(jig), all);
+    // Drag statuses count the items from 1: 6 is undo (nothing to undo), 5 the mouse height.
+    EXPECT_EQ(jig.callSelectedItem(6), QzUiPromptResult::kAskAgain);
+    EXPECT_FALSE(jig.mouseHeight());
+    EXPECT_EQ(jig.callSelectedItem(5), QzUiPromptResult::kAskAgain);
+    EXPECT_TRUE(jig.mouseHeight());
+    EXPECT_TRUE(jig.data().mouseHeight());
+    EXPECT_TRUE(jig.subPrompt());
+    EXPECT_EQ(items(jig), texts({2001, 2003, 2004, 10206, 10203, 10205}));
+    EXPECT_EQ(items(jig)[3], roofuitest::moduleText(L"ZevaBaseUi", 10206)) << "status 4 is undo now";
+
+    // Enter leaves the mode and brings the keywords back; a second Enter ends the prompt.
+    queue().enter();
+    queue().enter();
+    EXPECT_EQ(jig.doPrompt(), QzUiPromptResult::kCancel);
+    EXPECT_FALSE(jig.mouseHeight());
+    EXPECT_FALSE(jig.data().mouseHeight());
+    EXPECT_FALSE(jig.subPrompt());
+    EXPECT_EQ(items(jig), all);
+}
+
+TEST_F(DormerJigTest, OtherObjectsAreRefusedAndDormersAreUndoneNewestFirst) {
+    const KvDbObjectId roof = addHip();
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 20, 0), KvGePoint3d(4, 20, 0), 0.2, 2.5), Korv::eOk);
+    const KvDbObjectId wallId = testkit::addEntity(db, wall);
+    auto* mass = new QelDbMassElem;
+    Volumod::Point3d box[] = {{0, 30, 0}, {1, 30, 0}, {1, 31, 0}, {0, 31, 0},
+                              {0, 30, 1}, {1, 30, 1}, {1, 31, 1}, {0, 31, 1}};
+    ASSERT_EQ(mass->setBody(Volumod::Body::convexHull(box, 8)), Korv::eOk);
+    const KvDbObjectId massId = testkit::addEntity(db, mass);
+
+    const std::string undo = kv::toUtf8(roofuitest::moduleText(L"ZevaBaseUi", 10206)) + "\n";
+    run("ZEVA_DORMER\n" + pick(wallId, "1,20") + pick(massId, "0.5,30.5") + pick(roof, "3,1") + dormerAt(3.6) +
+        "\n");
+    EXPECT_EQ(count(roofText(4001)), 2) << said();
+    EXPECT_EQ(count(roofText(1002)), 3) << "the roof is asked for again after each refusal";
+    const std::vector<KvDbObjectId> first = dormers();
+    ASSERT_EQ(first.size(), 1u) << said();
+
+    // Two more on the same roof, then undo: the newer goes.
+    run("ZEVA_DORMER\n" + pick(roof, "3,1") + dormerAt(3.6) + dormerAt(3.6) + undo + "\n");
+    // The first point is asked again after every dormer and keyword: 2 + 4 times.
+    EXPECT_EQ(count(roofText(1003)), 6) << "the next first point follows on the same roof";
+    const std::vector<KvDbObjectId> made = dormers();
+    ASSERT_EQ(made.size(), 2u) << said();
+    EXPECT_EQ(made[0], first[0]);
+    EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
+
+    // The last values are stored, also after an Escape.
+    QzRegistry_ stored(L"Dormer", KvDb::kForRead, CString(), false);
+    short shape = -1;
+    ASSERT_TRUE(stored.getShort(L"Shape", shape, CString(L"-1")));
+    EXPECT_EQ(shape, 4);
+    run("ZEVA_DORMER\n" + pick(roof, "3,1") + dormerAt(3.6) + undo + undo + undo + "^C\n");
+    EXPECT_EQ(dormers(), made) << "undo removes only this command's dormers, newest first";
+}
+
+TEST_F(DormerJigTest, AFailedCompletionPrintsTheReasonAndADormerThatCannotBeFiledLeavesNothing) {
+    const KvDbObjectId roof = addHip();
+    // A shed at the built-in values does not fit the roof: it is made, then refused.
+    {
+        QzRegistry_ dormer(L"Dormer", KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(dormer.setShort(L"Shape", 0));
+    }
+    run("ZEVA_DORMER\n" + pick(roof, "3,1") + dormerAt(4));
+    EXPECT_EQ(count(roofText(4002)), 1) << said();
+    EXPECT_EQ(count(roofuitest::moduleText(L"ZevaRoofDb", 4017)), 1) << "the service's reason";
+    EXPECT_TRUE(dormers().empty());
+    EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
+
+    // A dormer the drawing refuses (its model space is held open) is deleted once, the preview
+    // with it, and the placement asks for the next first point.
+    {
+        QzRegistry_ dormer(L"Dormer", KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(dormer.setShort(L"Shape", 4));
+    }
+    KvEdCommandStack::Scope running(L"ZEVA_DORMER");
+    auto jig = std::make_unique<QzUiJigPromptDormer>();
+    jig->data().setMasterRoofId(roof);
+    queue().point(KvGePoint3d(4, 0.5, 0));
+    queue().point(KvGePoint3d(5.5, 0.5, 0));
+    queue().escape();
+    // The roof prompt is passed by the record's roof: the first point is the first answer.
+    KvDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    jig->updatePromptKeywords(1);
+    (void)jig->jigHandler();
+    space->close();
+    EXPECT_EQ(count(roofText(4002)), 2) << said();
+    EXPECT_EQ(jig->entity(), nullptr) << "the preview went with the refused dormer";
+    jig.reset();
+    EXPECT_TRUE(dormers().empty());
+    EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
+}
+
+TEST_F(DormerJigTest, TheInsertionHeightKeepsToTheRoofsRangeAndShapesKeepTheirRoofs) {
+    const KvDbObjectId roof = addHip();
+    KvEdCommandStack::Scope running(L"ZEVA_DORMER");
+    QzUiJigPromptDormer jig;
+    // Without a roof: up to a million either way.
+    queue().type(L"1000001");
+    queue().type(L"-999999");
+    EXPECT_EQ(jig.onInsertionHeight(nullptr), QzUiPromptResult::kAskAgain);
+    EXPECT_DOUBLE_EQ(jig.data().insertionHeight(), -999999);
+    // With the roof: its range of heights (0 to 3.5 m up the 30 degree faces).
+    jig.data().setMasterRoofId(roof);
+    queue().type(L"2.5");
+    queue().type(L"1.25");
+    EXPECT_EQ(jig.onInsertionHeight(nullptr), QzUiPromptResult::kAskAgain);
+    EXPECT_DOUBLE_EQ(jig.data().insertionHeight(), 1.25);
+    queue().escape();
+    (void)jig.onInsertionHeight(nullptr);
+    EXPECT_DOUBLE_EQ(jig.data().insertionHeight(), 1.25) << "a cancelled prompt changes nothing";
+
+    // The switches: the default is the current state, Enter keeps it.
+    queue().type(roofText(2005));
+    (void)jig.onWallsOnTop(nullptr);
+    EXPECT_TRUE(jig.wallsOnTop());
+    EXPECT_TRUE(jig.data().wallsOnTop());
+    queue().enter();
+    (void)jig.onWallsOnTop(nullptr);
+    EXPECT_TRUE(jig.data().wallsOnTop());
+    queue().type(roofText(2005));
+    (void)jig.onInterruptEave(nullptr);
+    EXPECT_TRUE(jig.data().interruptEave());
+
+    // Hip, then compass and back: each shape's roof comes back as it was left.
+    JnDbDormerRoofData hip(jig.data().roofData());
+    hip.setThickness(0.17);
+    jig.data().setRoofData(hip);
+    jig.setShapeByName(roofText(5008).c_str());
+    EXPECT_EQ(static_cast<int>(jig.data().shape()), 7);
+    EXPECT_EQ(jig.currentShape(), 7);
+    JnDbDormerRoofData compass(jig.data().roofData());
+    EXPECT_DOUBLE_EQ(compass.thickness(), 0.1) << "the compass's own default";
+    compass.setThickness(0.33);
+    jig.data().setRoofData(compass);
+    jig.setShapeByName(roofText(5005).c_str());
+    EXPECT_DOUBLE_EQ(jig.data().roofData().thickness(), 0.17);
+    jig.setShapeByName(roofText(5008).c_str());
+    EXPECT_DOUBLE_EQ(jig.data().roofData().thickness(), 0.33);
+    jig.setShapeByName(L"Pyramid");
+    EXPECT_EQ(static_cast<int>(jig.data().shape()), 7) << "an unknown name changes nothing";
+
+    // Enter in the shape prompt keeps the new shape: it is the default now.
+    auto* shapes = dynamic_cast<QzUiPrompt*>(jig.getItem(roofText(2001).c_str()));
+    ASSERT_NE(shapes, nullptr);
+    EXPECT_EQ(items(*shapes).back(), roofText(5008));
+    queue().enter();
+    (void)jig.callSelectedItem(1);
+    EXPECT_EQ(static_cast<int>(jig.data().shape()), 7);
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+// The roof-window placement on a hip roof in a metre drawing: its keywords, the roof prompt,
+// windows placed by click and undone newest first, bound placement on the cut line at the
+// parapet distance, free placement forced by a flat roof, the depth the cursor is taken to,
+// and the palette's distance fields, radios and the jig's escape.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "RoofUiTestSupport.h"
+#include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaBaseUi/QzUiEdit.h"
+#include "ZevaBaseUi/QzUiStyleCombo.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelarch/QelStyleSupport.h"
+#include "ZevaRoofDb/JnDbRoofWindowData.h"
+#include "ZevaRoofDb/JnDbRoofWindowManager.h"
+#include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "ZevaRoofUi/JnUiRWModeless.h"
+#include "ZevaRoofUi/QzUiJigPromptRW.h"
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdFrame.h"
+#include "kvcore/KvEdInput.h"
+#include "kvui/UiDriver.h"
+#include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelprofile/QelGeProfile.h"
+#include "testkit/ModelSpace.h"
+
+namespace {
+
+class RoofWindowJigTest : public roofuitest::RoofUiHostTest {
+protected:
+    void SetUp() override {
+        RoofUiHostTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk) << "a metre drawing";
+        queue().clear();
+    }
+    void TearDown() override {
+        queue().clear();
+        RoofUiHostTest::TearDown();
+    }
+    static kvcore::InputQueue& queue() { return kvcore::InputQueue::instance(); }
+    // A hip roof 12 x 7 m, 30 degree slopes, 0.25 thick, at the origin.
+    KvDbObjectId addHip() {
+        auto* roof = new QelDbRoof;
+        std::vector<QelRoofEdge> edges(4);
+        for (auto& e : edges) e.slope = 30.0 * KvGe::kPi / 180.0;
+        EXPECT_EQ(roof->set({{0, 0}, {12, 0}, {12, 7}, {0, 7}}, edges, 0.25), Korv::eOk);
+        return testkit::addEntity(db, roof);
+    }
+    KvDbObjectId addFlatSlab() {
+        auto* slab = new QelDbRoofSlab;
+        KvArray<KvGePoint2d> pts;
+        for (const KvGePoint2d& p : {KvGePoint2d(20, 0), KvGePoint2d(26, 0), KvGePoint2d(26, 4), KvGePoint2d(20, 4)})
+            pts.append(p);
+        QelGeProfile outline;
+        EXPECT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
+        EXPECT_EQ(slab->setOutline(outline), Korv::eOk);
+        EXPECT_EQ(slab->setLocation(KvGePoint3d(0, 0, 3)), Korv::eOk);
+        return testkit::addEntity(db, slab);
+    }
+    static std::string pick(const KvDbObjectId& id, const char* at) {
+        wchar_t text[17] = {0};
+        EXPECT_TRUE(id.handle().getIntoAsciiBuffer(text));
+        return "@pick h:" + kv::toUtf8(text) + " @ " + at + "\n";
+    }
+    std::vector<KvDbObjectId> windows() {
+        std::vector<KvDbObjectId> ids;
+        for (const KvDbObjectId& id : db->allObjectIds()) {
+            KvDbObject* object = nullptr;
+            if (id.isErased() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) continue;
+            if (object->isA() == ZevaDbRoofWindow::desc()) ids.push_back(id);
+            object->close();
+        }
+        return ids;
+    }
+    static JnDbRoofWindowData read(const KvDbObjectId& id) {
+        JnDbRoofWindowData data;
+        ZevaDbRoofWindow* window = nullptr;
+        EXPECT_EQ(kvdbOpenObject(window, id, KvDb::kForRead), Korv::eOk);
+        if (window == nullptr) return data;
+        EXPECT_EQ(JnDbRoofWindowManager::instance().getEntityData(window, data), Korv::eOk);
+        window->close();
+        return data;
+    }
+    static std::wstring baseText(unsigned id) { return roofuitest::moduleText(L"ZevaBaseUi", id); }
+    static std::wstring roofText(unsigned id) { return roofuitest::moduleText(L"ZevaRoofUi", id); }
+    static std::string said() { return kv::toUtf8(kv::Transcript::instance().text()); }
+};
+
+TEST_F(RoofWindowJigTest, KeywordsAndTheRoofPrompt) {
+    KvEdCommandStack::Scope running(L"ZEVA_ROOFWINDOW");
+    {
+        QzUiJigPromptRW jig;
+        std::vector<std::wstring> items;
+        for (QzUiPromptItemBase* it = jig.firstItem(); it != nullptr; it = it->nextItem())
+            items.emplace_back(it->getItemString().GetString());
+        EXPECT_EQ(items, (std::vector<std::wstring>{baseText(10207), baseText(10206), baseText(10203), baseText(10205)}));
+        // Enter asks again (no default keyword); Escape ends.
+        queue().enter();
+        queue().escape();
+        EXPECT_EQ(jig.doPrompt(), QzUiPromptResult::kCancel);
+        EXPECT_EQ(count(roofText(1018)), 2);
+        // Undo with nothing placed does nothing.
+        EXPECT_EQ(jig.onUndo(nullptr), QzUiPromptResult::kAskAgain);
+        EXPECT_TRUE(jig.createdIds().isEmpty());
+    }
+}
+
+TEST_F(RoofWindowJigTest, WindowsStandOnTheCutLineAtTheParapetDistanceAndUndoGoesNewestFirst) {
+    const KvDbObjectId roof = addHip();
+    const std::string undo = kv::toUtf8(baseText(10206)) + "\n";
+    run("ZEVA_ROOFWINDOW\n" + pick(roof, "5,1") + "@drag 3,1 4,1\n4,1\n@drag 6,1\n6,1\n" + undo + "8,1\n\n");
+    const std::vector<KvDbObjectId> placed = windows();
+    ASSERT_EQ(placed.size(), 2u) << said();
+    // The shipped defaults: parapet distance 1 m above the roof's base, on the roof's cut line
+    // at that height.
+    const auto onCutLine = [&](double x) {
+        QelDbGeo* geo = nullptr;
+        EXPECT_EQ(kvdbOpenObject(geo, roof, KvDb::kForRead), Korv::eOk);
+        const JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
+        KvGePoint3d p(x, 1, 0);
+        EXPECT_EQ(manager.getNearestRoofEdgePoint(geo, manager.getEaveElevation(geo, 1.0), p), Korv::eOk);
+        geo->close();
+        return p;
+    };
+    const JnDbRoofWindowData first = read(placed[0]), second = read(placed[1]);
+    EXPECT_NEAR(first.position().x, 4.0, 1e-6);
+    EXPECT_NEAR(first.position().y, onCutLine(4).y, 1e-6);
+    EXPECT_GT(first.position().y, 1.0) << "moved up onto the line";
+    EXPECT_NEAR(second.position().x, 8.0, 1e-6) << "the window at 6 was undone, the one at 4 kept its place";
+    EXPECT_NEAR(second.position().y, onCutLine(8).y, 1e-6);
+    EXPECT_EQ(first.masterRoofId(), roof);
+    EXPECT_NEAR(first.width(), 1.1, 1e-9);
+}
+
+TEST_F(RoofWindowJigTest, AFlatRoofSwitchesFreePlacementOnForGood) {
+    const KvDbObjectId slab = addFlatSlab();
+    {
+        QzRegistry_ stored(L"RoofWindow", KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(stored.setBool(L"FromParapet", false));
+    }
+    const std::string free = kv::toUtf8(baseText(10207)) + "\n";
+    // The free keyword cannot switch it off: both windows stand where they were clicked.
+    run("ZEVA_ROOFWINDOW\n" + pick(slab, "21,1") + "@drag 21.5,1\n21.5,1\n" + free + "24,3\n\n");
+    const std::vector<KvDbObjectId> placed = windows();
+    ASSERT_EQ(placed.size(), 2u) << said();
+    for (const KvDbObjectId& id : placed) {
+        const JnDbRoofWindowData d = read(id);
+        EXPECT_TRUE(d.free());
+        EXPECT_TRUE(d.fromParapet()) << "free placement measures from the parapet";
+    }
+    EXPECT_NEAR(read(placed[0]).position().x, 21.5, 1e-6);
+    EXPECT_NEAR(read(placed[1]).position().x, 24.0, 1e-6);
+    EXPECT_NEAR(read(placed[1]).position().y, 3.0, 1e-6);
+}
+
+TEST_F(RoofWindowJigTest, TheDepthFollowsTheUserSystemsXAxisExactly) {
+    const KvDbExtents box(KvGePoint3d(1, 2, 0), KvGePoint3d(11, 9, 4));
+    const struct {
+        KvGeVector3d x;
+        double depth;
+    } cases[] = {{KvGeVector3d(1, 0, 0), 2}, {KvGeVector3d(0, 1, 0), 11}, {KvGeVector3d(-1, 0, 0), 9},
+                 {KvGeVector3d(0, -1, 0), 1}, {KvGeVector3d(std::sqrt(0.5), std::sqrt(0.5), 0), 9}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(QzUiJigPromptRW::depthFor(box, c.x), c.depth) << c.x.x << "," << c.x.y;
+}
+
+TEST_F(RoofWindowJigTest, ThePaletteKeepsTheRecordWithinTheRangeAndIgnoresChangesAfterTheEscape) {
+    KvEdCommandStack::Scope running(L"ZEVA_ROOFWINDOW");
+    QzUiJigPromptRW jig;
+    JnUiRWModeless* palette = jig.palette();
+    ASSERT_NE(palette, nullptr);
+    auto* parapet = dynamic_cast<QzUiDistEdit*>(palette->getProperty(JnUiRWModeless::kParapet));
+    auto* headRadio = dynamic_cast<QzUiButton*>(palette->getProperty(JnUiRWModeless::kHeadRadio));
+    ASSERT_NE(parapet, nullptr);
+    ASSERT_NE(headRadio, nullptr);
+    const HWND window = palette->GetSafeHwnd();
+    const auto typeParapet = [&](const wchar_t* text) {
+        ::SetWindowTextW(::GetDlgItem(window, JnUiRWModeless::kParapet), text);
+        palette->childWasChanged(parapet, 0);
+    };
+    ASSERT_TRUE(jig.data().fromParapet());
+    // Before a roof limits it: strictly between -1,000,000 and 1,000,000.
+    typeParapet(L"999999");
+    EXPECT_DOUBLE_EQ(jig.data().parapetDist(), 999999);
+    int refusals = 0;
+    const auto refused = [&](const kvui::MessageBoxRequest&) {
+        ++refusals;
+        return IDOK;
+    };
+    ui().expectMessageBox(refused);
+    typeParapet(L"1000000");
+    EXPECT_DOUBLE_EQ(jig.data().parapetDist(), 999999);
+    palette->setHeightRange(2.0, 6.0);
+    ui().expectMessageBox(refused);
+    typeParapet(L"6");
+    EXPECT_DOUBLE_EQ(jig.data().parapetDist(), 999999) << "the open interval refuses its limit";
+    EXPECT_EQ(refusals, 2) << "the range message each time";
+    typeParapet(L"5.5");
+    EXPECT_DOUBLE_EQ(jig.data().parapetDist(), 5.5);
+
+    // The head radio: measured from the head, its field live and focused.
+    ::CheckRadioButton(window, JnUiRWModeless::kParapetRadio, JnUiRWModeless::kHeadRadio, JnUiRWModeless::kHeadRadio);
+    palette->childWasChanged(headRadio, 0);
+    EXPECT_FALSE(jig.data().fromParapet());
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(window, JnUiRWModeless::kHead)));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(window, JnUiRWModeless::kParapet)));
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(window, JnUiRWModeless::kHead));
+
+    // After the jig's escape the palette changes nothing.
+    jig.setEscape(true);
+    ::CheckRadioButton(window, JnUiRWModeless::kParapetRadio, JnUiRWModeless::kHeadRadio,
+                       JnUiRWModeless::kParapetRadio);
+    palette->childWasChanged(dynamic_cast<QzUiButton*>(palette->getProperty(JnUiRWModeless::kParapetRadio)), 0);
+    EXPECT_FALSE(jig.data().fromParapet());
+}
+
+TEST_F(RoofWindowJigTest, AStyleNameTheDrawingLacksStoresTheStandardStyleThePaletteShows) {
+    KvDbObjectId standard, skylight;
+    ASSERT_EQ(QelDbStyle::create(db, QelDbWindowStyle::desc(), qelarch::standardStyleName(), standard), Korv::eOk);
+    ASSERT_EQ(QelDbStyle::create(db, QelDbWindowStyle::desc(), L"Skylight", skylight), Korv::eOk);
+    KvEdCommandStack::Scope running(L"ZEVA_ROOFWINDOW");
+    QzUiJigPromptRW jig;
+    JnDbRoofWindowData record;
+    JnUiRWModeless palette(&jig, &record); // no window: the bound values are taken as they are
+    auto* style = dynamic_cast<QzUiStyleCombo*>(palette.getProperty(JnUiRWModeless::kStyle));
+    ASSERT_NE(style, nullptr);
+    style->setVal(L"Skylight");
+    palette.childWasChanged(style, 0);
+    EXPECT_EQ(record.styleId(), skylight);
+    style->setVal(L"Gone");
+    palette.childWasChanged(style, 0);
+    EXPECT_EQ(record.styleId(), standard) << "not a null style";
+}
+
+} // namespace
