@@ -217,7 +217,8 @@ Korv::ErrorStatus QelDbDispProps::dwgInFields(KvDbDwgFiler* f) {
 
 namespace {
 constexpr int kAboveCutIndex = 3 * QelDbDispPropsSlabPlan::kFamilySize;
-constexpr int kPlanCompCount = kAboveCutIndex + 2;
+constexpr int kOlderPlanCompCount = kAboveCutIndex + 2;
+constexpr int kPlanCompCount = kOlderPlanCompCount + 2;
 
 std::wstring familyName(int family, int index) {
     static const wchar_t* const kinds[] = {L"Component ", L"Hatch ", L"Edge "};
@@ -235,6 +236,8 @@ QelDbDispPropsSlabPlan::QelDbDispPropsSlabPlan() {
         }
     mPlanComps.insertAt(-1, new QelDispCompEnt(L"Above cut plane"));
     mPlanComps.insertAt(-1, new QelDispCompEnt(L"Below cut plane"));
+    mPlanComps.insertAt(-1, new QelDispCompEnt(L"Overhead"));
+    mPlanComps.insertAt(-1, new QelDispCompEnt(L"Boundary"));
 }
 QelDbDispPropsSlabPlan::~QelDbDispPropsSlabPlan() = default;
 
@@ -249,6 +252,14 @@ QelDispCompEnt* QelDbDispPropsSlabPlan::aboveCutPlaneComponent() const {
 
 QelDispCompEnt* QelDbDispPropsSlabPlan::belowCutPlaneComponent() const {
     return QelDispCompEnt::cast(mPlanComps.at(kAboveCutIndex + 1));
+}
+
+QelDispCompEnt* QelDbDispPropsSlabPlan::overheadComponent() const {
+    return QelDispCompEnt::cast(mPlanComps.at(kOlderPlanCompCount));
+}
+
+QelDispCompEnt* QelDbDispPropsSlabPlan::boundaryComponent() const {
+    return QelDispCompEnt::cast(mPlanComps.at(kOlderPlanCompCount + 1));
 }
 
 void QelDbDispPropsSlabPlan::resetSlabPlanComponents(KvDbDatabase* db) {
@@ -296,12 +307,14 @@ Korv::ErrorStatus QelDbDispPropsSlabPlan::dwgInFields(KvDbDwgFiler* f) {
     QelDispCompList read;
     if (Korv::ErrorStatus es = read.dwgIn(f); es != Korv::eOk) return es;
     // The layout is fixed: a list of another length or kind is damaged, and nothing is taken.
-    if (read.length() != kPlanCompCount) return Korv::eFileCorrupt;
-    for (int i = 0; i < kPlanCompCount; ++i) {
+    if (read.length() != kPlanCompCount && read.length() != kOlderPlanCompCount) return Korv::eFileCorrupt;
+    for (int i = 0; i < read.length(); ++i) {
         const bool hatch = i >= kHatches * kFamilySize && i < kEdges * kFamilySize;
         if (QelDispCompEnt::cast(read.at(i)) == nullptr || (hatch && QelDispCompHatch::cast(read.at(i)) == nullptr))
             return Korv::eFileCorrupt;
     }
+    // A list filed before the overhead and boundary components keeps the constructor's two.
+    for (int i = read.length(); i < kPlanCompCount; ++i) read.insertAt(-1, mPlanComps.at(i)->clone());
     mPlanComps = read;
     mPlanComps.setOwner(this);
     return Korv::eOk;

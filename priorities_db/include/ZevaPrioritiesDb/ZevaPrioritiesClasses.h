@@ -80,7 +80,13 @@ private:                                                          \
 ZP_REP_CLASS(ZevaDbDispRepMemberModel, QelDbDispRepGeoModel, ZP_MEMBER_MODEL_EXTRA);
 
 // ---- plan representations ----
-ZP_REP_CLASS(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan);
+/// The slab plan representation draws like the slab model (cut by priority) and, while the
+/// drawing's switch hides plan hatching, with its hatches 1 to 20 invisible for the call.
+#define ZP_SLAB_PLAN_EXTRA                                                   \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;   \
+    QelDbDispProps* createNewDispProps() const override;                      \
+    using QelDbDispRepSlabPlan::draw;
+ZP_REP_CLASS(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan, ZP_SLAB_PLAN_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepMassElemPlan, QelDbDispRepGeoPlan);
 ZP_REP_CLASS(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan);
 ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelDbDispRepGeoPlan);

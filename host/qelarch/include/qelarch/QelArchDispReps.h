@@ -54,7 +54,15 @@ public:
     void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
 };
 QEL_ARCH_DISP_REP(QelDbDispRepWallModel, QelDbDispRepGeoModel)
-QEL_ARCH_DISP_REP(QelDbDispRepSlabPlan, QelDbDispRepGeoPlan)
+/// The plan representation of slabs: new display properties are slab plan properties (with the
+/// plan defaults of the base's list); properties of the plain kind are still drawn with.
+class KV_EXPORT QelDbDispRepSlabPlan : public QelDbDispRepGeoPlan {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepSlabPlan);
+    QelDbDispRepSlabPlan();
+    ~QelDbDispRepSlabPlan() override;
+    QelDbDispProps* createNewDispProps() const override;
+};
 QEL_ARCH_DISP_REP(QelDbDispRepSlabModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepRoofSlabPlan, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP(QelDbDispRepRoofSlabModel, QelDbDispRepGeoModel)

@@ -251,6 +251,10 @@ public:
     QelDispCompEnt* familyComponent(Family family, int index) const;
     QelDispCompEnt* aboveCutPlaneComponent() const;
     QelDispCompEnt* belowCutPlaneComponent() const;
+    /// The slab's overhead lines and its boundary (made by the constructor like the others;
+    /// records with only the 65 components above keep the constructor's two).
+    QelDispCompEnt* overheadComponent() const;
+    QelDispCompEnt* boundaryComponent() const;
     /// The own components to their standard values for the drawing (null: left as they are).
     void resetSlabPlanComponents(KvDbDatabase* db);
     [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;
