@@ -21,6 +21,8 @@
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispComp.h"
+#include "qeldisplay/QelDbDispPropsWallPlan.h"
+#include "qelbase/KvGiClipBoundary.h"
 #include "testkit/RecordingStream.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -884,4 +886,127 @@ TEST_F(DormerWallTest, AWallEdgeOnTheMasterRoofsHatchEdgeGivesOneLine) {
     EXPECT_NEAR(result.lines[0][0].startPoint().y, 0.0, 1e-9);
     EXPECT_NEAR(result.lines[0][0].length(), 2.0, 1e-9);
     EXPECT_EQ(result.components.GetSize(), 1);
+}
+
+namespace {
+// What the wall plan's properties said at each clip boundary pushed, and at each host drawing.
+struct WallPassSnapshot {
+    bool clipped = false;
+    bool componentHatch0 = false, wallHatch = false, componentLine1Visible = false;
+    int componentLine0Color = 0, componentLine0Weight = 0;
+};
+struct WallPassStream : testkit::RecordingStream {
+    const QelDispRepTData* data = nullptr;
+    std::vector<WallPassSnapshot> clips;
+    int depth = 0;
+    void pushClipBoundary(KvGiClipBoundary*) override {
+        WallPassSnapshot s;
+        s.clipped = true;
+        if (const auto* p = QelDbDispPropsWallPlan::cast(data->dispProps())) {
+            s.componentHatch0 = p->componentHatch(0)->isVisible();
+            s.wallHatch = p->wallHatch()->isVisible();
+            s.componentLine1Visible = p->componentLine(1)->isVisible();
+            s.componentLine0Color = p->componentLine(0)->colorIndex();
+            s.componentLine0Weight = p->componentLine(0)->lineWeight();
+        }
+        clips.push_back(s);
+        ++depth;
+    }
+    void popClipBoundary() override { --depth; }
+};
+} // namespace
+
+struct WallPlanPassTest : RoofPlanWithRoofModule {
+    ZevaDbDispRepWallPlan wallPlan;
+    QelDbDispPropsWallPlan own;
+    KvDbObjectId wallId;
+    void SetUp() override {
+        RoofPlanWithRoofModule::SetUp();
+        auto* w = new QelDbWall();
+        ASSERT_EQ(w->set(KvGePoint3d(2, 4, 0), KvGePoint3d(7, 4, 0), 0.24, 2.5), Korv::eOk);
+        std::vector<QelWallComponent> comps(2);
+        comps[0].name = L"Core";
+        comps[0].width = 0.12;
+        comps[1].name = L"Skin";
+        comps[1].width = 0.12;
+        comps[1].edgeOffset = 0.12;
+        ASSERT_EQ(w->setComponents(comps), Korv::eOk);
+        wallId = add(w);
+        ASSERT_EQ(wallPlan.setOverriddenDispPropsDefaults(&own), Korv::eOk);
+        (void)own.componentLine(0)->setColorIndex(3);
+        (void)own.componentLine(0)->setLineWeight(50);
+        (void)own.componentLine(1)->setIsVisible(false);
+    }
+    // A flat roof slab 10 x 8 at z 1.5 cut at 2.5, its wall components as given.
+    void roofOverTheWall(const ZevaDbDispPropsGermanRoofPlan& settings) {
+        auto* s = new QelDbRoofSlab();
+        ASSERT_EQ(s->setOutline(rectProfile(0, 0, 10, 8)), Korv::eOk);
+        ASSERT_EQ(s->setThickness(0.2), Korv::eOk);
+        ASSERT_EQ(s->setLocation(KvGePoint3d(0, 0, 1.5)), Korv::eOk);
+        KvDbObjectIdArray ids;
+        ids.append(add(s));
+        ASSERT_EQ(rep().writeRoofRepData(ids, 1.0, &settings), Korv::eOk);
+    }
+    void mark() {
+        KvDbObjectIdArray ids;
+        ids.append(wallId);
+        ASSERT_EQ(rep().setRepAccToGermanStd(ids), Korv::eOk);
+    }
+    WallPassStream draw() {
+        WallPassStream stream;
+        std::unique_ptr<QelDispRepTData> data(wallPlan.createTransientData());
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        stream.data = data.get();
+        data->setEntity(wall.object());
+        data->setStream(&stream);
+        data->setDispProps(&own);
+        stream.pushObject(wall.object()); // as the host does around an object's drawing
+        static_cast<const QelDbDispRep&>(wallPlan).draw(&stream, data.get());
+        stream.popObject();
+        EXPECT_EQ(data->dispProps(), &own) << "the host's properties are back";
+        EXPECT_EQ(stream.depth, 0) << "every clip boundary popped";
+        return stream;
+    }
+};
+
+TEST_F(WallPlanPassTest, UnderARoofTheWallTakesTheRoofsWallComponentsWithItsOwnByBlockValuesAndHiddenParts) {
+    ZevaDbDispPropsGermanRoofPlan settings;
+    KvCmColor byBlock;
+    ASSERT_EQ(byBlock.setColorMethod(KvCmEntityColor::kByBlock), Korv::eOk);
+    ASSERT_EQ(settings.wallEntProps()->setColor(byBlock), Korv::eOk);
+    ASSERT_EQ(settings.wallEntProps()->setLineWeight(25), Korv::eOk);
+    ASSERT_EQ(settings.wallHatchProps()->setIsVisible(false), Korv::eOk);
+    roofOverTheWall(settings);
+    mark();
+    const WallPassStream drawn = draw();
+    ASSERT_FALSE(drawn.clips.empty()) << "drawn region by region";
+    const WallPassSnapshot& under = drawn.clips.back();
+    EXPECT_EQ(under.componentLine0Color, 3) << "a by-block colour gives the wall's own";
+    EXPECT_EQ(under.componentLine0Weight, 25) << "the roof's lineweight";
+    EXPECT_FALSE(under.componentLine1Visible) << "an invisible wall component stays invisible";
+    EXPECT_FALSE(under.componentHatch0) << "hatches follow the roof's wall hatch";
+    EXPECT_TRUE(own.componentLine(1) != nullptr && own.componentHatch(0)->isVisible()) << "shared properties untouched";
+    EXPECT_EQ(own.componentLine(0)->lineWeight(), 50);
+
+    // Unmarked, or with the German representation off, the host draws the wall as it is.
+    const JnDbRoofReprDataMgrImp::GermanRepSuspension off(rep());
+    const WallPassStream plain = draw();
+    EXPECT_TRUE(plain.clips.empty());
+    EXPECT_FALSE(plain.ofKind("line").empty());
+}
+
+TEST_F(WallPlanPassTest, WhileTheDrawingHidesPlanHatchingNoWallHatchShowsAndUnderTheRoofOnlyComponentHatchesFollowIt) {
+    QelDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+    setup->setHideRoofPlanHatching(true);
+    setup->close();
+    ZevaDbDispPropsGermanRoofPlan settings; // wall hatch visible
+    roofOverTheWall(settings);
+    mark();
+    const WallPassStream drawn = draw();
+    ASSERT_FALSE(drawn.clips.empty());
+    EXPECT_TRUE(drawn.clips.back().componentHatch0) << "under the roof the component hatch follows the roof";
+    EXPECT_FALSE(drawn.clips.back().wallHatch) << "the whole-wall hatch stays off";
+    for (const WallPassSnapshot& s : drawn.clips) EXPECT_FALSE(s.wallHatch);
+    EXPECT_TRUE(own.wallHatch()->isVisible());
 }

@@ -104,6 +104,10 @@ ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelDbDispRepGeoPlan);
     void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                     \
     using QelDbDispRepWallPlan::preDraw;                                                            \
     using QelDbDispRepWallPlan::postDraw;                                                           \
+    /** Without hatches while the drawing hides plan hatching; under roofs of the German roof  */  \
+    /** representation region by region, with the roofs' wall components. */                     \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                        \
+    using QelDbDispRepWallPlan::draw;                                                               \
     /** Drops the objects that never cut a wall in plan and those it references already. */      \
     static void filterCutters(const QelDbWall* wall, KvDbObjectIdArray& ids);
 ZP_REP_CLASS(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, ZP_WALL_PLAN_EXTRA);

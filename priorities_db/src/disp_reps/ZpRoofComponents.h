@@ -1,0 +1,34 @@
+#pragma once
+/// \file What the plan representations of walls, doors, windows, openings and window assemblies
+/// share when they draw under roofs of the German roof representation: the choice of that path,
+/// the components that take their properties from a material, and the by-block rules by which
+/// a roof's component takes the object's own values.
+#include <memory>
+
+#include "kvdb/KvDbObjectId.h"
+
+class KvDbEntity;
+class QelDispCompEnt;
+class QelStreamKorv;
+
+namespace zp {
+/// Whether `entity` is drawn region by region after the German roof representation into
+/// `stream`: the stream is neither a collecting nor a special stream, the object carries the
+/// German standard's marker and the representation is on.
+bool drawsAfterGermanRoofs(QelStreamKorv* stream, const KvDbEntity* entity);
+
+/// The drawing's by-block linetype (null without a drawing).
+KvDbObjectId byBlockLinetypeOf(const KvDbEntity* entity);
+
+/// `component` itself, or, when it takes its properties from the material, the plan line
+/// component of `material`'s display properties (a copy kept in `holder`; null when the
+/// material has none).
+const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, QelStreamKorv* stream,
+                                               const QelDispCompEnt* component,
+                                               std::unique_ptr<QelDispCompEnt>& holder);
+
+/// Where `target`'s colour, lineweight or linetype is by block it takes `source`'s (a null
+/// source changes nothing).
+void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target,
+                            const KvDbObjectId& byBlockLinetype);
+} // namespace zp
