@@ -83,6 +83,9 @@ public:
     KV_DECLARE_MEMBERS(QelsDbDispRepMember);
     QelsDbDispRepMember();
     ~QelsDbDispRepMember() override;
+    /// The detail level of the member's shape the drawing asks for (1; derived
+    /// representations may ask for more).
+    virtual int shapeDetailLevel() const { return 1; }
     KvRxClass* displayPropsClass() const override;
     QelDbDispProps* createNewDispProps() const override;
     void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
