@@ -13,6 +13,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "kvdb/resbuf.h"
@@ -1009,4 +1010,134 @@ TEST_F(WallPlanPassTest, WhileTheDrawingHidesPlanHatchingNoWallHatchShowsAndUnde
     EXPECT_FALSE(drawn.clips.back().wallHatch) << "the whole-wall hatch stays off";
     for (const WallPassSnapshot& s : drawn.clips) EXPECT_FALSE(s.wallHatch);
     EXPECT_TRUE(own.wallHatch()->isVisible());
+}
+
+namespace {
+// The line properties of each line drawn, and whether it was drawn under a clip boundary.
+struct DoorLine {
+    int color, weight;
+    KvDbObjectId linetype;
+    int clipDepth;
+};
+struct DoorPassStream : testkit::RecordingStream {
+    std::vector<DoorLine> drawn;
+    int depth = 0, pushes = 0;
+    void pushClipBoundary(KvGiClipBoundary*) override {
+        ++depth;
+        ++pushes;
+    }
+    void popClipBoundary() override { --depth; }
+    void streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) override {
+        drawn.push_back({currentColor(), currentLineweight(), currentLinetype(), depth});
+        testkit::RecordingStream::streamWcs(a, b);
+    }
+    using testkit::RecordingStream::streamWcs;
+};
+} // namespace
+
+struct DoorPlanTest : WallPlanPassTest {
+    ZevaDbDispRepDoorPlan doorPlan;
+    QelDbDispProps doorProps;
+    KvDbObjectId doorId, slabId;
+    void SetUp() override {
+        WallPlanPassTest::SetUp();
+        auto* door = new QelDbDoor();
+        ASSERT_EQ(door->setSize(0.9, 2.0), Korv::eOk);
+        ASSERT_EQ(door->setLocation(KvGePoint3d(9.55, 0.8, 0.0)), Korv::eOk); // across the roof's edge x 10
+        doorId = add(door);
+        auto* own = new QelDispCompEnt(L"Frame", 3);
+        ASSERT_EQ(own->setLineWeight(50), Korv::eOk);
+        ASSERT_EQ(own->setLinetypeId(db->continuousLinetype()), Korv::eOk);
+        ASSERT_EQ(doorProps.appendComponent(own), Korv::eOk);
+        KvDbObjectIdArray ids;
+        ids.append(doorId);
+        ASSERT_EQ(rep().setRepAccToGermanStd(ids), Korv::eOk);
+    }
+    // The tilted roof slab, hatched in plan up to y 1.73, with its record (rewritten on each call)
+    // at cut height 1.0.
+    void roofOverTheDoor(const ZevaDbDispPropsGermanRoofPlan& settings) {
+        if (slabId.isNull()) slabId = add(tiltedSlab(false));
+        KvDbObjectIdArray ids;
+        ids.append(slabId);
+        ASSERT_EQ(rep().writeRoofRepData(ids, 1.0, &settings), Korv::eOk);
+    }
+    QelDispCompEnt* own() { return QelDispCompEnt::cast(doorProps.componentAt(0)); }
+    DoorPassStream draw() {
+        DoorPassStream stream;
+        std::unique_ptr<QelDispRepTData> data(doorPlan.createTransientData());
+        auto* door = QelDispRepTDataDoor::cast(data.get());
+        EXPECT_NE(door, nullptr);
+        KvDbObjectPointer<QelDbDoor> object(doorId, KvDb::kForRead);
+        data->setEntity(object.object());
+        data->setStream(&stream);
+        data->setDispProps(&doorProps);
+        stream.pushObject(object.object());
+        EXPECT_EQ(static_cast<const QelDbDispRep&>(doorPlan).preDraw(&stream, data.get()), Korv::eOk);
+        static_cast<const QelDbDispRep&>(doorPlan).draw(&stream, data.get());
+        stream.popObject();
+        EXPECT_EQ(door->component(0), own()) << "the transient data holds its own component again";
+        EXPECT_EQ(stream.depth, 0);
+        return stream;
+    }
+};
+
+TEST_F(DoorPlanTest, UnderARoofTheDoorTakesTheRoofsOpeningComponentWithItsOwnValuesWhereThatIsByBlock) {
+    KvDbSymbolTable* table = nullptr;
+    ASSERT_EQ(db->getSymbolTable(table, KvDbLinetypeTableRecord::desc(), KvDb::kForWrite), Korv::eOk);
+    auto* record = new KvDbLinetypeTableRecord;
+    ASSERT_EQ(record->setName(L"DASHED"), Korv::eOk);
+    KvDbObjectId dashed;
+    ASSERT_EQ(table->add(dashed, record), Korv::eOk);
+    record->close();
+    table->close();
+    ZevaDbDispPropsGermanRoofPlan explicitSettings;
+    ASSERT_EQ(explicitSettings.openingProps()->setColorIndex(1), Korv::eOk);
+    ASSERT_EQ(explicitSettings.openingProps()->setLineWeight(25), Korv::eOk);
+    ASSERT_EQ(explicitSettings.openingProps()->setLinetypeId(dashed), Korv::eOk);
+    ZevaDbDispPropsGermanRoofPlan byBlockSettings;
+    KvCmColor byBlock;
+    ASSERT_EQ(byBlock.setColorMethod(KvCmEntityColor::kByBlock), Korv::eOk);
+    ASSERT_EQ(byBlockSettings.openingProps()->setColor(byBlock), Korv::eOk);
+    ASSERT_EQ(byBlockSettings.openingProps()->setLineWeight(-2), Korv::eOk);
+    ASSERT_EQ(byBlockSettings.openingProps()->setLinetypeId(db->byBlockLinetype()), Korv::eOk);
+    struct Case {
+        const char* name;
+        const ZevaDbDispPropsGermanRoofPlan* settings;
+        int color, weight;
+        KvDbObjectId linetype;
+    } cases[] = {{"explicit", &explicitSettings, 1, 25, dashed},
+                 {"by block", &byBlockSettings, 3, 50, db->continuousLinetype()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        roofOverTheDoor(*c.settings);
+        const DoorPassStream drawn = draw();
+        ASSERT_GE(drawn.pushes, 1) << "drawn in the roof's region";
+        ASSERT_FALSE(drawn.drawn.empty());
+        for (const DoorLine& l : drawn.drawn) {
+            EXPECT_EQ(l.clipDepth, 1) << "every stroke drawn under a clip boundary";
+            EXPECT_EQ(l.color, c.color);
+            EXPECT_EQ(l.weight, c.weight);
+            EXPECT_EQ(l.linetype, c.linetype);
+        }
+    }
+    (void)own()->setIsVisible(false);
+    EXPECT_TRUE(draw().drawn.empty()) << "an invisible own component stays invisible under the roof";
+}
+
+TEST_F(DoorPlanTest, AnUnmarkedDoorOrOneWithTheGermanRepresentationOffIsDrawnAsTheHostDrawsIt) {
+    ZevaDbDispPropsGermanRoofPlan settings;
+    ASSERT_EQ(settings.openingProps()->setColorIndex(1), Korv::eOk);
+    roofOverTheDoor(settings);
+    const JnDbRoofReprDataMgrImp::GermanRepSuspension off(rep());
+    const DoorPassStream drawn = draw();
+    EXPECT_EQ(drawn.pushes, 0);
+    ASSERT_FALSE(drawn.drawn.empty());
+    for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 3);
+}
+
+TEST_F(DoorPlanTest, AMarkedDoorWithoutAnyRegionIsDrawnOnceUnclippedRatherThanNotAtAll) {
+    const DoorPassStream drawn = draw(); // no roof has a record: no region comes back
+    EXPECT_EQ(drawn.pushes, 0);
+    ASSERT_FALSE(drawn.drawn.empty());
+    for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 3);
 }

@@ -11,6 +11,7 @@
 #include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "qelarch/QelArchDispReps.h"
+#include "qelarch/QelDoorDisplay.h"
 #include "kvdb/KvCmColor.h"
 #include "kvge/KvGePlane.h"
 #include "qelbase/QelStreamKorv.h"
@@ -128,7 +129,12 @@ ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelsDbDispRepMemberPlan, ZP_MEMBER_PLAN_EX
 ZP_REP_CLASS(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, ZP_WALL_PLAN_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepRoofPlan, QelDbDispRepRoof);
 ZP_REP_CLASS(ZevaDbDispRepWindowPlan, QelDbDispRep);
-ZP_REP_CLASS(ZevaDbDispRepDoorPlan, QelDbDispRep);
+/// The door plan representation draws the host's door plan; under roofs of the German roof
+/// representation the parts inside each roof region take that roof's opening component.
+#define ZP_DOOR_PLAN_EXTRA                                                        \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;        \
+    using QelDbDispRepDoorPlan::draw;
+ZP_REP_CLASS(ZevaDbDispRepDoorPlan, QelDbDispRepDoorPlan, ZP_DOOR_PLAN_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepOpening, QelDbDispRep);
 ZP_REP_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep);
 ZP_REP_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan);

@@ -79,7 +79,7 @@ const wchar_t* defaultName(const QelDbDispRep* rep, const wchar_t* hostName, uns
         return es;                                                                                           \
     }
 
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepDoorPlan, QelDbDispRep, L"QelDbDispRepDoorPlan", kPlanViewText, false)
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepDoorPlan, QelDbDispRepDoorPlan, L"QelDbDispRepDoorPlan", kPlanViewText, false)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, L"QelDbDispRepMassElemModel",
                     kModelViewText, true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemPlan, QelDbDispRepGeoPlan, L"QelDbDispRepMassElemSchem",

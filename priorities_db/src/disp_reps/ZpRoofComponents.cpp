@@ -6,6 +6,8 @@
 #include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelStreamTests.h"
+#include "qelbase/KvGiClipBoundary.h"
+#include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
 
@@ -49,5 +51,37 @@ void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target
     if (target->lineWeight() == -2) (void)target->setLineWeight(source->lineWeight());
     if (!byBlockLinetype.isNull() && target->linetypeId() == byBlockLinetype)
         (void)target->setLinetypeId(source->linetypeId());
+}
+
+void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity, const std::function<void()>& drawHost,
+                       const std::function<void(const ZevaDbDispPropsGermanRoofPlan&)>& takeRoof,
+                       const std::function<void()>& leaveRoofs) {
+    JnDbRoofReprDataManager& roofs = JnDbRoofReprDataManager::instance();
+    JnClipBoundaries regions, outside;
+    JnRoofPlanPropsList settings;
+    (void)roofs.getAllRoofClipBoundaries(regions, settings);
+    roofs.computeClipBoundariesOutsideRoofs(entity, regions, outside);
+    if (regions.GetSize() == 0 && outside.GetSize() == 0) {
+        // Nothing came back: the object is drawn as it is rather than not at all.
+        drawHost();
+        roofs.deleteObjectList(settings);
+        return;
+    }
+    for (int i = 0; i < outside.GetSize(); ++i) {
+        stream->pushClipBoundary(&outside[i]);
+        drawHost();
+        stream->popClipBoundary();
+    }
+    bool tookRoof = false;
+    for (int i = 0; i < regions.GetSize() && i < settings.GetSize(); ++i) {
+        if (settings[i] == nullptr) continue;
+        takeRoof(*settings[i]);
+        tookRoof = true;
+        stream->pushClipBoundary(&regions[i]);
+        drawHost();
+        stream->popClipBoundary();
+    }
+    if (tookRoof) leaveRoofs();
+    roofs.deleteObjectList(settings);
 }
 } // namespace zp

@@ -3,11 +3,13 @@
 /// share when they draw under roofs of the German roof representation: the choice of that path,
 /// the components that take their properties from a material, and the by-block rules by which
 /// a roof's component takes the object's own values.
+#include <functional>
 #include <memory>
 
 #include "kvdb/KvDbObjectId.h"
 
 class KvDbEntity;
+class ZevaDbDispPropsGermanRoofPlan;
 class QelDispCompEnt;
 class QelStreamKorv;
 
@@ -31,4 +33,11 @@ const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, Qel
 /// source changes nothing).
 void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target,
                             const KvDbObjectId& byBlockLinetype);
+/// Draws `entity` region by region after the German roof representation: `drawHost` once under
+/// each region outside every roof with the object's own look, then, for each roof region,
+/// `takeRoof` with that roof's settings and `drawHost` under the region; `leaveRoofs` after the
+/// last. Without any region the object is drawn once, unclipped, with its own look.
+void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity, const std::function<void()>& drawHost,
+                       const std::function<void(const ZevaDbDispPropsGermanRoofPlan&)>& takeRoof,
+                       const std::function<void()>& leaveRoofs);
 } // namespace zp

@@ -43,6 +43,48 @@ public:
     void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
 };
 
+/// The transient data of a door plan drawing: the twelve entity components the drawing takes
+/// its line properties from (filled by preDraw from the display properties' list, the i-th line
+/// component for entry i, null where the list has none; a representation may put others in
+/// their place for one call) and the material definitions of the first three.
+class KV_EXPORT QelDispRepTDataDoor : public QelDispRepTData {
+public:
+    KV_DECLARE_MEMBERS(QelDispRepTDataDoor);
+    static constexpr int kComponentCount = 12;
+    static constexpr int kMaterialCount = 3;
+    QelDispRepTDataDoor();
+    ~QelDispRepTDataDoor() override;
+    /// Null outside 0..11.
+    QelDispCompEnt* component(int i) const { return i >= 0 && i < kComponentCount ? mComps[i] : nullptr; }
+    void setComponent(int i, QelDispCompEnt* component) {
+        if (i >= 0 && i < kComponentCount) mComps[i] = component;
+    }
+    /// Null outside 0..2.
+    KvDbObjectId material(int i) const { return i >= 0 && i < kMaterialCount ? mMaterials[i] : KvDbObjectId(); }
+    void setMaterial(int i, KvDbObjectId material) {
+        if (i >= 0 && i < kMaterialCount) mMaterials[i] = material;
+    }
+
+private:
+    QelDispCompEnt* mComps[kComponentCount] = {};
+    KvDbObjectId mMaterials[kMaterialCount];
+};
+
+/// The plan representation of doors ("QelDbDispRepDoorPlan"): the door's plan cut, its edges
+/// drawn with the transient data's component 0 (colour, lineweight and linetype; nothing while
+/// it is invisible or missing). Without door transient data it draws nothing.
+class KV_EXPORT QelDbDispRepDoorPlan : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepDoorPlan);
+    QelDbDispRepDoorPlan();
+    ~QelDbDispRepDoorPlan() override;
+    KvRxClass* transientDataType() const override;
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+    using QelDbDispRep::draw;
+    using QelDbDispRep::preDraw;
+};
+
 namespace qelarch {
 /// Registers the two classes and the representation for doors (idempotent).
 void initDoorDisplayClasses();
