@@ -14,6 +14,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelarch/QelDoorDisplay.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "kvdb/resbuf.h"
@@ -1140,4 +1141,150 @@ TEST_F(DoorPlanTest, AMarkedDoorWithoutAnyRegionIsDrawnOnceUnclippedRatherThanNo
     EXPECT_EQ(drawn.pushes, 0);
     ASSERT_FALSE(drawn.drawn.empty());
     for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 3);
+}
+
+struct OpeningPlanTest : DoorPlanTest {
+    ZevaDbDispRepOpening openingRep;
+    QelDbDispPropsOpening openingProps;
+    KvDbObjectId openingId;
+    void SetUp() override {
+        DoorPlanTest::SetUp();
+        auto* opening = new QelDbOpening();
+        ASSERT_EQ(opening->setSize(1.0, 1.0), Korv::eOk);
+        ASSERT_EQ(opening->setLocation(KvGePoint3d(6.0, 0.8, 0.0)), Korv::eOk);
+        openingId = add(opening);
+        ASSERT_EQ(openingProps.lineComponent(0)->setColorIndex(3), Korv::eOk);
+        ASSERT_EQ(openingProps.lineComponent(0)->setLineWeight(50), Korv::eOk);
+    }
+    void markOpening() {
+        KvDbObjectIdArray ids;
+        ids.append(openingId);
+        ASSERT_EQ(rep().setRepAccToGermanStd(ids), Korv::eOk);
+    }
+    DoorPassStream drawOpening() {
+        DoorPassStream stream;
+        std::unique_ptr<QelDispRepTData> data(openingRep.createTransientData());
+        KvDbObjectPointer<QelDbOpening> object(openingId, KvDb::kForRead);
+        data->setEntity(object.object());
+        data->setStream(&stream);
+        data->setDispProps(&openingProps);
+        stream.pushObject(object.object());
+        static_cast<const QelDbDispRep&>(openingRep).draw(&stream, data.get());
+        stream.popObject();
+        EXPECT_EQ(data->dispProps(), &openingProps) << "the opening's own properties are back";
+        EXPECT_EQ(stream.depth, 0);
+        return stream;
+    }
+    void hidePlanHatching(bool hide) {
+        QelDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+        setup->setHideRoofPlanHatching(hide);
+        setup->close();
+    }
+};
+
+TEST_F(OpeningPlanTest, UnderARoofTheOpeningTakesTheRoofsOpeningComponentAndHatchesOnlyWhereBothShow) {
+    ZevaDbDispPropsGermanRoofPlan settings;
+    ASSERT_EQ(settings.openingProps()->setColorIndex(1), Korv::eOk);
+    KvCmColor byBlock;
+    ASSERT_EQ(byBlock.setColorMethod(KvCmEntityColor::kByBlock), Korv::eOk);
+    roofOverTheDoor(settings);
+    markOpening();
+    DoorPassStream drawn = drawOpening();
+    ASSERT_GE(drawn.pushes, 1);
+    ASSERT_FALSE(drawn.drawn.empty());
+    for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 1);
+    EXPECT_EQ(drawn.ofKind("hatch").size(), 1u) << "own hatch and roof opening component both visible";
+
+    ASSERT_EQ(settings.openingProps()->setColor(byBlock), Korv::eOk);
+    ASSERT_EQ(settings.openingProps()->setIsVisible(false), Korv::eOk);
+    roofOverTheDoor(settings);
+    drawn = drawOpening();
+    EXPECT_TRUE(drawn.drawn.empty()) << "the roof's opening component is off";
+    EXPECT_TRUE(drawn.ofKind("hatch").empty());
+
+    ASSERT_EQ(settings.openingProps()->setIsVisible(true), Korv::eOk);
+    roofOverTheDoor(settings);
+    hidePlanHatching(true);
+    drawn = drawOpening();
+    ASSERT_FALSE(drawn.drawn.empty());
+    for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 3) << "a by-block colour gives the opening's own";
+    EXPECT_TRUE(drawn.ofKind("hatch").empty()) << "the hatching switch hides the own hatch";
+    EXPECT_TRUE(openingProps.hatchComponent()->isVisible());
+}
+
+TEST_F(OpeningPlanTest, WithoutMarkOrRoofRegionTheOpeningIsDrawnOnceUnclippedAsTheHostDrawsIt) {
+    for (bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked, no roof" : "unmarked");
+        if (marked) markOpening();
+        const DoorPassStream drawn = drawOpening();
+        EXPECT_EQ(drawn.pushes, 0);
+        ASSERT_FALSE(drawn.drawn.empty());
+        for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 3);
+        EXPECT_EQ(drawn.ofKind("hatch").size(), 1u);
+    }
+    hidePlanHatching(true);
+    EXPECT_TRUE(drawOpening().ofKind("hatch").empty());
+}
+
+struct WindowPlanTest : DoorPlanTest {
+    ZevaDbDispRepWindowPlan windowRep;
+    QelDbDispPropsWindow windowProps;
+    KvDbObjectId windowId;
+    void SetUp() override {
+        DoorPlanTest::SetUp();
+        auto* window = new QelDbWindow();
+        ASSERT_EQ(window->setSize(1.2, 1.0), Korv::eOk);
+        ASSERT_EQ(window->setLocation(KvGePoint3d(6.0, 0.8, 0.0)), Korv::eOk);
+        windowId = add(window);
+        auto* own = new QelDispCompEnt(L"Frame", 3);
+        ASSERT_EQ(windowProps.appendComponent(own), Korv::eOk);
+        ASSERT_EQ(windowProps.alternativeComponent(1, 0)->setColorIndex(5), Korv::eOk);
+        KvDbObjectIdArray ids;
+        ids.append(windowId);
+        ASSERT_EQ(rep().setRepAccToGermanStd(ids), Korv::eOk);
+    }
+    DoorPassStream drawWindow(int mode) {
+        DoorPassStream stream;
+        std::unique_ptr<QelDispRepTData> data(windowRep.createTransientData());
+        auto* window = QelDispRepTDataWindow::cast(data.get());
+        EXPECT_NE(window, nullptr);
+        KvDbObjectPointer<QelDbWindow> object(windowId, KvDb::kForRead);
+        data->setEntity(object.object());
+        data->setStream(&stream);
+        data->setDispProps(&windowProps);
+        stream.pushObject(object.object());
+        EXPECT_EQ(static_cast<const QelDbDispRep&>(windowRep).preDraw(&stream, data.get()), Korv::eOk);
+        window->setDrawingMode(mode);
+        static_cast<const QelDbDispRep&>(windowRep).draw(&stream, data.get());
+        stream.popObject();
+        EXPECT_EQ(window->drawingMode(), mode) << "the window's mode is back";
+        EXPECT_EQ(window->component(0), windowProps.componentAt(0)) << "and its own component";
+        EXPECT_EQ(stream.depth, 0);
+        return stream;
+    }
+};
+
+TEST_F(WindowPlanTest, AWindowInMode2DrawsInMode1UnderTheRoofWithByBlockValuesFromItsAlternativeComponent) {
+    // Without a roof region the window is drawn once, unclipped, as the host draws mode 2.
+    DoorPassStream drawn = drawWindow(2);
+    EXPECT_EQ(drawn.pushes, 0);
+    ASSERT_FALSE(drawn.drawn.empty());
+    for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 5);
+
+    ZevaDbDispPropsGermanRoofPlan settings;
+    KvCmColor byBlock;
+    ASSERT_EQ(byBlock.setColorMethod(KvCmEntityColor::kByBlock), Korv::eOk);
+    ASSERT_EQ(settings.openingProps()->setColor(byBlock), Korv::eOk);
+    ASSERT_EQ(settings.openingProps()->setLineWeight(25), Korv::eOk);
+    roofOverTheDoor(settings);
+    drawn = drawWindow(2);
+    ASSERT_GE(drawn.pushes, 1);
+    ASSERT_FALSE(drawn.drawn.empty());
+    for (const DoorLine& l : drawn.drawn) {
+        EXPECT_EQ(l.color, 5) << "the by-block colour from the mode's alternative component";
+        EXPECT_EQ(l.weight, 25) << "drawn in mode 1 with the roof's opening component";
+    }
+    drawn = drawWindow(1);
+    for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 3) << "mode 1: the window's own colour";
 }

@@ -371,8 +371,20 @@ Korv::ErrorStatus QelDbDispPropsWindow::setMuntinsDisabled(bool off) {
     return Korv::eOk;
 }
 
-QelDbDispPropsWindow::QelDbDispPropsWindow() = default;
+QelDbDispPropsWindow::QelDbDispPropsWindow() {
+    mAlternatives.setOwner(this);
+    for (int set = 1; set <= 2; ++set)
+        for (int k = 0; k < 3; ++k)
+            mAlternatives.insertAt(-1, new QelDispCompEnt((L"Mode " + std::to_wstring(set + 1) + L" component " +
+                                                           std::to_wstring(k))
+                                                              .c_str()));
+}
 QelDbDispPropsWindow::~QelDbDispPropsWindow() = default;
+
+QelDispCompEnt* QelDbDispPropsWindow::alternativeComponent(int set, int k) const {
+    if (set < 1 || set > 2 || k < 0 || k > 2) return nullptr;
+    return QelDispCompEnt::cast(mAlternatives.at((set - 1) * 3 + k));
+}
 
 QelWindowMuntinsBlock* QelDbDispPropsWindow::muntinsBlockAt(int index) const {
     return QelWindowMuntinsBlock::cast(mMuntins.at(index));
@@ -404,6 +416,8 @@ Korv::ErrorStatus QelDbDispPropsWindow::copyFrom(const KvRxObject* other) {
     if (Korv::ErrorStatus es = QelDbDispPropsOpeningBase::copyFrom(other); es != Korv::eOk) return es;
     if (const QelDbDispPropsWindow* o = QelDbDispPropsWindow::cast(other)) {
         mMuntins = o->mMuntins;
+        mAlternatives = o->mAlternatives;
+        mAlternatives.setOwner(this);
         mOverridePercent = o->mOverridePercent;
         mPercent = o->mPercent;
         mMuntinsOff = o->mMuntinsOff;
@@ -420,6 +434,7 @@ Korv::ErrorStatus QelDbDispPropsWindow::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeBool(mOverridePercent);
     f->writeDouble(mPercent);
     f->writeBool(mMuntinsOff);
+    mAlternatives.dwgOut(f);
     return f->filerStatus();
 }
 
@@ -442,6 +457,20 @@ Korv::ErrorStatus QelDbDispPropsWindow::dwgInFields(KvDbDwgFiler* f) {
         f->readBool(&muntinsOff);
         if (f->filerStatus() != Korv::eOk) return f->filerStatus();
         if (mark != kWindowSettingsMark || !std::isfinite(percent)) return Korv::eFileCorrupt;
+    }
+    // The alternative components follow the settings; properties filed before them keep the
+    // constructor's.
+    QelDispCompList alternatives;
+    const bool withAlternatives = f->bytesLeft() != 0;
+    if (withAlternatives) {
+        if (Korv::ErrorStatus es = alternatives.dwgIn(f); es != Korv::eOk) return es;
+        if (alternatives.length() != 6) return Korv::eFileCorrupt;
+        for (int i = 0; i < 6; ++i)
+            if (!QelDispCompEnt::cast(alternatives.at(i))) return Korv::eFileCorrupt;
+    }
+    if (withAlternatives) {
+        mAlternatives = alternatives;
+        mAlternatives.setOwner(this);
     }
     mMuntins = muntins;
     (void)setCustomBlocksDisabled(blocksOff);

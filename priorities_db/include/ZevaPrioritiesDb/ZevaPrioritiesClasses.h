@@ -128,14 +128,26 @@ ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelsDbDispRepMemberPlan, ZP_MEMBER_PLAN_EX
     static void filterCutters(const QelDbWall* wall, KvDbObjectIdArray& ids);
 ZP_REP_CLASS(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, ZP_WALL_PLAN_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepRoofPlan, QelDbDispRepRoof);
-ZP_REP_CLASS(ZevaDbDispRepWindowPlan, QelDbDispRep);
+/// The window plan representation draws the host's window plan; under roofs of the German
+/// roof representation the parts inside each roof region take that roof's opening component,
+/// drawn in mode 1 (the window's mode is back afterwards).
+#define ZP_WINDOW_PLAN_EXTRA                                                      \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;        \
+    using QelDbDispRepWindowPlan::draw;
+ZP_REP_CLASS(ZevaDbDispRepWindowPlan, QelDbDispRepWindowPlan, ZP_WINDOW_PLAN_EXTRA);
 /// The door plan representation draws the host's door plan; under roofs of the German roof
 /// representation the parts inside each roof region take that roof's opening component.
 #define ZP_DOOR_PLAN_EXTRA                                                        \
     void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;        \
     using QelDbDispRepDoorPlan::draw;
 ZP_REP_CLASS(ZevaDbDispRepDoorPlan, QelDbDispRepDoorPlan, ZP_DOOR_PLAN_EXTRA);
-ZP_REP_CLASS(ZevaDbDispRepOpening, QelDbDispRep);
+/// The opening representation draws the host's opening plan, without its hatch while the
+/// drawing hides plan hatching; under roofs of the German roof representation the parts inside
+/// each roof region take that roof's opening component.
+#define ZP_OPENING_EXTRA                                                          \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;        \
+    using QelDbDispRepOpening::draw;
+ZP_REP_CLASS(ZevaDbDispRepOpening, QelDbDispRepOpening, ZP_OPENING_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep);
 ZP_REP_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan);
 

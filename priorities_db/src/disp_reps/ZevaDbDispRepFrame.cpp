@@ -90,7 +90,7 @@ ZP_DEFINE_REP(ZevaDbDispRepMemberModel, QelsDbDispRepMemberModel, L"QelsDbDispRe
               true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMemberPlan, QelsDbDispRepMemberPlan, L"QelsDbDispRepMemberPlan", kPlanViewText,
                     true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepOpening, QelDbDispRep, L"QelDbDispRepOpening", kPlanViewText, false)
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepOpening, QelDbDispRepOpening, L"QelDbDispRepOpening", kPlanViewText, false)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel, L"QelDbDispRepRoofModel", kModelViewText,
                     true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepRoofPlan, QelDbDispRepRoof, L"QelDbDispRepRoof", kPlanViewText, true)
@@ -106,7 +106,8 @@ ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWallModel, QelDbDispRepWallModel, L"QelDbDispRe
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, L"QelDbDispRepWallPlan", kPlanViewText, true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep, L"QelDbDispRepWindowAssemblyPlan",
                     kPlanViewText, true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWindowPlan, QelDbDispRep, L"QelDbDispRepWindowPlan", kPlanViewText, false)
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWindowPlan, QelDbDispRepWindowPlan, L"QelDbDispRepWindowPlan", kPlanViewText,
+                    false)
 
 // ---- the member model's detail level, filed after the version ----
 Korv::ErrorStatus ZevaDbDispRepMemberModel::setDetailLevel(int level) {

@@ -55,13 +55,13 @@ void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target
 
 void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity, const std::function<void()>& drawHost,
                        const std::function<void(const ZevaDbDispPropsGermanRoofPlan&)>& takeRoof,
-                       const std::function<void()>& leaveRoofs) {
+                       const std::function<void()>& leaveRoofs, bool wholeWithoutRoofs) {
     JnDbRoofReprDataManager& roofs = JnDbRoofReprDataManager::instance();
     JnClipBoundaries regions, outside;
     JnRoofPlanPropsList settings;
     (void)roofs.getAllRoofClipBoundaries(regions, settings);
-    roofs.computeClipBoundariesOutsideRoofs(entity, regions, outside);
-    if (regions.GetSize() == 0 && outside.GetSize() == 0) {
+    if (regions.GetSize() > 0 || !wholeWithoutRoofs) roofs.computeClipBoundariesOutsideRoofs(entity, regions, outside);
+    if (regions.GetSize() == 0 && (wholeWithoutRoofs || outside.GetSize() == 0)) {
         // Nothing came back: the object is drawn as it is rather than not at all.
         drawHost();
         roofs.deleteObjectList(settings);

@@ -85,6 +85,78 @@ public:
     using QelDbDispRep::preDraw;
 };
 
+/// Display properties of opening plans: four line components (the outline, the two jamb lines
+/// and the sill line, in that order) and a hatch, made by the constructor, visible and by layer;
+/// they are the first five of the component list (null where the list has no such component).
+class KV_EXPORT QelDbDispPropsOpening : public QelDbDispPropsOpeningBase {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispPropsOpening);
+    QelDbDispPropsOpening();
+    ~QelDbDispPropsOpening() override;
+    /// Line component 0 to 3 (null outside).
+    QelDispCompEnt* lineComponent(int i) const;
+    QelDispCompHatch* hatchComponent() const;
+};
+
+/// The plan representation of openings ("QelDbDispRepOpening"): the opening's plan cut, its
+/// edges drawn with line component 0 and its area hatched with the hatch component (each only
+/// while visible) of opening display properties; other properties draw nothing.
+class KV_EXPORT QelDbDispRepOpening : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepOpening);
+    QelDbDispRepOpening();
+    ~QelDbDispRepOpening() override;
+    KvRxClass* displayPropsClass() const override;
+    QelDbDispProps* createNewDispProps() const override;
+    void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
+    using QelDbDispRep::draw;
+};
+
+/// The transient data of a window plan drawing: the three line components of the window that
+/// carry materials (filled by preDraw from the display properties' list, replaceable for one
+/// call), their material definitions (null unless set) and the drawing mode (1 new; in modes 2
+/// and 3 the window display properties' alternative components stand in for the three).
+class KV_EXPORT QelDispRepTDataWindow : public QelDispRepTData {
+public:
+    KV_DECLARE_MEMBERS(QelDispRepTDataWindow);
+    static constexpr int kComponentCount = 3;
+    QelDispRepTDataWindow();
+    ~QelDispRepTDataWindow() override;
+    QelDispCompEnt* component(int i) const { return i >= 0 && i < kComponentCount ? mComps[i] : nullptr; }
+    void setComponent(int i, QelDispCompEnt* component) {
+        if (i >= 0 && i < kComponentCount) mComps[i] = component;
+    }
+    KvDbObjectId material(int i) const { return i >= 0 && i < kComponentCount ? mMaterials[i] : KvDbObjectId(); }
+    void setMaterial(int i, KvDbObjectId material) {
+        if (i >= 0 && i < kComponentCount) mMaterials[i] = material;
+    }
+    int drawingMode() const { return mMode; }
+    void setDrawingMode(int mode) { mMode = mode; }
+
+private:
+    QelDispCompEnt* mComps[kComponentCount] = {};
+    KvDbObjectId mMaterials[kComponentCount];
+    int mMode = 1;
+};
+
+/// The plan representation of windows ("QelDbDispRepWindowPlan"): the window's plan cut, its
+/// edges drawn with the transient data's component 0 in drawing mode 1, with the window display
+/// properties' alternative component 0 of the mode in modes 2 and 3 (nothing while the
+/// component is missing or invisible). Without window transient data it draws nothing.
+class KV_EXPORT QelDbDispRepWindowPlan : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepWindowPlan);
+    QelDbDispRepWindowPlan();
+    ~QelDbDispRepWindowPlan() override;
+    KvRxClass* transientDataType() const override;
+    KvRxClass* displayPropsClass() const override;
+    QelDbDispProps* createNewDispProps() const override;
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+    using QelDbDispRep::draw;
+    using QelDbDispRep::preDraw;
+};
+
 namespace qelarch {
 /// Registers the two classes and the representation for doors (idempotent).
 void initDoorDisplayClasses();

@@ -139,6 +139,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus setOpeningPercentage(double percent);
     bool muntinsDisabled() const { return mMuntinsOff; }
     [[nodiscard]] Korv::ErrorStatus setMuntinsDisabled(bool off);
+    /// The window plan's alternative line components of drawing modes 2 (`set` 1) and 3 (`set`
+    /// 2), three each (`k` 0 to 2); made by the constructor, visible and by layer; null outside.
+    QelDispCompEnt* alternativeComponent(int set, int k) const;
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -148,6 +151,7 @@ protected:
 
 private:
     QelDispCompList mMuntins;
+    QelDispCompList mAlternatives;
     bool mOverridePercent = false;
     double mPercent = 0.0;
     bool mMuntinsOff = false;
