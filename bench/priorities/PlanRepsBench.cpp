@@ -40,7 +40,8 @@ KvDbObjectId append(KvDbDatabase& db, KvDbEntity* e) {
 struct PlanBenchStream : QelStreamKorv {
     long primitives = 0;
     void streamWcs(const KvGePoint3d&, const KvGePoint3d&) override { ++primitives; }
-    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double) override {
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double,
+                        double) override {
         ++primitives;
     }
     using QelStreamKorv::streamWcs;

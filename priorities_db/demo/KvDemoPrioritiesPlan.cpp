@@ -32,10 +32,12 @@ public:
     void streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int) override {
         note().lines += points.length() - (closed ? 0 : 1);
     }
-    void streamWcsArc(const KvGePoint3d&, double, const KvGeVector3d&, const KvGePoint3d&, const KvGePoint3d&) override {
+    void streamWcsArc(const KvGePoint3d&, double, const KvGeVector3d&, const KvGePoint3d&,
+                      const KvGePoint3d&) override {
         note().arcs++;
     }
-    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double) override {
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double,
+                        double) override {
         note().hatches++;
     }
 

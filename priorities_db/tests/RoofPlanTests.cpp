@@ -14,6 +14,8 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelarch/QelDbMembers.h"
+#include <array>
 #include "qelarch/QelDoorDisplay.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
@@ -1287,4 +1289,118 @@ TEST_F(WindowPlanTest, AWindowInMode2DrawsInMode1UnderTheRoofWithByBlockValuesFr
     }
     drawn = drawWindow(1);
     for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 3) << "mode 1: the window's own colour";
+}
+
+namespace {
+// Keeps the volume of each body drawn.
+struct MassModelStream : testkit::RecordingStream {
+    std::vector<double> volumes;
+    void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override {
+        volumes.push_back(body.volume());
+        testkit::RecordingStream::streamWcs(body, map);
+    }
+    using testkit::RecordingStream::streamWcs;
+};
+Volumod::Body massModelBox(double x, double y, double z, double dx, double dy, double dz) {
+    return Volumod::Body::box(Volumod::Point3d(x, y, z), Volumod::Vector3d(dx, dy, dz));
+}
+} // namespace
+
+TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndRoofWindowsAndAPlainMassElementByTheHost) {
+    const KvDbObjectId roofId = box(10, 8, 0.3);
+    markCompositeRoof(roofId);
+    const KvDbObjectId plainId = box(2, 2, 2);
+    for (int i = 0; i < 3; ++i) {
+        const KvDbObjectId id = add(i < 2 ? static_cast<KvDbEntity*>(new testkit::ZevaDbDormer())
+                                          : static_cast<KvDbEntity*>(new testkit::ZevaDbRoofWindow()));
+        (i < 2 ? roof.dormersOfRoof : roof.windowsOfRoof)[roofId].push_back(id);
+        roof.cutBodies[id] = i < 2 ? massModelBox(1 + 4.0 * i, 1, -1, 2, 2, 3) : massModelBox(8, 6, -1, 1, 1, 3);
+    }
+    const KvDbObjectId farAway = add(new testkit::ZevaDbDormer());
+    roof.dormersOfRoof[roofId].push_back(farAway);
+    roof.cutBodies[farAway] = massModelBox(50, 50, 0, 1, 1, 1); // reaches nothing: skipped
+    ZevaDbDispRepMassElemModel rep;
+    QelDbDispProps props;
+    ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Body", 256)), Korv::eOk);
+    const auto draw = [&](const KvDbObjectId& id) {
+        MassModelStream stream;
+        std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        KvDbObjectPointer<QelDbMassElem> element(id, KvDb::kForRead);
+        data->setEntity(element.object());
+        data->setStream(&stream);
+        data->setDispProps(&props);
+        stream.pushObject(element.object());
+        static_cast<const QelDbDispRep&>(rep).draw(&stream, data.get());
+        stream.popObject();
+        EXPECT_EQ(data->stream(), &stream) << "the transient data has its stream back";
+        EXPECT_EQ(stream.stackDepth(), 0);
+        return stream.volumes;
+    };
+    std::vector<double> volumes = draw(roofId);
+    ASSERT_EQ(volumes.size(), 1u);
+    EXPECT_NEAR(volumes[0], 24.0 - 2 * 1.2 - 0.3, 1e-6) << "21.30";
+    volumes = draw(plainId);
+    ASSERT_EQ(volumes.size(), 1u);
+    EXPECT_NEAR(volumes[0], 8.0, 1e-6) << "drawn by the host";
+    (void)props.componentAt(0)->setIsVisible(false);
+    EXPECT_TRUE(draw(roofId).empty()) << "a hidden component streams no body";
+}
+
+namespace {
+// At the end of each clipped pass: whether the assembly's drawing lists hold only that pass's
+// entries (the host's drawing notes one of each), and which hatches showed.
+struct AssemblyPassStream : DoorPassStream {
+    const QelDispRepTData* data = nullptr;
+    std::vector<bool> listsEmpty;
+    std::vector<std::array<bool, 3>> hatches;
+    void popClipBoundary() override {
+        const auto* a = QelDispRepTDataWindowAssembly::cast(data);
+        listsEmpty.push_back(a != nullptr && a->drawnInfills.size() == 1 && a->drawnFrames.size() == 1);
+        DoorPassStream::popClipBoundary();
+    }
+    void pushClipBoundary(KvGiClipBoundary* b) override {
+        std::array<bool, 3> shown{};
+        if (const auto* p = QelDbDispPropsWindowAssembly::cast(data->dispProps()))
+            for (int i = 0; i < 3; ++i) shown[i] = p->hatchComponent(i)->isVisible();
+        hatches.push_back(shown);
+        DoorPassStream::pushClipBoundary(b);
+    }
+};
+} // namespace
+
+TEST_F(DoorPlanTest, AnAssemblyWhileTheDrawingHidesHatchingHasItsThreeHatchesOffInAndOutEachPassStartingEmpty) {
+    auto* a = new QelDbWindowAssembly();
+    ASSERT_EQ(a->setBaseline(KvGePoint3d(3, 0.8, 0), KvGePoint3d(5, 0.8, 0)), Korv::eOk);
+    ASSERT_EQ(a->setHeight(2.0), Korv::eOk);
+    const KvDbObjectId assemblyId = add(a);
+    KvDbObjectIdArray ids;
+    ids.append(assemblyId);
+    ASSERT_EQ(rep().setRepAccToGermanStd(ids), Korv::eOk);
+    ZevaDbDispPropsGermanRoofPlan settings;
+    roofOverTheDoor(settings);
+    QelDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+    setup->setHideRoofPlanHatching(true);
+    setup->close();
+    ZevaDbDispRepWindowAssemblyPlan assemblyRep;
+    QelDbDispPropsWindowAssembly own;
+    std::unique_ptr<QelDispRepTData> data(assemblyRep.createTransientData());
+    auto* assembly = QelDispRepTDataWindowAssembly::cast(data.get());
+    ASSERT_NE(assembly, nullptr);
+    assembly->drawnInfills = {7};
+    assembly->drawnFrames = {7};
+    AssemblyPassStream stream;
+    stream.data = data.get();
+    KvDbObjectPointer<QelDbWindowAssembly> object(assemblyId, KvDb::kForRead);
+    data->setEntity(object.object());
+    data->setStream(&stream);
+    data->setDispProps(&own);
+    static_cast<const QelDbDispRep&>(assemblyRep).draw(&stream, data.get());
+    EXPECT_EQ(data->dispProps(), &own);
+    ASSERT_FALSE(stream.hatches.empty()) << "drawn in the roof's region";
+    for (size_t i = 0; i < stream.hatches.size(); ++i) {
+        EXPECT_TRUE(stream.listsEmpty[i]) << "pass " << i << " started with empty lists";
+        for (bool shown : stream.hatches[i]) EXPECT_FALSE(shown) << "pass " << i;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(own.hatchComponent(i)->isVisible()) << "the shared properties";
 }

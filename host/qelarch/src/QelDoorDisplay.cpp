@@ -2,6 +2,7 @@
 #include "qelarch/QelDoorDisplay.h"
 
 #include <new>
+#include <string>
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelarch/QelDbWindow.h"
@@ -18,6 +19,9 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsOpening, QelDbDispPropsOpeningBase, 0,
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepOpening, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTDataWindow, QelDispRepTData, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWindowPlan, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsWindowAssembly, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTDataWindowAssembly, QelDispRepTData, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWindowAssemblyPlan, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
 
 namespace {
 constexpr Korv::Int16 kDoorPropsVersion = 2;  // 2: the opening percentage and its override flag
@@ -161,13 +165,6 @@ QelDbDispRepWindowPlan::QelDbDispRepWindowPlan() = default;
 QelDbDispRepWindowPlan::~QelDbDispRepWindowPlan() = default;
 
 KvRxClass* QelDbDispRepWindowPlan::transientDataType() const { return QelDispRepTDataWindow::desc(); }
-KvRxClass* QelDbDispRepWindowPlan::displayPropsClass() const { return QelDbDispPropsWindow::desc(); }
-
-QelDbDispProps* QelDbDispRepWindowPlan::createNewDispProps() const {
-    QelDbDispProps* p = new (std::nothrow) QelDbDispPropsWindow();
-    if (p != nullptr) (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
-    return p;
-}
 
 Korv::ErrorStatus QelDbDispRepWindowPlan::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
     if (Korv::ErrorStatus es = QelDbDispRep::preDraw(stream, data); es != Korv::eOk) return es;
@@ -223,13 +220,60 @@ void QelDbDispRepOpening::draw(const KvDbEntity* object, QelStreamKorv* stream, 
     }
 }
 
+QelDbDispPropsWindowAssembly::QelDbDispPropsWindowAssembly() {
+    // New components cannot fail to be appended.
+    for (int i = 0; i < 3; ++i) (void)appendComponent(new QelDispCompHatch((L"Hatch " + std::to_wstring(i)).c_str(), 256));
+    for (int i = 0; i < 3; ++i) (void)appendComponent(new QelDispCompEnt((L"Frame " + std::to_wstring(i)).c_str(), 256));
+    for (const wchar_t* name : {L"Mullion", L"Sill"}) (void)appendComponent(new QelDispCompEnt(name, 256));
+}
+QelDbDispPropsWindowAssembly::~QelDbDispPropsWindowAssembly() = default;
+
+QelDispCompHatch* QelDbDispPropsWindowAssembly::hatchComponent(int i) const {
+    return i >= 0 && i < 3 ? QelDispCompHatch::cast(componentAt(i)) : nullptr;
+}
+QelDispCompEnt* QelDbDispPropsWindowAssembly::materialComponent(int i) const {
+    return i >= 0 && i < 3 ? QelDispCompEnt::cast(componentAt(3 + i)) : nullptr;
+}
+QelDispCompEnt* QelDbDispPropsWindowAssembly::furtherComponent(int i) const {
+    return i >= 0 && i < 2 ? QelDispCompEnt::cast(componentAt(6 + i)) : nullptr;
+}
+
+QelDispRepTDataWindowAssembly::QelDispRepTDataWindowAssembly() = default;
+QelDispRepTDataWindowAssembly::~QelDispRepTDataWindowAssembly() = default;
+
+QelDbDispRepWindowAssemblyPlan::QelDbDispRepWindowAssemblyPlan() = default;
+QelDbDispRepWindowAssemblyPlan::~QelDbDispRepWindowAssemblyPlan() = default;
+
+KvRxClass* QelDbDispRepWindowAssemblyPlan::transientDataType() const { return QelDispRepTDataWindowAssembly::desc(); }
+KvRxClass* QelDbDispRepWindowAssemblyPlan::displayPropsClass() const { return QelDbDispPropsWindowAssembly::desc(); }
+QelDbDispProps* QelDbDispRepWindowAssemblyPlan::createNewDispProps() const {
+    return new (std::nothrow) QelDbDispPropsWindowAssembly;
+}
+
+void QelDbDispRepWindowAssemblyPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    auto* assembly = QelDispRepTDataWindowAssembly::cast(data);
+    const auto* props = assembly != nullptr ? QelDbDispPropsWindowAssembly::cast(assembly->dispProps()) : nullptr;
+    if (props == nullptr) return;
+    assembly->drawnInfills.push_back(static_cast<int>(assembly->drawnInfills.size()));
+    assembly->drawnFrames.push_back(static_cast<int>(assembly->drawnFrames.size()));
+    QelGeProfile cut;
+    double z = 0.0;
+    if (!streamOpeningEdges(assembly->entity(), stream, props->materialComponent(0), cut, z)) return;
+    if (const QelDispCompHatch* hatch = props->hatchComponent(0); hatch != nullptr && hatch->isVisible()) {
+        stream->pushColor(hatch->colorIndex());
+        stream->streamHatch(cut, hatch->patternName().c_str(), hatch->patternScale(), hatch->patternAngle(), z);
+        stream->popColor();
+    }
+}
+
 namespace qelarch {
 void initDoorDisplayClasses() {
     static bool first = true;
     if (first) {
         first = false;
         qelbase::supersedePlaceholders({QelDbDispRepDoorPlan50::className(), QelDbDispRepDoorPlan::className(),
-                                        QelDbDispRepOpening::className(), QelDbDispRepWindowPlan::className()});
+                                        QelDbDispRepOpening::className(), QelDbDispRepWindowPlan::className(),
+                                        QelDbDispRepWindowAssemblyPlan::className()});
     }
     QelDbDispPropsDoorPlan50::rxInit();
     QelDbDispRepDoorPlan50::rxInit();
@@ -239,6 +283,9 @@ void initDoorDisplayClasses() {
     QelDbDispRepOpening::rxInit();
     QelDispRepTDataWindow::rxInit();
     QelDbDispRepWindowPlan::rxInit();
+    QelDbDispPropsWindowAssembly::rxInit();
+    QelDispRepTDataWindowAssembly::rxInit();
+    QelDbDispRepWindowAssemblyPlan::rxInit();
     kvrxBuildClassHierarchy();
     qeldisplay::registerDispRepClass(QelDbDispRepDoorPlan50::desc(), QelDbDoor::desc(), qeldisplay::kPlanView);
 }

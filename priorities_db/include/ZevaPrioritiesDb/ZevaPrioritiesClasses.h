@@ -68,7 +68,9 @@ class QelObjRelGraph;
     void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;      \
     using CPP_PARENT::draw;
 ZP_REP_CLASS(ZevaDbDispRepWallModel, QelDbDispRepWallModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepWallModel));
-ZP_REP_CLASS(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel);
+/// The mass-element model representation draws mass elements cut by priority; a composite roof
+/// as one solid without the bodies of its dormers and roof windows.
+ZP_REP_CLASS(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepMassElemModel));
 ZP_REP_CLASS(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel);
 ZP_REP_CLASS(ZevaDbDispRepRoofSlabModel, QelDbDispRepRoofSlabModel);
 ZP_REP_CLASS(ZevaDbDispRepSlabModel, QelDbDispRepSlabModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepSlabModel));
@@ -148,7 +150,13 @@ ZP_REP_CLASS(ZevaDbDispRepDoorPlan, QelDbDispRepDoorPlan, ZP_DOOR_PLAN_EXTRA);
     void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;        \
     using QelDbDispRepOpening::draw;
 ZP_REP_CLASS(ZevaDbDispRepOpening, QelDbDispRepOpening, ZP_OPENING_EXTRA);
-ZP_REP_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep);
+/// The window assembly plan representation draws the host's assembly plan, without its three
+/// hatches while the drawing hides plan hatching; under roofs of the German roof representation
+/// the parts inside each roof region take that roof's opening component.
+#define ZP_WINDOW_ASSEMBLY_PLAN_EXTRA                                             \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;        \
+    using QelDbDispRepWindowAssemblyPlan::draw;
+ZP_REP_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRepWindowAssemblyPlan, ZP_WINDOW_ASSEMBLY_PLAN_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan);
 
 namespace zp {

@@ -20,7 +20,7 @@ void ZevaDbDispRepDoorPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) c
     std::array<std::unique_ptr<QelDispCompEnt>, kCount> replacements;
     const KvDbObjectId byBlockLinetype = zp::byBlockLinetypeOf(door->entity());
     zp::drawInRoofRegions(
-        stream, door->entity(), [&] { QelDbDispRepDoorPlan::draw(stream, data); },
+        stream, door->entity(), [&](bool) { QelDbDispRepDoorPlan::draw(stream, data); },
         [&](const ZevaDbDispPropsGermanRoofPlan& roof) {
             const QelDispCompEnt* opening = roof.openingProps();
             for (int i = 0; i < kCount; ++i) {

@@ -104,7 +104,7 @@ ZP_DEFINE_PLAIN_REP(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan, L"QelDbDispRepS
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWallModel, QelDbDispRepWallModel, L"QelDbDispRepWallModel", kModelViewText,
                     true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, L"QelDbDispRepWallPlan", kPlanViewText, true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep, L"QelDbDispRepWindowAssemblyPlan",
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRepWindowAssemblyPlan, L"QelDbDispRepWindowAssemblyPlan",
                     kPlanViewText, true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWindowPlan, QelDbDispRepWindowPlan, L"QelDbDispRepWindowPlan", kPlanViewText,
                     false)

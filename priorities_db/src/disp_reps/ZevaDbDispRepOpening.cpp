@@ -32,7 +32,7 @@ void ZevaDbDispRepOpening::draw(QelStreamKorv* stream, QelDispRepTData* data) co
     std::unique_ptr<QelDbDispPropsOpening> pass;
     const KvDbObjectId byBlockLinetype = zp::byBlockLinetypeOf(data->entity());
     zp::drawInRoofRegions(
-        stream, data->entity(), [&] { QelDbDispRepOpening::draw(stream, data); },
+        stream, data->entity(), [&](bool) { QelDbDispRepOpening::draw(stream, data); },
         [&](const ZevaDbDispPropsGermanRoofPlan& roof) {
             if (own == nullptr) return;
             if (pass == nullptr) {
@@ -53,8 +53,9 @@ void ZevaDbDispRepOpening::draw(QelStreamKorv* stream, QelDispRepTData* data) co
             // Each region decides on its own: the hatch shows where both the opening's own hatch
             // and the roof's opening component show.
             if (QelDispCompHatch* hatch = pass->hatchComponent())
-                (void)hatch->setIsVisible(own->hatchComponent() != nullptr && own->hatchComponent()->isVisible() &&
-                                          opening != nullptr && opening->isVisible());
+                (void)hatch->setIsVisible(own->hatchComponent() != nullptr &&
+                                          own->hatchComponent()->isVisible() && opening != nullptr &&
+                                          opening->isVisible());
         },
         [&] { data->setDispProps(own); }, true);
     data->setDispProps(saved);

@@ -109,8 +109,9 @@ std::vector<KvDbObjectId> wallPlanComponentMaterials(const QelDbWall& wall) {
     std::vector<KvDbObjectId> ids;
     QelDict materials(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), wall.database());
     for (const QelWallComponent& component : wall.components())
-        ids.push_back(materials.isUsable() && !component.material.empty() ? materials.getAt(component.material.c_str())
-                                                                         : KvDbObjectId());
+        ids.push_back(materials.isUsable() && !component.material.empty()
+                          ? materials.getAt(component.material.c_str())
+                          : KvDbObjectId());
     return ids;
 }
 
@@ -119,7 +120,8 @@ std::vector<KvDbObjectId> wallPlanComponentMaterials(const QelDbWall& wall) {
 struct WallPlanDormerSwitch {
     JnDbRoofReprDataManager& roofs;
     bool active;
-    WallPlanDormerSwitch(JnDbRoofReprDataManager& service, const QelDbWall* wall) : roofs(service), active(false) {
+    WallPlanDormerSwitch(JnDbRoofReprDataManager& service, const QelDbWall* wall)
+        : roofs(service), active(false) {
         ZevaIfDormex* dormex = queryIfDormex();
         active = dormex != nullptr && dormex->isDormerWall(wall);
         if (active) roofs.setIgnoreDormers(false);
@@ -160,8 +162,8 @@ void ZevaDbDispRepWallPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) c
     Korv::ErrorStatus es = Korv::eOk;
     {
         const WallPlanDormerSwitch dormers(roofs, wall);
-        es = roofs.computeWallClipBoundaries(wall, normal, below, above, uncovered, belowProps, aboveProps, lines,
-                                             components);
+        es = roofs.computeWallClipBoundaries(wall, normal, below, above, uncovered, belowProps, aboveProps,
+                                             lines, components);
     }
     if (es != Korv::eOk) {
         pass.drawHost();

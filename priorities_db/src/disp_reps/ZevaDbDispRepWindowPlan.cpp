@@ -53,7 +53,7 @@ void ZevaDbDispRepWindowPlan::draw(QelStreamKorv* stream, QelDispRepTData* data)
     const KvDbObjectId byBlockLinetype = zp::byBlockLinetypeOf(window->entity());
     const WindowDormerSwitch dormers(windowInDormerWall(window->entity()));
     zp::drawInRoofRegions(
-        stream, window->entity(), [&] { QelDbDispRepWindowPlan::draw(stream, data); },
+        stream, window->entity(), [&](bool) { QelDbDispRepWindowPlan::draw(stream, data); },
         [&](const ZevaDbDispPropsGermanRoofPlan& roof) {
             // Without window display properties the roof passes keep the window's own look.
             if (props == nullptr) return;

@@ -141,8 +141,9 @@ void ZevaDbStreamPriorityPlan::streamWcs(const KvGePoint3d& from, const KvGePoin
     }
 }
 
-void ZevaDbStreamPriorityPlan::streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
-                                            const KvGePoint3d& start, const KvGePoint3d& end) {
+void ZevaDbStreamPriorityPlan::streamWcsArc(const KvGePoint3d& centre, double radius,
+                                            const KvGeVector3d& normal, const KvGePoint3d& start,
+                                            const KvGePoint3d& end) {
     QelStreamKorv* target = wrapped();
     if (target == nullptr) return;
     if (mDrawingInternally || mClip->numRings() == 0) {

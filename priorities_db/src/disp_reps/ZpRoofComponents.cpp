@@ -30,7 +30,8 @@ const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, Qel
     if (component == nullptr || !component->isByMaterial()) return component;
     holder.reset();
     QelDbMaterialDef* definition = nullptr;
-    if (material.isNull() || kvdbOpenObject(definition, material, KvDb::kForRead) != Korv::eOk) return nullptr;
+    if (material.isNull() || kvdbOpenObject(definition, material, KvDb::kForRead) != Korv::eOk)
+        return nullptr;
     const KvDbObjectId propsId = definition->dispPropsId();
     definition->close();
     QelDbDispProps* props = nullptr;
@@ -53,23 +54,25 @@ void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target
         (void)target->setLinetypeId(source->linetypeId());
 }
 
-void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity, const std::function<void()>& drawHost,
+void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity,
+                       const std::function<void(bool)>& drawHost,
                        const std::function<void(const ZevaDbDispPropsGermanRoofPlan&)>& takeRoof,
                        const std::function<void()>& leaveRoofs, bool wholeWithoutRoofs) {
     JnDbRoofReprDataManager& roofs = JnDbRoofReprDataManager::instance();
     JnClipBoundaries regions, outside;
     JnRoofPlanPropsList settings;
     (void)roofs.getAllRoofClipBoundaries(regions, settings);
-    if (regions.GetSize() > 0 || !wholeWithoutRoofs) roofs.computeClipBoundariesOutsideRoofs(entity, regions, outside);
+    if (regions.GetSize() > 0 || !wholeWithoutRoofs)
+        roofs.computeClipBoundariesOutsideRoofs(entity, regions, outside);
     if (regions.GetSize() == 0 && (wholeWithoutRoofs || outside.GetSize() == 0)) {
         // Nothing came back: the object is drawn as it is rather than not at all.
-        drawHost();
+        drawHost(false);
         roofs.deleteObjectList(settings);
         return;
     }
     for (int i = 0; i < outside.GetSize(); ++i) {
         stream->pushClipBoundary(&outside[i]);
-        drawHost();
+        drawHost(true);
         stream->popClipBoundary();
     }
     bool tookRoof = false;
@@ -78,7 +81,7 @@ void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity, const st
         takeRoof(*settings[i]);
         tookRoof = true;
         stream->pushClipBoundary(&regions[i]);
-        drawHost();
+        drawHost(true);
         stream->popClipBoundary();
     }
     if (tookRoof) leaveRoofs();

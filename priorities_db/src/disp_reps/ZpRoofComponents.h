@@ -33,12 +33,14 @@ const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, Qel
 /// source changes nothing).
 void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target,
                             const KvDbObjectId& byBlockLinetype);
-/// Draws `entity` region by region after the German roof representation: `drawHost` once under
-/// each region outside every roof with the object's own look, then, for each roof region,
+/// Draws `entity` region by region after the German roof representation: `drawHost` (told
+/// whether a clip boundary is pushed) once under each region outside every roof with the
+/// object's own look, then, for each roof region,
 /// `takeRoof` with that roof's settings and `drawHost` under the region; `leaveRoofs` after the
 /// last. Without any region the object is drawn once, unclipped, with its own look; with
 /// `wholeWithoutRoofs` also when no roof region came back.
-void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity, const std::function<void()>& drawHost,
+void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity,
+                       const std::function<void(bool)>& drawHost,
                        const std::function<void(const ZevaDbDispPropsGermanRoofPlan&)>& takeRoof,
                        const std::function<void()>& leaveRoofs, bool wholeWithoutRoofs = false);
 } // namespace zp

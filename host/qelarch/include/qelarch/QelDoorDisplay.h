@@ -2,6 +2,8 @@
 /// \file The door's Plan 50 representation ("QelDbDispRepDoorPlan50") and its display
 /// properties with the three-valued frame setting (register "door Plan 50") and
 /// the opening percentage with its override flag.
+#include <vector>
+
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
 
@@ -142,19 +144,65 @@ private:
 /// The plan representation of windows ("QelDbDispRepWindowPlan"): the window's plan cut, its
 /// edges drawn with the transient data's component 0 in drawing mode 1, with the window display
 /// properties' alternative component 0 of the mode in modes 2 and 3 (nothing while the
-/// component is missing or invisible). Without window transient data it draws nothing.
+/// component is missing or invisible). Without window transient data it draws nothing. Its
+/// display properties are those of the base (window display properties are not made for it, so
+/// the roof windows' prototypes get no override for it).
 class KV_EXPORT QelDbDispRepWindowPlan : public QelDbDispRep {
 public:
     KV_DECLARE_MEMBERS(QelDbDispRepWindowPlan);
     QelDbDispRepWindowPlan();
     ~QelDbDispRepWindowPlan() override;
     KvRxClass* transientDataType() const override;
-    KvRxClass* displayPropsClass() const override;
-    QelDbDispProps* createNewDispProps() const override;
     [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;
     void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
     using QelDbDispRep::draw;
     using QelDbDispRep::preDraw;
+};
+
+/// Display properties of window-assembly plans: three hatch components (the hatch set), three
+/// line components that carry materials (the material set) and two further line components, at
+/// the head of the component list in that order (null where the list holds another kind).
+class KV_EXPORT QelDbDispPropsWindowAssembly : public QelDbDispProps {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispPropsWindowAssembly);
+    QelDbDispPropsWindowAssembly();
+    ~QelDbDispPropsWindowAssembly() override;
+    QelDispCompHatch* hatchComponent(int i) const;     ///< 0 to 2
+    QelDispCompEnt* materialComponent(int i) const;    ///< 0 to 2
+    QelDispCompEnt* furtherComponent(int i) const;     ///< 0 to 1
+};
+
+/// The transient data of a window-assembly plan drawing: the materials of the material set and
+/// the two lists the drawing fills (the infill panels and the frame members drawn, by index).
+class KV_EXPORT QelDispRepTDataWindowAssembly : public QelDispRepTData {
+public:
+    KV_DECLARE_MEMBERS(QelDispRepTDataWindowAssembly);
+    QelDispRepTDataWindowAssembly();
+    ~QelDispRepTDataWindowAssembly() override;
+    KvDbObjectId material(int i) const { return i >= 0 && i < 3 ? mMaterials[i] : KvDbObjectId(); }
+    void setMaterial(int i, KvDbObjectId material) {
+        if (i >= 0 && i < 3) mMaterials[i] = material;
+    }
+    std::vector<int> drawnInfills, drawnFrames;
+
+private:
+    KvDbObjectId mMaterials[3];
+};
+
+/// The plan representation of window assemblies ("QelDbDispRepWindowAssemblyPlan"): the
+/// assembly's plan cut, its edges with material component 0 and its area hatched with hatch
+/// component 0 (each only while visible) of window-assembly display properties; each drawing
+/// notes one infill and one frame in the transient data's lists.
+class KV_EXPORT QelDbDispRepWindowAssemblyPlan : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepWindowAssemblyPlan);
+    QelDbDispRepWindowAssemblyPlan();
+    ~QelDbDispRepWindowAssemblyPlan() override;
+    KvRxClass* transientDataType() const override;
+    KvRxClass* displayPropsClass() const override;
+    QelDbDispProps* createNewDispProps() const override;
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+    using QelDbDispRep::draw;
 };
 
 namespace qelarch {
