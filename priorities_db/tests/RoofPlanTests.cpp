@@ -1339,6 +1339,11 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
     std::vector<double> volumes = draw(roofId);
     ASSERT_EQ(volumes.size(), 1u);
     EXPECT_NEAR(volumes[0], 24.0 - 2 * 1.2 - 0.3, 1e-6) << "21.30";
+    Volumod::testing::failNextBooleans(1);
+    volumes = draw(roofId);
+    Volumod::testing::failNextBooleans(0);
+    ASSERT_EQ(volumes.size(), 1u);
+    EXPECT_NEAR(volumes[0], 24.0 - 1.2 - 0.3, 1e-6) << "22.50: the failing cut is left out, the others made";
     volumes = draw(plainId);
     ASSERT_EQ(volumes.size(), 1u);
     EXPECT_NEAR(volumes[0], 8.0, 1e-6) << "drawn by the host";
