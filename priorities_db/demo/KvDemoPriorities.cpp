@@ -455,6 +455,9 @@ void roofPlan() {
 
 } // namespace
 
+// PRIOPLANREPS (KvDemoPrioritiesPlan.cpp).
+void priorityPlanReps();
+
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     if (msg == KvRx::kInitAppMsg) {
         if (KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOSHOW", L"PRIOSHOW",
@@ -469,6 +472,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
                                                     KvEd::kModal, &roofRecord) != Korv::eOk ||
             KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOROOFPLAN", L"PRIOROOFPLAN",
                                                     KvEd::kModal, &roofPlan) != Korv::eOk)
+            return KvRx::kRetError;
+        if (KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOPLANREPS", L"PRIOPLANREPS",
+                                                    KvEd::kModal, &priorityPlanReps) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(

@@ -65,28 +65,60 @@ TEST_F(DispRepFrameTest, EveryRepresentationFilesVersion80AfterItsBaseAndReadsIt
 }
 
 TEST_F(DispRepFrameTest, OlderVersionsOfTheTwentiesCarryAFlagThatIsDroppedAndNewerOnesAreRefused) {
-    // The member model files a value after the version: it shows whether the flag was skipped.
+    // The member model files its detail level after the version (from version 70 on): whatever
+    // follows the version is read only when the flag was skipped.
     ZevaDbDispRepMemberModel written;
-    ASSERT_EQ(written.setDisplaySetting(2), Korv::eOk);
+    ASSERT_EQ(written.setDetailLevel(2), Korv::eOk);
     TapeFiler base(KvDb::kFileFiler);
-    ASSERT_EQ(written.QelDbDispRepGeoModel::dwgOutFields(&base), Korv::eOk);
+    ASSERT_EQ(written.QelsDbDispRepMemberModel::dwgOutFields(&base), Korv::eOk);
     const struct {
         short version;
         bool withFlag;
         Korv::ErrorStatus status;
-    } cases[] = {{25, true, Korv::eOk},  {20, true, Korv::eOk},  {29, true, Korv::eOk},
-                 {19, false, Korv::eOk}, {30, false, Korv::eOk}, {81, false, Korv::eNewerVersion}};
+    } cases[] = {{25, true, Korv::eOk},  {20, true, Korv::eOk},  {29, true, Korv::eOk}, {19, false, Korv::eOk},
+                 {30, false, Korv::eOk}, {70, false, Korv::eOk}, {81, false, Korv::eNewerVersion}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         TapeFiler tape(KvDb::kFileFiler);
         ASSERT_EQ(written.dwgOutFields(&tape), Korv::eOk);
         tape.tape[base.tape.size()] = Korv::Int16(c.version);
+        if (c.version < 70) tape.tape.pop_back(); // no level on file yet
         if (c.withFlag) tape.tape.insert(tape.tape.begin() + static_cast<long>(base.tape.size()) + 1, true);
         ZevaDbDispRepMemberModel back;
         EXPECT_EQ(back.dwgInFields(&tape), c.status);
-        EXPECT_EQ(back.displaySetting(), c.status == Korv::eOk ? 2 : 0);
-        if (c.status == Korv::eOk) { EXPECT_EQ(back.qelVersion(), c.version); }
+        if (c.status != Korv::eOk) continue;
+        EXPECT_TRUE(tape.tape.empty()) << "everything read, the flag dropped";
+        EXPECT_EQ(back.detailLevel(), c.version >= 70 ? 2 : 1);
+        EXPECT_EQ(back.qelVersion(), c.version);
     }
+}
+
+TEST_F(DispRepFrameTest, MemberModelsOfOlderDrawingsTakeTheirDetailLevelFromTheNameAndKeepItAsOneByte) {
+    for (const auto& c : {std::make_pair(L"Struct 1-50", 2), std::make_pair(L"Struct 1-100", 1),
+                          std::make_pair(L"struct 1-50 ", 1)}) {
+        SCOPED_TRACE(kv::toUtf8(c.first));
+        ZevaDbDispRepMemberModel written;
+        ASSERT_EQ(written.setDisplayName(c.first), Korv::eOk);
+        TapeFiler tape(KvDb::kFileFiler);
+        ASSERT_EQ(written.dwgOutFields(&tape), Korv::eOk);
+        ASSERT_TRUE(tape.tape.back().type() == typeid(Korv::UInt8)) << "one byte";
+        tape.tape.pop_back();
+        TapeFiler base(KvDb::kFileFiler);
+        ASSERT_EQ(written.QelsDbDispRepMemberModel::dwgOutFields(&base), Korv::eOk);
+        tape.tape[base.tape.size()] = Korv::Int16(65);
+        ZevaDbDispRepMemberModel back;
+        ASSERT_EQ(back.dwgInFields(&tape), Korv::eOk);
+        EXPECT_EQ(back.detailLevel(), c.second);
+        EXPECT_EQ(back.shapeDetailLevel(), c.second);
+    }
+    ZevaDbDispRepMemberModel source, target;
+    ASSERT_EQ(source.setDetailLevel(2), Korv::eOk);
+    EXPECT_EQ(target.copyFrom(&source), Korv::eOk);
+    EXPECT_EQ(target.detailLevel(), 2);
+    ZevaDbDispRepMemberPlan plan;
+    EXPECT_EQ(target.copyFrom(&plan), Korv::eBadInput);
+    EXPECT_EQ(target.detailLevel(), 2);
+    EXPECT_EQ(plan.shapeDetailLevel(), 2);
 }
 
 TEST_F(DispRepFrameTest, ViewNamesAndTheHostFlagFollowTheClassAndDxfNeverMakesOne) {

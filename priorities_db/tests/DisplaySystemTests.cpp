@@ -135,7 +135,7 @@ TEST_F(DisplaySystemTest, OneRunSetsUpThe150ConfigurationSetsAndScaleCopies) {
         const std::wstring suffix = scaleSet.substr(scaleSet.find(L' '));
         for (const std::wstring& n : names) EXPECT_EQ(n.substr(n.size() - suffix.size()), suffix) << kv::toUtf8(n);
     }
-    // The member model copy of 1:50 draws with setting 2.
+    // The member model copy of 1:50 draws with the finest shape detail.
     KvDbObjectIdArray members;
     ASSERT_EQ(QelDispRepManager::getDispReps(db.get(), kvrxFindKvRxClass(L"QelsDbMember"), members), Korv::eOk);
     bool seen = false;
@@ -143,7 +143,7 @@ TEST_F(DisplaySystemTest, OneRunSetsUpThe150ConfigurationSetsAndScaleCopies) {
         ZevaDbDispRepMemberModel* rep = nullptr;
         if (ZevaDbDispRepMemberModel::open(rep, members[i], KvDb::kForRead) != Korv::eOk) continue;
         if (std::wstring(rep->displayName()) == L"TRELVO MODELL 1-50") {
-            EXPECT_EQ(rep->displaySetting(), 2);
+            EXPECT_EQ(rep->detailLevel(), 2);
             seen = true;
         }
         rep->close();

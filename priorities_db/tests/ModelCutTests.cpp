@@ -13,6 +13,8 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qeldisplay/QelDbDispProps.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/RecordingStream.h"
 
@@ -113,4 +115,77 @@ TEST_F(ModelCutTest, ADormerWallIsSectionedByItsRoofsPlanesThroughAWorldDrawWrap
     ASSERT_EQ(kvgi.volumes.size(), 1u);
     EXPECT_NEAR(kvgi.volumes[0], 4.0 * 0.3 * 2.0, 1e-6);
     EXPECT_EQ(kvgi.stackDepth(), 0);
+}
+
+namespace {
+// Keeps, at each line the host draws, which hatch components of the drawing's properties show.
+struct HatchWatchStream : testkit::RecordingStream {
+    const QelDispRepTData* data = nullptr;
+    std::vector<std::vector<bool>> shown;
+    void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override {
+        std::vector<bool> now;
+        if (const auto* props = QelDbDispPropsSlabPlan::cast(data->dispProps()))
+            for (int i = 0; i <= QelDbDispPropsSlabPlan::kMaxFamilyIndex; ++i)
+                now.push_back(props->familyComponent(QelDbDispPropsSlabPlan::kHatches, i)->isVisible());
+        shown.push_back(now);
+        testkit::RecordingStream::streamWcs(start, end);
+    }
+    using testkit::RecordingStream::streamWcs;
+};
+} // namespace
+
+TEST_F(ModelCutTest, TheSlabPlanHidesHatches1To20ForTheCallOnlyWhileTheDrawingHidesPlanHatching) {
+    ZevaDbDispRepSlabPlan rep;
+    std::unique_ptr<QelDbDispProps> created(rep.createNewDispProps());
+    auto* own = QelDbDispPropsSlabPlan::cast(created.get());
+    ASSERT_NE(own, nullptr);
+    (void)own->familyComponent(QelDbDispPropsSlabPlan::kHatches, 0)->setIsVisible(true);
+    for (int i = 1; i <= QelDbDispPropsSlabPlan::kMaxFamilyIndex; ++i)
+        (void)own->familyComponent(QelDbDispPropsSlabPlan::kHatches, i)->setIsVisible(true);
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "switch on" : "switch off");
+        QelDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+        setup->setHideRoofPlanHatching(hide);
+        setup->close();
+        std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        QelDbSlab* slab = nullptr;
+        ASSERT_EQ(kvdbOpenObject(slab, slabId, KvDb::kForRead), Korv::eOk);
+        HatchWatchStream watch;
+        watch.data = data.get();
+        data->setEntity(slab);
+        data->setStream(&watch);
+        data->setDispProps(own);
+        watch.pushObject(slab);
+        static_cast<const QelDbDispRep&>(rep).draw(&watch, data.get());
+        watch.popObject();
+        slab->close();
+        EXPECT_EQ(data->dispProps(), own) << "the host's properties are back";
+        EXPECT_EQ(data->stream(), &watch);
+        ASSERT_FALSE(watch.shown.empty()) << "the outline is drawn";
+        ASSERT_EQ(watch.shown[0].size(), 21u);
+        EXPECT_TRUE(watch.shown[0][0]) << "hatch 0 keeps its visibility";
+        for (int i = 1; i <= 20; ++i) EXPECT_EQ(watch.shown[0][i], !hide) << "hatch " << i;
+        for (int i = 0; i <= 20; ++i)
+            EXPECT_TRUE(own->familyComponent(QelDbDispPropsSlabPlan::kHatches, i)->isVisible())
+                << "the shared properties are untouched";
+    }
+}
+
+TEST_F(ModelCutTest, NewSlabPlanPropertiesShowTheFirstPartAndEdgeAndTakeTheCutPlaneComponentsByMaterial) {
+    ZevaDbDispRepSlabPlan rep;
+    std::unique_ptr<QelDbDispProps> created(rep.createNewDispProps());
+    auto* props = QelDbDispPropsSlabPlan::cast(created.get());
+    ASSERT_NE(props, nullptr);
+    using Plan = QelDbDispPropsSlabPlan;
+    const QelDispCompEnt* hatch0 = props->familyComponent(Plan::kHatches, 0);
+    EXPECT_FALSE(hatch0->isVisible());
+    EXPECT_TRUE(hatch0->isByMaterial());
+    for (int i = 1; i <= Plan::kMaxFamilyIndex; ++i) EXPECT_FALSE(props->familyComponent(Plan::kHatches, i)->isVisible());
+    EXPECT_TRUE(props->aboveCutPlaneComponent()->isByMaterial());
+    EXPECT_TRUE(props->belowCutPlaneComponent()->isByMaterial());
+    EXPECT_FALSE(props->overheadComponent()->isVisible());
+    EXPECT_FALSE(props->boundaryComponent()->isVisible());
+    EXPECT_TRUE(props->familyComponent(Plan::kParts, 0)->isVisible());
+    EXPECT_TRUE(props->familyComponent(Plan::kEdges, 0)->isVisible());
 }

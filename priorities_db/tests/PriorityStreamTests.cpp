@@ -6,7 +6,14 @@
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include <memory>
 #include "testkit/RecordingStream.h"
+#include "qelprofile/QelGeRing.h"
+#include "kvdb/KvDbObject.h"
+#include <algorithm>
 
 struct PriorityStreamTest : PrioritiesTest {
     void SetUp() override {
@@ -187,5 +194,152 @@ TEST_F(PriorityStreamTest, BodiesLoseTheCuttingBodyAndWhatTheSectionPlanesTakeOn
             EXPECT_EQ(Volumod::testing::pendingBooleanFailures(), 0);
             Volumod::testing::failNextSections(0);
         }
+    }
+}
+
+namespace {
+QelGeProfile planSquare(double x0, double y0, double x1, double y1) {
+    KvArray<KvGePoint2d> pts;
+    for (const auto& p : {KvGePoint2d(x0, y0), KvGePoint2d(x1, y0), KvGePoint2d(x1, y1), KvGePoint2d(x0, y1)})
+        pts.append(p);
+    QelGeProfile profile;
+    EXPECT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);
+    return profile;
+}
+double planLength(const std::vector<testkit::RecordedPrimitive>& lines) {
+    double total = 0.0;
+    for (const auto& l : lines) total += l.points[0].distanceTo(l.points[1]);
+    return total;
+}
+} // namespace
+
+TEST_F(PriorityStreamTest, APlanStreamDropsLineworkInsideItsProfileAndDrawsTheOutlineOnceForLinesAlongIt) {
+    testkit::RecordingStream recording;
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), 0.2, 2.0), Korv::eOk);
+    const KvDbObjectId id = add(wall);
+    KvDbObjectPointer<QelDbWall> object(id, KvDb::kForRead);
+    recording.pushObject(object.object());
+    QelStreamKorv* plan = createPriorityPlanStream(&recording, planSquare(0, 0, 10, 10));
+    ASSERT_NE(plan, &recording);
+    EXPECT_EQ(plan->currentObject(), object.object()) << "drawn in the wrapped stream's context";
+
+    plan->streamWcs(KvGePoint3d(-5, 5, 0), KvGePoint3d(15, 5, 0));
+    auto lines = recording.ofKind("line");
+    ASSERT_EQ(lines.size(), 2u) << "the inside piece is missing";
+    EXPECT_TRUE(lines[0].points[0].isEqualTo(KvGePoint3d(-5, 5, 0)) && lines[0].points[1].isEqualTo(KvGePoint3d(0, 5, 0)));
+    EXPECT_TRUE(lines[1].points[0].isEqualTo(KvGePoint3d(10, 5, 0)) && lines[1].points[1].isEqualTo(KvGePoint3d(15, 5, 0)));
+
+    // Two lines along the boundary in colours 1 and 3: nothing now, the outline once at the pop.
+    plan->pushObject(object.object());
+    plan->pushColor(1);
+    plan->streamWcs(KvGePoint3d(0, 0, 0), KvGePoint3d(10, 0, 0));
+    plan->popColor();
+    plan->pushColor(3);
+    plan->streamWcs(KvGePoint3d(10, 10, 0), KvGePoint3d(4, 10, 0));
+    plan->popColor();
+    EXPECT_EQ(recording.ofKind("line").size(), 2u);
+    plan->popObject();
+    lines = recording.ofKind("line");
+    lines.erase(lines.begin(), lines.begin() + 2);
+    EXPECT_NEAR(planLength(lines), 40.0, 1e-9) << "the four edges of the outline";
+    for (const auto& l : lines) EXPECT_EQ(l.color, 3) << "the properties of the last boundary line";
+    plan->streamWcs(KvGePoint3d(2, 2, 0), KvGePoint3d(3, 3, 0)); // inside: nothing
+    EXPECT_EQ(endPriorityPlanStream(plan), &recording);
+    EXPECT_EQ(recording.ofKind("line").size(), 2u + lines.size()) << "the outline is drawn once";
+    recording.popObject();
+    EXPECT_EQ(recording.stackDepth(), 0) << "what the plan stream took over is popped";
+}
+
+TEST_F(PriorityStreamTest, PlanArcsAreCutIntoArcsAndHatchesToTheProfileWhichStandsInWhereTheyMiss) {
+    testkit::RecordingStream recording;
+    QelStreamKorv* plan = createPriorityPlanStream(&recording, planSquare(0, 0, 10, 10));
+    plan->streamWcsArc(KvGePoint3d(0, 5, 0), 2.0, KvGeVector3d(0, 0, 1), KvGePoint3d(2, 5, 0), KvGePoint3d(-2, 5, 0));
+    const auto arcs = recording.ofKind("arc");
+    ASSERT_EQ(arcs.size(), 1u) << "the outside half, as an arc";
+    EXPECT_TRUE(arcs[0].points[1].isEqualTo(KvGePoint3d(0, 7, 0))) << arcs[0].points[1].x << "," << arcs[0].points[1].y;
+    EXPECT_TRUE(arcs[0].points[2].isEqualTo(KvGePoint3d(-2, 5, 0)));
+    EXPECT_NEAR(arcs[0].radius, 2.0, 1e-12);
+    EXPECT_TRUE(recording.ofKind("line").empty()) << "never chords";
+
+    plan->streamHatch(planSquare(20, 20, 25, 25), L"SOLID", 1.0, 0.0, 0.0);
+    plan->streamHatch(planSquare(5, 5, 15, 15), L"SOLID", 1.0, 0.0, 0.0);
+    const auto hatches = recording.ofKind("hatch");
+    ASSERT_EQ(hatches.size(), 2u);
+    KvGePoint3d lo(1e9, 1e9, 0), hi(-1e9, -1e9, 0);
+    for (const auto& p : hatches[0].points) {
+        lo.set(std::min(lo.x, p.x), std::min(lo.y, p.y), 0);
+        hi.set(std::max(hi.x, p.x), std::max(hi.y, p.y), 0);
+    }
+    EXPECT_TRUE(lo.isEqualTo(KvGePoint3d(0, 0, 0)) && hi.isEqualTo(KvGePoint3d(10, 10, 0))) << "the clip square";
+    for (const auto& p : hatches[1].points) EXPECT_TRUE(p.x >= 5 - 1e-9 && p.x <= 10 + 1e-9 && p.y <= 10 + 1e-9);
+    EXPECT_EQ(endPriorityPlanStream(plan), &recording);
+
+    // An empty profile passes everything; extents get lines transformed and unclipped.
+    plan = createPriorityPlanStream(&recording, QelGeProfile());
+    plan->streamWcs(KvGePoint3d(-5, 5, 0), KvGePoint3d(15, 5, 0));
+    EXPECT_EQ(recording.ofKind("line").size(), 1u);
+    EXPECT_EQ(endPriorityPlanStream(plan), &recording);
+    QelStreamExtent extent;
+    extent.pushTransform(KvGeMatrix3d::translation(KvGeVector3d(100, 0, 0)));
+    plan = createPriorityPlanStream(&extent, planSquare(0, 0, 10, 10));
+    plan->streamWcs(KvGePoint3d(-5, 5, 0), KvGePoint3d(15, 5, 0));
+    EXPECT_EQ(endPriorityPlanStream(plan), &extent);
+    extent.popTransform();
+    EXPECT_NEAR(extent.minPoint().x, 95.0, 1e-9);
+    EXPECT_NEAR(extent.maxPoint().x, 115.0, 1e-9);
+
+    EXPECT_EQ(createPriorityPlanStream(nullptr, QelGeProfile()), nullptr);
+    EXPECT_EQ(endPriorityPlanStream(nullptr), nullptr);
+    QelStreamIntersect intersect;
+    EXPECT_EQ(createPriorityPlanStream(&intersect, planSquare(0, 0, 1, 1)), &intersect);
+    EXPECT_EQ(endPriorityPlanStream(&recording), &recording);
+    ZevaDbStreamPriorityPlan lone;
+    EXPECT_EQ(lone.saveProps(nullptr), Korv::eNothingThere);
+    EXPECT_EQ(lone.pushProps(nullptr), Korv::eNothingThere);
+}
+
+TEST_F(PriorityStreamTest, AMembersProjectionBecomesItsPositiveRingsUnitedThenItsNegativeOnes) {
+    QelGeProfile projection = planSquare(0, 0, 4, 4);
+    projection.appendRings(planSquare(2, 2, 6, 6));
+    QelGeProfile hole = planSquare(1, 1, 2, 2);
+    hole.reverse();
+    projection.appendRings(hole);
+    ZevaDbDispRepMemberPlan::normalizeProjection(projection);
+    ASSERT_EQ(projection.numRings(), 2);
+    EXPECT_NEAR(projection.ringAt(0)->area(), 28.0, 1e-9) << "one united ring";
+    EXPECT_NEAR(projection.ringAt(1)->area(), -1.0, 1e-9) << "then the negative";
+}
+
+TEST_F(PriorityStreamTest, AMemberInPlanIsDrawnThroughItsOutlineOnceAndWithoutHatchWhileTheDrawingHidesHatching) {
+    auto* column = new QelsDbMember;
+    ASSERT_EQ(column->set(KvGePoint3d(1, 1, 0), KvGePoint3d(1, 1, 3), QelsDbMember::kColumn), Korv::eOk);
+    ASSERT_EQ(column->setSection(0.3, 0.3), Korv::eOk);
+    const KvDbObjectId id = add(column);
+    ZevaDbDispRepMemberPlan rep;
+    QelsDbDispPropsMemberPlan props;
+    ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Outline", 256)), Korv::eOk);
+    ASSERT_EQ(props.appendComponent(new QelDispCompHatch(L"Hatch", 256)), Korv::eOk);
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hatching hidden" : "hatching shown");
+        QelDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+        setup->setHideRoofPlanHatching(hide);
+        setup->close();
+        testkit::RecordingStream recording;
+        std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        KvDbObjectPointer<QelsDbMember> member(id, KvDb::kForRead);
+        data->setEntity(member.object());
+        data->setStream(&recording);
+        data->setDispProps(&props);
+        recording.pushObject(member.object());
+        static_cast<const QelDbDispRep&>(rep).draw(&recording, data.get());
+        recording.popObject();
+        EXPECT_EQ(data->stream(), &recording);
+        EXPECT_EQ(data->dispProps(), &props);
+        EXPECT_NEAR(planLength(recording.ofKind("line")), 1.2, 1e-6) << "the outline once";
+        EXPECT_EQ(recording.ofKind("hatch").size(), hide ? 0u : 1u);
+        EXPECT_TRUE(props.componentAt(1)->isVisible());
+        EXPECT_EQ(recording.stackDepth(), 0);
     }
 }

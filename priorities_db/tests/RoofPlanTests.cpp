@@ -13,6 +13,10 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelarch/QelDbMembers.h"
+#include <array>
+#include "qelarch/QelDoorDisplay.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "kvdb/resbuf.h"
@@ -21,6 +25,8 @@
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispComp.h"
+#include "qeldisplay/QelDbDispPropsWallPlan.h"
+#include "qelbase/KvGiClipBoundary.h"
 #include "testkit/RecordingStream.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -884,4 +890,522 @@ TEST_F(DormerWallTest, AWallEdgeOnTheMasterRoofsHatchEdgeGivesOneLine) {
     EXPECT_NEAR(result.lines[0][0].startPoint().y, 0.0, 1e-9);
     EXPECT_NEAR(result.lines[0][0].length(), 2.0, 1e-9);
     EXPECT_EQ(result.components.GetSize(), 1);
+}
+
+namespace {
+// What the wall plan's properties said at each clip boundary pushed, and at each host drawing.
+struct WallPassSnapshot {
+    bool clipped = false;
+    bool componentHatch0 = false, wallHatch = false, componentLine1Visible = false;
+    int componentLine0Color = 0, componentLine0Weight = 0;
+};
+struct WallPassStream : testkit::RecordingStream {
+    const QelDispRepTData* data = nullptr;
+    std::vector<WallPassSnapshot> clips;
+    int depth = 0;
+    void pushClipBoundary(KvGiClipBoundary*) override {
+        WallPassSnapshot s;
+        s.clipped = true;
+        if (const auto* p = QelDbDispPropsWallPlan::cast(data->dispProps())) {
+            s.componentHatch0 = p->componentHatch(0)->isVisible();
+            s.wallHatch = p->wallHatch()->isVisible();
+            s.componentLine1Visible = p->componentLine(1)->isVisible();
+            s.componentLine0Color = p->componentLine(0)->colorIndex();
+            s.componentLine0Weight = p->componentLine(0)->lineWeight();
+        }
+        clips.push_back(s);
+        ++depth;
+    }
+    void popClipBoundary() override { --depth; }
+};
+} // namespace
+
+struct WallPlanPassTest : RoofPlanWithRoofModule {
+    ZevaDbDispRepWallPlan wallPlan;
+    QelDbDispPropsWallPlan own;
+    KvDbObjectId wallId;
+    void SetUp() override {
+        RoofPlanWithRoofModule::SetUp();
+        auto* w = new QelDbWall();
+        ASSERT_EQ(w->set(KvGePoint3d(2, 4, 0), KvGePoint3d(7, 4, 0), 0.24, 2.5), Korv::eOk);
+        std::vector<QelWallComponent> comps(2);
+        comps[0].name = L"Core";
+        comps[0].width = 0.12;
+        comps[1].name = L"Skin";
+        comps[1].width = 0.12;
+        comps[1].edgeOffset = 0.12;
+        ASSERT_EQ(w->setComponents(comps), Korv::eOk);
+        wallId = add(w);
+        ASSERT_EQ(wallPlan.setOverriddenDispPropsDefaults(&own), Korv::eOk);
+        (void)own.componentLine(0)->setColorIndex(3);
+        (void)own.componentLine(0)->setLineWeight(50);
+        (void)own.componentLine(1)->setIsVisible(false);
+    }
+    // A flat roof slab 10 x 8 at z 1.5 cut at 2.5, its wall components as given.
+    void roofOverTheWall(const ZevaDbDispPropsGermanRoofPlan& settings) {
+        auto* s = new QelDbRoofSlab();
+        ASSERT_EQ(s->setOutline(rectProfile(0, 0, 10, 8)), Korv::eOk);
+        ASSERT_EQ(s->setThickness(0.2), Korv::eOk);
+        ASSERT_EQ(s->setLocation(KvGePoint3d(0, 0, 1.5)), Korv::eOk);
+        KvDbObjectIdArray ids;
+        ids.append(add(s));
+        ASSERT_EQ(rep().writeRoofRepData(ids, 1.0, &settings), Korv::eOk);
+    }
+    void mark() {
+        KvDbObjectIdArray ids;
+        ids.append(wallId);
+        ASSERT_EQ(rep().setRepAccToGermanStd(ids), Korv::eOk);
+    }
+    WallPassStream draw() {
+        WallPassStream stream;
+        std::unique_ptr<QelDispRepTData> data(wallPlan.createTransientData());
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        stream.data = data.get();
+        data->setEntity(wall.object());
+        data->setStream(&stream);
+        data->setDispProps(&own);
+        stream.pushObject(wall.object()); // as the host does around an object's drawing
+        static_cast<const QelDbDispRep&>(wallPlan).draw(&stream, data.get());
+        stream.popObject();
+        EXPECT_EQ(data->dispProps(), &own) << "the host's properties are back";
+        EXPECT_EQ(stream.depth, 0) << "every clip boundary popped";
+        return stream;
+    }
+};
+
+TEST_F(WallPlanPassTest, UnderARoofTheWallTakesTheRoofsWallComponentsWithItsOwnByBlockValuesAndHiddenParts) {
+    ZevaDbDispPropsGermanRoofPlan settings;
+    KvCmColor byBlock;
+    ASSERT_EQ(byBlock.setColorMethod(KvCmEntityColor::kByBlock), Korv::eOk);
+    ASSERT_EQ(settings.wallEntProps()->setColor(byBlock), Korv::eOk);
+    ASSERT_EQ(settings.wallEntProps()->setLineWeight(25), Korv::eOk);
+    ASSERT_EQ(settings.wallHatchProps()->setIsVisible(false), Korv::eOk);
+    roofOverTheWall(settings);
+    mark();
+    const WallPassStream drawn = draw();
+    ASSERT_FALSE(drawn.clips.empty()) << "drawn region by region";
+    const WallPassSnapshot& under = drawn.clips.back();
+    EXPECT_EQ(under.componentLine0Color, 3) << "a by-block colour gives the wall's own";
+    EXPECT_EQ(under.componentLine0Weight, 25) << "the roof's lineweight";
+    EXPECT_FALSE(under.componentLine1Visible) << "an invisible wall component stays invisible";
+    EXPECT_FALSE(under.componentHatch0) << "hatches follow the roof's wall hatch";
+    EXPECT_TRUE(own.componentLine(1) != nullptr && own.componentHatch(0)->isVisible()) << "shared properties untouched";
+    EXPECT_EQ(own.componentLine(0)->lineWeight(), 50);
+
+    // Unmarked, or with the German representation off, the host draws the wall as it is.
+    const JnDbRoofReprDataMgrImp::GermanRepSuspension off(rep());
+    const WallPassStream plain = draw();
+    EXPECT_TRUE(plain.clips.empty());
+    EXPECT_FALSE(plain.ofKind("line").empty());
+}
+
+TEST_F(WallPlanPassTest, WhileTheDrawingHidesPlanHatchingNoWallHatchShowsAndUnderTheRoofOnlyComponentHatchesFollowIt) {
+    QelDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+    setup->setHideRoofPlanHatching(true);
+    setup->close();
+    ZevaDbDispPropsGermanRoofPlan settings; // wall hatch visible
+    roofOverTheWall(settings);
+    mark();
+    const WallPassStream drawn = draw();
+    ASSERT_FALSE(drawn.clips.empty());
+    EXPECT_TRUE(drawn.clips.back().componentHatch0) << "under the roof the component hatch follows the roof";
+    EXPECT_FALSE(drawn.clips.back().wallHatch) << "the whole-wall hatch stays off";
+    for (const WallPassSnapshot& s : drawn.clips) EXPECT_FALSE(s.wallHatch);
+    EXPECT_TRUE(own.wallHatch()->isVisible());
+}
+
+namespace {
+// The line properties of each line drawn, and whether it was drawn under a clip boundary.
+struct DoorLine {
+    int color, weight;
+    KvDbObjectId linetype;
+    int clipDepth;
+};
+struct DoorPassStream : testkit::RecordingStream {
+    std::vector<DoorLine> drawn;
+    int depth = 0, pushes = 0;
+    void pushClipBoundary(KvGiClipBoundary*) override {
+        ++depth;
+        ++pushes;
+    }
+    void popClipBoundary() override { --depth; }
+    void streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) override {
+        drawn.push_back({currentColor(), currentLineweight(), currentLinetype(), depth});
+        testkit::RecordingStream::streamWcs(a, b);
+    }
+    using testkit::RecordingStream::streamWcs;
+};
+} // namespace
+
+struct DoorPlanTest : WallPlanPassTest {
+    ZevaDbDispRepDoorPlan doorPlan;
+    QelDbDispProps doorProps;
+    KvDbObjectId doorId, slabId;
+    void SetUp() override {
+        WallPlanPassTest::SetUp();
+        auto* door = new QelDbDoor();
+        ASSERT_EQ(door->setSize(0.9, 2.0), Korv::eOk);
+        ASSERT_EQ(door->setLocation(KvGePoint3d(9.55, 0.8, 0.0)), Korv::eOk); // across the roof's edge x 10
+        doorId = add(door);
+        auto* own = new QelDispCompEnt(L"Frame", 3);
+        ASSERT_EQ(own->setLineWeight(50), Korv::eOk);
+        ASSERT_EQ(own->setLinetypeId(db->continuousLinetype()), Korv::eOk);
+        ASSERT_EQ(doorProps.appendComponent(own), Korv::eOk);
+        KvDbObjectIdArray ids;
+        ids.append(doorId);
+        ASSERT_EQ(rep().setRepAccToGermanStd(ids), Korv::eOk);
+    }
+    // The tilted roof slab, hatched in plan up to y 1.73, with its record (rewritten on each call)
+    // at cut height 1.0.
+    void roofOverTheDoor(const ZevaDbDispPropsGermanRoofPlan& settings) {
+        if (slabId.isNull()) slabId = add(tiltedSlab(false));
+        KvDbObjectIdArray ids;
+        ids.append(slabId);
+        ASSERT_EQ(rep().writeRoofRepData(ids, 1.0, &settings), Korv::eOk);
+    }
+    QelDispCompEnt* own() { return QelDispCompEnt::cast(doorProps.componentAt(0)); }
+    DoorPassStream draw() {
+        DoorPassStream stream;
+        std::unique_ptr<QelDispRepTData> data(doorPlan.createTransientData());
+        auto* door = QelDispRepTDataDoor::cast(data.get());
+        EXPECT_NE(door, nullptr);
+        KvDbObjectPointer<QelDbDoor> object(doorId, KvDb::kForRead);
+        data->setEntity(object.object());
+        data->setStream(&stream);
+        data->setDispProps(&doorProps);
+        stream.pushObject(object.object());
+        EXPECT_EQ(static_cast<const QelDbDispRep&>(doorPlan).preDraw(&stream, data.get()), Korv::eOk);
+        static_cast<const QelDbDispRep&>(doorPlan).draw(&stream, data.get());
+        stream.popObject();
+        EXPECT_EQ(door->component(0), own()) << "the transient data holds its own component again";
+        EXPECT_EQ(stream.depth, 0);
+        return stream;
+    }
+};
+
+TEST_F(DoorPlanTest, UnderARoofTheDoorTakesTheRoofsOpeningComponentWithItsOwnValuesWhereThatIsByBlock) {
+    KvDbSymbolTable* table = nullptr;
+    ASSERT_EQ(db->getSymbolTable(table, KvDbLinetypeTableRecord::desc(), KvDb::kForWrite), Korv::eOk);
+    auto* record = new KvDbLinetypeTableRecord;
+    ASSERT_EQ(record->setName(L"DASHED"), Korv::eOk);
+    KvDbObjectId dashed;
+    ASSERT_EQ(table->add(dashed, record), Korv::eOk);
+    record->close();
+    table->close();
+    ZevaDbDispPropsGermanRoofPlan explicitSettings;
+    ASSERT_EQ(explicitSettings.openingProps()->setColorIndex(1), Korv::eOk);
+    ASSERT_EQ(explicitSettings.openingProps()->setLineWeight(25), Korv::eOk);
+    ASSERT_EQ(explicitSettings.openingProps()->setLinetypeId(dashed), Korv::eOk);
+    ZevaDbDispPropsGermanRoofPlan byBlockSettings;
+    KvCmColor byBlock;
+    ASSERT_EQ(byBlock.setColorMethod(KvCmEntityColor::kByBlock), Korv::eOk);
+    ASSERT_EQ(byBlockSettings.openingProps()->setColor(byBlock), Korv::eOk);
+    ASSERT_EQ(byBlockSettings.openingProps()->setLineWeight(-2), Korv::eOk);
+    ASSERT_EQ(byBlockSettings.openingProps()->setLinetypeId(db->byBlockLinetype()), Korv::eOk);
+    struct Case {
+        const char* name;
+        const ZevaDbDispPropsGermanRoofPlan* settings;
+        int color, weight;
+        KvDbObjectId linetype;
+    } cases[] = {{"explicit", &explicitSettings, 1, 25, dashed},
+                 {"by block", &byBlockSettings, 3, 50, db->continuousLinetype()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        roofOverTheDoor(*c.settings);
+        const DoorPassStream drawn = draw();
+        ASSERT_GE(drawn.pushes, 1) << "drawn in the roof's region";
+        ASSERT_FALSE(drawn.drawn.empty());
+        for (const DoorLine& l : drawn.drawn) {
+            EXPECT_EQ(l.clipDepth, 1) << "every stroke drawn under a clip boundary";
+            EXPECT_EQ(l.color, c.color);
+            EXPECT_EQ(l.weight, c.weight);
+            EXPECT_EQ(l.linetype, c.linetype);
+        }
+    }
+    (void)own()->setIsVisible(false);
+    EXPECT_TRUE(draw().drawn.empty()) << "an invisible own component stays invisible under the roof";
+}
+
+TEST_F(DoorPlanTest, AnUnmarkedDoorOrOneWithTheGermanRepresentationOffIsDrawnAsTheHostDrawsIt) {
+    ZevaDbDispPropsGermanRoofPlan settings;
+    ASSERT_EQ(settings.openingProps()->setColorIndex(1), Korv::eOk);
+    roofOverTheDoor(settings);
+    const JnDbRoofReprDataMgrImp::GermanRepSuspension off(rep());
+    const DoorPassStream drawn = draw();
+    EXPECT_EQ(drawn.pushes, 0);
+    ASSERT_FALSE(drawn.drawn.empty());
+    for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 3);
+}
+
+TEST_F(DoorPlanTest, AMarkedDoorWithoutAnyRegionIsDrawnOnceUnclippedRatherThanNotAtAll) {
+    const DoorPassStream drawn = draw(); // no roof has a record: no region comes back
+    EXPECT_EQ(drawn.pushes, 0);
+    ASSERT_FALSE(drawn.drawn.empty());
+    for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 3);
+}
+
+struct OpeningPlanTest : DoorPlanTest {
+    ZevaDbDispRepOpening openingRep;
+    QelDbDispPropsOpening openingProps;
+    KvDbObjectId openingId;
+    void SetUp() override {
+        DoorPlanTest::SetUp();
+        auto* opening = new QelDbOpening();
+        ASSERT_EQ(opening->setSize(1.0, 1.0), Korv::eOk);
+        ASSERT_EQ(opening->setLocation(KvGePoint3d(6.0, 0.8, 0.0)), Korv::eOk);
+        openingId = add(opening);
+        ASSERT_EQ(openingProps.lineComponent(0)->setColorIndex(3), Korv::eOk);
+        ASSERT_EQ(openingProps.lineComponent(0)->setLineWeight(50), Korv::eOk);
+    }
+    void markOpening() {
+        KvDbObjectIdArray ids;
+        ids.append(openingId);
+        ASSERT_EQ(rep().setRepAccToGermanStd(ids), Korv::eOk);
+    }
+    DoorPassStream drawOpening() {
+        DoorPassStream stream;
+        std::unique_ptr<QelDispRepTData> data(openingRep.createTransientData());
+        KvDbObjectPointer<QelDbOpening> object(openingId, KvDb::kForRead);
+        data->setEntity(object.object());
+        data->setStream(&stream);
+        data->setDispProps(&openingProps);
+        stream.pushObject(object.object());
+        static_cast<const QelDbDispRep&>(openingRep).draw(&stream, data.get());
+        stream.popObject();
+        EXPECT_EQ(data->dispProps(), &openingProps) << "the opening's own properties are back";
+        EXPECT_EQ(stream.depth, 0);
+        return stream;
+    }
+    void hidePlanHatching(bool hide) {
+        QelDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+        setup->setHideRoofPlanHatching(hide);
+        setup->close();
+    }
+};
+
+TEST_F(OpeningPlanTest, UnderARoofTheOpeningTakesTheRoofsOpeningComponentAndHatchesOnlyWhereBothShow) {
+    ZevaDbDispPropsGermanRoofPlan settings;
+    ASSERT_EQ(settings.openingProps()->setColorIndex(1), Korv::eOk);
+    KvCmColor byBlock;
+    ASSERT_EQ(byBlock.setColorMethod(KvCmEntityColor::kByBlock), Korv::eOk);
+    roofOverTheDoor(settings);
+    markOpening();
+    DoorPassStream drawn = drawOpening();
+    ASSERT_GE(drawn.pushes, 1);
+    ASSERT_FALSE(drawn.drawn.empty());
+    for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 1);
+    EXPECT_EQ(drawn.ofKind("hatch").size(), 1u) << "own hatch and roof opening component both visible";
+
+    ASSERT_EQ(settings.openingProps()->setColor(byBlock), Korv::eOk);
+    ASSERT_EQ(settings.openingProps()->setIsVisible(false), Korv::eOk);
+    roofOverTheDoor(settings);
+    drawn = drawOpening();
+    EXPECT_TRUE(drawn.drawn.empty()) << "the roof's opening component is off";
+    EXPECT_TRUE(drawn.ofKind("hatch").empty());
+
+    ASSERT_EQ(settings.openingProps()->setIsVisible(true), Korv::eOk);
+    roofOverTheDoor(settings);
+    hidePlanHatching(true);
+    drawn = drawOpening();
+    ASSERT_FALSE(drawn.drawn.empty());
+    for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 3) << "a by-block colour gives the opening's own";
+    EXPECT_TRUE(drawn.ofKind("hatch").empty()) << "the hatching switch hides the own hatch";
+    EXPECT_TRUE(openingProps.hatchComponent()->isVisible());
+}
+
+TEST_F(OpeningPlanTest, WithoutMarkOrRoofRegionTheOpeningIsDrawnOnceUnclippedAsTheHostDrawsIt) {
+    for (bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked, no roof" : "unmarked");
+        if (marked) markOpening();
+        const DoorPassStream drawn = drawOpening();
+        EXPECT_EQ(drawn.pushes, 0);
+        ASSERT_FALSE(drawn.drawn.empty());
+        for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 3);
+        EXPECT_EQ(drawn.ofKind("hatch").size(), 1u);
+    }
+    hidePlanHatching(true);
+    EXPECT_TRUE(drawOpening().ofKind("hatch").empty());
+}
+
+struct WindowPlanTest : DoorPlanTest {
+    ZevaDbDispRepWindowPlan windowRep;
+    QelDbDispPropsWindow windowProps;
+    KvDbObjectId windowId;
+    void SetUp() override {
+        DoorPlanTest::SetUp();
+        auto* window = new QelDbWindow();
+        ASSERT_EQ(window->setSize(1.2, 1.0), Korv::eOk);
+        ASSERT_EQ(window->setLocation(KvGePoint3d(6.0, 0.8, 0.0)), Korv::eOk);
+        windowId = add(window);
+        auto* own = new QelDispCompEnt(L"Frame", 3);
+        ASSERT_EQ(windowProps.appendComponent(own), Korv::eOk);
+        ASSERT_EQ(windowProps.alternativeComponent(1, 0)->setColorIndex(5), Korv::eOk);
+        KvDbObjectIdArray ids;
+        ids.append(windowId);
+        ASSERT_EQ(rep().setRepAccToGermanStd(ids), Korv::eOk);
+    }
+    DoorPassStream drawWindow(int mode) {
+        DoorPassStream stream;
+        std::unique_ptr<QelDispRepTData> data(windowRep.createTransientData());
+        auto* window = QelDispRepTDataWindow::cast(data.get());
+        EXPECT_NE(window, nullptr);
+        KvDbObjectPointer<QelDbWindow> object(windowId, KvDb::kForRead);
+        data->setEntity(object.object());
+        data->setStream(&stream);
+        data->setDispProps(&windowProps);
+        stream.pushObject(object.object());
+        EXPECT_EQ(static_cast<const QelDbDispRep&>(windowRep).preDraw(&stream, data.get()), Korv::eOk);
+        window->setDrawingMode(mode);
+        static_cast<const QelDbDispRep&>(windowRep).draw(&stream, data.get());
+        stream.popObject();
+        EXPECT_EQ(window->drawingMode(), mode) << "the window's mode is back";
+        EXPECT_EQ(window->component(0), windowProps.componentAt(0)) << "and its own component";
+        EXPECT_EQ(stream.depth, 0);
+        return stream;
+    }
+};
+
+TEST_F(WindowPlanTest, AWindowInMode2DrawsInMode1UnderTheRoofWithByBlockValuesFromItsAlternativeComponent) {
+    // Without a roof region the window is drawn once, unclipped, as the host draws mode 2.
+    DoorPassStream drawn = drawWindow(2);
+    EXPECT_EQ(drawn.pushes, 0);
+    ASSERT_FALSE(drawn.drawn.empty());
+    for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 5);
+
+    ZevaDbDispPropsGermanRoofPlan settings;
+    KvCmColor byBlock;
+    ASSERT_EQ(byBlock.setColorMethod(KvCmEntityColor::kByBlock), Korv::eOk);
+    ASSERT_EQ(settings.openingProps()->setColor(byBlock), Korv::eOk);
+    ASSERT_EQ(settings.openingProps()->setLineWeight(25), Korv::eOk);
+    roofOverTheDoor(settings);
+    drawn = drawWindow(2);
+    ASSERT_GE(drawn.pushes, 1);
+    ASSERT_FALSE(drawn.drawn.empty());
+    for (const DoorLine& l : drawn.drawn) {
+        EXPECT_EQ(l.color, 5) << "the by-block colour from the mode's alternative component";
+        EXPECT_EQ(l.weight, 25) << "drawn in mode 1 with the roof's opening component";
+    }
+    drawn = drawWindow(1);
+    for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 3) << "mode 1: the window's own colour";
+}
+
+namespace {
+// Keeps the volume of each body drawn.
+struct MassModelStream : testkit::RecordingStream {
+    std::vector<double> volumes;
+    void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override {
+        volumes.push_back(body.volume());
+        testkit::RecordingStream::streamWcs(body, map);
+    }
+    using testkit::RecordingStream::streamWcs;
+};
+Volumod::Body massModelBox(double x, double y, double z, double dx, double dy, double dz) {
+    return Volumod::Body::box(Volumod::Point3d(x, y, z), Volumod::Vector3d(dx, dy, dz));
+}
+} // namespace
+
+TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndRoofWindowsAndAPlainMassElementByTheHost) {
+    const KvDbObjectId roofId = box(10, 8, 0.3);
+    markCompositeRoof(roofId);
+    const KvDbObjectId plainId = box(2, 2, 2);
+    for (int i = 0; i < 3; ++i) {
+        const KvDbObjectId id = add(i < 2 ? static_cast<KvDbEntity*>(new testkit::ZevaDbDormer())
+                                          : static_cast<KvDbEntity*>(new testkit::ZevaDbRoofWindow()));
+        (i < 2 ? roof.dormersOfRoof : roof.windowsOfRoof)[roofId].push_back(id);
+        roof.cutBodies[id] = i < 2 ? massModelBox(1 + 4.0 * i, 1, -1, 2, 2, 3) : massModelBox(8, 6, -1, 1, 1, 3);
+    }
+    const KvDbObjectId farAway = add(new testkit::ZevaDbDormer());
+    roof.dormersOfRoof[roofId].push_back(farAway);
+    roof.cutBodies[farAway] = massModelBox(50, 50, 0, 1, 1, 1); // reaches nothing: skipped
+    ZevaDbDispRepMassElemModel rep;
+    QelDbDispProps props;
+    ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Body", 256)), Korv::eOk);
+    const auto draw = [&](const KvDbObjectId& id) {
+        MassModelStream stream;
+        std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        KvDbObjectPointer<QelDbMassElem> element(id, KvDb::kForRead);
+        data->setEntity(element.object());
+        data->setStream(&stream);
+        data->setDispProps(&props);
+        stream.pushObject(element.object());
+        static_cast<const QelDbDispRep&>(rep).draw(&stream, data.get());
+        stream.popObject();
+        EXPECT_EQ(data->stream(), &stream) << "the transient data has its stream back";
+        EXPECT_EQ(stream.stackDepth(), 0);
+        return stream.volumes;
+    };
+    std::vector<double> volumes = draw(roofId);
+    ASSERT_EQ(volumes.size(), 1u);
+    EXPECT_NEAR(volumes[0], 24.0 - 2 * 1.2 - 0.3, 1e-6) << "21.30";
+    Volumod::testing::failNextBooleans(1);
+    volumes = draw(roofId);
+    Volumod::testing::failNextBooleans(0);
+    ASSERT_EQ(volumes.size(), 1u);
+    EXPECT_NEAR(volumes[0], 24.0 - 1.2 - 0.3, 1e-6) << "22.50: the failing cut is left out, the others made";
+    volumes = draw(plainId);
+    ASSERT_EQ(volumes.size(), 1u);
+    EXPECT_NEAR(volumes[0], 8.0, 1e-6) << "drawn by the host";
+    (void)props.componentAt(0)->setIsVisible(false);
+    EXPECT_TRUE(draw(roofId).empty()) << "a hidden component streams no body";
+}
+
+namespace {
+// At the end of each clipped pass: whether the assembly's drawing lists hold only that pass's
+// entries (the host's drawing notes one of each), and which hatches showed.
+struct AssemblyPassStream : DoorPassStream {
+    const QelDispRepTData* data = nullptr;
+    std::vector<bool> listsEmpty;
+    std::vector<std::array<bool, 3>> hatches;
+    void popClipBoundary() override {
+        const auto* a = QelDispRepTDataWindowAssembly::cast(data);
+        listsEmpty.push_back(a != nullptr && a->drawnInfills.size() == 1 && a->drawnFrames.size() == 1);
+        DoorPassStream::popClipBoundary();
+    }
+    void pushClipBoundary(KvGiClipBoundary* b) override {
+        std::array<bool, 3> shown{};
+        if (const auto* p = QelDbDispPropsWindowAssembly::cast(data->dispProps()))
+            for (int i = 0; i < 3; ++i) shown[i] = p->hatchComponent(i)->isVisible();
+        hatches.push_back(shown);
+        DoorPassStream::pushClipBoundary(b);
+    }
+};
+} // namespace
+
+TEST_F(DoorPlanTest, AnAssemblyWhileTheDrawingHidesHatchingHasItsThreeHatchesOffInAndOutEachPassStartingEmpty) {
+    auto* a = new QelDbWindowAssembly();
+    ASSERT_EQ(a->setBaseline(KvGePoint3d(3, 0.8, 0), KvGePoint3d(5, 0.8, 0)), Korv::eOk);
+    ASSERT_EQ(a->setHeight(2.0), Korv::eOk);
+    const KvDbObjectId assemblyId = add(a);
+    KvDbObjectIdArray ids;
+    ids.append(assemblyId);
+    ASSERT_EQ(rep().setRepAccToGermanStd(ids), Korv::eOk);
+    ZevaDbDispPropsGermanRoofPlan settings;
+    roofOverTheDoor(settings);
+    QelDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+    setup->setHideRoofPlanHatching(true);
+    setup->close();
+    ZevaDbDispRepWindowAssemblyPlan assemblyRep;
+    QelDbDispPropsWindowAssembly own;
+    std::unique_ptr<QelDispRepTData> data(assemblyRep.createTransientData());
+    auto* assembly = QelDispRepTDataWindowAssembly::cast(data.get());
+    ASSERT_NE(assembly, nullptr);
+    assembly->drawnInfills = {7};
+    assembly->drawnFrames = {7};
+    AssemblyPassStream stream;
+    stream.data = data.get();
+    KvDbObjectPointer<QelDbWindowAssembly> object(assemblyId, KvDb::kForRead);
+    data->setEntity(object.object());
+    data->setStream(&stream);
+    data->setDispProps(&own);
+    static_cast<const QelDbDispRep&>(assemblyRep).draw(&stream, data.get());
+    EXPECT_EQ(data->dispProps(), &own);
+    ASSERT_FALSE(stream.hatches.empty()) << "drawn in the roof's region";
+    for (size_t i = 0; i < stream.hatches.size(); ++i) {
+        EXPECT_TRUE(stream.listsEmpty[i]) << "pass " << i << " started with empty lists";
+        for (bool shown : stream.hatches[i]) EXPECT_FALSE(shown) << "pass " << i;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(own.hatchComponent(i)->isVisible()) << "the shared properties";
 }

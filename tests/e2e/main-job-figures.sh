@@ -833,4 +833,17 @@ grep -q '2 roof windows (1.1000 x 1.1000, rise 0.0000, parapet distance 1.0000)'
 grep -q 'Dormers: 2, SURFTAB1: 8, SURFTAB2: 12' <<< "$placing" || fail "dormers or resolutions: $placing"
 grep -q 'stored Height = "1100", Shape = "3"' <<< "$placing" || fail "remembered values: $placing"
 
+# The sample house through the priorities module's plan representations: each of the five walls
+# with its outline and one hatch and its cutting references as before after the drawing (the
+# slab and the roof never cut a wall in plan), the slab cut by priority, the door by the host.
+plan_reps="$(section "the plan representations of the sample house" | grep -v '^Command: ')"
+[ "$(grep -c '^Wall [0-9]: ZevaDbDispRepWallPlan, component 0: [0-9]* lines 0 arcs 0 hatches, component 1: 0 lines 0 arcs 1 hatches$' <<< "$plan_reps")" -eq 5 ] \
+  || fail "the walls' plans differ: $plan_reps"
+[ "$(grep -c '^Wall [0-9] references: before 0, during 0, after 0$' <<< "$plan_reps")" -eq 5 ] \
+  || fail "the walls' cutting references differ: $plan_reps"
+grep -qxF 'Slab 1: ZevaDbDispRepSlabPlan, component 0: 4 lines 0 arcs 0 hatches, component 1: 0 lines 0 arcs 1 hatches' <<< "$plan_reps" \
+  || fail "the slab's plan differs: $plan_reps"
+grep -qxF 'Door 1: ZevaDbDispRepDoorPlan, component -1: 4 lines 0 arcs 0 hatches' <<< "$plan_reps" \
+  || fail "the door's plan differs: $plan_reps"
+
 echo "main job figures: ok"

@@ -73,7 +73,16 @@ void QelDbDispRepWallPlan::draw(const KvDbEntity* object, QelStreamKorv* stream,
     drawAtCutHeight(object, stream, props, own->cutPlaneHeight());
 }
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepWallModel, QelDbDispRepGeoModel)
-QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepSlabPlan, QelDbDispRepGeoPlan)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepSlabPlan, QelDbDispRepGeoPlan, 0, 0, 0, nullptr, nullptr)
+QelDbDispRepSlabPlan::QelDbDispRepSlabPlan() = default;
+QelDbDispRepSlabPlan::~QelDbDispRepSlabPlan() = default;
+
+QelDbDispProps* QelDbDispRepSlabPlan::createNewDispProps() const {
+    QelDbDispProps* p = new (std::nothrow) QelDbDispPropsSlabPlan();
+    if (p == nullptr) return nullptr;
+    (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
+    return p;
+}
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepSlabModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofSlabPlan, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofSlabModel, QelDbDispRepGeoModel)

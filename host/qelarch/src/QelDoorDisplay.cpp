@@ -1,12 +1,27 @@
 // The door's Plan 50 representation and its display properties.
 #include "qelarch/QelDoorDisplay.h"
 
+#include <new>
+#include <string>
+
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelarch/QelDbWindow.h"
 #include "QelArchInternal.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "qelprofile/QelGeSegment2d.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsDoorPlan50, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepDoorPlan50, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTDataDoor, QelDispRepTData, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepDoorPlan, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsOpening, QelDbDispPropsOpeningBase, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepOpening, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTDataWindow, QelDispRepTData, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWindowPlan, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsWindowAssembly, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTDataWindowAssembly, QelDispRepTData, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWindowAssemblyPlan, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
 
 namespace {
 constexpr Korv::Int16 kDoorPropsVersion = 2;  // 2: the opening percentage and its override flag
@@ -84,15 +99,193 @@ QelDbDispProps* QelDbDispRepDoorPlan50::createNewDispProps() const { return new 
 
 void QelDbDispRepDoorPlan50::draw(const KvDbEntity*, QelStreamKorv*, const QelDbDispProps*) const {}
 
+namespace {
+// The edges of the opening's plan cut with the line properties of `line` (nothing while it is
+// missing or invisible); the cut is handed back for a hatch.
+bool streamOpeningEdges(const KvDbEntity* object, QelStreamKorv* stream, const QelDispCompEnt* line,
+                        QelGeProfile& cut, double& z) {
+    const QelDbGeo* geo = QelDbGeo::cast(object);
+    if (stream == nullptr || geo == nullptr || !qelarch::planCut(*geo, cut, z)) return false;
+    if (line == nullptr || !line->isVisible()) return true;
+    stream->pushColor(line->colorIndex());
+    stream->pushLineweight(line->lineWeight());
+    stream->pushLinetype(line->linetypeId());
+    for (int r = 0; r < cut.numRings(); ++r) {
+        const QelGeRing* ring = cut.ringAt(r);
+        for (int k = 0; ring != nullptr && k < ring->numSegments(); ++k)
+            if (const QelGeSegment2d* edge = ring->segmentAt(k))
+                stream->stream(KvGePoint3d(edge->startPoint().x, edge->startPoint().y, z),
+                               KvGePoint3d(edge->endPoint().x, edge->endPoint().y, z));
+    }
+    stream->popLinetype();
+    stream->popLineweight();
+    stream->popColor();
+    return true;
+}
+
+// The first `count` line components of the list into `set(i, component)` (null beyond it).
+template <class Set>
+void fillLineComponents(const QelDbDispProps* props, int count, Set set) {
+    int next = 0;
+    for (int i = 0; props != nullptr && i < props->numComponents() && next < count; ++i)
+        if (auto* line = QelDispCompEnt::cast(props->componentAt(i))) set(next++, line);
+    for (; next < count; ++next) set(next, nullptr);
+}
+} // namespace
+
+QelDispRepTDataDoor::QelDispRepTDataDoor() = default;
+QelDispRepTDataDoor::~QelDispRepTDataDoor() = default;
+
+QelDbDispRepDoorPlan::QelDbDispRepDoorPlan() = default;
+QelDbDispRepDoorPlan::~QelDbDispRepDoorPlan() = default;
+
+KvRxClass* QelDbDispRepDoorPlan::transientDataType() const { return QelDispRepTDataDoor::desc(); }
+
+Korv::ErrorStatus QelDbDispRepDoorPlan::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (Korv::ErrorStatus es = QelDbDispRep::preDraw(stream, data); es != Korv::eOk) return es;
+    if (auto* door = QelDispRepTDataDoor::cast(data))
+        fillLineComponents(door->dispProps(), QelDispRepTDataDoor::kComponentCount,
+                           [&](int i, QelDispCompEnt* c) { door->setComponent(i, c); });
+    return Korv::eOk;
+}
+
+
+void QelDbDispRepDoorPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    const auto* door = QelDispRepTDataDoor::cast(data);
+    if (door == nullptr) return;
+    QelGeProfile cut;
+    double z = 0.0;
+    (void)streamOpeningEdges(door->entity(), stream, door->component(0), cut, z);
+}
+
+QelDispRepTDataWindow::QelDispRepTDataWindow() = default;
+QelDispRepTDataWindow::~QelDispRepTDataWindow() = default;
+
+QelDbDispRepWindowPlan::QelDbDispRepWindowPlan() = default;
+QelDbDispRepWindowPlan::~QelDbDispRepWindowPlan() = default;
+
+KvRxClass* QelDbDispRepWindowPlan::transientDataType() const { return QelDispRepTDataWindow::desc(); }
+
+Korv::ErrorStatus QelDbDispRepWindowPlan::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (Korv::ErrorStatus es = QelDbDispRep::preDraw(stream, data); es != Korv::eOk) return es;
+    if (auto* window = QelDispRepTDataWindow::cast(data))
+        fillLineComponents(window->dispProps(), QelDispRepTDataWindow::kComponentCount,
+                           [&](int i, QelDispCompEnt* c) { window->setComponent(i, c); });
+    return Korv::eOk;
+}
+
+void QelDbDispRepWindowPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    const auto* window = QelDispRepTDataWindow::cast(data);
+    if (window == nullptr) return;
+    const QelDispCompEnt* line = window->component(0);
+    if (window->drawingMode() == 2 || window->drawingMode() == 3) {
+        const auto* props = QelDbDispPropsWindow::cast(window->dispProps());
+        line = props != nullptr ? props->alternativeComponent(window->drawingMode() - 1, 0) : nullptr;
+    }
+    QelGeProfile cut;
+    double z = 0.0;
+    (void)streamOpeningEdges(window->entity(), stream, line, cut, z);
+}
+
+QelDbDispPropsOpening::QelDbDispPropsOpening() {
+    for (const wchar_t* name : {L"Outline", L"Jamb 1", L"Jamb 2", L"Sill"})
+        (void)appendComponent(new QelDispCompEnt(name, 256));  // a new component: cannot fail
+    (void)appendComponent(new QelDispCompHatch(L"Hatch", 256));
+}
+QelDbDispPropsOpening::~QelDbDispPropsOpening() = default;
+
+QelDispCompEnt* QelDbDispPropsOpening::lineComponent(int i) const {
+    return i >= 0 && i < 4 ? QelDispCompEnt::cast(componentAt(i)) : nullptr;
+}
+
+QelDispCompHatch* QelDbDispPropsOpening::hatchComponent() const { return QelDispCompHatch::cast(componentAt(4)); }
+
+QelDbDispRepOpening::QelDbDispRepOpening() = default;
+QelDbDispRepOpening::~QelDbDispRepOpening() = default;
+
+KvRxClass* QelDbDispRepOpening::displayPropsClass() const { return QelDbDispPropsOpening::desc(); }
+
+QelDbDispProps* QelDbDispRepOpening::createNewDispProps() const { return new (std::nothrow) QelDbDispPropsOpening; }
+
+void QelDbDispRepOpening::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
+    const auto* own = QelDbDispPropsOpening::cast(props);
+    if (own == nullptr) return;
+    QelGeProfile cut;
+    double z = 0.0;
+    if (!streamOpeningEdges(object, stream, own->lineComponent(0), cut, z)) return;
+    if (const QelDispCompHatch* hatch = own->hatchComponent(); hatch != nullptr && hatch->isVisible()) {
+        stream->pushColor(hatch->colorIndex());
+        stream->streamHatch(cut, hatch->patternName().c_str(), hatch->patternScale(), hatch->patternAngle(), z);
+        stream->popColor();
+    }
+}
+
+QelDbDispPropsWindowAssembly::QelDbDispPropsWindowAssembly() {
+    // New components cannot fail to be appended.
+    for (int i = 0; i < 3; ++i) (void)appendComponent(new QelDispCompHatch((L"Hatch " + std::to_wstring(i)).c_str(), 256));
+    for (int i = 0; i < 3; ++i) (void)appendComponent(new QelDispCompEnt((L"Frame " + std::to_wstring(i)).c_str(), 256));
+    for (const wchar_t* name : {L"Mullion", L"Sill"}) (void)appendComponent(new QelDispCompEnt(name, 256));
+}
+QelDbDispPropsWindowAssembly::~QelDbDispPropsWindowAssembly() = default;
+
+QelDispCompHatch* QelDbDispPropsWindowAssembly::hatchComponent(int i) const {
+    return i >= 0 && i < 3 ? QelDispCompHatch::cast(componentAt(i)) : nullptr;
+}
+QelDispCompEnt* QelDbDispPropsWindowAssembly::materialComponent(int i) const {
+    return i >= 0 && i < 3 ? QelDispCompEnt::cast(componentAt(3 + i)) : nullptr;
+}
+QelDispCompEnt* QelDbDispPropsWindowAssembly::furtherComponent(int i) const {
+    return i >= 0 && i < 2 ? QelDispCompEnt::cast(componentAt(6 + i)) : nullptr;
+}
+
+QelDispRepTDataWindowAssembly::QelDispRepTDataWindowAssembly() = default;
+QelDispRepTDataWindowAssembly::~QelDispRepTDataWindowAssembly() = default;
+
+QelDbDispRepWindowAssemblyPlan::QelDbDispRepWindowAssemblyPlan() = default;
+QelDbDispRepWindowAssemblyPlan::~QelDbDispRepWindowAssemblyPlan() = default;
+
+KvRxClass* QelDbDispRepWindowAssemblyPlan::transientDataType() const { return QelDispRepTDataWindowAssembly::desc(); }
+KvRxClass* QelDbDispRepWindowAssemblyPlan::displayPropsClass() const { return QelDbDispPropsWindowAssembly::desc(); }
+QelDbDispProps* QelDbDispRepWindowAssemblyPlan::createNewDispProps() const {
+    return new (std::nothrow) QelDbDispPropsWindowAssembly;
+}
+
+void QelDbDispRepWindowAssemblyPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    auto* assembly = QelDispRepTDataWindowAssembly::cast(data);
+    const auto* props = assembly != nullptr ? QelDbDispPropsWindowAssembly::cast(assembly->dispProps()) : nullptr;
+    if (props == nullptr) return;
+    assembly->drawnInfills.push_back(static_cast<int>(assembly->drawnInfills.size()));
+    assembly->drawnFrames.push_back(static_cast<int>(assembly->drawnFrames.size()));
+    QelGeProfile cut;
+    double z = 0.0;
+    if (!streamOpeningEdges(assembly->entity(), stream, props->materialComponent(0), cut, z)) return;
+    if (const QelDispCompHatch* hatch = props->hatchComponent(0); hatch != nullptr && hatch->isVisible()) {
+        stream->pushColor(hatch->colorIndex());
+        stream->streamHatch(cut, hatch->patternName().c_str(), hatch->patternScale(), hatch->patternAngle(), z);
+        stream->popColor();
+    }
+}
+
 namespace qelarch {
 void initDoorDisplayClasses() {
     static bool first = true;
     if (first) {
         first = false;
-        qelbase::supersedePlaceholders({QelDbDispRepDoorPlan50::className()});
+        qelbase::supersedePlaceholders({QelDbDispRepDoorPlan50::className(), QelDbDispRepDoorPlan::className(),
+                                        QelDbDispRepOpening::className(), QelDbDispRepWindowPlan::className(),
+                                        QelDbDispRepWindowAssemblyPlan::className()});
     }
     QelDbDispPropsDoorPlan50::rxInit();
     QelDbDispRepDoorPlan50::rxInit();
+    QelDispRepTDataDoor::rxInit();
+    QelDbDispRepDoorPlan::rxInit();
+    QelDbDispPropsOpening::rxInit();
+    QelDbDispRepOpening::rxInit();
+    QelDispRepTDataWindow::rxInit();
+    QelDbDispRepWindowPlan::rxInit();
+    QelDbDispPropsWindowAssembly::rxInit();
+    QelDispRepTDataWindowAssembly::rxInit();
+    QelDbDispRepWindowAssemblyPlan::rxInit();
     kvrxBuildClassHierarchy();
     qeldisplay::registerDispRepClass(QelDbDispRepDoorPlan50::desc(), QelDbDoor::desc(), qeldisplay::kPlanView);
 }

@@ -219,7 +219,8 @@ Korv::ErrorStatus QelDbDispProps::dwgInFields(KvDbDwgFiler* f) {
 
 namespace {
 constexpr int kAboveCutIndex = 3 * QelDbDispPropsSlabPlan::kFamilySize;
-constexpr int kPlanCompCount = kAboveCutIndex + 2;
+constexpr int kOlderPlanCompCount = kAboveCutIndex + 2;
+constexpr int kPlanCompCount = kOlderPlanCompCount + 2;
 
 std::wstring familyName(int family, int index) {
     static const wchar_t* const kinds[] = {L"Component ", L"Hatch ", L"Edge "};
@@ -237,6 +238,8 @@ QelDbDispPropsSlabPlan::QelDbDispPropsSlabPlan() {
         }
     mPlanComps.insertAt(-1, new QelDispCompEnt(L"Above cut plane"));
     mPlanComps.insertAt(-1, new QelDispCompEnt(L"Below cut plane"));
+    mPlanComps.insertAt(-1, new QelDispCompEnt(L"Overhead"));
+    mPlanComps.insertAt(-1, new QelDispCompEnt(L"Boundary"));
 }
 QelDbDispPropsSlabPlan::~QelDbDispPropsSlabPlan() = default;
 
@@ -251,6 +254,14 @@ QelDispCompEnt* QelDbDispPropsSlabPlan::aboveCutPlaneComponent() const {
 
 QelDispCompEnt* QelDbDispPropsSlabPlan::belowCutPlaneComponent() const {
     return QelDispCompEnt::cast(mPlanComps.at(kAboveCutIndex + 1));
+}
+
+QelDispCompEnt* QelDbDispPropsSlabPlan::overheadComponent() const {
+    return QelDispCompEnt::cast(mPlanComps.at(kOlderPlanCompCount));
+}
+
+QelDispCompEnt* QelDbDispPropsSlabPlan::boundaryComponent() const {
+    return QelDispCompEnt::cast(mPlanComps.at(kOlderPlanCompCount + 1));
 }
 
 void QelDbDispPropsSlabPlan::resetSlabPlanComponents(KvDbDatabase* db) {
@@ -298,12 +309,14 @@ Korv::ErrorStatus QelDbDispPropsSlabPlan::dwgInFields(KvDbDwgFiler* f) {
     QelDispCompList read;
     if (Korv::ErrorStatus es = read.dwgIn(f); es != Korv::eOk) return es;
     // The layout is fixed: a list of another length or kind is damaged, and nothing is taken.
-    if (read.length() != kPlanCompCount) return Korv::eFileCorrupt;
-    for (int i = 0; i < kPlanCompCount; ++i) {
+    if (read.length() != kPlanCompCount && read.length() != kOlderPlanCompCount) return Korv::eFileCorrupt;
+    for (int i = 0; i < read.length(); ++i) {
         const bool hatch = i >= kHatches * kFamilySize && i < kEdges * kFamilySize;
         if (QelDispCompEnt::cast(read.at(i)) == nullptr || (hatch && QelDispCompHatch::cast(read.at(i)) == nullptr))
             return Korv::eFileCorrupt;
     }
+    // A list filed before the overhead and boundary components keeps the constructor's two.
+    for (int i = read.length(); i < kPlanCompCount; ++i) read.insertAt(-1, mPlanComps.at(i)->clone());
     mPlanComps = read;
     mPlanComps.setOwner(this);
     return Korv::eOk;
@@ -360,8 +373,20 @@ Korv::ErrorStatus QelDbDispPropsWindow::setMuntinsDisabled(bool off) {
     return Korv::eOk;
 }
 
-QelDbDispPropsWindow::QelDbDispPropsWindow() = default;
+QelDbDispPropsWindow::QelDbDispPropsWindow() {
+    mAlternatives.setOwner(this);
+    for (int set = 1; set <= 2; ++set)
+        for (int k = 0; k < 3; ++k)
+            mAlternatives.insertAt(-1, new QelDispCompEnt((L"Mode " + std::to_wstring(set + 1) + L" component " +
+                                                           std::to_wstring(k))
+                                                              .c_str()));
+}
 QelDbDispPropsWindow::~QelDbDispPropsWindow() = default;
+
+QelDispCompEnt* QelDbDispPropsWindow::alternativeComponent(int set, int k) const {
+    if (set < 1 || set > 2 || k < 0 || k > 2) return nullptr;
+    return QelDispCompEnt::cast(mAlternatives.at((set - 1) * 3 + k));
+}
 
 QelWindowMuntinsBlock* QelDbDispPropsWindow::muntinsBlockAt(int index) const {
     return QelWindowMuntinsBlock::cast(mMuntins.at(index));
@@ -393,6 +418,8 @@ Korv::ErrorStatus QelDbDispPropsWindow::copyFrom(const KvRxObject* other) {
     if (Korv::ErrorStatus es = QelDbDispPropsOpeningBase::copyFrom(other); es != Korv::eOk) return es;
     if (const QelDbDispPropsWindow* o = QelDbDispPropsWindow::cast(other)) {
         mMuntins = o->mMuntins;
+        mAlternatives = o->mAlternatives;
+        mAlternatives.setOwner(this);
         mOverridePercent = o->mOverridePercent;
         mPercent = o->mPercent;
         mMuntinsOff = o->mMuntinsOff;
@@ -409,6 +436,7 @@ Korv::ErrorStatus QelDbDispPropsWindow::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeBool(mOverridePercent);
     f->writeDouble(mPercent);
     f->writeBool(mMuntinsOff);
+    mAlternatives.dwgOut(f);
     return f->filerStatus();
 }
 
@@ -431,6 +459,20 @@ Korv::ErrorStatus QelDbDispPropsWindow::dwgInFields(KvDbDwgFiler* f) {
         f->readBool(&muntinsOff);
         if (f->filerStatus() != Korv::eOk) return f->filerStatus();
         if (mark != kWindowSettingsMark || !std::isfinite(percent)) return Korv::eFileCorrupt;
+    }
+    // The alternative components follow the settings; properties filed before them keep the
+    // constructor's.
+    QelDispCompList alternatives;
+    const bool withAlternatives = f->bytesLeft() != 0;
+    if (withAlternatives) {
+        if (Korv::ErrorStatus es = alternatives.dwgIn(f); es != Korv::eOk) return es;
+        if (alternatives.length() != 6) return Korv::eFileCorrupt;
+        for (int i = 0; i < 6; ++i)
+            if (!QelDispCompEnt::cast(alternatives.at(i))) return Korv::eFileCorrupt;
+    }
+    if (withAlternatives) {
+        mAlternatives = alternatives;
+        mAlternatives.setOwner(this);
     }
     mMuntins = muntins;
     (void)setCustomBlocksDisabled(blocksOff);

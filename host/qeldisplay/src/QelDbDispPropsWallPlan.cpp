@@ -2,13 +2,55 @@
 #include "qeldisplay/QelDbDispPropsWallPlan.h"
 
 #include <cmath>
+#include <string>
 
 #include "kvdb/KvDbDwgFiler.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsWallPlan, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
 
-QelDbDispPropsWallPlan::QelDbDispPropsWallPlan() = default;
+namespace {
+constexpr int kStyleComps = QelDbDispPropsWallPlan::kMaxStyleComponents;
+constexpr int kWallLineIndex = 2 * kStyleComps;
+constexpr int kWallHatchIndex = kWallLineIndex + 3;
+constexpr int kWallPlanCompCount = kWallHatchIndex + 1;
+} // namespace
+
+QelDbDispPropsWallPlan::QelDbDispPropsWallPlan() {
+    mPlanComps.setOwner(this);
+    for (int j = 0; j < kStyleComps; ++j)
+        mPlanComps.insertAt(-1, new QelDispCompEnt((L"Component " + std::to_wstring(j)).c_str()));
+    for (int j = 0; j < kStyleComps; ++j)
+        mPlanComps.insertAt(-1, new QelDispCompHatch((L"Component hatch " + std::to_wstring(j)).c_str()));
+    for (const wchar_t* name : {L"Cut outline", L"Outline above", L"Cleanup lines"})
+        mPlanComps.insertAt(-1, new QelDispCompEnt(name));
+    mPlanComps.insertAt(-1, new QelDispCompHatch(L"Wall hatch"));
+}
 QelDbDispPropsWallPlan::~QelDbDispPropsWallPlan() = default;
+
+QelDispCompEnt* QelDbDispPropsWallPlan::componentLine(int j) const {
+    return j >= 0 && j < kStyleComps ? QelDispCompEnt::cast(mPlanComps.at(j)) : nullptr;
+}
+
+QelDispCompHatch* QelDbDispPropsWallPlan::componentHatch(int j) const {
+    return j >= 0 && j < kStyleComps ? QelDispCompHatch::cast(mPlanComps.at(kStyleComps + j)) : nullptr;
+}
+
+QelDispCompEnt* QelDbDispPropsWallPlan::wallLine(int k) const {
+    return k >= 0 && k < 3 ? QelDispCompEnt::cast(mPlanComps.at(kWallLineIndex + k)) : nullptr;
+}
+
+QelDispCompHatch* QelDbDispPropsWallPlan::wallHatch() const {
+    return QelDispCompHatch::cast(mPlanComps.at(kWallHatchIndex));
+}
+
+void QelDbDispPropsWallPlan::appendExtraComponents(std::vector<std::wstring>& names,
+                                                   std::vector<QelDispComp*>& comps) const {
+    QelDbDispProps::appendExtraComponents(names, comps);
+    for (int i = 0; i < mPlanComps.length(); ++i) {
+        names.push_back(mPlanComps.at(i)->name());
+        comps.push_back(mPlanComps.at(i));
+    }
+}
 
 Korv::ErrorStatus QelDbDispPropsWallPlan::setCutPlaneHeight(double height) {
     if (!std::isfinite(height)) return Korv::eBadInput;
@@ -45,18 +87,21 @@ Korv::ErrorStatus QelDbDispPropsWallPlan::copyFrom(const KvRxObject* other) {
         mCutHeight = o->mCutHeight;
         mHatchAtCleanups = o->mHatchAtCleanups;
         mOutlineOverCuts = o->mOutlineOverCuts;
+        mPlanComps = o->mPlanComps;
+        mPlanComps.setOwner(this);
     }
     return Korv::eOk;
 }
 
 Korv::ErrorStatus QelDbDispPropsWallPlan::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbDispProps::dwgOutFields(f); es != Korv::eOk) return es;
-    f->writeInt16(1);
+    f->writeInt16(2);
     f->writeBool(mOwnCut);
     f->writeDouble(mCutHeight);
     f->writeBool(mSecondCut);
     f->writeBool(mHatchAtCleanups);
     f->writeBool(mOutlineOverCuts);
+    mPlanComps.dwgOut(f);
     return f->filerStatus();
 }
 
@@ -72,7 +117,20 @@ Korv::ErrorStatus QelDbDispPropsWallPlan::dwgInFields(KvDbDwgFiler* f) {
     f->readBool(&hatch);
     f->readBool(&outline);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    if (version != 1 || !std::isfinite(height)) return Korv::eFileCorrupt;
+    if ((version != 1 && version != 2) || !std::isfinite(height)) return Korv::eFileCorrupt;
+    // Version 1 had no plan components: the constructor's stay.
+    if (version == 2) {
+        QelDispCompList read;
+        if (Korv::ErrorStatus es = read.dwgIn(f); es != Korv::eOk) return es;
+        if (read.length() != kWallPlanCompCount) return Korv::eFileCorrupt;
+        for (int i = 0; i < kWallPlanCompCount; ++i) {
+            const bool hatch = (i >= kStyleComps && i < kWallLineIndex) || i == kWallHatchIndex;
+            if (QelDispCompEnt::cast(read.at(i)) == nullptr || (hatch && QelDispCompHatch::cast(read.at(i)) == nullptr))
+                return Korv::eFileCorrupt;
+        }
+        mPlanComps = read;
+        mPlanComps.setOwner(this);
+    }
     mOwnCut = own;
     mCutHeight = height;
     mSecondCut = second;

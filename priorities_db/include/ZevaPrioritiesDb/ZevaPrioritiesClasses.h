@@ -11,10 +11,12 @@
 #include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "qelarch/QelArchDispReps.h"
+#include "qelarch/QelDoorDisplay.h"
 #include "kvdb/KvCmColor.h"
 #include "kvge/KvGePlane.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelStreamKvGi.h"
+#include "qelprofile/QelGeProfile.h"
 #include "volumod/Body.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
@@ -70,24 +72,46 @@ class KvDbAuditInfo;
     void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;      \
     using CPP_PARENT::draw;
 ZP_REP_CLASS(ZevaDbDispRepWallModel, QelDbDispRepWallModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepWallModel));
-ZP_REP_CLASS(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel);
+/// The mass-element model representation draws mass elements cut by priority; a composite roof
+/// as one solid without the bodies of its dormers and roof windows.
+ZP_REP_CLASS(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepMassElemModel));
 ZP_REP_CLASS(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel);
 ZP_REP_CLASS(ZevaDbDispRepRoofSlabModel, QelDbDispRepRoofSlabModel);
 ZP_REP_CLASS(ZevaDbDispRepSlabModel, QelDbDispRepSlabModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepSlabModel));
-/// The structural-member model representation keeps an integer display setting (filed).
-#define ZP_MEMBER_MODEL_EXTRA                                     \
-    int displaySetting() const { assertReadEnabled(); return mSetting; } \
-    [[nodiscard]] Korv::ErrorStatus setDisplaySetting(int setting);   \
-                                                                  \
-private:                                                          \
-    int mSetting = 0;
-ZP_REP_CLASS(ZevaDbDispRepMemberModel, QelDbDispRepGeoModel, ZP_MEMBER_MODEL_EXTRA);
+/// The structural-member model representation draws members cut by priority and tells the
+/// host's member drawing the shape detail level it keeps (filed; 1 new, 2 for the 1:50 one).
+#define ZP_MEMBER_MODEL_EXTRA                                                              \
+    int detailLevel() const { assertReadEnabled(); return mDetailLevel; }                  \
+    [[nodiscard]] Korv::ErrorStatus setDetailLevel(int level);                             \
+    int shapeDetailLevel() const override { return mDetailLevel; }                         \
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;            \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                \
+    using QelsDbDispRepMemberModel::draw;                                                  \
+                                                                                           \
+private:                                                                                   \
+    int mDetailLevel = 1;
+ZP_REP_CLASS(ZevaDbDispRepMemberModel, QelsDbDispRepMemberModel, ZP_MEMBER_MODEL_EXTRA);
 
 // ---- plan representations ----
-ZP_REP_CLASS(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan);
+/// The slab plan representation draws like the slab model (cut by priority) and, while the
+/// drawing's switch hides plan hatching, with its hatches 1 to 20 invisible for the call.
+#define ZP_SLAB_PLAN_EXTRA                                                   \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;   \
+    QelDbDispProps* createNewDispProps() const override;                      \
+    using QelDbDispRepSlabPlan::draw;
+ZP_REP_CLASS(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan, ZP_SLAB_PLAN_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepMassElemPlan, QelDbDispRepGeoPlan);
 ZP_REP_CLASS(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan);
-ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelDbDispRepGeoPlan);
+/// The structural-member plan representation draws members through a priority plan stream
+/// clipped by the outline of their solid, always with the finest shape detail, and without
+/// hatches while the drawing hides plan hatching.
+#define ZP_MEMBER_PLAN_EXTRA                                                               \
+    int shapeDetailLevel() const override { return 2; }                                    \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                \
+    using QelsDbDispRepMemberPlan::draw;                                                   \
+    /** The positive rings united, then the negative ones united. */                      \
+    static void normalizeProjection(QelGeProfile& profile);
+ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelsDbDispRepMemberPlan, ZP_MEMBER_PLAN_EXTRA);
 /// The wall plan representation draws with the host's wall plan display properties; its own
 /// default ones have the hatch at cleanups off and the outline over cuts on.
 /// In plan a wall is cut by the objects of higher priority: preDraw adds a cutting reference to
@@ -102,14 +126,41 @@ ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelDbDispRepGeoPlan);
     void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                     \
     using QelDbDispRepWallPlan::preDraw;                                                            \
     using QelDbDispRepWallPlan::postDraw;                                                           \
+    /** Without hatches while the drawing hides plan hatching; under roofs of the German roof  */  \
+    /** representation region by region, with the roofs' wall components. */                     \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                        \
+    using QelDbDispRepWallPlan::draw;                                                               \
     /** Drops the objects that never cut a wall in plan and those it references already. */      \
     static void filterCutters(const QelDbWall* wall, KvDbObjectIdArray& ids);
 ZP_REP_CLASS(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, ZP_WALL_PLAN_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepRoofPlan, QelDbDispRepRoof);
-ZP_REP_CLASS(ZevaDbDispRepWindowPlan, QelDbDispRep);
-ZP_REP_CLASS(ZevaDbDispRepDoorPlan, QelDbDispRep);
-ZP_REP_CLASS(ZevaDbDispRepOpening, QelDbDispRep);
-ZP_REP_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep);
+/// The window plan representation draws the host's window plan; under roofs of the German
+/// roof representation the parts inside each roof region take that roof's opening component,
+/// drawn in mode 1 (the window's mode is back afterwards).
+#define ZP_WINDOW_PLAN_EXTRA                                                      \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;        \
+    using QelDbDispRepWindowPlan::draw;
+ZP_REP_CLASS(ZevaDbDispRepWindowPlan, QelDbDispRepWindowPlan, ZP_WINDOW_PLAN_EXTRA);
+/// The door plan representation draws the host's door plan; under roofs of the German roof
+/// representation the parts inside each roof region take that roof's opening component.
+#define ZP_DOOR_PLAN_EXTRA                                                        \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;        \
+    using QelDbDispRepDoorPlan::draw;
+ZP_REP_CLASS(ZevaDbDispRepDoorPlan, QelDbDispRepDoorPlan, ZP_DOOR_PLAN_EXTRA);
+/// The opening representation draws the host's opening plan, without its hatch while the
+/// drawing hides plan hatching; under roofs of the German roof representation the parts inside
+/// each roof region take that roof's opening component.
+#define ZP_OPENING_EXTRA                                                          \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;        \
+    using QelDbDispRepOpening::draw;
+ZP_REP_CLASS(ZevaDbDispRepOpening, QelDbDispRepOpening, ZP_OPENING_EXTRA);
+/// The window assembly plan representation draws the host's assembly plan, without its three
+/// hatches while the drawing hides plan hatching; under roofs of the German roof representation
+/// the parts inside each roof region take that roof's opening component.
+#define ZP_WINDOW_ASSEMBLY_PLAN_EXTRA                                             \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;        \
+    using QelDbDispRepWindowAssemblyPlan::draw;
+ZP_REP_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRepWindowAssemblyPlan, ZP_WINDOW_ASSEMBLY_PLAN_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan);
 
 namespace zp {
@@ -514,7 +565,60 @@ ZEVA_PRIORITIESDB_API QelStreamKorv* wrapPriorityStream(QelStreamKorv* stream, b
 ZEVA_PRIORITIESDB_API QelStreamKorv* unwrapPriorityStream(QelStreamKorv* stream);
 /// The cutting body of the entity the stream draws (empty when it draws none or nothing cuts it).
 ZEVA_PRIORITIESDB_API Volumod::Body getStreamCuttingBody(const QelStreamKorv* stream);
-ZP_TRANSIENT_CLASS(ZevaDbStreamPriorityPlan, QelStreamKorv);
+/// Wraps an ordinary stream for a plan drawing clipped by a profile (world XY): linework inside
+/// the profile is dropped, linework outside passes, and linework along its boundary is replaced
+/// by one drawing of the profile's outline when the object is popped, in the properties current
+/// at the last such line. Hatches are cut to the profile. Device-context and extent streams
+/// get lines transformed and unclipped.
+class ZEVA_PRIORITIESDB_API ZevaDbStreamPriorityPlan : public ZevaDbStreamForward {
+public:
+    ZP_DECLARE_MEMBERS(ZevaDbStreamPriorityPlan);
+    /// The drawing properties a boundary line had (`isSet` once one was saved).
+    struct SavedProps {
+        bool isSet = false;
+        int colorIndex = 0;
+        KvDbObjectId linetypeId;
+        int lineweight = 0;
+        double linetypeScale = 0.0;
+        KvDbObjectId layerId;
+    };
+    ZevaDbStreamPriorityPlan();
+    ZevaDbStreamPriorityPlan(QelStreamKorv* stream, const QelGeProfile& clip);
+    ~ZevaDbStreamPriorityPlan() override;
+    void streamWcs(const KvGePoint3d& from, const KvGePoint3d& to) override;
+    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
+                      const KvGePoint3d& start, const KvGePoint3d& end) override;
+    void streamHatch(const QelGeProfile& profile, const wchar_t* pattern, double scale, double angle,
+                     double elevation) override;
+    void streamProfile(const QelGeProfile& profile, double elevation) override;
+    void streamProfileShell(const QelGeProfile& profile, KvGiVisibility edges, double elevation) override;
+    void popObject() override;
+    using ZevaDbStreamForward::streamWcs;
+    /// 15 for a null stream.
+    [[nodiscard]] Korv::ErrorStatus saveProps(const QelStreamKorv* from);
+    [[nodiscard]] Korv::ErrorStatus pushProps(QelStreamKorv* onto) const;
+    [[nodiscard]] Korv::ErrorStatus popProps(QelStreamKorv* onto) const;
+    const SavedProps& savedProps() const { return mSaved; }
+    const QelGeProfile& clipProfile() const;
+    bool isDirectTarget() const { return mDirectTarget; }
+    /// What createPriorityPlanStream pushed on the stream, popped again by endPriorityPlanStream.
+    bool linetypePushed = false;
+
+private:
+    friend ZEVA_PRIORITIESDB_API QelStreamKorv* createPriorityPlanStream(QelStreamKorv*, const QelGeProfile&);
+    bool mDrawingInternally = false;
+    bool mDirectTarget = false;
+    std::unique_ptr<QelGeProfile> mClip;
+    SavedProps mSaved;
+};
+
+/// The stream to draw a plan through, clipped by `clip`: `stream` itself for special,
+/// intersection and object-snap-cache streams, else a new priority plan stream on it that
+/// takes over its drawing context. Null for null.
+ZEVA_PRIORITIESDB_API QelStreamKorv* createPriorityPlanStream(QelStreamKorv* stream, const QelGeProfile& clip);
+/// Ends a stream made by createPriorityPlanStream (its saved outline drawn, its context popped,
+/// the stream deleted) and answers the stream it wrapped; any other stream comes back as it is.
+ZEVA_PRIORITIESDB_API QelStreamKorv* endPriorityPlanStream(QelStreamKorv* stream);
 
 /// Collects the extents of what an object shows: after a display configuration is set, an
 /// object drawn into it adds its bodies (the configuration's side-view set draws them) to the

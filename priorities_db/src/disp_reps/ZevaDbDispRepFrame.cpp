@@ -79,18 +79,18 @@ const wchar_t* defaultName(const QelDbDispRep* rep, const wchar_t* hostName, uns
         return es;                                                                                           \
     }
 
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepDoorPlan, QelDbDispRep, L"QelDbDispRepDoorPlan", kPlanViewText, false)
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepDoorPlan, QelDbDispRepDoorPlan, L"QelDbDispRepDoorPlan", kPlanViewText, false)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, L"QelDbDispRepMassElemModel",
                     kModelViewText, true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemPlan, QelDbDispRepGeoPlan, L"QelDbDispRepMassElemSchem",
                     kPlanViewText, true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan, L"ZevaDbDispRepMassElemPlan",
                     kPlanViewText, true)
-ZP_DEFINE_REP(ZevaDbDispRepMemberModel, QelDbDispRepGeoModel, L"QelsDbDispRepMemberModel", kModelViewText,
+ZP_DEFINE_REP(ZevaDbDispRepMemberModel, QelsDbDispRepMemberModel, L"QelsDbDispRepMemberModel", kModelViewText,
               true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMemberPlan, QelDbDispRepGeoPlan, L"QelsDbDispRepMemberPlan", kPlanViewText,
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMemberPlan, QelsDbDispRepMemberPlan, L"QelsDbDispRepMemberPlan", kPlanViewText,
                     true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepOpening, QelDbDispRep, L"QelDbDispRepOpening", kPlanViewText, false)
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepOpening, QelDbDispRepOpening, L"QelDbDispRepOpening", kPlanViewText, false)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel, L"QelDbDispRepRoofModel", kModelViewText,
                     true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepRoofPlan, QelDbDispRepRoof, L"QelDbDispRepRoof", kPlanViewText, true)
@@ -104,32 +104,47 @@ ZP_DEFINE_PLAIN_REP(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan, L"QelDbDispRepS
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWallModel, QelDbDispRepWallModel, L"QelDbDispRepWallModel", kModelViewText,
                     true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, L"QelDbDispRepWallPlan", kPlanViewText, true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep, L"QelDbDispRepWindowAssemblyPlan",
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRepWindowAssemblyPlan, L"QelDbDispRepWindowAssemblyPlan",
                     kPlanViewText, true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWindowPlan, QelDbDispRep, L"QelDbDispRepWindowPlan", kPlanViewText, false)
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWindowPlan, QelDbDispRepWindowPlan, L"QelDbDispRepWindowPlan", kPlanViewText,
+                    false)
 
-// ---- the member model's display setting, filed after the version ----
-Korv::ErrorStatus ZevaDbDispRepMemberModel::setDisplaySetting(int setting) {
+// ---- the member model's detail level, filed after the version ----
+Korv::ErrorStatus ZevaDbDispRepMemberModel::setDetailLevel(int level) {
     assertWriteEnabled();
-    mSetting = setting;
+    mDetailLevel = level;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus ZevaDbDispRepMemberModel::copyFrom(const KvRxObject* other) {
+    (void)QelsDbDispRepMemberModel::copyFrom(other);
+    const auto* source = ZevaDbDispRepMemberModel::cast(other);
+    if (source == nullptr) return Korv::eBadInput;
+    mDetailLevel = source->mDetailLevel;
     return Korv::eOk;
 }
 
 Korv::ErrorStatus ZevaDbDispRepMemberModel::dwgOutFields(KvDbDwgFiler* filer) const {
-    if (Korv::ErrorStatus es = QelDbDispRepGeoModel::dwgOutFields(filer); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = QelsDbDispRepMemberModel::dwgOutFields(filer); es != Korv::eOk) return es;
     if (Korv::ErrorStatus es = writeFrameVersion(filer); es != Korv::eOk) return es;
-    filer->writeInt32(mSetting);
+    filer->writeUInt8(static_cast<Korv::UInt8>(mDetailLevel));
     return filer->filerStatus();
 }
 
 Korv::ErrorStatus ZevaDbDispRepMemberModel::dwgInFields(KvDbDwgFiler* filer) {
     Korv::ErrorStatus es = Korv::eOk;
     const QelFilingScope scope(filer, this, desc(), es);
-    if (es = QelDbDispRepGeoModel::dwgInFields(filer); es != Korv::eOk) return es;
+    if (es = QelsDbDispRepMemberModel::dwgInFields(filer); es != Korv::eOk) return es;
     if (es = readFrameVersion(filer, this); es != Korv::eOk) return es;
-    Korv::Int32 setting = 0;
-    filer->readInt32(&setting);
-    if (es = filer->filerStatus(); es != Korv::eOk) return es;
-    mSetting = setting;
+    if (qelVersion() >= 70) {
+        Korv::UInt8 level = 0;
+        filer->readUInt8(&level);
+        if (es = filer->filerStatus(); es != Korv::eOk) return es;
+        mDetailLevel = level;
+        return es;
+    }
+    // Older drawings kept no level: the representation made for 1:50 is known by its name.
+    const std::wstring name = displayName() != nullptr ? displayName() : L"";
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, L"1-50") == 0) mDetailLevel = 2;
     return es;
 }

@@ -3,6 +3,8 @@
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelStreamKorv.h"
 #include "volumod/Epsilon.h"
 
@@ -66,5 +68,15 @@ void drawPriorityBody(PriorityScratch& scratch, const Volumod::Body& body, QelSt
     }
     if (target != nullptr) target->stream(scratch.working, map);
     scratch.working = Volumod::Body();
+}
+
+bool drawingHidesPlanHatching() {
+    QelDbVarsDwgSetup* setup = nullptr;
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr || QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead, false) != Korv::eOk || setup == nullptr)
+        return false;
+    const bool hide = setup->hideRoofPlanHatching();
+    setup->close();
+    return hide;
 }
 } // namespace zp

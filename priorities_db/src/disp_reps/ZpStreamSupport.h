@@ -32,6 +32,9 @@ void drawPriorityBody(PriorityScratch& scratch, const Volumod::Body& body, QelSt
                       const Volumod::Body& cutting, const std::vector<KvGePlane>& planes,
                       const KvGeMatrix3d& toWorld, QelStreamKorv* target);
 
+/// Whether the working drawing's setup hides plan hatching (false without a drawing or setup).
+bool drawingHidesPlanHatching();
+
 /// Runs `drawBase(stream)` with the transient data's stream wrapped in a priority model stream
 /// (only when something cuts the entity, unless `planes` are given, which the wrapper then
 /// sections by) and puts the data's own stream back afterwards.

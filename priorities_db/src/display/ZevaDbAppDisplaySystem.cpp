@@ -249,14 +249,14 @@ void ZevaDbAppPriorities::updateDisplaySystem() {
         (void)set->setSwitch(QelDbDispRepSet::kSurfaceHatching, !beginsWith(name, bases[0]));
         set->close();
     }
-    // The member model copies of 1:50 draw with setting 2.
+    // The member model copies of 1:50 draw members with the finest shape detail.
     for (int i = 0; i < createdReps.length(); ++i) {
         ZevaDbDispRepMemberModel* rep = nullptr;
         if (kvdbOpenObject(rep, createdReps[i], KvDb::kForWrite) != Korv::eOk) continue;
         const std::wstring name = rep->displayName() != nullptr ? rep->displayName() : L"";
         if (rep->isA() == ZevaDbDispRepMemberModel::desc() && name.size() >= 4 &&
             name.compare(name.size() - 4, 4, L"1-50") == 0)
-            (void)rep->setDisplaySetting(2);
+            (void)rep->setDetailLevel(2);
         rep->close();
     }
     if (createdConfigs.length() > 0)

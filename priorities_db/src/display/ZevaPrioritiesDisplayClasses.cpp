@@ -250,7 +250,6 @@ ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, L"QelDispRepTData")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElemX, L"ZevaDispRepTDataMassElem")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, L"QelDispRepTData")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, L"QelDispRepTData")
-ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamPriorityPlan, L"QelStreamKorv")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamExtent, L"QelStreamExtent")
 #undef ZP_DEFINE_TRANSIENT_CLASS
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "JnRoofPlanGeometry.h"
+#include "disp_reps/ZpStreamSupport.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
@@ -66,17 +67,6 @@ QelGeProfile undersideRings(const Volumod::Body& body) {
     }
     return u;
 }
-
-bool drawingHidesRoofHatching() {
-    QelDbVarsDwgSetup* setup = nullptr;
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr || QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead, false) != Korv::eOk || setup == nullptr)
-        return false;
-    const bool hide = setup->hideRoofPlanHatching();
-    setup->close();
-    return hide;
-}
-
 } // namespace
 
 // Clears the switches for the call and sets them again on every way out.
@@ -285,7 +275,7 @@ void JnDbRoofReprDataMgrImp::drawComplexRoofPlan(const QelDbMassElem* massElemen
 void JnDbRoofReprDataMgrImp::drawRoofPlan(const QelDbRoof* roof, const QelDbDispRep* rep, QelStreamKorv* stream) {
     if (roof == nullptr || rep == nullptr || stream == nullptr) return;
     DrawingSwitches switches(*this, false);
-    const bool hidden = drawingHidesRoofHatching();
+    const bool hidden = zp::drawingHidesPlanHatching();
     ZevaDbDispPropsGermanRoofPlan props;
     if (!loadDrawingProps(roof, props)) return;
     if (hidden) {

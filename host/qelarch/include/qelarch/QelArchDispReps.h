@@ -54,7 +54,15 @@ public:
     void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
 };
 QEL_ARCH_DISP_REP(QelDbDispRepWallModel, QelDbDispRepGeoModel)
-QEL_ARCH_DISP_REP(QelDbDispRepSlabPlan, QelDbDispRepGeoPlan)
+/// The plan representation of slabs: new display properties are slab plan properties (with the
+/// plan defaults of the base's list); properties of the plain kind are still drawn with.
+class KV_EXPORT QelDbDispRepSlabPlan : public QelDbDispRepGeoPlan {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepSlabPlan);
+    QelDbDispRepSlabPlan();
+    ~QelDbDispRepSlabPlan() override;
+    QelDbDispProps* createNewDispProps() const override;
+};
 QEL_ARCH_DISP_REP(QelDbDispRepSlabModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepRoofSlabPlan, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP(QelDbDispRepRoofSlabModel, QelDbDispRepGeoModel)
@@ -75,6 +83,9 @@ public:
     KV_DECLARE_MEMBERS(QelsDbDispRepMember);
     QelsDbDispRepMember();
     ~QelsDbDispRepMember() override;
+    /// The detail level of the member's shape the drawing asks for (1; derived
+    /// representations may ask for more).
+    virtual int shapeDetailLevel() const { return 1; }
     KvRxClass* displayPropsClass() const override;
     QelDbDispProps* createNewDispProps() const override;
     void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;

@@ -76,7 +76,8 @@ public:
     /// Whether walls of the drawing are never cleaned up at their joints (off by default).
     bool neverCleanupWalls() const { assertReadEnabled(); return mNeverCleanupWalls; }
     /// Hides the roof hatching in plan: the contour and hatch of roofs drawn after German
-    /// drawing rules (filed; off by default).
+    /// drawing rules (filed; off by default). It is the drawing-wide switch that turns plan
+    /// hatching off: plan representations that follow it draw their hatches invisible.
     bool hideRoofPlanHatching() const { assertReadEnabled(); return mHideRoofPlanHatching; }
     void setHideRoofPlanHatching(bool hide) { assertWriteEnabled(); mHideRoofPlanHatching = hide; }
     [[nodiscard]] Korv::ErrorStatus setNeverCleanupWalls(bool never);

@@ -141,6 +141,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus setOpeningPercentage(double percent);
     bool muntinsDisabled() const { return mMuntinsOff; }
     [[nodiscard]] Korv::ErrorStatus setMuntinsDisabled(bool off);
+    /// The window plan's alternative line components of drawing modes 2 (`set` 1) and 3 (`set`
+    /// 2), three each (`k` 0 to 2); made by the constructor, visible and by layer; null outside.
+    QelDispCompEnt* alternativeComponent(int set, int k) const;
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -150,6 +153,7 @@ protected:
 
 private:
     QelDispCompList mMuntins;
+    QelDispCompList mAlternatives;
     bool mOverridePercent = false;
     double mPercent = 0.0;
     bool mMuntinsOff = false;
@@ -253,6 +257,10 @@ public:
     QelDispCompEnt* familyComponent(Family family, int index) const;
     QelDispCompEnt* aboveCutPlaneComponent() const;
     QelDispCompEnt* belowCutPlaneComponent() const;
+    /// The slab's overhead lines and its boundary (made by the constructor like the others;
+    /// records with only the 65 components above keep the constructor's two).
+    QelDispCompEnt* overheadComponent() const;
+    QelDispCompEnt* boundaryComponent() const;
     /// The own components to their standard values for the drawing (null: left as they are).
     void resetSlabPlanComponents(KvDbDatabase* db);
     [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;

@@ -28,7 +28,21 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
+    /// The plan components of the wall's style components (line and hatch of component j, j
+    /// from 0 to kMaxStyleComponents - 1), the three whole-wall lines (0 the cut outline, 1 the
+    /// outline above the cut, 2 the cleanup lines) and the whole-wall hatch. All are made by
+    /// the constructor, visible and by layer; null outside the range.
+    static constexpr int kMaxStyleComponents = 20;
+    QelDispCompEnt* componentLine(int j) const;
+    QelDispCompHatch* componentHatch(int j) const;
+    QelDispCompEnt* wallLine(int k) const;
+    QelDispCompHatch* wallHatch() const;
+
+protected:
+    void appendExtraComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const override;
+
 private:
+    QelDispCompList mPlanComps;
     bool mOwnCut = false, mSecondCut = false;
     double mCutHeight = 0.0;
     bool mHatchAtCleanups = true;

@@ -1,0 +1,77 @@
+/// \file The mass-element model representation: mass elements in model views cut by the objects
+/// of higher priority; composite roofs drawn as one solid without the bodies of the dormers and
+/// roof windows that sit on them.
+#include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "disp_reps/ZpStreamSupport.h"
+#include "qelarch/QelDbMassElem.h"
+#include "volumod/Body.h"
+
+namespace {
+// The composite roof's body without every cut body that reaches it; a failing subtraction
+// leaves the body as it was before that one.
+Volumod::Body massElemModelCutRoof(const QelDbMassElem& roof, ZevaIfDormex& roofs) {
+    KvDbObjectIdArray dormers, windows;
+    QzArray<Volumod::Body> cuts, windowCuts;
+    QzArray<bool> flags;
+    (void)roofs.getDormersOfRoof(&roof, dormers, false, false, false, false, {});
+    (void)roofs.getDormerBodiesForObject(&roof, dormers, cuts, flags, true, true, false);
+    double thickness = 0.0;
+    (void)roofs.getRoofThicknessAt(&roof, thickness, nullptr);
+    (void)roofs.getRoofWindowsOfRoof(&roof, windows, false, false, false, false, {});
+    (void)roofs.getRoofWindowCutBodies(windows, thickness, windowCuts);
+    for (int i = 0; i < windowCuts.GetSize(); ++i) cuts.Add(windowCuts[i]);
+    // The cut bodies are in world coordinates, the roof's body in its own.
+    const Volumod::Transf3d toRoof(roof.getEcs().inverse());
+    for (int i = 0; i < cuts.GetSize(); ++i) cuts[i].transform(toRoof);
+    const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    Volumod::Body body;
+    if (roof.bodyLocal(body) != Korv::eOk) return Volumod::Body();
+    for (int i = 0; i < cuts.GetSize(); ++i) {
+        Volumod::Body tool(cuts[i]);
+        try {
+            if (body.interfere(tool) == 0) continue;
+            Volumod::Body rest = body.boolOper(tool, Volumod::kBoolOperSubtract);
+            body = std::move(rest);
+        } catch (...) {
+            // The roof keeps the body it had before this cut.
+        }
+    }
+    return body;
+}
+} // namespace
+
+void ZevaDbDispRepMassElemModel::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (data == nullptr) {
+        QelDbDispRep::draw(stream, data);
+        return;
+    }
+    const auto* element = QelDbMassElem::cast(data->entity());
+    if (element == nullptr || !QzDbDefinesManager::isComplexRoof(element, false, true, true)) {
+        zp::drawThroughPriorityStream(data, {},
+                                      [&](QelStreamKorv* drawn) { QelDbDispRep::draw(drawn, data); });
+        return;
+    }
+    ZevaIfDormex* roofs = queryIfDormex();
+    if (roofs == nullptr) return;
+    zp::drawThroughPriorityStream(data, {}, [&](QelStreamKorv* drawn) {
+        Volumod::Body body = massElemModelCutRoof(*element, *roofs);
+        const QelDbDispProps* props = data->dispProps();
+        const QelDispComp* component = props != nullptr ? props->componentAt(0) : nullptr;
+        drawn->pushTransform(element->getEcs());
+        // A hidden component draws nothing and is not begun.
+        const bool shown = component == nullptr || (component->isVisible() &&
+                                                    beginComponent(drawn, component, element->objectId(), 3));
+        if (shown) {
+            try {
+                if (!body.isNull()) drawn->stream(body);
+            } catch (...) {
+                // Nothing more of this body is drawn; the stream's state is put back below.
+            }
+            if (component != nullptr) endComponent(drawn, component, element->objectId(), 3);
+        }
+        drawn->popTransform();
+    });
+}

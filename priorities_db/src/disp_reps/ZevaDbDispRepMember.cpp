@@ -1,0 +1,75 @@
+/// \file The structural-member representations: in model views cut by the objects of higher
+/// priority; in plan clipped to the outline of the member's solid, without hatches while the
+/// drawing hides plan hatching.
+#include <memory>
+#include <new>
+
+#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "disp_reps/ZpStreamSupport.h"
+#include "qelbase/QelDbGeo.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qelprofile/QelGeRing.h"
+
+void ZevaDbDispRepMemberModel::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (data == nullptr) {
+        QelDbDispRep::draw(stream, data);
+        return;
+    }
+    zp::drawThroughPriorityStream(data, {}, [&](QelStreamKorv* drawn) { QelDbDispRep::draw(drawn, data); });
+}
+
+namespace {
+// Unites `ring` into `group`; a union that gives nothing leaves the group as it was.
+void memberPlanUniteInto(QelGeProfile& group, QelGeRing* ring) {
+    QelGeProfile single;
+    if (single.appendRing(ring) != Korv::eOk) return;
+    if (group.numRings() == 0) {
+        group = single;
+        return;
+    }
+    std::unique_ptr<QelGeProfile> united(group.unite(single));
+    if (united != nullptr) group = *united;
+}
+} // namespace
+
+void ZevaDbDispRepMemberPlan::normalizeProjection(QelGeProfile& profile) {
+    QelGeProfile negative, positive;
+    for (int i = profile.numRings() - 1; i >= 0; --i) {
+        QelGeRing* ring = profile.detachRingAt(i);
+        if (ring == nullptr) continue;
+        memberPlanUniteInto(ring->area() < 0.0 ? negative : positive, ring);
+    }
+    profile.removeAllRings();
+    profile.appendRings(positive);
+    profile.appendRings(negative);
+}
+
+void ZevaDbDispRepMemberPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (data == nullptr) {
+        QelDbDispRep::draw(stream, data);
+        return;
+    }
+    const QelDbDispProps* saved = data->dispProps();
+    // The host's properties are shared by every member: the call hides hatches on a copy.
+    std::unique_ptr<QelsDbDispPropsMemberPlan> copy(new (std::nothrow) QelsDbDispPropsMemberPlan);
+    const bool hideHatching = zp::drawingHidesPlanHatching() && copy != nullptr;
+    if (hideHatching) {
+        if (saved != nullptr) (void)copy->copyFrom(saved);
+        for (int i = 0; i < copy->numComponents(); ++i)
+            if (auto* hatch = QelDispCompHatch::cast(copy->componentAt(i))) (void)hatch->setIsVisible(false);
+        data->setDispProps(copy.get());
+    }
+    Volumod::Body body;
+    auto* member = const_cast<QelDbGeo*>(QelDbGeo::cast(data->entity()));
+    if (member != nullptr && QzDbBodyUtils::getBody(member, body, true) && !body.isNull()) {
+        QelGeProfile outline;
+        (void)QzDbBodyUtils::getBodyProjection(body, outline, KvGePlane::kXYPlane);
+        normalizeProjection(outline);
+        QelStreamKorv* given = data->stream();
+        data->setStream(createPriorityPlanStream(given, outline));
+        QelDbDispRep::draw(data->stream(), data);
+        data->setStream(endPriorityPlanStream(data->stream()));
+    }
+    data->setDispProps(saved);
+}

@@ -1,0 +1,90 @@
+/// \file The roof-region helpers of the plan representations.
+#include "disp_reps/ZpRoofComponents.h"
+
+#include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntity.h"
+#include "qelarch/QelDbMaterialDef.h"
+#include "qelarch/QelStreamTests.h"
+#include "qelbase/KvGiClipBoundary.h"
+#include "qelbase/QelStreamKorv.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispComp.h"
+
+namespace zp {
+bool drawsAfterGermanRoofs(QelStreamKorv* stream, const KvDbEntity* entity) {
+    if (stream == nullptr || entity == nullptr) return false;
+    if (qelarch::isCollectingStreamTest(stream) || qelarch::isSpecialStreamTest(stream)) return false;
+    JnDbRoofReprDataManager& roofs = JnDbRoofReprDataManager::instance();
+    return roofs.hasRepAccToGermanStd(entity->objectId()) && roofs.isGermanRepOn();
+}
+
+KvDbObjectId byBlockLinetypeOf(const KvDbEntity* entity) {
+    KvDbDatabase* db = entity != nullptr ? entity->database() : nullptr;
+    return db != nullptr ? db->byBlockLinetype() : KvDbObjectId();
+}
+
+const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, QelStreamKorv* /*stream*/,
+                                               const QelDispCompEnt* component,
+                                               std::unique_ptr<QelDispCompEnt>& holder) {
+    if (component == nullptr || !component->isByMaterial()) return component;
+    holder.reset();
+    QelDbMaterialDef* definition = nullptr;
+    if (material.isNull() || kvdbOpenObject(definition, material, KvDb::kForRead) != Korv::eOk)
+        return nullptr;
+    const KvDbObjectId propsId = definition->dispPropsId();
+    definition->close();
+    QelDbDispProps* props = nullptr;
+    if (propsId.isNull() || kvdbOpenObject(props, propsId, KvDb::kForRead) != Korv::eOk) return nullptr;
+    // The material's plan line is the first line component of its display properties; the
+    // copy outlives the properties, which are closed at once.
+    for (int i = 0; i < props->numComponents() && holder == nullptr; ++i)
+        if (const auto* line = QelDispCompEnt::cast(props->componentAt(i)))
+            holder.reset(static_cast<QelDispCompEnt*>(line->clone()));
+    props->close();
+    return holder.get();
+}
+
+void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target,
+                            const KvDbObjectId& byBlockLinetype) {
+    if (source == nullptr || target == nullptr) return;
+    if (target->color().isByBlock()) (void)target->setColor(source->color());
+    if (target->lineWeight() == -2) (void)target->setLineWeight(source->lineWeight());
+    if (!byBlockLinetype.isNull() && target->linetypeId() == byBlockLinetype)
+        (void)target->setLinetypeId(source->linetypeId());
+}
+
+void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity,
+                       const std::function<void(bool)>& drawHost,
+                       const std::function<void(const ZevaDbDispPropsGermanRoofPlan&)>& takeRoof,
+                       const std::function<void()>& leaveRoofs, bool wholeWithoutRoofs) {
+    JnDbRoofReprDataManager& roofs = JnDbRoofReprDataManager::instance();
+    JnClipBoundaries regions, outside;
+    JnRoofPlanPropsList settings;
+    (void)roofs.getAllRoofClipBoundaries(regions, settings);
+    if (regions.GetSize() > 0 || !wholeWithoutRoofs)
+        roofs.computeClipBoundariesOutsideRoofs(entity, regions, outside);
+    if (regions.GetSize() == 0 && (wholeWithoutRoofs || outside.GetSize() == 0)) {
+        // Nothing came back: the object is drawn as it is rather than not at all.
+        drawHost(false);
+        roofs.deleteObjectList(settings);
+        return;
+    }
+    for (int i = 0; i < outside.GetSize(); ++i) {
+        stream->pushClipBoundary(&outside[i]);
+        drawHost(true);
+        stream->popClipBoundary();
+    }
+    bool tookRoof = false;
+    for (int i = 0; i < regions.GetSize() && i < settings.GetSize(); ++i) {
+        if (settings[i] == nullptr) continue;
+        takeRoof(*settings[i]);
+        tookRoof = true;
+        stream->pushClipBoundary(&regions[i]);
+        drawHost(true);
+        stream->popClipBoundary();
+    }
+    if (tookRoof) leaveRoofs();
+    roofs.deleteObjectList(settings);
+}
+} // namespace zp

@@ -1,0 +1,46 @@
+#pragma once
+/// \file What the plan representations of walls, doors, windows, openings and window assemblies
+/// share when they draw under roofs of the German roof representation: the choice of that path,
+/// the components that take their properties from a material, and the by-block rules by which
+/// a roof's component takes the object's own values.
+#include <functional>
+#include <memory>
+
+#include "kvdb/KvDbObjectId.h"
+
+class KvDbEntity;
+class ZevaDbDispPropsGermanRoofPlan;
+class QelDispCompEnt;
+class QelStreamKorv;
+
+namespace zp {
+/// Whether `entity` is drawn region by region after the German roof representation into
+/// `stream`: the stream is neither a collecting nor a special stream, the object carries the
+/// German standard's marker and the representation is on.
+bool drawsAfterGermanRoofs(QelStreamKorv* stream, const KvDbEntity* entity);
+
+/// The drawing's by-block linetype (null without a drawing).
+KvDbObjectId byBlockLinetypeOf(const KvDbEntity* entity);
+
+/// `component` itself, or, when it takes its properties from the material, the plan line
+/// component of `material`'s display properties (a copy kept in `holder`; null when the
+/// material has none).
+const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, QelStreamKorv* stream,
+                                               const QelDispCompEnt* component,
+                                               std::unique_ptr<QelDispCompEnt>& holder);
+
+/// Where `target`'s colour, lineweight or linetype is by block it takes `source`'s (a null
+/// source changes nothing).
+void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target,
+                            const KvDbObjectId& byBlockLinetype);
+/// Draws `entity` region by region after the German roof representation: `drawHost` (told
+/// whether a clip boundary is pushed) once under each region outside every roof with the
+/// object's own look, then, for each roof region,
+/// `takeRoof` with that roof's settings and `drawHost` under the region; `leaveRoofs` after the
+/// last. Without any region the object is drawn once, unclipped, with its own look; with
+/// `wholeWithoutRoofs` also when no roof region came back.
+void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity,
+                       const std::function<void(bool)>& drawHost,
+                       const std::function<void(const ZevaDbDispPropsGermanRoofPlan&)>& takeRoof,
+                       const std::function<void()>& leaveRoofs, bool wholeWithoutRoofs = false);
+} // namespace zp
