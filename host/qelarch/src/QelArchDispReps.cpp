@@ -81,6 +81,49 @@ QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoof, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElemSchem, QelDbDispRepMassElem)
+KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTDataMassElem, QelDispRepTData, 0, 0, 0, nullptr, nullptr)
+QelDispRepTDataMassElem::QelDispRepTDataMassElem() = default;
+QelDispRepTDataMassElem::~QelDispRepTDataMassElem() = default;
+
+const QelDbMassElem* QelDispRepTDataMassElem::massElem() const { return QelDbMassElem::cast(entity()); }
+
+Korv::ErrorStatus QelDbDispRepMassElemSchem::drawProjection(QelStreamKorv*, const KvGePlane&,
+                                                            QelDispRepTData*) const {
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispRepMassElemSchem::drawCutPlane(QelStreamKorv*, QelDispRepTData*, bool) const {
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispRepMassElemSchem::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
+    auto* mass = QelDbDispPropsMassElem::cast(props);
+    if (mass == nullptr) return QelDbDispRepMassElem::setOverriddenDispPropsDefaults(props);
+    if (QelDispCompEnt* outline = mass->outlineComponent()) {
+        const QelDispCompEnt standard(L"Outline", 256);
+        (void)outline->copyFrom(&standard);
+    }
+    if (QelDispCompHatch* hatch = mass->hatchComponent()) {
+        QelDispCompHatch standard(L"Hatch", 256);
+        (void)standard.setPatternName(L"ANSI31");
+        (void)hatch->copyFrom(&standard);
+    }
+    return Korv::eOk;
+}
+
+void QelDbDispRepMassElemSchem::draw(const KvDbEntity* object, QelStreamKorv* stream,
+                                     const QelDbDispProps* props) const {
+    const auto* mass = QelDbDispPropsMassElem::cast(props);
+    if (mass == nullptr || mass->outlineComponent() == nullptr || mass->hatchComponent() == nullptr) {
+        QelDbDispRepMassElem::draw(object, stream, props);
+        return;
+    }
+    QelDbDispProps pair;
+    (void)pair.appendComponent(mass->outlineComponent()->clone());
+    (void)pair.appendComponent(mass->hatchComponent()->clone());
+    QelDbDispRepMassElem::draw(object, stream, &pair);
+}
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassGroupPlan50, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelsDbDispRepMember, QelDbDispRep)
 QEL_ARCH_DISP_REP_DEFINE(QelsDbDispRepMemberModel, QelsDbDispRepMember)
@@ -479,6 +522,8 @@ void initArchClasses() {
     QelDbDispPropsMassGroup::rxInit();
     QelDbDispPropsMassGroupPlan::rxInit();
     QelDispRepTDataMassGroup::rxInit();
+    QelDispRepTDataMassElem::rxInit();
+    QelDbDispRepMassElemSchem::rxInit();
     struct Rep {
         void (*init)();
         KvRxClass* (*cls)();

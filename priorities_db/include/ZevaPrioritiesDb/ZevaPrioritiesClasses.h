@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "qelarch/QelArchDispReps.h"
 #include "kvdb/KvCmColor.h"
+#include "kvge/KvGeLineSeg2d.h"
 #include "kvge/KvGePlane.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelStreamKvGi.h"
@@ -81,8 +83,52 @@ ZP_REP_CLASS(ZevaDbDispRepMemberModel, QelDbDispRepGeoModel, ZP_MEMBER_MODEL_EXT
 
 // ---- plan representations ----
 ZP_REP_CLASS(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan);
-ZP_REP_CLASS(ZevaDbDispRepMassElemPlan, QelDbDispRepGeoPlan);
-ZP_REP_CLASS(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan);
+/// The mass-element plan after German drawing rules: the section at the cut plane (hatch and
+/// cut lines), the outline, the parts below and above the cut plane; composite roofs lose their
+/// dormer openings, show only their upward faces' edges (each piece once) and follow the German
+/// roof representation region by region; volume rooms are not drawn.
+#define ZP_MASS_ELEM_PLAN_EXTRA                                                                          \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                             \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                         \
+    using QelDbDispRepMassElemSchem::preDraw;                                                          \
+    using QelDbDispRepMassElemSchem::draw;                                                             \
+    using QelDbDispRepMassElemSchem::postDraw;                                                         \
+    KvRxClass* transientDataType() const override;                                                     \
+    /** The answer the host's drawing step does not pass on: false only for properties of another \
+        class. */                                                                                      \
+    bool drawWithData(QelStreamKorv* stream, QelDispRepTData* data) const;                             \
+    [[nodiscard]] Korv::ErrorStatus drawProjection(QelStreamKorv* stream, const KvGePlane& plane,       \
+                                                   QelDispRepTData* data) const override;              \
+    [[nodiscard]] Korv::ErrorStatus drawCutPlane(QelStreamKorv* stream, QelDispRepTData* data,          \
+                                                 bool hatchOnly) const override;                       \
+    /** One clip region's drawing: false for display properties of another class. */                 \
+    bool drawPlan(QelDispRepTData* data) const;                                                        \
+                                                                                                       \
+private:                                                                                               \
+    void drawSegment(QelStreamKorv* stream, const KvGeLineSeg2d& segment) const;                       \
+    void drawPart(QelStreamKorv* stream, const Volumod::Body& part) const;                             \
+    mutable QzArray<KvGeLineSeg2d> mDrawnSegments;                                                     \
+    mutable bool mMergeSegments = false;                                                               \
+    mutable bool mComplexRoof = false;                                                                 \
+                                                                                                       \
+public:
+ZP_REP_CLASS(ZevaDbDispRepMassElemPlan, QelDbDispRepMassElemSchem, ZP_MASS_ELEM_PLAN_EXTRA);
+/// The mass-element plan with its own display properties (cut plane, parts above and below it,
+/// two height lines) and the height lines of composite roofs that are no dormer roofs.
+#define ZP_MASS_ELEM_PLAN_X_EXTRA                                                                        \
+    KvRxClass* displayPropsClass() const override;                                                     \
+    QelDbDispProps* createNewDispProps() const override;                                               \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                             \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                         \
+    using ZevaDbDispRepMassElemPlan::preDraw;                                                          \
+    using ZevaDbDispRepMassElemPlan::draw;                                                             \
+    using ZevaDbDispRepMassElemPlan::postDraw;                                                         \
+    /** The drawing's answer: false when the base's drawing or the height lines failed. */            \
+    bool drawWithDataX(QelStreamKorv* stream, QelDispRepTData* data) const;
+ZP_REP_CLASS(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan, ZP_MASS_ELEM_PLAN_X_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelDbDispRepGeoPlan);
 /// The wall plan representation draws with the host's wall plan display properties; its own
 /// default ones have the hatch at cleanups off and the outline over cuts on.
@@ -122,6 +168,9 @@ ZEVA_PRIORITIESDB_API void listHeightLineComponents(const QelDbDispProps* props,
                                                     const std::vector<QelDispComp*>& baseComps,
                                                     std::vector<std::wstring>& names,
                                                     std::vector<QelDispComp*>& comps);
+/// A length in millimetres in the drawing's units: inches in an imperial drawing, else the
+/// drawing's metric unit.
+ZEVA_PRIORITIESDB_API double millimetresInDrawingUnits(KvDbDatabase* db, double millimetres);
 [[nodiscard]] ZEVA_PRIORITIESDB_API Korv::ErrorStatus heightLineStandard(QelDbDispProps* props, KvDbDatabase* db,
                                                                          int components, double& first,
                                                                          double& second, double& cut);
@@ -291,8 +340,24 @@ ZP_FILED_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan, 3, ZP_HE
         CLASS_NAME();                                             \
         ~CLASS_NAME() override;                                   \
     }
-ZP_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, QelDispRepTData);
-ZP_TRANSIENT_CLASS(ZevaDispRepTDataMassElemX, ZevaDispRepTDataMassElem);
+ZP_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, QelDispRepTDataMassElem);
+/// One plan drawing of a mass element: the dormers' opening and volume bodies (world
+/// coordinates), whether the element is a dormer's roof, the hatch visibility before the
+/// hatching switch hid it, and the copy of the display properties the drawing uses meanwhile
+/// (the host's are never edited).
+class ZEVA_PRIORITIESDB_API ZevaDispRepTDataMassElemX : public ZevaDispRepTDataMassElem {
+public:
+    ZP_DECLARE_MEMBERS(ZevaDispRepTDataMassElemX);
+    ZevaDispRepTDataMassElemX();
+    ~ZevaDispRepTDataMassElemX() override;
+    QzArray<Volumod::Body> dormerOpeningBodies;
+    QzArray<Volumod::Body> dormerVolumeBodies;
+    bool isDormerRoof = false;
+    bool savedHatchVisible = false;
+    /// The display properties the host handed over while a copy stands in (null otherwise).
+    const QelDbDispProps* hostProps = nullptr;
+    std::unique_ptr<QelDbDispProps> propsCopy;
+};
 /// One plan drawing of a wall: how many cutting references it had before, and what the drawing
 /// changed to be undone afterwards.
 class ZEVA_PRIORITIESDB_API ZevaDispRepTDataWallPlan : public QelDispRepTData {
@@ -458,6 +523,7 @@ public:
     ZP_FORWARD_QUERY(bool, isPlotting)
     ZP_FORWARD_QUERY(bool, isSpecialPurpose)
     ZP_FORWARD_QUERY(bool, isCollectingStream)
+    ZP_FORWARD_QUERY(bool, leavesDrawingToHost)
 #undef ZP_FORWARD_QUERY
     const KvGeMatrix3d& currentTransform() const override {
         return isForwarding() ? wrapped()->currentTransform() : Base::currentTransform();

@@ -64,6 +64,46 @@ QEL_ARCH_DISP_REP(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepMassGroupPlan50, QelDbDispRepGeoPlan)
 
+class KvGePlane;
+class QelDbMassElem;
+
+/// The transient data of one plan drawing of a mass element: the element, and the material
+/// definition its drawing takes by-material settings from (null: none).
+class KV_EXPORT QelDispRepTDataMassElem : public QelDispRepTData {
+public:
+    KV_DECLARE_MEMBERS(QelDispRepTDataMassElem);
+    QelDispRepTDataMassElem();
+    ~QelDispRepTDataMassElem() override;
+    /// The entity as a mass element (null for anything else).
+    const QelDbMassElem* massElem() const;
+    KvDbObjectId materialId() const { return mMaterial; }
+    void setMaterialId(KvDbObjectId id) { mMaterial = id; }
+
+private:
+    KvDbObjectId mMaterial;
+};
+
+/// The schematic plan representation of mass elements: the plan cut of its base, and two steps
+/// a derived representation may draw with instead: the body's edges projected onto a plane and
+/// the body at the cut plane (hatch only, or lines). The base's two steps draw nothing and
+/// answer 0, and the base's plan cut does not call them.
+class KV_EXPORT QelDbDispRepMassElemSchem : public QelDbDispRepMassElem {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepMassElemSchem);
+    QelDbDispRepMassElemSchem();
+    ~QelDbDispRepMassElemSchem() override;
+    /// Mass-element properties get their outline and hatch pair reset (the hatch "ANSI31"), their
+    /// component list left as it is; other properties as by the base.
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
+    /// The base's plan cut, with a mass element's outline and hatch pair for its two components.
+    void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
+    using QelDbDispRepMassElem::draw;
+    [[nodiscard]] virtual Korv::ErrorStatus drawProjection(QelStreamKorv* stream, const KvGePlane& plane,
+                                                           QelDispRepTData* data) const;
+    [[nodiscard]] virtual Korv::ErrorStatus drawCutPlane(QelStreamKorv* stream, QelDispRepTData* data,
+                                                         bool hatchOnly) const;
+};
+
 /// Representations of structural members: each holds member display properties of its kind
 /// (member, member plan, member plan sketch). Registered when the library loads (see
 /// setMemberDispRepsRegistered): the model one in the model sets, the plan one in the plan sets,
