@@ -6,6 +6,7 @@
 
 #include "../src/disp_reps/ZpHeightLines.h"
 #include "PrioritiesTestUtil.h"
+#include "RoofLinesCollectorStandIn.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -16,22 +17,6 @@
 #include "qeldisplay/QelDispComp.h"
 #include "testkit/RecordingStream.h"
 
-// Stands in for the areas plug-in's collector: the class registered under its name, keeping
-// the heights of the arcs and the polylines it receives.
-class ZevaUiRoofLinesCollector : public QelStreamKorv {
-public:
-    KV_DECLARE_MEMBERS(ZevaUiRoofLinesCollector);
-    std::vector<double> heights;
-    std::vector<std::pair<std::vector<KvGePoint3d>, bool>> polylines;
-    void streamArc(const KvGePoint3d& centre, double, const KvGeVector3d&, double, double) override {
-        heights.push_back(centre.z);
-    }
-    void streamPolyline(const KvArray<KvGePoint3d>& points, bool closed, int) override {
-        std::vector<KvGePoint3d> p;
-        for (int i = 0; i < points.length(); ++i) p.push_back(points[i]);
-        polylines.emplace_back(p, closed);
-    }
-};
 KV_DEFINE_MEMBERS_CREATABLE(ZevaUiRoofLinesCollector, QelStreamKorv, 0, 0, 0, nullptr, nullptr)
 
 namespace {

@@ -77,7 +77,37 @@ QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepSlabPlan, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepSlabModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofSlabPlan, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofSlabModel, QelDbDispRepGeoModel)
-QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoof, QelDbDispRepGeoPlan)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepRoof, QelDbDispRepGeoPlan, 0, 0, 0, nullptr, nullptr)
+QelDbDispRepRoof::QelDbDispRepRoof() = default;
+QelDbDispRepRoof::~QelDbDispRepRoof() = default;
+KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTDataRoof, QelDispRepTData, 0, 0, 0, nullptr, nullptr)
+QelDispRepTDataRoof::QelDispRepTDataRoof() = default;
+QelDispRepTDataRoof::~QelDispRepTDataRoof() = default;
+
+const QelDbRoof* QelDispRepTDataRoof::roof() const { return QelDbRoof::cast(entity()); }
+
+KvRxClass* QelDbDispRepRoof::transientDataType() const { return QelDispRepTDataRoof::desc(); }
+
+void QelDbDispRepRoof::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (data == nullptr) return;
+    if (auto* roofData = QelDispRepTDataRoof::cast(data); roofData != nullptr && data->dispProps() != nullptr) {
+        const QelDbDispProps* props = data->dispProps();
+        if (roofData->componentA() == nullptr) roofData->setComponentA(props->componentAt(0));
+        if (roofData->componentB() == nullptr) roofData->setComponentB(props->componentAt(1));
+        if (roofData->firstHeightLineComponent() == nullptr)
+            if (const auto* roofProps = QelDbDispPropsRoof::cast(props))
+                roofData->setFirstHeightLineComponent(roofProps->heightLineProps());
+    }
+    if (data->stream() == nullptr) data->setStream(stream);
+    drawRoofOutline(data);
+    drawRoofPlan(data);
+}
+
+void QelDbDispRepRoof::drawRoofOutline(QelDispRepTData*) const {}
+
+void QelDbDispRepRoof::drawRoofPlan(QelDispRepTData* data) const {
+    if (data != nullptr) QelDbDispRepGeoPlan::draw(data->entity(), data->stream(), data->dispProps());
+}
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
@@ -523,6 +553,7 @@ void initArchClasses() {
     QelDbDispPropsMassGroupPlan::rxInit();
     QelDispRepTDataMassGroup::rxInit();
     QelDispRepTDataMassElem::rxInit();
+    QelDispRepTDataRoof::rxInit();
     QelDbDispRepMassElemSchem::rxInit();
     struct Rep {
         void (*init)();

@@ -147,7 +147,39 @@ ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelDbDispRepGeoPlan);
     /** Drops the objects that never cut a wall in plan and those it references already. */      \
     static void filterCutters(const QelDbWall* wall, KvDbObjectIdArray& ids);
 ZP_REP_CLASS(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, ZP_WALL_PLAN_EXTRA);
-ZP_REP_CLASS(ZevaDbDispRepRoofPlan, QelDbDispRepRoof);
+/// The roof plan after German drawing rules: the host's roof drawing with each face's outline
+/// drawn edge by edge (shared edges once, dormer openings cut out), region by region after the
+/// German roof representation, the two height lines, and for the roof-line collector the
+/// regions below each height line instead of the plan.
+#define ZP_ROOF_PLAN_EXTRA                                                                               \
+    KvRxClass* displayPropsClass() const override;                                                     \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
+    KvRxClass* transientDataType() const override;                                                     \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                         \
+    using QelDbDispRepRoof::preDraw;                                                                   \
+    using QelDbDispRepRoof::postDraw;                                                                  \
+    void drawRoofOutline(QelDispRepTData* data) const override;                                        \
+    void drawRoofPlan(QelDispRepTData* data) const override;                                           \
+    /** The face outlines (with the dormers' cuts and overlaps when there are any). */               \
+    void drawFaces(QelDispRepTData* data) const;                                                       \
+    /** The height lines: 335 without stream, properties or roof, 46 other properties, 153 an \
+        empty roof body, else 0. */                                                                   \
+    [[nodiscard]] Korv::ErrorStatus drawHeightLines(QelDispRepTData* data) const;                      \
+    /** For the roof-line collector: the height markers, then per sloped face and line the region \
+        below the line. */                                                                           \
+    void drawRoofLinesForCollector(QelDispRepTData* data) const;                                       \
+                                                                                                       \
+private:                                                                                               \
+    void drawFacesPlain(QelDispRepTData* data) const;                                                  \
+    void drawOverlapFaces(QelDispRepTData* data) const;                                                \
+    void drawCutFaces(QelDispRepTData* data) const;                                                    \
+    void drawNewEdges(std::vector<KvGePoint3d> points, const QelDispComp* component, QelStreamKorv* stream, \
+                      long marker) const;                                                              \
+    mutable std::vector<KvGePoint3d> mDrawnEdges;                                                      \
+                                                                                                       \
+public:
+ZP_REP_CLASS(ZevaDbDispRepRoofPlan, QelDbDispRepRoof, ZP_ROOF_PLAN_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepWindowPlan, QelDbDispRep);
 ZP_REP_CLASS(ZevaDbDispRepDoorPlan, QelDbDispRep);
 ZP_REP_CLASS(ZevaDbDispRepOpening, QelDbDispRep);
@@ -371,7 +403,21 @@ public:
     /// The drawing's update processing that preDraw suspended (null: none).
     QelObjRelGraph* suspendedUpdates = nullptr;
 };
-ZP_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, QelDispRepTData);
+/// One plan drawing of a roof: the two height lines made absolute by preDraw (left as offsets
+/// for collecting streams), the second height line's component, and the dormers' bodies (world
+/// coordinates) with whether each is cut out of the faces (else its overlap is outlined).
+class ZEVA_PRIORITIESDB_API ZevaDispRepTDataRoofPlan : public QelDispRepTDataRoof {
+public:
+    ZP_DECLARE_MEMBERS(ZevaDispRepTDataRoofPlan);
+    ZevaDispRepTDataRoofPlan();
+    ~ZevaDispRepTDataRoofPlan() override;
+    double firstHeightLineElevation = 0.0;
+    double secondHeightLineElevation = 0.0;
+    const QelDispCompEnt* secondHeightLineComponent = nullptr;
+    QzArray<Volumod::Body> dormerBodies;
+    QzArray<bool> dormerBodyCuts;
+    QzArray<Volumod::Body> dormerVolumeBodies;
+};
 ZP_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, QelDispRepTData);
 
 // ---- graphics streams ----

@@ -248,7 +248,7 @@ Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db
     CLASS_NAME::~CLASS_NAME() = default;
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, L"QelDispRepTDataMassElem")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElemX, L"ZevaDispRepTDataMassElem")
-ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, L"QelDispRepTData")
+ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, L"QelDispRepTDataRoof")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, L"QelDispRepTData")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamPriorityPlan, L"QelStreamKorv")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamExtent, L"QelStreamExtent")

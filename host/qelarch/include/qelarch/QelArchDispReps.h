@@ -58,7 +58,45 @@ QEL_ARCH_DISP_REP(QelDbDispRepSlabPlan, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP(QelDbDispRepSlabModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepRoofSlabPlan, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP(QelDbDispRepRoofSlabModel, QelDbDispRepGeoModel)
-QEL_ARCH_DISP_REP(QelDbDispRepRoof, QelDbDispRepGeoPlan)
+class QelDispCompEnt;
+class QelDbRoof;
+
+/// The transient data of one plan drawing of a roof: the roof, and the components the host
+/// fills before drawing: A the face outlines (the properties' first component), B the per-face
+/// segment (the second) and the first height line (the properties' height-line component).
+class KV_EXPORT QelDispRepTDataRoof : public QelDispRepTData {
+public:
+    KV_DECLARE_MEMBERS(QelDispRepTDataRoof);
+    QelDispRepTDataRoof();
+    ~QelDispRepTDataRoof() override;
+    const QelDbRoof* roof() const;
+    const QelDispComp* componentA() const { return mA; }
+    void setComponentA(const QelDispComp* c) { mA = c; }
+    const QelDispComp* componentB() const { return mB; }
+    void setComponentB(const QelDispComp* c) { mB = c; }
+    const QelDispComp* firstHeightLineComponent() const { return mHeightLine; }
+    void setFirstHeightLineComponent(const QelDispComp* c) { mHeightLine = c; }
+
+private:
+    const QelDispComp* mA = nullptr;
+    const QelDispComp* mB = nullptr;
+    const QelDispComp* mHeightLine = nullptr;
+};
+
+/// The plan representation of roofs. Its draw with transient data fills the data's components
+/// (when they are unset) and calls two hooks: drawRoofOutline (the base draws nothing) and
+/// drawRoofPlan (the base draws the plan cut).
+class KV_EXPORT QelDbDispRepRoof : public QelDbDispRepGeoPlan {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepRoof);
+    QelDbDispRepRoof();
+    ~QelDbDispRepRoof() override;
+    KvRxClass* transientDataType() const override;
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+    using QelDbDispRepGeoPlan::draw;
+    virtual void drawRoofOutline(QelDispRepTData* data) const;
+    virtual void drawRoofPlan(QelDispRepTData* data) const;
+};
 QEL_ARCH_DISP_REP(QelDbDispRepRoofModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
