@@ -69,7 +69,19 @@ class QelObjRelGraph;
     using CPP_PARENT::draw;
 ZP_REP_CLASS(ZevaDbDispRepWallModel, QelDbDispRepWallModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepWallModel));
 ZP_REP_CLASS(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel);
-ZP_REP_CLASS(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel);
+/// The roof in model views: each face as a body without the dormers' and roof windows' cut
+/// bodies, through the priority model stream, then the roof's edges; grip moves that would
+/// leave an invalid roof are refused.
+#define ZP_ROOF_MODEL_EXTRA                                                                              \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                             \
+    using QelDbDispRepRoofModel::preDraw;                                                              \
+    using QelDbDispRepRoofModel::draw;                                                                 \
+    [[nodiscard]] Korv::ErrorStatus getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points, \
+                                                  KvArray<int>& osnapModes, KvArray<int>& geomIds) const override; \
+    [[nodiscard]] Korv::ErrorStatus moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,   \
+                                                     const KvGeVector3d& offset) const override;
+ZP_REP_CLASS(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel, ZP_ROOF_MODEL_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepRoofSlabModel, QelDbDispRepRoofSlabModel);
 ZP_REP_CLASS(ZevaDbDispRepSlabModel, QelDbDispRepSlabModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepSlabModel));
 /// The structural-member model representation keeps an integer display setting (filed).
