@@ -800,4 +800,12 @@ for type in $(tr ',' '\n' <<< "$entities" | awk '{ print $1 }'); do
   esac
 done
 
+# The hip roof's height lines through the roof plan representation: offsets 1.00 and 2.00 above
+# the plate (2.50) give the elevations 3.50 and 4.50, the lines 23.34 and 9.49 long; the mass
+# element's plan X drawing at its own cut plane (cut lines off by default, one hatch).
+heights="$(section "the height lines of the sample house" | grep -E '^(Roof height lines|Mass element plan):')"
+expected_heights='Roof height lines: 3.50 (23.34), 4.50 (9.49)
+Mass element plan: drawn, cut lines 0.00, 1 hatch(es)'
+[ "$heights" = "$expected_heights" ] || fail "the height lines of the sample house differ: $heights"
+
 echo "main job figures: ok"
