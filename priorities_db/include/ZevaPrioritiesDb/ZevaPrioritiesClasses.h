@@ -196,7 +196,40 @@ ZP_REP_CLASS(ZevaDbDispRepWindowPlan, QelDbDispRep);
 ZP_REP_CLASS(ZevaDbDispRepDoorPlan, QelDbDispRep);
 ZP_REP_CLASS(ZevaDbDispRepOpening, QelDbDispRep);
 ZP_REP_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep);
-ZP_REP_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan);
+/// The roof slab in plan after German drawing rules: its component bodies with their cut faces
+/// and hatches, the parts below and above the cut plane with their outlines, the cut contour
+/// and hatch, an invalid slab's marker; region by region after the German roof representation.
+#define ZP_ROOF_SLAB_PLAN_EXTRA                                                                          \
+    KvRxClass* displayPropsClass() const override;                                                     \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
+    KvRxClass* transientDataType() const override;                                                     \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                             \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                         \
+    using QelDbDispRepRoofSlabPlan::preDraw;                                                           \
+    using QelDbDispRepRoofSlabPlan::draw;                                                              \
+    using QelDbDispRepRoofSlabPlan::postDraw;                                                          \
+    /** The drawing's answer: false for an invalid slab or display properties of another class. */   \
+    bool drawWithData(QelStreamKorv* stream, QelDispRepTData* data) const;                             \
+    bool drawPlanRepresentation(QelDispRepTData* data) const;                                          \
+    bool drawComponentBodies(QelDispRepTData* data) const;                                             \
+    bool drawBelowCutPlane(const Volumod::Body& body, QelDispRepTData* data) const;                    \
+    bool drawAboveCutPlane(const Volumod::Body& body, QelDispRepTData* data) const;                    \
+    bool drawBelowCutPlaneTopOutline(const Volumod::Body& body, QelDispRepTData* data) const;          \
+    bool drawAboveCutPlaneBottomOutline(const Volumod::Body& body, QelDispRepTData* data) const;       \
+    bool drawCutContour(const Volumod::Body& body, QelDispRepTData* data) const;                       \
+    bool drawInvalidSlabMarker(QelDispRepTData* data) const;                                           \
+                                                                                                       \
+private:                                                                                               \
+    bool drawPart(const Volumod::Body& body, QelDispRepTData* data, bool below) const;                 \
+    bool drawPlaneOutline(const Volumod::Body& body, QelDispRepTData* data, bool top) const;           \
+    void drawLinework(QelStreamKorv* stream, const Volumod::Body& body) const;                         \
+    void drawMerged(QelStreamKorv* stream, const KvGeLineSeg2d& segment) const;                        \
+    mutable QzArray<KvGeLineSeg2d> mDrawnSegments;                                                     \
+    mutable bool mMergeSegments = false;                                                               \
+                                                                                                       \
+public:
+ZP_REP_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan, ZP_ROOF_SLAB_PLAN_EXTRA);
 
 namespace zp {
 /// The standard values of the display properties with height lines: first and second height
@@ -430,7 +463,20 @@ public:
     QzArray<bool> dormerBodyCuts;
     QzArray<Volumod::Body> dormerVolumeBodies;
 };
-ZP_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, QelDispRepTData);
+/// One plan drawing of a roof slab: the two height-line distances and the dormers' cut bodies
+/// (world coordinates, with their flags) and volume bodies; the copy of the display properties
+/// the drawing uses meanwhile (the host's are never edited).
+class ZEVA_PRIORITIESDB_API ZevaDispRepTDataRoofSlabPlan : public QelDispRepTData {
+public:
+    ZP_DECLARE_MEMBERS(ZevaDispRepTDataRoofSlabPlan);
+    ZevaDispRepTDataRoofSlabPlan();
+    ~ZevaDispRepTDataRoofSlabPlan() override;
+    double firstHeightLineDistance = 0.0;
+    double secondHeightLineDistance = 0.0;
+    QzArray<Volumod::Body> dormerCutBodies;
+    QzArray<bool> dormerCutFlags;
+    QzArray<Volumod::Body> dormerVolumeBodies;
+};
 
 // ---- graphics streams ----
 /// The stream a wrapper stands in front of, and whether it passes what it receives on. While
