@@ -82,7 +82,13 @@ ZP_REP_CLASS(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel);
     [[nodiscard]] Korv::ErrorStatus moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,   \
                                                      const KvGeVector3d& offset) const override;
 ZP_REP_CLASS(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel, ZP_ROOF_MODEL_EXTRA);
-ZP_REP_CLASS(ZevaDbDispRepRoofSlabModel, QelDbDispRepRoofSlabModel);
+/// The roof slab in model views: its component bodies without the dormers' and roof windows'
+/// cut bodies, through the priority model stream; horizontal top faces are marked 1, bottom
+/// faces 2.
+#define ZP_ROOF_SLAB_MODEL_EXTRA                                                \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;    \
+    using QelDbDispRepRoofSlabModel::draw;
+ZP_REP_CLASS(ZevaDbDispRepRoofSlabModel, QelDbDispRepRoofSlabModel, ZP_ROOF_SLAB_MODEL_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepSlabModel, QelDbDispRepSlabModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepSlabModel));
 /// The structural-member model representation keeps an integer display setting (filed).
 #define ZP_MEMBER_MODEL_EXTRA                                     \
@@ -219,6 +225,14 @@ ZP_REP_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRep);
     bool drawAboveCutPlaneBottomOutline(const Volumod::Body& body, QelDispRepTData* data) const;       \
     bool drawCutContour(const Volumod::Body& body, QelDispRepTData* data) const;                       \
     bool drawInvalidSlabMarker(QelDispRepTData* data) const;                                           \
+    /** The height lines on the underside (slab and height-line bodies in slab coordinates): 335    \
+        without stream, properties or roof slab, 46 other properties, 153 an empty body, else 0. */  \
+    [[nodiscard]] Korv::ErrorStatus drawHeightLines(const Volumod::Body& slabBody,                      \
+                                                    const Volumod::Body& heightLineBody,                \
+                                                    QelDispRepTData* data) const;                       \
+    /** For the roof-line collector: the height markers, then per line the underside's region below \
+        it. */                                                                                        \
+    [[nodiscard]] Korv::ErrorStatus streamHeightLineRegions(QelDispRepTData* data) const;              \
                                                                                                        \
 private:                                                                                               \
     bool drawPart(const Volumod::Body& body, QelDispRepTData* data, bool below) const;                 \

@@ -5,6 +5,7 @@
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "ZpStreamSupport.h"
 #include "qelarch/QelDbRoof.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
@@ -24,8 +25,11 @@ private:
     double mSaved;
 };
 
-// The cut bodies of the roof's dormers and roof windows (world coordinates).
-QzArray<Volumod::Body> roofModelCutBodies(const QelDbRoof* roof) {
+} // namespace
+
+// The cut bodies of the dormers and roof windows of a roof or roof slab (world coordinates); the
+// roof windows' bodies are as deep as the thickness.
+QzArray<Volumod::Body> zp::roofCutBodies(const QelDbGeo* roof, double thickness) {
     QzArray<Volumod::Body> cuts;
     ZevaIfDormex* service = queryIfDormex();
     if (service == nullptr) return cuts;
@@ -39,11 +43,13 @@ QzArray<Volumod::Body> roofModelCutBodies(const QelDbRoof* roof) {
     if (service->getRoofWindowsOfRoof(roof, windows, false, false, false, false, scratch) == Korv::eOk &&
         windows.length() > 0) {
         QzArray<Volumod::Body> windowBodies;
-        (void)service->getRoofWindowCutBodies(windows, roof->thickness(), windowBodies);
+        (void)service->getRoofWindowCutBodies(windows, thickness, windowBodies);
         for (INT_PTR i = 0; i < windowBodies.GetSize(); ++i) cuts.Add(windowBodies[i]);
     }
     return cuts;
 }
+
+namespace {
 
 // Subtracts the cut body; a failure is retried once with a coarser tolerance, then the face
 // stays as it was.
@@ -90,7 +96,7 @@ void ZevaDbDispRepRoofModel::draw(QelStreamKorv* /*stream*/, QelDispRepTData* da
         stream->streamContextText(zp::moduleText(8401).c_str());
         const KvGeMatrix3d toWorld = roof->getEcs();
         const Volumod::Transf3d c(toWorld), back(toWorld.inverse());
-        const QzArray<Volumod::Body> cuts = roofModelCutBodies(roof);
+        const QzArray<Volumod::Body> cuts = zp::roofCutBodies(roof, roof->thickness());
         std::vector<Volumod::Body> bodies;
         {
             const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);

@@ -167,15 +167,18 @@ Korv::ErrorStatus ZevaDbDispRepRoofSlabPlan::preDraw(QelStreamKorv* stream, QelD
     if (Korv::ErrorStatus es = QelDbDispRepRoofSlabPlan::preDraw(stream, data); es != Korv::eOk) return es;
     auto* own = ZevaDispRepTDataRoofSlabPlan::cast(data);
     const QelDbRoofSlab* slab = own != nullptr ? roofSlabOf(data) : nullptr;
-    ZevaIfDormex* service = queryIfDormex();
-    if (slab == nullptr || service == nullptr) return Korv::eOk;
-    KvDbObjectIdArray dormers;
-    QzArray<unsigned short> scratch;
-    if (!service->getDormersOfRoof(slab, dormers, false, false, false, false, scratch)) return Korv::eOk;
+    if (slab == nullptr) return Korv::eOk;
+    // The distances come from the properties with or without the roof module (without them the
+    // collector would get the bare base for both lines).
     if (const auto* props = roofSlabProps(data)) {
         own->firstHeightLineDistance = props->firstHeightLine();
         own->secondHeightLineDistance = props->secondHeightLine();
     }
+    ZevaIfDormex* service = queryIfDormex();
+    if (service == nullptr) return Korv::eOk;
+    KvDbObjectIdArray dormers;
+    QzArray<unsigned short> scratch;
+    if (!service->getDormersOfRoof(slab, dormers, false, false, false, false, scratch)) return Korv::eOk;
     if (dormers.length() > 0) {
         (void)service->getDormerCutBodies(dormers, own->dormerCutBodies, own->dormerCutFlags, true);
         (void)service->getDormerVolumeBodies(dormers, own->dormerVolumeBodies);
@@ -205,7 +208,7 @@ bool ZevaDbDispRepRoofSlabPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
                         roofRep.isGermanRepOn();
     if (zp::isRoofLinesCollector(stream) || qelarch::isCollectingStreamTest(stream)) {
         if (qelarch::isCollectingStreamTest(stream) && !german) (void)drawPlanRepresentation(data);
-        // the height-line regions are handed over with the height lines
+        (void)streamHeightLineRegions(data);
         return true;
     }
     const ZevaDbDispPropsRoofSlabPlan* given = roofSlabProps(data);
@@ -306,6 +309,13 @@ bool ZevaDbDispRepRoofSlabPlan::drawPlanRepresentation(QelDispRepTData* data) co
     }
     (void)drawBelowCutPlane(body, data);
     (void)drawAboveCutPlane(body, data);
+    const auto* props = roofSlabProps(data);
+    if (props != nullptr &&
+        (roofSlabVisible(props->firstHeightLineProps()) || roofSlabVisible(props->secondHeightLineProps()))) {
+        Volumod::Body slabBody = body.copy();
+        slabBody.transform(Volumod::Transf3d(slab->getEcs().inverse()));
+        (void)drawHeightLines(slabBody, slabBody, data);
+    }
     mMergeSegments = false;
     return true;
 }

@@ -8,7 +8,9 @@
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePlane.h"
 #include "volumod/Body.h"
+#include "ZevaBaseDb/QzArray.h"
 
+class QelDbGeo;
 class QelStreamKorv;
 class QelStreamColorToPropsMap;
 
@@ -47,4 +49,7 @@ void drawThroughPriorityStream(QelDispRepTData* data, const std::vector<KvGePlan
     if (priority != nullptr) priority->setSectionPlanes({});
     data->setStream(unwrapPriorityStream(drawn));
 }
+/// The cut bodies of the dormers and roof windows of a roof or roof slab (world coordinates),
+/// from the roof module's service (none without it); roof windows cut as deep as `thickness`.
+QzArray<Volumod::Body> roofCutBodies(const QelDbGeo* roof, double thickness);
 } // namespace zp
