@@ -150,6 +150,19 @@ TEST_F(RoofSlabPlanRepTest, NewPropertiesTakeTheCutPlaneFromTheSettingsAndHidden
 
 namespace {
 constexpr double kSlabRise = 0.4636476090008061; // atan(0.5)
+
+// Counts the faces of the bodies it receives by their mark (resbuf code 70).
+struct FaceMarkStream : testkit::RecordingStream {
+    int marked[3] = {0, 0, 0};
+    void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override {
+        testkit::RecordingStream::streamWcs(body, map);
+        for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+            const resbuf* rb = f->attribute();
+            const int mark = rb != nullptr && rb->restype == 70 ? rb->resval.rint : 0;
+            if (mark >= 0 && mark <= 2) ++marked[mark];
+        }
+    }
+};
 } // namespace
 
 // A roof slab over (0,0)..(5,6) in its own plane, 0.30 thick, at z = 2.50, rising along y by 1
@@ -274,7 +287,7 @@ TEST_F(RoofSlabHeightLineTest, BadInputAndNearlyEmptyBodiesGiveAClearStatus) {
     s->close();
 }
 
-TEST_F(RoofSlabHeightLineTest, TheModelCutsTheRoofWindowsAndMarksTheHorizontalFaces) {
+TEST_F(RoofSlabHeightLineTest, TheModelDrawsTheComponentBodyWithItsHorizontalFacesMarked) {
     auto* s = new QelDbRoofSlab;
     KvArray<KvGePoint2d> p;
     for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 4), KvGePoint2d(0, 4)})
@@ -290,7 +303,7 @@ TEST_F(RoofSlabHeightLineTest, TheModelCutsTheRoofWindowsAndMarksTheHorizontalFa
     std::unique_ptr<QelDispRepTData> data(model.createTransientData());
     QelDbRoofSlab* slabRead = nullptr;
     ASSERT_EQ(kvdbOpenObject(slabRead, id, KvDb::kForRead), Korv::eOk);
-    testkit::RecordingStream stream;
+    FaceMarkStream stream;
     data->setEntity(slabRead);
     data->setStream(&stream);
     data->setDispProps(&modelProps);
@@ -303,5 +316,8 @@ TEST_F(RoofSlabHeightLineTest, TheModelCutsTheRoofWindowsAndMarksTheHorizontalFa
     const auto bodies = stream.ofKind("body");
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_NEAR(bodies[0].volume, 6.0, 1e-6);
+    EXPECT_EQ(stream.marked[1], 1) << "the top face";
+    EXPECT_EQ(stream.marked[2], 1) << "the bottom face";
+    EXPECT_EQ(stream.marked[0], 4) << "the side faces carry no mark";
     slabRead->close();
 }
