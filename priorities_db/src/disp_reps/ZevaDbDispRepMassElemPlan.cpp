@@ -12,6 +12,7 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "ZpStreamSupport.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvrx/KvRxDictionary.h"
@@ -47,41 +48,6 @@ KvDbDatabase* massPlanDrawing(const KvDbObject* object) {
     KvDbDatabase* db = object != nullptr ? object->database() : nullptr;
     return db != nullptr ? db : kvdbHostApplicationServices()->workingDatabase();
 }
-
-// The drawing-wide switch that turns plan hatching off.
-bool massPlanHatchingOff(KvDbDatabase* db) {
-    QelDbVarsDwgSetup* setup = nullptr;
-    if (db == nullptr || QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) != Korv::eOk || setup == nullptr)
-        return false;
-    const bool off = setup->hideRoofPlanHatching();
-    setup->close();
-    return off;
-}
-
-// The component's line work on the stream for one scope (nothing for a null component).
-class MassPlanComponentScope {
-public:
-    MassPlanComponentScope(QelStreamKorv* stream, const QelDispComp* component)
-        : mStream(component != nullptr ? stream : nullptr) {
-        if (mStream == nullptr) return;
-        mStream->pushDispComp(component);
-        mStream->pushColor(component->colorIndex());
-        mStream->pushLinetype(component->linetypeId());
-        mStream->pushLineweight(component->lineWeight());
-    }
-    ~MassPlanComponentScope() {
-        if (mStream == nullptr) return;
-        mStream->popLineweight();
-        mStream->popLinetype();
-        mStream->popColor();
-        mStream->popDispComp();
-    }
-    MassPlanComponentScope(const MassPlanComponentScope&) = delete;
-    MassPlanComponentScope& operator=(const MassPlanComponentScope&) = delete;
-
-private:
-    QelStreamKorv* mStream;
-};
 
 // The segment's midpoint lifted to the height `h`.
 KvGePoint3d massPlanMidpoint(const QelGeSegment2d& seg, double h) {
@@ -161,7 +127,7 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::preDraw(QelStreamKorv* stream, QelD
     own->savedHatchVisible = true;
     own->hostProps = nullptr;
     own->propsCopy.reset();
-    if (massPlanHatchingOff(massPlanDrawing(element)) && data->dispProps() != nullptr) {
+    if (zp::planHatchingOff(massPlanDrawing(element)) && data->dispProps() != nullptr) {
         const QelDbDispProps* given = data->dispProps();
         std::unique_ptr<QelDbDispProps> copy(QelDbDispProps::cast(given->isA()->create()));
         if (copy != nullptr && copy->copyFrom(given) == Korv::eOk) {
@@ -316,7 +282,7 @@ bool ZevaDbDispRepMassElemPlan::drawPlan(QelDispRepTData* data) const {
     }
     (void)drawCutPlane(stream, data, true);
     if (outline != nullptr && outline->isVisible()) {
-        const MassPlanComponentScope scope(stream, outline);
+        const zp::ComponentTraits scope(stream, outline);
         if (complexRoof) {
             if (outline->color().isByBlock()) stream->pushColor(element->colorIndex());
             (void)drawProjection(stream, KvGePlane::kXYPlane, data);
@@ -340,14 +306,7 @@ bool ZevaDbDispRepMassElemPlan::drawPlan(QelDispRepTData* data) const {
 }
 
 void ZevaDbDispRepMassElemPlan::drawSegment(QelStreamKorv* stream, const KvGeLineSeg2d& segment) const {
-    QzArray<KvGeLineSeg2d> pieces;
-    pieces.Add(segment);
-    (void)JnDbRoofReprDataManager::instance().subtractCollinearSegments(pieces, mDrawnSegments);
-    for (INT_PTR i = 0; i < pieces.GetSize(); ++i) {
-        mDrawnSegments.Add(pieces[i]);
-        const KvGePoint2d a = pieces[i].startPoint(), b = pieces[i].endPoint();
-        stream->stream(KvGePoint3d(a.x, a.y, 0.0), KvGePoint3d(b.x, b.y, 0.0));
-    }
+    zp::drawMergedSegment(stream, segment, mDrawnSegments);
 }
 
 void ZevaDbDispRepMassElemPlan::drawPart(QelStreamKorv* stream, const Volumod::Body& part) const {
@@ -401,7 +360,7 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::drawCutPlane(QelStreamKorv* stream,
         for (const auto& [component, part] : {std::pair{props->belowCutPlaneProps(), &below},
                                               std::pair{props->aboveCutPlaneProps(), &above}}) {
             if (component == nullptr || !component->isVisible() || part->isNull()) continue;
-            const MassPlanComponentScope scope(stream, component);
+            const zp::ComponentTraits scope(stream, component);
             drawPart(stream, *part);
         }
     }
@@ -420,7 +379,7 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::drawCutPlane(QelStreamKorv* stream,
     if (!hatchOnly) {
         const QelDispCompEnt* cutLines = props->cutPlaneProps();
         if (cutLines != nullptr && cutLines->isVisible() && profile.numRings() > 0) {
-            const MassPlanComponentScope scope(stream, cutLines);
+            const zp::ComponentTraits scope(stream, cutLines);
             for (int r = 0; r < profile.numRings(); ++r) {
                 const QelGeRing* ring = profile.ringAt(r);
                 for (int s = 0; s < ring->numSegments(); ++s) {
@@ -441,7 +400,7 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::drawCutPlane(QelStreamKorv* stream,
         const auto* own = ZevaDispRepTDataMassElemX::cast(data);
         const bool saved = own == nullptr || own->savedHatchVisible;
         if (hatch != nullptr && hatch->isVisible() && saved && profile.numRings() > 0) {
-            const MassPlanComponentScope scope(stream, hatch);
+            const zp::ComponentTraits scope(stream, hatch);
             stream->streamHatch(profile, hatch->patternName().c_str(), hatch->patternScale(),
                                 hatch->patternAngle(), h);
         }

@@ -14,6 +14,7 @@
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "ZpHeightLines.h"
+#include "ZpStreamSupport.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelStreamTests.h"
@@ -47,16 +48,6 @@ const QelDispCompEnt* roofSlabEdge(const QelDbDispPropsSlabPlan* props, RoofSlab
 
 bool roofSlabVisible(const QelDispComp* c) { return c != nullptr && c->isVisible(); }
 
-bool roofSlabHatchingOff() {
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    QelDbVarsDwgSetup* setup = nullptr;
-    if (db == nullptr || QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) != Korv::eOk || setup == nullptr)
-        return false;
-    const bool off = setup->hideRoofPlanHatching();
-    setup->close();
-    return off;
-}
-
 // The cut plane's height (world): the slab's location plus the own or the configuration's
 // cut-plane height.
 double roofSlabCutHeight(const QelDbRoofSlab* slab, const ZevaDbDispPropsRoofSlabPlan* props) {
@@ -66,31 +57,6 @@ double roofSlabCutHeight(const QelDbRoofSlab* slab, const ZevaDbDispPropsRoofSla
             : QelDispRepManager::cutPlaneHeight(kvdbHostApplicationServices()->workingDatabase());
     return slab->location().z + height;
 }
-
-// The line work of a component on the stream for one scope (nothing for a null component).
-class RoofSlabTraits {
-public:
-    RoofSlabTraits(QelStreamKorv* stream, const QelDispComp* component)
-        : mStream(component != nullptr ? stream : nullptr) {
-        if (mStream == nullptr) return;
-        mStream->pushDispComp(component);
-        mStream->pushColor(component->colorIndex());
-        mStream->pushLinetype(component->linetypeId());
-        mStream->pushLineweight(component->lineWeight());
-    }
-    ~RoofSlabTraits() {
-        if (mStream == nullptr) return;
-        mStream->popLineweight();
-        mStream->popLinetype();
-        mStream->popColor();
-        mStream->popDispComp();
-    }
-    RoofSlabTraits(const RoofSlabTraits&) = delete;
-    RoofSlabTraits& operator=(const RoofSlabTraits&) = delete;
-
-private:
-    QelStreamKorv* mStream;
-};
 
 // A face lies in the horizontal plane at the height (either way round).
 bool roofSlabFaceAt(const Volumod::Face* f, double h) {
@@ -123,7 +89,7 @@ QelGeProfile roofSlabProfile(const std::vector<KvGePoint2d>& points) {
 void roofSlabHatch(QelStreamKorv* stream, const QelDispComp* component, const QelGeProfile& profile,
                    double h) {
     const auto* hatch = QelDispCompHatch::cast(component);
-    const RoofSlabTraits traits(stream, component);
+    const zp::ComponentTraits traits(stream, component);
     stream->streamHatch(profile, hatch != nullptr ? hatch->patternName().c_str() : L"SOLID",
                         hatch != nullptr ? hatch->patternScale() : 1.0,
                         hatch != nullptr ? hatch->patternAngle() : 0.0, h);
@@ -217,7 +183,7 @@ bool ZevaDbDispRepRoofSlabPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
     // Every temporary copy stands in only for this call; the host's properties come back on
     // every path.
     std::unique_ptr<ZevaDbDispPropsRoofSlabPlan> unhatched;
-    if (roofSlabHatchingOff()) {
+    if (zp::planHatchingOff(kvdbHostApplicationServices()->workingDatabase())) {
         unhatched.reset(new ZevaDbDispPropsRoofSlabPlan);
         if (unhatched->copyFrom(given) == Korv::eOk) {
             for (int i = 1; i <= kRoofSlabPositions; ++i)
@@ -321,14 +287,7 @@ bool ZevaDbDispRepRoofSlabPlan::drawPlanRepresentation(QelDispRepTData* data) co
 }
 
 void ZevaDbDispRepRoofSlabPlan::drawMerged(QelStreamKorv* stream, const KvGeLineSeg2d& segment) const {
-    QzArray<KvGeLineSeg2d> pieces;
-    pieces.Add(segment);
-    (void)JnDbRoofReprDataManager::instance().subtractCollinearSegments(pieces, mDrawnSegments);
-    for (INT_PTR i = 0; i < pieces.GetSize(); ++i) {
-        mDrawnSegments.Add(pieces[i]);
-        stream->stream(KvGePoint3d(pieces[i].startPoint().x, pieces[i].startPoint().y, 0.0),
-                       KvGePoint3d(pieces[i].endPoint().x, pieces[i].endPoint().y, 0.0));
-    }
+    zp::drawMergedSegment(stream, segment, mDrawnSegments);
 }
 
 void ZevaDbDispRepRoofSlabPlan::drawLinework(QelStreamKorv* stream, const Volumod::Body& body) const {
@@ -356,7 +315,7 @@ bool ZevaDbDispRepRoofSlabPlan::drawComponentBodies(QelDispRepTData* data) const
     const QelDbRoofSlab* slab = roofSlabOf(data);
     QelStreamKorv* stream = data->stream();
     if (props == nullptr || slab == nullptr) return false;
-    const bool hatching = !roofSlabHatchingOff();
+    const bool hatching = !zp::planHatchingOff(kvdbHostApplicationServices()->workingDatabase());
     KvArray<Volumod::Body*> bodies;
     if (slab->getComponentBodies(bodies, true, true, true, true) != Korv::eOk || bodies.length() == 0)
         return false;
@@ -395,7 +354,7 @@ bool ZevaDbDispRepRoofSlabPlan::drawComponentBodies(QelDispRepTData* data) const
         const QelDispCompEnt* hatch = props->familyComponent(QelDbDispPropsSlabPlan::kHatches, c + 1);
         const bool drawnLines = roofSlabVisible(lines);
         if (drawnLines) {
-            const RoofSlabTraits traits(stream, lines);
+            const zp::ComponentTraits traits(stream, lines);
             drawLinework(stream, *body);
         }
         Volumod::Body cut = body->copy();
@@ -406,7 +365,7 @@ bool ZevaDbDispRepRoofSlabPlan::drawComponentBodies(QelDispRepTData* data) const
             if (!roofSlabFaceAt(f, h)) continue;
             const std::vector<KvGePoint2d> points = roofSlabLoop(f);
             if (drawnLines) {
-                const RoofSlabTraits traits(stream, lines);
+                const zp::ComponentTraits traits(stream, lines);
                 for (size_t j = 0; j < points.size(); ++j) {
                     const KvGePoint2d& a = points[j];
                     const KvGePoint2d& b = points[(j + 1) % points.size()];
@@ -430,7 +389,7 @@ bool ZevaDbDispRepRoofSlabPlan::drawPart(const Volumod::Body& body, QelDispRepTD
         const QelDispCompEnt* component =
             below ? props->belowCutPlaneComponent() : props->aboveCutPlaneComponent();
         if (roofSlabVisible(component) && !part.isNull()) {
-            const RoofSlabTraits traits(data->stream(), component);
+            const zp::ComponentTraits traits(data->stream(), component);
             drawLinework(data->stream(), part);
         }
         (void)drawPlaneOutline(part, data, below);
@@ -481,7 +440,7 @@ bool ZevaDbDispRepRoofSlabPlan::drawPlaneOutline(const Volumod::Body& body, QelD
             p.isEqual(Volumod::Plane(-plane.normal().x, -plane.normal().y, -plane.normal().z, -plane.d()),
                       1e-6, 1e-6);
         if (!same) continue;
-        const RoofSlabTraits traits(data->stream(), component);
+        const zp::ComponentTraits traits(data->stream(), component);
         const Volumod::Edge* first = f->edgeLoop();
         const Volumod::Edge* e = first;
         do {
@@ -505,14 +464,16 @@ bool ZevaDbDispRepRoofSlabPlan::drawCutContour(const Volumod::Body& body, QelDis
     if (props == nullptr) return false;
     const QelDispCompEnt* outline = roofSlabEdge(props, kCutOutline);
     const QelDispCompEnt* hatch = props->familyComponent(QelDbDispPropsSlabPlan::kHatches, 0);
-    if (roofSlabHatchingOff() || (!roofSlabVisible(outline) && !roofSlabVisible(hatch))) return true;
+    if (zp::planHatchingOff(kvdbHostApplicationServices()->workingDatabase()) ||
+        (!roofSlabVisible(outline) && !roofSlabVisible(hatch)))
+        return true;
     const double h = roofSlabCutHeight(roofSlabOf(data), props);
     QelStreamKorv* stream = data->stream();
     for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
         if (!roofSlabFaceAt(f, h)) continue;
         const std::vector<KvGePoint2d> points = roofSlabLoop(f);
         if (roofSlabVisible(outline)) {
-            const RoofSlabTraits traits(stream, outline);
+            const zp::ComponentTraits traits(stream, outline);
             for (size_t i = 0; i < points.size(); ++i) {
                 const KvGePoint2d& a = points[i];
                 const KvGePoint2d& b = points[(i + 1) % points.size()];
@@ -536,7 +497,7 @@ bool ZevaDbDispRepRoofSlabPlan::drawInvalidSlabMarker(QelDispRepTData* data) con
     KvGePoint3d p = slab->location();
     p.z = 0.0;
     QelStreamKorv* stream = data->stream();
-    const RoofSlabTraits traits(stream, marker);
+    const zp::ComponentTraits traits(stream, marker);
     stream->streamCircle(p, 10.0, KvGeVector3d::kZAxis);
     stream->stream(p - KvGeVector3d(10, 0, 0), p + KvGeVector3d(10, 0, 0));
     stream->stream(p - KvGeVector3d(0, 10, 0), p + KvGeVector3d(0, 10, 0));

@@ -11,6 +11,7 @@
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "ZpHeightLines.h"
+#include "ZpStreamSupport.h"
 #include "kvrx/KvRxDictionary.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbMassElem.h"
@@ -20,30 +21,6 @@
 #include "volumod/Epsilon.h"
 
 namespace {
-
-bool heightLineIsZero(double v) { return std::fabs(v - 1e-6) <= 1e-6; }
-
-// The component's line work on the stream for one scope.
-class HeightLineComponentScope {
-public:
-    HeightLineComponentScope(QelStreamKorv* stream, const QelDispComp* component) : mStream(stream) {
-        mStream->pushDispComp(component);
-        mStream->pushColor(component->colorIndex());
-        mStream->pushLinetype(component->linetypeId());
-        mStream->pushLineweight(component->lineWeight());
-    }
-    ~HeightLineComponentScope() {
-        mStream->popLineweight();
-        mStream->popLinetype();
-        mStream->popColor();
-        mStream->popDispComp();
-    }
-    HeightLineComponentScope(const HeightLineComponentScope&) = delete;
-    HeightLineComponentScope& operator=(const HeightLineComponentScope&) = delete;
-
-private:
-    QelStreamKorv* mStream;
-};
 
 // Appends the point unless an equal one is listed already.
 void heightLineAddPoint(const KvGePoint2d& p, KvArray<KvGePoint2d>& all, KvArray<KvGePoint2d>& ring) {
@@ -56,9 +33,9 @@ void heightLineAddPoint(const KvGePoint2d& p, KvArray<KvGePoint2d>& all, KvArray
 // A dormer body that lies at the height line with its bottom or top, or has no volume, is
 // left out for that line.
 bool heightLineSkipsBody(const Volumod::Body& body, double h) {
-    if (body.isNull() || heightLineIsZero(std::fabs(body.volume()))) return true;
+    if (body.isNull() || zp::isNearZero(std::fabs(body.volume()))) return true;
     const Volumod::Interval3d box = body.interval(10.0 * Volumod::gEpsAbs);
-    return heightLineIsZero(std::fabs(box.lower().z - h)) || heightLineIsZero(std::fabs(box.upper().z - h));
+    return zp::isNearZero(std::fabs(box.lower().z - h)) || zp::isNearZero(std::fabs(box.upper().z - h));
 }
 
 // Applies the dormers' bodies (world coordinates) one by one: a failing operation leaves the
@@ -174,7 +151,7 @@ Korv::ErrorStatus zp::drawHeightLines(const QelDbDispRep* /*rep*/, QelStreamKorv
     if (!firstOn && !secondOn) return Korv::eOk;
     Volumod::Body roof;
     if (element->bodyLocal(roof) != Korv::eOk || roof.isNull()) return Korv::eModelerFailed;
-    if (heightLineIsZero(std::fabs(roof.volume()))) return Korv::eOk;
+    if (zp::isNearZero(std::fabs(roof.volume()))) return Korv::eOk;
     const KvGeMatrix3d toWorld = element->getEcs(), toOwn = element->placementMatrix();
 
     // The side faces: neither exterior nor interior, four edges.
@@ -236,7 +213,7 @@ Korv::ErrorStatus zp::drawHeightLines(const QelDbDispRep* /*rep*/, QelStreamKorv
         }
         if (profile.numRings() == 0) continue;
 
-        const HeightLineComponentScope scope(stream, component);
+        const zp::ComponentTraits scope(stream, component);
         KvArray<KvGePoint2d> allPoints;
         QzArray<KvArray<KvGePoint2d>> ringPoints;
         for (int r = 0; r < profile.numRings(); ++r) {

@@ -11,6 +11,7 @@
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "ZpHeightLines.h"
+#include "ZpStreamSupport.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbRoof.h"
@@ -22,8 +23,6 @@ double lowestPlateHeight(const QelDbRoof* roof);
 }
 
 namespace {
-
-bool roofLineIsZero(double v) { return std::fabs(v - 1e-6) <= 1e-6; }
 
 // Unites the bodies of the roof's faces (own coordinates); a failing union is tried once more
 // with a coarser modeler tolerance, then the face is left out. `normals` gets the upper ring's
@@ -60,28 +59,6 @@ Volumod::PointInBodyLocation roofLineLocate(const Volumod::Body& body, const KvG
         return body.contains(p);
     } catch (...) { return Volumod::kPointOutside; }
 }
-
-// The line work of a component on the stream for one scope.
-class RoofLineTraits {
-public:
-    RoofLineTraits(QelStreamKorv* stream, const QelDispComp* component) : mStream(stream) {
-        mStream->pushDispComp(component);
-        mStream->pushColor(component->colorIndex());
-        mStream->pushLinetype(component->linetypeId());
-        mStream->pushLineweight(component->lineWeight());
-    }
-    ~RoofLineTraits() {
-        mStream->popLineweight();
-        mStream->popLinetype();
-        mStream->popColor();
-        mStream->popDispComp();
-    }
-    RoofLineTraits(const RoofLineTraits&) = delete;
-    RoofLineTraits& operator=(const RoofLineTraits&) = delete;
-
-private:
-    QelStreamKorv* mStream;
-};
 
 // The segments of the body's faces at the plane that lie on the roof's underside, in plan.
 void drawFaceHeightSegments(const Volumod::Body& body, double h,
@@ -181,7 +158,7 @@ Korv::ErrorStatus ZevaDbDispRepRoofPlan::drawHeightLines(QelDispRepTData* data) 
     Volumod::Body roofBody;
     roofLineUnion(roof, roofBody, nullptr);
     if (roofBody.isNull()) return Korv::eModelerFailed;
-    if (roofLineIsZero(std::fabs(roofBody.volume()))) return Korv::eOk;
+    if (zp::isNearZero(std::fabs(roofBody.volume()))) return Korv::eOk;
     Volumod::Body topBody;
     std::vector<KvGeVector3d> normals;
     roofLineUnion(roof, topBody, &normals);
@@ -226,7 +203,7 @@ Korv::ErrorStatus ZevaDbDispRepRoofPlan::drawHeightLines(QelDispRepTData* data) 
         if (own != nullptr)
             for (INT_PTR i = 0; i < own->dormerBodies.GetSize(); ++i) {
                 const Volumod::Body& dormer = own->dormerBodies[i];
-                if (dormer.isNull() || roofLineIsZero(std::fabs(dormer.volume()))) continue;
+                if (dormer.isNull() || zp::isNearZero(std::fabs(dormer.volume()))) continue;
                 try {
                     Volumod::Body moved = dormer.copy();
                     moved.transform(Volumod::Transf3d(toOwn));
@@ -240,7 +217,7 @@ Korv::ErrorStatus ZevaDbDispRepRoofPlan::drawHeightLines(QelDispRepTData* data) 
                     // the roof stays as it was before that dormer
                 }
             }
-        const RoofLineTraits traits(stream, component);
+        const zp::ComponentTraits traits(stream, component);
         drawFaceHeightSegments(cut, h, sideFaces, stream);
         if (own != nullptr) drawDormerHeightSections(own->dormerVolumeBodies, base + offset, stream);
     }

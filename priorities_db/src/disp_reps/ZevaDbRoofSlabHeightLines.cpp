@@ -9,13 +9,12 @@
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "ZpHeightLines.h"
+#include "ZpStreamSupport.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbSlab.h"
 #include "qeldisplay/QelDispComp.h"
 
 namespace {
-
-bool slabLineIsZero(double v) { return std::fabs(v - 1e-6) <= 1e-6; }
 
 // The base of the height lines (world): the top of the slab below, or the location raised by
 // the overhang.
@@ -38,28 +37,6 @@ bool slabNormalIs(const Volumod::Vector3d& v, const KvGeVector3d& n) {
     return std::fabs(v.x - n.x) <= 1e-6 && std::fabs(v.y - n.y) <= 1e-6 && std::fabs(v.z - n.z) <= 1e-6;
 }
 
-// The line work of a component on the stream for one scope.
-class SlabLineTraits {
-public:
-    SlabLineTraits(QelStreamKorv* stream, const QelDispComp* component) : mStream(stream) {
-        mStream->pushDispComp(component);
-        mStream->pushColor(component->colorIndex());
-        mStream->pushLinetype(component->linetypeId());
-        mStream->pushLineweight(component->lineWeight());
-    }
-    ~SlabLineTraits() {
-        mStream->popLineweight();
-        mStream->popLinetype();
-        mStream->popColor();
-        mStream->popDispComp();
-    }
-    SlabLineTraits(const SlabLineTraits&) = delete;
-    SlabLineTraits& operator=(const SlabLineTraits&) = delete;
-
-private:
-    QelStreamKorv* mStream;
-};
-
 // One height line at the height: the section's edges that lie on one underside plane.
 void slabDrawHeightLine(const Volumod::Body& body, double h, const std::vector<Volumod::Plane>& undersides,
                         const QelDispComp* component, QelStreamKorv* stream) {
@@ -76,7 +53,7 @@ void slabDrawHeightLine(const Volumod::Body& body, double h, const std::vector<V
         } catch (...) { done = false; }
         if (!done) continue;
         if (!cut.isValid()) return;
-        const SlabLineTraits traits(stream, component);
+        const zp::ComponentTraits traits(stream, component);
         for (const Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next()) {
             if (!f->plane().isEqual(plane, 1e-6, 1e-6)) continue;
             const Volumod::Edge* first = f->edgeLoop();
@@ -117,7 +94,7 @@ Korv::ErrorStatus ZevaDbDispRepRoofSlabPlan::drawHeightLines(const Volumod::Body
     if (slab == nullptr) return Korv::eDataMissing;
     Volumod::Body body = slabBody.copy(), lines = heightLineBody.copy();
     if (body.isNull()) return Korv::eModelerFailed;
-    if (slabLineIsZero(std::fabs(body.volume()))) return Korv::eOk;
+    if (zp::isNearZero(std::fabs(body.volume()))) return Korv::eOk;
     const Volumod::Transf3d toWorld(slab->getEcs());
     body.transform(toWorld);
     lines.transform(toWorld);
