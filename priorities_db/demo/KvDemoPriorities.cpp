@@ -453,6 +453,85 @@ void roofPlan() {
     }
 }
 
+
+// Sums the lengths of the lines drawn per display component, and counts the hatches; it wants
+// the representations' own primitives.
+class PlanLineStream : public QelStreamKorv {
+public:
+    std::vector<std::pair<const KvRxObject*, double>> lengths;
+    int hatches = 0;
+    bool leavesDrawingToHost() const override { return false; }
+    void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override {
+        for (auto& entry : lengths)
+            if (entry.first == currentDispComp()) {
+                entry.second += start.distanceTo(end);
+                return;
+            }
+        lengths.emplace_back(currentDispComp(), start.distanceTo(end));
+    }
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double) override {
+        ++hatches;
+    }
+    double lengthOf(const KvRxObject* component) const {
+        for (const auto& entry : lengths)
+            if (entry.first == component) return entry.second;
+        return 0.0;
+    }
+};
+
+// The hip roof's two height lines (offsets 1.00 and 2.00 above its plate) through the roof plan
+// representation, and the mass element's cut at its own cut plane through the plan X one.
+void heightLines() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    const KvDbObjectId roofId = db != nullptr ? firstOf(db, QelDbRoof::desc()) : KvDbObjectId();
+    if (!roofId.isNull()) {
+        KvDbObjectPointer<QelDbRoof> roof(roofId, KvDb::kForRead);
+        ZevaDbDispRepRoofPlan rep;
+        ZevaDbDispPropsRoof props;
+        (void)props.setToStandard(db);
+        (void)rep.setOverriddenDispPropsDefaults(&props);
+        props.setCutPlaneElevation(1.0);
+        props.setSecondCutPlaneElevation(2.0);
+        props.setElevationFromSlab(false);
+        std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        PlanLineStream stream;
+        data->setEntity(roof.object());
+        data->setStream(&stream);
+        data->setDispProps(&props);
+        stream.pushObject(roof.object());
+        if (rep.preDraw(&stream, data.get()) == Korv::eOk) {
+            const auto* own = ZevaDispRepTDataRoofPlan::cast(data.get());
+            static_cast<const QelDbDispRep&>(rep).draw(&stream, data.get());
+            kvutPrintf(L"Roof height lines: %.2f (%.2f), %.2f (%.2f)\n", own->firstHeightLineElevation,
+                       stream.lengthOf(props.heightLineProps()), own->secondHeightLineElevation,
+                       stream.lengthOf(props.secondHeightLineProps()));
+            rep.postDraw(&stream, data.get());
+        }
+        stream.popObject();
+    }
+    const KvDbObjectId massId = db != nullptr ? firstOf(db, QelDbMassElem::desc()) : KvDbObjectId();
+    if (!massId.isNull()) {
+        KvDbObjectPointer<QelDbMassElem> mass(massId, KvDb::kForRead);
+        ZevaDbDispRepMassElemPlanX rep;
+        std::unique_ptr<QelDbDispProps> props(rep.createNewDispProps());
+        auto* own = ZevaDbDispPropsMassElemPlanX::cast(props.get());
+        if (own == nullptr) return;
+        own->setCutPlaneHeight(1.0);
+        std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        PlanLineStream stream;
+        data->setEntity(mass.object());
+        data->setStream(&stream);
+        data->setDispProps(own);
+        stream.pushObject(mass.object());
+        if (rep.preDraw(&stream, data.get()) == Korv::eOk) {
+            const bool drawn = rep.drawWithDataX(&stream, data.get());
+            kvutPrintf(L"Mass element plan: %ls, cut lines %.2f, %d hatch(es)\n", drawn ? L"drawn" : L"not drawn",
+                       stream.lengthOf(own->cutPlaneProps()), stream.hatches);
+            rep.postDraw(&stream, data.get());
+        }
+        stream.popObject();
+    }
+}
 } // namespace
 
 // PRIOPLANREPS (KvDemoPrioritiesPlan.cpp).
@@ -471,7 +550,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOROOFREP", L"PRIOROOFREP",
                                                     KvEd::kModal, &roofRecord) != Korv::eOk ||
             KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOROOFPLAN", L"PRIOROOFPLAN",
-                                                    KvEd::kModal, &roofPlan) != Korv::eOk)
+                                                    KvEd::kModal, &roofPlan) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOHEIGHTLINES", L"PRIOHEIGHTLINES",
+                                                    KvEd::kModal, &heightLines) != Korv::eOk)
             return KvRx::kRetError;
         if (KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOPLANREPS", L"PRIOPLANREPS",
                                                     KvEd::kModal, &priorityPlanReps) != Korv::eOk)

@@ -396,7 +396,7 @@ TEST_F(HeightLinePropsTest, RoofSlabPropsReadBackFromASavedDrawingAndOlderRecord
         ASSERT_EQ(plain.dwgOutFields(&bare), Korv::eOk);
     }
     const size_t version = bare.tape.size() - 4; // version, two empty lists, representation
-    ASSERT_EQ(std::any_cast<Korv::Int16>(current.tape[version]), 3);
+    ASSERT_EQ(std::any_cast<Korv::Int16>(current.tape[version]), 4); // since mass elements file their plan pair
     size_t list = version;
     while (list < current.tape.size() && current.tape[list].type() != typeid(KvDbSoftPointerId)) ++list;
     ++list;

@@ -846,4 +846,12 @@ grep -qxF 'Slab 1: ZevaDbDispRepSlabPlan, component 0: 4 lines 0 arcs 0 hatches,
 grep -qxF 'Door 1: ZevaDbDispRepDoorPlan, component -1: 4 lines 0 arcs 0 hatches' <<< "$plan_reps" \
   || fail "the door's plan differs: $plan_reps"
 
+# The hip roof's height lines through the roof plan representation: offsets 1.00 and 2.00 above
+# the plate (2.50) give the elevations 3.50 and 4.50, the lines 23.34 and 9.49 long; the mass
+# element's plan X drawing at its own cut plane (cut lines off by default, one hatch).
+heights="$(section "the height lines of the sample house" | grep -E '^(Roof height lines|Mass element plan):')"
+expected_heights='Roof height lines: 3.50 (23.34), 4.50 (9.49)
+Mass element plan: drawn, cut lines 0.00, 1 hatch(es)'
+[ "$heights" = "$expected_heights" ] || fail "the height lines of the sample house differ: $heights"
+
 echo "main job figures: ok"

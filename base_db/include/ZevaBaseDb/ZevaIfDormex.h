@@ -250,6 +250,9 @@ public:
     /// in which that dormer interrupts the eave of its master roof; a dormer that does not open
     /// leaves its profile empty (all of them, by default).
     virtual void getDormerEaveInterruption(const KvDbObjectIdArray& dormerIds, QzArray<QelGeProfile>& profiles);
+    /// 66: the bodies (world coordinates) the listed dormers add to their roof, appended to
+    /// `bodies`; false with none (and by default).
+    virtual bool getDormerVolumeBodies(const KvDbObjectIdArray& dormerIds, QzArray<Volumod::Body>& bodies);
 };
 
 /// The roof service attached to "ZevaDbVarsRoof", looked up on every call; null

@@ -172,6 +172,7 @@ void ZevaIfDormex::getDormerEaveInterruption(const KvDbObjectIdArray& dormerIds,
     profiles.RemoveAll();
     profiles.SetSize(dormerIds.length());
 }
+bool ZevaIfDormex::getDormerVolumeBodies(const KvDbObjectIdArray&, QzArray<Volumod::Body>&) { return false; }
 
 Korv::ErrorStatus ZevaIfRefurbish::getComponentLists(const KvDbObject*, KvArray<int>& first, KvArray<int>& second) {
     first.setLogicalLength(0);

@@ -86,10 +86,83 @@ QelDbDispProps* QelDbDispRepSlabPlan::createNewDispProps() const {
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepSlabModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofSlabPlan, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofSlabModel, QelDbDispRepGeoModel)
-QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoof, QelDbDispRepGeoPlan)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepRoof, QelDbDispRepGeoPlan, 0, 0, 0, nullptr, nullptr)
+QelDbDispRepRoof::QelDbDispRepRoof() = default;
+QelDbDispRepRoof::~QelDbDispRepRoof() = default;
+KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTDataRoof, QelDispRepTData, 0, 0, 0, nullptr, nullptr)
+QelDispRepTDataRoof::QelDispRepTDataRoof() = default;
+QelDispRepTDataRoof::~QelDispRepTDataRoof() = default;
+
+const QelDbRoof* QelDispRepTDataRoof::roof() const { return QelDbRoof::cast(entity()); }
+
+KvRxClass* QelDbDispRepRoof::transientDataType() const { return QelDispRepTDataRoof::desc(); }
+
+void QelDbDispRepRoof::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (data == nullptr) return;
+    if (auto* roofData = QelDispRepTDataRoof::cast(data); roofData != nullptr && data->dispProps() != nullptr) {
+        const QelDbDispProps* props = data->dispProps();
+        if (roofData->componentA() == nullptr) roofData->setComponentA(props->componentAt(0));
+        if (roofData->componentB() == nullptr) roofData->setComponentB(props->componentAt(1));
+        if (roofData->firstHeightLineComponent() == nullptr)
+            if (const auto* roofProps = QelDbDispPropsRoof::cast(props))
+                roofData->setFirstHeightLineComponent(roofProps->heightLineProps());
+    }
+    if (data->stream() == nullptr) data->setStream(stream);
+    drawRoofOutline(data);
+    drawRoofPlan(data);
+}
+
+void QelDbDispRepRoof::drawRoofOutline(QelDispRepTData*) const {}
+
+void QelDbDispRepRoof::drawRoofPlan(QelDispRepTData* data) const {
+    if (data != nullptr) QelDbDispRepGeoPlan::draw(data->entity(), data->stream(), data->dispProps());
+}
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElemSchem, QelDbDispRepMassElem)
+KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTDataMassElem, QelDispRepTData, 0, 0, 0, nullptr, nullptr)
+QelDispRepTDataMassElem::QelDispRepTDataMassElem() = default;
+QelDispRepTDataMassElem::~QelDispRepTDataMassElem() = default;
+
+const QelDbMassElem* QelDispRepTDataMassElem::massElem() const { return QelDbMassElem::cast(entity()); }
+
+Korv::ErrorStatus QelDbDispRepMassElemSchem::drawProjection(QelStreamKorv*, const KvGePlane&,
+                                                            QelDispRepTData*) const {
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispRepMassElemSchem::drawCutPlane(QelStreamKorv*, QelDispRepTData*, bool) const {
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispRepMassElemSchem::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
+    auto* mass = QelDbDispPropsMassElem::cast(props);
+    if (mass == nullptr) return QelDbDispRepMassElem::setOverriddenDispPropsDefaults(props);
+    if (QelDispCompEnt* outline = mass->outlineComponent()) {
+        const QelDispCompEnt standard(L"Outline", 256);
+        (void)outline->copyFrom(&standard);
+    }
+    if (QelDispCompHatch* hatch = mass->hatchComponent()) {
+        QelDispCompHatch standard(L"Hatch", 256);
+        (void)standard.setPatternName(L"ANSI31");
+        (void)hatch->copyFrom(&standard);
+    }
+    return Korv::eOk;
+}
+
+void QelDbDispRepMassElemSchem::draw(const KvDbEntity* object, QelStreamKorv* stream,
+                                     const QelDbDispProps* props) const {
+    const auto* mass = QelDbDispPropsMassElem::cast(props);
+    if (mass == nullptr || mass->outlineComponent() == nullptr || mass->hatchComponent() == nullptr) {
+        QelDbDispRepMassElem::draw(object, stream, props);
+        return;
+    }
+    QelDbDispProps pair;
+    (void)pair.appendComponent(mass->outlineComponent()->clone());
+    (void)pair.appendComponent(mass->hatchComponent()->clone());
+    QelDbDispRepMassElem::draw(object, stream, &pair);
+}
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassGroupPlan50, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelsDbDispRepMember, QelDbDispRep)
 QEL_ARCH_DISP_REP_DEFINE(QelsDbDispRepMemberModel, QelsDbDispRepMember)
@@ -488,6 +561,9 @@ void initArchClasses() {
     QelDbDispPropsMassGroup::rxInit();
     QelDbDispPropsMassGroupPlan::rxInit();
     QelDispRepTDataMassGroup::rxInit();
+    QelDispRepTDataMassElem::rxInit();
+    QelDispRepTDataRoof::rxInit();
+    QelDbDispRepMassElemSchem::rxInit();
     struct Rep {
         void (*init)();
         KvRxClass* (*cls)();

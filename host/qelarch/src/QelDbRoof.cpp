@@ -5,6 +5,7 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelScaleInfo.h"
+#include "qelprofile/QelGeRing.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbRoof, QelDbGeo, 0, 0, 0, nullptr, nullptr)
@@ -249,4 +250,39 @@ bool QelDbRoof::getRoofFaceOverEdge(int edgeIndex, bool, QelRoofFaceGeometry& fa
             return true;
         }
     return false;
+}
+
+Korv::ErrorStatus QelDbRoof::getGripPoints(KvArray<KvGePoint3d>& gripPoints, KvArray<int>& osnapModes,
+                                           KvArray<int>& geomIds) const {
+    assertReadEnabled();
+    const KvGeMatrix3d toWorld = getEcs();
+    for (size_t i = 0; i < mOutline.size(); ++i) {
+        KvGePoint3d p(mOutline[i].x, mOutline[i].y, mPlate);
+        gripPoints.append(p.transformBy(toWorld));
+        osnapModes.append(0);
+        geomIds.append(static_cast<int>(i));
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoof::moveGripPointsAt(const KvArray<int>& indices, const KvGeVector3d& offset) {
+    for (int k = 0; k < indices.length(); ++k)
+        if (indices[k] < 0 || indices[k] >= static_cast<int>(mOutline.size())) return Korv::eInvalidIndex;
+    assertWriteEnabled();
+    KvGeVector3d local = offset;
+    local.transformBy(getEcs().inverse());
+    for (int k = 0; k < indices.length(); ++k) {
+        mOutline[indices[k]].x += local.x;
+        mOutline[indices[k]].y += local.y;
+    }
+    refresh();
+    return Korv::eOk;
+}
+
+bool QelDbRoof::isValidRoof() const {
+    assertReadEnabled();
+    if (mOutline.size() < 3 || !(qelarch::signedArea(mOutline) > 1e-9)) return false;
+    KvArray<KvGePoint2d> points;
+    for (const KvGePoint2d& p : mOutline) points.append(p);
+    return !QelGeRing(points).isSelfIntersecting();
 }

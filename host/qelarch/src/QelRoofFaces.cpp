@@ -409,3 +409,17 @@ KvGeVector3d QelDbRoof::normal() const {
     const KvGeMatrix3d m = getEcs();
     return KvGeVector3d(m(0, 2), m(1, 2), m(2, 2));
 }
+
+bool QelRoofSection::characteristicSegment(KvGePoint3d& start, KvGePoint3d& end) const {
+    const size_t n = mLoop.size();
+    if (n < 2) return false;
+    size_t pick = 0;
+    for (size_t k = 0; k < n; ++k)
+        if (k < mEave.size() && mEave[k]) {
+            pick = k;
+            break;
+        }
+    start = mLoop[pick];
+    end = mLoop[(pick + 1) % n];
+    return true;
+}

@@ -24,7 +24,6 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsMaterial, QelDbDispProps, 0, 0, 0, nul
     KV_DEFINE_MEMBERS_CREATABLE(NAME, QelDbDispProps, 0, 0, 0, nullptr, nullptr) \
     NAME::NAME() = default;                                                      \
     NAME::~NAME() = default;
-QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsMassElem)
 QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsSlab)
 QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsRoof)
 
@@ -60,7 +59,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsOverride, QelDbOverride, 0, 0, 0, null
 namespace {
 // Version 2 adds the representation the properties belong to; version 3 the kinds' own host
 // data behind the base's (slab plans: their component families).
-constexpr Korv::Int16 kPropsVersion = 3;
+constexpr Korv::Int16 kPropsVersion = 4;
 constexpr Korv::Int16 kOverrideVersion = 1;
 constexpr Korv::Int16 kMaterialVersion = 1;
 
@@ -733,3 +732,59 @@ Korv::ErrorStatus QelDbDispProps::setToStandard(KvDbDatabase* db) {
 }
 
 Korv::ErrorStatus QelDbDispProps::subSetDatabaseDefaults(KvDbDatabase*) { return Korv::eOk; }
+
+// ---- mass elements ---------------------------------------------------------------------------
+
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsMassElem, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
+
+QelDbDispPropsMassElem::QelDbDispPropsMassElem() {
+    mPlanComps.setOwner(this);
+    mPlanComps.insertAt(-1, new QelDispCompEnt(L"Outline"));
+    mPlanComps.insertAt(-1, new QelDispCompHatch(L"Hatch"));
+}
+QelDbDispPropsMassElem::~QelDbDispPropsMassElem() = default;
+
+QelDispCompEnt* QelDbDispPropsMassElem::outlineComponent() const { return QelDispCompEnt::cast(mPlanComps.at(0)); }
+
+QelDispCompHatch* QelDbDispPropsMassElem::hatchComponent() const {
+    return QelDispCompHatch::cast(mPlanComps.at(1));
+}
+
+Korv::ErrorStatus QelDbDispPropsMassElem::copyFrom(const KvRxObject* other) {
+    if (Korv::ErrorStatus es = QelDbDispProps::copyFrom(other); es != Korv::eOk) return es;
+    if (const QelDbDispPropsMassElem* o = QelDbDispPropsMassElem::cast(other)) {
+        mPlanComps = o->mPlanComps;
+        mPlanComps.setOwner(this);
+    }
+    return Korv::eOk;
+}
+
+void QelDbDispPropsMassElem::appendExtraComponents(std::vector<std::wstring>& names,
+                                                   std::vector<QelDispComp*>& comps) const {
+    QelDbDispProps::appendExtraComponents(names, comps);
+    for (int i = 0; i < mPlanComps.length(); ++i) {
+        names.push_back(mPlanComps.at(i)->name());
+        comps.push_back(mPlanComps.at(i));
+    }
+}
+
+Korv::ErrorStatus QelDbDispPropsMassElem::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbDispProps::dwgOutFields(f); es != Korv::eOk) return es;
+    mPlanComps.dwgOut(f);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbDispPropsMassElem::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbDispProps::dwgInFields(f); es != Korv::eOk) return es;
+    // Records filed before the plan components end here: the constructor's stay.
+    if (filedPropsVersion() < 4) return Korv::eOk;
+    QelDispCompList read;
+    if (Korv::ErrorStatus es = read.dwgIn(f); es != Korv::eOk) return es;
+    // A list of another length or kind is damaged, and nothing is taken.
+    if (read.length() != 2 || QelDispCompEnt::cast(read.at(0)) == nullptr ||
+        QelDispCompHatch::cast(read.at(1)) == nullptr)
+        return Korv::eFileCorrupt;
+    mPlanComps = read;
+    mPlanComps.setOwner(this);
+    return Korv::eOk;
+}

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "qelarch/QelArchDispReps.h"
 #include "qelarch/QelDoorDisplay.h"
 #include "kvdb/KvCmColor.h"
+#include "kvge/KvGeLineSeg2d.h"
 #include "kvge/KvGePlane.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelStreamKvGi.h"
@@ -75,8 +77,26 @@ ZP_REP_CLASS(ZevaDbDispRepWallModel, QelDbDispRepWallModel, ZP_PRIORITY_MODEL_EX
 /// The mass-element model representation draws mass elements cut by priority; a composite roof
 /// as one solid without the bodies of its dormers and roof windows.
 ZP_REP_CLASS(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepMassElemModel));
-ZP_REP_CLASS(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel);
-ZP_REP_CLASS(ZevaDbDispRepRoofSlabModel, QelDbDispRepRoofSlabModel);
+/// The roof in model views: each face as a body without the dormers' and roof windows' cut
+/// bodies, through the priority model stream, then the roof's edges; grip moves that would
+/// leave an invalid roof are refused.
+#define ZP_ROOF_MODEL_EXTRA                                                                              \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                             \
+    using QelDbDispRepRoofModel::preDraw;                                                              \
+    using QelDbDispRepRoofModel::draw;                                                                 \
+    [[nodiscard]] Korv::ErrorStatus getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points, \
+                                                  KvArray<int>& osnapModes, KvArray<int>& geomIds) const override; \
+    [[nodiscard]] Korv::ErrorStatus moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,   \
+                                                     const KvGeVector3d& offset) const override;
+ZP_REP_CLASS(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel, ZP_ROOF_MODEL_EXTRA);
+/// The roof slab in model views: its component bodies without the dormers' and roof windows'
+/// cut bodies, through the priority model stream; horizontal top faces are marked 1, bottom
+/// faces 2.
+#define ZP_ROOF_SLAB_MODEL_EXTRA                                                \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;    \
+    using QelDbDispRepRoofSlabModel::draw;
+ZP_REP_CLASS(ZevaDbDispRepRoofSlabModel, QelDbDispRepRoofSlabModel, ZP_ROOF_SLAB_MODEL_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepSlabModel, QelDbDispRepSlabModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepSlabModel));
 /// The structural-member model representation draws members cut by priority and tells the
 /// host's member drawing the shape detail level it keeps (filed; 1 new, 2 for the 1:50 one).
@@ -100,8 +120,52 @@ ZP_REP_CLASS(ZevaDbDispRepMemberModel, QelsDbDispRepMemberModel, ZP_MEMBER_MODEL
     QelDbDispProps* createNewDispProps() const override;                      \
     using QelDbDispRepSlabPlan::draw;
 ZP_REP_CLASS(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan, ZP_SLAB_PLAN_EXTRA);
-ZP_REP_CLASS(ZevaDbDispRepMassElemPlan, QelDbDispRepGeoPlan);
-ZP_REP_CLASS(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan);
+/// The mass-element plan after German drawing rules: the section at the cut plane (hatch and
+/// cut lines), the outline, the parts below and above the cut plane; composite roofs lose their
+/// dormer openings, show only their upward faces' edges (each piece once) and follow the German
+/// roof representation region by region; volume rooms are not drawn.
+#define ZP_MASS_ELEM_PLAN_EXTRA                                                                          \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                             \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                         \
+    using QelDbDispRepMassElemSchem::preDraw;                                                          \
+    using QelDbDispRepMassElemSchem::draw;                                                             \
+    using QelDbDispRepMassElemSchem::postDraw;                                                         \
+    KvRxClass* transientDataType() const override;                                                     \
+    /** The answer the host's drawing step does not pass on: false only for properties of another \
+        class. */                                                                                      \
+    bool drawWithData(QelStreamKorv* stream, QelDispRepTData* data) const;                             \
+    [[nodiscard]] Korv::ErrorStatus drawProjection(QelStreamKorv* stream, const KvGePlane& plane,       \
+                                                   QelDispRepTData* data) const override;              \
+    [[nodiscard]] Korv::ErrorStatus drawCutPlane(QelStreamKorv* stream, QelDispRepTData* data,          \
+                                                 bool hatchOnly) const override;                       \
+    /** One clip region's drawing: false for display properties of another class. */                 \
+    bool drawPlan(QelDispRepTData* data) const;                                                        \
+                                                                                                       \
+private:                                                                                               \
+    void drawSegment(QelStreamKorv* stream, const KvGeLineSeg2d& segment) const;                       \
+    void drawPart(QelStreamKorv* stream, const Volumod::Body& part) const;                             \
+    mutable QzArray<KvGeLineSeg2d> mDrawnSegments;                                                     \
+    mutable bool mMergeSegments = false;                                                               \
+    mutable bool mComplexRoof = false;                                                                 \
+                                                                                                       \
+public:
+ZP_REP_CLASS(ZevaDbDispRepMassElemPlan, QelDbDispRepMassElemSchem, ZP_MASS_ELEM_PLAN_EXTRA);
+/// The mass-element plan with its own display properties (cut plane, parts above and below it,
+/// two height lines) and the height lines of composite roofs that are no dormer roofs.
+#define ZP_MASS_ELEM_PLAN_X_EXTRA                                                                        \
+    KvRxClass* displayPropsClass() const override;                                                     \
+    QelDbDispProps* createNewDispProps() const override;                                               \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                             \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                         \
+    using ZevaDbDispRepMassElemPlan::preDraw;                                                          \
+    using ZevaDbDispRepMassElemPlan::draw;                                                             \
+    using ZevaDbDispRepMassElemPlan::postDraw;                                                         \
+    /** The drawing's answer: false when the base's drawing or the height lines failed. */            \
+    bool drawWithDataX(QelStreamKorv* stream, QelDispRepTData* data) const;
+ZP_REP_CLASS(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan, ZP_MASS_ELEM_PLAN_X_EXTRA);
 /// The structural-member plan representation draws members through a priority plan stream
 /// clipped by the outline of their solid, always with the finest shape detail, and without
 /// hatches while the drawing hides plan hatching.
@@ -133,7 +197,39 @@ ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelsDbDispRepMemberPlan, ZP_MEMBER_PLAN_EX
     /** Drops the objects that never cut a wall in plan and those it references already. */      \
     static void filterCutters(const QelDbWall* wall, KvDbObjectIdArray& ids);
 ZP_REP_CLASS(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, ZP_WALL_PLAN_EXTRA);
-ZP_REP_CLASS(ZevaDbDispRepRoofPlan, QelDbDispRepRoof);
+/// The roof plan after German drawing rules: the host's roof drawing with each face's outline
+/// drawn edge by edge (shared edges once, dormer openings cut out), region by region after the
+/// German roof representation, the two height lines, and for the roof-line collector the
+/// regions below each height line instead of the plan.
+#define ZP_ROOF_PLAN_EXTRA                                                                               \
+    KvRxClass* displayPropsClass() const override;                                                     \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
+    KvRxClass* transientDataType() const override;                                                     \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                         \
+    using QelDbDispRepRoof::preDraw;                                                                   \
+    using QelDbDispRepRoof::postDraw;                                                                  \
+    void drawRoofOutline(QelDispRepTData* data) const override;                                        \
+    void drawRoofPlan(QelDispRepTData* data) const override;                                           \
+    /** The face outlines (with the dormers' cuts and overlaps when there are any). */               \
+    void drawFaces(QelDispRepTData* data) const;                                                       \
+    /** The height lines: 335 without stream, properties or roof, 46 other properties, 153 an \
+        empty roof body, else 0. */                                                                   \
+    [[nodiscard]] Korv::ErrorStatus drawHeightLines(QelDispRepTData* data) const;                      \
+    /** For the roof-line collector: the height markers, then per sloped face and line the region \
+        below the line. */                                                                           \
+    void drawRoofLinesForCollector(QelDispRepTData* data) const;                                       \
+                                                                                                       \
+private:                                                                                               \
+    void drawFacesPlain(QelDispRepTData* data) const;                                                  \
+    void drawOverlapFaces(QelDispRepTData* data) const;                                                \
+    void drawCutFaces(QelDispRepTData* data) const;                                                    \
+    void drawNewEdges(std::vector<KvGePoint3d> points, const QelDispComp* component, QelStreamKorv* stream, \
+                      long marker) const;                                                              \
+    mutable std::vector<KvGePoint3d> mDrawnEdges;                                                      \
+                                                                                                       \
+public:
+ZP_REP_CLASS(ZevaDbDispRepRoofPlan, QelDbDispRepRoof, ZP_ROOF_PLAN_EXTRA);
 /// The window plan representation draws the host's window plan; under roofs of the German
 /// roof representation the parts inside each roof region take that roof's opening component,
 /// drawn in mode 1 (the window's mode is back afterwards).
@@ -161,7 +257,48 @@ ZP_REP_CLASS(ZevaDbDispRepOpening, QelDbDispRepOpening, ZP_OPENING_EXTRA);
     void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;        \
     using QelDbDispRepWindowAssemblyPlan::draw;
 ZP_REP_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRepWindowAssemblyPlan, ZP_WINDOW_ASSEMBLY_PLAN_EXTRA);
-ZP_REP_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan);
+/// The roof slab in plan after German drawing rules: its component bodies with their cut faces
+/// and hatches, the parts below and above the cut plane with their outlines, the cut contour
+/// and hatch, an invalid slab's marker; region by region after the German roof representation.
+#define ZP_ROOF_SLAB_PLAN_EXTRA                                                                          \
+    KvRxClass* displayPropsClass() const override;                                                     \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
+    KvRxClass* transientDataType() const override;                                                     \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                             \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                         \
+    using QelDbDispRepRoofSlabPlan::preDraw;                                                           \
+    using QelDbDispRepRoofSlabPlan::draw;                                                              \
+    using QelDbDispRepRoofSlabPlan::postDraw;                                                          \
+    /** The drawing's answer: false for an invalid slab or display properties of another class. */   \
+    bool drawWithData(QelStreamKorv* stream, QelDispRepTData* data) const;                             \
+    bool drawPlanRepresentation(QelDispRepTData* data) const;                                          \
+    bool drawComponentBodies(QelDispRepTData* data) const;                                             \
+    bool drawBelowCutPlane(const Volumod::Body& body, QelDispRepTData* data) const;                    \
+    bool drawAboveCutPlane(const Volumod::Body& body, QelDispRepTData* data) const;                    \
+    bool drawBelowCutPlaneTopOutline(const Volumod::Body& body, QelDispRepTData* data) const;          \
+    bool drawAboveCutPlaneBottomOutline(const Volumod::Body& body, QelDispRepTData* data) const;       \
+    bool drawCutContour(const Volumod::Body& body, QelDispRepTData* data) const;                       \
+    bool drawInvalidSlabMarker(QelDispRepTData* data) const;                                           \
+    /** The height lines on the underside (slab and height-line bodies in slab coordinates): 335    \
+        without stream, properties or roof slab, 46 other properties, 153 an empty body, else 0. */  \
+    [[nodiscard]] Korv::ErrorStatus drawHeightLines(const Volumod::Body& slabBody,                      \
+                                                    const Volumod::Body& heightLineBody,                \
+                                                    QelDispRepTData* data) const;                       \
+    /** For the roof-line collector: the height markers, then per line the underside's region below \
+        it. */                                                                                        \
+    [[nodiscard]] Korv::ErrorStatus streamHeightLineRegions(QelDispRepTData* data) const;              \
+                                                                                                       \
+private:                                                                                               \
+    bool drawPart(const Volumod::Body& body, QelDispRepTData* data, bool below) const;                 \
+    bool drawPlaneOutline(const Volumod::Body& body, QelDispRepTData* data, bool top) const;           \
+    void drawLinework(QelStreamKorv* stream, const Volumod::Body& body) const;                         \
+    void drawMerged(QelStreamKorv* stream, const KvGeLineSeg2d& segment) const;                        \
+    mutable QzArray<KvGeLineSeg2d> mDrawnSegments;                                                     \
+    mutable bool mMergeSegments = false;                                                               \
+                                                                                                       \
+public:
+ZP_REP_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan, ZP_ROOF_SLAB_PLAN_EXTRA);
 
 namespace zp {
 /// The standard values of the display properties with height lines: first and second height
@@ -177,6 +314,9 @@ ZEVA_PRIORITIESDB_API void listHeightLineComponents(const QelDbDispProps* props,
                                                     const std::vector<QelDispComp*>& baseComps,
                                                     std::vector<std::wstring>& names,
                                                     std::vector<QelDispComp*>& comps);
+/// A length in millimetres in the drawing's units: inches in an imperial drawing, else the
+/// drawing's metric unit.
+ZEVA_PRIORITIESDB_API double millimetresInDrawingUnits(KvDbDatabase* db, double millimetres);
 [[nodiscard]] ZEVA_PRIORITIESDB_API Korv::ErrorStatus heightLineStandard(QelDbDispProps* props, KvDbDatabase* db,
                                                                          int components, double& first,
                                                                          double& second, double& cut);
@@ -346,8 +486,24 @@ ZP_FILED_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan, 3, ZP_HE
         CLASS_NAME();                                             \
         ~CLASS_NAME() override;                                   \
     }
-ZP_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, QelDispRepTData);
-ZP_TRANSIENT_CLASS(ZevaDispRepTDataMassElemX, ZevaDispRepTDataMassElem);
+ZP_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, QelDispRepTDataMassElem);
+/// One plan drawing of a mass element: the dormers' opening and volume bodies (world
+/// coordinates), whether the element is a dormer's roof, the hatch visibility before the
+/// hatching switch hid it, and the copy of the display properties the drawing uses meanwhile
+/// (the host's are never edited).
+class ZEVA_PRIORITIESDB_API ZevaDispRepTDataMassElemX : public ZevaDispRepTDataMassElem {
+public:
+    ZP_DECLARE_MEMBERS(ZevaDispRepTDataMassElemX);
+    ZevaDispRepTDataMassElemX();
+    ~ZevaDispRepTDataMassElemX() override;
+    QzArray<Volumod::Body> dormerOpeningBodies;
+    QzArray<Volumod::Body> dormerVolumeBodies;
+    bool isDormerRoof = false;
+    bool savedHatchVisible = false;
+    /// The display properties the host handed over while a copy stands in (null otherwise).
+    const QelDbDispProps* hostProps = nullptr;
+    std::unique_ptr<QelDbDispProps> propsCopy;
+};
 /// One plan drawing of a wall: how many cutting references it had before, and what the drawing
 /// changed to be undone afterwards.
 class ZEVA_PRIORITIESDB_API ZevaDispRepTDataWallPlan : public QelDispRepTData {
@@ -361,8 +517,35 @@ public:
     /// The drawing's update processing that preDraw suspended (null: none).
     QelObjRelGraph* suspendedUpdates = nullptr;
 };
-ZP_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, QelDispRepTData);
-ZP_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, QelDispRepTData);
+/// One plan drawing of a roof: the two height lines made absolute by preDraw (left as offsets
+/// for collecting streams), the second height line's component, and the dormers' bodies (world
+/// coordinates) with whether each is cut out of the faces (else its overlap is outlined).
+class ZEVA_PRIORITIESDB_API ZevaDispRepTDataRoofPlan : public QelDispRepTDataRoof {
+public:
+    ZP_DECLARE_MEMBERS(ZevaDispRepTDataRoofPlan);
+    ZevaDispRepTDataRoofPlan();
+    ~ZevaDispRepTDataRoofPlan() override;
+    double firstHeightLineElevation = 0.0;
+    double secondHeightLineElevation = 0.0;
+    const QelDispCompEnt* secondHeightLineComponent = nullptr;
+    QzArray<Volumod::Body> dormerBodies;
+    QzArray<bool> dormerBodyCuts;
+    QzArray<Volumod::Body> dormerVolumeBodies;
+};
+/// One plan drawing of a roof slab: the two height-line distances and the dormers' cut bodies
+/// (world coordinates, with their flags) and volume bodies; the copy of the display properties
+/// the drawing uses meanwhile (the host's are never edited).
+class ZEVA_PRIORITIESDB_API ZevaDispRepTDataRoofSlabPlan : public QelDispRepTData {
+public:
+    ZP_DECLARE_MEMBERS(ZevaDispRepTDataRoofSlabPlan);
+    ZevaDispRepTDataRoofSlabPlan();
+    ~ZevaDispRepTDataRoofSlabPlan() override;
+    double firstHeightLineDistance = 0.0;
+    double secondHeightLineDistance = 0.0;
+    QzArray<Volumod::Body> dormerCutBodies;
+    QzArray<bool> dormerCutFlags;
+    QzArray<Volumod::Body> dormerVolumeBodies;
+};
 
 // ---- graphics streams ----
 /// The stream a wrapper stands in front of, and whether it passes what it receives on. While
@@ -513,6 +696,7 @@ public:
     ZP_FORWARD_QUERY(bool, isPlotting)
     ZP_FORWARD_QUERY(bool, isSpecialPurpose)
     ZP_FORWARD_QUERY(bool, isCollectingStream)
+    ZP_FORWARD_QUERY(bool, leavesDrawingToHost)
 #undef ZP_FORWARD_QUERY
     const KvGeMatrix3d& currentTransform() const override {
         return isForwarding() ? wrapped()->currentTransform() : Base::currentTransform();

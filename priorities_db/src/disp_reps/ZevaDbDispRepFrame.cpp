@@ -82,7 +82,7 @@ const wchar_t* defaultName(const QelDbDispRep* rep, const wchar_t* hostName, uns
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepDoorPlan, QelDbDispRepDoorPlan, L"QelDbDispRepDoorPlan", kPlanViewText, false)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, L"QelDbDispRepMassElemModel",
                     kModelViewText, true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemPlan, QelDbDispRepGeoPlan, L"QelDbDispRepMassElemSchem",
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemPlan, QelDbDispRepMassElemSchem, L"QelDbDispRepMassElemSchem",
                     kPlanViewText, true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan, L"ZevaDbDispRepMassElemPlan",
                     kPlanViewText, true)

@@ -1,6 +1,11 @@
 /// \file The cutting of the bodies that the priority model streams draw.
 #include "disp_reps/ZpStreamSupport.h"
 
+#include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
+#include "kvdb/KvDbDatabase.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qeldisplay/QelDispComp.h"
+
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -80,3 +85,41 @@ bool drawingHidesPlanHatching() {
     return hide;
 }
 } // namespace zp
+
+zp::ComponentTraits::ComponentTraits(QelStreamKorv* stream, const QelDispComp* component)
+    : mStream(component != nullptr ? stream : nullptr) {
+    if (mStream == nullptr) return;
+    mStream->pushDispComp(component);
+    mStream->pushColor(component->colorIndex());
+    mStream->pushLinetype(component->linetypeId());
+    mStream->pushLineweight(component->lineWeight());
+}
+
+zp::ComponentTraits::~ComponentTraits() {
+    if (mStream == nullptr) return;
+    mStream->popLineweight();
+    mStream->popLinetype();
+    mStream->popColor();
+    mStream->popDispComp();
+}
+
+bool zp::planHatchingOff(KvDbDatabase* db) {
+    QelDbVarsDwgSetup* setup = nullptr;
+    if (db == nullptr || QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) != Korv::eOk || setup == nullptr)
+        return false;
+    const bool off = setup->hideRoofPlanHatching();
+    setup->close();
+    return off;
+}
+
+void zp::drawMergedSegment(QelStreamKorv* stream, const KvGeLineSeg2d& segment,
+                           QzArray<KvGeLineSeg2d>& drawn) {
+    QzArray<KvGeLineSeg2d> pieces;
+    pieces.Add(segment);
+    (void)JnDbRoofReprDataManager::instance().subtractCollinearSegments(pieces, drawn);
+    for (INT_PTR i = 0; i < pieces.GetSize(); ++i) {
+        drawn.Add(pieces[i]);
+        stream->stream(KvGePoint3d(pieces[i].startPoint().x, pieces[i].startPoint().y, 0.0),
+                       KvGePoint3d(pieces[i].endPoint().x, pieces[i].endPoint().y, 0.0));
+    }
+}

@@ -3,12 +3,17 @@
 /// a wrapper is only ever made on a stream) and the cutting of the bodies they draw.
 #include <vector>
 
+#include "ZevaBaseDb/QzArray.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
+#include "kvge/KvGeLineSeg2d.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePlane.h"
 #include "volumod/Body.h"
 
+class KvDbDatabase;
+class QelDbGeo;
+class QelDispComp;
 class QelStreamKorv;
 class QelStreamColorToPropsMap;
 
@@ -50,4 +55,26 @@ void drawThroughPriorityStream(QelDispRepTData* data, const std::vector<KvGePlan
     if (priority != nullptr) priority->setSectionPlanes({});
     data->setStream(unwrapPriorityStream(drawn));
 }
+/// The cut bodies of the dormers and roof windows of a roof or roof slab (world coordinates),
+/// from the roof module's service (none without it); roof windows cut as deep as `thickness`.
+QzArray<Volumod::Body> roofCutBodies(const QelDbGeo* roof, double thickness);
+/// The line work of a display component (colour, linetype, lineweight, the component itself) on
+/// the stream for one scope; nothing for a null component.
+class ComponentTraits {
+public:
+    ComponentTraits(QelStreamKorv* stream, const QelDispComp* component);
+    ~ComponentTraits();
+    ComponentTraits(const ComponentTraits&) = delete;
+    ComponentTraits& operator=(const ComponentTraits&) = delete;
+
+private:
+    QelStreamKorv* mStream;
+};
+/// The drawing-wide switch that turns plan hatching off (false without a drawing).
+bool planHatchingOff(KvDbDatabase* db);
+/// Draws the parts of the plan segment that no segment drawn so far covers (collinear overlaps
+/// taken away) as 2D lines, and adds them to `drawn`.
+void drawMergedSegment(QelStreamKorv* stream, const KvGeLineSeg2d& segment, QzArray<KvGeLineSeg2d>& drawn);
+/// Zero volumes and distances as the plans test them: within 1e-6 of 1e-6.
+inline bool isNearZero(double v) { return v - 1e-6 <= 1e-6 && 1e-6 - v <= 1e-6; }
 } // namespace zp

@@ -208,6 +208,14 @@ void zp::listHeightLineComponents(const QelDbDispProps* props, int count, bool h
     }
 }
 
+// Millimetres in a metric drawing's units (metres give a thousandth), inches otherwise.
+double zp::millimetresInDrawingUnits(KvDbDatabase* db, double millimetres) {
+    if (db != nullptr && db->measurement() == KvDb::kEnglish) return millimetres / 25.4;
+    if (const double perMetre = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(db)); perMetre > 0)
+        return millimetres * perMetre / 1000.0;
+    return millimetres;
+}
+
 Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db, int components,
                                          double& first, double& second, double& cut) {
     if (Korv::ErrorStatus es = props->QelDbDispProps::setToStandard(db); es != Korv::eOk) return es;
@@ -218,10 +226,7 @@ Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db
         const CString fallback = std::to_wstring(static_cast<int>(values[i])).c_str();
         (void)registry.getDouble(names[i], values[i], fallback);
         // Millimetres in a metric drawing's units (metres give 1.0, 2.0, 1.4), inches otherwise.
-        if (db != nullptr && db->measurement() == KvDb::kEnglish)
-            values[i] /= 25.4;
-        else if (const double perMetre = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(db)); perMetre > 0)
-            values[i] *= perMetre / 1000.0;
+        values[i] = zp::millimetresInDrawingUnits(db, values[i]);
     }
     first = values[0];
     second = values[1];
@@ -246,9 +251,9 @@ Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db
     ZP_DEFINE_TRANSIENT(CLASS_NAME, PARENT_NAME)                                                             \
     CLASS_NAME::CLASS_NAME() = default;                                                                      \
     CLASS_NAME::~CLASS_NAME() = default;
-ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, L"QelDispRepTData")
+ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, L"QelDispRepTDataMassElem")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElemX, L"ZevaDispRepTDataMassElem")
-ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, L"QelDispRepTData")
+ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, L"QelDispRepTDataRoof")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, L"QelDispRepTData")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamExtent, L"QelStreamExtent")
 #undef ZP_DEFINE_TRANSIENT_CLASS

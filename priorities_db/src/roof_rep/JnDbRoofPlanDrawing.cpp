@@ -23,20 +23,6 @@ using namespace jnroof;
 
 namespace {
 
-// One segment as one line or one true arc.
-void drawSegment(QelStreamKorv* stream, const QelGeSegment2d& seg) {
-    if (const KvGeCircArc2d* arc = seg.arc()) {
-        const KvGePoint2d c = arc->center();
-        const KvGeVector2d a = seg.startPoint() - c, b = seg.endPoint() - c;
-        double start = std::atan2(a.y, a.x), end = std::atan2(b.y, b.x);
-        if (seg.bulge() < 0.0) std::swap(start, end);
-        stream->streamArc(KvGePoint3d(c.x, c.y, 0), arc->radius(), KvGeVector3d::kZAxis, start, end);
-        return;
-    }
-    stream->stream(KvGePoint3d(seg.startPoint().x, seg.startPoint().y, 0),
-                   KvGePoint3d(seg.endPoint().x, seg.endPoint().y, 0));
-}
-
 // A ring as one closed outline.
 void drawRing(QelStreamKorv* stream, const QelGeRing& ring) { stream->streamProfile(single(ring)); }
 

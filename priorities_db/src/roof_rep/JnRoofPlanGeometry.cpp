@@ -2,12 +2,14 @@
 #include "JnRoofPlanGeometry.h"
 
 #include <cmath>
+#include <utility>
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/resbuf.h"
+#include "qelbase/QelStreamKorv.h"
 
 namespace jnroof {
 
@@ -105,6 +107,19 @@ QelGeProfile extentsProfile(const KvDbEntity* entity) {
 
 void startRingAt(QelGeRing& ring, int k) {
     for (int i = 0; i < k && ring.numSegments() > 0; ++i) (void)ring.appendSegment(ring.detachSegmentAt(0));
+}
+
+void drawSegment(QelStreamKorv* stream, const QelGeSegment2d& seg, double z) {
+    if (const KvGeCircArc2d* arc = seg.arc()) {
+        const KvGePoint2d c = arc->center();
+        const KvGeVector2d a = seg.startPoint() - c, b = seg.endPoint() - c;
+        double start = std::atan2(a.y, a.x), end = std::atan2(b.y, b.x);
+        if (seg.bulge() < 0.0) std::swap(start, end);
+        stream->streamArc(KvGePoint3d(c.x, c.y, z), arc->radius(), KvGeVector3d::kZAxis, start, end);
+        return;
+    }
+    stream->stream(KvGePoint3d(seg.startPoint().x, seg.startPoint().y, z),
+                   KvGePoint3d(seg.endPoint().x, seg.endPoint().y, z));
 }
 
 } // namespace jnroof

@@ -11,6 +11,9 @@
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 
+class KvDbEntity;
+class QelStreamKorv;
+
 namespace jnroof {
 
 using ProfilePtr = std::unique_ptr<QelGeProfile>;
@@ -65,6 +68,9 @@ double roofSlabOverhang(const KvDbObject* slab);
 
 /// The entity's geometric extents as one counter-clockwise ring; empty when it has none.
 QelGeProfile extentsProfile(const KvDbEntity* entity);
+
+/// One segment as one line or one true arc at the height `z` of the stream's coordinates.
+void drawSegment(QelStreamKorv* stream, const QelGeSegment2d& seg, double z = 0.0);
 
 /// Starts the ring at segment k (its first k segments move, in order, to its end).
 void startRingAt(QelGeRing& ring, int k);

@@ -66,11 +66,89 @@ public:
 QEL_ARCH_DISP_REP(QelDbDispRepSlabModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepRoofSlabPlan, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP(QelDbDispRepRoofSlabModel, QelDbDispRepGeoModel)
-QEL_ARCH_DISP_REP(QelDbDispRepRoof, QelDbDispRepGeoPlan)
+class QelDispCompEnt;
+class QelDbRoof;
+
+/// The transient data of one plan drawing of a roof: the roof, and the components the host
+/// fills before drawing: A the face outlines (the properties' first component), B the per-face
+/// segment (the second) and the first height line (the properties' height-line component).
+class KV_EXPORT QelDispRepTDataRoof : public QelDispRepTData {
+public:
+    KV_DECLARE_MEMBERS(QelDispRepTDataRoof);
+    QelDispRepTDataRoof();
+    ~QelDispRepTDataRoof() override;
+    const QelDbRoof* roof() const;
+    const QelDispComp* componentA() const { return mA; }
+    void setComponentA(const QelDispComp* c) { mA = c; }
+    const QelDispComp* componentB() const { return mB; }
+    void setComponentB(const QelDispComp* c) { mB = c; }
+    const QelDispComp* firstHeightLineComponent() const { return mHeightLine; }
+    void setFirstHeightLineComponent(const QelDispComp* c) { mHeightLine = c; }
+
+private:
+    const QelDispComp* mA = nullptr;
+    const QelDispComp* mB = nullptr;
+    const QelDispComp* mHeightLine = nullptr;
+};
+
+/// The plan representation of roofs. Its draw with transient data fills the data's components
+/// (when they are unset) and calls two hooks: drawRoofOutline (the base draws nothing) and
+/// drawRoofPlan (the base draws the plan cut).
+class KV_EXPORT QelDbDispRepRoof : public QelDbDispRepGeoPlan {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepRoof);
+    QelDbDispRepRoof();
+    ~QelDbDispRepRoof() override;
+    KvRxClass* transientDataType() const override;
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+    using QelDbDispRepGeoPlan::draw;
+    virtual void drawRoofOutline(QelDispRepTData* data) const;
+    virtual void drawRoofPlan(QelDispRepTData* data) const;
+};
 QEL_ARCH_DISP_REP(QelDbDispRepRoofModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepMassGroupPlan50, QelDbDispRepGeoPlan)
+
+class KvGePlane;
+class QelDbMassElem;
+
+/// The transient data of one plan drawing of a mass element: the element, and the material
+/// definition its drawing takes by-material settings from (null: none).
+class KV_EXPORT QelDispRepTDataMassElem : public QelDispRepTData {
+public:
+    KV_DECLARE_MEMBERS(QelDispRepTDataMassElem);
+    QelDispRepTDataMassElem();
+    ~QelDispRepTDataMassElem() override;
+    /// The entity as a mass element (null for anything else).
+    const QelDbMassElem* massElem() const;
+    KvDbObjectId materialId() const { return mMaterial; }
+    void setMaterialId(KvDbObjectId id) { mMaterial = id; }
+
+private:
+    KvDbObjectId mMaterial;
+};
+
+/// The schematic plan representation of mass elements: the plan cut of its base, and two steps
+/// a derived representation may draw with instead: the body's edges projected onto a plane and
+/// the body at the cut plane (hatch only, or lines). The base's two steps draw nothing and
+/// answer 0, and the base's plan cut does not call them.
+class KV_EXPORT QelDbDispRepMassElemSchem : public QelDbDispRepMassElem {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepMassElemSchem);
+    QelDbDispRepMassElemSchem();
+    ~QelDbDispRepMassElemSchem() override;
+    /// Mass-element properties get their outline and hatch pair reset (the hatch "ANSI31"), their
+    /// component list left as it is; other properties as by the base.
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
+    /// The base's plan cut, with a mass element's outline and hatch pair for its two components.
+    void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
+    using QelDbDispRepMassElem::draw;
+    [[nodiscard]] virtual Korv::ErrorStatus drawProjection(QelStreamKorv* stream, const KvGePlane& plane,
+                                                           QelDispRepTData* data) const;
+    [[nodiscard]] virtual Korv::ErrorStatus drawCutPlane(QelStreamKorv* stream, QelDispRepTData* data,
+                                                         bool hatchOnly) const;
+};
 
 /// Representations of structural members: each holds member display properties of its kind
 /// (member, member plan, member plan sketch). Registered when the library loads (see

@@ -54,6 +54,15 @@ public:
     [[nodiscard]] Korv::ErrorStatus set(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges,
                           double plateHeight);
     const std::vector<KvGePoint2d>& outline() const { return mOutline; }
+    /// Grips: the outline's corners at plate height in the world, one per corner in order.
+    [[nodiscard]] Korv::ErrorStatus getGripPoints(KvArray<KvGePoint3d>& gripPoints, KvArray<int>& osnapModes,
+                                                  KvArray<int>& geomIds) const override;
+    /// Moves the listed corners by the offset's plan part (in the roof's plane); the outline is
+    /// not checked (see isValidRoof). 8 for an index outside the corners.
+    [[nodiscard]] Korv::ErrorStatus moveGripPointsAt(const KvArray<int>& indices, const KvGeVector3d& offset);
+    /// The outline has at least three corners, runs counter-clockwise with an area and does not
+    /// cross itself.
+    bool isValidRoof() const;
     const std::vector<QelRoofEdge>& edges() const { return mEdges; }
     double plateHeight() const { return mPlate; }
     /// The world elevation of edge `index` (its start point at plate height through the

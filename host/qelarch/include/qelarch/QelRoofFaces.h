@@ -31,6 +31,9 @@ public:
     /// The non-eave edges (ridge, hip, valley, verge): start, middle and end points.
     void edgeLines(std::vector<KvGePoint3d>& starts, std::vector<KvGePoint3d>& middles,
                    std::vector<KvGePoint3d>& ends) const;
+    /// The section's characteristic segment: its first edge on the face's own outline edge (the
+    /// eave), else its first edge; false for a section without edges.
+    bool characteristicSegment(KvGePoint3d& start, KvGePoint3d& end) const;
 
     // Built by the roof.
     QelRoofSection(const KvGeVector3d& normal, double d, double slope, std::vector<KvGePoint3d> loop,

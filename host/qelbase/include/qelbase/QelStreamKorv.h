@@ -207,6 +207,10 @@ public:
     /// The special-purpose query: whether the stream draws for something other than the view
     /// (false here and in the framework's own streams; the world-draw stream answers its own).
     virtual bool isSpecialPurpose() const { return false; }
+    /// Whether a representation that can draw itself leaves the drawing to the host's own
+    /// drawing of the object (true for the host's streams; streams that need the
+    /// representation's own primitives answer false).
+    virtual bool leavesDrawingToHost() const { return true; }
     /// Whether the stream draws for plotting (off unless switched on).
     virtual bool isPlotting() const { return mPlotting; }
     void setPlotting(bool plotting) { mPlotting = plotting; }

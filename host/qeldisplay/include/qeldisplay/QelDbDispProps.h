@@ -234,10 +234,32 @@ private:
         ~NAME() override;                                         \
         bool holdsCustomBlocks() const override { return true; }  \
     };
-QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsMassElem)
 QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsSlab)
 QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsEntRef)
 #undef QEL_DISP_PROPS_WITH_BLOCKS
+
+/// Display properties of mass elements: custom blocks, and the outline and hatch components of
+/// the schematic plan (made by the constructor, visible and by layer, listed after the base's
+/// components and filed after the base's data; records filed before them keep the
+/// constructor's).
+class KV_EXPORT QelDbDispPropsMassElem : public QelDbDispProps {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispPropsMassElem);
+    QelDbDispPropsMassElem();
+    ~QelDbDispPropsMassElem() override;
+    bool holdsCustomBlocks() const override { return true; }
+    QelDispCompEnt* outlineComponent() const;
+    QelDispCompHatch* hatchComponent() const;
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+protected:
+    void appendExtraComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const override;
+
+private:
+    QelDispCompList mPlanComps;
+};
 
 /// Plan display properties of slabs. Besides the base's list they own three indexed families of
 /// kFamilySize components each (indices 0 to kMaxFamilyIndex): the slab's parts

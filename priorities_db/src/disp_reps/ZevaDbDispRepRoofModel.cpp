@@ -1,0 +1,164 @@
+/// \file The roof in model views: every face as a body without what the dormers and roof
+/// windows cut out of it, drawn through the priority model stream, then the roof's edges.
+#include <memory>
+
+#include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "ZpStreamSupport.h"
+#include "qelarch/QelDbRoof.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispComp.h"
+#include "volumod/Epsilon.h"
+
+namespace {
+
+// The modeler's absolute tolerance for one scope.
+class RoofModelEpsilon {
+public:
+    explicit RoofModelEpsilon(double eps) : mSaved(Volumod::gEpsAbs) { Volumod::setEpsAbs(eps); }
+    ~RoofModelEpsilon() { Volumod::setEpsAbs(mSaved); }
+    RoofModelEpsilon(const RoofModelEpsilon&) = delete;
+    RoofModelEpsilon& operator=(const RoofModelEpsilon&) = delete;
+
+private:
+    double mSaved;
+};
+
+} // namespace
+
+// The cut bodies of the dormers and roof windows of a roof or roof slab (world coordinates); the
+// roof windows' bodies are as deep as the thickness.
+QzArray<Volumod::Body> zp::roofCutBodies(const QelDbGeo* roof, double thickness) {
+    QzArray<Volumod::Body> cuts;
+    ZevaIfDormex* service = queryIfDormex();
+    if (service == nullptr) return cuts;
+    QzArray<unsigned short> scratch;
+    KvDbObjectIdArray dormers, windows;
+    if (service->getDormersOfRoof(roof, dormers, false, false, false, false, scratch) &&
+        dormers.length() > 0) {
+        QzArray<bool> flags;
+        (void)service->getDormerBodiesForObject(roof, dormers, cuts, flags, true, true, false);
+    }
+    if (service->getRoofWindowsOfRoof(roof, windows, false, false, false, false, scratch) == Korv::eOk &&
+        windows.length() > 0) {
+        QzArray<Volumod::Body> windowBodies;
+        (void)service->getRoofWindowCutBodies(windows, thickness, windowBodies);
+        for (INT_PTR i = 0; i < windowBodies.GetSize(); ++i) cuts.Add(windowBodies[i]);
+    }
+    return cuts;
+}
+
+namespace {
+
+// Subtracts the cut body; a failure is retried once with a coarser tolerance, then the face
+// stays as it was.
+void roofModelSubtract(Volumod::Body& face, const Volumod::Body& cut) {
+    const Volumod::Body kept = face.copy();
+    try {
+        Volumod::Body working = face.copy();
+        working -= cut;
+        face = working;
+        return;
+    } catch (...) { face = kept; }
+    const RoofModelEpsilon coarse(1e-5);
+    try {
+        Volumod::Body working = kept.copy();
+        working -= cut;
+        face = working;
+    } catch (...) { face = kept; }
+}
+
+} // namespace
+
+Korv::ErrorStatus ZevaDbDispRepRoofModel::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (!defaultDispPropsId().isNull()) {
+        QelDbDispProps* props = nullptr;
+        if (Korv::ErrorStatus es = kvdbOpenObject(props, defaultDispPropsId(), KvDb::kForRead);
+            es != Korv::eOk)
+            return es;
+        props->close();
+    }
+    return QelDbDispRepRoofModel::preDraw(stream, data);
+}
+
+void ZevaDbDispRepRoofModel::draw(QelStreamKorv* /*stream*/, QelDispRepTData* data) const {
+    const QelDbRoof* roof = data != nullptr ? QelDbRoof::cast(data->entity()) : nullptr;
+    if (roof == nullptr || data->stream() == nullptr) return;
+    QelStreamKorv* given = data->stream();
+    QelStreamKorv* stream = wrapPriorityStream(given, true);
+    data->setStream(stream);
+    const QelDbDispProps* props = data->dispProps();
+    const QelDispComp* componentA = props != nullptr ? props->componentAt(0) : nullptr;
+    const QelDispComp* componentB = props != nullptr ? props->componentAt(1) : nullptr;
+    if (componentA != nullptr && componentA->isVisible() &&
+        beginComponent(stream, componentA, KvDbObjectId(), 3)) {
+        stream->streamContextText(zp::moduleText(8401).c_str());
+        const KvGeMatrix3d toWorld = roof->getEcs();
+        const Volumod::Transf3d c(toWorld), back(toWorld.inverse());
+        const QzArray<Volumod::Body> cuts = zp::roofCutBodies(roof, roof->thickness());
+        std::vector<Volumod::Body> bodies;
+        {
+            const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+            const RoofModelEpsilon fine(1e-10);
+            for (const QelRoofFaceGeometry& face : roof->roofFaces()) {
+                Volumod::Body body;
+                if (face.buildBody(body) != 1 || body.isNull()) continue;
+                body.transform(c);
+                for (INT_PTR i = 0; i < cuts.GetSize(); ++i) {
+                    int touch = 0;
+                    try {
+                        touch = body.interfere(cuts[i]);
+                    } catch (...) { touch = 0; }
+                    if (touch != 0) roofModelSubtract(body, cuts[i]);
+                }
+                bodies.push_back(std::move(body));
+            }
+        }
+        stream->pushTransform(toWorld);
+        for (Volumod::Body& body : bodies) {
+            body.transform(back);
+            if (!body.isNull()) stream->stream(body, nullptr);
+        }
+        stream->popTransform();
+        if (componentB != nullptr && componentB->isVisible() &&
+            beginComponent(stream, componentB, KvDbObjectId(), 0)) {
+            QelRoofOutline outline;
+            if (roof->getOutline(outline) == Korv::eOk)
+                for (int i = 0; i < outline.numEdges(); ++i) {
+                    const QelRoofOutlineEdge* edge = outline.edge(i);
+                    if (edge == nullptr) continue;
+                    stream->pushSelectionMarker(baseSelectionMarker() + i);
+                    stream->streamWcs(KvGePoint3d(edge->start).transformBy(toWorld),
+                                      KvGePoint3d(edge->end).transformBy(toWorld));
+                    stream->popSelectionMarker();
+                }
+            endComponent(stream, componentB, KvDbObjectId(), 0);
+        }
+        endComponent(stream, componentA, KvDbObjectId(), 3);
+    }
+    data->setStream(unwrapPriorityStream(stream));
+}
+
+Korv::ErrorStatus ZevaDbDispRepRoofModel::getGripPoints(const QelDbEntity* entity,
+                                                        KvArray<KvGePoint3d>& points,
+                                                        KvArray<int>& osnapModes,
+                                                        KvArray<int>& geomIds) const {
+    const QelDbRoof* roof = QelDbRoof::cast(entity);
+    if (roof == nullptr) return Korv::eBadInput;
+    return roof->getGripPoints(points, osnapModes, geomIds);
+}
+
+Korv::ErrorStatus ZevaDbDispRepRoofModel::moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,
+                                                           const KvGeVector3d& offset) const {
+    QelDbRoof* roof = QelDbRoof::cast(entity);
+    if (roof == nullptr) return Korv::eBadInput;
+    // The move is tried on a scratch copy first: an invalid roof is never made.
+    QelDbRoof scratch;
+    if (scratch.set(roof->outline(), roof->edges(), roof->plateHeight()) != Korv::eOk ||
+        scratch.setEcs(roof->getEcs()) != Korv::eOk ||
+        scratch.moveGripPointsAt(indices, offset) != Korv::eOk || !scratch.isValidRoof())
+        return Korv::eBadInput;
+    if (roof->moveGripPointsAt(indices, offset) != Korv::eOk) return Korv::eBadInput;
+    return Korv::eOk;
+}

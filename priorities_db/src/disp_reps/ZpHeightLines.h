@@ -1,0 +1,42 @@
+#pragma once
+/// \file The height lines of composite roofs and what the roof representations share to hand
+/// height lines to the areas plug-in's roof-line collector.
+#include <vector>
+
+#include "ZevaBaseDb/QzArray.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
+#include "kvbase/ErrorStatus.h"
+#include "kvbase/KvArray.h"
+#include "kvge/KvGePoint2d.h"
+
+class QelDbDispRep;
+class QelDispRepTData;
+class QelStreamKorv;
+class QelGeRing;
+
+namespace zp {
+/// The stream is the areas plug-in's roof-line collector (its class looked up by name).
+ZEVA_PRIORITIESDB_API bool isRoofLinesCollector(const QelStreamKorv* stream);
+/// The ring test of the height lines: at least two segments, not exactly two straight ones,
+/// valid, closed and free of self-intersections.
+ZEVA_PRIORITIESDB_API bool isValidRing(const QelGeRing& ring);
+/// Advances the index list to its next ordering; false after the last.
+ZEVA_PRIORITIESDB_API bool nextOrdering(std::vector<int>& order);
+/// Finds an order of the rings' points that makes a valid closed ring: `allPoints` then holds it
+/// with the first point repeated (0); 3 when there are fewer than three rings or none is valid.
+ZEVA_PRIORITIESDB_API Korv::ErrorStatus orderRingPoints(const QzArray<KvArray<KvGePoint2d>>& ringPoints,
+                                                        KvArray<KvGePoint2d>& allPoints);
+/// Hands one height line's points to the collector as a closed polyline (reordered for several
+/// rings when needed); 3 for no points or another stream.
+ZEVA_PRIORITIESDB_API Korv::ErrorStatus streamRoofLineRing(QelStreamKorv* stream,
+                                                           const QzArray<KvArray<KvGePoint2d>>& ringPoints,
+                                                           KvArray<KvGePoint2d>& allPoints, bool multiRing);
+/// Sends the height markers through the stream: a circle of radius 0 at each height.
+ZEVA_PRIORITIESDB_API void streamHeightMarker(QelStreamKorv* stream, double height);
+/// The height lines of a composite roof drawn with the plan X representation's properties
+/// (the stream has the element's own-to-world transformation pushed). 335 without stream,
+/// properties or element, 46 properties of another class, 153 without body, 3 when a section
+/// failed (`sectionFailed` set) or when a drawn line reached no collector.
+ZEVA_PRIORITIESDB_API Korv::ErrorStatus drawHeightLines(const QelDbDispRep* rep, QelStreamKorv* stream,
+                                                        QelDispRepTData* data, bool* sectionFailed = nullptr);
+} // namespace zp

@@ -1,0 +1,188 @@
+// The mass-element plan after German drawing rules: cut lines, hatch and the parts below and
+// above the cut plane, the hatching switch, and the plan X representation's own properties.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "PrioritiesTestUtil.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "kvdb/KvDbDictionary.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispComp.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "testkit/RecordingStream.h"
+
+namespace {
+// A stream that wants the representation's own primitives (as the extents and bitmap streams).
+struct OwnDrawingStream : testkit::RecordingStream {
+    bool leavesDrawingToHost() const override { return false; }
+};
+
+double lineLength(const testkit::RecordedPrimitive& p) { return p.points[0].distanceTo(p.points[1]); }
+
+// The area of a one-loop hatch from its recorded points.
+double hatchArea(const testkit::RecordedPrimitive& p) {
+    double twice = 0.0;
+    for (size_t i = 0; i < p.points.size(); ++i) {
+        const KvGePoint3d& a = p.points[i];
+        const KvGePoint3d& b = p.points[(i + 1) % p.points.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twice) / 2.0;
+}
+} // namespace
+
+struct MassElemPlanTest : PrioritiesTest {
+    std::unique_ptr<ZevaDbDispPropsMassElemPlanX> props;
+    void SetUp() override {
+        PrioritiesTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        QelDbDispRepConfig* config = nullptr;
+        ASSERT_EQ(kvdbOpenObject(config, QelDispRepManager::currentConfiguration(db.get()), KvDb::kForWrite),
+                  Korv::eOk);
+        ASSERT_EQ(config->setCutPlaneHeight(1.0), Korv::eOk);
+        config->close();
+        props.reset(new ZevaDbDispPropsMassElemPlanX);
+        ASSERT_EQ(props->subSetDatabaseDefaults(db.get()), Korv::eOk);
+        props->setOverrideConfigCutPlane(false);
+    }
+    KvDbObjectId box(double z) {
+        auto* e = new QelDbMassElem;
+        EXPECT_EQ(e->setBox(4.0, 3.0, 2.0), Korv::eOk);
+        EXPECT_EQ(e->setLocation(KvGePoint3d(0, 0, z)), Korv::eOk);
+        return add(e);
+    }
+    // One drawing through preDraw, draw and postDraw, as the host runs it.
+    void drawOnce(const QelDbDispRep& rep, KvDbObjectId id, testkit::RecordingStream& stream,
+                  const QelDbDispProps* given, std::unique_ptr<QelDispRepTData>* keep = nullptr) {
+        std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        QelDbMassElem* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+        data->setEntity(e);
+        data->setStream(&stream);
+        data->setDispProps(given);
+        stream.pushObject(e);
+        if (rep.preDraw(&stream, data.get()) == Korv::eOk) {
+            rep.draw(&stream, data.get());
+            rep.postDraw(&stream, data.get());
+        }
+        stream.popObject();
+        e->close();
+        EXPECT_EQ(data->dispProps(), given) << "the host's display properties are back";
+        if (keep != nullptr) *keep = std::move(data);
+    }
+    std::vector<testkit::RecordedPrimitive> of(const testkit::RecordingStream& s, const std::string& kind,
+                                               const QelDispComp* comp) {
+        std::vector<testkit::RecordedPrimitive> out;
+        for (const auto& p : s.ofKind(kind))
+            if (p.dispComp == comp) out.push_back(p);
+        return out;
+    }
+};
+
+TEST_F(MassElemPlanTest, TheCutPlaneGivesCutLinesHatchAndThePartsBelowAndAbove) {
+    struct Case {
+        const char* name;
+        double z;
+        bool override;
+        double cutHeight;
+        double below, above;
+        size_t cutLines;
+        double cutLength, hatch;
+    };
+    const Case cases[] = {
+        {"configuration cut at 1.00", 0.0, false, 0.0, 12.0, 12.0, 4, 14.0, 12.0},
+        {"own cut 0.50 above the location", 0.0, true, 0.5, 6.0, 18.0, 4, 14.0, 12.0},
+        {"configuration cut below a box at 3.00", 3.0, false, 0.0, 0.0, 24.0, 0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KvDbObjectId id = box(c.z);
+        props->setOverrideConfigCutPlane(c.override);
+        props->setCutPlaneHeight(c.cutHeight);
+        ZevaDbDispRepMassElemPlanX rep;
+        OwnDrawingStream stream;
+        drawOnce(rep, id, stream, props.get());
+        const auto below = of(stream, "body", props->belowCutPlaneProps());
+        const auto above = of(stream, "body", props->aboveCutPlaneProps());
+        ASSERT_EQ(below.size(), c.below > 0.0 ? 1u : 0u);
+        if (!below.empty()) { EXPECT_NEAR(below[0].volume, c.below, 1e-6); }
+        ASSERT_EQ(above.size(), 1u);
+        EXPECT_NEAR(above[0].volume, c.above, 1e-6);
+        const auto cut = of(stream, "line", props->cutPlaneProps());
+        ASSERT_EQ(cut.size(), c.cutLines);
+        double total = 0.0;
+        for (const auto& l : cut) total += lineLength(l);
+        EXPECT_NEAR(total, c.cutLength, 1e-6);
+        const auto hatches = stream.ofKind("hatch");
+        ASSERT_EQ(hatches.size(), c.hatch > 0.0 ? 1u : 0u);
+        if (!hatches.empty()) { EXPECT_NEAR(hatchArea(hatches[0]), c.hatch, 1e-6); }
+        // the outline: every edge of the six faces
+        EXPECT_EQ(of(stream, "line", props->outlineComponent()).size(), 24u);
+        EXPECT_EQ(stream.stackDepth(), 0);
+    }
+}
+
+TEST_F(MassElemPlanTest, WithPlanHatchingOffTheHatchIsHiddenOnACopyAndTheHostPropertiesStayAsTheyWere) {
+    QelDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+    setup->setHideRoofPlanHatching(true);
+    setup->close();
+    const KvDbObjectId id = box(0.0);
+    ZevaDbDispRepMassElemPlanX rep;
+    OwnDrawingStream stream;
+    drawOnce(rep, id, stream, props.get());
+    EXPECT_TRUE(stream.ofKind("hatch").empty());
+    EXPECT_EQ(of(stream, "line", props->cutPlaneProps()).size(), 0u)
+        << "the copy's components are the ones drawn with";
+    EXPECT_TRUE(props->hatchComponent()->isVisible()) << "the host's properties were not edited";
+    EXPECT_FALSE(stream.ofKind("line").empty());
+}
+
+TEST_F(MassElemPlanTest, PropertiesOfAnotherClassDrawNothingAndTheHostStreamDrawsThroughTheHost) {
+    const KvDbObjectId id = box(0.0);
+    ZevaDbDispRepMassElemPlan rep;
+    QelDbDispPropsMassElem plain;
+    {
+        OwnDrawingStream stream;
+        std::unique_ptr<QelDispRepTData> data;
+        drawOnce(rep, id, stream, &plain, &data);
+        EXPECT_TRUE(stream.primitives.empty());
+        EXPECT_FALSE(rep.drawWithData(&stream, data.get()));
+        EXPECT_EQ(rep.drawCutPlane(&stream, data.get(), false), Korv::eNothingThere);
+    }
+    {
+        // a host stream leaves the drawing to the host's plan cut
+        testkit::RecordingStream stream;
+        drawOnce(rep, id, stream, props.get());
+        EXPECT_TRUE(of(stream, "body", props->aboveCutPlaneProps()).empty());
+        EXPECT_EQ(stream.stackDepth(), 0);
+    }
+}
+
+TEST_F(MassElemPlanTest, TheOutlineAndHatchPairIsFiledWithTheProperties) {
+    auto* filed = new ZevaDbDispPropsMassElemPlanX;
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(nod->setAt(L"MASS_PLAN_PROPS", filed, id), Korv::eOk);
+    nod->close();
+    ASSERT_EQ(filed->subSetDatabaseDefaults(db.get()), Korv::eOk);
+    ASSERT_EQ(filed->outlineComponent()->setColorIndex(3), Korv::eOk);
+    ASSERT_EQ(filed->hatchComponent()->setPatternName(L"ANSI37"), Korv::eOk);
+    filed->close();
+    saveAndReopen("mass-plan-props.dwg");
+    KvDbDictionary* back = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(back, KvDb::kForRead), Korv::eOk);
+    KvDbObject* object = nullptr;
+    ASSERT_EQ(back->getAt(L"MASS_PLAN_PROPS", object, KvDb::kForRead), Korv::eOk);
+    back->close();
+    const ZevaDbDispPropsMassElemPlanX* read = ZevaDbDispPropsMassElemPlanX::cast(object);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->outlineComponent()->colorIndex(), 3);
+    EXPECT_EQ(read->hatchComponent()->patternName(), L"ANSI37");
+    EXPECT_NE(read->cutPlaneProps(), nullptr) << "the own components are still all there";
+    object->close();
+}

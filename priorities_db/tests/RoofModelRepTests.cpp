@@ -1,0 +1,120 @@
+// The roof in model views: faces without the dormers' and roof windows' cut bodies, the roof's
+// edges, and grip moves that are refused when they would leave an invalid roof.
+#include <cmath>
+#include <memory>
+
+#include "PrioritiesTestUtil.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qeldisplay/QelDispComp.h"
+#include "testkit/RecordingStream.h"
+
+struct RoofModelRepTest : PrioritiesTest {
+    testkit::RoofDouble roofService;
+    std::unique_ptr<testkit::AttachedService<ZevaIfDormex>> attached;
+    QelDbDispProps props;
+    KvDbObjectId roofId;
+    void SetUp() override {
+        PrioritiesTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        attached.reset(new testkit::AttachedService<ZevaIfDormex>(L"ZevaDbVarsRoof", &roofService));
+        ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Body", 1)), Korv::eOk);
+        ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Edges", 3)), Korv::eOk);
+        auto* r = new QelDbRoof();
+        std::vector<QelRoofEdge> edges(4);
+        edges[0].slope = std::atan(0.5);
+        for (int i = 1; i < 4; ++i) edges[i].gable = true;
+        ASSERT_EQ(r->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, edges, 0.0), Korv::eOk);
+        roofId = add(r);
+    }
+    void TearDown() override {
+        attached.reset();
+        PrioritiesTest::TearDown();
+    }
+    double faceVolume() {
+        QelDbRoof* r = nullptr;
+        EXPECT_EQ(kvdbOpenObject(r, roofId, KvDb::kForRead), Korv::eOk);
+        double v = 0.0;
+        for (const QelRoofFaceGeometry& f : r->roofFaces()) {
+            Volumod::Body b;
+            if (f.buildBody(b) == 1) v += b.volume();
+        }
+        r->close();
+        return v;
+    }
+    testkit::RecordingStream draw() {
+        ZevaDbDispRepRoofModel rep;
+        std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        QelDbRoof* r = nullptr;
+        EXPECT_EQ(kvdbOpenObject(r, roofId, KvDb::kForRead), Korv::eOk);
+        testkit::RecordingStream stream;
+        data->setEntity(r);
+        data->setStream(&stream);
+        data->setDispProps(&props);
+        stream.pushObject(r);
+        if (rep.preDraw(&stream, data.get()) == Korv::eOk) {
+            static_cast<const QelDbDispRep&>(rep).draw(&stream, data.get());
+            rep.postDraw(&stream, data.get());
+        }
+        stream.popObject();
+        r->close();
+        EXPECT_EQ(data->stream(), &stream) << "the transient data has its stream back";
+        EXPECT_EQ(stream.stackDepth(), 0);
+        return stream;
+    }
+};
+
+TEST_F(RoofModelRepTest, FacesAreDrawnWithoutTheDormersCutBodyThenTheEdges) {
+    const double whole = faceVolume();
+    {
+        const testkit::RecordingStream plain = draw();
+        ASSERT_EQ(plain.ofKind("body").size(), 1u);
+        EXPECT_NEAR(plain.ofKind("body")[0].volume, whole, 1e-6);
+        EXPECT_EQ(plain.ofKind("line").size(), 4u) << "the four outline edges";
+    }
+    // a dormer whose cut body reaches through the roof
+    const KvDbObjectId dormer = add(new QelDbMassElem);
+    const Volumod::Body cut = Volumod::Body::box({4, 2, -1}, {2, 2, 10});
+    roofService.dormersOfRoof[roofId].push_back(dormer);
+    roofService.cutBodies[dormer] = cut;
+    QelDbRoof* r = nullptr;
+    ASSERT_EQ(kvdbOpenObject(r, roofId, KvDb::kForRead), Korv::eOk);
+    Volumod::Body face;
+    ASSERT_EQ(r->roofFaces()[0].buildBody(face), 1);
+    r->close();
+    Volumod::Body overlap = face.copy();
+    overlap *= cut;
+    ASSERT_GT(overlap.volume(), 0.1);
+    const testkit::RecordingStream cutRoof = draw();
+    ASSERT_EQ(cutRoof.ofKind("body").size(), 1u);
+    EXPECT_NEAR(cutRoof.ofKind("body")[0].volume, whole - overlap.volume(), 1e-6);
+
+    // component A off: no bodies and no edges
+    ASSERT_EQ(props.componentAt(0)->setIsVisible(false), Korv::eOk);
+    const testkit::RecordingStream off = draw();
+    EXPECT_TRUE(off.ofKind("body").empty());
+    EXPECT_TRUE(off.ofKind("line").empty());
+}
+
+TEST_F(RoofModelRepTest, AGripMoveThatWouldLeaveAnInvalidRoofIsRefusedAndTheRoofStaysAsItWas) {
+    ZevaDbDispRepRoofModel rep;
+    QelDbRoof* r = nullptr;
+    ASSERT_EQ(kvdbOpenObject(r, roofId, KvDb::kForWrite), Korv::eOk);
+    KvArray<KvGePoint3d> grips;
+    KvArray<int> modes, ids;
+    ASSERT_EQ(rep.getGripPoints(r, grips, modes, ids), Korv::eOk);
+    ASSERT_EQ(grips.length(), 4);
+    KvArray<int> corner;
+    corner.append(2);
+    // the far corner across the eave: the outline crosses itself
+    EXPECT_EQ(rep.moveGripPointsAt(r, corner, KvGeVector3d(-20, -12, 0)), Korv::eBadInput);
+    EXPECT_TRUE(r->outline()[2].isEqualTo(KvGePoint2d(10, 6)));
+    // a valid move goes through
+    EXPECT_EQ(rep.moveGripPointsAt(r, corner, KvGeVector3d(1, 1, 0)), Korv::eOk);
+    EXPECT_TRUE(r->outline()[2].isEqualTo(KvGePoint2d(11, 7)));
+    EXPECT_EQ(rep.moveGripPointsAt(nullptr, corner, KvGeVector3d(1, 1, 0)), Korv::eBadInput);
+    r->close();
+}

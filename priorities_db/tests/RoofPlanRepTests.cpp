@@ -1,0 +1,171 @@
+// The roof plan representation: face outlines edge by edge, the height lines made absolute by
+// preDraw and drawn where the underside passes them, and the regions below them for the
+// roof-line collector.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "PrioritiesTestUtil.h"
+#include "RoofLinesCollectorStandIn.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "qelarch/QelDbRoof.h"
+#include "qeldisplay/QelDispComp.h"
+#include "testkit/RecordingStream.h"
+
+namespace {
+double roofRepArea(const std::vector<KvGePoint3d>& p) {
+    double twice = 0.0;
+    for (size_t i = 0; i < p.size(); ++i)
+        twice += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
+    return std::fabs(twice) / 2.0;
+}
+
+constexpr double kHalfPi = 1.5707963267948966;
+} // namespace
+
+struct RoofPlanRepTest : PrioritiesTest {
+    std::unique_ptr<ZevaDbDispPropsRoof> props;
+    ZevaDbDispRepRoofPlan rep;
+    void SetUp() override {
+        PrioritiesTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        props.reset(new ZevaDbDispPropsRoof);
+        ASSERT_EQ(props->setToStandard(db.get()), Korv::eOk);
+        ASSERT_EQ(rep.setOverriddenDispPropsDefaults(props.get()), Korv::eOk);
+        props->setCutPlaneElevation(1.0);
+        props->setSecondCutPlaneElevation(2.0);
+        props->setElevationFromSlab(false);
+        ASSERT_EQ(props->componentAt(0)->setColorIndex(1), Korv::eOk); // component A
+        ASSERT_EQ(props->componentAt(1)->setColorIndex(3), Korv::eOk); // component B
+    }
+    // A roof over (0,0)..(w,d): edges with the slopes given (a right angle: a gable), plate `plate`.
+    KvDbObjectId roof(double w, double d, std::vector<double> slopes, double plate) {
+        auto* r = new QelDbRoof();
+        std::vector<QelRoofEdge> edges(4);
+        for (int i = 0; i < 4; ++i) {
+            edges[i].slope = slopes[i] < kHalfPi ? slopes[i] : 0.0;
+            edges[i].gable = slopes[i] >= kHalfPi;
+        }
+        EXPECT_EQ(r->set({{0, 0}, {w, 0}, {w, d}, {0, d}}, edges, plate), Korv::eOk);
+        return add(r);
+    }
+    std::unique_ptr<QelDispRepTData> drawOnce(KvDbObjectId id, QelStreamKorv& stream) {
+        std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        QelDbRoof* r = nullptr;
+        EXPECT_EQ(kvdbOpenObject(r, id, KvDb::kForRead), Korv::eOk);
+        data->setEntity(r);
+        data->setStream(&stream);
+        data->setDispProps(props.get());
+        stream.pushObject(r);
+        if (rep.preDraw(&stream, data.get()) == Korv::eOk) {
+            static_cast<const QelDbDispRep&>(rep).draw(&stream, data.get());
+            rep.postDraw(&stream, data.get());
+        }
+        stream.popObject();
+        r->close();
+        return data;
+    }
+    // The lines of the face pass drawn in the colour (they carry a face's marker).
+    static std::vector<testkit::RecordedPrimitive> faceLines(const testkit::RecordingStream& s, int color) {
+        std::vector<testkit::RecordedPrimitive> out;
+        for (const auto& l : s.ofKind("line"))
+            if (l.color == color && l.marker > 0) out.push_back(l);
+        return out;
+    }
+    // The lines drawn with a height-line component.
+    static std::vector<testkit::RecordedPrimitive> heightLines(const testkit::RecordingStream& s,
+                                                               const QelDispComp* c) {
+        std::vector<testkit::RecordedPrimitive> out;
+        for (const auto& l : s.ofKind("line"))
+            if (l.dispComp == c) out.push_back(l);
+        return out;
+    }
+};
+
+TEST_F(RoofPlanRepTest, AGableRoofDrawsEachFaceEdgeOnceAndOneSegmentPerFaceAgainOnTheNextDraw) {
+    const KvDbObjectId id = roof(10.0, 6.0, {0.5, kHalfPi, 0.5, kHalfPi}, 2.5);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first draw" : "second draw");
+        testkit::RecordingStream stream;
+        (void)drawOnce(id, stream);
+        EXPECT_EQ(faceLines(stream, 1).size(), 7u) << "the ridge the two faces share once";
+        const auto segments = faceLines(stream, 3);
+        ASSERT_EQ(segments.size(), 2u);
+        EXPECT_NE(segments[0].marker, segments[1].marker);
+        EXPECT_EQ(stream.stackDepth(), 0);
+    }
+    // component A off: no outlines, the segments stay
+    ASSERT_EQ(props->componentAt(0)->setIsVisible(false), Korv::eOk);
+    testkit::RecordingStream stream;
+    (void)drawOnce(id, stream);
+    EXPECT_TRUE(faceLines(stream, 1).empty());
+    EXPECT_EQ(faceLines(stream, 3).size(), 2u);
+}
+
+TEST_F(RoofPlanRepTest, PreDrawMakesTheHeightLinesAbsoluteFromTheLowestPlate) {
+    const KvDbObjectId id = roof(10.0, 6.0, {0.5, kHalfPi, 0.5, kHalfPi}, 2.5);
+    std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+    QelDbRoof* r = nullptr;
+    ASSERT_EQ(kvdbOpenObject(r, id, KvDb::kForRead), Korv::eOk);
+    testkit::RecordingStream stream;
+    data->setEntity(r);
+    data->setStream(&stream);
+    data->setDispProps(props.get());
+    ASSERT_EQ(rep.preDraw(&stream, data.get()), Korv::eOk);
+    const auto* own = ZevaDispRepTDataRoofPlan::cast(data.get());
+    ASSERT_NE(own, nullptr);
+    EXPECT_NEAR(own->firstHeightLineElevation, 3.5, 1e-9);
+    EXPECT_NEAR(own->secondHeightLineElevation, 4.5, 1e-9);
+    EXPECT_EQ(own->secondHeightLineComponent, props->secondHeightLineProps());
+    rep.postDraw(&stream, data.get());
+    r->close();
+}
+
+TEST_F(RoofPlanRepTest, AShedFaceDrawsItsHeightLinesWhereTheUndersidePassesThem) {
+    // eave along y = 0, 6.00 deep, the underside rising from 0 to 3.00
+    const KvDbObjectId id = roof(10.0, 6.0, {std::atan(0.5), kHalfPi, kHalfPi, kHalfPi}, 0.0);
+    testkit::RecordingStream stream;
+    (void)drawOnce(id, stream);
+    for (const auto& [component, y] :
+         {std::pair<const QelDispComp*, double>{props->heightLineProps(), 2.0},
+          std::pair<const QelDispComp*, double>{props->secondHeightLineProps(), 4.0}}) {
+        const auto lines = heightLines(stream, component);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines[0].points[0].y, y, 1e-6);
+        EXPECT_NEAR(lines[0].points[1].y, y, 1e-6);
+        EXPECT_NEAR(lines[0].points[0].distanceTo(lines[0].points[1]), 10.0, 1e-6);
+    }
+    EXPECT_EQ(stream.stackDepth(), 0);
+
+    // bad input: another class of properties, no data at all
+    std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+    EXPECT_EQ(rep.drawHeightLines(data.get()), Korv::eDataMissing);
+    QelDbRoof* r = nullptr;
+    ASSERT_EQ(kvdbOpenObject(r, id, KvDb::kForRead), Korv::eOk);
+    QelDbDispPropsRoof plain;
+    data->setEntity(r);
+    data->setStream(&stream);
+    data->setDispProps(&plain);
+    EXPECT_EQ(rep.drawHeightLines(data.get()), Korv::eWrongClass);
+    r->close();
+}
+
+TEST_F(RoofPlanRepTest, TheCollectorGetsTheHeightsThenTheRegionsBelowThemInAscendingOrder) {
+    ZevaUiRoofLinesCollector::rxInit();
+    kvrxBuildClassHierarchy();
+    const KvDbObjectId id = roof(10.0, 6.0, {std::atan(0.5), kHalfPi, kHalfPi, kHalfPi}, 0.0);
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "offsets reversed" : "offsets ascending");
+        props->setCutPlaneElevation(reversed ? 2.0 : 1.0);
+        props->setSecondCutPlaneElevation(reversed ? 1.0 : 2.0);
+        ZevaUiRoofLinesCollector collector;
+        (void)drawOnce(id, collector);
+        ASSERT_EQ(collector.heights.size(), 2u);
+        EXPECT_NEAR(collector.heights[0], 1.0, 1e-9);
+        EXPECT_NEAR(collector.heights[1], 2.0, 1e-9);
+        ASSERT_EQ(collector.polylines.size(), 2u) << "one face, two lines";
+        EXPECT_NEAR(roofRepArea(collector.polylines[0].first), 20.0, 1e-6);
+        EXPECT_NEAR(roofRepArea(collector.polylines[1].first), 40.0, 1e-6);
+        for (const auto& [points, closed] : collector.polylines) EXPECT_TRUE(closed);
+    }
+}

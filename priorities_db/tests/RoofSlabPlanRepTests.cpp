@@ -1,0 +1,323 @@
+// The roof slab in plan: the marker of an invalid slab, the cut contour and hatch at the cut
+// plane, the parts below and above it, the hatching switch, and the defaults of new properties.
+#include <cmath>
+#include <memory>
+
+#include "PrioritiesTestUtil.h"
+#include "RoofLinesCollectorStandIn.h"
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "kvdb/resbuf.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
+#include "qeldisplay/QelDispComp.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "testkit/RecordingStream.h"
+#include "volumod/Epsilon.h"
+
+struct RoofSlabPlanRepTest : PrioritiesTest {
+    std::unique_ptr<ZevaDbDispPropsRoofSlabPlan> props;
+    ZevaDbDispRepRoofSlabPlan rep;
+    void SetUp() override {
+        PrioritiesTest::SetUp();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        props.reset(new ZevaDbDispPropsRoofSlabPlan);
+        ASSERT_EQ(props->subSetDatabaseDefaults(db.get()), Korv::eOk);
+        ASSERT_EQ(rep.setOverriddenDispPropsDefaults(props.get()), Korv::eOk);
+        props->setCutPlaneHeight(0.15);
+        // the slab's one component drawn by neither line work nor hatch: what is drawn then comes
+        // from the cut plane's steps alone (merged line work would cover it otherwise)
+        ASSERT_EQ(props->familyComponent(QelDbDispPropsSlabPlan::kParts, 0)->setIsVisible(false), Korv::eOk);
+        ASSERT_EQ(props->familyComponent(QelDbDispPropsSlabPlan::kHatches, 1)->setIsVisible(false),
+                  Korv::eOk);
+    }
+    QelDispCompEnt* edge(int role) { return props->familyComponent(QelDbDispPropsSlabPlan::kEdges, role); }
+    // A flat roof slab over (0,0)..(5,4), 0.30 thick, at z = 2.00 (empty outline: invalid).
+    KvDbObjectId slab(bool valid) {
+        auto* s = new QelDbRoofSlab;
+        if (valid) {
+            KvArray<KvGePoint2d> p;
+            for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 4), KvGePoint2d(0, 4)})
+                p.append(q);
+            QelGeProfile outline;
+            EXPECT_EQ(outline.appendRing(QelGeRing(p)), Korv::eOk);
+            EXPECT_EQ(s->setOutline(outline), Korv::eOk);
+            EXPECT_EQ(s->setThickness(0.3), Korv::eOk);
+        }
+        EXPECT_EQ(s->setLocation(KvGePoint3d(0, 0, 2.0)), Korv::eOk);
+        return add(s);
+    }
+    bool drawOnce(KvDbObjectId id, QelStreamKorv& stream) {
+        std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        QelDbRoofSlab* s = nullptr;
+        EXPECT_EQ(kvdbOpenObject(s, id, KvDb::kForRead), Korv::eOk);
+        data->setEntity(s);
+        data->setStream(&stream);
+        data->setDispProps(props.get());
+        stream.pushObject(s);
+        bool drawn = false;
+        if (rep.preDraw(&stream, data.get()) == Korv::eOk) {
+            drawn = rep.drawWithData(&stream, data.get());
+            rep.postDraw(&stream, data.get());
+        }
+        stream.popObject();
+        s->close();
+        EXPECT_EQ(data->dispProps(), props.get()) << "the host's properties are back";
+        EXPECT_EQ(stream.stackDepth(), 0);
+        return drawn;
+    }
+    static std::vector<testkit::RecordedPrimitive> with(const testkit::RecordingStream& s,
+                                                        const std::string& kind, const QelDispComp* c) {
+        std::vector<testkit::RecordedPrimitive> out;
+        for (const auto& p : s.ofKind(kind))
+            if (p.dispComp == c) out.push_back(p);
+        return out;
+    }
+};
+
+TEST_F(RoofSlabPlanRepTest, AnInvalidSlabDrawsOnlyItsMarkerAndAnswersFalse) {
+    const KvDbObjectId id = slab(false);
+    testkit::RecordingStream stream;
+    EXPECT_FALSE(drawOnce(id, stream));
+    const auto circles = with(stream, "circle", edge(3));
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_DOUBLE_EQ(circles[0].radius, 10.0);
+    const auto lines = with(stream, "line", edge(3));
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& l : lines) EXPECT_NEAR(l.points[0].distanceTo(l.points[1]), 20.0, 1e-9);
+    EXPECT_EQ(stream.primitives.size(), 3u);
+}
+
+TEST_F(RoofSlabPlanRepTest, TheCutPlaneGivesTheContourAndHatchUnlessHatchingIsOff) {
+    const KvDbObjectId id = slab(true);
+    // the parts' line work off, so that nothing merged before covers the contour
+    ASSERT_EQ(props->belowCutPlaneComponent()->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(props->aboveCutPlaneComponent()->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(edge(0)->setIsVisible(true), Korv::eOk);
+    const QelDispComp* cutHatch = props->familyComponent(QelDbDispPropsSlabPlan::kHatches, 0);
+    for (bool hatchingOff : {false, true}) {
+        SCOPED_TRACE(hatchingOff ? "hatching off" : "hatching on");
+        QelDbVarsDwgSetup* setup = nullptr;
+        ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
+        setup->setHideRoofPlanHatching(hatchingOff);
+        setup->close();
+        testkit::RecordingStream stream;
+        EXPECT_TRUE(drawOnce(id, stream));
+        const auto contour = with(stream, "line", edge(0));
+        const auto hatches = with(stream, "hatch", cutHatch);
+        if (hatchingOff) {
+            EXPECT_TRUE(contour.empty());
+            EXPECT_TRUE(stream.ofKind("hatch").empty());
+            continue;
+        }
+        ASSERT_EQ(contour.size(), 4u);
+        double total = 0.0;
+        for (const auto& l : contour) total += l.points[0].distanceTo(l.points[1]);
+        EXPECT_NEAR(total, 18.0, 1e-6);
+        EXPECT_EQ(hatches.size(), 1u);
+    }
+}
+
+TEST_F(RoofSlabPlanRepTest, ThePartsBelowAndAboveTheCutPlaneAreDrawnWithTheirComponents) {
+    const KvDbObjectId id = slab(true);
+    testkit::RecordingStream stream;
+    EXPECT_TRUE(drawOnce(id, stream));
+    EXPECT_FALSE(with(stream, "line", props->belowCutPlaneComponent()).empty());
+    // above: its edges lie over the ones drawn below (and the cut contour), merged away in plan
+    testkit::RecordingStream aboveOnly;
+    ASSERT_EQ(props->belowCutPlaneComponent()->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(edge(0)->setIsVisible(false), Korv::eOk);
+    EXPECT_TRUE(drawOnce(id, aboveOnly));
+    EXPECT_FALSE(with(aboveOnly, "line", props->aboveCutPlaneComponent()).empty());
+}
+
+TEST_F(RoofSlabPlanRepTest, NewPropertiesTakeTheCutPlaneFromTheSettingsAndHiddenHeightLines) {
+    ZevaDbDispPropsRoofSlabPlan fresh;
+    ASSERT_EQ(fresh.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    ASSERT_EQ(rep.setOverriddenDispPropsDefaults(&fresh), Korv::eOk);
+    EXPECT_NEAR(fresh.cutPlaneHeight(), 20.0, 1e-9);
+    EXPECT_TRUE(fresh.overrideConfigCutPlane());
+    EXPECT_TRUE(fresh.elevationFromSlab());
+    for (const QelDispCompEnt* line : {fresh.firstHeightLineProps(), fresh.secondHeightLineProps()}) {
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->colorIndex(), 5);
+        EXPECT_EQ(line->linetypeId(), QzDbUtils::getLineTypeId(db.get(), 0));
+        EXPECT_DOUBLE_EQ(line->linetypeScale(), 2.0);
+    }
+}
+
+namespace {
+constexpr double kSlabRise = 0.4636476090008061; // atan(0.5)
+
+// Counts the faces of the bodies it receives by their mark (resbuf code 70).
+struct FaceMarkStream : testkit::RecordingStream {
+    int marked[3] = {0, 0, 0};
+    void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override {
+        testkit::RecordingStream::streamWcs(body, map);
+        for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+            const resbuf* rb = f->attribute();
+            const int mark = rb != nullptr && rb->restype == 70 ? rb->resval.rint : 0;
+            if (mark >= 0 && mark <= 2) ++marked[mark];
+        }
+    }
+};
+} // namespace
+
+// A roof slab over (0,0)..(5,6) in its own plane, 0.30 thick, at z = 2.50, rising along y by 1
+// in 2: the underside reaches the height h at y = 2 (h - 2.50) in plan.
+struct RoofSlabHeightLineTest : RoofSlabPlanRepTest {
+    KvDbObjectId sloped(double overhang) {
+        auto* s = new QelDbRoofSlab;
+        KvArray<KvGePoint2d> p;
+        for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 6), KvGePoint2d(0, 6)})
+            p.append(q);
+        QelGeProfile outline;
+        EXPECT_EQ(outline.appendRing(QelGeRing(p)), Korv::eOk);
+        EXPECT_EQ(s->setOutline(outline), Korv::eOk);
+        EXPECT_EQ(s->setThickness(0.3), Korv::eOk);
+        QelSlabComponent deck;
+        deck.name = L"Deck";
+        deck.thickness = 0.3;
+        deck.id = 1;
+        EXPECT_EQ(s->setSlabComponents({deck}), Korv::eOk);
+        KvGeMatrix3d ecs = KvGeMatrix3d::rotation(kSlabRise, KvGeVector3d::kXAxis, KvGePoint3d::kOrigin);
+        ecs = KvGeMatrix3d::translation(KvGeVector3d(0, 0, 2.5)) * ecs;
+        EXPECT_EQ(s->setEcs(ecs), Korv::eOk);
+        const KvDbObjectId id = add(s);
+        if (overhang != 0.0) {
+            KvDbObjectPointer<KvDbObject> object(id, KvDb::kForWrite);
+            (void)QzDbUtils::registerQZApp(db.get());
+            resbuf* chain = QzDbXdata::createQzChain();
+            (void)QzDbXdata::writeDouble(chain, L"OVERHANG", overhang);
+            EXPECT_EQ(object->setXData(chain), Korv::eOk);
+            QzDbXdata::killChain(chain);
+        }
+        return id;
+    }
+    void SetUp() override {
+        RoofSlabPlanRepTest::SetUp();
+        props->setFirstHeightLine(1.0);
+        props->setSecondHeightLine(2.0);
+        props->setElevationFromSlab(false);
+        props->setCutPlaneHeight(10.0); // above the slab: only the height lines matter here
+    }
+};
+
+TEST_F(RoofSlabHeightLineTest, TheLinesLieWhereTheUndersideIsAtTheDistancesAboveTheLocationAndOverhang) {
+    struct Case {
+        const char* name;
+        double overhang, first, second;
+    };
+    for (const Case& c : {Case{"no overhang", 0.0, 2.0, 4.0}, Case{"overhang 0.30", 0.3, 2.6, 4.6}}) {
+        SCOPED_TRACE(c.name);
+        const KvDbObjectId id = sloped(c.overhang);
+        testkit::RecordingStream stream;
+        EXPECT_TRUE(drawOnce(id, stream));
+        for (const auto& [component, y] :
+             {std::pair<const QelDispComp*, double>{props->firstHeightLineProps(), c.first},
+              std::pair<const QelDispComp*, double>{props->secondHeightLineProps(), c.second}}) {
+            const auto lines = with(stream, "line", component);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NEAR(lines[0].points[0].y, y, 1e-6);
+            EXPECT_NEAR(lines[0].points[1].y, y, 1e-6);
+            EXPECT_NEAR(lines[0].points[0].distanceTo(lines[0].points[1]), 5.0, 1e-6);
+        }
+    }
+}
+
+TEST_F(RoofSlabHeightLineTest,
+       TheCollectorGetsTheHeightsThenTheRegionsBelowThemAndEqualDistancesComeSecondFirst) {
+    ZevaUiRoofLinesCollector::rxInit();
+    kvrxBuildClassHierarchy();
+    const KvDbObjectId id = sloped(0.0);
+    {
+        ZevaUiRoofLinesCollector collector;
+        EXPECT_TRUE(drawOnce(id, collector));
+        ASSERT_EQ(collector.heights.size(), 2u);
+        EXPECT_NEAR(collector.heights[0], 3.5, 1e-9);
+        EXPECT_NEAR(collector.heights[1], 4.5, 1e-9);
+        ASSERT_EQ(collector.polylines.size(), 2u);
+        double area[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const auto& p = collector.polylines[k].first;
+            for (size_t i = 0; i < p.size(); ++i)
+                area[k] += (p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y) / 2.0;
+        }
+        EXPECT_NEAR(std::fabs(area[0]), 5.0 * 2.0, 1e-6);
+        EXPECT_NEAR(std::fabs(area[1]), 5.0 * 4.0, 1e-6);
+    }
+    // equal distances: the second line's component decides the first entry
+    props->setSecondHeightLine(1.0);
+    (void)props->firstHeightLineProps()->setIsVisible(false);
+    ZevaUiRoofLinesCollector equal;
+    EXPECT_TRUE(drawOnce(id, equal));
+    ASSERT_EQ(equal.heights.size(), 1u);
+    ASSERT_EQ(equal.polylines.size(), 2u);
+    EXPECT_FALSE(equal.polylines[0].first.empty()) << "(second, first): the visible second comes first";
+    EXPECT_TRUE(equal.polylines[1].first.empty());
+}
+
+TEST_F(RoofSlabHeightLineTest, BadInputAndNearlyEmptyBodiesGiveAClearStatus) {
+    const KvDbObjectId id = sloped(0.0);
+    std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+    const Volumod::Body empty;
+    EXPECT_EQ(rep.drawHeightLines(empty, empty, data.get()), Korv::eDataMissing);
+    QelDbRoofSlab* s = nullptr;
+    ASSERT_EQ(kvdbOpenObject(s, id, KvDb::kForRead), Korv::eOk);
+    testkit::RecordingStream stream;
+    data->setEntity(s);
+    data->setStream(&stream);
+    QelDbDispPropsSlabPlan plain;
+    data->setDispProps(&plain);
+    EXPECT_EQ(rep.drawHeightLines(empty, empty, data.get()), Korv::eWrongClass);
+    data->setDispProps(props.get());
+    EXPECT_EQ(rep.drawHeightLines(empty, empty, data.get()), Korv::eModelerFailed);
+    // the slab body only decides whether there is anything: 1.5e-6 counts as empty, 3e-6 not
+    Volumod::Body real;
+    ASSERT_EQ(s->bodyLocal(real), Korv::eOk);
+    for (const auto& [volume, drawn] : {std::pair{1.5e-6, false}, std::pair{3e-6, true}}) {
+        const double side = std::cbrt(volume);
+        const Volumod::Body tiny = Volumod::Body::box({0, 0, 0}, {side, side, side});
+        stream.clear();
+        EXPECT_EQ(rep.drawHeightLines(tiny, real, data.get()), Korv::eOk);
+        EXPECT_EQ(stream.ofKind("line").empty(), !drawn) << volume;
+    }
+    s->close();
+}
+
+TEST_F(RoofSlabHeightLineTest, TheModelDrawsTheComponentBodyWithItsHorizontalFacesMarked) {
+    auto* s = new QelDbRoofSlab;
+    KvArray<KvGePoint2d> p;
+    for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 4), KvGePoint2d(0, 4)})
+        p.append(q);
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(QelGeRing(p)), Korv::eOk);
+    ASSERT_EQ(s->setOutline(outline), Korv::eOk);
+    ASSERT_EQ(s->setThickness(0.3), Korv::eOk);
+    const KvDbObjectId id = add(s);
+    ZevaDbDispRepRoofSlabModel model;
+    QelDbDispProps modelProps;
+    ASSERT_EQ(modelProps.appendComponent(new QelDispCompEnt(L"Body", 1)), Korv::eOk);
+    std::unique_ptr<QelDispRepTData> data(model.createTransientData());
+    QelDbRoofSlab* slabRead = nullptr;
+    ASSERT_EQ(kvdbOpenObject(slabRead, id, KvDb::kForRead), Korv::eOk);
+    FaceMarkStream stream;
+    data->setEntity(slabRead);
+    data->setStream(&stream);
+    data->setDispProps(&modelProps);
+    const double eps = Volumod::gEpsAbs;
+    stream.pushObject(slabRead);
+    static_cast<const QelDbDispRep&>(model).draw(&stream, data.get());
+    stream.popObject();
+    EXPECT_EQ(Volumod::gEpsAbs, eps) << "the modeler's epsilon is back";
+    EXPECT_EQ(data->stream(), &stream);
+    const auto bodies = stream.ofKind("body");
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_NEAR(bodies[0].volume, 6.0, 1e-6);
+    EXPECT_EQ(stream.marked[1], 1) << "the top face";
+    EXPECT_EQ(stream.marked[2], 1) << "the bottom face";
+    EXPECT_EQ(stream.marked[0], 4) << "the side faces carry no mark";
+    slabRead->close();
+}
