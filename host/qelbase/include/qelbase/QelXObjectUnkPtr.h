@@ -12,6 +12,7 @@
 #include "kvdb/KvDbObjectId.h"
 
 class KvDbObject;
+class KvRxClass;
 
 class KV_EXPORT QelXObjectUnkPtrBase {
 public:
