@@ -285,12 +285,13 @@ TEST_F(RoofPlanWithRoofModule, ADormerTakesOutItsRoofAndItsRegionUpToTheCutLine)
 }
 
 namespace {
-// A mono-pitch roof over 10 x 8 rising from its eave along y at `slope`, the eave at 2.5.
-QelDbRoof* monoPitchRoof(double slope) {
+// A mono-pitch roof over 10 x 8 rising from its eave at `slope`, the eave at 2.5: the outline
+// edge y = 0 (edge 0) or y = 8 (edge 2).
+QelDbRoof* monoPitchRoof(double slope, int eaveEdge = 0) {
     auto* r = new QelDbRoof();
     std::vector<QelRoofEdge> edges(4);
-    edges[0].slope = slope;
-    for (int i = 1; i < 4; ++i) edges[i].gable = true;
+    for (int i = 0; i < 4; ++i) edges[i].gable = i != eaveEdge;
+    edges[eaveEdge].slope = slope;
     EXPECT_EQ(r->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, edges, 2.5), Korv::eOk);
     return r;
 }
@@ -350,6 +351,59 @@ TEST_F(RoofPlanWithRoofModule, FaceRingsLoseRoofWindowOpeningsOnlyWithDormersTak
     ASSERT_EQ(out.numRings(), 2) << "the opening as a hole";
     EXPECT_NEAR(out.area(), 9.6, 1e-6);
     EXPECT_NEAR(out.ringAt(0)->segmentAt(0)->length(), 10.0, 1e-9) << "still the cut edge first";
+}
+
+TEST_F(RoofPlanWithRoofModule, EveryPieceOfAFaceSplitByRoofWindowsStartsWithItsCutEdge) {
+    // The face rises from the eave y = 8; below the cut lies 10 x 1 with its cut edge at y = 7.
+    // The first window splits it into x 0..3 and 4..10, the next two take a notch out of each
+    // piece from its cut edge, the last a hole out of the right piece. Each window's pieces keep
+    // the face's cut edge first, whichever ring they were.
+    const KvDbObjectId id = add(monoPitchRoof(kQuarterPi, 2));
+    (void)roofWindow(id, rectProfile(3, 6, 4, 9));
+    (void)roofWindow(id, rectProfile(1, 6, 2, 7.5));
+    (void)roofWindow(id, rectProfile(6, 6, 7, 7.5));
+    (void)roofWindow(id, rectProfile(8.5, 7.4, 9.5, 7.8));
+    rep().setIgnoreDormers(false);
+    load(id, 1.0);
+    KvDbObjectPointer<QelDbRoof> roof(id, KvDb::kForRead);
+    QelGeProfile out;
+    ASSERT_EQ(rep().computeRoofPlanLines(roof.object(), out, false), Korv::eOk);
+    EXPECT_NEAR(out.area(), 10.0 - 1.0 - 0.5 - 0.5 - 0.4, 1e-6);
+    int areas = 0;
+    for (int i = 0; i < out.numRings(); ++i) {
+        const QelGeRing& ring = *out.ringAt(i);
+        if (ring.isClockwise()) continue; // the hole has no cut edge
+        ++areas;
+        SCOPED_TRACE(i);
+        const QelGeSegment2d& first = *ring.segmentAt(0);
+        EXPECT_TRUE(first.isLine());
+        EXPECT_NEAR(first.startPoint().y, 7.0, 1e-9);
+        EXPECT_NEAR(first.endPoint().y, 7.0, 1e-9);
+    }
+    EXPECT_EQ(areas, 2);
+}
+
+TEST(RoofBaseHeightTest, OnlyFacesFlatterThanARightAngleCount) {
+    const auto face = [](double slope, double z) {
+        std::vector<KvGePoint3d> loop = {{0, 0, z}, {1, 0, z}, {1, 1, z + 1}};
+        const QelRoofSection section(KvGeVector3d(0, 0, 1), -z, slope, loop, {false, false, false});
+        return QelRoofFaceGeometry(0, {{0, 0}, {1, 0}, {1, 1}}, section, section);
+    };
+    const double right = 1.5707963267948966;
+    struct Case {
+        const char* what;
+        std::vector<QelRoofFaceGeometry> faces;
+        double base;
+    } cases[] = {
+        {"the lowest of the sloped faces", {face(0.5, 3.0), face(0.7, 2.5)}, 2.5},
+        {"a face at a right angle does not count", {face(right, 0.0), face(0.5, 2.5)}, 2.5},
+        {"every face at a right angle or steeper", {face(right, 0.0), face(right + 0.1, 1.0)}, 1e100},
+        {"no faces", {}, 1e100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(JnDbRoofReprDataMgrImp::roofBaseHeight(c.faces), c.base);
+    }
 }
 
 namespace {
