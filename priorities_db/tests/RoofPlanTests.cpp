@@ -501,6 +501,18 @@ TEST_F(RoofSlabLinesTest, ANullSlabOrOneWithoutBodyGivesItsStatus) {
     EXPECT_EQ(rep().computeRoofSlabPlanLines(&empty, region, eave, false), Korv::eBadInput);
     EXPECT_TRUE(region.isEmpty()) << "the output exists and is empty";
     EXPECT_NEAR(eave.length(), std::sqrt(27.0), 1e-12) << "the line untouched";
+
+    // A slab whose body query succeeds with a null body.
+    struct NullBody : QelDbRoofSlab {
+        Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override {
+            body.init(true);
+            return Korv::eOk;
+        }
+    } nullBody;
+    region = rectProfile(0, 0, 1, 1);
+    EXPECT_EQ(rep().computeRoofSlabPlanLines(&nullBody, region, eave, false), Korv::eModelerFailed);
+    EXPECT_TRUE(region.isEmpty()) << "the output exists and is empty";
+    EXPECT_NEAR(eave.length(), std::sqrt(27.0), 1e-12) << "the line untouched";
 }
 
 // The drawing of the German roof plan into a recording stream.
@@ -883,6 +895,16 @@ TEST_F(DormerWallTest, ADormerWallOutsideEveryRoofGetsNoBoundaryAndOneComponent)
 
     roof.masterRoofs.erase(wall);
     EXPECT_EQ(boundaries(wall), Korv::eBadInput) << "the roof module cannot name the master roof";
+
+    // A curved wall too tight for its width has no body: neither plan nor extents.
+    auto* tight = new QelDbWall();
+    ASSERT_EQ(tight->set(KvGePoint3d(30, 0, 0), KvGePoint3d(31, 0, 0), 1.2, 1.5, 1.0), Korv::eOk);
+    const KvDbObjectId noPlan = add(tight);
+    roof.dormerOfWall[noPlan] = d;
+    roof.masterRoofs[noPlan] = block;
+    EXPECT_EQ(boundaries(noPlan), Korv::eModelerFailed);
+    EXPECT_EQ(result.normal.GetSize() + result.below.GetSize() + result.above.GetSize(), 0);
+    EXPECT_EQ(result.components.GetSize(), 0);
 }
 
 TEST_F(DormerWallTest, TheRoofContourComponentTakesByLayerValuesFromTheLayer) {
