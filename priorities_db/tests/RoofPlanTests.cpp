@@ -960,4 +960,23 @@ TEST_F(DormerWallTest, AWallEdgeOnTheMasterRoofsHatchEdgeGivesOneLine) {
     EXPECT_NEAR(result.lines[0][0].startPoint().y, 0.0, 1e-9);
     EXPECT_NEAR(result.lines[0][0].length(), 2.0, 1e-9);
     EXPECT_EQ(result.components.GetSize(), 1);
+
+    // A quarter-circle wall over the same eave, bulging out of the roof: outside the hatch its
+    // inner face dips below y = 0, an arc whose chord lies on the hatch edge. Only the two
+    // straight pieces on the edge beside it are lines.
+    auto* curved = new QelDbWall();
+    ASSERT_EQ(curved->set(KvGePoint3d(2, 0, 0), KvGePoint3d(4, 0, 0), 0.24, 1.5, std::tan(M_PI / 8)), Korv::eOk);
+    const KvDbObjectId curvedWall = add(curved);
+    roof.dormerOfWall[curvedWall] = d;
+    roof.masterRoofs[curvedWall] = block;
+    ASSERT_EQ(boundaries(curvedWall), Korv::eOk);
+    ASSERT_EQ(result.lines.GetSize(), 1);
+    ASSERT_EQ(result.lines[0].GetSize(), 2);
+    const double innerCrossing = std::sqrt(std::pow(std::sqrt(2.0) - 0.12, 2) - 1.0); // from x = 3
+    for (INT_PTR i = 0; i < 2; ++i) {
+        const KvGeLineSeg2d& line = result.lines[0][i];
+        EXPECT_NEAR(line.startPoint().y, 0.0, 1e-9);
+        EXPECT_NEAR(line.endPoint().y, 0.0, 1e-9);
+        EXPECT_GE(std::fabs(line.midPoint().x - 3.0), innerCrossing - 1e-9) << "not the arc's chord";
+    }
 }

@@ -15,6 +15,7 @@
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelbase/QelDbVarsFaceting.h"
+#include "qelprofile/QelGeRing.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWall, QelDbGeo, 0, 0, 0, nullptr, nullptr)
@@ -820,6 +821,33 @@ Korv::ErrorStatus QelDbWall::planGeometryPieces(std::vector<QelGeProfile>& piece
     pieces.clear();
     Volumod::Body body;
     if (grossBodyLocal(body) != Korv::eOk || body.isNull()) return Korv::eBadInput;
+    if (mBulge != 0.0) {
+        // The body of a curved wall is faceted; its plan keeps the true arcs of both faces.
+        KvGePoint3d c;
+        double r = 0;
+        arcCentre(mStart, mEnd, mBulge, c, r);
+        const auto at = [&](const KvGePoint3d& p, double rr) {
+            return KvGePoint2d(c.x + (p.x - c.x) * rr / r, c.y + (p.y - c.y) * rr / r);
+        };
+        const double ro = r + mWidth / 2.0, ri = r - mWidth / 2.0;
+        KvArray<KvGePoint2d> corners;
+        KvArray<double> bulges;
+        corners.append(at(mStart, ro));
+        bulges.append(mBulge);
+        corners.append(at(mEnd, ro));
+        bulges.append(0.0);
+        corners.append(at(mEnd, ri));
+        bulges.append(-mBulge);
+        corners.append(at(mStart, ri));
+        bulges.append(0.0);
+        QelGeRing ring(corners, bulges);
+        ring.setOrientation(true);
+        QelGeProfile plan;
+        if (plan.appendRing(ring) != Korv::eOk) return Korv::eBadInput;
+        plan.transformBy(getEcs().inverse());
+        pieces.push_back(plan);
+        return Korv::eOk;
+    }
     QelGeProfile plan;
     if (QelSectionTool::section(body, mHeight / 2.0, plan) != Korv::eOk || plan.isEmpty()) return Korv::eBadInput;
     pieces.push_back(plan);
