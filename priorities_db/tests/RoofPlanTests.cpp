@@ -949,12 +949,16 @@ TEST_F(DormerWallTest, AWallEdgeOnTheMasterRoofsHatchEdgeGivesOneLine) {
     load(block, 5.0);
     const KvDbObjectId dormerRoof = mass(Volumod::Body::box({0, 0, 0}, {2, 2, 0.5}), KvGePoint3d(2, 0, 3));
     const KvDbObjectId d = dormer(block, KvGePoint3d(2, 0, 0), 2, 2, dormerRoof);
-    auto* w = new QelDbWall();
-    ASSERT_EQ(w->set(KvGePoint3d(2, 0, 0), KvGePoint3d(4, 0, 0), 0.24, 1.5), Korv::eOk);
-    const KvDbObjectId wall = add(w);
-    roof.dormerOfWall[wall] = d;
-    roof.masterRoofs[wall] = block;
-    ASSERT_EQ(boundaries(wall), Korv::eOk);
+    // A dormer wall of the dormer from (2,0) to (4,0).
+    const auto dormerWall = [&](double bulge) {
+        auto* w = new QelDbWall();
+        EXPECT_EQ(w->set(KvGePoint3d(2, 0, 0), KvGePoint3d(4, 0, 0), 0.24, 1.5, bulge), Korv::eOk);
+        const KvDbObjectId wall = add(w);
+        roof.dormerOfWall[wall] = d;
+        roof.masterRoofs[wall] = block;
+        return wall;
+    };
+    ASSERT_EQ(boundaries(dormerWall(0.0)), Korv::eOk);
     ASSERT_EQ(result.lines.GetSize(), 1);
     ASSERT_EQ(result.lines[0].GetSize(), 1);
     EXPECT_NEAR(result.lines[0][0].startPoint().y, 0.0, 1e-9);
@@ -964,12 +968,7 @@ TEST_F(DormerWallTest, AWallEdgeOnTheMasterRoofsHatchEdgeGivesOneLine) {
     // A quarter-circle wall over the same eave, bulging out of the roof: outside the hatch its
     // inner face dips below y = 0, an arc whose chord lies on the hatch edge. Only the two
     // straight pieces on the edge beside it are lines.
-    auto* curved = new QelDbWall();
-    ASSERT_EQ(curved->set(KvGePoint3d(2, 0, 0), KvGePoint3d(4, 0, 0), 0.24, 1.5, std::tan(M_PI / 8)), Korv::eOk);
-    const KvDbObjectId curvedWall = add(curved);
-    roof.dormerOfWall[curvedWall] = d;
-    roof.masterRoofs[curvedWall] = block;
-    ASSERT_EQ(boundaries(curvedWall), Korv::eOk);
+    ASSERT_EQ(boundaries(dormerWall(std::tan(M_PI / 8))), Korv::eOk);
     ASSERT_EQ(result.lines.GetSize(), 1);
     ASSERT_EQ(result.lines[0].GetSize(), 2);
     const double innerCrossing = std::sqrt(std::pow(std::sqrt(2.0) - 0.12, 2) - 1.0); // from x = 3

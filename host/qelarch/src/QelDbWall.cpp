@@ -15,7 +15,6 @@
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelbase/QelDbVarsFaceting.h"
-#include "qelprofile/QelGeRing.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWall, QelDbGeo, 0, 0, 0, nullptr, nullptr)
@@ -826,24 +825,12 @@ Korv::ErrorStatus QelDbWall::planGeometryPieces(std::vector<QelGeProfile>& piece
         KvGePoint3d c;
         double r = 0;
         arcCentre(mStart, mEnd, mBulge, c, r);
-        const auto at = [&](const KvGePoint3d& p, double rr) {
-            return KvGePoint2d(c.x + (p.x - c.x) * rr / r, c.y + (p.y - c.y) * rr / r);
-        };
-        const double ro = r + mWidth / 2.0, ri = r - mWidth / 2.0;
-        KvArray<KvGePoint2d> corners;
-        KvArray<double> bulges;
-        corners.append(at(mStart, ro));
-        bulges.append(mBulge);
-        corners.append(at(mEnd, ro));
-        bulges.append(0.0);
-        corners.append(at(mEnd, ri));
-        bulges.append(-mBulge);
-        corners.append(at(mStart, ri));
-        bulges.append(0.0);
-        QelGeRing ring(corners, bulges);
-        ring.setOrientation(true);
+        const auto asIs = [](const KvGePoint2d& p) { return p; };
         QelGeProfile plan;
-        if (plan.appendRing(ring) != Korv::eOk) return Korv::eBadInput;
+        if (plan.appendRing(qelarch::arcBand(KvGePoint2d(c.x, c.y), r, KvGePoint2d(mStart.x, mStart.y),
+                                             KvGePoint2d(mEnd.x, mEnd.y), mBulge, r + mWidth / 2.0,
+                                             r - mWidth / 2.0, asIs)) != Korv::eOk)
+            return Korv::eBadInput;
         plan.transformBy(getEcs().inverse());
         pieces.push_back(plan);
         return Korv::eOk;
