@@ -291,12 +291,13 @@ TEST_F(RoofPlanWithRoofModule, ADormerTakesOutItsRoofAndItsRegionUpToTheCutLine)
 }
 
 namespace {
-// A mono-pitch roof over 10 x 8 rising from its eave along y at `slope`, the eave at 2.5.
-QelDbRoof* monoPitchRoof(double slope) {
+// A mono-pitch roof over 10 x 8 rising from its eave at `slope`, the eave at 2.5: the outline
+// edge y = 0 (edge 0) or y = 8 (edge 2).
+QelDbRoof* monoPitchRoof(double slope, int eaveEdge = 0) {
     auto* r = new QelDbRoof();
     std::vector<QelRoofEdge> edges(4);
-    edges[0].slope = slope;
-    for (int i = 1; i < 4; ++i) edges[i].gable = true;
+    for (int i = 0; i < 4; ++i) edges[i].gable = i != eaveEdge;
+    edges[eaveEdge].slope = slope;
     EXPECT_EQ(r->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, edges, 2.5), Korv::eOk);
     return r;
 }
@@ -356,6 +357,59 @@ TEST_F(RoofPlanWithRoofModule, FaceRingsLoseRoofWindowOpeningsOnlyWithDormersTak
     ASSERT_EQ(out.numRings(), 2) << "the opening as a hole";
     EXPECT_NEAR(out.area(), 9.6, 1e-6);
     EXPECT_NEAR(out.ringAt(0)->segmentAt(0)->length(), 10.0, 1e-9) << "still the cut edge first";
+}
+
+TEST_F(RoofPlanWithRoofModule, EveryPieceOfAFaceSplitByRoofWindowsStartsWithItsCutEdge) {
+    // The face rises from the eave y = 8; below the cut lies 10 x 1 with its cut edge at y = 7.
+    // The first window splits it into x 0..3 and 4..10, the next two take a notch out of each
+    // piece from its cut edge, the last a hole out of the right piece. Each window's pieces keep
+    // the face's cut edge first, whichever ring they were.
+    const KvDbObjectId id = add(monoPitchRoof(kQuarterPi, 2));
+    (void)roofWindow(id, rectProfile(3, 6, 4, 9));
+    (void)roofWindow(id, rectProfile(1, 6, 2, 7.5));
+    (void)roofWindow(id, rectProfile(6, 6, 7, 7.5));
+    (void)roofWindow(id, rectProfile(8.5, 7.4, 9.5, 7.8));
+    rep().setIgnoreDormers(false);
+    load(id, 1.0);
+    KvDbObjectPointer<QelDbRoof> roof(id, KvDb::kForRead);
+    QelGeProfile out;
+    ASSERT_EQ(rep().computeRoofPlanLines(roof.object(), out, false), Korv::eOk);
+    EXPECT_NEAR(out.area(), 10.0 - 1.0 - 0.5 - 0.5 - 0.4, 1e-6);
+    int areas = 0;
+    for (int i = 0; i < out.numRings(); ++i) {
+        const QelGeRing& ring = *out.ringAt(i);
+        if (ring.isClockwise()) continue; // the hole has no cut edge
+        ++areas;
+        SCOPED_TRACE(i);
+        const QelGeSegment2d& first = *ring.segmentAt(0);
+        EXPECT_TRUE(first.isLine());
+        EXPECT_NEAR(first.startPoint().y, 7.0, 1e-9);
+        EXPECT_NEAR(first.endPoint().y, 7.0, 1e-9);
+    }
+    EXPECT_EQ(areas, 2);
+}
+
+TEST(RoofBaseHeightTest, OnlyFacesFlatterThanARightAngleCount) {
+    const auto face = [](double slope, double z) {
+        std::vector<KvGePoint3d> loop = {{0, 0, z}, {1, 0, z}, {1, 1, z + 1}};
+        const QelRoofSection section(KvGeVector3d(0, 0, 1), -z, slope, loop, {false, false, false});
+        return QelRoofFaceGeometry(0, {{0, 0}, {1, 0}, {1, 1}}, section, section);
+    };
+    const double right = 1.5707963267948966;
+    struct Case {
+        const char* what;
+        std::vector<QelRoofFaceGeometry> faces;
+        double base;
+    } cases[] = {
+        {"the lowest of the sloped faces", {face(0.5, 3.0), face(0.7, 2.5)}, 2.5},
+        {"a face at a right angle does not count", {face(right, 0.0), face(0.5, 2.5)}, 2.5},
+        {"every face at a right angle or steeper", {face(right, 0.0), face(right + 0.1, 1.0)}, 1e100},
+        {"no faces", {}, 1e100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(JnDbRoofReprDataMgrImp::roofBaseHeight(c.faces), c.base);
+    }
 }
 
 namespace {
@@ -451,6 +505,18 @@ TEST_F(RoofSlabLinesTest, ANullSlabOrOneWithoutBodyGivesItsStatus) {
     EXPECT_EQ(region.numRings(), 1) << "outputs untouched";
     QelDbRoofSlab empty;
     EXPECT_EQ(rep().computeRoofSlabPlanLines(&empty, region, eave, false), Korv::eBadInput);
+    EXPECT_TRUE(region.isEmpty()) << "the output exists and is empty";
+    EXPECT_NEAR(eave.length(), std::sqrt(27.0), 1e-12) << "the line untouched";
+
+    // A slab whose body query succeeds with a null body.
+    struct NullBody : QelDbRoofSlab {
+        Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override {
+            body.init(true);
+            return Korv::eOk;
+        }
+    } nullBody;
+    region = rectProfile(0, 0, 1, 1);
+    EXPECT_EQ(rep().computeRoofSlabPlanLines(&nullBody, region, eave, false), Korv::eModelerFailed);
     EXPECT_TRUE(region.isEmpty()) << "the output exists and is empty";
     EXPECT_NEAR(eave.length(), std::sqrt(27.0), 1e-12) << "the line untouched";
 }
@@ -835,6 +901,16 @@ TEST_F(DormerWallTest, ADormerWallOutsideEveryRoofGetsNoBoundaryAndOneComponent)
 
     roof.masterRoofs.erase(wall);
     EXPECT_EQ(boundaries(wall), Korv::eBadInput) << "the roof module cannot name the master roof";
+
+    // A curved wall too tight for its width has no body: neither plan nor extents.
+    auto* tight = new QelDbWall();
+    ASSERT_EQ(tight->set(KvGePoint3d(30, 0, 0), KvGePoint3d(31, 0, 0), 1.2, 1.5, 1.0), Korv::eOk);
+    const KvDbObjectId noPlan = add(tight);
+    roof.dormerOfWall[noPlan] = d;
+    roof.masterRoofs[noPlan] = block;
+    EXPECT_EQ(boundaries(noPlan), Korv::eModelerFailed);
+    EXPECT_EQ(result.normal.GetSize() + result.below.GetSize() + result.above.GetSize(), 0);
+    EXPECT_EQ(result.components.GetSize(), 0);
 }
 
 TEST_F(DormerWallTest, TheRoofContourComponentTakesByLayerValuesFromTheLayer) {
@@ -879,17 +955,35 @@ TEST_F(DormerWallTest, AWallEdgeOnTheMasterRoofsHatchEdgeGivesOneLine) {
     load(block, 5.0);
     const KvDbObjectId dormerRoof = mass(Volumod::Body::box({0, 0, 0}, {2, 2, 0.5}), KvGePoint3d(2, 0, 3));
     const KvDbObjectId d = dormer(block, KvGePoint3d(2, 0, 0), 2, 2, dormerRoof);
-    auto* w = new QelDbWall();
-    ASSERT_EQ(w->set(KvGePoint3d(2, 0, 0), KvGePoint3d(4, 0, 0), 0.24, 1.5), Korv::eOk);
-    const KvDbObjectId wall = add(w);
-    roof.dormerOfWall[wall] = d;
-    roof.masterRoofs[wall] = block;
-    ASSERT_EQ(boundaries(wall), Korv::eOk);
+    // A dormer wall of the dormer from (2,0) to (4,0).
+    const auto dormerWall = [&](double bulge) {
+        auto* w = new QelDbWall();
+        EXPECT_EQ(w->set(KvGePoint3d(2, 0, 0), KvGePoint3d(4, 0, 0), 0.24, 1.5, bulge), Korv::eOk);
+        const KvDbObjectId wall = add(w);
+        roof.dormerOfWall[wall] = d;
+        roof.masterRoofs[wall] = block;
+        return wall;
+    };
+    ASSERT_EQ(boundaries(dormerWall(0.0)), Korv::eOk);
     ASSERT_EQ(result.lines.GetSize(), 1);
     ASSERT_EQ(result.lines[0].GetSize(), 1);
     EXPECT_NEAR(result.lines[0][0].startPoint().y, 0.0, 1e-9);
     EXPECT_NEAR(result.lines[0][0].length(), 2.0, 1e-9);
     EXPECT_EQ(result.components.GetSize(), 1);
+
+    // A quarter-circle wall over the same eave, bulging out of the roof: outside the hatch its
+    // inner face dips below y = 0, an arc whose chord lies on the hatch edge. Only the two
+    // straight pieces on the edge beside it are lines.
+    ASSERT_EQ(boundaries(dormerWall(std::tan(M_PI / 8))), Korv::eOk);
+    ASSERT_EQ(result.lines.GetSize(), 1);
+    ASSERT_EQ(result.lines[0].GetSize(), 2);
+    const double innerCrossing = std::sqrt(std::pow(std::sqrt(2.0) - 0.12, 2) - 1.0); // from x = 3
+    for (INT_PTR i = 0; i < 2; ++i) {
+        const KvGeLineSeg2d& line = result.lines[0][i];
+        EXPECT_NEAR(line.startPoint().y, 0.0, 1e-9);
+        EXPECT_NEAR(line.endPoint().y, 0.0, 1e-9);
+        EXPECT_GE(std::fabs(line.midPoint().x - 3.0), innerCrossing - 1e-9) << "not the arc's chord";
+    }
 }
 
 namespace {

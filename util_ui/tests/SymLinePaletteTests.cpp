@@ -102,9 +102,10 @@ TEST_F(SymLinePaletteTest, EntriesShowTheirCategoryAndLeaveOtherObjectsAlone) {
     for (IDynamicProperty2* p : kvopm::propertiesOf(ZevaDbSymLine::className())) {
         auto* entry = dynamic_cast<JnUIOPMSymLineProperty*>(static_cast<CQelDynamicProperty*>(p));
         if (entry == nullptr) continue;
-        EXPECT_EQ(entry->propertyCategoryId(), 10204);
-        EXPECT_EQ(entry->propertyCategoryParent(), 10031);
-        EXPECT_EQ(entry->propertyCategoryWeight(), 275);
+        EXPECT_EQ(entry->descriptors().category, 10204);
+        EXPECT_EQ(entry->descriptors().categoryParent, 10031);
+        EXPECT_EQ(entry->descriptors().categoryWeight, 275);
+        EXPECT_EQ(entry->descriptors().categoryName, text(1064));
         VARTYPE type = VT_EMPTY;
         ASSERT_EQ(entry->GetCurrentValueType(&type), S_OK);
         EXPECT_EQ(type, entry->dispId() == JnUIOPMFactor::kDispId ? VT_R8 : VT_I4);

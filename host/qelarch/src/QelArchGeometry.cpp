@@ -21,6 +21,24 @@ bool isOnNormalSide(const KvGePlane& plane, const KvGePoint3d& point) { return p
 
 namespace qelarch {
 
+QelGeRing* arcBand(const KvGePoint2d& c, double r, const KvGePoint2d& s, const KvGePoint2d& e, double b, double r0,
+                   double r1, const std::function<KvGePoint2d(const KvGePoint2d&)>& map) {
+    const auto at = [&](const KvGePoint2d& p, double rr) { return map(c + (p - c) * (rr / r)); };
+    KvArray<KvGePoint2d> corners;
+    KvArray<double> bulges;
+    corners.append(at(s, r0));
+    bulges.append(b);
+    corners.append(at(e, r0));
+    bulges.append(0);
+    corners.append(at(e, r1));
+    bulges.append(-b);
+    corners.append(at(s, r1));
+    bulges.append(0);
+    auto* ring = new QelGeRing(corners, bulges);
+    ring->setOrientation(true);
+    return ring;
+}
+
 void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, int chordsPerTurn,
                    std::vector<KvGePoint2d>& out) {
     out.push_back(a);

@@ -2,6 +2,7 @@
 #include "qelarch/QelWallCutLine.h"
 // Helpers shared by the building objects' sources.
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "kvbase/ErrorStatus.h"
@@ -40,6 +41,11 @@ void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, int
 std::vector<KvGePoint2d> ringPolygon(const QelGeRing& ring, int chordsPerTurn);
 /// The shoelace area: positive for a counter-clockwise polygon.
 double signedArea(const std::vector<KvGePoint2d>& polygon);
+/// The band between radii r0 and r1 of the arc from s to e about c (radius r, bulge b): a new
+/// counter-clockwise ring of the two true arcs and the two radial ends, each corner mapped by
+/// `map`.
+QelGeRing* arcBand(const KvGePoint2d& c, double r, const KvGePoint2d& s, const KvGePoint2d& e, double b, double r0,
+                   double r1, const std::function<KvGePoint2d(const KvGePoint2d&)>& map);
 /// The prism of a polygon from z0 up by height.
 Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height);
 /// Reads the version that opens an object's own fields: the filer's error when

@@ -820,6 +820,21 @@ Korv::ErrorStatus QelDbWall::planGeometryPieces(std::vector<QelGeProfile>& piece
     pieces.clear();
     Volumod::Body body;
     if (grossBodyLocal(body) != Korv::eOk || body.isNull()) return Korv::eBadInput;
+    if (mBulge != 0.0) {
+        // The body of a curved wall is faceted; its plan keeps the true arcs of both faces.
+        KvGePoint3d c;
+        double r = 0;
+        arcCentre(mStart, mEnd, mBulge, c, r);
+        const auto asIs = [](const KvGePoint2d& p) { return p; };
+        QelGeProfile plan;
+        if (plan.appendRing(qelarch::arcBand(KvGePoint2d(c.x, c.y), r, KvGePoint2d(mStart.x, mStart.y),
+                                             KvGePoint2d(mEnd.x, mEnd.y), mBulge, r + mWidth / 2.0,
+                                             r - mWidth / 2.0, asIs)) != Korv::eOk)
+            return Korv::eBadInput;
+        plan.transformBy(getEcs().inverse());
+        pieces.push_back(plan);
+        return Korv::eOk;
+    }
     QelGeProfile plan;
     if (QelSectionTool::section(body, mHeight / 2.0, plan) != Korv::eOk || plan.isEmpty()) return Korv::eBadInput;
     pieces.push_back(plan);

@@ -117,23 +117,11 @@ Korv::ErrorStatus curvedSection(const QelDbWall* wall, QelWallSection& section) 
     for (const QelWallComponent& comp : wall->components()) {
         const double r0 = r + side * comp.edgeOffset, r1 = r + side * (comp.edgeOffset + comp.width);
         if (r0 <= 0 || r1 <= 0) return Korv::eBadInput;
-        auto at = [&](const P2& p, double rr) {
-            const P2 w = c + (p - c) * (rr / r);
+        const auto toWall = [&](const P2& w) {
             const V2 v = w - frame.s;
             return P2(v.dotProduct(frame.d), v.dotProduct(frame.n));
         };
-        KvArray<KvGePoint2d> pts;
-        KvArray<double> bulges;
-        pts.append(at(s, r0));
-        bulges.append(b);
-        pts.append(at(e, r0));
-        bulges.append(0);
-        pts.append(at(e, r1));
-        bulges.append(-b);
-        pts.append(at(s, r1));
-        bulges.append(0);
-        auto ring = std::make_unique<QelGeRing>(pts, bulges);
-        ring->setOrientation(true);
+        std::unique_ptr<QelGeRing> ring(qelarch::arcBand(c, r, s, e, b, r0, r1, toWall));
         QelWallSectionComponent out;
         out.name = comp.name;
         if (out.profile.appendRing(ring.release()) != Korv::eOk) return Korv::eBadInput;

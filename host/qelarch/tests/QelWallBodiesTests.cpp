@@ -485,3 +485,26 @@ TEST(QelWallBodies, LiveWallProtocolLeavesTheDrawingAsItWas) {
     wall->close();
     EXPECT_EQ(kvdump::dumpDatabase(&db), before);
 }
+
+TEST(QelWallBodies, ACurvedWallsPlanPieceKeepsTheTrueArcsOfItsFaces) {
+    // A quarter circle of radius sqrt(2) from (0,0) to (2,0), 0.24 wide: the annular sector
+    // pi/4 * ((r + 0.12)^2 - (r - 0.12)^2) = pi * r * 0.12.
+    QelDbWall wall;
+    ASSERT_EQ(wall.set(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0), 0.24, 2.0, std::tan(M_PI / 8)), Korv::eOk);
+    std::vector<QelGeProfile> pieces;
+    ASSERT_EQ(wall.planGeometryPieces(pieces), Korv::eOk);
+    ASSERT_EQ(pieces.size(), 1u);
+    ASSERT_EQ(pieces[0].numRings(), 1);
+    const QelGeRing& ring = *pieces[0].ringAt(0);
+    int arcs = 0;
+    for (int s = 0; s < ring.numSegments(); ++s) arcs += ring.segmentAt(s)->isArc() ? 1 : 0;
+    EXPECT_EQ(ring.numSegments(), 4);
+    EXPECT_EQ(arcs, 2);
+    EXPECT_FALSE(ring.isClockwise());
+    EXPECT_NEAR(ring.area(), M_PI * std::sqrt(2.0) * 0.12, 1e-9);
+
+    // Too tight for its width: no body, no plan.
+    ASSERT_EQ(wall.set(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), 1.2, 2.0, 1.0), Korv::eOk);
+    EXPECT_EQ(wall.planGeometryPieces(pieces), Korv::eBadInput);
+    EXPECT_TRUE(pieces.empty());
+}

@@ -25,13 +25,6 @@ void CQelDynamicProperty::copyDescriptors(const CQelDynamicProperty& other) {
     mDescription = other.mDescription;
     mDispId = other.mDispId;
     mValueType = other.mValueType;
-    mCategory = other.mCategory;
-    mCategoryName = other.mCategoryName;
-    mCategoryDescription = other.mCategoryDescription;
-    mCategoryParent = other.mCategoryParent;
-    mCategoryWeight = other.mCategoryWeight;
-    mWeight = other.mWeight;
-    mOrder = other.mOrder;
     mEnumerated = other.mEnumerated;
     mDescriptors = other.mDescriptors;
 }
@@ -74,16 +67,25 @@ HRESULT CQelDynamicProperty::GetGUID(GUID* guid) {
 
 HRESULT CQelDynamicProperty::GetDisplayName(BSTR* name) { return copyText(mName, name); }
 
+namespace {
+// Text `id` of the module; empty for no identifier or while the module has none.
+std::wstring dynamicPropertyText(const std::wstring& module, UINT id) {
+    QelRmCString text;
+    if (id == 0 || !text.loadString(module.c_str(), id)) return std::wstring();
+    return text.GetString();
+}
+} // namespace
+
 void CQelDynamicProperty::setNameDescriptor(const wchar_t* module, UINT nameText, DISPID id, PROPCAT category,
                                             UINT categoryNameText) {
     mDescriptors.module = module != nullptr ? module : L"";
     mDescriptors.nameText = nameText;
     mDescriptors.category = category;
     mDescriptors.categoryNameText = categoryNameText;
+    mDescriptors.categoryName = dynamicPropertyText(mDescriptors.module, categoryNameText);
     mDispId = id;
-    QelRmCString text;
-    if (nameText != 0 && text.loadString(mDescriptors.module.c_str(), nameText) && !text.IsEmpty())
-        mName = text.GetString();
+    const std::wstring name = dynamicPropertyText(mDescriptors.module, nameText);
+    if (!name.empty()) mName = name;
 }
 
 void CQelDynamicProperty::setWeightDescriptor(DISPID id, long weight) {
@@ -91,14 +93,17 @@ void CQelDynamicProperty::setWeightDescriptor(DISPID id, long weight) {
     mDescriptors.weight = weight;
 }
 
-void CQelDynamicProperty::setCategoryDescriptor(PROPCAT category, UINT nameText, UINT descriptionText, long number,
-                                                long weight) {
+void CQelDynamicProperty::setCategoryDescriptor(PROPCAT category, UINT nameText, UINT descriptionText,
+                                                PROPCAT parent, long weight) {
     mDescriptors.category = category;
     mDescriptors.categoryNameText = nameText;
     mDescriptors.categoryDescriptionText = descriptionText;
-    mDescriptors.categoryNumber = number;
+    mDescriptors.categoryName = dynamicPropertyText(mDescriptors.module, nameText);
+    mDescriptors.categoryDescription = dynamicPropertyText(mDescriptors.module, descriptionText);
+    mDescriptors.categoryParent = parent;
     mDescriptors.categoryWeight = weight;
 }
+
 HRESULT CQelDynamicProperty::GetDescription(BSTR* description) { return copyText(mDescription, description); }
 
 HRESULT CQelDynamicProperty::IsPropertyEnabled(IUnknown*, BOOL* enabled) {
@@ -164,13 +169,13 @@ HRESULT CQelDynamicProperty::IsUnspecifiedAllowed(VARIANT, VARIANT_BOOL* allowed
 
 HRESULT CQelDynamicProperty::describedCategory(PROPCAT* category) const {
     if (!category) return E_POINTER;
-    *category = mCategory;
-    return mCategory == -1 ? S_FALSE : S_OK;
+    *category = mDescriptors.category;
+    return mDescriptors.category == -1 ? S_FALSE : S_OK;
 }
 
 HRESULT CQelDynamicProperty::describedCategoryName(PROPCAT category, BSTR* name) const {
     if (!name) return E_POINTER;
     *name = nullptr;
-    if (mCategory == -1 || category != mCategory) return S_FALSE;
-    return copyText(mCategoryName, name);
+    if (mDescriptors.category == -1 || category != mDescriptors.category) return S_FALSE;
+    return copyText(mDescriptors.categoryName, name);
 }

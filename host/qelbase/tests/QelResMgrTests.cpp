@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "qelbase/CQelDynamicProperty.h"
 #include "qelbase/QelResMgr.h"
 #include "qelbase/QelRmCString.h"
 #include "testkit/TempDir.h"
@@ -128,4 +129,43 @@ TEST_F(QelResMgrTest, ModuleLoadStringGoesThroughTheResourceManager) {
     }
     EXPECT_FALSE(s.LoadString(3)) << "ModB is not in the chain";
     QelResMgr::removeFromChain(L"ModA");
+}
+
+TEST_F(QelResMgrTest, APropertysRowDescriptorsTakeTheirTextsFromTheModule) {
+    auto* p = new CQelDynamicProperty;
+    PROPCAT category = 0;
+    EXPECT_EQ(p->describedCategory(&category), S_FALSE);
+    EXPECT_EQ(category, -1) << "no category until one is set";
+
+    p->setDisplayName(L"Fallback");
+    p->setNameDescriptor(L"ModA", 99, 7, 10204, 2);
+    BSTR name = nullptr;
+    ASSERT_EQ(p->GetDisplayName(&name), S_OK);
+    EXPECT_STREQ(name, L"Fallback") << "the module has no text 99";
+    SysFreeString(name);
+    p->setNameDescriptor(L"ModA", 1, 7, 10204, 2);
+    p->setWeightDescriptor(7, 12);
+    p->setCategoryDescriptor(10204, 2, 1, 10031, 275);
+    p->setPropertyOrder(3);
+
+    auto* copy = new CQelDynamicProperty(*p);
+    p->Release();
+    ASSERT_EQ(copy->GetDisplayName(&name), S_OK);
+    EXPECT_STREQ(name, L"Eins");
+    SysFreeString(name);
+    const CQelDynamicProperty::Descriptors& d = copy->descriptors();
+    EXPECT_EQ(copy->dispId(), 7);
+    EXPECT_EQ(d.weight, 12);
+    EXPECT_EQ(d.order, 3);
+    EXPECT_EQ(d.categoryParent, 10031);
+    EXPECT_EQ(d.categoryWeight, 275);
+    EXPECT_EQ(d.categoryDescription, L"Eins");
+    ASSERT_EQ(copy->describedCategory(&category), S_OK);
+    EXPECT_EQ(category, 10204);
+    ASSERT_EQ(copy->describedCategoryName(10204, &name), S_OK);
+    EXPECT_STREQ(name, L"Zwei");
+    SysFreeString(name);
+    EXPECT_EQ(copy->describedCategoryName(10205, &name), S_FALSE);
+    EXPECT_EQ(name, nullptr);
+    copy->Release();
 }

@@ -28,6 +28,7 @@ class QelDbWall;
 class QelDispCompEnt;
 class ZevaIfDormex;
 class QelGeProfile;
+class QelRoofFaceGeometry;
 class QelStreamKorv;
 class ZevaDbDispPropsGermanRoofPlan;
 
@@ -37,7 +38,8 @@ using JnClipBoundaries = QzArray<KvGiClipBoundary>;
 using JnRoofPlanPropsList = QzArray<ZevaDbDispPropsGermanRoofPlan*>;
 /// Lines drawn with one display component.
 using JnClipLines = QzArray<KvGeLineSeg2d>;
-/// Sees the pieces that one ring of a roof result became (by the ring's index).
+/// Sees the pieces that one ring of a roof result became, by the index the ring (or the ring
+/// it was cut from by an earlier roof window) had in the result before the first window.
 using JnRingPieces = std::function<void(int ring, QelGeProfile& pieces)>;
 
 class ZEVA_PRIORITIESDB_API JnDbRoofReprDataManager {
@@ -234,6 +236,10 @@ public:
     /// The object's roof contour component (a new one the caller deletes), its by-layer and
     /// by-block values taken from the object and its layer; null for no object.
     QelDispCompEnt* makeRoofContourComponent(const KvDbEntity* object);
+
+    /// The roof's base height: the lowest underside of its faces flatter than a right angle;
+    /// 1e100 when it has none (every face then lies below the cut).
+    static double roofBaseHeight(const std::vector<QelRoofFaceGeometry>& faces);
 
     double cutHeight() const { return mCutHeight; }
     bool elevationFromSlab() const { return mElevationFromSlab; }

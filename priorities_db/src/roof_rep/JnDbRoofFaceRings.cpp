@@ -38,6 +38,15 @@ bool collinear(const QelGeSegment2d& a, const QelGeSegment2d& b) {
 
 } // namespace
 
+double JnDbRoofReprDataMgrImp::roofBaseHeight(const std::vector<QelRoofFaceGeometry>& faces) {
+    double b = kNoBaseHeight;
+    for (const QelRoofFaceGeometry& f : faces) {
+        const QelRoofSection* under = f.section(0);
+        if (under != nullptr && under->slopeAngle() < kRightAngle) b = std::min(b, under->baseHeight());
+    }
+    return b;
+}
+
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofPlanLines(const QelDbRoof* roof, QelGeProfile& rings,
                                                                bool keepObjectCoordinates) {
     if (roof == nullptr) return Korv::eBadInput;
@@ -47,12 +56,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofPlanLines(const QelDbRoof* 
     const bool found = mElevationFromSlab && getClosestSlabTopElevation(roof, elev);
     KvGePoint3d base = roof->location();
     const double z0 = base.z;
-    const std::vector<QelRoofFaceGeometry> faces = roof->roofFaces();
-    double b = kNoBaseHeight;
-    for (const QelRoofFaceGeometry& f : faces) {
-        const QelRoofSection* under = f.section(0);
-        if (under != nullptr && under->slopeAngle() < kRightAngle) b = std::min(b, under->baseHeight());
-    }
+    const double b = roofBaseHeight(roof->roofFaces());
     if (found) {
         base.z = elev;
     } else {

@@ -481,6 +481,10 @@ void JnDbRoofReprDataMgrImp::cutOutRoofWindows(ZevaIfDormex* roofService, const 
         windows.isEmpty())
         return;
     ZevaIfRefurbish* refurbish = queryIfRefurbish();
+    // Per ring of the result, the ring of the result as passed in that it came from: a window
+    // that splits a ring shifts the later rings, so each window's pieces are told by origin.
+    std::vector<int> origins(static_cast<size_t>(result.numRings()));
+    for (size_t i = 0; i < origins.size(); ++i) origins[i] = static_cast<int>(i);
     for (int w = 0; w < windows.length(); ++w) {
         KvDbObject* window = nullptr;
         if (!openAs(windows[w], window)) continue;
@@ -494,13 +498,19 @@ void JnDbRoofReprDataMgrImp::cutOutRoofWindows(ZevaIfDormex* roofService, const 
         if (es != Korv::eOk) continue;
         if (openingTransform != nullptr) opening.transformBy(*openingTransform);
         QelGeProfile rebuilt;
-        std::vector<QelGeProfile> pieces = islands(result);
+        std::vector<int> heads, rebuiltOrigins;
+        std::vector<QelGeProfile> pieces = islands(result, &heads);
         for (size_t i = 0; i < pieces.size(); ++i) {
             QelGeProfile& m = pieces[i];
             if (ProfilePtr cut{m.intersect(opening)}) (void)takeResult(m, m.subtract(*cut));
-            if (afterRing) afterRing(static_cast<int>(i), m);
+            const int from = origins[static_cast<size_t>(heads[i])];
+            if (afterRing) afterRing(from, m);
             rebuilt.appendRings(m);
+            rebuiltOrigins.insert(rebuiltOrigins.end(), static_cast<size_t>(m.numRings()), from);
         }
-        if (!rebuilt.isEmpty()) result = rebuilt;
+        if (!rebuilt.isEmpty()) {
+            result = rebuilt;
+            origins = rebuiltOrigins;
+        }
     }
 }

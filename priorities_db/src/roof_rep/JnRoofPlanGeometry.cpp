@@ -35,8 +35,9 @@ bool takeResult(QelGeProfile& target, QelGeProfile* result) {
     return true;
 }
 
-std::vector<QelGeProfile> islands(const QelGeProfile& profile) {
+std::vector<QelGeProfile> islands(const QelGeProfile& profile, std::vector<int>* heads) {
     std::vector<QelGeProfile> out;
+    if (heads != nullptr) heads->clear();
     std::vector<int> owner(profile.numRings(), -1);
     for (int i = 0; i < profile.numRings(); ++i) {
         const QelGeRing* hole = profile.ringAt(i);
@@ -52,6 +53,7 @@ std::vector<QelGeProfile> islands(const QelGeProfile& profile) {
         if (owner[i] >= 0) continue;
         piece[i] = static_cast<int>(out.size());
         out.push_back(single(*profile.ringAt(i)));
+        if (heads != nullptr) heads->push_back(i);
     }
     for (int i = 0; i < profile.numRings(); ++i)
         if (owner[i] >= 0) (void)out[piece[owner[i]]].appendRing(*profile.ringAt(i));

@@ -38,8 +38,9 @@ QelGeProfile single(const QelGeRing& ring);
 bool takeResult(QelGeProfile& target, QelGeProfile* result);
 
 /// The profile's pieces: each counter-clockwise ring with the clockwise rings (its holes) that
-/// lie inside it, in ring order; a clockwise ring inside none stands alone.
-std::vector<QelGeProfile> islands(const QelGeProfile& profile);
+/// lie inside it, in ring order; a clockwise ring inside none stands alone. `heads`, when given,
+/// receives each piece's first ring (its index in `profile`).
+std::vector<QelGeProfile> islands(const QelGeProfile& profile, std::vector<int>* heads = nullptr);
 
 /// Keeps only the ring of the largest signed area (the first of equal ones).
 void keepLargestRing(QelGeProfile& profile);

@@ -12,7 +12,7 @@
 namespace {
 
 const wchar_t* const kTextModule = L"ZevaPrioritiesUi";
-constexpr long kCategoryNumber = 10031;
+constexpr PROPCAT kParentCategory = 10031;
 
 BSTR textOf(UINT id) { return SysAllocString(zeva::priorities::text(id).GetString()); }
 
@@ -32,7 +32,7 @@ JnUiOPMEntry::JnUiOPMEntry(const Row& row) : mYesNo(row.yesNo), mType(row.type) 
     setDisplayName(row.fallbackName);
     setNameDescriptor(kTextModule, row.nameText, row.id, row.category, row.categoryText);
     setWeightDescriptor(row.id, row.weight);
-    setCategoryDescriptor(row.category, row.categoryText, row.categoryText, kCategoryNumber, row.categoryWeight);
+    setCategoryDescriptor(row.category, row.categoryText, row.categoryText, kParentCategory, row.categoryWeight);
     if (row.descriptionText != 0) setDescription(zeva::priorities::text(row.descriptionText).GetString());
 }
 
@@ -59,16 +59,11 @@ HRESULT JnUiOPMEntry::GetCurrentValueType(VARTYPE* type) {
 
 // The palette asks each entry about itself, whatever identifier it passes.
 HRESULT JnUiOPMEntry::MapPropertyToCategory(DISPID /*id*/, PROPCAT* category) {
-    if (category == nullptr) return E_POINTER;
-    *category = descriptors().category;
-    return S_OK;
+    return describedCategory(category);
 }
 
 HRESULT JnUiOPMEntry::GetCategoryName(PROPCAT category, LCID /*lcid*/, BSTR* name) {
-    if (name == nullptr) return E_POINTER;
-    if (category != descriptors().category) return E_FAIL;
-    *name = textOf(descriptors().categoryNameText);
-    return S_OK;
+    return describedCategoryName(category, name);
 }
 
 HRESULT JnUiOPMEntry::GetNumPropertyValues(LONG* count) {

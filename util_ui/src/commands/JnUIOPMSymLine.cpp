@@ -13,6 +13,9 @@ namespace {
 
 CString uiText(unsigned id) { return zeva::utilui::text(id); }
 
+// The category's name and description.
+constexpr unsigned kCategoryText = 1064;
+
 // The entity behind the palette's object: one handed out in memory (given back afterwards) or
 // one of a drawing opened for write (closed afterwards).
 class PaletteEntity {
@@ -65,13 +68,11 @@ private:
 JnUIOPMSymLineProperty::JnUIOPMSymLineProperty(DISPID id, const wchar_t* fixedName, VARTYPE type, unsigned nameText,
                                                unsigned descriptionText, long weight)
     : mFixedName(fixedName) {
-    setDispId(id);
     setPropertyValueType(type);
-    setDisplayName(uiText(nameText).GetString());
+    setNameDescriptor(zeva::utilui::kModuleName, nameText, id, kCategory, kCategoryText);
+    setWeightDescriptor(id, weight);
+    setCategoryDescriptor(kCategory, kCategoryText, kCategoryText, kParentCategory, kCategoryWeight);
     setDescription(uiText(descriptionText).GetString());
-    const CString category = uiText(1064);
-    setPropertyCategory(kCategory, category.GetString(), category.GetString(), kParentCategory, kCategoryWeight);
-    setPropertyWeight(weight);
 }
 
 HRESULT JnUIOPMSymLineProperty::QueryInterface(REFIID riid, void** out) {

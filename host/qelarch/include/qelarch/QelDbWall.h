@@ -90,8 +90,8 @@ public:
     /// ones included), appended to `ids`.
     void associatedObjects(KvDbObjectIdArray& ids, bool all) const;
     /// The wall's plan geometry in its own coordinates: one profile per piece (the stand-in's
-    /// wall is one piece, the section of its gross body at half its height). 3 for a wall
-    /// without body.
+    /// wall is one piece, the section of its gross body at half its height; a curved wall's
+    /// piece has the true arcs of its two faces). 3 for a wall without body.
     [[nodiscard]] Korv::ErrorStatus planGeometryPieces(std::vector<QelGeProfile>& pieces) const;
 
     /// Set by the object cache on the wall copies it makes for measuring; a copy that

@@ -55,25 +55,9 @@ public:
     // The value type the palette is told (VT_EMPTY until set: the value decides).
     void setPropertyValueType(VARTYPE type) { mValueType = type; }
     VARTYPE propertyValueType() const { return mValueType; }
-    // The category: identifier, name and description, the parent category and its weight
-    // among the parent's; -1 and empty until set.
-    void setPropertyCategory(PROPCAT id, const wchar_t* name, const wchar_t* description, PROPCAT parent, long weight) {
-        mCategory = id;
-        mCategoryName = name ? name : L"";
-        mCategoryDescription = description ? description : L"";
-        mCategoryParent = parent;
-        mCategoryWeight = weight;
-    }
-    PROPCAT propertyCategoryId() const { return mCategory; }
-    const std::wstring& propertyCategoryName() const { return mCategoryName; }
-    const std::wstring& propertyCategoryDescription() const { return mCategoryDescription; }
-    PROPCAT propertyCategoryParent() const { return mCategoryParent; }
-    long propertyCategoryWeight() const { return mCategoryWeight; }
-    // The property's weight in its category and its order among the class's properties (0).
-    void setPropertyWeight(long weight) { mWeight = weight; }
-    long propertyWeight() const { return mWeight; }
-    void setPropertyOrder(long order) { mOrder = order; }
-    long propertyOrder() const { return mOrder; }
+    // The property's order among the class's properties (0 until set).
+    void setPropertyOrder(long order) { mDescriptors.order = order; }
+    long propertyOrder() const { return mDescriptors.order; }
     // Whether the property offers a list of values (a deriving property that hands out
     // IDynamicEnumProperty sets it); off by default.
     void setPropertyEnumerated(bool on) { mEnumerated = on; }
@@ -81,23 +65,28 @@ public:
     // The palette's change sink while connected (not owned); null otherwise.
     IDynamicPropertyNotify2* notifySink() const { return mSink; }
 
-    // What a framework property tells the palette about its row: the name (a text of the
-    // resource module, the fallback display name while the module has none), its weight and
-    // its category with the category's texts, number and weight.
+    // What a property tells the palette about its row, one set for every property: the name (a
+    // text of the resource module, the fallback display name while the module has none), its
+    // weight in its category and its order, and its category with the category's texts (looked
+    // up in the same module when set; empty while the module has none), its parent category and
+    // its weight among the parent's. No category (-1) until one is set.
     struct Descriptors {
         std::wstring module;
         UINT nameText = 0;
-        PROPCAT category = 0;
+        long weight = 0;
+        long order = 0;
+        PROPCAT category = -1;
         UINT categoryNameText = 0;
         UINT categoryDescriptionText = 0;
-        long categoryNumber = 0;
-        long weight = 0;
+        std::wstring categoryName;
+        std::wstring categoryDescription;
+        PROPCAT categoryParent = -1;
         long categoryWeight = 0;
     };
     void setNameDescriptor(const wchar_t* module, UINT nameText, DISPID id, PROPCAT category,
                            UINT categoryNameText);
     void setWeightDescriptor(DISPID id, long weight);
-    void setCategoryDescriptor(PROPCAT category, UINT nameText, UINT descriptionText, long number, long weight);
+    void setCategoryDescriptor(PROPCAT category, UINT nameText, UINT descriptionText, PROPCAT parent, long weight);
     const Descriptors& descriptors() const { return mDescriptors; }
 
 protected:
@@ -113,12 +102,5 @@ private:
     DISPID mDispId = -1;
     Descriptors mDescriptors;
     VARTYPE mValueType = VT_EMPTY;
-    PROPCAT mCategory = -1;
-    std::wstring mCategoryName;
-    std::wstring mCategoryDescription;
-    PROPCAT mCategoryParent = -1;
-    long mCategoryWeight = 0;
-    long mWeight = 0;
-    long mOrder = 0;
     bool mEnumerated = false;
 };
