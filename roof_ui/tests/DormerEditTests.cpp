@@ -36,9 +36,11 @@ protected:
                   Korv::eOk);
         roofId = testkit::addEntity(db, roof);
     }
-    // A gable dormer on the roof from (x, 0.5) along +x.
-    KvDbObjectId gable(double x, double length) {
+    // A gable dormer on the roof from (x, 0.5) along +x, with its walls and window if asked.
+    KvDbObjectId gable(double x, double length, bool walls = false) {
         JnDbDormerData data;
+        data.setCreateWalls(walls);
+        data.setCreateWindows(walls);
         data.setMasterRoofId(roofId);
         data.setShape(ZevaDbDormer::kGable);
         data.setFirstPoint(KvGePoint2d(x, 0.5));
@@ -131,24 +133,34 @@ TEST_F(DormerEditTest, TwoDifferentDormersAskFirstAndKeepTheirOwnPlacesAtTheEdit
     EXPECT_NEAR(after2.secondPointTransf().x - after2.firstPointTransf().x, 2.5, 1e-6);
 }
 
+// On the ground and on a roof whose plate lies 2.5 up, as the sample house's: there the trial
+// build once failed for every roof edit, so the sheet asked and OK kept the old roof.
 TEST_F(DormerEditTest, ARoofThicknessTypedOnTheRoofPageReachesTheDormer) {
-    const KvDbObjectId id = gable(3.0, 2.0);
-    ui().expectDialog({L"ZevaRoofUi", 1013}, [](kvui::DialogDriver& dlg) {
-        ASSERT_TRUE(dlg.page(1));
-        // As a user: into the grid, up to the first row, down to C (thickness), into the value column.
-        dlg.click(1006);
-        for (int i = 0; i < 11; ++i) dlg.key(VK_UP);
-        dlg.key(VK_DOWN);
-        dlg.key(VK_DOWN);
-        dlg.key(VK_RIGHT);
-        dlg.chars(L"x0.25");
-        dlg.key(VK_RETURN);
-        dlg.ok();
-    });
-    KvDbObjectIdArray ids;
-    ids.append(id);
-    EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 1);
-    EXPECT_NEAR(read(id).roofData().thickness(), 0.25, 1e-9);
+    for (const double plate : {0.0, 2.5}) {
+        SCOPED_TRACE(plate);
+        auto* roof = new QelDbRoof;
+        const QelRoofEdge sloped{std::atan(1.0) * 2 / 3, false};
+        ASSERT_EQ(roof->set({{0, 0}, {20, 0}, {20, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, plate), Korv::eOk);
+        roofId = testkit::addEntity(db, roof);
+        const KvDbObjectId id = gable(3.0, 2.0, true);
+        ui().expectDialog({L"ZevaRoofUi", 1013}, [](kvui::DialogDriver& dlg) {
+            ASSERT_TRUE(dlg.page(1));
+            // As a user: into the grid, up to the first row, down to C (thickness), into the value column.
+            dlg.click(1006);
+            for (int i = 0; i < 11; ++i) dlg.key(VK_UP);
+            dlg.key(VK_DOWN);
+            dlg.key(VK_DOWN);
+            dlg.key(VK_RIGHT);
+            dlg.chars(L"x0.25");
+            dlg.key(VK_RETURN);
+            dlg.ok();
+        });
+        KvDbObjectIdArray ids;
+        ids.append(id);
+        EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 1);
+        EXPECT_TRUE(ui().pending().empty()) << "no question after a failed trial build";
+        EXPECT_NEAR(read(id).roofData().thickness(), 0.25, 1e-9);
+    }
 }
 
 TEST_F(DormerEditTest, NoToTheQuestionOrCancelChangesNothing) {
