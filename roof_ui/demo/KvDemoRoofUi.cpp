@@ -3,7 +3,8 @@
 // the roof-window manager, with two window styles that offer standard sizes, and opens the
 // roof-window property sheet on it as the modify command does (edit mode 1); after OK the
 // record goes back into the window. ROOFWINDOWSHEETSHOW prints the drawing's roof windows, the
-// standard sizes of their styles and the recently used styles the sheet stored.
+// standard sizes of their styles and the recently used styles the sheet stored. ROOFUISHOW prints
+// the surface tabulation and each dormer's roof with its volume.
 #include <string>
 
 #include "ZevaBaseDb/QzDbFillingStyleData.h"
@@ -12,17 +13,20 @@
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
+#include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 #include "ZevaRoofUi/JnUiRWPropertySheet.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxApp.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelbase/QelDbQueries.h"
 
@@ -177,6 +181,30 @@ void showRoofWindows() {
     printRecentStyles();
 }
 
+// The surface tabulation and every dormer's roof with its thickness and volume.
+void showRoofUiState() {
+    for (const wchar_t* name : {L"SURFTAB1", L"SURFTAB2"}) {
+        resbuf value = {};
+        if (kvedGetVar(name, &value) == RTNORM) kvutPrintf(L"%ls %d\n", name, static_cast<int>(value.resval.rint));
+    }
+    KvDbObjectIdArray ids;
+    (void)qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), ids);
+    for (int i = 0; i < ids.length(); ++i) {
+        ZevaDbDormer* dormer = nullptr;
+        if (kvdbOpenObject(dormer, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        const KvDbObjectId roofId = dormer->roofId();
+        dormer->close();
+        QelDbMassElem* roof = nullptr;
+        Volumod::Body body;
+        double volume = 0.0;
+        if (kvdbOpenObject(roof, roofId, KvDb::kForRead) == Korv::eOk) {
+            if (roof->bodyWorld(body) == Korv::eOk) volume = body.volume();
+            roof->close();
+        }
+        kvutPrintf(L"Dormer %ls: roof %ls, volume %.4f\n", handle(ids[i]).c_str(), handle(roofId).c_str(), volume);
+    }
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -187,6 +215,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFWINDOWSHEETSHOW", L"ROOFWINDOWSHEETSHOW",
                                      KvEd::kModal, &showRoofWindows);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFUISHOW", L"ROOFUISHOW", KvEd::kModal, &showRoofUiState);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOROOFUI"); // a group already gone is as good
