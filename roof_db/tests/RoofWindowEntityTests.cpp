@@ -471,6 +471,35 @@ TEST_F(RoofWindowEntityTest, TheCutBodyGoesThroughTheRoofWithItsSlantedSides) {
     EXPECT_EQ(volume, 0.0);
 }
 
+// A window whose geometry update is held is let go by the cut, which is the same as for a window
+// never held.
+TEST_F(RoofWindowEntityTest, TheCutLetsAHeldGeometryUpdateGo) {
+    addRoof();
+    const KvDbObjectId id = addWindow(roofId, 1);
+    const auto hold = [&] {
+        ZevaDbRoofWindow* window = nullptr;
+        ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForWrite), Korv::eOk);
+        window->setDoUpdate(false);
+        window->close();
+    };
+    const auto released = [&] {
+        ZevaDbRoofWindow* window = nullptr;
+        EXPECT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForRead), Korv::eOk);
+        const bool on = window != nullptr && window->doUpdate();
+        if (window != nullptr) window->close();
+        return on;
+    };
+    hold();
+    ASSERT_FALSE(released());
+    QzArray<Volumod::Body> bodies;
+    KvDbObjectIdArray ids;
+    ids.append(id);
+    ASSERT_TRUE(ZevaDbRoofWindow::getRoofWindowCutBodies(ids, 200.0, bodies));
+    ASSERT_EQ(bodies.GetSize(), 1);
+    EXPECT_NEAR(bodies[0].volume(), kWidth * kHeight * 230.0, 1.0);
+    EXPECT_TRUE(released());
+}
+
 TEST_F(RoofWindowEntityTest, TheServiceListsTheWindowsOfARoofAndHandsOverTheirCutsAndData) {
     ZevaIfDormex* service = queryIfDormex();
     ASSERT_NE(service, nullptr);
