@@ -374,6 +374,7 @@ TEST_F(RoofWindowEntityTest, MoveTakesTheTranslationOnlyAndMirrorWithoutARoofThe
         ZevaDbRoofWindow* window = nullptr;
         ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForWrite), Korv::eOk);
         ASSERT_EQ(window->setLocation(kAt), Korv::eOk);
+        window->setDoUpdate(false);
         {
             KvEdCommandStack::Scope running(c.command);
             std::vector<KvDbObjectId> selection{id};
@@ -382,6 +383,7 @@ TEST_F(RoofWindowEntityTest, MoveTakesTheTranslationOnlyAndMirrorWithoutARoofThe
             ASSERT_EQ(window->transformBy(*c.m), Korv::eOk);
         }
         expectNear(window->location(), c.expected);
+        EXPECT_EQ(window->doUpdate(), !c.roofSelected) << "a held geometry update goes once the window moved";
         EXPECT_TRUE(axesOf(window->getEcs()).z.isEqualTo(kZ)) << "the axes stay";
         window->close();
         if (c.m == &mirror) {
