@@ -764,9 +764,9 @@ TEST(DormerArchTest, OnlyAnArchAboveHalfTheLengthIsHigh) {
         int shape;
         double frontElevation;
         bool high;
-    } cases[] = {{ZevaDbDormer::kRound, 1.0, false},          {ZevaDbDormer::kRound, 1.0 + 1e-9, true},
-                 {ZevaDbDormer::kRound, 1.0 - 1e-9, false},   {ZevaDbDormer::kCompass, 1.0, false},
-                 {ZevaDbDormer::kCompass, 1.2, true},         {ZevaDbDormer::kGable, 1.2, false},
+    } cases[] = {{ZevaDbDormer::kRound, 1.0, false},        {ZevaDbDormer::kRound, 1.0 + 1e-9, true},
+                 {ZevaDbDormer::kRound, 1.0 - 1e-9, false}, {ZevaDbDormer::kCompass, 1.0, false},
+                 {ZevaDbDormer::kCompass, 1.2, true},       {ZevaDbDormer::kGable, 1.2, false},
                  {ZevaDbDormer::kShaded, 5.0, false}};
     for (const auto& c : cases)
         EXPECT_EQ(ZevaIfDormexImp::hasHighArch(c.shape, c.frontElevation, 2.0), c.high)

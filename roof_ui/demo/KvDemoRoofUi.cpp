@@ -25,8 +25,8 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxApp.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
-#include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelbase/QelDbQueries.h"
 
@@ -185,7 +185,8 @@ void showRoofWindows() {
 void showRoofUiState() {
     for (const wchar_t* name : {L"SURFTAB1", L"SURFTAB2"}) {
         resbuf value = {};
-        if (kvedGetVar(name, &value) == RTNORM) kvutPrintf(L"%ls %d\n", name, static_cast<int>(value.resval.rint));
+        if (kvedGetVar(name, &value) == RTNORM)
+            kvutPrintf(L"%ls %d\n", name, static_cast<int>(value.resval.rint));
     }
     KvDbObjectIdArray ids;
     (void)qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), ids);
@@ -201,7 +202,8 @@ void showRoofUiState() {
             if (roof->bodyWorld(body) == Korv::eOk) volume = body.volume();
             roof->close();
         }
-        kvutPrintf(L"Dormer %ls: roof %ls, volume %.4f\n", handle(ids[i]).c_str(), handle(roofId).c_str(), volume);
+        kvutPrintf(L"Dormer %ls: roof %ls, volume %.4f\n", handle(ids[i]).c_str(), handle(roofId).c_str(),
+                   volume);
     }
 }
 
@@ -216,7 +218,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFWINDOWSHEETSHOW", L"ROOFWINDOWSHEETSHOW",
                                      KvEd::kModal, &showRoofWindows);
         if (es == Korv::eOk)
-            es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFUISHOW", L"ROOFUISHOW", KvEd::kModal, &showRoofUiState);
+            es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFUISHOW", L"ROOFUISHOW", KvEd::kModal,
+                                     &showRoofUiState);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOROOFUI"); // a group already gone is as good

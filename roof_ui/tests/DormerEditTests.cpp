@@ -145,8 +145,8 @@ TEST_F(DormerEditTest, ARoofThicknessTypedOnTheRoofPageReachesTheDormer) {
         auto* roof = new QelDbRoof;
         const QelRoofEdge sloped{std::atan(1.0) * 2 / 3, false};
         const double y0 = c.from, y1 = c.from + c.depth;
-        ASSERT_EQ(roof->set({{c.from, y0}, {c.to, y0}, {c.to, y1}, {c.from, y1}}, {sloped, sloped, sloped, sloped},
-                            c.plate),
+        ASSERT_EQ(roof->set({{c.from, y0}, {c.to, y0}, {c.to, y1}, {c.from, y1}},
+                            {sloped, sloped, sloped, sloped}, c.plate),
                   Korv::eOk);
         roofId = testkit::addEntity(db, roof);
         const KvDbObjectId id = gable(3.0, 2.0, true, c.frontElevation);

@@ -359,7 +359,8 @@ TEST_F(DormerSheetTest, EveryShapeButtonAndPictureLoadsAndNoTwoShapesLookAlike) 
             header.bmiHeader.biBitCount = 32;
             std::vector<uint8_t> pixels(static_cast<size_t>(set.width * set.height * 4));
             HDC dc = ::CreateCompatibleDC(nullptr);
-            EXPECT_EQ(::GetDIBits(dc, bitmap, 0, static_cast<UINT>(set.height), pixels.data(), &header, DIB_RGB_COLORS),
+            EXPECT_EQ(::GetDIBits(dc, bitmap, 0, static_cast<UINT>(set.height), pixels.data(), &header,
+                                  DIB_RGB_COLORS),
                       set.height);
             ::DeleteDC(dc);
             ::DeleteObject(bitmap);

@@ -51,8 +51,8 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Gable(Volumod::Body& body
             sectionBodyByPlane(wedge, R, N1);
             sectionBodyByPlane(wedge, R, N2);
             body = whole.copy();
-            const bool cut =
-                wedge.isNull() || QzDbBodyUtils::safeBodyBoolOperation(body, wedge, Volumod::kBoolOperSubtract);
+            const bool cut = wedge.isNull() ||
+                             QzDbBodyUtils::safeBodyBoolOperation(body, wedge, Volumod::kBoolOperSubtract);
             if (!cut || body.isNull() || !body.isValid(-1)) return zdr::kFailed;
         }
         sectionBodyByPlane(body, R - t * roof.frontExtention(), -t);
