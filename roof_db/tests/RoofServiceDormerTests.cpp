@@ -756,3 +756,19 @@ TEST_F(DormerServiceTest, OpeningsComeOutOfTheRoofBodiesTheyOverlapAndLeaveTheOt
     EXPECT_NEAR(around.volume(), whole - openings[0].volume(), 1e-6);
     EXPECT_DOUBLE_EQ(apart.volume(), alone);
 }
+
+// Only a round or compass arch whose front elevation exceeds half the length rises above the
+// half circle; exactly half the length is the half circle itself.
+TEST(DormerArchTest, OnlyAnArchAboveHalfTheLengthIsHigh) {
+    const struct {
+        int shape;
+        double frontElevation;
+        bool high;
+    } cases[] = {{ZevaDbDormer::kRound, 1.0, false},        {ZevaDbDormer::kRound, 1.0 + 1e-9, true},
+                 {ZevaDbDormer::kRound, 1.0 - 1e-9, false}, {ZevaDbDormer::kCompass, 1.0, false},
+                 {ZevaDbDormer::kCompass, 1.2, true},       {ZevaDbDormer::kGable, 1.2, false},
+                 {ZevaDbDormer::kShaded, 5.0, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ZevaIfDormexImp::hasHighArch(c.shape, c.frontElevation, 2.0), c.high)
+            << c.shape << " at " << c.frontElevation;
+}

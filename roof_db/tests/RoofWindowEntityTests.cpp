@@ -374,6 +374,7 @@ TEST_F(RoofWindowEntityTest, MoveTakesTheTranslationOnlyAndMirrorWithoutARoofThe
         ZevaDbRoofWindow* window = nullptr;
         ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForWrite), Korv::eOk);
         ASSERT_EQ(window->setLocation(kAt), Korv::eOk);
+        window->setDoUpdate(false);
         {
             KvEdCommandStack::Scope running(c.command);
             std::vector<KvDbObjectId> selection{id};
@@ -382,6 +383,7 @@ TEST_F(RoofWindowEntityTest, MoveTakesTheTranslationOnlyAndMirrorWithoutARoofThe
             ASSERT_EQ(window->transformBy(*c.m), Korv::eOk);
         }
         expectNear(window->location(), c.expected);
+        EXPECT_EQ(window->doUpdate(), !c.roofSelected) << "a held geometry update goes once the window moved";
         EXPECT_TRUE(axesOf(window->getEcs()).z.isEqualTo(kZ)) << "the axes stay";
         window->close();
         if (c.m == &mirror) {
@@ -469,6 +471,35 @@ TEST_F(RoofWindowEntityTest, TheCutBodyGoesThroughTheRoofWithItsSlantedSides) {
     ZevaDbRoofWindow* none = nullptr;
     EXPECT_EQ(ZevaDbRoofWindow::getRoofWindowCutVolume(none, volume), Korv::eDataMissing);
     EXPECT_EQ(volume, 0.0);
+}
+
+// A window whose geometry update is held is let go by the cut, which is the same as for a window
+// never held.
+TEST_F(RoofWindowEntityTest, TheCutLetsAHeldGeometryUpdateGo) {
+    addRoof();
+    const KvDbObjectId id = addWindow(roofId, 1);
+    const auto hold = [&] {
+        ZevaDbRoofWindow* window = nullptr;
+        ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForWrite), Korv::eOk);
+        window->setDoUpdate(false);
+        window->close();
+    };
+    const auto released = [&] {
+        ZevaDbRoofWindow* window = nullptr;
+        EXPECT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForRead), Korv::eOk);
+        const bool on = window != nullptr && window->doUpdate();
+        if (window != nullptr) window->close();
+        return on;
+    };
+    hold();
+    ASSERT_FALSE(released());
+    QzArray<Volumod::Body> bodies;
+    KvDbObjectIdArray ids;
+    ids.append(id);
+    ASSERT_TRUE(ZevaDbRoofWindow::getRoofWindowCutBodies(ids, 200.0, bodies));
+    ASSERT_EQ(bodies.GetSize(), 1);
+    EXPECT_NEAR(bodies[0].volume(), kWidth * kHeight * 230.0, 1.0);
+    EXPECT_TRUE(released());
 }
 
 TEST_F(RoofWindowEntityTest, TheServiceListsTheWindowsOfARoofAndHandsOverTheirCutsAndData) {

@@ -5,7 +5,8 @@
 // record goes back into the window. ROOFWINDOWSHEETSHOW prints the drawing's roof windows, the
 // standard sizes of their styles and the recently used styles the sheet stored.
 // ROOFPLACEDSHOW prints the roof windows and the number of dormers the placing commands left,
-// and the surface resolutions.
+// and the surface resolutions. ROOFUISHOW prints the surface tabulation and each dormer's roof
+// with its volume.
 #include <string>
 
 #include "ZevaBaseDb/QzDbFillingStyleData.h"
@@ -26,6 +27,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxApp.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelbase/QelDbQueries.h"
@@ -204,6 +206,32 @@ void showPlacedRoofObjects() {
     }
 }
 
+// The surface tabulation and every dormer's roof with its thickness and volume.
+void showRoofUiState() {
+    for (const wchar_t* name : {L"SURFTAB1", L"SURFTAB2"}) {
+        resbuf value = {};
+        if (kvedGetVar(name, &value) == RTNORM)
+            kvutPrintf(L"%ls %d\n", name, static_cast<int>(value.resval.rint));
+    }
+    KvDbObjectIdArray ids;
+    (void)qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), ids);
+    for (int i = 0; i < ids.length(); ++i) {
+        ZevaDbDormer* dormer = nullptr;
+        if (kvdbOpenObject(dormer, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        const KvDbObjectId roofId = dormer->roofId();
+        dormer->close();
+        QelDbMassElem* roof = nullptr;
+        Volumod::Body body;
+        double volume = 0.0;
+        if (kvdbOpenObject(roof, roofId, KvDb::kForRead) == Korv::eOk) {
+            if (roof->bodyWorld(body) == Korv::eOk) volume = body.volume();
+            roof->close();
+        }
+        kvutPrintf(L"Dormer %ls: roof %ls, volume %.4f\n", handle(ids[i]).c_str(), handle(roofId).c_str(),
+                   volume);
+    }
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -217,6 +245,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFPLACEDSHOW", L"ROOFPLACEDSHOW", KvEd::kModal,
                                      &showPlacedRoofObjects);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFUISHOW", L"ROOFUISHOW", KvEd::kModal,
+                                     &showRoofUiState);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOROOFUI"); // a group already gone is as good

@@ -36,9 +36,11 @@ protected:
                   Korv::eOk);
         roofId = testkit::addEntity(db, roof);
     }
-    // A gable dormer on the roof from (x, 0.5) along +x.
-    KvDbObjectId gable(double x, double length) {
+    // A gable dormer on the roof from (x, 0.5) along +x, with its walls and window if asked.
+    KvDbObjectId gable(double x, double length, bool walls = false, double frontElevation = 0.3) {
         JnDbDormerData data;
+        data.setCreateWalls(walls);
+        data.setCreateWindows(walls);
         data.setMasterRoofId(roofId);
         data.setShape(ZevaDbDormer::kGable);
         data.setFirstPoint(KvGePoint2d(x, 0.5));
@@ -51,7 +53,7 @@ protected:
         JnDbDormerRoofData r = data.roofData();
         r.setSide1stAngle(std::atan(1.0) * 2 / 3);
         r.setFront1stAngle(std::atan(1.0) * 2 / 3);
-        r.setFrontElevation(0.3);
+        r.setFrontElevation(frontElevation);
         data.setRoofData(r);
         JnDbDormerManager& manager = JnDbDormerManager::instance();
         ZevaDbDormer* dormer = nullptr;
@@ -131,24 +133,41 @@ TEST_F(DormerEditTest, TwoDifferentDormersAskFirstAndKeepTheirOwnPlacesAtTheEdit
     EXPECT_NEAR(after2.secondPointTransf().x - after2.firstPointTransf().x, 2.5, 1e-6);
 }
 
+// On the ground, on a roof whose plate lies 2.5 up and on the sample house's roof with its
+// dormer: on the raised roofs the trial build once failed for every roof edit, so the sheet asked
+// and OK kept the old roof.
 TEST_F(DormerEditTest, ARoofThicknessTypedOnTheRoofPageReachesTheDormer) {
-    const KvDbObjectId id = gable(3.0, 2.0);
-    ui().expectDialog({L"ZevaRoofUi", 1013}, [](kvui::DialogDriver& dlg) {
-        ASSERT_TRUE(dlg.page(1));
-        // As a user: into the grid, up to the first row, down to C (thickness), into the value column.
-        dlg.click(1006);
-        for (int i = 0; i < 11; ++i) dlg.key(VK_UP);
-        dlg.key(VK_DOWN);
-        dlg.key(VK_DOWN);
-        dlg.key(VK_RIGHT);
-        dlg.chars(L"x0.25");
-        dlg.key(VK_RETURN);
-        dlg.ok();
-    });
-    KvDbObjectIdArray ids;
-    ids.append(id);
-    EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 1);
-    EXPECT_NEAR(read(id).roofData().thickness(), 0.25, 1e-9);
+    const struct {
+        double from, to, depth, plate, frontElevation;
+    } cases[] = {{0, 20, 6, 0.0, 0.3}, {0, 20, 6, 2.5, 0.3}, {-0.15, 10.15, 8.3, 2.5, 0.6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "plate " << c.plate << ", front elevation " << c.frontElevation);
+        auto* roof = new QelDbRoof;
+        const QelRoofEdge sloped{std::atan(1.0) * 2 / 3, false};
+        const double y0 = c.from, y1 = c.from + c.depth;
+        ASSERT_EQ(roof->set({{c.from, y0}, {c.to, y0}, {c.to, y1}, {c.from, y1}},
+                            {sloped, sloped, sloped, sloped}, c.plate),
+                  Korv::eOk);
+        roofId = testkit::addEntity(db, roof);
+        const KvDbObjectId id = gable(3.0, 2.0, true, c.frontElevation);
+        ui().expectDialog({L"ZevaRoofUi", 1013}, [](kvui::DialogDriver& dlg) {
+            ASSERT_TRUE(dlg.page(1));
+            // As a user: into the grid, up to the first row, down to C (thickness), into the value column.
+            dlg.click(1006);
+            for (int i = 0; i < 11; ++i) dlg.key(VK_UP);
+            dlg.key(VK_DOWN);
+            dlg.key(VK_DOWN);
+            dlg.key(VK_RIGHT);
+            dlg.chars(L"x0.25");
+            dlg.key(VK_RETURN);
+            dlg.ok();
+        });
+        KvDbObjectIdArray ids;
+        ids.append(id);
+        EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 1);
+        EXPECT_TRUE(ui().pending().empty()) << "no question after a failed trial build";
+        EXPECT_NEAR(read(id).roofData().thickness(), 0.25, 1e-9);
+    }
 }
 
 TEST_F(DormerEditTest, NoToTheQuestionOrCancelChangesNothing) {

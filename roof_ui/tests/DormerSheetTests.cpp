@@ -14,6 +14,9 @@
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvui/UiDriver.h"
+#include "kvwin/gdi.h"
+#include "mfcx/module.h"
+#include "qelbase/QelResMgr.h"
 
 namespace {
 
@@ -327,6 +330,48 @@ TEST_F(DormerSheetTest, ThePreviewBuildsNothingWhilePlacingAndShowsTheShapeWitho
     });
     (void)sheet.DoModal();
     EXPECT_EQ(modelSpaceCount(), before);
+}
+
+// The shape pictures drawn at build time: the eight shape buttons (32 x 32) and the preview
+// window's eight shape pictures with the main page's picture (96 x 72) load from the module, and
+// no two shapes look alike.
+TEST_F(DormerSheetTest, EveryShapeButtonAndPictureLoadsAndNoTwoShapesLookAlike) {
+    QelRmResourceSwitch scope(L"ZevaRoofUi");
+    const struct {
+        std::vector<unsigned> ids;
+        LONG width, height;
+    } sets[] = {{{1040, 1041, 1042, 1044, 1045, 1046, 1047, 1048}, 32, 32},
+                {{1050, 1051, 1052, 1053, 1054, 1055, 1056, 1057, 1058}, 96, 72}};
+    for (const auto& set : sets) {
+        std::vector<std::vector<uint8_t>> seen;
+        for (unsigned id : set.ids) {
+            SCOPED_TRACE(id);
+            HBITMAP bitmap = ::LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id));
+            ASSERT_NE(bitmap, nullptr);
+            BITMAP info = {};
+            EXPECT_EQ(::GetObjectW(bitmap, sizeof(info), &info), static_cast<int>(sizeof(info)));
+            EXPECT_EQ(info.bmWidth, set.width);
+            EXPECT_EQ(info.bmHeight, set.height);
+            BITMAPINFO header = {};
+            header.bmiHeader.biSize = sizeof(header.bmiHeader);
+            header.bmiHeader.biWidth = set.width;
+            header.bmiHeader.biHeight = set.height;
+            header.bmiHeader.biPlanes = 1;
+            header.bmiHeader.biBitCount = 32;
+            std::vector<uint8_t> pixels(static_cast<size_t>(set.width * set.height * 4));
+            HDC dc = ::CreateCompatibleDC(nullptr);
+            EXPECT_EQ(::GetDIBits(dc, bitmap, 0, static_cast<UINT>(set.height), pixels.data(), &header,
+                                  DIB_RGB_COLORS),
+                      set.height);
+            ::DeleteDC(dc);
+            ::DeleteObject(bitmap);
+            // The main page's picture is the gable's (1053) again.
+            if (id != 1058) {
+                for (const auto& other : seen) EXPECT_NE(other, pixels) << "two shapes look alike";
+                seen.push_back(pixels);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -128,6 +128,28 @@ TEST_F(RoofRepCommandTest, TheDialogShowsTheStoredSettingsAndOnlyOkKeepsTheNewOn
     EXPECT_NEAR(after.cutPlaneHeight, 2.25, 1e-9) << "Cancel keeps the settings";
 }
 
+// From the command through the dialog's pick button: the roof and the wall picked there take the
+// representation when OK closes the dialog.
+TEST_F(RoofRepCommandTest, ObjectsPickedInTheDialogTakeTheRepresentationAtOk) {
+    attachPriorities();
+    const KvDbObjectId roof = addGable(KvGePoint3d(0, 0, 3));
+    const KvDbObjectId wall = addWall();
+    ui().expectDialog({L"ZevaRoofUi", 1018}, [](kvui::DialogDriver& d) {
+        d.click(JnUiRoofRepDlg::kSelect);
+        d.ok();
+    });
+    run("ZEVA_ROOFREP\n@select h:" + handle(roof) + "\n\n@select h:" + handle(wall) + "\n\n");
+    EXPECT_TRUE(ui().pending().empty());
+    ASSERT_FALSE(priorities.written.isEmpty()) << kv::toUtf8(transcript());
+    EXPECT_TRUE(priorities.written.contains(roof));
+    ASSERT_EQ(priorities.marked.length(), 1);
+    EXPECT_EQ(priorities.marked[0], wall);
+    EXPECT_TRUE(priorities.germanOn);
+    bool found = false;
+    (void)storedElevationFlag(roof, found);
+    EXPECT_TRUE(found);
+}
+
 TEST_F(RoofRepCommandTest, OnlyRoofsWithObjectsUnderThemTakeTheRepresentation) {
     attachPriorities();
     const KvDbObjectId roof = addGable(KvGePoint3d(0, 0, 3));

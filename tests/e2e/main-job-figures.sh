@@ -698,6 +698,28 @@ kinds() { grep -cE "^object [0-9A-F]+ $1( |\$)" <<< "$roofui" || true; }
   || fail "house-roof-ui.dwg holds $(kinds QelDbRoofSlab) slabs, $(kinds QelDbMassElem) mass elements, $(kinds QelDbRoof) roofs, $(kinds QelDbRoofSlabStyle) slab styles"
 grep -q '^  fields s:"A-Roofslab" ' <<< "$roofui" || fail "house-roof-ui.dwg has no roof slabs' layer"
 
+# The roof plug-in's dormer commands on the sample house's gable dormer: ZEVA_DORMERREC reports the
+# rectangle on, then off (the state before each switch); ZEVA_MSA leaves SURFTAB1 24 and SURFTAB2 30
+# and stores them; ZEVA_MWA adds a freeform roof (three mass elements in the saved drawing: the
+# sample's, the dormer roof and the freeform roof); the dormer sheet's thickness 0.25 builds a
+# larger dormer roof (the trial build on the raised house roof used to fail at every roof edit).
+dormerui="$(section "the roof plug-in's dormer commands on the sample house")"
+[ "$(grep -o 'Das Gaubenrechteck ist [a-z]*geschaltet' <<< "$dormerui" | paste -sd/)" = \
+  "Das Gaubenrechteck ist eingeschaltet/Das Gaubenrechteck ist ausgeschaltet" ] \
+  || fail "the dormer rectangle was not reported on, then off: $dormerui"
+msa="$(section "the surface tabulation set to 24 and 30")"
+[ "$(grep -E '^SURFTAB[12] ' <<< "$msa" | paste -sd/)" = "SURFTAB1 24/SURFTAB2 30" ] || fail "the surface tabulation differs: $msa"
+grep -qxF '  PathResolution = "24"' <<< "$msa" && grep -qxF '  ProfileResolution = "30"' <<< "$msa" \
+  || fail "the surface tabulation was not stored: $msa"
+volume_before="$(section "the dormer before its edit" | sed -n 's/^Dormer h:[0-9A-F]*: roof h:[0-9A-F]*, volume //p')"
+volume_after="$(section "the dormer's roof 0.25 thick" | sed -n 's/^Dormer h:[0-9A-F]*: roof h:[0-9A-F]*, volume //p')"
+[ -n "$volume_before" ] && [ -n "$volume_after" ] || fail "the dormer roof's volume was not printed"
+awk -v a="$volume_before" -v b="$volume_after" 'BEGIN { exit !(b > a * 1.2) }' \
+  || fail "the thicker dormer roof is not larger: $volume_before before, $volume_after after"
+dormerdwg="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/house-roof-ui-dormer.dwg")" || fail "house-roof-ui-dormer.dwg does not read"
+[ "$(grep -cE '^object [0-9A-F]+ QelDbMassElem( |$)' <<< "$dormerdwg" || true)" -eq 3 ] \
+  || fail "house-roof-ui-dormer.dwg does not hold the freeform roof beside the dormer roof and the sample's mass element"
+
 # The planes plug-in on the sample house: the default planes 0.00 (id 1, bottom) and 3.00 (id 2,
 # top); after "ZEVA_PLANES" the top at 2.75 and the five walls connected at z 0.00 and 2.75 high;
 # after "ZEVA_VMG" the unconnected slab hidden; the status-bar pane. Read back from the saved

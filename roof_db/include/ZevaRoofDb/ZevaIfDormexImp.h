@@ -120,6 +120,10 @@ public:
     void copyIntoWorkingDrawing(const KvDbObjectId& sourceId, const KvGeMatrix3d& transform, KvDbObjectId& copyId);
     /// The wall's plan outline in world coordinates, rings counter-clockwise.
     bool getWallOutline(const QelDbWall* wall, QelGeProfile& outline) const;
+    /// Whether a round or compass dormer's arch rises above the half circle over its length (its
+    /// front elevation more than half the length): the bodies it cuts then follow the arch's
+    /// inner face above that level. An elevation of exactly half the length is a half circle.
+    static bool hasHighArch(int shape, double frontElevation, double length);
 
 protected:
     /// The areas service (null while the areas module is absent).

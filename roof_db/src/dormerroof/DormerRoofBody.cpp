@@ -33,6 +33,18 @@ void uniteProfileInto(QelGeProfile& profile, const QelGeProfile& other) {
     std::unique_ptr<QelGeProfile> u(profile.unite(other));
     if (u) profile = *u;
 }
+
+// The middle of the first piece's box, seen from the origin.
+Volumod::Vector3d dormerPiecesOffset(const std::vector<Volumod::Body*>& pieces) {
+    for (const Volumod::Body* piece : pieces)
+        if (piece != nullptr && !piece->isNull()) return piece->interval().mid() - Volumod::Point3d();
+    return Volumod::Vector3d();
+}
+
+void translateDormerPieces(const std::vector<Volumod::Body*>& pieces, const Volumod::Vector3d& by) {
+    for (Volumod::Body* piece : pieces)
+        if (piece != nullptr && !piece->isNull()) piece->translate(by);
+}
 } // namespace
 
 bool zr::dormer_roof::unite(Volumod::Body& body, Volumod::Body& piece) {
@@ -41,20 +53,37 @@ bool zr::dormer_roof::unite(Volumod::Body& body, Volumod::Body& piece) {
         body = piece.copy();
         return true;
     }
-    return QzDbBodyUtils::safeBodyBoolOperation(body, piece, Volumod::kBoolOperUnite);
+    // The modeler may hand back an open shell for pieces that touch along a plane, and report
+    // success: such a result is no union, and the caller tries another way.
+    Volumod::Body saved = body.copy();
+    if (QzDbBodyUtils::safeBodyBoolOperation(body, piece, Volumod::kBoolOperUnite) &&
+        (body.isNull() || body.isValid(-1)))
+        return true;
+    body = std::move(saved);
+    return false;
 }
 
 bool zr::dormer_roof::uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
                                std::initializer_list<Volumod::Body*> pieces) {
     const std::vector<Volumod::Body*> order(pieces);
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
         if (attempt == 1) cutPiecesByFaces(roofs, data, pieces);
+        // The last attempt unites the pieces moved to the origin: pieces cut from one body share
+        // its faces, and far from the origin the modeler no longer sees them as the same plane
+        // (a dormer on a roof 2.5 above the ground gave an open shell where one on the ground
+        // builds).
+        const Volumod::Vector3d shift = attempt == 3 ? dormerPiecesOffset(order) : Volumod::Vector3d();
+        if (attempt == 3) translateDormerPieces(order, Volumod::Vector3d() - shift);
         body.init(true);
         bool united = true;
-        // The last attempt unites the other way round: the modeler may take in one order what it
+        // The third attempt unites the other way round: the modeler may take in one order what it
         // refuses in the other.
         for (size_t i = 0; i < order.size() && united; ++i)
             united = unite(body, *order[attempt == 2 ? order.size() - 1 - i : i]);
+        if (attempt == 3) {
+            translateDormerPieces(order, shift);
+            if (united && !body.isNull()) body.translate(shift);
+        }
         if (united) return true;
     }
     return false;

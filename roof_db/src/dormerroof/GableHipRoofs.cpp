@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "JnDbDormerRoofManagerImp.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "kvge/KvGeLinearEnt3d.h"
@@ -40,10 +41,20 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Gable(Volumod::Body& body
         sectionBodyByPlane(body, Rt, N1);
         sectionBodyByPlane(body, Rt, N2);
         sectionBodyByPlane(body, E1o, -zdr::kUp);
-        Volumod::Body c1 = body.copy(), c2 = body.copy();
+        Volumod::Body whole = body.copy(), c1 = body.copy(), c2 = body.copy();
         sectionBodyByPlane(c1, R, -N1);
         sectionBodyByPlane(c2, R, -N2);
-        if (!zdr::uniteAll(*this, data, body, {&c1, &c2})) return zdr::kFailed;
+        if (!zdr::uniteAll(*this, data, body, {&c1, &c2})) {
+            // Where the modeler refuses to unite the two halves (they share most of their faces),
+            // the same roof is the whole body less the wedge under both side planes.
+            Volumod::Body wedge = whole.copy();
+            sectionBodyByPlane(wedge, R, N1);
+            sectionBodyByPlane(wedge, R, N2);
+            body = whole.copy();
+            const bool cut = wedge.isNull() ||
+                             QzDbBodyUtils::safeBodyBoolOperation(body, wedge, Volumod::kBoolOperSubtract);
+            if (!cut || body.isNull() || !body.isValid(-1)) return zdr::kFailed;
+        }
         sectionBodyByPlane(body, R - t * roof.frontExtention(), -t);
         sectionBodyByPlane(body, E1o, mPlumbEaves ? -e : KvGeVector3d(E1o - R));
         sectionBodyByPlane(body, E2o, mPlumbEaves ? e : KvGeVector3d(E2o - R));

@@ -175,6 +175,7 @@ void ZevaDbRoofWindow::setRoofWindowFrom(const QelDbWindow* window) {
     mHeight = window->height();
     mRise = window->rise();
     (void)setLocation(window->location());
+    setDoUpdate(true);
 }
 
 QelDbDictRecord* ZevaDbRoofWindow::openStyle(KvDb::OpenMode mode) const {

@@ -35,9 +35,14 @@ struct CutSource {
 bool readSource(const KvDbObjectId& id, double depth, CutSource& source) {
     ZevaDbRoofWindow* window = nullptr;
     // A window its caller holds open for write is read through a notify open.
-    if (ZevaDbRoofWindow::open(window, id, KvDb::kForRead) != Korv::eOk &&
-        ZevaDbRoofWindow::open(window, id, KvDb::kForNotify) != Korv::eOk)
-        return false;
+    const bool forRead = ZevaDbRoofWindow::open(window, id, KvDb::kForRead) == Korv::eOk;
+    if (!forRead && ZevaDbRoofWindow::open(window, id, KvDb::kForNotify) != Korv::eOk) return false;
+    // A window whose geometry update is held (while it moves its own location) is let go first,
+    // so that the cut follows where it stands now.
+    if (forRead && !window->doUpdate() && window->upgradeOpen() == Korv::eOk) {
+        window->setDoUpdate(true);
+        (void)window->downgradeOpen();
+    }
     window->getUpdatedEcs(source.ecs);
     source.lowSide = window->opLowSide();
     source.uppSide = window->opUppSide();

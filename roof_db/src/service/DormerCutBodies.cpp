@@ -94,6 +94,10 @@ bool roofThicknessByClass(ZevaIfDormex& service, const KvDbObject* roof, double&
 }
 } // namespace zr
 
+bool ZevaIfDormexImp::hasHighArch(int shape, double frontElevation, double length) {
+    return (shape == ZevaDbDormer::kRound || shape == ZevaDbDormer::kCompass) && frontElevation > length / 2;
+}
+
 bool ZevaIfDormexImp::dormerCutBody(const KvDbObjectId& dormerId, KvDbObject* givenRoof, BodyUse use,
                                     bool cutWithDormerRoof, bool honourInterruptEave, double& cutDistance,
                                     bool& cutDistanceKnown, Volumod::Body& body, bool& interruptsEave,
@@ -128,8 +132,7 @@ bool ZevaIfDormexImp::dormerCutBody(const KvDbObjectId& dormerId, KvDbObject* gi
             const double topZ = topPoint.z;
             const int shape = dormer->shapeType();
             const double length = dormer->length();
-            if ((shape == ZevaDbDormer::kRound || shape == ZevaDbDormer::kCompass) &&
-                data.roofData().frontElevation() > length / 2) {
+            if (hasHighArch(shape, data.roofData().frontElevation(), length)) {
                 archedHigh = true;
                 archLevel = topZ - data.roofData().thickness() - length / 2;
             }

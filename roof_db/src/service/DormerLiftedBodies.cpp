@@ -140,8 +140,7 @@ bool ZevaIfDormexImp::getDormerLiftedBodies(const KvDbObject* roof, QzArray<Volu
                     Korv::eOk) {
                 const int shape = dormer->shapeType();
                 const double length = dormer->length();
-                if ((shape == ZevaDbDormer::kRound || shape == ZevaDbDormer::kCompass) &&
-                    data.roofData().frontElevation() > length / 2) {
+                if (hasHighArch(shape, data.roofData().frontElevation(), length)) {
                     archedHigh = true;
                     archLevel = topPoint.z - data.roofData().thickness() - length / 2;
                 }

@@ -151,7 +151,9 @@ Korv::ErrorStatus ZevaDbRoofWindow::transformBy(const KvGeMatrix3d& xform) {
         // The translation alone, through the anchor as every transformation goes (which leaves a
         // window alone whose roof the command takes along).
         const KvGeVector3d shift(xform(0, 3), xform(1, 3), xform(2, 3));
-        return QelDbGeo::transformBy(KvGeMatrix3d::translation(shift));
+        const Korv::ErrorStatus es = QelDbGeo::transformBy(KvGeMatrix3d::translation(shift));
+        setDoUpdate(true);
+        return es;
     }
     if (zr::isRunningCommand({L"MIRROR"})) {
         assertWriteEnabled();
@@ -160,7 +162,11 @@ Korv::ErrorStatus ZevaDbRoofWindow::transformBy(const KvGeMatrix3d& xform) {
         KvGeVector3d x, y, z;
         getAxes(x, y, z);
         const KvGePoint3d rightEnd = location() + x * width();
-        return setLocation(xform * rightEnd);
+        // The geometry waits while the window moves its own location, and follows it after.
+        setDoUpdate(false);
+        const Korv::ErrorStatus es = setLocation(xform * rightEnd);
+        setDoUpdate(true);
+        return es;
     }
     return QelDbGeo::transformBy(xform);
 }
