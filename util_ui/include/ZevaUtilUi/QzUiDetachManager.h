@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kvbase/ErrorStatus.h"
+#include "kvbase/KvArray.h"
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGeMatrix3d.h"
@@ -13,9 +14,13 @@
 #include "kvge/KvGePoint3d.h"
 #include "mfcx/CString.h"
 
+class KvDbCurve;
 class KvDbEntity;
+class KvDbFace;
+class KvDbHatch;
 class KvDbPolyline;
 class KvDbText;
+class QelGeProfile;
 
 /// The path a detach output hands to its callback in the application context (1024 characters).
 KV_EXPORT wchar_t* qzUiDetachCallbackPath();
@@ -44,6 +49,36 @@ public:
     Korv::ErrorStatus computeViewPlane(KvGePlane& plane) const;
     /// The translation by (to − from) in x and y.
     void setTranslation(const KvGePoint3d& to, const KvGePoint3d& from);
+
+    // Projection onto the view plane and clipping by the outline.
+    /// Brings the entity into the view plane, turned so that the plane is XY; the entity may be
+    /// replaced (the old one deleted).
+    Korv::ErrorStatus projectToViewPlane(KvDbEntity*& entity);
+    /// A lightweight polyline by its outline points (arcs become chords); 3 for other classes.
+    Korv::ErrorStatus projectPolyline(KvDbPolyline*& polyline, const KvGeMatrix3d& projection,
+                                      const KvGeMatrix3d& alignment);
+    /// A hatch loop by loop; 3 (the hatch kept) for other classes or when no loop is left.
+    Korv::ErrorStatus projectHatch(KvDbEntity*& entity, const KvGeMatrix3d& projection, const KvGeMatrix3d& alignment);
+    /// The outline points of a lightweight polyline in its own plane (z 0), arcs sampled.
+    static void polylinePoints(const KvDbPolyline* polyline, KvArray<KvGePoint3d>& points);
+    /// Adds the parts of the entity inside `boundary` to `entities` under the key.
+    Korv::ErrorStatus clipToBoundary(const KvDbEntity* entity, const KvDbObjectId& key);
+    Korv::ErrorStatus clipCurveToBoundary(const KvDbCurve* curve, const KvDbObjectId& key);
+    /// The part of the hatch inside `boundary`, a new hatch; null when nothing is left.
+    KvDbHatch* clipHatchToBoundary(const KvDbHatch* hatch);
+    /// The closed polylines (new, the caller's) where the polyline's area meets `boundary`'s.
+    Korv::ErrorStatus clipLoopToBoundary(const KvDbPolyline* polyline, KvArray<KvDbPolyline*>& pieces);
+    /// The runs of visible edges of the face, each clipped.
+    Korv::ErrorStatus clipFaceToBoundary(const KvDbFace* face, const KvDbObjectId& key);
+    /// Adds the polyline as one counter-clockwise closed ring; false for too few vertices or a
+    /// segment that makes no piece.
+    static bool polylineToProfile(const KvDbPolyline* polyline, QelGeProfile& profile);
+    /// Removes repeated vertices; a last vertex on the first closes the polyline.
+    static void cleanPolyline(KvDbPolyline* polyline);
+    /// Drops the points at the curve's ends and orders the others along it.
+    static void sortIntersections(const KvDbCurve* curve, KvArray<KvGePoint3d>& points);
+    static Korv::ErrorStatus midPointByLength(const KvDbCurve* curve, KvGePoint3d& point);
+    static Korv::ErrorStatus isInsideBoundary(const KvDbPolyline* polyline, const KvGePoint3d& point, bool& inside);
 
     KvGeMatrix3d transform;
     /// Owned entities in no drawing, by source object (the null id: outline copy and label).

@@ -1,0 +1,216 @@
+// The detail detach's geometry: entities flattened into the view plane and cut at the outline
+// of the square (0,0)–(10,10).
+#include <cmath>
+#include <memory>
+
+#include "UtilUiDrawingTest.h"
+#include "ZevaUtilUi/QzUiDetachManager.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbEntity.h"
+
+namespace {
+
+KvDbPolyline* detachTestRectangle(double x0, double y0, double x1, double y1) {
+    auto* p = new KvDbPolyline;
+    const double xy[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (const auto& v : xy) (void)p->addVertexAt(p->numVerts(), KvGePoint2d(v[0], v[1]));
+    p->setClosed(true);
+    return p;
+}
+
+// The area of every loop of the hatch (polyline form), summed.
+double detachTestHatchArea(const KvDbHatch* hatch) {
+    double area = 0;
+    for (int i = 0; i < hatch->numLoops(); ++i) {
+        int type = 0;
+        KvArray<KvGePoint2d> v;
+        KvArray<double> bulges;
+        if (hatch->getLoopAt(i, type, v, bulges) != Korv::eOk) continue;
+        double twice = 0;
+        for (int k = 0; k < v.length(); ++k) {
+            const KvGePoint2d& a = v[k];
+            const KvGePoint2d& b = v[(k + 1) % v.length()];
+            twice += a.x * b.y - b.x * a.y;
+        }
+        area += std::fabs(twice) / 2;
+    }
+    return area;
+}
+
+class DetachGeometryTest : public utilui_testing::UtilUiDrawingTest {
+protected:
+    void SetUp() override {
+        UtilUiDrawingTest::SetUp();
+        manager = QzUiDetachManager::instance();
+        manager->clearEntities();
+        manager->viewPlane = KvGePlane();
+        manager->boundary = detachTestRectangle(0, 0, 10, 10);
+    }
+    void TearDown() override {
+        manager->clearEntities();
+        delete manager->boundary;
+        manager->boundary = nullptr;
+        UtilUiDrawingTest::TearDown();
+    }
+    // The collected lines as (start, end) and the other entities counted.
+    std::vector<std::pair<KvGePoint3d, KvGePoint3d>> lines() const {
+        std::vector<std::pair<KvGePoint3d, KvGePoint3d>> out;
+        for (const auto& e : manager->entities)
+            if (const KvDbLine* l = KvDbLine::cast(e.second)) out.emplace_back(l->startPoint(), l->endPoint());
+        return out;
+    }
+    QzUiDetachManager* manager = nullptr;
+    const KvDbObjectId key;
+};
+
+TEST_F(DetachGeometryTest, ALineKeepsItsInsidePieceAndATouchAtItsEndDoesNotSplitIt) {
+    const struct {
+        KvGePoint3d a, b;
+        int kept;
+        KvGePoint3d keptA, keptB;
+    } cases[] = {
+        {{-5, 5, 0}, {15, 5, 0}, 1, {0, 5, 0}, {10, 5, 0}},  // crosses twice
+        {{2, 2, 0}, {8, 3, 0}, 1, {2, 2, 0}, {8, 3, 0}},     // wholly inside: whole
+        {{12, 2, 0}, {18, 3, 0}, 0, {}, {}},                 // wholly outside
+        {{5, 5, 0}, {10, 5, 0}, 1, {5, 5, 0}, {10, 5, 0}},   // ends on the outline
+        {{10, 5, 0}, {15, 5, 0}, 0, {}, {}},                 // starts on it, runs outside
+    };
+    for (const auto& c : cases) {
+        manager->clearEntities();
+        KvDbLine line(c.a, c.b);
+        (void)line.setColorIndex(4);
+        EXPECT_EQ(manager->clipToBoundary(&line, key), Korv::eOk);
+        const auto kept = lines();
+        ASSERT_EQ(static_cast<int>(kept.size()), c.kept) << c.a.x << "," << c.a.y;
+        ASSERT_EQ(manager->entities.size(), kept.size());
+        if (c.kept == 0) continue;
+        EXPECT_NEAR(kept[0].first.distanceTo(c.keptA), 0, 1e-9);
+        EXPECT_NEAR(kept[0].second.distanceTo(c.keptB), 0, 1e-9);
+        EXPECT_EQ(manager->entities.begin()->second->colorIndex(), 4);
+    }
+}
+
+TEST_F(DetachGeometryTest, ACircleCutByTheOutlineBecomesItsInsideArc) {
+    KvDbCircle circle(KvGePoint3d(10, 5, 0), KvGeVector3d::kZAxis, 2);
+    EXPECT_EQ(manager->clipToBoundary(&circle, key), Korv::eOk);
+    ASSERT_EQ(manager->entities.size(), 1u);
+    const KvDbArc* arc = KvDbArc::cast(manager->entities.begin()->second);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(arc->startAngle(), M_PI / 2, 1e-9);
+    EXPECT_NEAR(arc->endAngle(), 3 * M_PI / 2, 1e-9);
+    EXPECT_NEAR(arc->radius() * (arc->endAngle() - arc->startAngle()), 2 * M_PI, 1e-9);
+    manager->clearEntities();
+    KvDbCircle inside(KvGePoint3d(5, 5, 0), KvGeVector3d::kZAxis, 1);
+    EXPECT_EQ(manager->clipToBoundary(&inside, key), Korv::eOk);
+    ASSERT_EQ(manager->entities.size(), 1u);
+    EXPECT_NE(KvDbCircle::cast(manager->entities.begin()->second), nullptr) << "wholly inside: the circle itself";
+}
+
+TEST_F(DetachGeometryTest, AHatchKeepsOnlyItsInsidePartAndTheInsulationOriginComesBack) {
+    std::unique_ptr<KvDbPolyline> square(detachTestRectangle(5, 5, 15, 15));
+    KvDbHatch hatch;
+    KvArray<KvGePoint2d> v;
+    KvArray<double> b;
+    for (unsigned i = 0; i < 4; ++i) {
+        KvGePoint2d p;
+        (void)square->getPointAt(i, p);
+        v.append(p);
+        b.append(0);
+    }
+    ASSERT_EQ(hatch.appendLoop(KvDbHatchDefs::kExternal, v, b), Korv::eOk);
+    ASSERT_EQ(hatch.setElevation(4), Korv::eOk);
+    EXPECT_EQ(manager->clipToBoundary(&hatch, key), Korv::eOk);
+    ASSERT_EQ(manager->entities.size(), 1u);
+    const KvDbHatch* cut = KvDbHatch::cast(manager->entities.begin()->second);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_NEAR(detachTestHatchArea(cut), 25, 1e-6);
+    EXPECT_EQ(cut->elevation(), 0);
+
+    // Wholly outside: no hatch.
+    std::unique_ptr<KvDbHatch> far(static_cast<KvDbHatch*>(hatch.clone()));
+    std::unique_ptr<KvDbPolyline> away(detachTestRectangle(20, 20, 30, 30));
+    std::unique_ptr<KvDbHatch> none(manager->clipHatchToBoundary([&] {
+        (void)far->removeLoopAt(0);
+        KvArray<KvGePoint2d> w;
+        for (unsigned i = 0; i < 4; ++i) {
+            KvGePoint2d p;
+            (void)away->getPointAt(i, p);
+            w.append(p);
+        }
+        (void)far->appendLoop(KvDbHatchDefs::kExternal, w, KvArray<double>());
+        return far.get();
+    }()));
+    EXPECT_EQ(none, nullptr);
+
+    // The insulation pattern is set again at the cut loop; the snap base returns.
+    resbuf before{};
+    before.restype = RTPOINT;
+    before.resval.rpoint[0] = 7;
+    before.resval.rpoint[1] = 8;
+    before.resval.rpoint[2] = 0;
+    ASSERT_EQ(kvedSetVar(L"SNAPBASE", &before), RTNORM);
+    ASSERT_EQ(hatch.setPattern(KvDbHatchDefs::kCustomDefined, L"TrelvoINSULATION"), Korv::eOk);
+    std::unique_ptr<KvDbHatch> insulation(manager->clipHatchToBoundary(&hatch));
+    ASSERT_NE(insulation, nullptr);
+    EXPECT_EQ(std::wstring(insulation->patternName()), L"TrelvoINSULATION");
+    EXPECT_EQ(insulation->patternType(), KvDbHatchDefs::kCustomDefined);
+    resbuf after{};
+    ASSERT_EQ(kvedGetVar(L"SNAPBASE", &after), RTNORM);
+    EXPECT_EQ(after.resval.rpoint[0], 7);
+    EXPECT_EQ(after.resval.rpoint[1], 8);
+}
+
+TEST_F(DetachGeometryTest, AFaceGivesItsRunsOfVisibleEdges) {
+    KvDbFace face(KvGePoint3d(1, 1, 0), KvGePoint3d(4, 1, 0), KvGePoint3d(4, 4, 0), KvGePoint3d(1, 4, 0));
+    ASSERT_EQ(face.setInvisibleEdges(2), Korv::eOk);  // corner 1 to corner 2
+    EXPECT_EQ(manager->clipToBoundary(&face, key), Korv::eOk);
+    const auto kept = lines();
+    ASSERT_EQ(kept.size(), 3u);
+    ASSERT_EQ(manager->entities.size(), 3u);
+    const KvGePoint3d c[4] = {{1, 1, 0}, {4, 1, 0}, {4, 4, 0}, {1, 4, 0}};
+    const int expected[3][2] = {{0, 1}, {2, 3}, {3, 0}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(kept[i].first.distanceTo(c[expected[i][0]]), 0, 1e-9) << i;
+        EXPECT_NEAR(kept[i].second.distanceTo(c[expected[i][1]]), 0, 1e-9) << i;
+    }
+}
+
+TEST_F(DetachGeometryTest, ThePlanViewFlattensAndAFrontViewTurnsIntoXYWithChordsForArcs) {
+    KvDbEntity* line = new KvDbLine(KvGePoint3d(1, 2, 3), KvGePoint3d(4, 5, 6));
+    ASSERT_EQ(manager->projectToViewPlane(line), Korv::eOk);
+    EXPECT_EQ(KvDbLine::cast(line)->startPoint(), KvGePoint3d(1, 2, 0));
+    EXPECT_EQ(KvDbLine::cast(line)->endPoint(), KvGePoint3d(4, 5, 0));
+    delete line;
+
+    // Seen from the front (looking along +y), height becomes the y of the plane.
+    manager->viewPlane = KvGePlane(KvGePoint3d::kOrigin, KvGeVector3d(0, -1, 0));
+    KvDbEntity* post = new KvDbLine(KvGePoint3d(2, 7, 0), KvGePoint3d(2, 7, 5));
+    ASSERT_EQ(manager->projectToViewPlane(post), Korv::eOk);
+    const KvGePoint3d s = KvDbLine::cast(post)->startPoint(), e = KvDbLine::cast(post)->endPoint();
+    EXPECT_NEAR(s.z, 0, 1e-9);
+    EXPECT_NEAR(e.z, 0, 1e-9);
+    EXPECT_NEAR(s.distanceTo(e), 5, 1e-9);
+    EXPECT_NEAR(std::fabs(e.y - s.y), 5, 1e-9) << "the vertical stays vertical in the plane";
+    delete post;
+
+    manager->viewPlane = KvGePlane();
+    auto* bow = new KvDbPolyline;
+    (void)bow->addVertexAt(0, KvGePoint2d(0, 0), 1);
+    (void)bow->addVertexAt(1, KvGePoint2d(2, 0));
+    bow->setElevation(3);
+    KvDbEntity* entity = bow;
+    ASSERT_EQ(manager->projectToViewPlane(entity), Korv::eOk);
+    const KvDbPolyline* chords = KvDbPolyline::cast(entity);
+    ASSERT_NE(chords, nullptr);
+    EXPECT_GT(chords->numVerts(), 3u);
+    EXPECT_FALSE(chords->hasBulges());
+    EXPECT_EQ(chords->elevation(), 0);
+    delete entity;
+
+    std::unique_ptr<KvDbEntity> notHatch(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    KvDbEntity* kept = notHatch.get();
+    EXPECT_EQ(manager->projectHatch(kept, KvGeMatrix3d(), KvGeMatrix3d()), Korv::eBadInput);
+    EXPECT_EQ(kept, notHatch.get()) << "another class stays as it is";
+}
+
+} // namespace
