@@ -214,3 +214,82 @@ TEST_F(DetachGeometryTest, ThePlanViewFlattensAndAFrontViewTurnsIntoXYWithChords
 }
 
 } // namespace
+
+#include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbSpace.h"
+#include "testkit/ModelSpace.h"
+
+namespace {
+
+using DetachCollectionTest = DetachGeometryTest;
+
+bool detachTestHas(const KvArray<KvDbObjectId>& ids, const KvDbObjectId& id) {
+    for (const KvDbObjectId& each : ids)
+        if (each == id) return true;
+    return false;
+}
+
+TEST_F(DetachCollectionTest, ThePlanWindowTakesWhatItsExtentsMeetAndAllTakesEveryDetachable) {
+    const KvDbObjectId inside = testkit::addEntity(db, new KvDbLine(KvGePoint3d(2, 2, 0), KvGePoint3d(3, 3, 0)));
+    const KvDbObjectId far = testkit::addEntity(db, new KvDbLine(KvGePoint3d(20, 20, 0), KvGePoint3d(30, 30, 0)));
+    const KvDbObjectId across = testkit::addEntity(db, new KvDbLine(KvGePoint3d(-5, 5, 0), KvGePoint3d(15, 5, 0)));
+    const KvDbObjectId around = testkit::addEntity(db, new KvDbLine(KvGePoint3d(-5, -5, 0), KvGePoint3d(15, 15, 0)));
+    const KvDbObjectId space = testkit::addEntity(db, new QelDbSpace);
+    KvArray<KvDbObjectId> byWindow;
+    ASSERT_EQ(manager->collectByExtents(manager->boundary, byWindow), Korv::eOk);
+    EXPECT_TRUE(detachTestHas(byWindow, inside));
+    EXPECT_FALSE(detachTestHas(byWindow, far));
+    EXPECT_TRUE(detachTestHas(byWindow, across)) << "a flat box that crosses the outline";
+    EXPECT_TRUE(detachTestHas(byWindow, around)) << "the window lies in its box";
+    EXPECT_FALSE(detachTestHas(byWindow, space));
+    KvArray<KvDbObjectId> all;
+    ASSERT_EQ(manager->collectAll(all), Korv::eOk);
+    EXPECT_EQ(all.length(), 4);
+    EXPECT_FALSE(detachTestHas(all, space)) << "host spaces never enter a detail";
+}
+
+TEST_F(DetachCollectionTest, TheRunExplodesNestedBlocksAndClosed3dPolylinesIntoClippedPlainLines) {
+    const KvDbObjectId inner = testkit::addBlock(*db, L"INNER");
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(-5, 5, 2), KvGePoint3d(15, 5, 2)), inner);
+    const KvDbObjectId outerSpace = testkit::addBlock(*db, L"WITHSPACE");
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(1, 1, 0), KvGePoint3d(2, 1, 0)), outerSpace);
+    const KvDbObjectId hiddenSpace = testkit::addEntity(db, new QelDbSpace, outerSpace);
+    const KvDbObjectId spaceRef = testkit::addEntity(db, new KvDbBlockReference(KvGePoint3d(0, 0, 0), outerSpace));
+    const KvDbObjectId middle = testkit::addBlock(*db, L"MIDDLE");
+    testkit::addEntity(db, new KvDbBlockReference(KvGePoint3d(0, 0, 0), inner), middle);
+    const KvDbObjectId outer = testkit::addBlock(*db, L"OUTER");
+    testkit::addEntity(db, new KvDbBlockReference(KvGePoint3d(0, 0, 0), middle), outer);
+    const KvDbObjectId reference = testkit::addEntity(db, new KvDbBlockReference(KvGePoint3d(0, 0, 0), outer));
+    KvArray<KvGePoint3d> corners;
+    for (const auto& p : {KvGePoint3d(1, 1, 0), KvGePoint3d(4, 1, 1), KvGePoint3d(4, 4, 2), KvGePoint3d(1, 4, 3)})
+        corners.append(p);
+    const KvDbObjectId poly3d =
+        testkit::addEntity(db, new KvDb3dPolyline(KvDb::k3dSimplePoly, corners, true));
+    KvArray<KvDbObjectId> ids;
+    ids.append(reference);
+    ids.append(poly3d);
+    ids.append(spaceRef);
+    (void)manager->runDetach(ids);
+    EXPECT_FALSE(hiddenSpace.isErased()) << "the block's space is back in its block";
+    int fromReference = 0, fromPolyline = 0, fromSpaceBlock = 0;
+    for (const auto& e : manager->entities) {
+        const KvDbLine* line = KvDbLine::cast(e.second);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->startPoint().z, 0);
+        if (e.first == reference) {
+            ++fromReference;
+            EXPECT_NEAR(line->startPoint().distanceTo(KvGePoint3d(0, 5, 0)), 0, 1e-9);
+            EXPECT_NEAR(line->endPoint().distanceTo(KvGePoint3d(10, 5, 0)), 0, 1e-9);
+        } else if (e.first == poly3d) {
+            ++fromPolyline;
+        } else if (line->startPoint().distanceTo(KvGePoint3d(1, 1, 0)) < 1e-9) {
+            ++fromSpaceBlock;
+        }
+    }
+    EXPECT_EQ(manager->entities.size(), 6u);
+    EXPECT_EQ(fromSpaceBlock, 1) << "the line of the block, not its space";
+    EXPECT_EQ(fromReference, 1) << "three levels down to the line, cut at the outline";
+    EXPECT_EQ(fromPolyline, 4) << "a closed 3D polyline of four corners gives four lines";
+}
+
+} // namespace

@@ -80,6 +80,23 @@ public:
     static Korv::ErrorStatus midPointByLength(const KvDbCurve* curve, KvGePoint3d& point);
     static Korv::ErrorStatus isInsideBoundary(const KvDbPolyline* polyline, const KvGePoint3d& point, bool& inside);
 
+    // The candidates of a detail and their way into plain 2D entities.
+    /// False for objects that never enter a detail: rooms, groups, floor areas, identifiers,
+    /// virtual boundaries, spaces, zones and volume rooms.
+    static bool isDetachable(const KvDbEntity* entity);
+    /// Whether the two curves meet in plan.
+    static bool intersects(const KvDbEntity* a, const KvDbEntity* b);
+    /// Every detachable entity of the current space.
+    Korv::ErrorStatus collectAll(KvArray<KvDbObjectId>& ids);
+    /// The detachable entities of the current space whose extents meet the outline's.
+    Korv::ErrorStatus collectByExtents(const KvDbPolyline* outline, KvArray<KvDbObjectId>& ids);
+    /// Fills `entities` from the candidates: explode, simplify, project, clip.
+    Korv::ErrorStatus runDetach(const KvArray<KvDbObjectId>& ids);
+    Korv::ErrorStatus explodeBlockReferences(std::multimap<KvDbObjectId, KvDbEntity*>& work);
+    Korv::ErrorStatus convert3dPolylines(std::multimap<KvDbObjectId, KvDbEntity*>& work);
+    Korv::ErrorStatus explodeMTexts(std::multimap<KvDbObjectId, KvDbEntity*>& work);
+    Korv::ErrorStatus simplifyEntities(std::multimap<KvDbObjectId, KvDbEntity*>& work);
+
     KvGeMatrix3d transform;
     /// Owned entities in no drawing, by source object (the null id: outline copy and label).
     std::multimap<KvDbObjectId, KvDbEntity*> entities;
