@@ -293,3 +293,67 @@ TEST_F(DetachCollectionTest, TheRunExplodesNestedBlocksAndClosed3dPolylinesIntoC
 }
 
 } // namespace
+
+namespace {
+
+using DetachOutputTest = DetachGeometryTest;
+
+TEST_F(DetachOutputTest, TheBlockTakesAFreeNameAndItsReferenceIsScaledAboutTheBasePoint) {
+    const KvDbObjectId userBlock = testkit::addBlock(*db, L"Detail");
+    const KvDbObjectId userRef = testkit::addEntity(db, new KvDbBlockReference(KvGePoint3d(30, 0, 0), userBlock));
+    manager->entities.emplace(KvDbObjectId(), new KvDbLine(KvGePoint3d(1, 1, 0), KvGePoint3d(2, 1, 0)));
+    manager->label = L"Detail";
+    manager->setScale(10);
+    manager->setBasePoint(KvGePoint3d(5, 5, 3));
+    manager->setTranslation(KvGePoint3d::kOrigin, KvGePoint3d(1, 1, 0));
+    KvDbObjectId refId;
+    ASSERT_EQ(manager->buildBlock(refId), Korv::eOk);
+    EXPECT_EQ(std::wstring(manager->getLabel().GetString()), L"Detail_1");
+    KvDbBlockReference* ref = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ref, refId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(ref->position(), KvGePoint3d(5, 5, 0));
+    EXPECT_NEAR(ref->scaleFactors().sx, 10, 1e-12);
+    const KvDbObjectId detailBlock = ref->blockTableRecord();
+    (void)ref->close();
+    EXPECT_EQ(manager->entities.size(), 1u) << "the output copies, the record keeps its entities";
+    KvDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(kvdbOpenObject(block, detailBlock, KvDb::kForRead), Korv::eOk);
+    KvDbBlockTableRecordIterator* it = nullptr;
+    ASSERT_EQ(block->newIterator(it), Korv::eOk);
+    ASSERT_FALSE(it->done());
+    KvDbEntity* first = nullptr;
+    ASSERT_EQ(it->getEntity(first, KvDb::kForRead), Korv::eOk);
+    ASSERT_NE(KvDbLine::cast(first), nullptr);
+    EXPECT_EQ(KvDbLine::cast(first)->startPoint(), KvGePoint3d(0, 0, 0)) << "moved by the translation";
+    (void)first->close();
+    delete it;
+    (void)block->close();
+
+    // The run's reference takes its own block along, never a user's block or its reference.
+    const KvDbObjectId userRefInDetail = testkit::addEntity(db, new KvDbBlockReference(KvGePoint3d(), userBlock), detailBlock);
+    ASSERT_EQ(eraseDeep(refId), Korv::eOk);
+    EXPECT_TRUE(refId.isErased());
+    EXPECT_TRUE(detailBlock.isErased());
+    EXPECT_TRUE(userRefInDetail.isErased());
+    EXPECT_FALSE(userBlock.isErased());
+    EXPECT_FALSE(userRef.isErased());
+    // A user block reference given to it goes alone.
+    ASSERT_EQ(eraseDeep(userRef), Korv::eOk);
+    EXPECT_FALSE(userBlock.isErased());
+}
+
+TEST_F(DetachOutputTest, ADrawingNameThatExistsGetsTheNextNumber) {
+    const std::string folder = tempDir();
+    std::wstring base = L"Z:" + kv::fromUtf8(folder) + L"/Detail 01";
+    for (wchar_t& c : base)
+        if (c == L'/') c = L'\\';
+    EXPECT_EQ(uniqueDrawingPath(base), base + L".dwg");
+    for (const char* taken : {"/Detail 01.dwg", "/Detail 01_1.dwg"}) {
+        FILE* f = std::fopen((folder + taken).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    EXPECT_EQ(uniqueDrawingPath(base), base + L"_2.dwg");
+}
+
+} // namespace

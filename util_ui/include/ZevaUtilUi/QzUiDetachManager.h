@@ -4,6 +4,7 @@
 /// label text, the view plane and, during a run, the clipping outline.
 #include <map>
 #include <memory>
+#include <string>
 
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/KvArray.h"
@@ -14,7 +15,9 @@
 #include "kvge/KvGePoint3d.h"
 #include "mfcx/CString.h"
 
+class KvCmColor;
 class KvDbCurve;
+class KvDbDatabase;
 class KvDbEntity;
 class KvDbFace;
 class KvDbHatch;
@@ -24,6 +27,13 @@ class QelGeProfile;
 
 /// The path a detach output hands to its callback in the application context (1024 characters).
 KV_EXPORT wchar_t* qzUiDetachCallbackPath();
+/// Appends the entity to the drawing's current space (paper space in a layout) and closes it.
+KV_EXPORT Korv::ErrorStatus appendToSpace(KvDbDatabase* db, KvDbEntity* entity, KvDbObjectId& id);
+/// The first of path ".dwg", path "_1.dwg", path "_2.dwg"… that names no file.
+KV_EXPORT std::wstring uniqueDrawingPath(const std::wstring& path);
+/// Erases the object; a block reference takes its block along only when the detach made that
+/// block and no other reference shows it; a block takes its entities along.
+KV_EXPORT Korv::ErrorStatus eraseDeep(const KvDbObjectId& id);
 
 class KV_EXPORT QzUiDetachManager {
 public:
@@ -96,6 +106,17 @@ public:
     Korv::ErrorStatus convert3dPolylines(std::multimap<KvDbObjectId, KvDbEntity*>& work);
     Korv::ErrorStatus explodeMTexts(std::multimap<KvDbObjectId, KvDbEntity*>& work);
     Korv::ErrorStatus simplifyEntities(std::multimap<KvDbObjectId, KvDbEntity*>& work);
+
+    // The output.
+    /// The detail block of the collected entities (moved by `transform`), named after `label`
+    /// ("_1", "_2"… on a clash; the name becomes the label), and its reference in the current
+    /// space at `basePoint`, scaled by `scale` about it.
+    Korv::ErrorStatus buildBlock(KvDbObjectId& referenceId);
+    /// The label text at (0.1, 0.1) in the style (its size, else 0.2) and colour; nothing for an
+    /// empty style name.
+    void createLabelText(const CString& styleName, const KvCmColor& color);
+    /// The detail stays in the current drawing as a block reference.
+    Korv::ErrorStatus outputToCurrentDrawing();
 
     KvGeMatrix3d transform;
     /// Owned entities in no drawing, by source object (the null id: outline copy and label).
