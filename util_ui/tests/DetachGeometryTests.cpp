@@ -357,3 +357,67 @@ TEST_F(DetachOutputTest, ADrawingNameThatExistsGetsTheNextNumber) {
 }
 
 } // namespace
+
+namespace {
+
+using DetachEntryTest = DetachGeometryTest;
+
+TEST_F(DetachEntryTest, AWindowCutsThePlanAndItsOutlineJoinsTheDetail) {
+    delete manager->boundary;
+    manager->boundary = nullptr;
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(-5, 5, 0), KvGePoint3d(15, 5, 0)));
+    testkit::addEntity(db, new KvDbCircle(KvGePoint3d(10, 5, 0), KvGeVector3d::kZAxis, 2));
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(20, 20, 0), KvGePoint3d(30, 30, 0)));
+    KvCmColor red;
+    (void)red.setColorIndex(1);
+    // Picked from lower right to upper left: the same window, the first corner is the reference.
+    ASSERT_EQ(manager->detachByWindow(KvGePoint3d(10, 0, 4), KvGePoint3d(0, 10, 4), red), Korv::eOk);
+    EXPECT_EQ(manager->boundary, nullptr);
+    int lines = 0, arcs = 0, outlines = 0;
+    for (const auto& e : manager->entities) {
+        if (const KvDbLine* line = KvDbLine::cast(e.second)) {
+            ++lines;
+            EXPECT_NEAR(std::fabs(line->endPoint().x - line->startPoint().x), 10, 1e-9);
+        } else if (KvDbArc::cast(e.second) != nullptr) {
+            ++arcs;
+        } else if (const KvDbPolyline* outline = KvDbPolyline::cast(e.second)) {
+            ++outlines;
+            EXPECT_TRUE(e.first.isNull());
+            EXPECT_EQ(outline->colorIndex(), 1);
+            double area = 0;
+            ASSERT_EQ(outline->getArea(area), Korv::eOk);
+            EXPECT_NEAR(area, 100, 1e-9);
+        }
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(arcs, 1);
+    EXPECT_EQ(outlines, 1);
+    EXPECT_EQ(KvGePoint3d(10, 0, 0).transformBy(manager->transform), KvGePoint3d(0, 0, 0));
+}
+
+TEST_F(DetachEntryTest, APickedPolylineIsNotItsOwnDetailAndItsArcsBecomeChords) {
+    delete manager->boundary;
+    manager->boundary = nullptr;
+    auto* picked = new KvDbPolyline;
+    (void)picked->addVertexAt(0, KvGePoint2d(0, 0));
+    (void)picked->addVertexAt(1, KvGePoint2d(10, 0), 0.5);
+    (void)picked->addVertexAt(2, KvGePoint2d(10, 10));
+    (void)picked->addVertexAt(3, KvGePoint2d(0, 10));
+    picked->setClosed(true);
+    const KvDbObjectId pickedId = testkit::addEntity(db, picked);
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(2, 2, 0), KvGePoint3d(3, 3, 0)));
+    KvDbPolyline* open = nullptr;
+    ASSERT_EQ(kvdbOpenObject(open, pickedId, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(manager->detachByBoundary(open, KvCmColor()), Korv::eOk);
+    (void)open->close();
+    EXPECT_EQ(manager->entities.count(pickedId), 0u) << "the outline is not detached";
+    const auto outline = manager->entities.find(KvDbObjectId());
+    ASSERT_NE(outline, manager->entities.end());
+    const KvDbPolyline* copy = KvDbPolyline::cast(outline->second);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_GT(copy->numVerts(), 5u);
+    EXPECT_FALSE(copy->hasBulges());
+    EXPECT_EQ(manager->entities.size(), 2u) << "the inside line and the outline";
+}
+
+} // namespace

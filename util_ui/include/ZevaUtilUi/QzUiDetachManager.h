@@ -90,6 +90,13 @@ public:
     static Korv::ErrorStatus midPointByLength(const KvDbCurve* curve, KvGePoint3d& point);
     static Korv::ErrorStatus isInsideBoundary(const KvDbPolyline* polyline, const KvGePoint3d& point, bool& inside);
 
+    /// Layer, colour, line type, its scale and line weight.
+    static void copyEntityProps(const KvDbEntity* from, KvDbEntity* to);
+    /// The entity as the lines, arcs and circles it is drawn with in the current view (3D, as
+    /// drawn), new entities with its properties under the key; the status of the view's set.
+    static Korv::ErrorStatus streamToCurves(const KvDbEntity* entity, const KvDbObjectId& key,
+                                            std::multimap<KvDbObjectId, KvDbEntity*>& into);
+
     // The candidates of a detail and their way into plain 2D entities.
     /// False for objects that never enter a detail: rooms, groups, floor areas, identifiers,
     /// virtual boundaries, spaces, zones and volume rooms.
@@ -106,6 +113,17 @@ public:
     Korv::ErrorStatus convert3dPolylines(std::multimap<KvDbObjectId, KvDbEntity*>& work);
     Korv::ErrorStatus explodeMTexts(std::multimap<KvDbObjectId, KvDbEntity*>& work);
     Korv::ErrorStatus simplifyEntities(std::multimap<KvDbObjectId, KvDbEntity*>& work);
+
+    // The two ways in.
+    /// Collects the detail inside a closed polyline (its arcs as chords); the outline copy, in
+    /// the colour, and the label text join the detail under the null id.
+    Korv::ErrorStatus detachByBoundary(const KvDbPolyline* polyline, const KvCmColor& color);
+    /// Collects the detail inside the window of the two corners.
+    Korv::ErrorStatus detachByWindow(const KvGePoint3d& corner1, const KvGePoint3d& corner2, const KvCmColor& color);
+    /// The rectangle a window detail's marker is made from (new, the caller's).
+    KvDbPolyline* makeWindowFrame(const KvGePoint3d& corner1, const KvGePoint3d& corner2);
+    /// Moves the label text above the outline's upper left corner into the detail.
+    void placeLabelText(const KvDbEntity* outline);
 
     // The output.
     /// The detail block of the collected entities (moved by `transform`), named after `label`

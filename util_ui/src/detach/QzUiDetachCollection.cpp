@@ -36,14 +36,6 @@ namespace {
 
 using DetachWorkMap = std::multimap<KvDbObjectId, KvDbEntity*>;
 
-void collectionCopyProps(const KvDbEntity* from, KvDbEntity* to) {
-    (void)to->setLayer(from->layerId());
-    (void)to->setColor(from->color());
-    (void)to->setLinetype(from->linetypeId());
-    (void)to->setLinetypeScale(from->linetypeScale());
-    (void)to->setLineWeight(from->lineWeight());
-}
-
 KvDbObjectId collectionCurrentSpace(KvDbDatabase* db) {
     return QzUi2DUtils::instance()->isPaperSpace() ? db->paperSpaceId() : db->modelSpaceId();
 }
@@ -54,40 +46,6 @@ void collectionTakeExploded(KvArray<void*>& parts, const KvDbObjectId& key, Deta
         auto* object = static_cast<KvRxObject*>(part);
         if (KvDbEntity* entity = KvDbEntity::cast(object)) into.emplace(key, entity);
         else delete object;
-    }
-}
-
-// The entity as the lines, arcs and circles it is drawn with in the current view (3D, as drawn).
-void collectionStreamToCurves(const KvDbEntity* entity, const KvDbObjectId& key, DetachWorkMap& into) {
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    KvDbObjectId setId;
-    if (QzDbUtils::getCurrentViewSet(setId, db) != Korv::eOk) return;
-    KvDbObject* set = nullptr;
-    if (kvdbOpenObject(set, setId, KvDb::kForRead) != Korv::eOk) return;
-    QelGeometryCollector collector(db, true, true, false);
-    collector.pushDisplaySet(setId);
-    if (!collector.drawObject(entity, setId)) collector.stream(entity);
-    collector.popDisplaySet();
-    (void)set->close();
-    for (const auto& drawn : collector.curves()) {
-        KvDbCurve* made = nullptr;
-        if (const auto* seg = dynamic_cast<const KvGeLineSeg3d*>(drawn.get())) {
-            if (seg->startPoint().distanceTo(seg->endPoint()) <= KvGeContext::gTol.equalPoint()) continue;
-            made = new KvDbLine(seg->startPoint(), seg->endPoint());
-        } else if (const auto* arc = dynamic_cast<const KvGeCircArc3d*>(drawn.get())) {
-            KvGeVector3d ref = arc->refVec();
-            QzDbGeometryUtils::checkEps(ref, 1e-6);
-            const KvGeVector3d n = arc->normal();
-            KvGeMatrix3d place;
-            place.setToAlignCoordSys(KvGePoint3d::kOrigin, KvGeVector3d::kXAxis, KvGeVector3d::kYAxis,
-                                     KvGeVector3d::kZAxis, arc->center(), ref, n.crossProduct(ref).normal(), n);
-            if (arc->isClosed()) made = new KvDbCircle(KvGePoint3d::kOrigin, KvGeVector3d::kZAxis, arc->radius());
-            else made = new KvDbArc(KvGePoint3d::kOrigin, arc->radius(), arc->startAng(), arc->endAng());
-            (void)made->transformBy(place);
-        }
-        if (made == nullptr) continue;
-        collectionCopyProps(entity, made);
-        into.emplace(key, made);
     }
 }
 
@@ -266,12 +224,12 @@ Korv::ErrorStatus QzUiDetachManager::convert3dPolylines(std::multimap<KvDbObject
         const size_t pairs = corners.size() < 2 ? 0 : corners.size() - 1;
         for (size_t i = 0; i < pairs; ++i) {
             auto* line = new KvDbLine(corners[i], corners[i + 1]);
-            collectionCopyProps(poly, line);
+            QzUiDetachManager::copyEntityProps(poly, line);
             next.emplace(entry.first, line);
         }
         if (poly->isClosed() && corners.size() > 1) {
             auto* line = new KvDbLine(corners.back(), corners.front());
-            collectionCopyProps(poly, line);
+            QzUiDetachManager::copyEntityProps(poly, line);
             next.emplace(entry.first, line);
         }
         (void)poly->erase();
@@ -329,7 +287,7 @@ Korv::ErrorStatus QzUiDetachManager::simplifyEntities(std::multimap<KvDbObjectId
                 delete converted;
                 continue;
             }
-            collectionStreamToCurves(converted, entry.first, next);
+            (void)streamToCurves(converted, entry.first, next);
             delete converted;
             continue;
         }
@@ -339,7 +297,7 @@ Korv::ErrorStatus QzUiDetachManager::simplifyEntities(std::multimap<KvDbObjectId
             next.emplace(entry.first, entity);
             continue;
         }
-        collectionStreamToCurves(entity, entry.first, next);
+        (void)streamToCurves(entity, entry.first, next);
         delete entity;
     }
     work.swap(next);

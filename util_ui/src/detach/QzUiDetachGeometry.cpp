@@ -33,14 +33,6 @@ constexpr double kDetachDeviation = 0.01;
 constexpr double kDetachIntervalTol = 1e-12;
 constexpr double kDetachGap = 1e-6;
 
-void detachCopyProps(const KvDbEntity* from, KvDbEntity* to) {
-    (void)to->setLayer(from->layerId());
-    (void)to->setColor(from->color());
-    (void)to->setLinetype(from->linetypeId());
-    (void)to->setLinetypeScale(from->linetypeScale());
-    (void)to->setLineWeight(from->lineWeight());
-}
-
 bool detachSamePoint(const KvGePoint3d& a, const KvGePoint3d& b) {
     return a.distanceTo(b) <= KvGeContext::gTol.equalPoint();
 }
@@ -223,7 +215,7 @@ Korv::ErrorStatus QzUiDetachManager::projectToViewPlane(KvDbEntity*& entity) {
         KvDbCurve* projected = nullptr;
         if (const Korv::ErrorStatus es = kvdbGetOrthoProjectedCurve(curve, viewPlane, projected); es != Korv::eOk)
             return es;
-        detachCopyProps(entity, projected);
+        copyEntityProps(entity, projected);
         delete entity;
         entity = projected;
         return entity->transformBy(alignment);
@@ -419,7 +411,7 @@ void QzUiDetachManager::cleanPolyline(KvDbPolyline* polyline) {
 
 Korv::ErrorStatus QzUiDetachManager::clipFaceToBoundary(const KvDbFace* face, const KvDbObjectId& key) {
     auto run = std::make_unique<KvDbPolyline>(3);
-    detachCopyProps(face, run.get());
+    copyEntityProps(face, run.get());
     KvGePoint3d corner;
     (void)face->getVertexAt(0, corner);
     (void)run->addVertexAt(0, KvGePoint2d(corner.x, corner.y));
@@ -452,6 +444,36 @@ Korv::ErrorStatus QzUiDetachManager::clipToBoundary(const KvDbEntity* entity, co
     if (entity->isA() == KvDbFace::desc()) return clipFaceToBoundary(static_cast<const KvDbFace*>(entity), key);
 
     // Anything else is taken as the lines and arcs it is drawn with in the current view.
+    std::multimap<KvDbObjectId, KvDbEntity*> drawn;
+    const Korv::ErrorStatus es = streamToCurves(entity, key, drawn);
+    for (auto& piece : drawn) {
+        if (KvDbLine* line = KvDbLine::cast(piece.second)) {
+            KvGePoint3d a = line->startPoint(), b = line->endPoint();
+            a.z = 0;
+            b.z = 0;
+            if (!detachSamePoint(a, b)) {
+                (void)line->setStartPoint(a);
+                (void)line->setEndPoint(b);
+                (void)clipToBoundary(line, key);
+            }
+        } else {
+            (void)clipToBoundary(piece.second, key);
+        }
+        delete piece.second;
+    }
+    return es;
+}
+
+void QzUiDetachManager::copyEntityProps(const KvDbEntity* from, KvDbEntity* to) {
+    (void)to->setLayer(from->layerId());
+    (void)to->setColor(from->color());
+    (void)to->setLinetype(from->linetypeId());
+    (void)to->setLinetypeScale(from->linetypeScale());
+    (void)to->setLineWeight(from->lineWeight());
+}
+
+Korv::ErrorStatus QzUiDetachManager::streamToCurves(const KvDbEntity* entity, const KvDbObjectId& key,
+                                                    std::multimap<KvDbObjectId, KvDbEntity*>& into) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     KvDbObjectId setId;
     const Korv::ErrorStatus es = QzDbUtils::getCurrentViewSet(setId, db);
@@ -465,14 +487,10 @@ Korv::ErrorStatus QzUiDetachManager::clipToBoundary(const KvDbEntity* entity, co
     collector.popDisplaySet();
     (void)set->close();
     for (const auto& drawn : collector.curves()) {
+        KvDbCurve* made = nullptr;
         if (const auto* seg = dynamic_cast<const KvGeLineSeg3d*>(drawn.get())) {
-            KvGePoint3d a = seg->startPoint(), b = seg->endPoint();
-            a.z = 0;
-            b.z = 0;
-            if (detachSamePoint(a, b)) continue;
-            KvDbLine line(a, b);
-            detachCopyProps(entity, &line);
-            (void)clipToBoundary(&line, key);
+            if (detachSamePoint(seg->startPoint(), seg->endPoint())) continue;
+            made = new KvDbLine(seg->startPoint(), seg->endPoint());
         } else if (const auto* arc = dynamic_cast<const KvGeCircArc3d*>(drawn.get())) {
             KvGeVector3d ref = arc->refVec();
             QzDbGeometryUtils::checkEps(ref, 1e-6);
@@ -480,13 +498,13 @@ Korv::ErrorStatus QzUiDetachManager::clipToBoundary(const KvDbEntity* entity, co
             KvGeMatrix3d place;
             place.setToAlignCoordSys(KvGePoint3d::kOrigin, KvGeVector3d::kXAxis, KvGeVector3d::kYAxis,
                                      KvGeVector3d::kZAxis, arc->center(), ref, n.crossProduct(ref).normal(), n);
-            std::unique_ptr<KvDbCurve> made;
-            if (arc->isClosed()) made.reset(new KvDbCircle(KvGePoint3d::kOrigin, KvGeVector3d::kZAxis, arc->radius()));
-            else made.reset(new KvDbArc(KvGePoint3d::kOrigin, arc->radius(), arc->startAng(), arc->endAng()));
+            if (arc->isClosed()) made = new KvDbCircle(KvGePoint3d::kOrigin, KvGeVector3d::kZAxis, arc->radius());
+            else made = new KvDbArc(KvGePoint3d::kOrigin, arc->radius(), arc->startAng(), arc->endAng());
             (void)made->transformBy(place);
-            detachCopyProps(entity, made.get());
-            (void)clipToBoundary(made.get(), key);
         }
+        if (made == nullptr) continue;
+        copyEntityProps(entity, made);
+        into.emplace(key, made);
     }
     return es;
 }
