@@ -74,6 +74,7 @@ TEST_F(DetachGeometryTest, ALineKeepsItsInsidePieceAndATouchAtItsEndDoesNotSplit
         {{12, 2, 0}, {18, 3, 0}, 0, {}, {}},                 // wholly outside
         {{5, 5, 0}, {10, 5, 0}, 1, {5, 5, 0}, {10, 5, 0}},   // ends on the outline
         {{10, 5, 0}, {15, 5, 0}, 0, {}, {}},                 // starts on it, runs outside
+        {{5, 5, 0}, {10 + 1e-8, 5, 0}, 1, {5, 5, 0}, {10 + 1e-8, 5, 0}},  // ends a hair beyond it
     };
     for (const auto& c : cases) {
         manager->clearEntities();

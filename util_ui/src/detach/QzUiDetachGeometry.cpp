@@ -260,9 +260,11 @@ Korv::ErrorStatus QzUiDetachManager::clipCurveToBoundary(const KvDbCurve* curve,
     KvArray<KvGePoint3d> points;
     if (const Korv::ErrorStatus es = kvdbIntersectCurve(curve, boundary, false, points); es != Korv::eOk) return es;
     sortIntersections(curve, points);
-    if (points.length() > 0) {
-        KvArray<void*> pieces;
-        if (const Korv::ErrorStatus es = kvdbSplitCurve(curve, points, pieces); es != Korv::eOk) return es;
+    KvArray<void*> pieces;
+    const Korv::ErrorStatus split = points.length() > 0 ? kvdbSplitCurve(curve, points, pieces) : Korv::eOk;
+    // Points the split takes for the curve's own ends cut nothing: the curve is then whole.
+    if (split != Korv::eOk && !(split == Korv::eBadInput && pieces.length() == 0)) return split;
+    if (pieces.length() > 0) {
         Korv::ErrorStatus last = Korv::eOk;
         for (void* piece : pieces) {
             auto* entity = static_cast<KvDbEntity*>(piece);
