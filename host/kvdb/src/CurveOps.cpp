@@ -10,6 +10,10 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbXline.h"
+#include "kvge/KvGeCircArc2d.h"
+#include "kvge/KvGeCurve2d.h"
+#include "kvge/KvGeInterval.h"
+#include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePlane.h"
 
 namespace {
@@ -86,6 +90,34 @@ bool segmentsOf(const KvDbCurve* curve, std::vector<Seg>& segs) {
             (void)pl->getBulgeAt(i, bulge);
             segs.push_back({{a.x, a.y}, {b.x, b.y}, bulge, z, z});
         }
+        return true;
+    }
+    if (const KvDbLine* line = KvDbLine::cast(curve)) {
+        const KvGePoint3d a = line->startPoint(), b = line->endPoint();
+        segs.push_back({{a.x, a.y}, {b.x, b.y}, 0, a.z, b.z});
+        return true;
+    }
+    // Arcs and circles in planes parallel to XY, as two halves (a bulge stays finite); a
+    // downward normal runs clockwise in the plan.
+    const KvDbArc* arc = KvDbArc::cast(curve);
+    const KvDbCircle* circle = KvDbCircle::cast(curve);
+    if (arc != nullptr || circle != nullptr) {
+        const KvGeVector3d n = arc != nullptr ? arc->normal() : circle->normal();
+        if (n.length() <= 0 || std::fabs(n.normal().z) < 1 - 1e-9) return false;
+        const double sense = n.z < 0 ? -1.0 : 1.0;
+        const KvGePoint3d c = arc != nullptr ? arc->center() : circle->center();
+        const double r = arc != nullptr ? arc->radius() : circle->radius();
+        double a0 = 0, sweep = 6.283185307179586;
+        if (arc != nullptr) {
+            a0 = arc->startAngle();
+            sweep = std::fmod(arc->endAngle() - a0, 6.283185307179586);
+            if (sweep <= 1e-12) sweep += 6.283185307179586;
+        }
+        auto at = [&](double a) { return P2{c.x + sense * r * std::cos(a), c.y + r * std::sin(a)}; };
+        const double bulge = sense * std::tan(sweep / 8);
+        const P2 s = at(a0), m = at(a0 + sweep / 2), e = at(a0 + sweep);
+        segs.push_back({s, m, bulge, c.z, c.z});
+        segs.push_back({m, e, bulge, c.z, c.z});
         return true;
     }
     if (const KvDbSpline* sp = KvDbSpline::cast(curve)) {
@@ -173,6 +205,107 @@ void meetLine(const Seg& seg, const P2& p, const P2& v, bool extend, std::vector
     }
 }
 
+// The properties of a valid entity are valid for its copy.
+void copyCurveOpsProps(const KvDbCurve* from, KvDbEntity* to) {
+    (void)to->setLayer(from->layerId());
+    (void)to->setColor(from->color());
+    (void)to->setLinetype(from->linetypeId());
+    (void)to->setLinetypeScale(from->linetypeScale());
+    (void)to->setLineWeight(from->lineWeight());
+}
+
+// An arc of the plan about c from angle `from` by a signed sweep, upward normal.
+KvDbArc* planArc(const KvGePoint3d& c, double r, double from, double sweep) {
+    return sweep >= 0 ? new KvDbArc(c, r, from, from + sweep) : new KvDbArc(c, r, from + sweep, from);
+}
+
+// An arc, circle or ellipse as centre and two conjugate half axes u, v with its parameter
+// range: P(t) = c + u cos t + v sin t.
+bool conicOf(const KvDbCurve* curve, KvGePoint3d& c, KvGeVector3d& u, KvGeVector3d& v, KvGeVector3d& n,
+             double& t0, double& t1) {
+    if (const KvDbEllipse* el = KvDbEllipse::cast(curve)) {
+        c = el->center();
+        u = el->majorAxis();
+        v = el->minorAxis();
+        n = el->normal();
+        t0 = el->startAngle();
+        t1 = el->endAngle();
+        return true;
+    }
+    const KvDbArc* arc = KvDbArc::cast(curve);
+    const KvDbCircle* circle = KvDbCircle::cast(curve);
+    if (arc == nullptr && circle == nullptr) return false;
+    n = arc != nullptr ? arc->normal() : circle->normal();
+    if (n.length() <= 0) return false;
+    n = n.normal();
+    const double r = arc != nullptr ? arc->radius() : circle->radius();
+    const KvGeMatrix3d toWorld = KvGeMatrix3d::planeToWorld(n);
+    u = toWorld * KvGeVector3d::kXAxis * r;
+    v = n.crossProduct(u);
+    c = arc != nullptr ? arc->center() : circle->center();
+    t0 = arc != nullptr ? arc->startAngle() : 0;
+    t1 = arc != nullptr ? arc->endAngle() : 6.283185307179586;
+    if (t1 < t0) t1 += 6.283185307179586;
+    return true;
+}
+
+// The orthogonal image of an arc, circle or ellipse in the plane: the same kind when it lies
+// parallel to the plane, otherwise an ellipse, and a line between its outermost points when it
+// stands edge-on. Null for other kinds.
+KvDbCurve* projectedConic(const KvDbCurve* curve, const KvGePlane& plane) {
+    KvGePoint3d c;
+    KvGeVector3d u, v, n;
+    double t0 = 0, t1 = 0;
+    if (!conicOf(curve, c, u, v, n, t0, t1)) return nullptr;
+    const KvGeVector3d pn = plane.normal().normal();
+    auto along = [&](const KvGeVector3d& w) { return w - pn * w.dotProduct(pn); };
+    const KvGePoint3d cp = c.orthoProject(plane);
+    if (std::fabs(std::fabs(n.dotProduct(pn)) - 1) < 1e-12) {
+        if (const KvDbArc* arc = KvDbArc::cast(curve))
+            return new KvDbArc(cp, arc->normal(), arc->radius(), arc->startAngle(), arc->endAngle());
+        if (const KvDbCircle* circle = KvDbCircle::cast(curve))
+            return new KvDbCircle(cp, circle->normal(), circle->radius());
+    }
+    const KvGeVector3d up = along(u), vp = along(v);
+    const KvGeVector3d axb = up.crossProduct(vp);
+    const double scale = std::max(up.length(), vp.length());
+    if (scale <= 0) return nullptr;
+    if (axb.length() <= 1e-9 * scale * scale) {
+        // Edge-on: the image is the segment the curve's points sweep along its one direction.
+        const KvGeVector3d dir = up.length() >= vp.length() ? up.normal() : vp.normal();
+        double lo = 0, hi = 0;
+        bool first = true;
+        for (int i = 0; i <= 256; ++i) {
+            const double t = t0 + (t1 - t0) * i / 256.0;
+            const double d = (up * std::cos(t) + vp * std::sin(t)).dotProduct(dir);
+            lo = first ? d : std::min(lo, d);
+            hi = first ? d : std::max(hi, d);
+            first = false;
+        }
+        if (hi - lo <= 0) return nullptr;
+        auto* line = new KvDbLine(cp + dir * lo, cp + dir * hi);
+        (void)line->setNormal(pn);
+        return line;
+    }
+    // Principal axes of the conjugate pair: P = c + a cos s + b sin s with s = t − shift.
+    double shift = 0.5 * std::atan2(2 * up.dotProduct(vp), up.dotProduct(up) - vp.dotProduct(vp));
+    KvGeVector3d a = up * std::cos(shift) + vp * std::sin(shift);
+    KvGeVector3d b = vp * std::cos(shift) - up * std::sin(shift);
+    if (b.length() > a.length()) {
+        const KvGeVector3d major = b;
+        b = a * -1.0;
+        a = major;
+        shift += 1.5707963267948966;
+    }
+    auto* ellipse = new KvDbEllipse();
+    if (ellipse->set(cp, axb.normal(), a, std::min(1.0, b.length() / a.length()), t0 - shift, t1 - shift) !=
+        Korv::eOk) {
+        delete ellipse;
+        return nullptr;
+    }
+    return ellipse;
+}
+
 } // namespace
 
 Korv::ErrorStatus kvdbIntersectCurve(const KvDbCurve* curve, const KvDbCurve* other, bool extendOther,
@@ -181,7 +314,9 @@ Korv::ErrorStatus kvdbIntersectCurve(const KvDbCurve* curve, const KvDbCurve* ot
     if (curve == nullptr || other == nullptr || !segmentsOf(curve, segs)) return Korv::eBadInput;
     const KvDbCircle* circle = KvDbCircle::cast(other);
     const KvDbLine* line = KvDbLine::cast(other);
-    if (circle == nullptr && line == nullptr) return Korv::eBadInput;
+    // Any other curve with plan segments meets segment by segment, both bounded.
+    std::vector<Seg> others;
+    if (circle == nullptr && line == nullptr && !segmentsOf(other, others)) return Korv::eBadInput;
     struct Hit {
         double dist;
         KvGePoint3d p;
@@ -192,6 +327,19 @@ Korv::ErrorStatus kvdbIntersectCurve(const KvDbCurve* curve, const KvDbCurve* ot
         std::vector<double> ts;
         if (circle != nullptr) {
             meetCircle(seg, {circle->center().x, circle->center().y}, circle->radius(), ts);
+        } else if (line == nullptr) {
+            for (const Seg& o : others) {
+                if (!o.isArc()) {
+                    meetLine(seg, o.s, {o.e.x - o.s.x, o.e.y - o.s.y}, false, ts);
+                    continue;
+                }
+                std::vector<double> onCircle;
+                meetCircle(seg, o.center(), o.radius(), onCircle);
+                for (double t : onCircle) {
+                    double u = 0;
+                    if (o.paramOf(seg.at(t), u)) ts.push_back(t);
+                }
+            }
         } else {
             const KvGePoint3d a = line->startPoint(), b = line->endPoint();
             meetLine(seg, {a.x, a.y}, {b.x - a.x, b.y - a.y}, extendOther, ts);
@@ -253,11 +401,14 @@ Korv::ErrorStatus kvdbSplitCurve(const KvDbCurve* curve, const KvArray<KvGePoint
     std::vector<Cut> cuts;
     double total = 0;
     for (const Seg& s : segs) total += s.length();
+    const KvDbCircle* circle = KvDbCircle::cast(curve);
     for (const KvGePoint3d& p : points) {
         Cut c{0, 0, 0};
         if (!locate(segs, {p.x, p.y}, c.index, c.t)) continue;
         c.dist = distAt(segs, c.index, c.t);
-        if (c.dist < kOnTol || c.dist > total - kOnTol) continue;
+        // A circle has no ends: its start point cuts like any other.
+        if (circle != nullptr && (c.dist < kOnTol || c.dist > total - kOnTol)) c = {0, 0, 0};
+        else if (c.dist < kOnTol || c.dist > total - kOnTol) continue;
         cuts.push_back(c);
     }
     std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.dist < b.dist; });
@@ -265,7 +416,23 @@ Korv::ErrorStatus kvdbSplitCurve(const KvDbCurve* curve, const KvArray<KvGePoint
                            [](const Cut& a, const Cut& b) { return std::fabs(a.dist - b.dist) < kOnTol; }),
                cuts.end());
     if (cuts.empty()) return Korv::eBadInput;
+    if (circle != nullptr) {
+        // Arcs from cut to cut around the circle; one cut gives the whole round from there.
+        const KvGePoint3d c = circle->center();
+        const double sense = circle->normal().z < 0 ? -1.0 : 1.0;
+        for (size_t k = 0; k < cuts.size(); ++k) {
+            const P2 q = segs[cuts[k].index].at(cuts[k].t);
+            const double next = k + 1 < cuts.size() ? cuts[k + 1].dist : cuts[0].dist + total;
+            const double sweep = sense * (next - cuts[k].dist) / circle->radius();
+            KvDbArc* piece = planArc(c, circle->radius(), std::atan2(q.y - c.y, q.x - c.x), sweep);
+            copyCurveOpsProps(curve, piece);
+            pieces.append(piece);
+        }
+        return Korv::eOk;
+    }
     cuts.push_back({segs.size() - 1, 1, total});
+    const KvDbLine* line = KvDbLine::cast(curve);
+    const KvDbArc* arc = KvDbArc::cast(curve);
     const KvDbPolyline* pl = KvDbPolyline::cast(curve);
     const KvDbSpline* sp = KvDbSpline::cast(curve);
     Cut from{0, 0, 0};
@@ -285,16 +452,32 @@ Korv::ErrorStatus kvdbSplitCurve(const KvDbCurve* curve, const KvArray<KvGePoint
             verts.push_back({s.at(t0), bulge, s.zAt(t0)});
             if (i == to.index) verts.push_back({s.at(t1), 0, s.zAt(t1)});
         }
-        if (pl != nullptr) {
+        if (line != nullptr) {
+            auto* piece = new KvDbLine(KvGePoint3d(verts.front().p.x, verts.front().p.y, verts.front().z),
+                                       KvGePoint3d(verts.back().p.x, verts.back().p.y, verts.back().z));
+            copyCurveOpsProps(curve, piece);
+            pieces.append(piece);
+        } else if (arc != nullptr) {
+            double sweep = 0;
+            for (const V& v : verts) sweep += 4 * std::atan(v.bulge);
+            const KvGePoint3d c = arc->center();
+            const P2 q = verts.front().p;
+            KvDbArc* piece = planArc(c, arc->radius(), std::atan2(q.y - c.y, q.x - c.x), sweep);
+            copyCurveOpsProps(curve, piece);
+            pieces.append(piece);
+        } else if (pl != nullptr) {
             auto* piece = new KvDbPolyline(static_cast<unsigned>(verts.size()));
             for (const V& v : verts)
                 (void)piece->addVertexAt(piece->numVerts(), KvGePoint2d(v.p.x, v.p.y), v.bulge);
             piece->setElevation(pl->elevation());
+            copyCurveOpsProps(curve, piece);
             pieces.append(piece);
         } else if (sp != nullptr) {
             KvArray<KvGePoint3d> fit;
             for (const V& v : verts) fit.append(KvGePoint3d(v.p.x, v.p.y, v.z));
-            pieces.append(new KvDbSpline(fit, sp->degree(), 0));
+            auto* piece = new KvDbSpline(fit, sp->degree(), 0);
+            copyCurveOpsProps(curve, piece);
+            pieces.append(piece);
         }
         from = to;
     }
@@ -335,6 +518,10 @@ Korv::ErrorStatus kvdbGetOrthoProjectedCurve(const KvDbCurve* curve, const KvGeP
             for (KvGePoint3d& p : points) p = onPlane(p);
             made = new KvDbSpline(degree, rational, closed, periodic, points, knots, weights);
         }
+    } else if (KvDbArc::cast(curve) != nullptr || KvDbCircle::cast(curve) != nullptr ||
+               KvDbEllipse::cast(curve) != nullptr) {
+        made = projectedConic(curve, plane);
+        if (made == nullptr) return Korv::eBadInput;
     } else if (KvDbXline::cast(curve) != nullptr || KvDbRay::cast(curve) != nullptr) {
         // A line standing on the plane has no projection as a line.
         const auto* xline = KvDbXline::cast(curve);
@@ -346,12 +533,44 @@ Korv::ErrorStatus kvdbGetOrthoProjectedCurve(const KvDbCurve* curve, const KvGeP
     } else {
         return Korv::eBadInput;
     }
-    // The properties of a valid entity are valid for its copy.
-    (void)made->setLayer(curve->layerId());
-    (void)made->setColor(curve->color());
-    (void)made->setLinetype(curve->linetypeId());
-    (void)made->setLinetypeScale(curve->linetypeScale());
-    (void)made->setLineWeight(curve->lineWeight());
+    copyCurveOpsProps(curve, made);
     projected = made;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus kvdbSampleCurve2d(const KvGeCurve2d* curve, double intervalTol, double deviation,
+                                    KvArray<KvGePoint2d>& points) {
+    if (curve == nullptr || !(deviation > 0)) return Korv::eBadInput;
+    KvGeInterval range(intervalTol);
+    curve->getInterval(range);
+    if (!range.isBounded()) return Korv::eBadInput;
+    double lo = 0, hi = 0;
+    range.getBounds(lo, hi);
+    if (hi - lo <= intervalTol) {
+        points.append(curve->evalPoint(lo));
+        return Korv::eOk;
+    }
+    int n = 1;
+    if (const auto* arc = dynamic_cast<const KvGeCircArc2d*>(curve)) {
+        // Each chord's sagitta r (1 − cos(θ / 2)) stays within the deviation.
+        const double r = arc->radius();
+        if (deviation < r) {
+            const double step = 2 * std::acos(1 - deviation / r);
+            n = std::max(1, static_cast<int>(std::ceil((hi - lo) / step - 1e-9)));
+        }
+    } else if (!curve->isKindOf(KvGe::kLinearEnt2d)) {
+        // Halve the chords until the middle of each lies within the deviation of the curve.
+        for (n = 2; n < 4096; n *= 2) {
+            double worst = 0;
+            for (int i = 0; i < n; ++i) {
+                const double a = lo + (hi - lo) * i / n, b = lo + (hi - lo) * (i + 1) / n;
+                const KvGePoint2d pa = curve->evalPoint(a), pb = curve->evalPoint(b), pm = curve->evalPoint((a + b) / 2);
+                const KvGePoint2d chordMid((pa.x + pb.x) / 2, (pa.y + pb.y) / 2);
+                worst = std::max(worst, pm.distanceTo(chordMid));
+            }
+            if (worst <= deviation) break;
+        }
+    }
+    for (int i = 0; i <= n; ++i) points.append(curve->evalPoint(lo + (hi - lo) * i / n));
     return Korv::eOk;
 }

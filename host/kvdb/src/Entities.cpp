@@ -671,6 +671,9 @@ Korv::ErrorStatus KvDbBlockReference::transformBy(const KvGeMatrix3d& m) {
     mPosition.transformBy(m);
     dir.transformBy(m);
     mRotation = std::atan2(dir.y - mPosition.y, dir.x - mPosition.x);
+    // A scaling enlarges the reference: its factors grow by what the unit direction became.
+    const double factor = mPosition.distanceTo(dir);
+    if (factor > 0 && std::fabs(factor - 1) > 1e-12) mScale = mScale * KvGeScale3d(factor, factor, factor);
     transformAttributes(m);
     return Korv::eOk;
 }

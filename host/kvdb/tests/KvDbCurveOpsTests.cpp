@@ -7,6 +7,8 @@
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbCurveOps.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbXline.h"
+#include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGePlane.h"
 
 namespace {
@@ -47,9 +49,10 @@ TEST(KvDbCurveOps, MeetingPointsComeInOrderAlongTheCurveAtItsHeight) {
     ASSERT_EQ(kvdbIntersectCurve(poly.get(), &line, true, extended), Korv::eOk);
     ASSERT_EQ(extended.length(), 1);
     EXPECT_NEAR(extended[0].x, 0.5, 1e-12);
-    // Other kinds are refused.
+    // Kinds without plan segments are refused.
     KvArray<KvGePoint3d> refused;
-    EXPECT_EQ(kvdbIntersectCurve(&line, &circle, false, refused), Korv::eBadInput);
+    KvDbXline endless(KvGePoint3d(0, 0, 0), KvGeVector3d(1, 0, 0));
+    EXPECT_EQ(kvdbIntersectCurve(&endless, &circle, false, refused), Korv::eBadInput);
 }
 
 TEST(KvDbCurveOps, SplittingKeepsElevationAndExactArcsAndTheMiddleIsByLength) {
@@ -200,9 +203,115 @@ TEST(KvDbCurveOps, OrthoProjectionOfLinesAndSplinesKeepsTheProperties) {
         EXPECT_EQ(p, KvGePoint3d(fit[i].x, fit[i].y, 2)) << i;
     }
 
-    KvDbCircle circle(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 1, 0), 1);
-    out = reinterpret_cast<KvDbCurve*>(&circle);
-    EXPECT_EQ(kvdbGetOrthoProjectedCurve(&circle, level, out), Korv::eBadInput);
+    KvDbPolyline unsupported;
+    out = reinterpret_cast<KvDbCurve*>(&unsupported);
+    EXPECT_EQ(kvdbGetOrthoProjectedCurve(&unsupported, level, out), Korv::eBadInput);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(kvdbGetOrthoProjectedCurve(nullptr, level, out), Korv::eBadInput);
+}
+
+namespace {
+
+// The closed square (0,0)–(10,10).
+KvDbPolyline* curveOpsSquare() {
+    auto* p = new KvDbPolyline;
+    const double xy[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    for (const auto& v : xy) (void)p->addVertexAt(p->numVerts(), KvGePoint2d(v[0], v[1]));
+    p->setClosed(true);
+    return p;
+}
+
+} // namespace
+
+TEST(KvDbCurveOps, LinesArcsAndCirclesMeetAPolylineAndSplitIntoTheirOwnKind) {
+    std::unique_ptr<KvDbPolyline> square(curveOpsSquare());
+    KvDbLine line(KvGePoint3d(-5, 5, 0), KvGePoint3d(15, 5, 0));
+    (void)line.setColorIndex(3);
+    KvArray<KvGePoint3d> hits;
+    ASSERT_EQ(kvdbIntersectCurve(&line, square.get(), false, hits), Korv::eOk);
+    ASSERT_EQ(hits.length(), 2);
+    EXPECT_NEAR(hits[0].x, 0, 1e-9);
+    EXPECT_NEAR(hits[1].x, 10, 1e-9);
+    KvArray<void*> pieces;
+    ASSERT_EQ(kvdbSplitCurve(&line, hits, pieces), Korv::eOk);
+    ASSERT_EQ(pieces.length(), 3);
+    auto* middle = static_cast<KvDbLine*>(pieces[1]);
+    ASSERT_NE(KvDbLine::cast(middle), nullptr);
+    EXPECT_EQ(middle->startPoint(), KvGePoint3d(0, 5, 0));
+    EXPECT_EQ(middle->endPoint(), KvGePoint3d(10, 5, 0));
+    EXPECT_EQ(middle->colorIndex(), 3) << "pieces keep the properties";
+    for (void* p : pieces) delete static_cast<KvDbEntity*>(p);
+
+    // A circle on the right edge: cut at (10,3) and (10,7); the arc from 90° to 270° lies left.
+    KvDbCircle circle(KvGePoint3d(10, 5, 0), KvGeVector3d(0, 0, 1), 2);
+    KvArray<KvGePoint3d> onCircle;
+    ASSERT_EQ(kvdbIntersectCurve(&circle, square.get(), false, onCircle), Korv::eOk);
+    ASSERT_EQ(onCircle.length(), 2);
+    KvArray<void*> arcs;
+    ASSERT_EQ(kvdbSplitCurve(&circle, onCircle, arcs), Korv::eOk);
+    ASSERT_EQ(arcs.length(), 2) << "from cut to cut around the circle";
+    auto* left = static_cast<KvDbArc*>(arcs[0]);
+    ASSERT_NE(KvDbArc::cast(left), nullptr);
+    EXPECT_NEAR(left->startAngle(), M_PI / 2, 1e-9);
+    EXPECT_NEAR(left->endAngle(), 3 * M_PI / 2, 1e-9);
+    KvGePoint3d mid;
+    ASSERT_EQ(kvdbMidPoint(left, mid), Korv::eOk);
+    EXPECT_NEAR(mid.distanceTo(KvGePoint3d(8, 5, 0)), 0, 1e-9);
+    double length = 0;
+    KvGePoint3d end;
+    ASSERT_EQ(left->getEndPoint(end), Korv::eOk);
+    ASSERT_EQ(kvdbDistAtPoint(left, end, length), Korv::eOk);
+    EXPECT_NEAR(length, 2 * M_PI, 1e-9);
+    for (void* p : arcs) delete static_cast<KvDbEntity*>(p);
+
+    // An arc with a downward normal runs clockwise in the plan; its pieces are upward arcs.
+    KvDbArc down(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, -1), 1, 0, M_PI);  // (−1,0) over (0,1) to (1,0)
+    KvArray<KvGePoint3d> top;
+    top.append(KvGePoint3d(0, 1, 0));
+    KvArray<void*> halves;
+    ASSERT_EQ(kvdbSplitCurve(&down, top, halves), Korv::eOk);
+    ASSERT_EQ(halves.length(), 2);
+    auto* first = static_cast<KvDbArc*>(halves[0]);
+    EXPECT_NEAR(first->startAngle(), M_PI / 2, 1e-9);
+    EXPECT_NEAR(first->endAngle(), M_PI, 1e-9);
+    for (void* p : halves) delete static_cast<KvDbEntity*>(p);
+}
+
+TEST(KvDbCurveOps, ArcsProjectAsArcsEllipsesOrLinesAndCurvesSampleWithinTheDeviation) {
+    const KvGePlane front(KvGePoint3d::kOrigin, KvGeVector3d(0, -1, 0));
+    const KvGePlane level;
+    KvDbCurve* out = nullptr;
+    KvDbCircle flat(KvGePoint3d(1, 2, 3), KvGeVector3d(0, 0, 1), 2);
+    ASSERT_EQ(kvdbGetOrthoProjectedCurve(&flat, level, out), Korv::eOk);
+    std::unique_ptr<KvDbCurve> same(out);
+    ASSERT_NE(KvDbCircle::cast(same.get()), nullptr);
+    EXPECT_EQ(KvDbCircle::cast(same.get())->center(), KvGePoint3d(1, 2, 0));
+
+    ASSERT_EQ(kvdbGetOrthoProjectedCurve(&flat, front, out), Korv::eOk) << "edge-on";
+    std::unique_ptr<KvDbCurve> edge(out);
+    const KvDbLine* line = KvDbLine::cast(edge.get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(line->startPoint().distanceTo(line->endPoint()), 4, 1e-6);
+
+    KvDbCircle tilted(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 1, 1).normal(), 2);
+    ASSERT_EQ(kvdbGetOrthoProjectedCurve(&tilted, level, out), Korv::eOk);
+    std::unique_ptr<KvDbCurve> oval(out);
+    const KvDbEllipse* ellipse = KvDbEllipse::cast(oval.get());
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_NEAR(ellipse->majorAxis().length(), 2, 1e-9);
+    EXPECT_NEAR(ellipse->radiusRatio(), std::sqrt(0.5), 1e-9);
+    EXPECT_NEAR(std::fabs(ellipse->normal().z), 1, 1e-9);
+
+    KvGeCircArc2d quarter(KvGePoint2d(0, 0), 1, 0, M_PI / 2);
+    KvArray<KvGePoint2d> pts;
+    ASSERT_EQ(kvdbSampleCurve2d(&quarter, 1e-12, 0.01, pts), Korv::eOk);
+    ASSERT_GT(pts.length(), 3);
+    EXPECT_NEAR(pts[0].distanceTo(KvGePoint2d(1, 0)), 0, 1e-12);
+    EXPECT_NEAR(pts.last().distanceTo(KvGePoint2d(0, 1)), 0, 1e-12);
+    for (int i = 0; i + 1 < pts.length(); ++i) {
+        const KvGePoint2d m((pts[i].x + pts[i + 1].x) / 2, (pts[i].y + pts[i + 1].y) / 2);
+        EXPECT_LE(1 - m.distanceTo(KvGePoint2d(0, 0)), 0.01 + 1e-12) << i;
+    }
+    KvArray<KvGePoint2d> bad;
+    EXPECT_EQ(kvdbSampleCurve2d(&quarter, 1e-12, 0, bad), Korv::eBadInput);
 }

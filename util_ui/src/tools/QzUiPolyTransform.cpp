@@ -10,6 +10,7 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaUtilUi/QzUi2DUtils.h"
 #include "commands/ZevaUtilUiModule.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbDatabase.h"

@@ -5,9 +5,11 @@
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/KvArray.h"
 #include "kvbase/export.h"
+#include "kvge/KvGePoint2d.h"
 #include "kvge/KvGePoint3d.h"
 
 class KvDbCurve;
+class KvGeCurve2d;
 class KvGePlane;
 
 /// The points where `curve` (a lightweight polyline or a spline) meets `other` (a line or a
@@ -37,3 +39,9 @@ class KvGePlane;
 /// (nothing handed out) for null input and other kinds.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbGetOrthoProjectedCurve(const KvDbCurve* curve, const KvGePlane& plane,
                                                                      KvDbCurve*& projected);
+/// Points along a 2D curve from its start to its end, evenly by parameter, so close that no
+/// chord strays more than `deviation` from the curve (a line gives its two ends; a range no
+/// longer than `intervalTol` its start only). 3 for null input, a deviation that is not
+/// positive or an unbounded curve.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbSampleCurve2d(const KvGeCurve2d* curve, double intervalTol,
+                                                            double deviation, KvArray<KvGePoint2d>& points);
