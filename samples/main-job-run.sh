@@ -693,3 +693,6 @@ echo "== object-free copy: $(grep -m1 -E 'objects converted|Objekte umgewandelt'
 # out/house-tools.dwg; the hatch's pattern, angle and scale and the new text style with its height.
 run main-job-tools.kvs tools-transcript.txt
 echo "== drawing tools: $(grep -m1 '^hatch ' "$OUT/tools-transcript.txt" || true); $(grep -m1 '^text style ' "$OUT/tools-transcript.txt" || true) =="
+# The section detach of every visible object of the sample house, placed at (20,0): the detail
+# block's name and its count of group-block references.
+echo "== section detach: $(grep -m1 '^detail block ' "$OUT/tools-transcript.txt" || true) =="
