@@ -320,6 +320,28 @@ TEST_F(DetachStreamTest, PlainLinesGiveOneGroupBlockCentredOnTheirGripBox) {
     });
 }
 
+TEST_F(DetachStreamTest, AnUnevenlyScaledReferenceDrawsEachOfItsEntitiesOnce) {
+    const KvDbObjectId block = testkit::addBlock(*db, L"SYMBOL");
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), block);
+    testkit::addEntity(db, new KvDbText(KvGePoint3d(0, 1, 0), L"S", db->textstyle(), 0.2, 0.0), block);
+    for (const double sy : {1.0, 2.0}) {
+        auto* reference = new KvDbBlockReference(KvGePoint3d(0, 0, 0), block);
+        ASSERT_EQ(reference->setScaleFactors(KvGeScale3d(2.0, sy * 2.0, 2.0)), Korv::eOk);
+        const KvDbObjectId id = testkit::addEntity(db, reference);
+        KvDbBlockTableRecord* target = targetBlock(sy == 1.0 ? L"EVEN" : L"UNEVEN");
+        ZevaUiStreamDetach stream(db, target);
+        drive(stream, id);
+        int lines = 0, texts = 0;
+        for (const KvDbEntity* e : stream.allOutput()) {
+            lines += KvDbLine::cast(e) != nullptr ? 1 : 0;
+            texts += KvDbText::cast(e) != nullptr ? 1 : 0;
+        }
+        EXPECT_EQ(lines, 1) << "scale y " << sy * 2;
+        EXPECT_EQ(texts, 1) << "scale y " << sy * 2;
+        stream.finish();
+    }
+}
+
 TEST_F(DetachStreamTest, ATextsGroupBlockHasItsOriginAtTheText) {
     KvDbBlockTableRecord* target = targetBlock();
     ZevaUiStreamDetach stream(db, target);
@@ -412,6 +434,14 @@ TEST_F(DetachStreamTest, TheHiddenLineCallbackDrawsVisiblePiecesAndFinishesTheMe
     EXPECT_EQ(sink.shells, 1);
     EXPECT_EQ(sink.lastVisibility, (std::vector<unsigned char>{1, 1, 1, 1}));
     EXPECT_EQ(callback.progress(), before);
+    // Colour mode 3 without an entry for the edge's colour pushes (and pops) nothing.
+    QelStreamColorToPropsMap empty;
+    QzUiDrawDetach mapped(&sink, true, &empty, KvGeMatrix3d::kIdentity);
+    sink.setEdgeColorMode(3);
+    const Volumod::Point3d two[] = {{0, 0, 0}, {0.5, 0, 0}};
+    mapped.outputPolyline(edges, two, nullptr, 2, false, true);
+    EXPECT_EQ(sink.stackDepth(), 0);
+    mapped.finish();
     callback.finish();
     EXPECT_GT(callback.progress(), QzUiDrawDetach::kProgressRange);
 }
@@ -439,6 +469,29 @@ TEST_F(DetachStreamTest, SymbolsOfReferencesGetLocalCopiesNamedAfterTheTarget) {
     const KvDbObjectId linetype = layer->linetypeObjectId();
     layer->close();
     EXPECT_EQ(upper(nameOf(linetype)), L"DETAIL1|CONTINUOUS") << "the layer's linetype comes along, dependent or not";
+
+    // Text styles: a dependent one is copied under the local name, another one stays.
+    KvDbTextStyleTable* styles = nullptr;
+    ASSERT_EQ(db->getTextStyleTable(styles, KvDb::kForWrite), Korv::eOk);
+    auto* roman = new KvDbTextStyleTableRecord();
+    ASSERT_EQ(roman->setName(L"PLAN|ROMAN"), Korv::eOk);
+    roman->setTextSize(0.35);
+    KvDbObjectId romanId;
+    ASSERT_EQ(styles->add(romanId, roman), Korv::eOk);
+    roman->close();
+    styles->close();
+    auto* dependentText = new KvDbText(KvGePoint3d(0, 0, 0), L"x", romanId, 0.35, 0.0);
+    auto* ownText = new KvDbText(KvGePoint3d(0, 0, 0), L"y", db->textstyle(), 0.35, 0.0);
+    EXPECT_EQ(ZevaUiStreamDetach::localizeTextStyle(L"DETAIL1", dependentText), Korv::eOk);
+    EXPECT_EQ(ZevaUiStreamDetach::localizeTextStyle(L"DETAIL1", ownText), Korv::eOk);
+    EXPECT_EQ(nameOf(dependentText->textStyle()), L"DETAIL1|PLAN|ROMAN");
+    KvDbTextStyleTableRecord* copied = nullptr;
+    ASSERT_EQ(kvdbOpenObject(copied, dependentText->textStyle(), KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(copied->textSize(), 0.35, 1e-12) << "the copy takes the style's settings";
+    copied->close();
+    EXPECT_EQ(ownText->textStyle(), db->textstyle());
+    delete dependentText;
+    delete ownText;
 
     // A layer that is not dependent stays; an empty prefix changes nothing.
     auto* plain = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));

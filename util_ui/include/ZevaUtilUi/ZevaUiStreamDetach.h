@@ -110,6 +110,9 @@ public:
     void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override;
     void streamWcsStyledText(const KvGePoint3d& position, const KvGeVector3d& normal, const KvGeVector3d& direction,
                              const wchar_t* text, bool raw, const KvGiTextStyle& style) override;
+    /// A plain world text is made like a styled one in the style of its height.
+    void streamWcsText(const KvGePoint3d& position, const wchar_t* text, double height,
+                       const KvGeVector3d& direction) override;
     void stream(const Volumod::Body& body, QelStreamColorToPropsMap* map = nullptr) override;
     void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override;
     void pushClipBoundary(KvGiClipBoundary* boundary) override;

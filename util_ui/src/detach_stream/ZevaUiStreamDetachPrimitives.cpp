@@ -294,6 +294,16 @@ void ZevaUiStreamDetach::streamWcsCircle(const KvGePoint3d& centre, double radiu
 
 // ---- texts -------------------------------------------------------------------------------
 
+void ZevaUiStreamDetach::streamWcsText(const KvGePoint3d& position, const wchar_t* text, double height,
+                                       const KvGeVector3d& direction) {
+    // Without a current object the styled text hands over to the base text, which ends here.
+    if (currentObject() == nullptr) {
+        QelStreamKorv::streamWcsText(position, text, height, direction);
+        return;
+    }
+    streamWcsStyledText(position, KvGeVector3d::kZAxis, direction, text, true, KvGiTextStyle(nullptr, height));
+}
+
 void ZevaUiStreamDetach::streamWcsStyledText(const KvGePoint3d& position, const KvGeVector3d& normal,
                                              const KvGeVector3d& direction, const wchar_t* text, bool raw,
                                              const KvGiTextStyle& style) {
@@ -305,7 +315,8 @@ void ZevaUiStreamDetach::streamWcsStyledText(const KvGePoint3d& position, const 
     double size = style.textSize();
     KvDbTextStyleTableRecord* record = nullptr;
     if (kvdbOpenObject(record, styleId, KvDb::kForRead) == Korv::eOk) {
-        size = record->textSize();
+        // A style without a fixed height would make the text vanish: the drawn height holds then.
+        if (record->textSize() > 0.0) size = record->textSize();
         record->close();
     }
     KvGeVector3d n = normal;
