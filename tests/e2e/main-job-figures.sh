@@ -844,6 +844,11 @@ tools="$(grep -m1 '^== drawing tools: ' "$OUT" || true)"
 house_tools="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/house-tools.dwg")" || fail "out/house-tools.dwg does not read"
 grep -q '^object [0-9A-F]* KvDbHatch ' <<< "$house_tools" && grep -q '^object [0-9A-F]* KvDbText ' <<< "$house_tools" \
   || fail "out/house-tools.dwg has no insulation hatch or no label"
+# The section detach of every visible object of the sample house: the first detail block (text
+# 2009 of the resource module and 0), placed at (20,0), one group-block reference per drawn group.
+detach="$(grep -m1 '^== section detach: ' "$OUT" || true)"
+[ "$detach" = '== section detach: detail block "Detail0" at 20,0 group references 10 ==' ] \
+  || fail "the section detach's figures differ: $detach"
 
 # The roof plug-in's placing commands: two roof windows left of three placed (the second
 # undone), each at the shipped size with the sheet's parapet distance on the house roof; the

@@ -1,6 +1,7 @@
 // Test-driver module of the main job for the drawing tools: TOOLSREPORT prints, for the working
 // drawing, each hatch of model space with its pattern, angle and scale, the current text style
-// with its fixed height, and each text of model space with its height and style.
+// with its fixed height, and each text of model space with its height and style; DETACHREPORT
+// prints the section detach's detail block.
 #include <string>
 
 #include "kvbase/transcript.h"
@@ -49,12 +50,56 @@ void toolsReport() {
     kvutPrintf(L"text style \"%s\" height %.6g\n", name.c_str(), height);
 }
 
+// The section detach's detail: the block of the last block reference of model space (the one
+// the detach placed), where it stands and how many group-block references it holds.
+void detachReport() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return;
+    KvDbBlockTableRecord* model = nullptr;
+    if (kvdbOpenObject(model, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return;
+    KvDbObjectId block;
+    KvGePoint3d at;
+    KvDbBlockTableRecordIterator* it = nullptr;
+    if (model->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) {
+            KvDbEntity* e = nullptr;
+            if (it->getEntity(e, KvDb::kForRead) != Korv::eOk) continue;
+            if (auto* r = KvDbBlockReference::cast(e)) {
+                block = r->blockTableRecord();
+                at = r->position();
+            }
+            e->close();
+        }
+        delete it;
+    }
+    model->close();
+    KvDbBlockTableRecord* detail = nullptr;
+    if (block.isNull() || kvdbOpenObject(detail, block, KvDb::kForRead) != Korv::eOk) return;
+    const wchar_t* name = nullptr;
+    const std::wstring detailName = detail->getName(name) == Korv::eOk && name ? name : L"?";
+    int references = 0;
+    if (detail->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) {
+            KvDbEntity* e = nullptr;
+            if (it->getEntity(e, KvDb::kForRead) != Korv::eOk) continue;
+            references += KvDbBlockReference::cast(e) != nullptr ? 1 : 0;
+            e->close();
+        }
+        delete it;
+    }
+    detail->close();
+    kvutPrintf(L"detail block \"%s\" at %.6g,%.6g group references %d\n", detailName.c_str(), at.x, at.y, references);
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     KvEdCommandStack& commands = KvEdCommandStack::instance();
     if (msg == KvRx::kInitAppMsg) {
         if (commands.addCommand(L"KVDEMOTOOLS", L"TOOLSREPORT", L"TOOLSREPORT", KvEd::kModal, &toolsReport) != Korv::eOk)
+            return KvRx::kRetError;
+        if (commands.addCommand(L"KVDEMOTOOLS", L"DETACHREPORT", L"DETACHREPORT", KvEd::kModal, &detachReport) !=
+            Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)commands.removeGroup(L"KVDEMOTOOLS");

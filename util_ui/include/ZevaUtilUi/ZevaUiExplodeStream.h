@@ -55,6 +55,9 @@ public:
     static void takeProperties(KvDbEntity* to, const KvDbEntity* from);
     /// The projection onto the XY plane along Z.
     static KvGeMatrix3d planProjection();
+    /// The text style of `name` in `db` (null: the working drawing), else "TrelvoARIAL", made with
+    /// "Arial.ttf" and size 200 when missing; the null id when neither can be had.
+    static KvDbObjectId textStyleIn(KvDbDatabase* db, const std::wstring& name);
 
     bool facesAsLines() const { return mFacesAsLines; }
     bool planView() const { return mPlanView; }

@@ -28,6 +28,7 @@
 #include "kvdb/resbuf.h"
 #include "kvwin/user.h"
 #include "qelbase/QelResMgr.h"
+#include "ZevaUtilUi/QzUiJigDetach.h"
 
 namespace zeva::utilui::handlers {
 
@@ -151,7 +152,10 @@ void doubledObjects() {
     QzUiDoubleCheckDlg dialog(L"ZevaUtilUi", QzUiDoubleCheckDlg::kTemplate, QzUiDoubleCheckDlg::kLayout, nullptr);
     (void)dialog.DoModal();
 }
-void detachJig() {}
+void detachJig() {
+    QzUiJigDetach jig;
+    jig.run();
+}
 void conversions() {
     const auto baseText = [](unsigned id) { return QelResMgr::getString(L"ZevaBaseUi", id); };
     if (QzUiUtils::isRefeditActivated()) {

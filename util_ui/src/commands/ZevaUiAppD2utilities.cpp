@@ -2,6 +2,7 @@
 /// the support files in the host's support folder and the linetypes of every drawing.
 #include "ZevaUtilUi/ZevaUiAppD2utilities.h"
 #include "ZevaUtilUi/ZevaUiExplodeStream.h"
+#include "ZevaUtilUi/ZevaUiStreamDetach.h"
 
 #include <cstdio>
 #include <string>
@@ -200,11 +201,13 @@ void ZevaUiAppD2utilities::getRequiredModules(QelRmCStringArray& names) {
 void ZevaUiAppD2utilities::registerClasses() {
     QelAppPvx::registerClasses();
     ZevaUiExplodeStream::rxInit();
+    ZevaUiStreamDetach::rxInit();
     kvrxBuildClassHierarchy();
 }
 
 void ZevaUiAppD2utilities::unRegisterClasses() {
     ZevaUiExplodeStream::rxUninit();
+    ZevaUiStreamDetach::rxUninit();
     QelAppPvx::unRegisterClasses();
 }
 

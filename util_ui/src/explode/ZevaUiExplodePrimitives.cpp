@@ -186,8 +186,10 @@ void ZevaUiExplodeStream::streamMeshWcs(int rows, int columns, const KvGePoint3d
             postEdgeLine(edgeData, vertices, r * columns + c, (r + 1) * columns + c, edge++);
 }
 
-KvDbObjectId ZevaUiExplodeStream::textStyleFor(const std::wstring& name) {
-    KvDbDatabase* db = database() != nullptr ? database() : kvdbHostApplicationServices()->workingDatabase();
+KvDbObjectId ZevaUiExplodeStream::textStyleFor(const std::wstring& name) { return textStyleIn(database(), name); }
+
+KvDbObjectId ZevaUiExplodeStream::textStyleIn(KvDbDatabase* db, const std::wstring& name) {
+    if (db == nullptr) db = kvdbHostApplicationServices()->workingDatabase();
     KvDbObjectId id;
     KvDbTextStyleTable* table = nullptr;
     if (db == nullptr || db->getTextStyleTable(table, KvDb::kForRead) != Korv::eOk) return id;
