@@ -7,6 +7,7 @@
 #include "ZevaBaseDb/QzDbStrStyleData.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaWindowDb/QzDbStrData.h"
+#include "ZevaWindowUi/JnUiCmdWindow.h"
 #include "ZevaWindowUi/QzUiStructuralMembersPreview.h"
 #include "ZevaWindowUi/QzUiStructuralMembersSheet.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
@@ -106,6 +107,9 @@ TEST_F(MemberPreviewSheetTest, ABeamIsPreviewedAlongXAndNoTemporaryStyleOutlives
         ::SendMessageW(pictures, BM_CLICK, 0, 0);
         EXPECT_EQ(preview->getPreviewType(), QzUiMainPreviewGroup::kSecond);
         EXPECT_EQ(preview->shownPicture(), 12005u) << "a regular rectangular beam";
+        d.select(12048, std::wstring(zeva::window::text(5150).GetString()));
+        EXPECT_EQ(preview->shownPicture(), 12004u) << "an unsaved shape edit shows at once";
+        ui().expectMessageBox(IDNO);
         seen = true;
         d.ok();
     });
