@@ -7,9 +7,12 @@
 
 #include <set>
 
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
+#include "ZevaBaseDb/QzDbTree.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiDispRepsCombo1.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaWindowDb/QzDbStrData.h"
@@ -27,6 +30,8 @@
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelStyleSupport.h"
 #include "qelbase/QelDict.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
@@ -110,11 +115,14 @@ protected:
                   Korv::eOk);
         return id;
     }
-    static QzUiStructuralMembersStylePage* pageOf(Driver& d) {
+    static QzUiStructuralMembersSheet* sheetOf(Driver& d) {
         CWnd* window = CWnd::FromHandlePermanent(d.window());
         while (window != nullptr && dynamic_cast<QzUiStructuralMembersSheet*>(window) == nullptr)
             window = window->GetParent();
-        auto* sheet = dynamic_cast<QzUiStructuralMembersSheet*>(window);
+        return dynamic_cast<QzUiStructuralMembersSheet*>(window);
+    }
+    static QzUiStructuralMembersStylePage* pageOf(Driver& d) {
+        QzUiStructuralMembersSheet* sheet = sheetOf(d);
         return sheet != nullptr ? sheet->stylePage() : nullptr;
     }
     static bool enabled(Driver& d, int id) { return ::IsWindowEnabled(d.control(id)) != FALSE; }
@@ -380,6 +388,75 @@ TEST_F(MemberStyleSheetTest, MembersOfTwoStylesAskBeforeTheyAreRestyled) {
     zeva::window::editStructureStyle(ids);
     EXPECT_EQ(styleOf(ids[0]), styleOf(ids[1])) << "both take the style of the sheet";
     EXPECT_FALSE(styleOf(ids[0]).isNull());
+}
+
+// The level nodes of the shown representation's view, by name, as "kSysDef,kStyle".
+std::string levelsOfView(const CString& view) {
+    int64_t index = -1;
+    QzDbTree* node = QzDbDispPropsManager::instance().findCurrentView(view, index);
+    if (node == nullptr) return "<no view>";
+    std::string names;
+    for (INT_PTR i = 0; i < node->children().GetSize(); ++i) {
+        auto* child = dynamic_cast<QzDbTree*>(node->children()[i]);
+        if (child == nullptr || child->name() == nullptr) continue;
+        names += (names.empty() ? "" : ",") + kv::toUtf8(child->name());
+        if (std::wstring(child->name()) == L"kStyle" && child->type() != 5) names += "(kind?)";
+        if (std::wstring(child->name()) == L"kEntity" && child->type() != 6) names += "(kind?)";
+    }
+    return names;
+}
+
+TEST_F(MemberStyleSheetTest, ALevelSwitchMakesTheMissingLevelFromTheStylesOwnProperties) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    // The page's representation list is filled when the page is built, from the class as last read.
+    QzDbTree* classNode = nullptr;
+    ASSERT_EQ(QzDbDispPropsManager::instance().readClassFromDwg(QelsDbMember::desc(), classNode, false),
+              Korv::eOk);
+    QzDbStrData member;
+    member.setStyleId(styleId(L"Stahl"));
+    QzDbMaterialData materials;
+    std::string first, twice, withEntity, entityOnly;
+    CString view, other;
+    ui().expectDialog({L"ZevaWindowUi", 11019}, [&](Driver& d) {
+        ASSERT_TRUE(d.page(2)) << "the display page";
+        const int reps = static_cast<int>(::SendMessageW(d.control(12133), CB_GETCOUNT, 0, 0));
+        ASSERT_GE(reps, 2) << "the member representations of the drawing";
+        auto* repCombo = dynamic_cast<QzUiDispRepsCombo1*>(
+            sheetOf(d)->displayPage()->getProperty(QzUiDispPropPage::kRepCombo));
+        ASSERT_NE(repCombo, nullptr);
+        d.select(12133, 0);
+        view = repCombo->getVal();
+        d.select(12138, 1); // the style level
+        first = levelsOfView(view);
+        d.select(12138, 1);
+        twice = levelsOfView(view);
+        d.select(12138, 2); // the object level
+        withEntity = levelsOfView(view);
+        d.select(12133, 1);
+        other = repCombo->getVal();
+        d.select(12138, 2);
+        entityOnly = levelsOfView(other);
+        d.cancel();
+    });
+    EXPECT_FALSE(manager().showStyleSheet(2, member, materials, nullptr));
+    EXPECT_EQ(first, "kSysDef,kStyle");
+    EXPECT_EQ(twice, first) << "a second choice of the style level changes nothing";
+    EXPECT_EQ(withEntity, "kSysDef,kStyle,kEntity");
+    EXPECT_EQ(entityOnly, "kSysDef,kEntity") << "the level made from the style is the object's own";
+    QelDbDispProps* props = nullptr;
+    KvRxClass* viewClass = nullptr;
+    CString name;
+    KvDbObjectId repId;
+    ASSERT_EQ(QzDbDispPropsManager::instance().findDispRepId(view, QelsDbMember::desc(), repId), Korv::eOk);
+    KvRxClass* objectClass = nullptr;
+    ASSERT_EQ(QzDbDispPropsManager::instance().getDispRepInfo(repId, name, viewClass, objectClass),
+              Korv::eOk);
+    ASSERT_EQ(QzDbDispPropsManager::instance().openDispProps(QzDispPropSourceData::kStyle, KvDb::kForRead,
+                                                             styleId(L"Stahl"), viewClass, view, props,
+                                                             nullptr),
+              Korv::eOk)
+        << "the style carries its own properties of the representation";
+    props->close();
 }
 
 // Which of the page's controls can be used: components button, type list,
