@@ -408,10 +408,6 @@ std::string levelsOfView(const CString& view) {
 
 TEST_F(MemberStyleSheetTest, ALevelSwitchMakesTheMissingLevelFromTheStylesOwnProperties) {
     ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
-    // The page's representation list is filled when the page is built, from the class as last read.
-    QzDbTree* classNode = nullptr;
-    ASSERT_EQ(QzDbDispPropsManager::instance().readClassFromDwg(QelsDbMember::desc(), classNode, false),
-              Korv::eOk);
     QzDbStrData member;
     member.setStyleId(styleId(L"Stahl"));
     QzDbMaterialData materials;

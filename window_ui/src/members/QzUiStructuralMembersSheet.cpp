@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -28,6 +29,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvwin/user.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbStyles.h"
 
@@ -470,6 +472,10 @@ QzUiStructuralMembersSheet::QzUiStructuralMembersSheet(int memberType, CWnd* par
     // The display page starts with the layer key of the member type; other types have none.
     const int layerKeyNumber = memberType == 0 ? 72 : memberType == 1 ? 74 : memberType == 2 ? 76 : 0;
     if (const wchar_t* key = layerKeyNumber != 0 ? qelarch::layerKeyOfNumber(layerKeyNumber) : nullptr) {
+        // The page lists the representations when it is built: the member class is
+        // read from the drawing first, so that a first sheet lists them too.
+        QzDbTree* classNode = nullptr;
+        (void)QzDbDispPropsManager::instance().readClassFromDwg(QelsDbMember::desc(), classNode, false);
         auto* display = new QzUiStructuralMembersDispPropsPage(key);
         if (addProperty(display))
             AddPage(display);
