@@ -646,9 +646,11 @@ grep -qxF 'Member style Standard: priority 150' <<< "$priority" || fail "the mem
 undone="$(section "the window assembly picked and the pick taken back")"
 grep -qE '^Window assembly [0-9A-F]+: style <none>, 1\.010 x 2\.135$' <<< "$undone" \
   || fail "the pick taken back did not restore the assembly: $(grep '^Window assembly' <<< "$undone")"
-kept="$(section "the window assembly picked again and kept")"
+kept="$(section "the window assembly picked again and kept, then the add keyword")"
 grep -qE '^Window assembly [0-9A-F]+: style Standard_Parametrisch, 2\.200 x 2\.010$' <<< "$kept" \
   || fail "the picked assembly did not take the parametric style: $(grep '^Window assembly' <<< "$kept")"
+# The add keyword ends the command and the host's add command it sent runs next, on the script's point.
+grep -qF 'Insertion point: 12,3' <<< "$kept" || fail "the add keyword did not start the host's add command: $kept"
 
 # The foreign drawing cleaned by the utilities: the step messages, the one closed polyline of
 # the rounded rectangle at elevation 0, and the proxy-free copy read back from its file with the
