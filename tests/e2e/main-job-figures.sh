@@ -638,6 +638,19 @@ styles_dict="$(grep -B1 -A1 '^object [0-9A-F]* KvDbDictionary' <<< "$memberdump"
 grep -A1 "^object $styles_dict KvDbDictionary" <<< "$memberdump" | grep -q 's:"Standard" ho:' \
   || fail "the written drawing's member styles lack the standard style"
 [ "$(grep -c '^object [0-9A-F]* QelsDbMemberStyle ' <<< "$memberdump")" -eq 1 ] || fail "not one member style in the written drawing"
+# The priority typed into the member-style sheet is the one the style keeps; the house copy's
+# window assembly picked in the parametric assembly command and taken back is as it was (no
+# style, its own size), and picked again it takes the standard parametric style and its size.
+priority="$(section "the stored member-style priority")"
+grep -qxF 'Member style Standard: priority 150' <<< "$priority" || fail "the member style does not keep the typed priority: $priority"
+undone="$(section "the window assembly picked and the pick taken back")"
+grep -qE '^Window assembly [0-9A-F]+: style <none>, 1\.010 x 2\.135$' <<< "$undone" \
+  || fail "the pick taken back did not restore the assembly: $(grep '^Window assembly' <<< "$undone")"
+kept="$(section "the window assembly picked again and kept, then the add keyword")"
+grep -qE '^Window assembly [0-9A-F]+: style Standard_Parametrisch, 2\.200 x 2\.010$' <<< "$kept" \
+  || fail "the picked assembly did not take the parametric style: $(grep '^Window assembly' <<< "$kept")"
+# The add keyword ends the command and the host's add command it sent runs next, on the script's point.
+grep -qF 'Insertion point: 12,3' <<< "$kept" || fail "the add keyword did not start the host's add command: $kept"
 
 # The foreign drawing cleaned by the utilities: the step messages, the one closed polyline of
 # the rounded rectangle at elevation 0, and the proxy-free copy read back from its file with the

@@ -1,9 +1,12 @@
 // Sample module of the main job: WINDOWUISHOW prints, for every window of the current
 // drawing, its handle, the reveal it shows (through the window service) and the custom blocks of
-// its model display properties, then how many polylines of window projections the drawing holds.
+// its model display properties, for every window assembly its style and size, then how many
+// polylines of window projections the drawing holds and the priority every member style keeps.
 #include <cwchar>
 
 #include "ZevaBaseDb/JnDbWindowManager.h"
+#include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvdb/KvDbDatabase.h"
@@ -11,7 +14,11 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxApp.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDict.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
 
@@ -27,6 +34,31 @@ int customBlocks(KvDbDatabase* db, const KvDbObject* window) {
     const int n = p->numCustomBlocks();
     p->close();
     return n;
+}
+
+std::wstring styleNameOf(KvDbDatabase* db, KvRxClass* styleClass, const KvDbObjectId& style) {
+    std::wstring name;
+    if (style.isNull() ||
+        QelDict(qelarch::styleDictionaryName(styleClass), styleClass, db).nameOf(style, name) != Korv::eOk)
+        return L"<none>";
+    return name;
+}
+
+// Member styles keep their priority with the priorities module.
+void showMemberStylePriorities(KvDbDatabase* db) {
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray ids;
+    QelDict styles(qelarch::styleDictionaryName(QelsDbMemberStyle::desc()), QelsDbMemberStyle::desc(), db);
+    if (styles.getNameList(names, ids) != Korv::eOk) return;
+    ZevaIfPriorities* priorities = queryIfPriorities();
+    for (int i = 0; i < ids.length() && i < static_cast<int>(names.size()); ++i) {
+        if (priorities == nullptr) {
+            kvutPrintf(L"Member style %ls: no priorities service\n", names[i].c_str());
+            continue;
+        }
+        kvutPrintf(L"Member style %ls: priority %u\n", names[i].c_str(),
+                   static_cast<unsigned>(priorities->objPriority(ids[i])));
+    }
 }
 
 void show() {
@@ -57,11 +89,22 @@ void show() {
                 kvutPrintf(L"Window %ls: no reveal; custom blocks %d\n", handle, blocks);
             continue;
         }
+        if (auto* assembly = QelDbWindowAssembly::cast(e)) {
+            wchar_t handle[32] = {0};
+            ids[i].handle().getIntoAsciiBuffer(handle, 32);
+            const KvDbObjectId style = assembly->styleId();
+            const double width = assembly->width(), height = assembly->height();
+            e->close();
+            kvutPrintf(L"Window assembly %ls: style %ls, %.3f x %.3f\n", handle,
+                       styleNameOf(db, QelDbWindowAssemblyStyle::desc(), style).c_str(), width, height);
+            continue;
+        }
         JnDbFreeMuntinsData tag;
         if (KvDbPolyline::cast(e) != nullptr && service.readFreeMuntinsData(e, tag) == Korv::eOk) ++projectionLines;
         e->close();
     }
     kvutPrintf(L"Window projection polylines: %d\n", projectionLines);
+    showMemberStylePriorities(db);
 }
 
 } // namespace

@@ -205,6 +205,7 @@ TEST_F(MemberComponentsDialogTest, CancelGivesThePageBackItsList) {
         auto* button = dynamic_cast<QzUiStructuralMembersComponentsButton*>(
             sheet.stylePage()->getProperty(QzUiStructuralMembersComponentsButton::kButtonId));
         ASSERT_NE(button, nullptr);
+        page.select(12047, 5); // the button serves a member made of its components only
         button->setVal(named({L"A", L"B"}));
         ui().expectDialog({L"ZevaWindowUi", Dialog::kDialogId}, [&](Driver& d) {
             d.click(12097);

@@ -3,20 +3,25 @@
 // that the entity preview needs while the sheet is open, on a new drawing.
 #include <gtest/gtest.h>
 
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
+#include "ZevaBaseDb/QzDbTree.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaWindowDb/QzDbStrData.h"
+#include "ZevaWindowUi/JnUiCmdWindow.h"
 #include "ZevaWindowUi/QzUiStructuralMembersPreview.h"
 #include "ZevaWindowUi/QzUiStructuralMembersSheet.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvwin/windows.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelbase/QelDict.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "testkit/HostFixture.h"
 
 namespace {
@@ -106,11 +111,55 @@ TEST_F(MemberPreviewSheetTest, ABeamIsPreviewedAlongXAndNoTemporaryStyleOutlives
         ::SendMessageW(pictures, BM_CLICK, 0, 0);
         EXPECT_EQ(preview->getPreviewType(), QzUiMainPreviewGroup::kSecond);
         EXPECT_EQ(preview->shownPicture(), 12005u) << "a regular rectangular beam";
+        d.select(12048, std::wstring(zeva::window::text(5150).GetString()));
+        EXPECT_EQ(preview->shownPicture(), 12004u) << "an unsaved shape edit shows at once";
+        ui().expectMessageBox(IDNO);
         seen = true;
         d.ok();
     });
     EXPECT_TRUE(QzUiStructureDialogManager::instance().showStyleSheet(0, member, materials, nullptr));
     EXPECT_TRUE(seen);
+    EXPECT_FALSE(temporaryStyleExists()) << "the temporary style leaves with the sheet";
+}
+
+// With the member representations in the drawing the entity preview gets a real
+// temporary member of the temporary style; the member never stays in the drawing,
+// and the temporary style leaves with the sheet.
+TEST_F(MemberPreviewSheetTest, TheEntityPreviewShowsATemporaryMemberThatNeverStays) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    // A new drawing's model space is empty: whatever it holds is left over.
+    const auto entitiesInModelSpace = [&] {
+        KvDbBlockTableRecord* ms = nullptr;
+        if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return -1;
+        const int count = static_cast<int>(ms->entityIds().length());
+        ms->close();
+        return count;
+    };
+    QzDbStrData member;
+    KvDbObjectId stahl;
+    ASSERT_TRUE(QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), L"Stahl", stahl, nullptr));
+    member.setStyleId(stahl);
+    QzDbMaterialData materials;
+    bool built = false, styleDuring = false;
+    int membersDuring = -1;
+    ui().expectDialog({L"ZevaWindowUi", 11019}, [&](Driver& d) {
+        CWnd* window = CWnd::FromHandlePermanent(d.window());
+        while (window != nullptr && dynamic_cast<QzUiStructuralMembersSheet*>(window) == nullptr)
+            window = window->GetParent();
+        auto* sheet = dynamic_cast<QzUiStructuralMembersSheet*>(window);
+        ASSERT_NE(sheet, nullptr);
+        sheet->updatePreview();
+        QzUiStructuralMembersPreview* preview = sheet->preview();
+        ASSERT_NE(preview, nullptr);
+        built = !preview->temporaryStyleId().isNull() && !preview->temporaryStyleId().isErased();
+        styleDuring = temporaryStyleExists();
+        membersDuring = entitiesInModelSpace();
+        d.ok();
+    });
+    EXPECT_TRUE(QzUiStructureDialogManager::instance().showStyleSheet(0, member, materials, nullptr));
+    EXPECT_TRUE(built) << "the member was built on the temporary style";
+    EXPECT_TRUE(styleDuring);
+    EXPECT_EQ(membersDuring, 0) << "the temporary member is erased once previewed";
     EXPECT_FALSE(temporaryStyleExists()) << "the temporary style leaves with the sheet";
 }
 

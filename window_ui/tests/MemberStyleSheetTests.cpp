@@ -7,9 +7,12 @@
 
 #include <set>
 
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
+#include "ZevaBaseDb/QzDbTree.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiDispRepsCombo1.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaWindowDb/QzDbStrData.h"
@@ -17,14 +20,19 @@
 #include "ZevaWindowUi/QzUiStructuralMembersDispPropsPage.h"
 #include "ZevaWindowUi/QzUiStructuralMembersMaterialPage.h"
 #include "ZevaWindowUi/QzUiStructuralMembersSheet.h"
+#include "ZevaWindowUi/QzUiStructuralMembersStyleGrid.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelStyleSupport.h"
 #include "qelbase/QelDict.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "qelprofile/QelGeRing.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
 
@@ -39,7 +47,7 @@ struct WriteOpens : KvDbDatabaseReactor {
         classes += std::string(classes.empty() ? "" : ", ") + kv::toUtf8(obj->isA()->name());
     }
     std::set<KvDbObjectId> ids;
-    std::string classes;  ///< what was opened, for a failure's message
+    std::string classes; ///< what was opened, for a failure's message
 };
 
 class MemberStyleSheetTest : public testkit::HostFixture {
@@ -92,6 +100,32 @@ protected:
         ui().expectDialog({L"ZevaWindowUi", 11019}, handler);
         return manager().showStyleSheet(0, member, materials, nullptr);
     }
+    // A profile definition of a 2 x 1 rectangle in the drawing.
+    KvDbObjectId addProfile(const wchar_t* name) {
+        QelGeProfile profile;
+        KvArray<KvGePoint2d> corners;
+        for (const KvGePoint2d& p :
+             {KvGePoint2d(0, 0), KvGePoint2d(2, 0), KvGePoint2d(2, 1), KvGePoint2d(0, 1)})
+            corners.append(p);
+        EXPECT_EQ(profile.appendRing(QelGeRing(corners)), Korv::eOk);
+        auto* def = new QelDbProfileDef;
+        EXPECT_EQ(def->setProfile(profile), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(QelDict(L"QEL_PROFILE_DEFS", QelDbProfileDef::desc(), db).addNewRecord(name, def, id),
+                  Korv::eOk);
+        return id;
+    }
+    static QzUiStructuralMembersSheet* sheetOf(Driver& d) {
+        CWnd* window = CWnd::FromHandlePermanent(d.window());
+        while (window != nullptr && dynamic_cast<QzUiStructuralMembersSheet*>(window) == nullptr)
+            window = window->GetParent();
+        return dynamic_cast<QzUiStructuralMembersSheet*>(window);
+    }
+    static QzUiStructuralMembersStylePage* pageOf(Driver& d) {
+        QzUiStructuralMembersSheet* sheet = sheetOf(d);
+        return sheet != nullptr ? sheet->stylePage() : nullptr;
+    }
+    static bool enabled(Driver& d, int id) { return ::IsWindowEnabled(d.control(id)) != FALSE; }
     KvDbDatabase* db = nullptr;
 };
 
@@ -354,6 +388,172 @@ TEST_F(MemberStyleSheetTest, MembersOfTwoStylesAskBeforeTheyAreRestyled) {
     zeva::window::editStructureStyle(ids);
     EXPECT_EQ(styleOf(ids[0]), styleOf(ids[1])) << "both take the style of the sheet";
     EXPECT_FALSE(styleOf(ids[0]).isNull());
+}
+
+// The level nodes of the shown representation's view, by name, as "kSysDef,kStyle".
+std::string levelsOfView(const CString& view) {
+    int64_t index = -1;
+    QzDbTree* node = QzDbDispPropsManager::instance().findCurrentView(view, index);
+    if (node == nullptr) return "<no view>";
+    std::string names;
+    for (INT_PTR i = 0; i < node->children().GetSize(); ++i) {
+        auto* child = dynamic_cast<QzDbTree*>(node->children()[i]);
+        if (child == nullptr || child->name() == nullptr) continue;
+        names += (names.empty() ? "" : ",") + kv::toUtf8(child->name());
+        if (std::wstring(child->name()) == L"kStyle" && child->type() != 5) names += "(kind?)";
+        if (std::wstring(child->name()) == L"kEntity" && child->type() != 6) names += "(kind?)";
+    }
+    return names;
+}
+
+TEST_F(MemberStyleSheetTest, ALevelSwitchMakesTheMissingLevelFromTheStylesOwnProperties) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    QzDbStrData member;
+    member.setStyleId(styleId(L"Stahl"));
+    QzDbMaterialData materials;
+    std::string first, twice, withEntity, entityOnly;
+    CString view, other;
+    ui().expectDialog({L"ZevaWindowUi", 11019}, [&](Driver& d) {
+        ASSERT_TRUE(d.page(2)) << "the display page";
+        const int reps = static_cast<int>(::SendMessageW(d.control(12133), CB_GETCOUNT, 0, 0));
+        ASSERT_GE(reps, 2) << "the member representations of the drawing";
+        auto* repCombo = dynamic_cast<QzUiDispRepsCombo1*>(
+            sheetOf(d)->displayPage()->getProperty(QzUiDispPropPage::kRepCombo));
+        ASSERT_NE(repCombo, nullptr);
+        d.select(12133, 0);
+        view = repCombo->getVal();
+        d.select(12138, 1); // the style level
+        first = levelsOfView(view);
+        d.select(12138, 1);
+        twice = levelsOfView(view);
+        d.select(12138, 2); // the object level
+        withEntity = levelsOfView(view);
+        d.select(12133, 1);
+        other = repCombo->getVal();
+        d.select(12138, 2);
+        entityOnly = levelsOfView(other);
+        d.cancel();
+    });
+    EXPECT_FALSE(manager().showStyleSheet(2, member, materials, nullptr));
+    EXPECT_EQ(first, "kSysDef,kStyle");
+    EXPECT_EQ(twice, first) << "a second choice of the style level changes nothing";
+    EXPECT_EQ(withEntity, "kSysDef,kStyle,kEntity");
+    EXPECT_EQ(entityOnly, "kSysDef,kEntity") << "the level made from the style is the object's own";
+    QelDbDispProps* props = nullptr;
+    KvRxClass* viewClass = nullptr;
+    CString name;
+    KvDbObjectId repId;
+    ASSERT_EQ(QzDbDispPropsManager::instance().findDispRepId(view, QelsDbMember::desc(), repId), Korv::eOk);
+    KvRxClass* objectClass = nullptr;
+    ASSERT_EQ(QzDbDispPropsManager::instance().getDispRepInfo(repId, name, viewClass, objectClass),
+              Korv::eOk);
+    ASSERT_EQ(QzDbDispPropsManager::instance().openDispProps(QzDispPropSourceData::kStyle, KvDb::kForRead,
+                                                             styleId(L"Stahl"), viewClass, view, props,
+                                                             nullptr),
+              Korv::eOk)
+        << "the style carries its own properties of the representation";
+    props->close();
+}
+
+// Which of the page's controls can be used: components button, type list,
+// shape list, profile list, shape choice, profile choice.
+std::string enabledControls(Driver& d) {
+    std::string shown;
+    for (int id : {12075, 12047, 12048, 12049, 12054, 12055})
+        shown += ::IsWindowEnabled(d.control(id)) ? '1' : '0';
+    return shown;
+}
+
+TEST_F(MemberStyleSheetTest, TheControlsFollowTheTypeAndTheShapeOrProfileChoice) {
+    const CString custom = zeva::window::text(QzUiStructuralMembersStylePage::kCustomShapeText);
+    for (const bool withProfile : {false, true}) {
+        SCOPED_TRACE(withProfile ? "a drawing with a profile definition" : "a drawing without one");
+        if (withProfile) addProfile(L"Rahmen");
+        QzDbStrData member;
+        EXPECT_FALSE(runSheet(member, styleId(L"Stahl"), [&](Driver& d) {
+            QzUiStructuralMembersStylePage* page = pageOf(d);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->getGridLayout(), QzUiStructuralMembersStyleGrid::kRegularRectangular);
+            EXPECT_EQ(enabledControls(d), withProfile ? "011011" : "011010")
+                << "the profile choice needs a profile definition";
+            d.select(12047, 5); // components
+            EXPECT_EQ(enabledControls(d), "110000");
+            EXPECT_EQ(page->grid()->layout(), QzUiStructuralMembersStyleGrid::kComponents);
+            d.select(12047, 1); // console
+            EXPECT_EQ(enabledControls(d), "010000");
+            d.select(12047, 3); // regular
+            if (withProfile) {
+                d.click(12055);
+                EXPECT_EQ(d.text(12048), std::wstring(custom.GetString()))
+                    << "the custom entry is added and chosen";
+                EXPECT_EQ(enabledControls(d), "010111");
+                EXPECT_EQ(page->grid()->layout(), QzUiStructuralMembersStyleGrid::kRegularProfile);
+                d.click(12054);
+            }
+            EXPECT_EQ(
+                ::SendMessageW(d.control(12048), CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(custom.GetString())),
+                CB_ERR)
+                << "the shape choice drops the custom entry";
+            EXPECT_EQ(page->getGridLayout(), withProfile
+                                                 ? QzUiStructuralMembersStyleGrid::kRegularCircular
+                                                 : QzUiStructuralMembersStyleGrid::kRegularRectangular);
+            d.cancel();
+        }));
+    }
+}
+
+TEST_F(MemberStyleSheetTest, AProfileChoiceStoresTheCustomShapeWithItsProfileAndShowsItBack) {
+    addProfile(L"Rahmen");
+    const KvDbObjectId profile = addProfile(L"Winkel");
+    QzDbStrData member;
+    EXPECT_TRUE(runSheet(member, styleId(L"Stahl"), [&](Driver& d) {
+        d.click(12055);
+        d.select(12049, L"Winkel");
+        ui().expectMessageBox(IDYES);
+        d.ok();
+    }));
+    QzDbStrStyleData stored;
+    stored.name = L"Stahl";
+    ASSERT_TRUE(store().getStyleData(stored, QelsDbMemberStyle::desc()));
+    EXPECT_EQ(stored.shapeKind, QzDbStructureStyleData::kCustom);
+    EXPECT_EQ(stored.customProfileId, profile);
+    EXPECT_TRUE(runSheet(member, styleId(L"Stahl"), [&](Driver& d) {
+        EXPECT_EQ(d.text(12049), L"Winkel");
+        EXPECT_EQ(d.checked(12055), 1);
+        EXPECT_EQ(d.checked(12054), 0);
+        EXPECT_EQ(
+            d.text(12048),
+            std::wstring(zeva::window::text(QzUiStructuralMembersStylePage::kCustomShapeText).GetString()));
+        EXPECT_FALSE(enabled(d, 12048));
+        d.ok();
+    }));
+}
+
+TEST_F(MemberStyleSheetTest, TheGridsColumnWidthsAreKeptForTheNextSheet) {
+    QzDbStrData member;
+    EXPECT_TRUE(runSheet(member, styleId(L"Stahl"), [&](Driver& d) {
+        QzUiStructuralMembersStylePage* page = pageOf(d);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->grid()->setColumnWidth(1, 173));
+        d.ok();
+    }));
+    int width = 0;
+    bool cancelled = false;
+    runSheet(member, styleId(L"Stahl"), [&](Driver& d) {
+        QzUiStructuralMembersStylePage* page = pageOf(d);
+        ASSERT_NE(page, nullptr);
+        width = page->grid()->columnWidth(1);
+        (void)page->grid()->setColumnWidth(1, 90);
+        d.cancel();
+        cancelled = true;
+    });
+    EXPECT_EQ(width, 173);
+    ASSERT_TRUE(cancelled);
+    runSheet(member, styleId(L"Stahl"), [&](Driver& d) {
+        width = pageOf(d)->grid()->columnWidth(1);
+        d.cancel();
+    });
+    EXPECT_EQ(width, 173) << "Cancel keeps the widths stored before";
 }
 
 } // namespace

@@ -7,8 +7,7 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "mfcx/CDialog.h"
 
-template <class E>
-class QzUiEnumCombo : public QzUiHelperCombo, public QzUiLeafProperty<E> {
+template <class E> class QzUiEnumCombo : public QzUiHelperCombo, public QzUiLeafProperty<E> {
 public:
     explicit QzUiEnumCombo(unsigned int id) : QzUiLeafProperty<E>(id) { this->initVal(static_cast<E>(0)); }
 
@@ -30,6 +29,21 @@ public:
         return static_cast<E>(-1);
     }
     int entryCount() const { return static_cast<int>(mTexts.GetSize()); }
+    bool hasString(const CString& text) const {
+        for (INT_PTR i = 0; i < mTexts.GetSize(); ++i)
+            if (mTexts[i] == text) return true;
+        return false;
+    }
+    /// Drops every entry of that value; when the value was the chosen one, the
+    /// first remaining entry becomes chosen. Call initialize() to show the change.
+    void removeValue(E value) {
+        for (INT_PTR i = mValues.GetSize() - 1; i >= 0; --i)
+            if (mValues[i] == value) {
+                mTexts.RemoveAt(i);
+                mValues.RemoveAt(i);
+            }
+        if (this->getVal() == value && mValues.GetSize() > 0) this->getVal() = mValues[0];
+    }
 
     bool initialize() override {
         if (!GetSafeHwnd()) return true;

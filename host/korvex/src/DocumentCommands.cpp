@@ -553,6 +553,16 @@ bool documentsIdle(Host&, std::wstring& error) {
     kvDocManager()->runPendingCommandText([&](const std::wstring& line, bool echo) {
         if (ok && !runCommandLine(line, error, echo)) ok = false;
     });
+    // Text sent to the command line by a command that then ended without reading it
+    // runs as the next command line (the script's following lines answer its prompts).
+    kvcore::InputQueue& q = kvcore::InputQueue::instance();
+    while (ok && !KvEdCommandStack::instance().isCommandActive() && !q.empty()) {
+        kvcore::InputItem item;
+        if (!q.peek(item, L"") || !item.sentToExecute) break;
+        (void)q.next(item, L"");
+        if (item.kind == kvcore::InputItem::kText && !item.text.empty() && !runCommandLine(item.text, error, item.echoed))
+            ok = false;
+    }
     return ok;
 }
 

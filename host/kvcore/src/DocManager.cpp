@@ -296,6 +296,7 @@ Korv::ErrorStatus KvApDocManager::sendStringToExecute(KvApDocument* doc, const w
     }
     for (auto& it : items) it.echoed = echoString;
     if (KvEdCommandStack::instance().isCommandActive() && doc == mCurrent) {
+        for (auto& it : items) it.sentToExecute = true;
         // Read by the next prompts before anything queued.
         kvcore::InputQueue::instance().pushFront(items);
         return Korv::eOk;

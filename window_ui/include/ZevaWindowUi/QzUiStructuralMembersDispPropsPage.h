@@ -5,6 +5,10 @@
 /// command) and the further settings of a representation.
 #include "ZevaBaseUi/QzUiDispPropPage.h"
 
+class KvRxClass;
+class QzDbPropsData;
+class QzDbTree;
+
 class KV_EXPORT QzUiStructuralMembersDispPropsPage : public QzUiDispPropPage {
 public:
     static constexpr unsigned kHelpId = 35017;
@@ -20,4 +24,13 @@ public:
     bool hasOthers(const CString& representation) override;
     bool saveDialogSettings() override;
     bool restoreDialogSettings() override;
+    /// A switch to the style or object level makes the missing level of the
+    /// shown representation: the style level from the sheet's style's own display
+    /// properties (attached to the style first when it has none).
+    void changeSource() override;
+    /// Adds a "kStyle" level to `view`, read from the sheet's style's properties of
+    /// the representation; `made` stays null when the style or its properties
+    /// cannot be had.
+    void createStyleLevel(const KvRxClass* viewClass, QzDbPropsData* defaults, QzDbPropsData*& made,
+                          QzDbTree* view);
 };

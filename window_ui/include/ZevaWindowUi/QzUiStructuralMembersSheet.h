@@ -21,7 +21,8 @@ class QzDbStrStyleData;
 struct QzDbMaterialData;
 
 /// The style page: the chooser of the drawing's member styles (12067 with its
-/// list 12066), the type (12047) and shape (12048) lists, the priority (12071),
+/// list 12066), the type (12047) and shape (12048) lists, the choice between a
+/// shape (12054) and a profile definition (12049, 12055), the priority (12071),
 /// the value grid (12068) and the components button. Pending edits are asked
 /// about when the page is left or another style is chosen.
 class KV_EXPORT QzUiStructuralMembersStylePage : public QzUiPropertyPage {
@@ -34,12 +35,20 @@ public:
     static constexpr unsigned kShapeListId = 12048;
     static constexpr unsigned kPriorityId = 12071;
     static constexpr unsigned kDescriptionId = 12029;
+    static constexpr unsigned kProfileListId = 12049;
+    static constexpr unsigned kShapeChoiceId = 12054;
+    static constexpr unsigned kProfileChoiceId = 12055;
+    /// The shape list's entry of a section taken from a profile definition.
+    static constexpr unsigned kCustomShapeText = 11544;
 
     QzUiStructuralMembersStylePage();
     unsigned getHelpId() override { return kPageId + 24000; }
     bool initialize() override;
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
     BOOL OnKillActive() override;
+    /// The grid's column widths (and sort order) under "StructuralMembers\Dialog".
+    bool saveDialogSettings() override;
+    bool restoreDialogSettings() override;
     /// Shows the named style; with `askFlag` pending edits are asked about first
     /// (false, and the previous selection back, when the user cancels).
     bool loadStyle(const CString& name, unsigned askFlag);
@@ -53,6 +62,9 @@ public:
     bool askSaveChanges();
     void reloadSelectedStyle();
     int getGridLayout() const;
+    /// Enables the type, shape and profile controls and the components button
+    /// for a layout, and gives the grid that layout.
+    void updateControls(int layout);
     QzUiStructuralMembersStyleGrid* grid() const;
     /// The grid layout of a member type (and, for a regular member, its shape).
     static int layoutFor(int memberType, int shape);

@@ -82,6 +82,8 @@ CString chosenRepresentation(QzUiStructuralMembersSheet& sheet, const CString& f
 
 QzDbPropsData* propertiesOf(const CString& name) {
     QzDbPropsData* data = nullptr;
+    // The sheet's working copy of the member class, also before its display page was first shown.
+    (void)displayManager().getCurrentContent(QelsDbMember::desc(), true);
     displayManager().getCurrentDispProps(name, data, true);
     return data;
 }

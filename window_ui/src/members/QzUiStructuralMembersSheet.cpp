@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiCatalogGroup.h"
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
@@ -20,13 +22,15 @@
 #include "ZevaWindowUi/JnUiCmdWindow.h"
 #include "ZevaWindowUi/QzUiStructuralMembersComponents.h"
 #include "ZevaWindowUi/QzUiStructuralMembersDispPropsPage.h"
-#include "ZevaWindowUi/QzUiStructuralMembersPreview.h"
 #include "ZevaWindowUi/QzUiStructuralMembersMaterialPage.h"
+#include "ZevaWindowUi/QzUiStructuralMembersPreview.h"
 #include "ZevaWindowUi/QzUiStructuralMembersStyleGrid.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvwin/user.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
+#include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbStyles.h"
 
 namespace {
@@ -65,6 +69,23 @@ template <class T> T* childOf(const QzUiCompositeProperty& owner, unsigned id) {
     return dynamic_cast<T*>(owner.getProperty(id));
 }
 
+void enableStylePageControl(CWnd* control, bool on) {
+    if (control != nullptr && control->GetSafeHwnd()) control->EnableWindow(on ? TRUE : FALSE);
+}
+
+// The shape list carries the custom entry exactly while a profile definition
+// gives the section; true when the list changed.
+bool showCustomShapeEntry(ShapeList& shapes, bool show) {
+    const CString text = zeva::window::text(QzUiStructuralMembersStylePage::kCustomShapeText);
+    if (shapes.hasString(text) == show) return false;
+    if (show)
+        shapes.registerString(text, QzDbStructureStyleData::kCustom);
+    else
+        shapes.removeValue(QzDbStructureStyleData::kCustom);
+    (void)shapes.initialize();
+    return true;
+}
+
 } // namespace
 
 QzUiStructuralMembersStylePage::QzUiStructuralMembersStylePage()
@@ -95,6 +116,11 @@ QzUiStructuralMembersStylePage::QzUiStructuralMembersStylePage()
         shapes->registerString(zeva::window::text(text), value);
     shapes->setVal(S::kCircular);
     (void)addProperty(shapes);
+    (void)addProperty(new QzUiStyleCombo(kProfileListId, QelDbProfileDef::desc()));
+    auto* shapeChoice = new QzUiButton(kShapeChoiceId, false);
+    shapeChoice->setVal(1);
+    (void)addProperty(shapeChoice);
+    (void)addProperty(new QzUiButton(kProfileChoiceId, false));
     (void)addProperty(
         new QzUiStructuralMembersComponentsButton(QzUiStructuralMembersComponentsButton::kButtonId));
     (void)addProperty(new QzUiStructuralMembersStyleGrid(kGridId));
@@ -109,6 +135,7 @@ QzUiStructuralMembersSheet* QzUiStructuralMembersStylePage::sheet() const {
 }
 
 bool QzUiStructuralMembersStylePage::initialize() {
+    updateControls(getGridLayout());
     if (QzUiStructuralMembersSheet* owner = sheet())
         if (QzUiStructuralMembersStyleGrid* values = grid()) values->setMemberType(owner->memberType());
     return true;
@@ -135,15 +162,63 @@ int QzUiStructuralMembersStylePage::layoutFor(int memberType, int shape) {
 }
 
 int QzUiStructuralMembersStylePage::getGridLayout() const {
+    using G = QzUiStructuralMembersStyleGrid;
     const auto* types = childOf<TypeList>(*this, kTypeListId);
+    if (types == nullptr) return G::kCapitel;
+    if (types->getVal() != QzDbStructureStyleData::kRegular) return layoutFor(types->getVal(), 0);
+    const auto* shapeChoice = childOf<QzUiButton>(*this, kShapeChoiceId);
+    if (shapeChoice == nullptr) return G::kRegularElliptical;
+    if (shapeChoice->getVal() != 1) return G::kRegularProfile;
     const auto* shapes = childOf<ShapeList>(*this, kShapeListId);
-    return layoutFor(types != nullptr ? types->getVal() : QzDbStructureStyleData::kRegular,
-                     shapes != nullptr ? shapes->getVal() : QzDbStructureStyleData::kCircular);
+    if (shapes == nullptr || shapes->getVal() == QzDbStructureStyleData::kCustom)
+        return G::kRegularElliptical;
+    return layoutFor(QzDbStructureStyleData::kRegular, shapes->getVal());
+}
+
+void QzUiStructuralMembersStylePage::updateControls(int layout) {
+    auto* button = childOf<QzUiStructuralMembersComponentsButton>(
+        *this, QzUiStructuralMembersComponentsButton::kButtonId);
+    auto* types = childOf<TypeList>(*this, kTypeListId);
+    auto* shapes = childOf<ShapeList>(*this, kShapeListId);
+    auto* profiles = childOf<QzUiStyleCombo>(*this, kProfileListId);
+    auto* shapeChoice = childOf<QzUiButton>(*this, kShapeChoiceId);
+    auto* profileChoice = childOf<QzUiButton>(*this, kProfileChoiceId);
+    QzUiStructuralMembersStyleGrid* values = grid();
+    if (button == nullptr || types == nullptr || shapes == nullptr || profiles == nullptr ||
+        shapeChoice == nullptr || profileChoice == nullptr || values == nullptr)
+        return;
+    using G = QzUiStructuralMembersStyleGrid;
+    const bool regular = layout == G::kRegularProfile || layout == G::kRegularElliptical ||
+                         layout == G::kRegularIBeam || layout == G::kRegularCircular ||
+                         layout == G::kRegularRectangular;
+    const bool anyProfile = profiles->GetSafeHwnd() != nullptr && profiles->GetCount() > 0;
+    enableStylePageControl(button, layout == G::kComponents);
+    enableStylePageControl(types, true);
+    enableStylePageControl(shapes, regular && layout != G::kRegularProfile);
+    enableStylePageControl(profiles, layout == G::kRegularProfile);
+    enableStylePageControl(shapeChoice, regular);
+    enableStylePageControl(profileChoice, regular && anyProfile);
+    values->setLayout(layout);
 }
 
 void QzUiStructuralMembersStylePage::setStyleData(const QzDbStrStyleData& record) {
     if (auto* types = childOf<TypeList>(*this, kTypeListId)) types->setVal(record.memberType);
-    if (auto* shapes = childOf<ShapeList>(*this, kShapeListId)) shapes->setVal(record.shapeKind);
+    const bool custom = record.shapeKind == QzDbStructureStyleData::kCustom;
+    if (auto* shapes = childOf<ShapeList>(*this, kShapeListId)) {
+        (void)showCustomShapeEntry(*shapes, custom);
+        shapes->setVal(record.shapeKind);
+    }
+    if (auto* profiles = childOf<QzUiStyleCombo>(*this, kProfileListId)) {
+        CString profile;
+        if (!record.customProfileId.isNull() &&
+            QzUiStyleManager::instance().getStyleName(QelDbProfileDef::desc(), record.customProfileId,
+                                                      profile, nullptr) &&
+            !profile.IsEmpty())
+            profiles->setVal(profile);
+    }
+    if (auto* shapeChoice = childOf<QzUiButton>(*this, kShapeChoiceId)) shapeChoice->setVal(custom ? 0 : 1);
+    if (auto* profileChoice = childOf<QzUiButton>(*this, kProfileChoiceId))
+        profileChoice->setVal(custom ? 1 : 0);
     if (QzUiStructuralMembersStyleGrid* values = grid()) {
         QzUiStructuralMembersStyleGridContent& content = values->getVal();
         content.designation = record.extraText;
@@ -170,6 +245,16 @@ void QzUiStructuralMembersStylePage::getStyleData(QzDbStrStyleData& record) cons
     }
     if (const auto* types = childOf<TypeList>(*this, kTypeListId)) record.memberType = types->getVal();
     if (const auto* shapes = childOf<ShapeList>(*this, kShapeListId)) record.shapeKind = shapes->getVal();
+    const auto* profiles = childOf<QzUiStyleCombo>(*this, kProfileListId);
+    const auto* profileChoice = childOf<QzUiButton>(*this, kProfileChoiceId);
+    if (record.memberType == QzDbStructureStyleData::kRegular && profiles != nullptr &&
+        profileChoice != nullptr && profileChoice->getVal() == 1) {
+        record.shapeKind = QzDbStructureStyleData::kCustom;
+        record.customProfileId = KvDbObjectId();
+        if (!QzUiStyleManager::instance().getStyleId(QelDbProfileDef::desc(), profiles->getVal(),
+                                                     record.customProfileId, nullptr))
+            record.customProfileId = KvDbObjectId();
+    }
     if (const QzUiStructuralMembersStyleGrid* values = grid()) {
         const QzUiStructuralMembersStyleGridContent content = values->getVal();
         record.extraText = content.designation;
@@ -282,6 +367,7 @@ bool QzUiStructuralMembersStylePage::loadStyle(const CString& name, unsigned ask
     record.name = name;
     (void)QzUiStructureStyleManager::instance().getStyleData(record, QelsDbMemberStyle::desc());
     setStyleData(record);
+    updateControls(getGridLayout());
     setModified(false);
     return true;
 }
@@ -291,8 +377,24 @@ void QzUiStructuralMembersStylePage::childWasChanged(QzUiAbstractProperty* child
     switch (id) {
     case kTypeListId:
     case kShapeListId:
+    case kProfileListId:
     case kGridId:
     case kPriorityId: setModified(true); break;
+    case kShapeChoiceId:
+    case kProfileChoiceId: {
+        const bool profile = id == kProfileChoiceId;
+        if (auto* shapes = childOf<ShapeList>(*this, kShapeListId)) {
+            (void)showCustomShapeEntry(*shapes, profile);
+            shapes->setVal(profile ? QzDbStructureStyleData::kCustom : QzDbStructureStyleData::kCircular);
+        }
+        // The radio pair is one choice: the bound values follow the click at once.
+        if (auto* shapeChoice = childOf<QzUiButton>(*this, kShapeChoiceId))
+            shapeChoice->setVal(profile ? 0 : 1);
+        if (auto* profileChoice = childOf<QzUiButton>(*this, kProfileChoiceId))
+            profileChoice->setVal(profile ? 1 : 0);
+        setModified(true);
+        break;
+    }
     case kChooserId:
         if (code == QzUiCatalogGroup::kSelectionChanged) mSwitching = true;
         if (code == QzUiCatalogGroup::kSavedAs) {
@@ -316,7 +418,7 @@ void QzUiStructuralMembersStylePage::childWasChanged(QzUiAbstractProperty* child
             if (auto* button = childOf<QzUiStructuralMembersComponentsButton>(
                     *this, QzUiStructuralMembersComponentsButton::kButtonId))
                 button->setVal(dialog->components());
-    if (QzUiStructuralMembersStyleGrid* values = grid()) values->setLayout(getGridLayout());
+    updateControls(getGridLayout());
     if (GetSafeHwnd()) UpdateData(FALSE);
     if (QzUiStructuralMembersSheet* owner = sheet()) owner->childWasChanged(child, code);
     mSwitching = false;
@@ -324,12 +426,31 @@ void QzUiStructuralMembersStylePage::childWasChanged(QzUiAbstractProperty* child
 
 BOOL QzUiStructuralMembersStylePage::OnKillActive() {
     auto* priority = childOf<QzUiIntEdit>(*this, kPriorityId);
-    if (grid() != nullptr && priority != nullptr) {
+    if (QzUiStructuralMembersStyleGrid* values = grid(); values != nullptr && priority != nullptr) {
+        // An open cell editor is ended as if Return was pressed; refused text keeps the page.
+        if (values->isEditControlCreated() && !values->endInPlaceEdit(values->currentCell(), VK_RETURN))
+            return FALSE;
         if (GetSafeHwnd() && !UpdateData(TRUE)) return FALSE;
         if (priority->getVal() != priority->getOldVal()) setModified(true);
     }
     if (isModified() && !askSaveChanges()) return FALSE;
     return QzUiPropertyPage::OnKillActive();
+}
+
+bool QzUiStructuralMembersStylePage::saveDialogSettings() {
+    if (QzUiStructuralMembersStyleGrid* values = grid(); values != nullptr && values->GetSafeHwnd()) {
+        values->saveColumnSizesToReg(kGridId, kDialogSection);
+        if (values->allowSorting()) values->saveSortOrderToReg(kGridId, kDialogSection);
+    }
+    return true;
+}
+
+bool QzUiStructuralMembersStylePage::restoreDialogSettings() {
+    if (QzUiStructuralMembersStyleGrid* values = grid(); values != nullptr && values->GetSafeHwnd()) {
+        values->restoreColumnSizesFromReg(kGridId, kDialogSection);
+        if (values->allowSorting()) values->restoreSortOrderFromReg(kGridId, kDialogSection);
+    }
+    return true;
 }
 
 // ---- the sheet -------------------------------------------------------------------
@@ -351,6 +472,10 @@ QzUiStructuralMembersSheet::QzUiStructuralMembersSheet(int memberType, CWnd* par
     // The display page starts with the layer key of the member type; other types have none.
     const int layerKeyNumber = memberType == 0 ? 72 : memberType == 1 ? 74 : memberType == 2 ? 76 : 0;
     if (const wchar_t* key = layerKeyNumber != 0 ? qelarch::layerKeyOfNumber(layerKeyNumber) : nullptr) {
+        // The page lists the representations when it is built: the member class is
+        // read from the drawing first, so that a first sheet lists them too.
+        QzDbTree* classNode = nullptr;
+        (void)QzDbDispPropsManager::instance().readClassFromDwg(QelsDbMember::desc(), classNode, false);
         auto* display = new QzUiStructuralMembersDispPropsPage(key);
         if (addProperty(display))
             AddPage(display);
@@ -391,31 +516,32 @@ void QzUiStructuralMembersSheet::addPreviewGroup() {
     // the preview place follow below them, as wide as the buttons' rows.
     if (GetSafeHwnd() && GetDlgItem(QzUiStructuralMembersPreview::kPlaceholderId) == nullptr) {
         CRect first(7, 7, 150, 7), last(7, 7, 150, 7);
-        if (CWnd* button = GetDlgItem(kFirstMruButtonId)) button->GetWindowRect(&first), ScreenToClient(&first);
+        if (CWnd* button = GetDlgItem(kFirstMruButtonId))
+            button->GetWindowRect(&first), ScreenToClient(&first);
         if (CWnd* button = GetDlgItem(kLastMruButtonId)) button->GetWindowRect(&last), ScreenToClient(&last);
         const int x = first.left, width = std::max(30, static_cast<int>(last.right - first.left));
         int y = static_cast<int>(last.bottom) + 6;
         const UINT modes[] = {QzUiMainPreviewGroup::kFirstButton, QzUiMainPreviewGroup::kSecondButton,
                               QzUiMainPreviewGroup::kThirdButton};
         for (int i = 0; i < 3; ++i)
-            (void)::CreateWindowExW(0, L"BUTTON", zeva::window::text(11555 + static_cast<unsigned>(i)).GetString(),
-                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
-                                    x + i * width / 3, y, width / 3, 16, GetSafeHwnd(),
-                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(modes[i])), nullptr, nullptr);
+            (void)::CreateWindowExW(
+                0, L"BUTTON", zeva::window::text(11555 + static_cast<unsigned>(i)).GetString(),
+                WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
+                x + i * width / 3, y, width / 3, 16, GetSafeHwnd(),
+                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(modes[i])), nullptr, nullptr);
         y += 20;
         CRect client;
         GetClientRect(&client);
         const int height = std::max(20, std::min(width, static_cast<int>(client.bottom) - y - 7));
-        (void)::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, x, y, width, height,
-                                GetSafeHwnd(),
-                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(QzUiStructuralMembersPreview::kPlaceholderId)),
-                                nullptr, nullptr);
+        (void)::CreateWindowExW(
+            0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, x, y, width, height, GetSafeHwnd(),
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(QzUiStructuralMembersPreview::kPlaceholderId)),
+            nullptr, nullptr);
     }
-    auto* group = new QzUiStructuralMembersPreview(this, QzUiStructuralMembersPreview::kGroupId,
-                                                   QzUiMainPreviewGroup::kFirstButton,
-                                                   QzUiMainPreviewGroup::kSecondButton,
-                                                   QzUiMainPreviewGroup::kThirdButton,
-                                                   QzUiStructuralMembersPreview::kPlaceholderId);
+    auto* group = new QzUiStructuralMembersPreview(
+        this, QzUiStructuralMembersPreview::kGroupId, QzUiMainPreviewGroup::kFirstButton,
+        QzUiMainPreviewGroup::kSecondButton, QzUiMainPreviewGroup::kThirdButton,
+        QzUiStructuralMembersPreview::kPlaceholderId);
     if (!addProperty(group)) delete group;
 }
 
@@ -501,6 +627,10 @@ void QzUiStructuralMembersSheet::childWasChanged(QzUiAbstractProperty* child, un
     } else if (child != nullptr && child->getId() == kMruCollectionId) {
         if (QzUiMRUButtonCollection* buttons = mruButtons())
             (void)activateStyle(buttons->getSelectedName(), kMruCollectionId);
+    } else if (child != nullptr && isInit() && stylePage() != nullptr &&
+               (child == stylePage() || child->getContainer() == stylePage())) {
+        // Every edit on the style page shows at once: the previews read its unsaved values.
+        updatePreview();
     }
     if (GetSafeHwnd()) UpdateData(FALSE);
 }

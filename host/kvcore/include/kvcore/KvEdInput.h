@@ -171,6 +171,9 @@ struct KV_EXPORT InputItem {
     /// False for text sent to the command line without echo: the prompt that
     /// reads it shows nothing of it.
     bool echoed = true;
+    /// Sent to the command line while a command ran: what no prompt of that command
+    /// reads runs as command text once it has ended.
+    bool sentToExecute = false;
     /// How the item reads.
     std::wstring echo() const;
     /// What the prompt that reads the item writes after its text: the echo, or

@@ -607,6 +607,32 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
             op->close();
             if (es != Korv::eOk) return fail("the " + kind + " cannot be anchored in that wall");
             ++(kind == "window" ? result.windows : kind == "door" ? result.doors : result.openings);
+        } else if (kind == "assembly") {
+            // A window assembly without a style in a wall, anchored like a window.
+            if (v.size() != 5) return fail("assembly needs wall offset sill width height");
+            size_t w = static_cast<size_t>(v[0]);
+            if (v[0] < 1 || v[0] != std::floor(v[0]) || w > walls.size()) return fail("no such wall");
+            auto* assembly = new QelDbWindowAssembly();
+            if (assembly->setSize(v[3], v[4]) != Korv::eOk) {
+                delete assembly;
+                return fail("bad assembly size");
+            }
+            KvDbObjectId id;
+            if ((es = ms.append(assembly, id)) != Korv::eOk) {
+                delete assembly;
+                return es;
+            }
+            ms.close();
+            QelDbWall* wall = nullptr;
+            es = kvdbOpenObject(wall, walls[w - 1], KvDb::kForWrite);
+            if (es == Korv::eOk) {
+                es = assembly->anchorTo(wall, v[1], v[2]);
+                wall->close();
+            }
+            if (es != Korv::eOk) (void)assembly->erase();  // clean-up of the failure reported below
+            assembly->close();
+            if (es != Korv::eOk) return fail("the assembly cannot be anchored in that wall");
+            ++result.assemblies;
         } else if (kind == "curtainwall") {
             if (v.size() != 5) return fail("curtainwall needs x0 y0 x1 y1 height");
             QelDbCurtainWallLayout* cw = new QelDbCurtainWallLayout();

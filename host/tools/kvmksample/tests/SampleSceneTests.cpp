@@ -326,6 +326,34 @@ TEST(SampleHouse, WindowsAndDoorsAfterTheirStyleLineTakeIt) {
     EXPECT_EQ(kvsample::buildScene(&db, "windowstyle Fenster extra\n", bad), Korv::eBadInput);
 }
 
+TEST(SampleHouse, AnAssemblyLineAnchorsAWindowAssemblyInItsWall) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    ASSERT_EQ(kvsample::buildScene(&db, "wall 0 0 8 0 0.3 2.5\nassembly 1 3.0 0.0 1.01 2.135\n", r), Korv::eOk)
+        << r.error;
+    EXPECT_EQ(r.assemblies, 1);
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    int found = 0;
+    for (int i = 0; i < ids.length(); ++i) {
+        QelDbWindowAssembly* a = nullptr;
+        if (kvdbOpenObject(a, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        ++found;
+        EXPECT_DOUBLE_EQ(a->width(), 1.01);
+        EXPECT_DOUBLE_EQ(a->height(), 2.135);
+        EXPECT_DOUBLE_EQ(a->offset(), 3.0);
+        EXPECT_FALSE(a->wallId().isNull()) << "anchored in its wall";
+        EXPECT_TRUE(a->styleId().isNull());
+        a->close();
+    }
+    EXPECT_EQ(found, 1);
+    for (const char* bad : {"wall 0 0 8 0 0.3 2.5\nassembly 2 3.0 0.0 1.0 2.0\n",
+                            "wall 0 0 8 0 0.3 2.5\nassembly 1 3.0 0.0 0 2.0\n", "assembly 1 3.0\n"}) {
+        KvDbDatabase other(true, true);
+        kvsample::SceneResult failed;
+        EXPECT_EQ(kvsample::buildScene(&other, bad, failed), Korv::eBadInput) << bad;
+    }
+}
+
 TEST(SampleHouse, WallStyleWidthsGiveTheWallsOfTheirWidthTheirComponents) {
     KvDbDatabase db(true, true);
     kvsample::SceneResult r;
