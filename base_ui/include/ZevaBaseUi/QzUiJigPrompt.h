@@ -44,6 +44,11 @@ public:
     void setModelessDialog(QzUiModeless* dialog);
 
 protected:
+    /// Drags until a point, an end or a cancel; a keyword runs its action and the drag goes on
+    /// under the display text. 1 for a point, and for other input when the last sample
+    /// (`lastSampled`, kept by the deriving prompt's sampler) was no cancel; else 0.
+    int dragRunningKeywords(const int& lastSampled);
+
     intptr_t mUserValue = 0;  // kept for the deriving prompt
     QzUiModeless* mpModeless = nullptr;
     CString mDisplayText;  // the deriving prompt's display text and keyword list

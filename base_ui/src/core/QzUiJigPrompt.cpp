@@ -29,6 +29,21 @@ void QzUiJigPrompt::setModelessDialog(QzUiModeless* dialog) {
     mpModeless = dialog;
 }
 
+int QzUiJigPrompt::dragRunningKeywords(const int& lastSampled) {
+    for (;;) {
+        const DragStatus status = drag();
+        if (status == kNormal) return 1;
+        if (status == kCancel || status == kNull) return 0;
+        if (status >= kKW1) {
+            (void)callSelectedItem(static_cast<int>(status));
+            setDispPrompt(L"%s", mDisplayText.GetString());
+            continue;
+        }
+        if (status == kOther) return lastSampled == kCancel || lastSampled == kNull ? 0 : 1;
+        return 0;
+    }
+}
+
 int QzUiJigPrompt::doPrompt() {
     for (;;) {
         getPromptStrings(mDisplayText, mKeywordList);

@@ -333,18 +333,7 @@ int QzUiJigPromptDormer::jigHandler() {
 }
 
 int QzUiJigPromptDormer::dragDormer() {
-    for (;;) {
-        const DragStatus status = drag();
-        if (status == kNormal) return 1;
-        if (status == kCancel || status == kNull) return 0;
-        if (status >= kKW1) {
-            (void)callSelectedItem(static_cast<int>(status));
-            setDispPrompt(L"%s", mDisplayText.GetString());
-            continue;
-        }
-        if (status == kOther) return mLastStatus == kCancel || mLastStatus == kNull ? 0 : 1;
-        return 0;
-    }
+    return dragRunningKeywords(mLastStatus);
 }
 
 // ---- the drag ---------------------------------------------------------------------------------

@@ -79,6 +79,10 @@ public:
     Korv::ErrorStatus purgeNamedObjects(KvDbDatabase* db);
     /// Puts an entity open for write on the copy of its layer named with the suffix text 10120.
     static Korv::ErrorStatus moveToSuffixLayer(KvDbEntity* entity);
+    /// Opens a block record for read and lists its entities first, so that what a walk appends
+    /// to the block is not walked again. 46 for a record that is no block.
+    static Korv::ErrorStatus openBlockForWalk(const KvDbObjectId& blockId, KvDbBlockTableRecord*& block,
+                                              std::vector<KvDbObjectId>& entities);
 
     // ---- area objects to blocks -------------------------------------------------------------
     /// Every area room, room group and floor area of the drawing gets a numbered block of its 2D

@@ -250,24 +250,8 @@ Korv::ErrorStatus JnUiObjectFreeJob::convertAreaObjects(KvDbDatabase* db) {
     Korv::ErrorStatus result = Korv::eOk;
     for (KvDbObjectId blockId : blocks) {
         KvDbBlockTableRecord* block = nullptr;
-        {
-            KvDbObject* object = nullptr;
-            if (Korv::ErrorStatus es = kvdbOpenObject(object, blockId, KvDb::kForRead); es != Korv::eOk) return es;
-            block = KvDbBlockTableRecord::cast(object);
-            if (block == nullptr) {
-                object->close();
-                return static_cast<Korv::ErrorStatus>(46);
-            }
-        }
         std::vector<KvDbObjectId> entities;
-        KvDbBlockTableRecordIterator* it = nullptr;
-        if (block->newIterator(it) == Korv::eOk) {
-            for (; !it->done(); it->step()) {
-                KvDbObjectId id;
-                if (it->getEntityId(id) == Korv::eOk) entities.push_back(id);
-            }
-            delete it;
-        }
+        if (Korv::ErrorStatus es = openBlockForWalk(blockId, block, entities); es != Korv::eOk) return es;
         for (KvDbObjectId id : entities) {
             KvDbEntity* entity = nullptr;
             if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) {

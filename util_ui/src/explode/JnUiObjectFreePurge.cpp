@@ -83,6 +83,28 @@ bool JnUiObjectFreeJob::isSystemObject(const KvDbObject* object) {
     return isSystemClass(object->isA()->name()) || isSystemClass(object->filedClassName());
 }
 
+Korv::ErrorStatus JnUiObjectFreeJob::openBlockForWalk(const KvDbObjectId& blockId, KvDbBlockTableRecord*& block,
+                                                       std::vector<KvDbObjectId>& entities) {
+    block = nullptr;
+    entities.clear();
+    KvDbObject* object = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(object, blockId, KvDb::kForRead); es != Korv::eOk) return es;
+    block = KvDbBlockTableRecord::cast(object);
+    if (block == nullptr) {
+        object->close();
+        return static_cast<Korv::ErrorStatus>(46);
+    }
+    KvDbBlockTableRecordIterator* it = nullptr;
+    if (block->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) {
+            KvDbObjectId id;
+            if (it->getEntityId(id) == Korv::eOk) entities.push_back(id);
+        }
+        delete it;
+    }
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus JnUiObjectFreeJob::purgeSystemEntities(KvDbDatabase* db) {
     if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
     std::vector<KvDbObjectId> blocks;
@@ -90,25 +112,8 @@ Korv::ErrorStatus JnUiObjectFreeJob::purgeSystemEntities(KvDbDatabase* db) {
     if (Korv::ErrorStatus es = QelAppServices::listBlocks(db, 1, blocks, names); es != Korv::eOk) return es;
     for (KvDbObjectId blockId : blocks) {
         KvDbBlockTableRecord* block = nullptr;
-        {
-            KvDbObject* object = nullptr;
-            if (Korv::ErrorStatus es = kvdbOpenObject(object, blockId, KvDb::kForRead); es != Korv::eOk) return es;
-            block = KvDbBlockTableRecord::cast(object);
-            if (block == nullptr) {
-                object->close();
-                return static_cast<Korv::ErrorStatus>(46);
-            }
-        }
-        // The ids first: replacements are appended to the same block while it is walked.
         std::vector<KvDbObjectId> entities;
-        KvDbBlockTableRecordIterator* it = nullptr;
-        if (block->newIterator(it) == Korv::eOk) {
-            for (; !it->done(); it->step()) {
-                KvDbObjectId id;
-                if (it->getEntityId(id) == Korv::eOk) entities.push_back(id);
-            }
-            delete it;
-        }
+        if (Korv::ErrorStatus es = openBlockForWalk(blockId, block, entities); es != Korv::eOk) return es;
         for (KvDbObjectId entityId : entities) {
             KvDbEntity* entity = nullptr;
             if (kvdbOpenObject(entity, entityId, KvDb::kForRead) != Korv::eOk) {
