@@ -41,20 +41,7 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlanX::setOverriddenDispPropsDefaults(Qel
     auto* own = ZevaDbDispPropsMassElemPlanX::cast(props);
     KvDbDatabase* db = massPlanXDrawing(this);
     if (own == nullptr || db == nullptr) return Korv::eOk;
-    QzRegistry_ registry(L"MassElem\\DispProps", KvDb::kForRead, L"", false);
-    double millimetres = 20000.0;
-    (void)registry.getDouble(L"CutPlaneHeight", millimetres, L"20000");
-    own->setCutPlaneHeight(zp::millimetresInDrawingUnits(db, millimetres));
-    own->setOverrideConfigCutPlane(true);
-    const KvDbObjectId hidden = QzDbUtils::getLineTypeId(db, 0);
-    for (QelDispCompEnt* line : {own->firstHeightLineProps(), own->secondHeightLineProps()}) {
-        if (line == nullptr) continue;
-        (void)line->setColorIndex(5);
-        (void)line->setIsByMaterial(false);
-        (void)line->setLinetypeId(hidden);
-        (void)line->setLinetypeScale(2.0);
-    }
-    own->setElevationFromSlab(true);
+    zp::setHeightLineDefaults(*own, db, L"MassElem\\DispProps");
     return Korv::eOk;
 }
 

@@ -112,20 +112,7 @@ Korv::ErrorStatus ZevaDbDispRepRoofSlabPlan::setOverriddenDispPropsDefaults(QelD
     if (own == nullptr) return QelDbDispRepRoofSlabPlan::setOverriddenDispPropsDefaults(props);
     KvDbDatabase* db = database() != nullptr ? database() : kvdbHostApplicationServices()->workingDatabase();
     if (own == nullptr || db == nullptr) return Korv::eOk;
-    QzRegistry_ registry(L"RoofSlab\\DispProps", KvDb::kForRead, L"", false);
-    double millimetres = 20000.0;
-    (void)registry.getDouble(L"CutPlaneHeight", millimetres, L"20000");
-    own->setCutPlaneHeight(zp::millimetresInDrawingUnits(db, millimetres));
-    own->setOverrideConfigCutPlane(true);
-    const KvDbObjectId hidden = QzDbUtils::getLineTypeId(db, 0);
-    for (QelDispCompEnt* line : {own->firstHeightLineProps(), own->secondHeightLineProps()}) {
-        if (line == nullptr) continue;
-        (void)line->setColorIndex(5);
-        (void)line->setLinetypeId(hidden);
-        (void)line->setIsByMaterial(false);
-        (void)line->setLinetypeScale(2.0);
-    }
-    own->setElevationFromSlab(true);
+    zp::setHeightLineDefaults(*own, db, L"RoofSlab\\DispProps");
     return Korv::eOk;
 }
 

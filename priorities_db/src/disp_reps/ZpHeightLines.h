@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/KvArray.h"
 #include "kvge/KvGePoint2d.h"
 
+class KvDbDatabase;
 class QelDbDispRep;
 class QelDispRepTData;
 class QelStreamKorv;
@@ -39,4 +41,32 @@ ZEVA_PRIORITIESDB_API void streamHeightMarker(QelStreamKorv* stream, double heig
 /// failed (`sectionFailed` set) or when a drawn line reached no collector.
 ZEVA_PRIORITIESDB_API Korv::ErrorStatus drawHeightLines(const QelDbDispRep* rep, QelStreamKorv* stream,
                                                         QelDispRepTData* data, bool* sectionFailed = nullptr);
+/// The standard values new display properties with height lines take: the cut plane from the
+/// registry section's "CutPlaneHeight" (20000 millimetres in the drawing's units) as their own,
+/// both height lines in colour 5, hidden at linetype scale 2, not by material, and the elevation
+/// taken from the slab below.
+template <class HeightLineProps>
+void setHeightLineDefaults(HeightLineProps& props, KvDbDatabase* db, const wchar_t* section);
 } // namespace zp
+
+#include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzRegistry.h"
+#include "qeldisplay/QelDispComp.h"
+
+template <class HeightLineProps>
+void zp::setHeightLineDefaults(HeightLineProps& props, KvDbDatabase* db, const wchar_t* section) {
+    QzRegistry_ registry(section, KvDb::kForRead, L"", false);
+    double millimetres = 20000.0;
+    (void)registry.getDouble(L"CutPlaneHeight", millimetres, L"20000");
+    props.setCutPlaneHeight(zp::millimetresInDrawingUnits(db, millimetres));
+    props.setOverrideConfigCutPlane(true);
+    const KvDbObjectId hidden = QzDbUtils::getLineTypeId(db, 0);
+    for (QelDispCompEnt* line : {props.firstHeightLineProps(), props.secondHeightLineProps()}) {
+        if (line == nullptr) continue;
+        (void)line->setColorIndex(5);
+        (void)line->setIsByMaterial(false);
+        (void)line->setLinetypeId(hidden);
+        (void)line->setLinetypeScale(2.0);
+    }
+    props.setElevationFromSlab(true);
+}
