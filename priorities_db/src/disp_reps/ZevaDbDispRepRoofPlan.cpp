@@ -309,6 +309,21 @@ bool roofPlanFaceBody(const QelRoofFaceGeometry& face, const KvGeMatrix3d& toWor
     body.transform(Volumod::Transf3d(toWorld));
     return true;
 }
+
+// Calls `each` for every roof face that has a plan section, with that section, the face's body
+// in world coordinates and its selection marker (counted from `firstMarker` over all faces).
+template <class Each>
+void forEachRoofPlanFace(QelDispRepTData* data, long firstMarker, const KvGeMatrix3d& toWorld, Each each) {
+    long index = 0;
+    for (const QelRoofFaceGeometry& face : roofPlanRoof(data)->roofFaces()) {
+        const long marker = firstMarker + index++;
+        const QelRoofSection* upper = face.section(1);
+        if (upper == nullptr || face.section(0) == nullptr || upper->vertexLoop().empty()) continue;
+        Volumod::Body faceBody;
+        if (!roofPlanFaceBody(face, toWorld, faceBody)) continue;
+        each(upper, faceBody, marker);
+    }
+}
 } // namespace
 
 void ZevaDbDispRepRoofPlan::drawOverlapFaces(QelDispRepTData* data) const {
@@ -316,13 +331,8 @@ void ZevaDbDispRepRoofPlan::drawOverlapFaces(QelDispRepTData* data) const {
     const auto* own = ZevaDispRepTDataRoofPlan::cast(data);
     QelStreamKorv* stream = data->stream();
     const KvGeMatrix3d toWorld = stream->currentTransform(), toDrawing = toWorld.inverse();
-    long index = 0;
-    for (const QelRoofFaceGeometry& face : roofPlanRoof(data)->roofFaces()) {
-        const long marker = baseSelectionMarker() + index++;
-        const QelRoofSection* upper = face.section(1);
-        if (upper == nullptr || face.section(0) == nullptr || upper->vertexLoop().empty()) continue;
-        Volumod::Body faceBody;
-        if (!roofPlanFaceBody(face, toWorld, faceBody)) continue;
+    forEachRoofPlanFace(data, baseSelectionMarker(), toWorld, [&](const QelRoofSection* upper, Volumod::Body& faceBody,
+                                                                   long marker) {
         for (INT_PTR i = 0; i < own->dormerBodies.GetSize(); ++i) {
             if (i < own->dormerBodyCuts.GetSize() && own->dormerBodyCuts[i]) continue;
             try {
@@ -337,7 +347,7 @@ void ZevaDbDispRepRoofPlan::drawOverlapFaces(QelDispRepTData* data) const {
                 // that dormer is left out
             }
         }
-    }
+    });
 }
 
 void ZevaDbDispRepRoofPlan::drawCutFaces(QelDispRepTData* data) const {
@@ -345,13 +355,8 @@ void ZevaDbDispRepRoofPlan::drawCutFaces(QelDispRepTData* data) const {
     const auto* own = ZevaDispRepTDataRoofPlan::cast(data);
     QelStreamKorv* stream = data->stream();
     const KvGeMatrix3d toWorld = stream->currentTransform(), toDrawing = toWorld.inverse();
-    long index = 0;
-    for (const QelRoofFaceGeometry& face : roofPlanRoof(data)->roofFaces()) {
-        const long marker = baseSelectionMarker() + index++;
-        const QelRoofSection* upper = face.section(1);
-        if (upper == nullptr || face.section(0) == nullptr || upper->vertexLoop().empty()) continue;
-        Volumod::Body faceBody;
-        if (!roofPlanFaceBody(face, toWorld, faceBody)) continue;
+    forEachRoofPlanFace(data, baseSelectionMarker(), toWorld, [&](const QelRoofSection* upper, Volumod::Body& faceBody,
+                                                                   long marker) {
         const double volume = faceBody.volume();
         for (INT_PTR i = 0; i < own->dormerBodies.GetSize(); ++i) {
             if (i >= own->dormerBodyCuts.GetSize() || !own->dormerBodyCuts[i]) continue;
@@ -397,5 +402,5 @@ void ZevaDbDispRepRoofPlan::drawCutFaces(QelDispRepTData* data) const {
             }
         }
         roofPlanFaceSegment(this, *upper, own->componentB(), stream, marker);
-    }
+    });
 }
