@@ -15,6 +15,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/resbuf.h"
+#include "qelbase/QelResMgr.h"
 #include "UtilUiDrawingTest.h"
 #include "testkit/ModelSpace.h"
 
@@ -138,6 +139,19 @@ TEST_F(InsulationTest, ACancelAtEitherKeywordPromptErasesTheRectangle) {
     in().enter();
     run(L"ZEVA_2D_INSULATION");
     EXPECT_TRUE(utilui_testing::modelSpaceIds(db).empty()) << "leaving draws nothing";
+}
+
+// The rectangle asks for corners; the fence-point prompts belong to the line tools.
+TEST_F(InsulationTest, TheRectangleAsksForItsCornersNotForFencePoints) {
+    rectangle({0, 0, 0}, {4, 2, 0}, L"_ZEVA_D2U_HATCH_KW", L"_ZEVA_D2U_NO_KW");
+    const std::wstring t = transcript();
+    auto prompt = [](unsigned id) {
+        std::wstring text;
+        EXPECT_TRUE(QelResMgr::loadString(L"ZevaUtilUi", id, text)) << id;
+        return text;
+    };
+    for (unsigned id : {7200u, 7201u}) EXPECT_NE(t.find(prompt(id)), std::wstring::npos) << id;
+    for (unsigned id : {1009u, 1010u}) EXPECT_EQ(t.find(prompt(id)), std::wstring::npos) << id;
 }
 
 // Height 255 / 0.9457 gives unit 1. A rectangle without height would step by 0 for ever: it

@@ -34,6 +34,9 @@ constexpr const wchar_t* kExitKw = L"ZEVA_D2U_EXIT_KW";
 constexpr const wchar_t* kHatchKw = L"ZEVA_D2U_HATCH_KW";
 constexpr const wchar_t* kYesKw = L"ZEVA_D2U_YES_KW";
 constexpr const wchar_t* kNoKw = L"ZEVA_D2U_NO_KW";
+// The rectangle's corners have prompts of their own: the line tools' 1009/1010 ask for fence points.
+constexpr unsigned kPolyFirstCornerText = 7200;
+constexpr unsigned kPolySecondCornerText = 7201;
 
 KvDbDatabase* polyDb() { return kvdbHostApplicationServices()->workingDatabase(); }
 
@@ -224,8 +227,8 @@ Korv::ErrorStatus QzUiPolyTransform::offsetBarrier(const KvDbObjectId& polyline,
 
 Korv::ErrorStatus QzUiPolyTransform::inRectangle() {
     ads_point a = {0, 0, 0}, b = {0, 0, 0};
-    if (kvedGetPoint(nullptr, text(1009).GetString(), a) != RTNORM) return Korv::eOk;
-    if (kvedGetPoint(a, text(1010).GetString(), b) != RTNORM) return Korv::eOk;
+    if (kvedGetPoint(nullptr, text(kPolyFirstCornerText).GetString(), a) != RTNORM) return Korv::eOk;
+    if (kvedGetPoint(a, text(kPolySecondCornerText).GetString(), b) != RTNORM) return Korv::eOk;
     const KvGePoint3d p1(a[0], a[1], a[2]), p2(b[0], b[1], b[2]);
     auto* rect = new KvDbPolyline();
     const KvGePoint2d corners[] = {{p1.x, p1.y}, {p2.x, p1.y}, {p2.x, p2.y}, {p1.x, p2.y}};
