@@ -857,6 +857,15 @@ tools="$(grep -m1 '^== drawing tools: ' "$OUT" || true)"
 house_tools="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/house-tools.dwg")" || fail "out/house-tools.dwg does not read"
 grep -q '^object [0-9A-F]* KvDbHatch ' <<< "$house_tools" && grep -q '^object [0-9A-F]* KvDbText ' <<< "$house_tools" \
   || fail "out/house-tools.dwg has no insulation hatch or no label"
+# The tools keep their linetype and pattern files in the user's support folder (first on the
+# host's support search path), not at the root of drive C:, and the drawing has both linetypes.
+linetypes="$(grep -A1 '^object [0-9A-F]* KvDbLinetypeTableRecord ' <<< "$house_tools" || true)"
+for lt in INSULATION BARRIER; do
+  grep -q "^  fields s:\"$lt\" " <<< "$linetypes" || fail "out/house-tools.dwg has no linetype $lt"
+done
+grep -q '^\*TrelvoInsulation,' "$KORVEX_HOME/support/TrelvoInsulation.pat" && grep -q '^\*BARRIER,' "$KORVEX_HOME/support/TrelvoLines.lin" \
+  || fail "the drawing tools did not write their pattern and linetype files into the user's support folder"
+[ ! -e "$WORK/c/TrelvoLines.lin" ] && [ ! -e "$WORK/c/TrelvoInsulation.pat" ] || fail "the drawing tools wrote their files at the root of C:"
 # The section detach of every visible object of the sample house: the first detail block (text
 # 2009 of the resource module and 0), placed at (20,0), one group-block reference per drawn group.
 detach="$(grep -m1 '^== section detach: ' "$OUT" || true)"

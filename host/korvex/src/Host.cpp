@@ -20,6 +20,8 @@
 #include "kvwin/registry.h"
 #ifdef KVHOST_HAS_DOCUMENTS
 #include "DocumentCommands.h"
+#include "kvcore/KvEdSysVars.h"
+#include "kvdb/resbuf.h"
 #endif
 #ifdef KVHOST_HAS_COM
 #include "kvcom/objbase.h"
@@ -29,6 +31,8 @@
 #endif
 #ifdef KVHOST_HAS_UI
 #include "UiCommands.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvui/HostSheets.h"
 #endif
 #ifdef KVHOST_HAS_SPREADSHEET
 #include "SpreadsheetCommands.h"
@@ -103,6 +107,45 @@ void createInstallationKeys() {
                        static_cast<DWORD>((location.size() + 1) * sizeof(wchar_t)));
         RegCloseKey(key);
     }
+#ifdef KVHOST_HAS_UI
+    // The settings of the host's add-window-assembly dialog: plug-ins preset them in keys they
+    // open, never create.
+    (void)kvui::AddWindowAssemblySettings::createKeys(kvdbHostApplicationServices()->getCurrentProfileRegistryKey());
+#endif
+}
+
+// The user's writable support folder: made when missing and put first on the support search
+// path, so that plug-ins keep their linetype and pattern files there instead of at the root of
+// a drive. False with `error` set when it cannot be made or cannot stand in a search path.
+bool setUpSupportFolder(const std::string& given, std::wstring& error) {
+    std::string native = given;
+    if (native.empty())
+        if (const char* env = std::getenv("KORVEX_SUPPORT_DIR"); env && *env) native = env;
+    if (native.empty()) native = kv::korvexHome() + "/support";
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(native, ec).lexically_normal();
+    std::wstring windows = kv::WinPath::toWindows(folder.string());
+    while (windows.size() > 3 && windows.back() == L'\\') windows.pop_back();
+    // The search path separates its folders with ";".
+    if (windows.find(L';') != std::wstring::npos) {
+        error = L"the support folder's path holds a \";\": " + kv::fromUtf8(native);
+        return false;
+    }
+    if (!ec) std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder)) {
+        error = L"the support folder cannot be made: " + kv::fromUtf8(native);
+        return false;
+    }
+#ifdef KVHOST_HAS_DOCUMENTS
+    resbuf rb{};
+    rb.restype = RTSTR;
+    rb.resval.rstring = windows.data();
+    if (kvedSetVar(L"KORVPREFIX", &rb) != RTNORM) {
+        error = L"the support search path cannot be set";
+        return false;
+    }
+#endif
+    return true;
 }
 
 // "@reg HKLM\Software\..." prints the values of a key and of its sub-keys.
@@ -241,6 +284,7 @@ bool Host::start() {
         });
 
     createInstallationKeys();
+    if (!setUpSupportFolder(mOptions.supportDir, mError)) return false;
 #ifdef KVHOST_HAS_COM
     // The host initialises COM on its user-interface thread: module code that never
     // does (XML and spreadsheet outputs) can still create objects.
@@ -487,7 +531,7 @@ namespace {
 const char* kUsage =
     "usage: korvex [--product DIR] [--registry DIR] [--drive C=DIR]... [--load MODULE]...\n"
     "              [--open FILE]... [--script FILE.kvs] [--transcript FILE] [--strict-modules]\n"
-    "              [--ui-policy fail|cancel] [--xl-save DIR]\n";
+    "              [--ui-policy fail|cancel] [--xl-save DIR] [--support DIR]\n";
 
 // What each option does; --help prints it after the usage.
 const char* kOptionHelp =
@@ -502,10 +546,13 @@ const char* kOptionHelp =
     "  --strict-modules    a module fails to load when a module it requires is missing\n"
     "  --ui-policy P       a dialog no script answers fails the run (fail, the default) or is cancelled\n"
     "  --xl-save DIR       at the end writes each open workbook into DIR as .xlsx and as its text dump\n"
+    "  --support DIR       the user's writable support folder, searched before the product's Support/\n"
+    "                      (default: $KORVEX_HOME/support)\n"
     "  --help, -h          prints this text\n"
     "\n"
     "$KORVEX_HOME is ~/.korvex unless set; $KORVEX_PRODUCT_DIR, $KORVEX_REGISTRY_DIR and\n"
-    "$KORVEX_DRIVE_C (any letter) stand in for the options. Drive Z: is the root folder /.\n";
+    "$KORVEX_DRIVE_C (any letter) stand in for the options. Drive Z: is the root folder /.\n"
+    "$KORVEX_SUPPORT_DIR stands in for --support.\n";
 
 } // namespace
 
@@ -549,6 +596,8 @@ int runMain(int argc, char** argv) {
             o.uiPolicy = v;
         } else if (a == "--xl-save" && value(v)) {
             o.xlSaveFolder = v;
+        } else if (a == "--support" && value(v)) {
+            o.supportDir = v;
         } else if (a == "--strict-modules") {
             o.strictRequiredModules = true;
         } else {

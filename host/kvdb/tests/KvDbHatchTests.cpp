@@ -127,6 +127,8 @@ TEST(KvDbHatch, PatternFilesOnTheSupportPath) {
     EXPECT_EQ(hatch.evaluateHatch(), Korv::eOk);
     EXPECT_EQ(hatch.numHatchLines(), 10);
     kvdbSetSupportPath(L"");
+    // A pattern name that names a file elsewhere (a drawing may carry any name) is no file look-up.
+    EXPECT_EQ(kvdb::findHatchPattern((folder + L"mine").c_str(), nullptr, def), Korv::eNotFound);
     EXPECT_STREQ(kvdb::standardHatchPatternFile(nullptr), L"korviso.pat");
 }
 

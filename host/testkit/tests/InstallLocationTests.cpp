@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "kvbase/WinPath.h"
+#include "kvbase/strings.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvwin/files.h"
 #include "kvwin/modules.h"
 #include "kvwin/registry.h"
 #include "testkit/HostFixture.h"
+#ifdef KV_TESTKIT_HAS_UI
+#include "kvdb/KvDbHostApplicationServices.h"
+#endif
 
 namespace {
 
@@ -48,5 +52,19 @@ TEST_F(InstallLocation, KorvLocationNamesTheProductFolderWithItsShapeFonts) {
     const std::vector<std::wstring> support = filesMatching(folder + L"\\Support\\*.shx");
     EXPECT_NE(std::find(support.begin(), support.end(), L"ltypeshp.shx"), support.end());
 }
+
+#ifdef KV_TESTKIT_HAS_UI
+// The add-window-assembly dialog's settings: the installation owns the keys, plug-ins only open them.
+TEST_F(InstallLocation, TheAddWindowAssemblyDialogKeysExistWithTheirUnitSubKeys) {
+    const std::wstring dialog =
+        std::wstring(kvdbHostApplicationServices()->getCurrentProfileRegistryKey()) + L"\\Dialogs\\QelArchCore80-WinAssemblyAdd";
+    for (const wchar_t* sub : {L"", L"\\UNIT_MM", L"\\UNIT_IN"}) {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (dialog + sub).c_str(), 0, KEY_SET_VALUE, &key), ERROR_SUCCESS)
+            << kv::toUtf8(dialog + sub);
+        if (key != nullptr) RegCloseKey(key);
+    }
+}
+#endif
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kvbase/strings.h"
+#include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvApDocManager.h"
@@ -213,4 +214,51 @@ TEST_F(ScriptInput, AClassAndIndexNameAnObjectWhateverItsHandle) {
     ASSERT_TRUE(host().runLine(L"@pickfirst class:KvDbLine#1, class:KvDbLine#2")) << kv::toUtf8(host().error());
     EXPECT_EQ(kvcore::pickFirst(), (std::vector<KvDbObjectId>{lines[1], lines[2]}));
     EXPECT_TRUE(q.empty());
+}
+
+namespace {
+
+// SENDON sends "SENDTARGET" to the command line and ends without reading it; SENDTARGET asks
+// for a point; SENDSELF sends a point and reads it with its own prompt.
+void scriptInputSendOn() {
+    (void)kvDocManagerPtr()->sendStringToExecute(kvDocManagerPtr()->curDocument(), L"SENDTARGET\r", true, false,
+                                                 false);
+}
+void scriptInputAskPoint(const wchar_t* who) {
+    ads_point p;
+    if (kvedGetPoint(nullptr, L"\nPoint: ", p) == RTNORM) kvutPrintf(L"%ls got %g,%g\n", who, p[0], p[1]);
+    else kvutPrintf(L"%ls got nothing\n", who);
+}
+void scriptInputSendTarget() { scriptInputAskPoint(L"SENDTARGET"); }
+void scriptInputSendSelf() {
+    (void)kvDocManagerPtr()->sendStringToExecute(kvDocManagerPtr()->curDocument(), L"7,7\r", true, false, false);
+    scriptInputAskPoint(L"SENDSELF");
+}
+
+} // namespace
+
+TEST_F(ScriptInput, TextACommandSendsAndLeavesUnreadRunsAsTheNextCommandLine) {
+    KvEdCommandStack& commands = KvEdCommandStack::instance();
+    ASSERT_EQ(commands.addCommand(L"SCRIPTINPUTSEND", L"SENDON", L"SENDON", KvEd::kModal, &scriptInputSendOn),
+              Korv::eOk);
+    ASSERT_EQ(commands.addCommand(L"SCRIPTINPUTSEND", L"SENDTARGET", L"SENDTARGET", KvEd::kModal,
+                                  &scriptInputSendTarget),
+              Korv::eOk);
+    ASSERT_EQ(commands.addCommand(L"SCRIPTINPUTSEND", L"SENDSELF", L"SENDSELF", KvEd::kModal, &scriptInputSendSelf),
+              Korv::eOk);
+    std::wstring error;
+    // SENDTARGET runs after SENDON and its prompt reads the script's next line; the point
+    // SENDSELF sends is read by its own prompt and is not run again as a command line.
+    const bool ran = runScriptText("@new\nSENDON\n3,4\nSENDSELF\n@echo done\n", &error);
+    (void)commands.removeGroup(L"SCRIPTINPUTSEND");
+    ASSERT_TRUE(ran) << kv::toUtf8(error);
+    const std::string t = text();
+    const size_t target = t.find("SENDTARGET got 3,4\n"), self = t.find("SENDSELF got 7,7\n"),
+                 done = t.find("\ndone\n");
+    ASSERT_NE(target, std::string::npos) << t;
+    ASSERT_NE(self, std::string::npos) << t;
+    ASSERT_NE(done, std::string::npos) << t;
+    EXPECT_LT(target, self) << t;
+    EXPECT_LT(self, done) << t;
+    EXPECT_TRUE(kvcore::InputQueue::instance().empty());
 }

@@ -23,6 +23,10 @@ struct KV_EXPORT Options {
     bool strictRequiredModules = false;                   // a missing required module fails the load
     std::string uiPolicy = "fail";                        // unexpected dialogs: "fail" or "cancel"
     std::string xlSaveFolder;                             // --xl-save: open workbooks written there at the end
+    // The user's writable support folder (native), the first of the support search path
+    // (KORVPREFIX); the product's Support folder is searched after it. Empty:
+    // $KORVEX_SUPPORT_DIR, else $KORVEX_HOME/support. Made at start when missing.
+    std::string supportDir;
 };
 
 class Host;
