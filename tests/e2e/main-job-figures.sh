@@ -651,6 +651,19 @@ grep -qE '^Window assembly [0-9A-F]+: style Standard_Parametrisch, 2\.200 x 2\.0
   || fail "the picked assembly did not take the parametric style: $(grep '^Window assembly' <<< "$kept")"
 # The add keyword ends the command and the host's add command it sent runs next, on the script's point.
 grep -qF 'Insertion point: 12,3' <<< "$kept" || fail "the add keyword did not start the host's add command: $kept"
+# The add keyword presets the host's add dialog with the prompt's style and its size in millimetres.
+grep -qxF 'StyleName=Standard_Parametrisch Height=2010 Length=2200 isSillHt=1 InsertHt=0' <<< "$kept" \
+  || fail "the host's add command did not read the presets: $kept"
+# The three-part style made in the assembly dialog from the standard parametric style's values
+# with a third component (a window 0.8 wide): the picked assembly and the one the host's add
+# command placed take it, and the add dialog's presets carry its name and size.
+threepart="$(section "a three-part style made in the assembly dialog")"
+grep -qxF 'Assembly style Dreiteilig: parametric, 3.000 x 2.010, 3 component(s): door 1.100 x 2.010 on 0.000, window 1.100 x 1.260 on 0.750, window 0.800 x 1.260 on 0.750' \
+  <<< "$threepart" || fail "the three-part style differs: $(grep '^Assembly style' <<< "$threepart")"
+grep -qxF 'StyleName=Dreiteilig Height=2010 Length=3000 isSillHt=1 InsertHt=0' <<< "$threepart" \
+  || fail "the add dialog's presets of the three-part style differ: $threepart"
+[ "$(grep -cE '^Window assembly [0-9A-F]+: style Dreiteilig, 3\.000 x 2\.010$' <<< "$threepart")" -eq 2 ] \
+  || fail "not the picked and the added assembly of the three-part style: $(grep '^Window assembly' <<< "$threepart")"
 
 # The foreign drawing cleaned by the utilities: the step messages, the one closed polyline of
 # the rounded rectangle at elevation 0, and the proxy-free copy read back from its file with the

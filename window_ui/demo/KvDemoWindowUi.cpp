@@ -2,13 +2,17 @@
 // drawing, its handle, the reveal it shows (through the window service) and the custom blocks of
 // its model display properties, for every window assembly its style and size, then how many
 // polylines of window projections the drawing holds and the priority every member style keeps.
+// WINDOWUISTYLE prints the components of the window-assembly style it is given by name.
 #include <cwchar>
 
 #include "ZevaBaseDb/JnDbWindowManager.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaWindowDb/JnDbAssemblyStyleData.h"
+#include "ZevaWindowDb/JnDbAssemblyStyleManager.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -107,12 +111,52 @@ void show() {
     showMemberStylePriorities(db);
 }
 
+// One line per style: its kind, size and, for each component, its kind, width and height or
+// parapet, as the window plug-in reads them.
+void showAssemblyStyle() {
+    wchar_t name[256] = {0};
+    if (kvedGetString(1, L"\nWindow-assembly style: ", name, 256) != RTNORM) return;
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    const KvDbObjectId style =
+        db == nullptr ? KvDbObjectId()
+                      : QelDict(qelarch::styleDictionaryName(QelDbWindowAssemblyStyle::desc()),
+                                QelDbWindowAssemblyStyle::desc(), db)
+                            .getAt(name);
+    if (style.isNull()) {
+        kvutPrintf(L"Assembly style %ls: not in the drawing\n", name);
+        return;
+    }
+    JnDbAssemblyStyleManager& styles = JnDbAssemblyStyleManager::instance();
+    JnDbAssemblyStyleData record;
+    if (styles.getStyleData(style, record) != Korv::eOk) {
+        kvutPrintf(L"Assembly style %ls: not readable\n", name);
+        return;
+    }
+    std::wstring parts;
+    int count = 0;
+    for (INT_PTR i = 0; i < record.getInfills().GetSize(); ++i) {
+        const JnDbAssemblyStyleInfillData& part = record.getInfills()[i];
+        if (part.getType() == JnDbAssemblyStyleInfillData::kNone) continue;
+        wchar_t one[128] = {0};
+        std::swprintf(one, 128, L"%ls%ls %.3f x %.3f on %.3f", count == 0 ? L"" : L", ",
+                      part.getType() == JnDbAssemblyStyleInfillData::kDoor ? L"door" : L"window", part.getWidth(),
+                      part.getHeight(), part.getParapet());
+        parts += one;
+        ++count;
+    }
+    kvutPrintf(L"Assembly style %ls: %ls, %.3f x %.3f, %d component(s): %ls\n", name,
+               styles.isParametricStyle(style) ? L"parametric" : L"standard", record.getWidth(), record.getHeight(),
+               count, parts.c_str());
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     if (msg == KvRx::kInitAppMsg) {
         if (KvEdCommandStack::instance().addCommand(L"KVDEMOWINDOWUI", L"WINDOWUISHOW", L"WINDOWUISHOW", KvEd::kModal,
-                                                    &show) != Korv::eOk)
+                                                    &show) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"KVDEMOWINDOWUI", L"WINDOWUISTYLE", L"WINDOWUISTYLE",
+                                                    KvEd::kModal, &showAssemblyStyle) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOWINDOWUI");  // a group already gone is removed
