@@ -117,11 +117,11 @@ void showAssemblyStyle() {
     wchar_t name[256] = {0};
     if (kvedGetString(1, L"\nWindow-assembly style: ", name, 256) != RTNORM) return;
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    const KvDbObjectId style =
-        db == nullptr ? KvDbObjectId()
-                      : QelDict(qelarch::styleDictionaryName(QelDbWindowAssemblyStyle::desc()),
-                                QelDbWindowAssemblyStyle::desc(), db)
-                            .getAt(name);
+    const KvDbObjectId style = db == nullptr
+                                   ? KvDbObjectId()
+                                   : QelDict(qelarch::styleDictionaryName(QelDbWindowAssemblyStyle::desc()),
+                                             QelDbWindowAssemblyStyle::desc(), db)
+                                         .getAt(name);
     if (style.isNull()) {
         kvutPrintf(L"Assembly style %ls: not in the drawing\n", name);
         return;
@@ -139,22 +139,22 @@ void showAssemblyStyle() {
         if (part.getType() == JnDbAssemblyStyleInfillData::kNone) continue;
         wchar_t one[128] = {0};
         std::swprintf(one, 128, L"%ls%ls %.3f x %.3f on %.3f", count == 0 ? L"" : L", ",
-                      part.getType() == JnDbAssemblyStyleInfillData::kDoor ? L"door" : L"window", part.getWidth(),
-                      part.getHeight(), part.getParapet());
+                      part.getType() == JnDbAssemblyStyleInfillData::kDoor ? L"door" : L"window",
+                      part.getWidth(), part.getHeight(), part.getParapet());
         parts += one;
         ++count;
     }
     kvutPrintf(L"Assembly style %ls: %ls, %.3f x %.3f, %d component(s): %ls\n", name,
-               styles.isParametricStyle(style) ? L"parametric" : L"standard", record.getWidth(), record.getHeight(),
-               count, parts.c_str());
+               styles.isParametricStyle(style) ? L"parametric" : L"standard", record.getWidth(),
+               record.getHeight(), count, parts.c_str());
 }
 
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     if (msg == KvRx::kInitAppMsg) {
-        if (KvEdCommandStack::instance().addCommand(L"KVDEMOWINDOWUI", L"WINDOWUISHOW", L"WINDOWUISHOW", KvEd::kModal,
-                                                    &show) != Korv::eOk ||
+        if (KvEdCommandStack::instance().addCommand(L"KVDEMOWINDOWUI", L"WINDOWUISHOW", L"WINDOWUISHOW",
+                                                    KvEd::kModal, &show) != Korv::eOk ||
             KvEdCommandStack::instance().addCommand(L"KVDEMOWINDOWUI", L"WINDOWUISTYLE", L"WINDOWUISTYLE",
                                                     KvEd::kModal, &showAssemblyStyle) != Korv::eOk)
             return KvRx::kRetError;

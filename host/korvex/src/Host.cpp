@@ -110,7 +110,8 @@ void createInstallationKeys() {
 #ifdef KVHOST_HAS_UI
     // The settings of the host's add-window-assembly dialog: plug-ins preset them in keys they
     // open, never create.
-    (void)kvui::AddWindowAssemblySettings::createKeys(kvdbHostApplicationServices()->getCurrentProfileRegistryKey());
+    (void)kvui::AddWindowAssemblySettings::createKeys(
+        kvdbHostApplicationServices()->getCurrentProfileRegistryKey());
 #endif
 }
 

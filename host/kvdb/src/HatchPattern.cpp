@@ -133,7 +133,8 @@ Korv::ErrorStatus findHatchPattern(const wchar_t* name, const KvDbDatabase* db, 
     // A pattern's own file is looked up by the pattern's name, which comes from drawings and
     // callers: only a plain name is, so that the name cannot lead outside the search folders.
     const std::wstring plain(name);
-    if (plain == L"." || plain == L".." || plain.find_first_of(L"\\/:") != std::wstring::npos) return Korv::eNotFound;
+    if (plain == L"." || plain == L".." || plain.find_first_of(L"\\/:") != std::wstring::npos)
+        return Korv::eNotFound;
     std::wstring path;
     if (kvdbHostApplicationServices()->findFile(path, (plain + L".pat").c_str(),
                                                 const_cast<KvDbDatabase*>(db)) == Korv::eOk) {

@@ -56,11 +56,12 @@ TEST_F(InstallLocation, KorvLocationNamesTheProductFolderWithItsShapeFonts) {
 #ifdef KV_TESTKIT_HAS_UI
 // The add-window-assembly dialog's settings: the installation owns the keys, plug-ins only open them.
 TEST_F(InstallLocation, TheAddWindowAssemblyDialogKeysExistWithTheirUnitSubKeys) {
-    const std::wstring dialog =
-        std::wstring(kvdbHostApplicationServices()->getCurrentProfileRegistryKey()) + L"\\Dialogs\\QelArchCore80-WinAssemblyAdd";
+    const std::wstring dialog = std::wstring(kvdbHostApplicationServices()->getCurrentProfileRegistryKey()) +
+                                L"\\Dialogs\\QelArchCore80-WinAssemblyAdd";
     for (const wchar_t* sub : {L"", L"\\UNIT_MM", L"\\UNIT_IN"}) {
         HKEY key = nullptr;
-        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (dialog + sub).c_str(), 0, KEY_SET_VALUE, &key), ERROR_SUCCESS)
+        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (dialog + sub).c_str(), 0, KEY_SET_VALUE, &key),
+                  ERROR_SUCCESS)
             << kv::toUtf8(dialog + sub);
         if (key != nullptr) RegCloseKey(key);
     }

@@ -221,17 +221,20 @@ namespace {
 // SENDON sends "SENDTARGET" to the command line and ends without reading it; SENDTARGET asks
 // for a point; SENDSELF sends a point and reads it with its own prompt.
 void scriptInputSendOn() {
-    (void)kvDocManagerPtr()->sendStringToExecute(kvDocManagerPtr()->curDocument(), L"SENDTARGET\r", true, false,
-                                                 false);
+    (void)kvDocManagerPtr()->sendStringToExecute(kvDocManagerPtr()->curDocument(), L"SENDTARGET\r", true,
+                                                 false, false);
 }
 void scriptInputAskPoint(const wchar_t* who) {
     ads_point p;
-    if (kvedGetPoint(nullptr, L"\nPoint: ", p) == RTNORM) kvutPrintf(L"%ls got %g,%g\n", who, p[0], p[1]);
-    else kvutPrintf(L"%ls got nothing\n", who);
+    if (kvedGetPoint(nullptr, L"\nPoint: ", p) == RTNORM)
+        kvutPrintf(L"%ls got %g,%g\n", who, p[0], p[1]);
+    else
+        kvutPrintf(L"%ls got nothing\n", who);
 }
 void scriptInputSendTarget() { scriptInputAskPoint(L"SENDTARGET"); }
 void scriptInputSendSelf() {
-    (void)kvDocManagerPtr()->sendStringToExecute(kvDocManagerPtr()->curDocument(), L"7,7\r", true, false, false);
+    (void)kvDocManagerPtr()->sendStringToExecute(kvDocManagerPtr()->curDocument(), L"7,7\r", true, false,
+                                                 false);
     scriptInputAskPoint(L"SENDSELF");
 }
 
@@ -244,8 +247,9 @@ TEST_F(ScriptInput, TextACommandSendsAndLeavesUnreadRunsAsTheNextCommandLine) {
     ASSERT_EQ(commands.addCommand(L"SCRIPTINPUTSEND", L"SENDTARGET", L"SENDTARGET", KvEd::kModal,
                                   &scriptInputSendTarget),
               Korv::eOk);
-    ASSERT_EQ(commands.addCommand(L"SCRIPTINPUTSEND", L"SENDSELF", L"SENDSELF", KvEd::kModal, &scriptInputSendSelf),
-              Korv::eOk);
+    ASSERT_EQ(
+        commands.addCommand(L"SCRIPTINPUTSEND", L"SENDSELF", L"SENDSELF", KvEd::kModal, &scriptInputSendSelf),
+        Korv::eOk);
     std::wstring error;
     // SENDTARGET runs after SENDON and its prompt reads the script's next line; the point
     // SENDSELF sends is read by its own prompt and is not run again as a command line.
