@@ -23,17 +23,17 @@ namespace {
 struct Part {
     int list;
     int code;
-    double top;  // the part is a box over x 1..2, y -0.1..0.1 (own coordinates) from z 0 up to here
+    double top; // the part is a box over x 1..2, y -0.1..0.1 (own coordinates) from z 0 up to here
 };
 
 Volumod::Body partBody(double top) { return Volumod::Body::box({1, -0.1, 0}, {1, 0.2, top}); }
 
 void expectExtents(const KvDbExtents& e, KvGePoint3d lo, KvGePoint3d hi) {
     ASSERT_FALSE(e.isEmpty());
-    EXPECT_TRUE(e.minPoint().isEqualTo(lo, KvGeTol(1e-9, 1e-9))) << e.minPoint().x << " " << e.minPoint().y << " "
-                                                                << e.minPoint().z;
-    EXPECT_TRUE(e.maxPoint().isEqualTo(hi, KvGeTol(1e-9, 1e-9))) << e.maxPoint().x << " " << e.maxPoint().y << " "
-                                                                << e.maxPoint().z;
+    EXPECT_TRUE(e.minPoint().isEqualTo(lo, KvGeTol(1e-9, 1e-9)))
+        << e.minPoint().x << " " << e.minPoint().y << " " << e.minPoint().z;
+    EXPECT_TRUE(e.maxPoint().isEqualTo(hi, KvGeTol(1e-9, 1e-9)))
+        << e.maxPoint().x << " " << e.maxPoint().y << " " << e.maxPoint().z;
 }
 
 } // namespace
@@ -58,7 +58,8 @@ struct ExtentStreamTest : PrioritiesTest {
     }
     // The set the elevation engine draws other objects with.
     KvDbObjectId sideViewSet() {
-        KvDbObjectPointer<QelDbDispRepConfig> config(QelDispRepManager::currentConfiguration(db.get()), KvDb::kForRead);
+        KvDbObjectPointer<QelDbDispRepConfig> config(QelDispRepManager::currentConfiguration(db.get()),
+                                                     KvDb::kForRead);
         EXPECT_EQ(config.openStatus(), Korv::eOk);
         KvDbObjectId set;
         EXPECT_EQ(config->getDisplayRepSet(KvGeVector3d(0, -1, 0), KvGeVector3d(0, -1, 0), set), Korv::eOk);
@@ -132,15 +133,15 @@ TEST_F(ExtentStreamTest, SlabsMembersAndStairsLeaveOutTheirRemovingParts) {
     ASSERT_EQ(column->addBodyPart(0, 1, Volumod::Body::box({0, 0, 3}, {0.1, 0.1, 2})), Korv::eOk);
     ASSERT_EQ(column->addBodyPart(1, 2, Volumod::Body::box({0, 0, 3}, {0.1, 0.1, 3})), Korv::eOk);
     ASSERT_EQ(column->addBodyPart(1, 1, Volumod::Body::box({0, 0, 3}, {0.1, 0.1, 0.5})), Korv::eOk);
-    expectExtents(extentsOf(add(column)),
-                  KvGePoint3d(columnBox.low().x, columnBox.low().y, 0),
+    expectExtents(extentsOf(add(column)), KvGePoint3d(columnBox.low().x, columnBox.low().y, 0),
                   KvGePoint3d(columnBox.high().x, columnBox.high().y, 3.5));
 
     // A stair's six lists of own bodies count whatever their code; list 6 leaves 1 out, 7 leaves 2.
     auto* stair = new QelDbStair;
     ASSERT_EQ(stair->setStraight(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 1.0, 16, 0.175), Korv::eOk);
     for (int list = 0; list < 6; ++list)
-        ASSERT_EQ(stair->addBodyPart(list, list % 3, Volumod::Body::box({0, 0, 0}, {1.0 + list, 1, 1})), Korv::eOk);
+        ASSERT_EQ(stair->addBodyPart(list, list % 3, Volumod::Body::box({0, 0, 0}, {1.0 + list, 1, 1})),
+                  Korv::eOk);
     ASSERT_EQ(stair->addBodyPart(6, 1, Volumod::Body::box({0, 0, 0}, {1, 1, 9})), Korv::eOk);
     ASSERT_EQ(stair->addBodyPart(6, 2, Volumod::Body::box({0, 0, 0}, {1, 1, 2})), Korv::eOk);
     ASSERT_EQ(stair->addBodyPart(7, 2, Volumod::Body::box({0, 0, 0}, {1, 9, 1})), Korv::eOk);
@@ -193,7 +194,7 @@ TEST_F(ExtentStreamTest, OtherObjectsTakeTheHostsExtentsAndNothingElseCounts) {
     KvDbLine line(KvGePoint3d(0, 0, 0), KvGePoint3d(7, 7, 7));
     empty.stream(&line, true);
     EXPECT_TRUE(empty.extents().isEmpty()) << "a line is no geometric framework object";
-    // A stair without bodies and a roof without faces leave it to the host, which has nothing.
+    // A stair without bodies leaves it to the host, which has nothing for it either.
     const KvDbObjectId bare = add(new QelDbStair);
     EXPECT_TRUE(extentsOf(bare).isEmpty());
 }

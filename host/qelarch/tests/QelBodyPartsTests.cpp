@@ -14,8 +14,7 @@ Volumod::Body partBox(double height) { return Volumod::Body::box({0, 0, 0}, {1, 
 
 // Fills every list of a new object with parts whose codes and sizes tell them apart, checks the
 // refusals, and checks that a copy has the same parts. `lists` is the object's number of lists.
-template <class T>
-void checkBodyPartLists(int lists) {
+template <class T> void checkBodyPartLists(int lists) {
     SCOPED_TRACE(T::desc()->name());
     T source;
     for (int list = 0; list < lists; ++list)
