@@ -33,7 +33,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallLayout, QelDbGridAssembly, 0, 0, 0, 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallUnit, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kMemberVersion = 4;  // 2: the bend, 3: offsets, roll, justifications, y, notes, 4: joined members
+constexpr Korv::Int16 kMemberVersion = 5;  // 2: the bend, 3: offsets, roll, justifications, y, notes, 4: joined members, 5: body-part lists
 constexpr Korv::Int16 kGridAssemblyVersion = 5;  // 2: the cut lines, 3: the baseline curve,
                                                  // 4: the frame layout and the cells,
                                                  // 5: arc edges and arc-sided cells
@@ -773,7 +773,20 @@ Korv::ErrorStatus QelsDbMember::dwgOutFields(KvDbDwgFiler* filer) const {
     filer->writeString(mNotes.c_str());
     filer->writeInt32(static_cast<Korv::Int32>(mMemberConnections.size()));
     for (const KvDbObjectId& other : mMemberConnections) filer->writeSoftPointerId(KvDbSoftPointerId(other));
+    for (const QelBodyPartList& list : mBodyParts) qelarch::writeBodyParts(filer, list);
     return filer->filerStatus();
+}
+
+const QelBodyPartList& QelsDbMember::bodyParts(int list) const {
+    static const QelBodyPartList kNone;
+    assertReadEnabled();
+    return list == 0 || list == 1 ? mBodyParts[list] : kNone;
+}
+
+Korv::ErrorStatus QelsDbMember::addBodyPart(int list, int opCode, const Volumod::Body& body) {
+    if (list != 0 && list != 1) return Korv::eBadInput;
+    assertWriteEnabled();
+    return qelarch::addBodyPart(mBodyParts[list], opCode, body);
 }
 
 Korv::ErrorStatus QelsDbMember::dwgInFields(KvDbDwgFiler* filer) {
@@ -816,6 +829,10 @@ Korv::ErrorStatus QelsDbMember::dwgInFields(KvDbDwgFiler* filer) {
             joined.push_back(other);
         }
     }
+    QelBodyPartList parts[2];
+    if (version >= 5)
+        for (QelBodyPartList& list : parts)
+            if (Korv::ErrorStatus es = qelarch::readBodyParts(filer, list); es != Korv::eOk) return es;
     if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
     if (!std::isfinite(startOffset) || !std::isfinite(endOffset) || !std::isfinite(roll) || !std::isfinite(yDir.x) ||
         !std::isfinite(yDir.y) || !std::isfinite(yDir.z))
@@ -825,6 +842,8 @@ Korv::ErrorStatus QelsDbMember::dwgInFields(KvDbDwgFiler* filer) {
     mYDir = yDir;
     mNotes = notes;
     mMemberConnections = std::move(joined);
+    mBodyParts[0] = std::move(parts[0]);
+    mBodyParts[1] = std::move(parts[1]);
     if (!finite(start) || !finite(end) || (end - start).length() < 1e-9 || type < kBeam || type > kBrace ||
         shape < kStraight || shape > kCurved || !finitePositive(width) || !finitePositive(depth) ||
         !std::isfinite(bulge) || std::fabs(bulge) > 1.0 || (bulge != 0.0 && shape != kCurved))

@@ -14,7 +14,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbStair, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelQueryQelDbStair, QelQuery, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kStairVersion = 1;
+constexpr Korv::Int16 kStairVersion = 2;  // 2: the body lists
 
 void writeCurve(KvDbDwgFiler* f, const QelGePolyline2d& c) {
     f->writeInt32(c.numSegments());
@@ -181,12 +181,26 @@ Korv::ErrorStatus QelDbStair::dwgOutFields(KvDbDwgFiler* f) const {
             f->writeBool(side.has_value());
             if (side) writeCurve(f, *side);
         }
+    for (const QelBodyPartList& list : mBodyParts) qelarch::writeBodyParts(f, list);
     return f->filerStatus();
+}
+
+const QelBodyPartList& QelDbStair::bodyParts(int list) const {
+    static const QelBodyPartList kNone;
+    assertReadEnabled();
+    return list >= 0 && list < kBodyLists ? mBodyParts[list] : kNone;
+}
+
+Korv::ErrorStatus QelDbStair::addBodyPart(int list, int opCode, const Volumod::Body& body) {
+    if (list < 0 || list >= kBodyLists) return Korv::eBadInput;
+    assertWriteEnabled();
+    return qelarch::addBodyPart(mBodyParts[list], opCode, body);
 }
 
 Korv::ErrorStatus QelDbStair::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbGeo::dwgInFields(f); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = qelarch::readVersion(f, kStairVersion); es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kStairVersion, version); es != Korv::eOk) return es;
     f->readDouble(&mWidth);
     f->readInt32(&mRisers);
     f->readDouble(&mRiserHeight);
@@ -206,7 +220,12 @@ Korv::ErrorStatus QelDbStair::dwgInFields(KvDbDwgFiler* f) {
             if (Korv::ErrorStatus es = readCurve(f, c); es != Korv::eOk) return es;
             side = c;
         }
+    QelBodyPartList lists[kBodyLists];
+    if (version >= 2)
+        for (QelBodyPartList& list : lists)
+            if (Korv::ErrorStatus es = qelarch::readBodyParts(f, list); es != Korv::eOk) return es;
     mFlights = std::move(flights);
+    for (int i = 0; i < kBodyLists; ++i) mBodyParts[i] = std::move(lists[i]);
     return f->filerStatus();
 }
 

@@ -22,7 +22,7 @@ KV_DEFINE_MEMBERS(QelDbOpeningBase, QelDbGeo)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbOpening, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kWallVersion = 6;  // 4: the clean-up radius; 5: normal, justification, graph line, interferences, floor line
+constexpr Korv::Int16 kWallVersion = 7;  // 4: the clean-up radius; 5: normal, justification, graph line, interferences, floor line; 7: the second body-part list
 // 6: the cutting references
 constexpr Korv::Int16 kOpeningVersion = 4;  // 2: rise, frame flag, own shape and profile; 3: splay; 4: its depth, rebate
 
@@ -289,6 +289,7 @@ Korv::ErrorStatus QelDbWall::dwgOutFields(KvDbDwgFiler* f) const {
         }
     }
     writeCutReferences(f);
+    qelarch::writeBodyParts(f, mJoinParts);
     return f->filerStatus();
 }
 
@@ -298,6 +299,7 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
     Korv::Int16 version = 0;
     if (Korv::ErrorStatus ves = qelarch::readVersion(f, kWallVersion, version); ves != Korv::eOk) return ves;
     mCutReferences.clear();
+    mJoinParts.clear();
     f->readPoint3d(&mStart);
     f->readPoint3d(&mEnd);
     f->readDouble(&mBulge);
@@ -437,7 +439,9 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
     mGraphLine = graphLine;
     mInterferences = std::move(interferences);
     mFloorLine = std::move(floor);
-    return version < 6 ? Korv::eOk : readCutReferences(f);
+    if (version < 6) return Korv::eOk;
+    if (Korv::ErrorStatus rs = readCutReferences(f); rs != Korv::eOk || version < 7) return rs;
+    return qelarch::readBodyParts(f, mJoinParts);
 }
 
 Korv::ErrorStatus QelDbWall::setCleanupRadius(double radius) {

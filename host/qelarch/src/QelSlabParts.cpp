@@ -12,7 +12,7 @@
 #include "QelArchInternal.h"
 
 namespace {
-constexpr Korv::Int16 kPartsVersion = 1;
+constexpr Korv::Int16 kPartsVersion = 2;  // 2: the second body-part list
 constexpr int kMaxFiled = 100000;
 
 void freeBodies(KvArray<Volumod::Body*>& bodies) {
@@ -196,10 +196,12 @@ void QelSlabParts::dwgOut(KvDbDwgFiler* f) const {
     }
     f->writeInt32(static_cast<Korv::Int32>(overhangs.size()));
     for (double o : overhangs) f->writeDouble(o);
+    qelarch::writeBodyParts(f, joinParts);
 }
 
 Korv::ErrorStatus QelSlabParts::dwgIn(KvDbDwgFiler* f) {
-    if (Korv::ErrorStatus es = qelarch::readVersion(f, kPartsVersion); es != Korv::eOk) return es;
+    Korv::Int16 version = 0;
+    if (Korv::ErrorStatus es = qelarch::readVersion(f, kPartsVersion, version); es != Korv::eOk) return es;
     QelSlabParts in;
     Korv::Int32 n = 0;
     auto count = [&]() {
@@ -237,6 +239,8 @@ Korv::ErrorStatus QelSlabParts::dwgIn(KvDbDwgFiler* f) {
     in.overhangs.resize(static_cast<size_t>(n));
     for (double& o : in.overhangs) f->readDouble(&o);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (version >= 2)
+        if (Korv::ErrorStatus es = qelarch::readBodyParts(f, in.joinParts); es != Korv::eOk) return es;
     *this = std::move(in);
     return Korv::eOk;
 }

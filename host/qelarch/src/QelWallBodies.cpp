@@ -465,6 +465,19 @@ Korv::ErrorStatus QelDbWall::removeBodyModifier(int index) {
     return Korv::eOk;
 }
 
+const QelBodyPartList& QelDbWall::bodyParts(int list) const {
+    static const QelBodyPartList kNone;
+    assertReadEnabled();
+    return list == 0 ? mModifiers : list == 1 ? mJoinParts : kNone;
+}
+
+Korv::ErrorStatus QelDbWall::addBodyPart(int list, int opCode, const Volumod::Body& body) {
+    if (list == 0) return addBodyModifier(opCode, 0, body);
+    if (list != 1) return Korv::eBadInput;
+    assertWriteEnabled();
+    return qelarch::addBodyPart(mJoinParts, opCode, body);
+}
+
 KvGeVector3d QelDbWall::yAxis() const {
     const KvGeVector3d d = direction();
     return KvGeVector3d(-d.y, d.x, 0);

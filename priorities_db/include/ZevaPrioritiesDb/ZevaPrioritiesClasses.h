@@ -14,6 +14,7 @@
 #include "qelarch/QelArchDispReps.h"
 #include "qelarch/QelDoorDisplay.h"
 #include "kvdb/KvCmColor.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvge/KvGeLineSeg2d.h"
 #include "kvge/KvGePlane.h"
 #include "qelbase/QelStreamKorv.h"
@@ -804,20 +805,29 @@ ZEVA_PRIORITIESDB_API QelStreamKorv* createPriorityPlanStream(QelStreamKorv* str
 /// the stream deleted) and answers the stream it wrapped; any other stream comes back as it is.
 ZEVA_PRIORITIESDB_API QelStreamKorv* endPriorityPlanStream(QelStreamKorv* stream);
 
-/// Collects the extents of what an object shows: after a display configuration is set, an
-/// object drawn into it adds its bodies (the configuration's side-view set draws them) to the
-/// extents, which start empty.
+/// Collects the 3D extents of objects. Walls, mass elements, members, slabs, roof slabs,
+/// roofs and stairs count with their solid bodies, the additional body parts among them
+/// (vertex by vertex); any other geometric object counts with what it draws into the host
+/// extent stream, under the display set the configuration gives (setDisplayConfiguration).
 class ZEVA_PRIORITIESDB_API ZevaDbStreamExtent : public QelStreamExtent {
 public:
     ZP_DECLARE_MEMBERS(ZevaDbStreamExtent);
-    ZevaDbStreamExtent();
+    /// The stream on `db` (null: the working drawing), its extents empty.
+    explicit ZevaDbStreamExtent(KvDbDatabase* db = nullptr);
     ~ZevaDbStreamExtent() override;
+    /// Pushes the side-view set of the configuration for objects the host draws (a null
+    /// configuration, or one without such a set, pushes nothing).
     void setDisplayConfiguration(const QelDbDispRepConfig* config);
-    /// Draws the object through the representation the set gives its class.
-    void drawObject(const KvDbEntity* object);
-    /// Ends the stream (the set pushed for the configuration is taken off).
+    /// Takes off the set pushed for the configuration.
     void end();
+    /// What was collected (empty when nothing was).
+    const KvDbExtents& extents() const { return mExtents; }
+    /// Adds the object's bodies to the extents; an object without bodies of its own takes
+    /// the host's extents instead. Nothing for null or a non-geometric object.
+    void stream(const KvDbEntity* entity, bool pushEntProps) override;
+    using QelStreamExtent::stream;
 
 private:
     KvDbObjectId mSet;
+    KvDbExtents mExtents;
 };

@@ -255,27 +255,4 @@ ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, L"QelDispRepTDataMassElem")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElemX, L"ZevaDispRepTDataMassElem")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, L"QelDispRepTDataRoof")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, L"QelDispRepTData")
-ZP_DEFINE_TRANSIENT_CLASS(ZevaDbStreamExtent, L"QelStreamExtent")
 #undef ZP_DEFINE_TRANSIENT_CLASS
-
-void ZevaDbStreamExtent::setDisplayConfiguration(const QelDbDispRepConfig* config) {
-    if (!mSet.isNull()) popDisplaySet();
-    mSet = KvDbObjectId();
-    if (config == nullptr) return;
-    // The bodies are what a side view shows; a configuration without one gives its default set.
-    KvDbObjectId set;
-    if (config->getDisplayRepSet(KvGeVector3d(0, -1, 0), KvGeVector3d(0, -1, 0), set) != Korv::eOk ||
-        set.isNull())
-        return;
-    mSet = set;
-    pushDisplaySet(mSet);
-}
-
-void ZevaDbStreamExtent::drawObject(const KvDbEntity* object) {
-    if (object != nullptr) (void)QelDispRepManager::drawThroughDispRep(object, this);
-}
-
-void ZevaDbStreamExtent::end() {
-    if (!mSet.isNull()) popDisplaySet();
-    mSet = KvDbObjectId();
-}

@@ -196,20 +196,19 @@ bool JnDbElevationCache::objectExtents(const KvDbEntity* object, KvDbExtents& ex
     const KvDbObjectId configId = QelDispRepManager::currentConfiguration(zp::workingDrawing());
     QelDbDispRepConfig* config = nullptr;
     if (configId.isNull() || kvdbOpenObject(config, configId, KvDb::kForRead) != Korv::eOk) return false;
-    ZevaDbStreamExtent stream;
-    stream.setDatabase(db);
+    ZevaDbStreamExtent stream(db);
     stream.setDisplayConfiguration(config);
     {
         const CuttingOff cuttingOff;
         try {
-            stream.drawObject(object);
+            stream.stream(object, true);
         } catch (...) {
             // What was gathered up to the failure counts.
         }
         stream.end();
         config->close();
     }
-    if (!stream.isEmpty()) extents = KvDbExtents(stream.minPoint(), stream.maxPoint());
+    extents = stream.extents();
     return true;
 }
 

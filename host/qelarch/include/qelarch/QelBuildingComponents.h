@@ -3,12 +3,14 @@
 /// body modifiers, wall connections and interference items; and the hooks the
 /// body queries of walls, slabs and roof slabs share.
 #include <string>
+#include <vector>
 
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObjectId.h"
 #include "volumod/Body.h"
 
 class KvDbDatabase;
+class KvDbDwgFiler;
 
 /// One component (ply) of a wall: it spans [edgeOffset, edgeOffset + width]
 /// across the baseline (+Y, the left side, is positive) over the wall's length
@@ -77,4 +79,19 @@ KV_EXPORT void bodyQueryHook();
 /// How many wall, slab and roof-slab body queries were made since the process started.
 KV_EXPORT long long bodyQueryCount();
 } // namespace testing
+} // namespace qelarch
+
+/// A list of body parts an object carries beside its own body: each item a body in the
+/// object's own coordinates with its operation code (register "body-part lists"); the
+/// component identifier and profile definition stay unused.
+using QelBodyPartList = std::vector<QelBodyModifier>;
+
+namespace qelarch {
+/// Appends a part: 3 (nothing added) for a code outside 0 to 2 or an empty body.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus addBodyPart(QelBodyPartList& list, int opCode, const Volumod::Body& body);
+/// Files a list (its count, then per part its code and body).
+KV_EXPORT void writeBodyParts(KvDbDwgFiler* filer, const QelBodyPartList& list);
+/// Reads what writeBodyParts filed into `list` (replaced only when all of it reads): the
+/// filer's status, or 358 for a count or code that cannot be.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus readBodyParts(KvDbDwgFiler* filer, QelBodyPartList& list);
 } // namespace qelarch

@@ -23,6 +23,7 @@
 #include "kvge/KvGeCurve3d.h"
 #include "kvge/KvGePoint2d.h"
 #include "kvge/KvGePoint3d.h"
+#include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelWallCutLine.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelprofile/QelGeProfile.h"
@@ -128,6 +129,12 @@ public:
     /// null member or the member itself; a member joined already is not added again.
     [[nodiscard]] Korv::ErrorStatus connectToMember(const QelsDbMember* other);
     [[nodiscard]] Korv::ErrorStatus setNotes(const wchar_t* notes);
+    /// The two body-part lists (register "body-part lists"): 0 the parts that change the
+    /// member's body, 1 the parts it shows where it meets other objects; an empty list for
+    /// another number. The member's body does not apply them.
+    const QelBodyPartList& bodyParts(int list) const;
+    /// 3 for another list, a code outside 0 to 2 or an empty body.
+    [[nodiscard]] Korv::ErrorStatus addBodyPart(int list, int opCode, const Volumod::Body& body);
     /// New curves of the member's path between the offsets (the caller deletes them):
     /// one line segment from start to end, or the arc of a bent member; `setting` is not
     /// used by the stand-in. 3 when the offsets leave no path.
@@ -178,6 +185,7 @@ private:
     KvGeVector3d mYDir{0, 0, 0};
     std::wstring mNotes;
     std::vector<KvDbObjectId> mMemberConnections;
+    QelBodyPartList mBodyParts[2];
 };
 
 /// An edge of a grid assembly's frame layout (a frame or mullion member): a 2D curve in the

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kvge/KvGePoint3d.h"
+#include "qelarch/QelBuildingComponents.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelQuery.h"
 #include "qelprofile/QelGePolyline2d.h"
@@ -66,6 +67,13 @@ public:
     /// The plan outline in world XY: per flight with both boundaries the ring
     /// through the first boundary and the second one reversed. 3 when no flight has both.
     [[nodiscard]] Korv::ErrorStatus planOutline(QelGeProfile& profile) const;
+    /// The stair's eight body lists (register "body-part lists"), bodies in the stair's own
+    /// coordinates: 0 to 5 its own bodies, 6 the parts that change them, 7 the parts it shows
+    /// where it meets other objects; an empty list for another number.
+    const QelBodyPartList& bodyParts(int list) const;
+    /// 3 for another list, a code outside 0 to 2 (the code is kept in lists 0 to 5 too) or an
+    /// empty body.
+    [[nodiscard]] Korv::ErrorStatus addBodyPart(int list, int opCode, const Volumod::Body& body);
 
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
@@ -81,6 +89,8 @@ private:
     std::vector<Flight> mFlights;
     double mWidth = 0, mRiserHeight = 0, mTreadDepth = 0;
     int mRisers = 0;
+    static constexpr int kBodyLists = 8;
+    QelBodyPartList mBodyParts[kBodyLists];
 };
 
 /// The stair query: 500 width (no value for a stair whose width is left to its

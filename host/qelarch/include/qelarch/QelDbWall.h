@@ -186,6 +186,12 @@ public:
     [[nodiscard]] Korv::ErrorStatus addSweepModifier(Korv::UInt16 componentId, KvDbObjectId profileDef);
     /// 8 outside the range.
     [[nodiscard]] Korv::ErrorStatus removeBodyModifier(int index);
+    /// The body-part lists (register "body-part lists"): 0 the body modifiers, 1 the parts
+    /// the wall shows where it meets other objects; an empty list for another number.
+    const QelBodyPartList& bodyParts(int list) const;
+    /// Appends a part to list 0 (as addBodyModifier for no component) or 1; 3 for another
+    /// list, a code outside 0 to 2 or an empty body.
+    [[nodiscard]] Korv::ErrorStatus addBodyPart(int list, int opCode, const Volumod::Body& body);
 
     // ---- placement -----------------------------------------------------------------------
     /// World to wall coordinates.
@@ -275,6 +281,7 @@ private:
     int mAnchorStateCalls = 0;
     std::unique_ptr<QelWallCutLine> mFloorLine;
     std::vector<QelWallCutReference> mCutReferences;
+    QelBodyPartList mJoinParts;
     // The straight body with the floor line as its bottom edge; false when the line gives none.
     bool floorLineBody(Volumod::Body& body, double left) const;
 };

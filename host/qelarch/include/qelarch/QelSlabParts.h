@@ -19,6 +19,9 @@ public:
     std::vector<QelBodyModifier> modifiers;
     /// Overhang of each outline edge (missing entries are 0).
     std::vector<double> overhangs;
+    /// The second body-part list: the parts the object shows where it meets other objects
+    /// (register "body-part lists").
+    QelBodyPartList joinParts;
     /// Not filed: for a copy outside any drawing, the drawing of its original, whose rules
     /// (faceting, the framework switch) the copy follows.
     const KvDbDatabase* copiedFrom = nullptr;
@@ -91,6 +94,11 @@ public:
     const QelBodyModifier* bodyModifier(int index) const;                                                        \
     /** 3 for another operation code or an empty body. */                                                        \
     [[nodiscard]] Korv::ErrorStatus addBodyModifier(int opCode, Korv::UInt16 componentId, const Volumod::Body& body); \
+    /** The body-part lists: 0 the body modifiers, 1 the parts shown where the object meets others; an empty   \
+        list for another number. */                                                                              \
+    const QelBodyPartList& bodyParts(int list) const;                                                            \
+    /** Appends to list 0 (as addBodyModifier for no component) or 1; 3 for another list, code or an empty body. */ \
+    [[nodiscard]] Korv::ErrorStatus addBodyPart(int list, int opCode, const Volumod::Body& body);                \
     double edgeOverhang(int edge) const { assertReadEnabled(); return mParts.overhang(edge); }                   \
     /** 3 for a value that is not finite. */                                                                      \
     [[nodiscard]] Korv::ErrorStatus setEdgeOverhangs(const std::vector<double>& overhangs);                      \
@@ -166,6 +174,17 @@ public:
         m.body = body;                                                                                             \
         mParts.modifiers.push_back(std::move(m));                                                                  \
         return Korv::eOk;                                                                                          \
+    }                                                                                                              \
+    const QelBodyPartList& CLASS::bodyParts(int list) const {                                                     \
+        static const QelBodyPartList kNone;                                                                        \
+        assertReadEnabled();                                                                                       \
+        return list == 0 ? mParts.modifiers : list == 1 ? mParts.joinParts : kNone;                                \
+    }                                                                                                              \
+    Korv::ErrorStatus CLASS::addBodyPart(int list, int opCode, const Volumod::Body& body) {                       \
+        if (list == 0) return addBodyModifier(opCode, 0, body);                                                    \
+        if (list != 1) return Korv::eBadInput;                                                                     \
+        assertWriteEnabled();                                                                                      \
+        return qelarch::addBodyPart(mParts.joinParts, opCode, body);                                               \
     }                                                                                                              \
     Korv::ErrorStatus CLASS::setEdgeOverhangs(const std::vector<double>& overhangs) {                             \
         for (double o : overhangs)                                                                                 \
