@@ -1604,3 +1604,93 @@ TEST_F(GermanRegionPlanTest, ACompositeRoofIsDrawnRegionByRegion) {
     // Without dormer holes the whole roof is one region, in the roof record's lines.
     expectRegions(representation, id, &props, false);
 }
+
+TEST_F(DormerWallTest, TheWallPlanDrawsTheSegmentsOnTheMasterRoofsHatchEdgeInTheContourComponent) {
+    const KvDbObjectId block = mass(Volumod::Body::box({0, 0, 0}, {10, 8, 3}));
+    markCompositeRoof(block);
+    KvDbObjectIdArray roofs;
+    roofs.append(block);
+    ZevaDbDispPropsGermanRoofPlan settings;
+    ASSERT_EQ(settings.setToStandard(db.get()), Korv::eOk);
+    KvCmColor magenta;
+    ASSERT_EQ(magenta.setColorIndex(6), Korv::eOk);
+    ASSERT_EQ(settings.roofHatchContourProps()->setColor(magenta), Korv::eOk);
+    ASSERT_EQ(rep().writeRoofRepData(roofs, 5.0, &settings), Korv::eOk);
+    const KvDbObjectId dormerRoof = mass(Volumod::Body::box({0, 0, 0}, {2, 2, 0.5}), KvGePoint3d(2, 0, 3));
+    const KvDbObjectId d = dormer(block, KvGePoint3d(2, 0, 0), 2, 2, dormerRoof);
+    auto* w = new QelDbWall();
+    ASSERT_EQ(w->set(KvGePoint3d(2, 0, 0), KvGePoint3d(4, 0, 0), 0.24, 1.5), Korv::eOk);
+    const KvDbObjectId wallId = add(w);
+    roof.dormerOfWall[wallId] = d;
+    roof.masterRoofs[wallId] = block;
+    KvDbObjectIdArray marked;
+    marked.append(wallId);
+    ASSERT_EQ(rep().setRepAccToGermanStd(marked), Korv::eOk);
+
+    ZevaDbDispRepWallPlan wallPlan;
+    QelDbDispPropsWallPlan props;
+    ASSERT_EQ(wallPlan.setOverriddenDispPropsDefaults(&props), Korv::eOk);
+    testkit::RecordingStream stream;
+    {
+        std::unique_ptr<QelDispRepTData> data(wallPlan.createTransientData());
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        data->setEntity(wall.object());
+        data->setStream(&stream);
+        data->setDispProps(&props);
+        stream.pushObject(wall.object());
+        static_cast<const QelDbDispRep&>(wallPlan).draw(&stream, data.get());
+        stream.popObject();
+        EXPECT_EQ(data->dispProps(), &props);
+    }
+    EXPECT_TRUE(rep().ignoresDormers()) << "the dormer switch is back";
+    EXPECT_EQ(stream.stackDepth(), 0);
+    std::vector<testkit::RecordedPrimitive> segments;
+    for (const auto& l : stream.ofKind("line"))
+        if (l.clipDepth == 0 && l.color == 6) segments.push_back(l);
+    ASSERT_EQ(segments.size(), 1u) << "the one segment, outside every region, in the contour's colour";
+    EXPECT_NEAR(segments[0].points[0].y, 0.0, 1e-9);
+    EXPECT_NEAR(segments[0].points[0].distanceTo(segments[0].points[1]), 2.0, 1e-9);
+    EXPECT_NE(segments[0].dispComp, nullptr);
+}
+
+namespace {
+// Whether the roof service took dormers into account at each region of the window.
+struct DormerWindowStream : DoorPassStream {
+    std::vector<bool> ignoring;
+    void pushClipBoundary(KvGiClipBoundary* b) override {
+        ignoring.push_back(static_cast<JnDbRoofReprDataMgrImp&>(JnDbRoofReprDataManager::instance()).ignoresDormers());
+        DoorPassStream::pushClipBoundary(b);
+    }
+};
+} // namespace
+
+TEST_F(WindowPlanTest, AWindowInADormerWallTakesTheDormersIntoAccountForItsRegionsOnly) {
+    ZevaDbDispPropsGermanRoofPlan settings;
+    roofOverTheDoor(settings);
+    {
+        KvDbObjectPointer<QelDbWindow> window(windowId, KvDb::kForWrite);
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+        ASSERT_EQ(window->anchorTo(wall.object(), 1.0, 0.8), Korv::eOk);
+    }
+    const auto drawOnce = [&] {
+        DormerWindowStream stream;
+        std::unique_ptr<QelDispRepTData> data(windowRep.createTransientData());
+        KvDbObjectPointer<QelDbWindow> object(windowId, KvDb::kForRead);
+        data->setEntity(object.object());
+        data->setStream(&stream);
+        data->setDispProps(&windowProps);
+        stream.pushObject(object.object());
+        static_cast<const QelDbDispRep&>(windowRep).draw(&stream, data.get());
+        stream.popObject();
+        EXPECT_EQ(stream.depth, 0);
+        return stream.ignoring;
+    };
+    const std::vector<bool> plainWall = drawOnce();
+    ASSERT_FALSE(plainWall.empty()) << "drawn region by region";
+    for (bool ignored : plainWall) EXPECT_TRUE(ignored);
+    roof.dormerOfWall[wallId] = slabId; // the wall now belongs to a dormer
+    const std::vector<bool> dormerWall = drawOnce();
+    ASSERT_FALSE(dormerWall.empty());
+    for (bool ignored : dormerWall) EXPECT_FALSE(ignored) << "the dormers count for its regions";
+    EXPECT_TRUE(rep().ignoresDormers()) << "and the switch is back afterwards";
+}
