@@ -7,8 +7,12 @@
 
 #include "PrioritiesTestUtil.h"
 #include "RoofLinesCollectorStandIn.h"
+#include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 #include "qeldisplay/QelDispComp.h"
 #include "testkit/RecordingStream.h"
 
@@ -167,5 +171,37 @@ TEST_F(RoofPlanRepTest, TheCollectorGetsTheHeightsThenTheRegionsBelowThemInAscen
         EXPECT_NEAR(roofRepArea(collector.polylines[0].first), 20.0, 1e-6);
         EXPECT_NEAR(roofRepArea(collector.polylines[1].first), 40.0, 1e-6);
         for (const auto& [points, closed] : collector.polylines) EXPECT_TRUE(closed);
+    }
+}
+
+TEST_F(RoofPlanRepTest, WithElevationFromSlabTheHeightLinesStartAtTheTopOfTheSlabBelow) {
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    // eave along y = 0, the underside rising from 0 by 0.5; a slab under it with its top at -0.50
+    const KvDbObjectId id = roof(10.0, 6.0, {std::atan(0.5), kHalfPi, kHalfPi, kHalfPi}, 0.0);
+    auto* below = new QelDbSlab;
+    KvArray<KvGePoint2d> p;
+    for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(10, 0), KvGePoint2d(10, 6), KvGePoint2d(0, 6)})
+        p.append(q);
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(QelGeRing(p)), Korv::eOk);
+    ASSERT_EQ(below->setOutline(outline), Korv::eOk);
+    ASSERT_EQ(below->setThickness(0.2), Korv::eOk);
+    ASSERT_EQ(below->setLocation(KvGePoint3d(0, 0, -0.7)), Korv::eOk);
+    (void)add(below);
+    ZevaDbElevManager* elev = ZevaDbElevManager::get(db.get(), KvDb::kForRead);
+    ASSERT_NE(elev, nullptr);
+    elev->processMessages();
+    elev->close();
+    props->setElevationFromSlab(true);
+    testkit::RecordingStream stream;
+    (void)drawOnce(id, stream);
+    // 1.00 and 2.00 above the slab's top: z 0.50 and 1.50, not 1.00 and 2.00 above the plate
+    for (const auto& [component, y] :
+         {std::pair<const QelDispComp*, double>{props->heightLineProps(), 1.0},
+          std::pair<const QelDispComp*, double>{props->secondHeightLineProps(), 3.0}}) {
+        const auto lines = heightLines(stream, component);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines[0].points[0].y, y, 1e-6);
+        EXPECT_NEAR(lines[0].points[0].distanceTo(lines[0].points[1]), 10.0, 1e-6);
     }
 }

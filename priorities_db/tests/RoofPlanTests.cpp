@@ -1503,3 +1503,194 @@ TEST_F(DoorPlanTest, AnAssemblyWhileTheDrawingHidesHatchingHasItsThreeHatchesOff
     }
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(own.hatchComponent(i)->isVisible()) << "the shared properties";
 }
+
+namespace {
+// Draws its own primitives (the mass element's plan then comes from the representation).
+struct RegionOwnStream : testkit::RecordingStream {
+    bool leavesDrawingToHost() const override { return false; }
+};
+struct RegionLines {
+    int pushes = 0;
+    std::vector<testkit::RecordedPrimitive> roofColoured, clipped, all;
+};
+} // namespace
+
+// The roof, the roof slab and the composite roof in plan under the German roof representation,
+// switched on through the roof-representation service: drawn region by region, the regions above
+// the cut plane in the roof record's line component (colour 6 here), each pass clipped to its
+// region; with the representation off as the host draws them.
+struct GermanRegionPlanTest : RoofPlanWithRoofModule {
+    void record(const KvDbObjectId& id, double cutHeight) {
+        KvDbObjectIdArray ids;
+        ids.append(id);
+        ZevaDbDispPropsGermanRoofPlan settings;
+        ASSERT_EQ(settings.setToStandard(db.get()), Korv::eOk);
+        ASSERT_EQ(settings.roofLinesAboveProps()->setColorIndex(6), Korv::eOk);
+        ASSERT_EQ(settings.roofLinesAboveProps()->setIsVisible(true), Korv::eOk);
+        ASSERT_EQ(rep().writeRoofRepData(ids, cutHeight, &settings), Korv::eOk);
+        ASSERT_TRUE(rep().hasRoofRepData(id));
+        ASSERT_TRUE(rep().isGermanRepOn()) << "the roof module is there and nothing switched it off";
+    }
+    RegionLines draw(const QelDbDispRep& representation, const KvDbObjectId& id, const QelDbDispProps* props) {
+        RegionOwnStream stream;
+        std::unique_ptr<QelDispRepTData> data(representation.createTransientData());
+        KvDbObjectPointer<KvDbEntity> entity(id, KvDb::kForRead);
+        EXPECT_EQ(entity.openStatus(), Korv::eOk);
+        data->setEntity(entity.object());
+        data->setStream(&stream);
+        data->setDispProps(props);
+        stream.pushObject(entity.object());
+        if (representation.preDraw(&stream, data.get()) == Korv::eOk) {
+            representation.draw(&stream, data.get());
+            representation.postDraw(&stream, data.get());
+        }
+        stream.popObject();
+        EXPECT_EQ(data->dispProps(), props) << "the host's properties are back";
+        EXPECT_EQ(stream.clipStack().depth(), 0) << "every region popped";
+        RegionLines out;
+        out.pushes = stream.clipPushes();
+        out.all = stream.ofKind("line");
+        for (const auto& l : out.all) {
+            if (l.color == 6) out.roofColoured.push_back(l);
+            if (l.clipDepth > 0) out.clipped.push_back(l);
+        }
+        return out;
+    }
+    // Region by region with the representation on (with regions below the cut, drawn in the
+    // own lines, when `below`); the host's drawing with it off.
+    void expectRegions(const QelDbDispRep& representation, const KvDbObjectId& id, const QelDbDispProps* props,
+                       bool below) {
+        const RegionLines on = draw(representation, id, props);
+        EXPECT_GE(on.pushes, below ? 2 : 1);
+        EXPECT_FALSE(on.roofColoured.empty()) << "the regions above take the roof's lines";
+        for (const auto& l : on.roofColoured) EXPECT_EQ(l.clipDepth, 1) << "only inside their region";
+        if (below) { EXPECT_GT(on.clipped.size(), on.roofColoured.size()) << "the regions below keep the own lines"; }
+        const JnDbRoofReprDataMgrImp::GermanRepSuspension off(rep());
+        const RegionLines plain = draw(representation, id, props);
+        EXPECT_EQ(plain.pushes, 0);
+        EXPECT_TRUE(plain.roofColoured.empty());
+        EXPECT_FALSE(plain.all.empty());
+    }
+};
+
+TEST_F(GermanRegionPlanTest, ARoofIsDrawnRegionByRegion) {
+    const KvDbObjectId id = add(monoPitchRoof(kQuarterPi)); // z = 2.5 + y
+    record(id, 4.0);
+    ZevaDbDispRepRoofPlan representation;
+    ZevaDbDispPropsRoof props;
+    ASSERT_EQ(props.setToStandard(db.get()), Korv::eOk);
+    ASSERT_EQ(representation.setOverriddenDispPropsDefaults(&props), Korv::eOk);
+    ASSERT_EQ(props.componentAt(0)->setColorIndex(1), Korv::eOk);
+    expectRegions(representation, id, &props, true);
+}
+
+TEST_F(GermanRegionPlanTest, ARoofSlabIsDrawnRegionByRegion) {
+    const KvDbObjectId id = add(tiltedSlab(false)); // rises by 0.5 per metre from z 2.0
+    record(id, 3.0);
+    ZevaDbDispRepRoofSlabPlan representation;
+    ZevaDbDispPropsRoofSlabPlan props;
+    ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    ASSERT_EQ(representation.setOverriddenDispPropsDefaults(&props), Korv::eOk);
+    expectRegions(representation, id, &props, true);
+}
+
+TEST_F(GermanRegionPlanTest, ACompositeRoofIsDrawnRegionByRegion) {
+    const KvDbObjectId id = mass(monoPitch()); // underside z = 0.5 y
+    markCompositeRoof(id);
+    record(id, 2.0);
+    ZevaDbDispRepMassElemPlan representation;
+    ZevaDbDispPropsMassElemPlanX props;
+    ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    // Without dormer holes the whole roof is one region, in the roof record's lines.
+    expectRegions(representation, id, &props, false);
+}
+
+TEST_F(DormerWallTest, TheWallPlanDrawsTheSegmentsOnTheMasterRoofsHatchEdgeInTheContourComponent) {
+    const KvDbObjectId block = mass(Volumod::Body::box({0, 0, 0}, {10, 8, 3}));
+    markCompositeRoof(block);
+    KvDbObjectIdArray roofs;
+    roofs.append(block);
+    ZevaDbDispPropsGermanRoofPlan settings;
+    ASSERT_EQ(settings.setToStandard(db.get()), Korv::eOk);
+    KvCmColor magenta;
+    ASSERT_EQ(magenta.setColorIndex(6), Korv::eOk);
+    ASSERT_EQ(settings.roofHatchContourProps()->setColor(magenta), Korv::eOk);
+    ASSERT_EQ(rep().writeRoofRepData(roofs, 5.0, &settings), Korv::eOk);
+    const KvDbObjectId dormerRoof = mass(Volumod::Body::box({0, 0, 0}, {2, 2, 0.5}), KvGePoint3d(2, 0, 3));
+    const KvDbObjectId d = dormer(block, KvGePoint3d(2, 0, 0), 2, 2, dormerRoof);
+    auto* w = new QelDbWall();
+    ASSERT_EQ(w->set(KvGePoint3d(2, 0, 0), KvGePoint3d(4, 0, 0), 0.24, 1.5), Korv::eOk);
+    const KvDbObjectId wallId = add(w);
+    roof.dormerOfWall[wallId] = d;
+    roof.masterRoofs[wallId] = block;
+    KvDbObjectIdArray marked;
+    marked.append(wallId);
+    ASSERT_EQ(rep().setRepAccToGermanStd(marked), Korv::eOk);
+
+    ZevaDbDispRepWallPlan wallPlan;
+    QelDbDispPropsWallPlan props;
+    ASSERT_EQ(wallPlan.setOverriddenDispPropsDefaults(&props), Korv::eOk);
+    testkit::RecordingStream stream;
+    {
+        std::unique_ptr<QelDispRepTData> data(wallPlan.createTransientData());
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        data->setEntity(wall.object());
+        data->setStream(&stream);
+        data->setDispProps(&props);
+        stream.pushObject(wall.object());
+        static_cast<const QelDbDispRep&>(wallPlan).draw(&stream, data.get());
+        stream.popObject();
+        EXPECT_EQ(data->dispProps(), &props);
+    }
+    EXPECT_TRUE(rep().ignoresDormers()) << "the dormer switch is back";
+    EXPECT_EQ(stream.stackDepth(), 0);
+    std::vector<testkit::RecordedPrimitive> segments;
+    for (const auto& l : stream.ofKind("line"))
+        if (l.clipDepth == 0 && l.color == 6) segments.push_back(l);
+    ASSERT_EQ(segments.size(), 1u) << "the one segment, outside every region, in the contour's colour";
+    EXPECT_NEAR(segments[0].points[0].y, 0.0, 1e-9);
+    EXPECT_NEAR(segments[0].points[0].distanceTo(segments[0].points[1]), 2.0, 1e-9);
+    EXPECT_NE(segments[0].dispComp, nullptr);
+}
+
+namespace {
+// Whether the roof service took dormers into account at each region of the window.
+struct DormerWindowStream : DoorPassStream {
+    std::vector<bool> ignoring;
+    void pushClipBoundary(KvGiClipBoundary* b) override {
+        ignoring.push_back(static_cast<JnDbRoofReprDataMgrImp&>(JnDbRoofReprDataManager::instance()).ignoresDormers());
+        DoorPassStream::pushClipBoundary(b);
+    }
+};
+} // namespace
+
+TEST_F(WindowPlanTest, AWindowInADormerWallTakesTheDormersIntoAccountForItsRegionsOnly) {
+    ZevaDbDispPropsGermanRoofPlan settings;
+    roofOverTheDoor(settings);
+    {
+        KvDbObjectPointer<QelDbWindow> window(windowId, KvDb::kForWrite);
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+        ASSERT_EQ(window->anchorTo(wall.object(), 1.0, 0.8), Korv::eOk);
+    }
+    const auto drawOnce = [&] {
+        DormerWindowStream stream;
+        std::unique_ptr<QelDispRepTData> data(windowRep.createTransientData());
+        KvDbObjectPointer<QelDbWindow> object(windowId, KvDb::kForRead);
+        data->setEntity(object.object());
+        data->setStream(&stream);
+        data->setDispProps(&windowProps);
+        stream.pushObject(object.object());
+        static_cast<const QelDbDispRep&>(windowRep).draw(&stream, data.get());
+        stream.popObject();
+        EXPECT_EQ(stream.depth, 0);
+        return stream.ignoring;
+    };
+    const std::vector<bool> plainWall = drawOnce();
+    ASSERT_FALSE(plainWall.empty()) << "drawn region by region";
+    for (bool ignored : plainWall) EXPECT_TRUE(ignored);
+    roof.dormerOfWall[wallId] = slabId; // the wall now belongs to a dormer
+    const std::vector<bool> dormerWall = drawOnce();
+    ASSERT_FALSE(dormerWall.empty());
+    for (bool ignored : dormerWall) EXPECT_FALSE(ignored) << "the dormers count for its regions";
+    EXPECT_TRUE(rep().ignoresDormers()) << "and the switch is back afterwards";
+}

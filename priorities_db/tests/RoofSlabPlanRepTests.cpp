@@ -7,6 +7,7 @@
 #include "RoofLinesCollectorStandIn.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbSlab.h"
@@ -168,7 +169,7 @@ struct FaceMarkStream : testkit::RecordingStream {
 // A roof slab over (0,0)..(5,6) in its own plane, 0.30 thick, at z = 2.50, rising along y by 1
 // in 2: the underside reaches the height h at y = 2 (h - 2.50) in plan.
 struct RoofSlabHeightLineTest : RoofSlabPlanRepTest {
-    KvDbObjectId sloped(double overhang) {
+    KvDbObjectId sloped(double overhang, int components = 1) {
         auto* s = new QelDbRoofSlab;
         KvArray<KvGePoint2d> p;
         for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 6), KvGePoint2d(0, 6)})
@@ -177,11 +178,13 @@ struct RoofSlabHeightLineTest : RoofSlabPlanRepTest {
         EXPECT_EQ(outline.appendRing(QelGeRing(p)), Korv::eOk);
         EXPECT_EQ(s->setOutline(outline), Korv::eOk);
         EXPECT_EQ(s->setThickness(0.3), Korv::eOk);
-        QelSlabComponent deck;
-        deck.name = L"Deck";
-        deck.thickness = 0.3;
-        deck.id = 1;
-        EXPECT_EQ(s->setSlabComponents({deck}), Korv::eOk);
+        std::vector<QelSlabComponent> layers(static_cast<size_t>(components));
+        for (int i = 0; i < components; ++i) {
+            layers[static_cast<size_t>(i)].name = i == 0 ? L"Deck" : L"Layer";
+            layers[static_cast<size_t>(i)].thickness = 0.3 / components;
+            layers[static_cast<size_t>(i)].id = static_cast<Korv::UInt16>(i + 1);
+        }
+        EXPECT_EQ(s->setSlabComponents(layers), Korv::eOk);
         KvGeMatrix3d ecs = KvGeMatrix3d::rotation(kSlabRise, KvGeVector3d::kXAxis, KvGePoint3d::kOrigin);
         ecs = KvGeMatrix3d::translation(KvGeVector3d(0, 0, 2.5)) * ecs;
         EXPECT_EQ(s->setEcs(ecs), Korv::eOk);
@@ -320,4 +323,55 @@ TEST_F(RoofSlabHeightLineTest, TheModelDrawsTheComponentBodyWithItsHorizontalFac
     EXPECT_EQ(stream.marked[2], 1) << "the bottom face";
     EXPECT_EQ(stream.marked[0], 4) << "the side faces carry no mark";
     slabRead->close();
+}
+
+TEST_F(RoofSlabHeightLineTest, WithElevationFromSlabTheLinesStartAtTheTopOfTheSlabBelow) {
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
+    const KvDbObjectId id = sloped(0.3); // the overhang no longer counts
+    auto* below = new QelDbSlab;
+    KvArray<KvGePoint2d> p;
+    for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 6), KvGePoint2d(0, 6)}) p.append(q);
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(QelGeRing(p)), Korv::eOk);
+    ASSERT_EQ(below->setOutline(outline), Korv::eOk);
+    ASSERT_EQ(below->setThickness(0.2), Korv::eOk);
+    ASSERT_EQ(below->setLocation(KvGePoint3d(0, 0, 1.8)), Korv::eOk); // top 2.00
+    (void)add(below);
+    ZevaDbElevManager* elev = ZevaDbElevManager::get(db.get(), KvDb::kForRead);
+    ASSERT_NE(elev, nullptr);
+    elev->processMessages();
+    elev->close();
+    props->setElevationFromSlab(true);
+    testkit::RecordingStream stream;
+    EXPECT_TRUE(drawOnce(id, stream));
+    // z 3.00 and 4.00 on an underside rising by 0.5 from 2.50
+    for (const auto& [component, y] :
+         {std::pair<const QelDispComp*, double>{props->firstHeightLineProps(), 1.0},
+          std::pair<const QelDispComp*, double>{props->secondHeightLineProps(), 3.0}}) {
+        const auto lines = with(stream, "line", component);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines[0].points[0].y, y, 1e-6);
+        EXPECT_NEAR(lines[0].points[0].distanceTo(lines[0].points[1]), 5.0, 1e-6);
+    }
+}
+
+TEST_F(RoofSlabHeightLineTest, ComponentsFromTheTwentiethOnDrawWithTheLastComponentPosition) {
+    // 25 layers of the sloped slab: in plan each layer's edges lie apart, so every body's
+    // linework is there to count.
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(props->familyComponent(QelDbDispPropsSlabPlan::kParts, i)->setIsVisible(true), Korv::eOk);
+        ASSERT_EQ(props->familyComponent(QelDbDispPropsSlabPlan::kHatches, i + 1)->setIsVisible(false),
+                  Korv::eOk);
+    }
+    ASSERT_EQ(props->belowCutPlaneComponent()->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(props->aboveCutPlaneComponent()->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(props->firstHeightLineProps()->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(props->secondHeightLineProps()->setIsVisible(false), Korv::eOk);
+    const KvDbObjectId id = sloped(0.0, 25);
+    testkit::RecordingStream stream;
+    EXPECT_TRUE(drawOnce(id, stream));
+    const size_t one = with(stream, "line", props->familyComponent(QelDbDispPropsSlabPlan::kParts, 18)).size();
+    const size_t last = with(stream, "line", props->familyComponent(QelDbDispPropsSlabPlan::kParts, 19)).size();
+    ASSERT_GT(one, 0u);
+    EXPECT_GE(last, 6 * one) << "layers 19 to 24 all draw with position 19";
 }

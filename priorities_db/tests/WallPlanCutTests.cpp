@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "PrioritiesTestUtil.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvdb/KvDbTransactionManager.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "qelarch/QelDbMassElem.h"
@@ -20,18 +23,31 @@ struct WallPlanCutTest : PrioritiesTest {
     KvDbObjectId wallId, columnId, slabId;
     void SetUp() override {
         PrioritiesTest::SetUp();
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        buildScene(db.get());
+    }
+    KvDbObjectId addTo(KvDbDatabase* d, KvDbEntity* e) {
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, d->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbObjectId id;
+        EXPECT_EQ(ms->appendKvDbEntity(id, e), Korv::eOk);
+        e->close();
+        ms->close();
+        return id;
+    }
+    /// The wall, column C through it and a slab under it, in `d` (the working drawing).
+    void buildScene(KvDbDatabase* d) {
+        ASSERT_EQ(d->setInsunits(6), Korv::eOk);
         ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
         auto* w = new QelDbWall;
         ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
-        ASSERT_EQ(w->setStyleId(style(QelDbWallStyle::desc(), L"Wand")), Korv::eOk);
-        wallId = add(w);
+        ASSERT_EQ(w->setStyleId(style(QelDbWallStyle::desc(), L"Wand", d)), Korv::eOk);
+        wallId = addTo(d, w);
         // Column C through the wall, and a slab under it (slabs never cut walls in plan).
         auto* c = new QelDbMassElem;
         ASSERT_EQ(c->setBox(0.3, 0.3, 3.0), Korv::eOk);
         ASSERT_EQ(c->setLocation(KvGePoint3d(2.0, -0.15, 0)), Korv::eOk);
-        ASSERT_EQ(c->setStyleId(style(QelDbMassElemStyle::desc(), L"Stuetze")), Korv::eOk);
-        columnId = add(c);
+        ASSERT_EQ(c->setStyleId(style(QelDbMassElemStyle::desc(), L"Stuetze", d)), Korv::eOk);
+        columnId = addTo(d, c);
         auto* s = new QelDbSlab;
         KvArray<KvGePoint2d> pts;
         for (const auto& p : {KvGePoint2d(0, 0), KvGePoint2d(8, 0), KvGePoint2d(8, 4), KvGePoint2d(0, 4)})
@@ -41,12 +57,12 @@ struct WallPlanCutTest : PrioritiesTest {
         ASSERT_EQ(s->setOutline(outline), Korv::eOk);
         ASSERT_EQ(s->setThickness(0.2), Korv::eOk);
         ASSERT_EQ(s->setLocation(KvGePoint3d(-1, -1, -0.1)), Korv::eOk);
-        ASSERT_EQ(s->setStyleId(style(QelDbSlabStyle::desc(), L"Decke")), Korv::eOk);
-        slabId = add(s);
+        ASSERT_EQ(s->setStyleId(style(QelDbSlabStyle::desc(), L"Decke", d)), Korv::eOk);
+        slabId = addTo(d, s);
         ASSERT_EQ(ZevaDbRelManager::setObjPriority(wallId, 500), Korv::eOk);
         ASSERT_EQ(ZevaDbRelManager::setObjPriority(columnId, 80), Korv::eOk);
         ASSERT_EQ(ZevaDbRelManager::setObjPriority(slabId, 80), Korv::eOk);
-        ZevaDbRelManager* rel = ZevaDbRelManager::get(db.get(), KvDb::kForRead);
+        ZevaDbRelManager* rel = ZevaDbRelManager::get(d, KvDb::kForRead);
         ASSERT_NE(rel, nullptr);
         rel->processMessages(false);
         KvDbObjectIdArray cutters;
@@ -55,9 +71,9 @@ struct WallPlanCutTest : PrioritiesTest {
         ASSERT_TRUE(cutters.contains(columnId));
         ASSERT_TRUE(cutters.contains(slabId));
     }
-    KvDbObjectId style(KvRxClass* cls, const wchar_t* name) {
+    KvDbObjectId style(KvRxClass* cls, const wchar_t* name, KvDbDatabase* d) {
         KvDbObjectId id;
-        EXPECT_EQ(QelDbStyle::create(db.get(), cls, name, id), Korv::eOk);
+        EXPECT_EQ(QelDbStyle::create(d, cls, name, id), Korv::eOk);
         return id;
     }
     /// Saves, reopens and finds the wall again in the reopened drawing.
@@ -192,4 +208,182 @@ TEST_F(WallPlanCutTest, StreamsThatDoNotDrawForTheViewAndReferencedCuttersAddNot
     draw(held, [](const QelDbWall& wall) { EXPECT_EQ(wall.numCutReferences(), 0); });
     other->close();
     EXPECT_EQ(referenceCount(), 0);
+}
+
+TEST_F(WallPlanCutTest, OutsideACommandTheWallIsUpgradedUnderTheDocumentLockTakenOnlyForThat) {
+    KvApDocManager* dm = kvDocManagerPtr();
+    KvApDocument* doc = nullptr;
+    ASSERT_EQ(dm->newDocument(doc), Korv::eOk);
+    struct Restore {
+        KvApDocManager* dm;
+        ~Restore() {
+            dm->setLockChecking(false);
+            kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+            dm->closeAll();
+        }
+    } restore{dm};
+    kvdbHostApplicationServices()->setWorkingDatabase(doc->database());
+    buildScene(doc->database());
+    dm->setLockChecking(true);
+    testkit::RecordingStream stream;
+    draw(stream, [&](const QelDbWall& w) {
+        EXPECT_EQ(w.numCutReferences(), 1) << "retried under the lock";
+        EXPECT_EQ(doc->lockCount(), 0) << "and the lock released at once";
+    });
+    EXPECT_EQ(referenceCount(), 0) << "taken away again without a lock";
+    EXPECT_EQ(doc->lockCount(), 0);
+}
+
+TEST_F(WallPlanCutTest, PlottingAWallOtherReadersHoldCutsItInATransactionThatEndsWithTheDrawing) {
+    struct Case {
+        const wchar_t* command;
+        bool cut;
+    };
+    for (const Case& c : {Case{L"PLOT", true}, Case{L"PREVIEW", true}, Case{L"PAGESETUP", true},
+                          Case{L"plot", false}, Case{L"REGEN", false}}) {
+        SCOPED_TRACE(testing::Message() << kv::toUtf8(c.command));
+        KvDbTransactionManager* tm = db->transactionManager();
+        ASSERT_NE(tm, nullptr);
+        QelDbWall* other = nullptr;
+        ASSERT_EQ(kvdbOpenObject(other, wallId, KvDb::kForRead), Korv::eOk);
+        {
+            const KvEdCommandStack::Scope running(c.command);
+            ZevaDbDispRepWallPlan rep;
+            std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+            QelDbWall* w = nullptr;
+            ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
+            data->setEntity(w);
+            testkit::RecordingStream stream;
+            data->setStream(&stream);
+            ASSERT_EQ(rep.preDraw(&stream, data.get()), Korv::eOk);
+            const auto* drawn = QelDbWall::cast(data->entity());
+            ASSERT_NE(drawn, nullptr);
+            EXPECT_EQ(drawn->numCutReferences(), c.cut ? 1 : 0);
+            EXPECT_EQ(tm->numActiveTransactions(), c.cut ? 1 : 0);
+            static_cast<const QelDbDispRep&>(rep).draw(&stream, data.get());
+            rep.postDraw(&stream, data.get());
+            EXPECT_EQ(tm->numActiveTransactions(), 0) << "the transaction ended";
+            drawn = QelDbWall::cast(data->entity());
+            ASSERT_NE(drawn, nullptr);
+            EXPECT_TRUE(drawn->isReadEnabled());
+            EXPECT_FALSE(drawn->isWriteEnabled()) << "a read pointer again";
+            EXPECT_EQ(drawn->numCutReferences(), 0);
+            const_cast<QelDbWall*>(drawn)->close();
+        }
+        other->close();
+        // Every open was given back: the wall opens for write.
+        QelDbWall* free = nullptr;
+        ASSERT_EQ(kvdbOpenObject(free, wallId, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(free->numCutReferences(), 0);
+        free->close();
+    }
+}
+
+namespace {
+// At each notification of the wall's change: whether its anchored opening could be opened for
+// write then (it cannot while the representation holds it).
+struct WallPlanHeldWatcher : KvDbDatabaseReactor {
+    KvDbObjectId wall, opening;
+    std::vector<bool> openingFree;
+    void objectModified(const KvDbDatabase*, const KvDbObject* object) override {
+        if (object->objectId() != wall) return;
+        KvDbObject* o = nullptr;
+        const bool free = kvdbOpenObject(o, opening, KvDb::kForWrite) == Korv::eOk;
+        if (free) o->close();
+        openingFree.push_back(free);
+    }
+};
+} // namespace
+
+TEST_F(WallPlanCutTest, TheWallsAnchoredObjectsAreHeldWhileItGoesBackToRead) {
+    auto* opening = new QelDbOpening;
+    ASSERT_EQ(opening->setSize(1.0, 2.0), Korv::eOk);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId openingId;
+    ASSERT_EQ(ms->appendKvDbEntity(openingId, opening), Korv::eOk);
+    ms->close();
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(opening->anchorTo(w, 3.5, 0.0), Korv::eOk);
+    w->close();
+    opening->close();
+
+    WallPlanHeldWatcher watcher;
+    watcher.wall = wallId;
+    watcher.opening = openingId;
+    db->addReactor(&watcher);
+    testkit::RecordingStream stream;
+    QelStreamKvGi worldDraw; // holds them for write, and cancels that
+    for (QelStreamKorv* s : {static_cast<QelStreamKorv*>(&stream), static_cast<QelStreamKorv*>(&worldDraw)}) {
+        watcher.openingFree.clear();
+        draw(*s, [](const QelDbWall& wall) { EXPECT_EQ(wall.numCutReferences(), 1); });
+        ASSERT_FALSE(watcher.openingFree.empty()) << "the wall's change is told";
+        for (bool free : watcher.openingFree) EXPECT_FALSE(free);
+        KvDbObject* o = nullptr;
+        ASSERT_EQ(kvdbOpenObject(o, openingId, KvDb::kForWrite), Korv::eOk) << "given back";
+        EXPECT_FALSE(o->isModified());
+        o->close();
+    }
+    db->removeReactor(&watcher);
+}
+
+TEST_F(WallPlanCutTest, AReferencedCutterSeenThroughBlockReferencesCutsWhereTheyShowIt) {
+    // The chain, outermost first: A turns a quarter about the origin, B inside it moves by (5,5).
+    // Column D at (-5.15,-7.30) then shows at x 2.00..2.30, y -0.15..0.15, where column C is; in
+    // the other order it would show far from the wall.
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KvDb::kForWrite), Korv::eOk);
+    auto* block = new KvDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"EMPTY"), Korv::eOk);
+    KvDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, block), Korv::eOk);
+    block->close();
+    table->close();
+    auto* a = new KvDbBlockReference(KvGePoint3d(0, 0, 0), blockId);
+    ASSERT_EQ(a->setRotation(1.5707963267948966), Korv::eOk);
+    const KvDbObjectId refA = add(a);
+    const KvDbObjectId refB = add(new KvDbBlockReference(KvGePoint3d(5, 5, 0), blockId));
+    auto* d = new QelDbMassElem;
+    ASSERT_EQ(d->setBox(0.3, 0.3, 3.0), Korv::eOk);
+    ASSERT_EQ(d->setLocation(KvGePoint3d(-5.15, -7.3, 0)), Korv::eOk);
+    const KvDbObjectId columnD = add(d);
+
+    ZevaIfPriorities* service = queryIfPriorities();
+    ASSERT_NE(service, nullptr);
+    service->pushCutting(false);
+    auto sideLinesOverColumn = [&](std::vector<KvDbObjectId> chain) {
+        QelDbWall* w = nullptr;
+        EXPECT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
+        QelWallCutReference reference;
+        reference.object = columnD;
+        reference.referenceChain = std::move(chain);
+        reference.kind = 1;
+        EXPECT_EQ(w->addCutReference(reference), Korv::eOk);
+        w->close();
+        testkit::RecordingStream drawn;
+        draw(drawn);
+        EXPECT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(w->removeCutReferenceAt(0), Korv::eOk);
+        w->close();
+        int n = 0;
+        for (const auto& line : drawn.ofKind("line")) {
+            const KvGePoint3d& p = line.points[0];
+            const KvGePoint3d& q = line.points[1];
+            if (std::abs(std::abs(p.y) - 0.15) < 1e-6 && std::abs(p.y - q.y) < 1e-6 &&
+                std::min(p.x, q.x) < 2.15 && std::max(p.x, q.x) > 2.15)
+                ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(sideLinesOverColumn({refA, refB}), 0) << "cut where the chain shows it";
+    EXPECT_EQ(sideLinesOverColumn({refB, refA}), 2) << "the other order shows it elsewhere";
+    EXPECT_EQ(sideLinesOverColumn({}), 2) << "at its own place it misses the wall";
+    const KvDbObjectId gone = add(new KvDbBlockReference(KvGePoint3d(0, 0, 0), blockId));
+    KvDbEntity* e = nullptr;
+    ASSERT_EQ(kvdbOpenObject(e, gone, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(e->erase(), Korv::eOk);
+    e->close();
+    EXPECT_EQ(sideLinesOverColumn({gone}), 2) << "a broken chain cuts nothing";
+    service->popCutting();
 }

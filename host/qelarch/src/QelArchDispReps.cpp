@@ -400,16 +400,34 @@ bool planCut(const QelDbGeo& geo, QelGeProfile& cut, double& z) {
     return planCut(geo, QelDispRepManager::cutPlaneHeight(geo.database()), cut, z);
 }
 
-// A wall's plan shows it without the objects its cutting references name (those that cannot be
-// opened or give no body cut nothing; a failing subtraction leaves the wall as it was).
+// Where an object seen through the chain of block references (outermost first) lies in the
+// wall's drawing; false when a reference of the chain cannot be opened.
+static bool cutReferenceChainTransform(const QelWallCutReference& reference, KvGeMatrix3d& transform) {
+    transform = KvGeMatrix3d();
+    for (const KvDbObjectId& id : reference.referenceChain) {
+        KvDbBlockReference* ref = nullptr;
+        if (kvdbOpenObject(ref, id, KvDb::kForRead) != Korv::eOk) return false;
+        transform = transform * ref->blockTransform();
+        ref->close();
+    }
+    return true;
+}
+
+// A wall's plan shows it without the objects its cutting references name, each where the
+// reference's chain of block references shows it (those that cannot be opened, give no body or
+// whose chain is broken cut nothing; a failing subtraction leaves the wall as it was).
 static void subtractCutReferences(const QelDbWall& wall, Volumod::Body& body) {
     for (int i = 0; i < wall.numCutReferences(); ++i) {
+        const QelWallCutReference& reference = *wall.cutReferenceAt(i);
+        KvGeMatrix3d placed;
+        if (!cutReferenceChainTransform(reference, placed)) continue;
         QelDbGeo* cutter = nullptr;
-        if (kvdbOpenObject(cutter, wall.cutReferenceAt(i)->object, KvDb::kForRead) != Korv::eOk) continue;
+        if (kvdbOpenObject(cutter, reference.object, KvDb::kForRead) != Korv::eOk) continue;
         Volumod::Body tool;
         const bool hasBody = cutter->bodyWorld(tool) == Korv::eOk && !tool.isNull();
         cutter->close();
         if (!hasBody) continue;
+        if (!reference.referenceChain.empty()) tool.transform(Volumod::Transf3d(placed));
         try {
             Volumod::Body rest = body.boolOper(tool, Volumod::kBoolOperSubtract);
             body = std::move(rest);

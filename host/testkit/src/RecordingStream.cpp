@@ -18,8 +18,18 @@ RecordedPrimitive RecordingStream::base(const char* kind) const {
     p.dispComp = currentDispComp();
     p.plotting = isPlotting();
     p.object = currentObject();
+    p.clipDepth = mClips.depth();
+    if (!mClips.empty()) p.clip = mClips.boundaries().back().points;
     return p;
 }
+
+void RecordingStream::pushClipBoundary(KvGiClipBoundary* boundary) {
+    if (boundary == nullptr) return;
+    mClips.push(*boundary);
+    ++mClipPushes;
+}
+
+void RecordingStream::popClipBoundary() { mClips.pop(); }
 
 std::vector<RecordedPrimitive> RecordingStream::ofKind(const std::string& kind) const {
     std::vector<RecordedPrimitive> out;
@@ -29,20 +39,47 @@ std::vector<RecordedPrimitive> RecordingStream::ofKind(const std::string& kind) 
 }
 
 void RecordingStream::streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) {
+    if (mClipping && !mClips.empty()) {
+        for (const KvGiClipStack::Segment& piece : mClips.clipSegment(a, b)) {
+            RecordedPrimitive p = base("line");
+            p.points = {piece.start, piece.end};
+            primitives.push_back(p);
+        }
+        return;
+    }
     RecordedPrimitive p = base("line");
     p.points = {a, b};
     primitives.push_back(p);
 }
 
-void RecordingStream::streamWcsCircle(const KvGePoint3d& c, double r, const KvGeVector3d&) {
+void RecordingStream::streamWcsCircle(const KvGePoint3d& c, double r, const KvGeVector3d& normal) {
+    if (mClipping && !mClips.empty()) {
+        // A circle cut by the boundaries goes on as the arcs that are left.
+        for (const KvGiClipStack::ArcPiece& piece : mClips.clipCircle(c, r, normal)) {
+            RecordedPrimitive p = base(piece.full ? "circle" : "arc");
+            p.points = piece.full ? std::vector<KvGePoint3d>{c} : std::vector<KvGePoint3d>{c, piece.start, piece.end};
+            p.radius = r;
+            primitives.push_back(p);
+        }
+        return;
+    }
     RecordedPrimitive p = base("circle");
     p.points = {c};
     p.radius = r;
     primitives.push_back(p);
 }
 
-void RecordingStream::streamWcsArc(const KvGePoint3d& c, double r, const KvGeVector3d&, const KvGePoint3d& s,
+void RecordingStream::streamWcsArc(const KvGePoint3d& c, double r, const KvGeVector3d& normal, const KvGePoint3d& s,
                                    const KvGePoint3d& e) {
+    if (mClipping && !mClips.empty()) {
+        for (const KvGiClipStack::ArcPiece& piece : mClips.clipArc(c, r, normal, s, e)) {
+            RecordedPrimitive p = base("arc");
+            p.points = {c, piece.start, piece.end};
+            p.radius = r;
+            primitives.push_back(p);
+        }
+        return;
+    }
     RecordedPrimitive p = base("arc");
     p.points = {c, s, e};
     p.radius = r;

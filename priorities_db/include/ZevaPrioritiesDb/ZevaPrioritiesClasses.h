@@ -27,6 +27,7 @@
 class QelDbDispRepConfig;
 class QelDbWall;
 class QelObjRelGraph;
+class KvDbTransaction;
 
 /// Declares a filed class with its run-time members, default constructor and the version head
 /// of the module's filing (framework version 80, then `VERSION`).
@@ -517,6 +518,13 @@ public:
     bool upgradedHere = false;
     /// The drawing's update processing that preDraw suspended (null: none).
     QelObjRelGraph* suspendedUpdates = nullptr;
+    /// The objects anchored to the wall, held open while the wall goes back to read (their
+    /// pointers; closed again at once), and whether they are held for write.
+    std::vector<KvDbObject*> heldObjects;
+    bool holdForWrite = false;
+    /// The transaction preDraw opened the wall in, while plotting a wall other readers hold
+    /// (null: none); ended by postDraw, or by preDraw when nothing was added.
+    KvDbTransaction* transaction = nullptr;
 };
 /// One plan drawing of a roof: the two height lines made absolute by preDraw (left as offsets
 /// for collecting streams), the second height line's component, and the dormers' bodies (world

@@ -8,6 +8,9 @@
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvdb/KvDbTransactionManager.h"
 #include "kvrx/KvRxDictionary.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
@@ -22,11 +25,15 @@ ZevaDispRepTDataWallPlan::ZevaDispRepTDataWallPlan() = default;
 ZevaDispRepTDataWallPlan::~ZevaDispRepTDataWallPlan() = default;
 
 namespace {
-// A picking pass of the host's world-draw stream draws the wall as it is.
-bool isWorldDrawPicking(const QelStreamKorv* stream) {
+bool isWorldDrawStream(const QelStreamKorv* stream) {
     KvRxDictionary* classes = kvrxClassDictionary();
     auto* worldDraw = classes != nullptr ? dynamic_cast<KvRxClass*>(classes->at(L"QelStreamKvGi")) : nullptr;
-    if (worldDraw == nullptr || stream->isA() != worldDraw) return false;
+    return worldDraw != nullptr && stream->isA() == worldDraw;
+}
+
+// A picking pass of the host's world-draw stream draws the wall as it is.
+bool isWorldDrawPicking(const QelStreamKorv* stream) {
+    if (!isWorldDrawStream(stream)) return false;
     const auto* kvgi = static_cast<const QelStreamKvGi*>(stream);
     return kvgi->streamMode() == QelStreamKorv::kModeSelect && kvgi->regenKind() == 1;
 }
@@ -55,6 +62,86 @@ std::vector<KvDbObjectId> referenceChain(const QelDbWall* wall, const KvDbObject
 void resumeUpdates(ZevaDispRepTDataWallPlan* data) {
     if (data->suspendedUpdates != nullptr) data->suspendedUpdates->resume();
     data->suspendedUpdates = nullptr;
+}
+
+// Upgrades the wall to write; outside a command without the document lock the lock is taken for
+// the upgrade only.
+Korv::ErrorStatus wallPlanUpgrade(QelDbWall* wall) {
+    Korv::ErrorStatus es = wall->upgradeOpen();
+    if (es == Korv::eLockViolation) {
+        const KvAxDocLock lock(wall->database());
+        es = wall->upgradeOpen();
+    }
+    return es;
+}
+
+// Plotting and its preview draw walls that other readers hold; only there the wall is opened for
+// write through a transaction of its own.
+bool wallPlanPlotting() {
+    const std::vector<std::wstring>& active = KvEdCommandStack::instance().activeCommands();
+    if (active.empty()) return false;
+    const std::wstring& name = active.back();
+    return name == L"PLOT" || name == L"PREVIEW" || name == L"PAGESETUP";
+}
+
+// Opens the wall, which other readers hold, for write in a new transaction and makes it the wall
+// being drawn; on failure the read pointer is back and no transaction is left open.
+QelDbWall* wallPlanOpenInTransaction(QelDbWall* wall, ZevaDispRepTDataWallPlan* data) {
+    KvDbDatabase* db = wall->database();
+    KvDbTransactionManager* tm = db != nullptr ? db->transactionManager() : nullptr;
+    KvDbTransaction* transaction = tm != nullptr ? tm->startTransaction() : nullptr;
+    if (transaction == nullptr) return nullptr;
+    const KvDbObjectId id = wall->objectId();
+    // The host's read open goes first: the transaction's write open takes over the wall, so the
+    // pointer must not be closed while the transaction holds it.
+    (void)wall->close();
+    KvDbObject* opened = nullptr;
+    if (transaction->getObject(opened, id, KvDb::kForWrite) == Korv::eOk && QelDbWall::cast(opened) != nullptr) {
+        data->transaction = transaction;
+        data->setEntity(QelDbWall::cast(opened));
+        return QelDbWall::cast(opened);
+    }
+    (void)tm->endTransaction();
+    QelDbWall* again = nullptr;
+    if (kvdbOpenObject(again, id, KvDb::kForRead) == Korv::eOk) data->setEntity(again);
+    return nullptr;
+}
+
+// Gives the write access preDraw took back: the objects anchored to the wall are held open while
+// the wall goes back to read (so that the wall's change does not reach them), then closed (or
+// cancelled, when held for write). A wall opened in a transaction ends it and is opened for read
+// again as the wall being drawn.
+QelDbWall* wallPlanReleaseWrite(QelDbWall* wall, ZevaDispRepTDataWallPlan* data) {
+    data->heldObjects.clear();
+    for (const KvDbObjectId& id : wall->anchoredOpenings()) {
+        KvDbObject* anchored = nullptr;
+        if (kvdbOpenObject(anchored, id, KvDb::kForRead) != Korv::eOk) continue;
+        if (data->holdForWrite) (void)anchored->upgradeOpen();
+        data->heldObjects.push_back(anchored);
+    }
+    wall->recordGraphicsModified(false);
+    if (data->transaction != nullptr) {
+        const KvDbObjectId id = wall->objectId();
+        KvDbTransactionManager* tm = wall->database()->transactionManager();
+        if (tm != nullptr && tm->topTransaction() == data->transaction) (void)tm->endTransaction();
+        data->transaction = nullptr;
+        QelDbWall* again = nullptr;
+        if (kvdbOpenObject(again, id, KvDb::kForRead) == Korv::eOk) {
+            data->setEntity(again);
+            wall = again;
+        }
+    } else {
+        (void)wall->downgradeOpen();
+    }
+    for (KvDbObject* anchored : data->heldObjects) {
+        if (data->holdForWrite && anchored->isWriteEnabled())
+            (void)anchored->cancel();
+        else
+            (void)anchored->close();
+    }
+    data->heldObjects.clear();
+    data->upgradedHere = false;
+    return wall;
 }
 } // namespace
 
@@ -106,7 +193,10 @@ Korv::ErrorStatus ZevaDbDispRepWallPlan::preDraw(QelStreamKorv* stream, QelDispR
     if (own != nullptr) {
         own->cutReferenceBase = 0;
         own->upgradedHere = false;
+        own->holdForWrite = false;
         own->suspendedUpdates = nullptr;
+        own->transaction = nullptr;
+        own->heldObjects.clear();
     }
     if (Korv::ErrorStatus es = QelDbDispRepWallPlan::preDraw(stream, data); es != Korv::eOk) return es;
     auto* wall = own != nullptr ? const_cast<QelDbWall*>(QelDbWall::cast(own->entity())) : nullptr;
@@ -131,12 +221,20 @@ Korv::ErrorStatus ZevaDbDispRepWallPlan::preDraw(QelStreamKorv* stream, QelDispR
     if (own->suspendedUpdates != nullptr) own->suspendedUpdates->suspend();
     if (!wall->isWriteEnabled()) {
         // The wall stays writable until postDraw, so that postDraw can always take the
-        // references away again; a wall others hold is drawn uncut.
-        if (wall->upgradeOpen() != Korv::eOk) {
+        // references away again; a wall that cannot be written is drawn uncut.
+        Korv::ErrorStatus es = wallPlanUpgrade(wall);
+        if (es == Korv::eCannotRead && wallPlanPlotting()) {
+            if (QelDbWall* opened = wallPlanOpenInTransaction(wall, own)) {
+                wall = opened;
+                es = Korv::eOk;
+            }
+        }
+        if (es != Korv::eOk) {
             resumeUpdates(own);
             return Korv::eOk;
         }
         own->upgradedHere = true;
+        own->holdForWrite = isWorldDrawStream(stream);
     }
     for (const KvDbObjectId& cutter : cutters) {
         QelWallCutReference reference;
@@ -147,8 +245,7 @@ Korv::ErrorStatus ZevaDbDispRepWallPlan::preDraw(QelStreamKorv* stream, QelDispR
         (void)wall->addCutReference(reference); // a refused reference is left out
     }
     if (wall->numCutReferences() <= own->cutReferenceBase) {
-        if (own->upgradedHere) (void)wall->downgradeOpen();
-        own->upgradedHere = false;
+        if (own->upgradedHere) (void)wallPlanReleaseWrite(wall, own);
         resumeUpdates(own);
     }
     return Korv::eOk;
@@ -158,12 +255,12 @@ void ZevaDbDispRepWallPlan::postDraw(QelStreamKorv* stream, QelDispRepTData* dat
     auto* own = ZevaDispRepTDataWallPlan::cast(data);
     auto* wall = own != nullptr ? const_cast<QelDbWall*>(QelDbWall::cast(own->entity())) : nullptr;
     if (wall != nullptr && wall->numCutReferences() > own->cutReferenceBase) {
-        if (!wall->isWriteEnabled() && wall->upgradeOpen() == Korv::eOk) own->upgradedHere = true;
+        if (!wall->isWriteEnabled() && wallPlanUpgrade(wall) == Korv::eOk) own->upgradedHere = true;
         if (wall->isWriteEnabled())
             for (int i = wall->numCutReferences() - 1; i >= own->cutReferenceBase; --i)
                 (void)wall->removeCutReferenceAt(i);
     }
-    if (wall != nullptr && own->upgradedHere) (void)wall->downgradeOpen();
+    if (wall != nullptr && own->upgradedHere) (void)wallPlanReleaseWrite(wall, own);
     if (own != nullptr) {
         own->upgradedHere = false;
         resumeUpdates(own);

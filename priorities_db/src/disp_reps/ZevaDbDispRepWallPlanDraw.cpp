@@ -187,11 +187,11 @@ void ZevaDbDispRepWallPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) c
             for (int i = 0; i < lines.GetSize() && i < components.GetSize(); ++i) {
                 const QelDispCompEnt* component = components[i];
                 if (component == nullptr || !component->isVisible()) continue;
-                stream->pushDispComp(component);
+                // The segments are drawn in the component's own colour, linetype and lineweight.
+                const zp::ComponentTraits traits(stream, component);
                 for (int k = 0; k < lines[i].GetSize(); ++k)
                     stream->stream(KvGePoint3d(lines[i][k].startPoint().x, lines[i][k].startPoint().y, 0.0),
                                    KvGePoint3d(lines[i][k].endPoint().x, lines[i][k].endPoint().y, 0.0));
-                stream->popDispComp();
             }
         }
     }

@@ -3,9 +3,15 @@
 /// the traits in force (layer, colour, transform stack, display component,
 /// selection marker), so tests can assert on what was drawn. Switch plotting
 /// on with setPlotting(true).
+///
+/// Clip boundaries pushed on it are kept as a stack: each primitive records the depth and the
+/// innermost boundary's corners, and lines, polylines, arcs and circles are clipped by the
+/// boundaries as the graphics would clip them (switch off with setClipping(false)).
 #include <string>
 #include <vector>
 
+#include "kvge/KvGePoint2d.h"
+#include "qelbase/KvGiClipBoundary.h"
 #include "qelbase/QelStreamKorv.h"
 
 namespace testkit {
@@ -39,6 +45,9 @@ struct RecordedPrimitive {
     bool styled = false, raw = false, bold = false, italic = false;
     std::wstring font, typeface;
     double xScale = 1.0;
+    /// The clip boundaries in force when it was drawn, and the innermost one's corners.
+    int clipDepth = 0;
+    std::vector<KvGePoint2d> clip;
 };
 
 class RecordingStream : public QelStreamKorv {
@@ -48,6 +57,14 @@ public:
     /// The primitives of one kind.
     std::vector<RecordedPrimitive> ofKind(const std::string& kind) const;
     void clear() { primitives.clear(); }
+
+    /// The clip boundaries pushed and not yet popped, and how many were pushed in all.
+    const KvGiClipStack& clipStack() const { return mClips; }
+    int clipPushes() const { return mClipPushes; }
+    void setClipping(bool on) { mClipping = on; }
+    bool clipping() const { return mClipping; }
+    void pushClipBoundary(KvGiClipBoundary* boundary) override;
+    void popClipBoundary() override;
 
     void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
     void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override;
@@ -64,6 +81,9 @@ public:
 
 private:
     RecordedPrimitive base(const char* kind) const;
+    KvGiClipStack mClips;
+    int mClipPushes = 0;
+    bool mClipping = true;
 };
 
 } // namespace testkit
