@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "UtilUiDrawingTest.h"
+#include "ZevaUtilDb/ZevaDbDetailMarker.h"
 #include "ZevaUtilUi/QzUiDetachManager.h"
 #include "ZevaUtilUi/QzUiDetachTargets.h"
 #include "kvcore/KvApDocManager.h"
@@ -43,7 +44,7 @@ std::string detachTargetsFileBytes(const std::string& native) {
 struct DetachTargetsDetail {
     std::vector<std::wstring> blocks;
     std::vector<KvGePoint3d> positions;
-    int lines = 0, circles = 0, polylines = 0, others = 0;
+    int lines = 0, circles = 0, markers = 0, others = 0;
     double lineLength = 0;
 };
 
@@ -71,8 +72,8 @@ DetachTargetsDetail detachTargetsRead(KvDbDatabase* db) {
                         out.lineLength = line->startPoint().distanceTo(line->endPoint());
                     } else if (KvDbCircle::cast(e) != nullptr) {
                         ++out.circles;
-                    } else if (KvDbPolyline::cast(e) != nullptr) {
-                        ++out.polylines;
+                    } else if (ZevaDbDetailMarker::cast(e) != nullptr) {
+                        ++out.markers;
                     } else {
                         ++out.others;
                     }
@@ -108,14 +109,16 @@ protected:
         manager->label = L"Detail 01";
         manager->fileName = L"";
         manager->setScale(1);
-        // The detail as the collection leaves it: a line of length 5, a circle and the outline.
+        // The detail as the collection leaves it: a line of length 5, a circle and the outline,
+        // here the copy of a picked detail marker.
         manager->entities.emplace(ownLine, new KvDbLine(KvGePoint3d(1, 1, 0), KvGePoint3d(4, 5, 0)));
         manager->entities.emplace(ownLine, new KvDbCircle(KvGePoint3d(2, 2, 0), KvGeVector3d::kZAxis, 0.5));
         auto* outline = new KvDbPolyline;
         for (const KvGePoint2d& p : {KvGePoint2d(1, 1), KvGePoint2d(6, 1), KvGePoint2d(6, 6), KvGePoint2d(1, 6)})
             (void)outline->addVertexAt(outline->numVerts(), p);
         outline->setClosed(true);
-        manager->entities.emplace(KvDbObjectId(), outline);
+        manager->entities.emplace(KvDbObjectId(), new ZevaDbDetailMarker(outline));
+        delete outline;
         manager->setTranslation(KvGePoint3d::kOrigin, KvGePoint3d(1, 1, 0));
         drainSentText();
     }
@@ -186,7 +189,7 @@ TEST_F(DetachTargetsTest, ANewDrawingFromTheTemplateIsSavedBesideTheSourceWithTh
     EXPECT_EQ(detail.positions[0], KvGePoint3d::kOrigin);
     EXPECT_EQ(detail.lines, 1);
     EXPECT_EQ(detail.circles, 1);
-    EXPECT_EQ(detail.polylines, 1) << "the outline";
+    EXPECT_EQ(detail.markers, 1) << "the outline";
     EXPECT_EQ(detail.others, 0);
     EXPECT_NEAR(detail.lineLength, 5, 1e-9);
     KvDbLayerTable* layers = nullptr;
@@ -259,7 +262,7 @@ TEST_F(DetachTargetsTest, AnExistingDrawingTakesTheDetailAtThePickedPointUnderAF
     EXPECT_EQ(detail.positions[0], KvGePoint3d(7, 8, 0));
     EXPECT_EQ(detail.lines, 1);
     EXPECT_EQ(detail.circles, 1);
-    EXPECT_EQ(detail.polylines, 1);
+    EXPECT_EQ(detail.markers, 1);
     EXPECT_NEAR(detail.lineLength, 5, 1e-9);
     EXPECT_EQ(utilui_testing::modelSpaceIds(disk.get()).size(), 2u) << "its own line and the detail";
     disk.reset();
@@ -274,6 +277,35 @@ TEST_F(DetachTargetsTest, AnExistingDrawingTakesTheDetailAtThePickedPointUnderAF
     detail = detachTargetsRead(doc->database());
     ASSERT_EQ(detail.positions.size(), 2u);
     EXPECT_EQ(detail.positions[1], KvGePoint3d::kOrigin);
+}
+
+TEST_F(DetachTargetsTest, TheCloneGoesIntoTheTargetsPaperSpaceWhenTheUserWorksThere) {
+    KvDbObjectId reference;
+    ASSERT_EQ(manager->buildBlock(reference), Korv::eOk);
+    KvDbDatabase target(true, true);
+    KvDbObjectId clone;
+    EXPECT_EQ(cloneIntoDrawing(nullptr, reference, clone), Korv::eNoDrawing);
+    EXPECT_EQ(cloneIntoDrawing(&target, KvDbObjectId(), clone), Korv::eDataMissing);
+    EXPECT_TRUE(clone.isNull());
+    resbuf rb{};
+    rb.restype = RTSHORT;
+    rb.resval.rint = 0;
+    ASSERT_EQ(kvedSetVar(L"TILEMODE", &rb), RTNORM);
+    rb.resval.rint = 1;
+    ASSERT_EQ(kvedSetVar(L"CVPORT", &rb), RTNORM);
+    const Korv::ErrorStatus es = cloneIntoDrawing(&target, reference, clone);
+    rb.resval.rint = 1;
+    (void)kvedSetVar(L"TILEMODE", &rb);
+    rb.resval.rint = 2;
+    (void)kvedSetVar(L"CVPORT", &rb);
+    ASSERT_EQ(es, Korv::eOk);
+    KvDbEntity* copy = nullptr;
+    ASSERT_EQ(kvdbOpenObject(copy, clone, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(copy->ownerId(), target.paperSpaceId());
+    EXPECT_NE(copy->database(), db);
+    (void)copy->close();
+    EXPECT_TRUE(utilui_testing::modelSpaceIds(&target).empty());
+    (void)eraseDeep(reference);
 }
 
 TEST_F(DetachTargetsTest, AnExistingDrawingThatCannotBeOpenedOrWrittenLosesNothing) {
