@@ -14,6 +14,7 @@
 #include "ZevaUtilUi/QzUiDetachManager.h"
 #include "commands/ZevaUtilUiModule.h"
 #include "kvbase/WinPath.h"
+#include "kvbase/strings.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbDatabase.h"
@@ -61,13 +62,12 @@ void detachTargetsReport(void* status, Korv::ErrorStatus es) {
 
 // The open document of that drawing file, file names compared without regard to case.
 KvApDocument* detachTargetsOpenDocument(const wchar_t* path) {
-    const std::string wanted = kv::WinPath::toNative(path);
+    const std::wstring wanted = kv::fromUtf8(kv::WinPath::toNative(path));
     for (KvApDocument* doc : kvDocManager()->documents()) {
-        const std::string name = kv::WinPath::toNative(doc->fileName());
+        const std::wstring name = kv::fromUtf8(kv::WinPath::toNative(doc->fileName()));
         if (name.size() != wanted.size()) continue;
         bool same = true;
-        for (size_t i = 0; same && i < name.size(); ++i)
-            same = std::towlower(static_cast<unsigned char>(name[i])) == std::towlower(static_cast<unsigned char>(wanted[i]));
+        for (size_t i = 0; same && i < name.size(); ++i) same = std::towlower(name[i]) == std::towlower(wanted[i]);
         if (same) return doc;
     }
     return nullptr;
@@ -93,6 +93,7 @@ void detachTargetsRegisterLinkedDrawing(const std::wstring& sourceDrawing, const
 // A block name the target drawing does not use yet: the source's own, else "name_n" free in
 // both drawings.
 Korv::ErrorStatus detachTargetsFreeBlockName(KvDbDatabase* target, const KvDbObjectId& source) {
+    if (source.database() == target) return Korv::eOk;  // the clone shows the same block
     KvDbBlockReference* reference = nullptr;
     if (kvdbOpenObject(reference, source, KvDb::kForRead) != Korv::eOk) return Korv::eOk;  // not a reference
     const KvDbObjectId blockId = reference->blockTableRecord();
@@ -233,7 +234,7 @@ void openDrawingCallback(void* status) {
     if (es == Korv::eOk && clone.isNull()) es = Korv::eNotCreated;
     QzUiDetachManager* manager = QzUiDetachManager::instance();
     if (es == Korv::eOk) {
-        manager->basePoint = askInsertionPoint();
+        manager->setBasePoint(askInsertionPoint());
         KvDbBlockReference* reference = nullptr;
         if (kvdbOpenObject(reference, clone, KvDb::kForWrite) == Korv::eOk) {
             (void)reference->setPosition(manager->basePoint);
