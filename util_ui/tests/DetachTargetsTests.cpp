@@ -16,8 +16,8 @@
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
-#include "qelbase/QelDbProject.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelbase/QelDbProject.h"
 #include "testkit/ModelSpace.h"
 
 namespace {
@@ -101,7 +101,8 @@ protected:
         ASSERT_EQ(::mkdir(plans.c_str(), 0755), 0);
         source = kvDocManager()->curDocument();
         ASSERT_NE(source, nullptr);
-        ASSERT_EQ(kvDocManager()->saveDocumentAs(source, (detachTargetsWin(plans) + L"\\house.dwg").c_str()), Korv::eOk);
+        ASSERT_EQ(kvDocManager()->saveDocumentAs(source, (detachTargetsWin(plans) + L"\\house.dwg").c_str()),
+                  Korv::eOk);
         // The source drawing has a wall of its own that no output may touch.
         ownLine = testkit::addEntity(db, new KvDbLine(KvGePoint3d(50, 0, 0), KvGePoint3d(60, 0, 0)));
         manager = QzUiDetachManager::instance();
@@ -114,7 +115,8 @@ protected:
         manager->entities.emplace(ownLine, new KvDbLine(KvGePoint3d(1, 1, 0), KvGePoint3d(4, 5, 0)));
         manager->entities.emplace(ownLine, new KvDbCircle(KvGePoint3d(2, 2, 0), KvGeVector3d::kZAxis, 0.5));
         auto* outline = new KvDbPolyline;
-        for (const KvGePoint2d& p : {KvGePoint2d(1, 1), KvGePoint2d(6, 1), KvGePoint2d(6, 6), KvGePoint2d(1, 6)})
+        for (const KvGePoint2d& p :
+             {KvGePoint2d(1, 1), KvGePoint2d(6, 1), KvGePoint2d(6, 6), KvGePoint2d(1, 6)})
             (void)outline->addVertexAt(outline->numVerts(), p);
         outline->setClosed(true);
         manager->entities.emplace(KvDbObjectId(), new ZevaDbDetailMarker(outline));
@@ -180,7 +182,8 @@ TEST_F(DetachTargetsTest, ANewDrawingFromTheTemplateIsSavedBesideTheSourceWithTh
     EXPECT_EQ(std::wstring(made->fileName()), written) << "the new drawing stays open under its name";
     EXPECT_EQ(drainSentText(), (std::vector<std::wstring>{L"_Zoom", L"_e"}));
     expectSourceUnchanged();
-    EXPECT_EQ(detachTargetsFileBytes(tempDir() + "/detail.dwt"), templateBytes) << "the template is never written";
+    EXPECT_EQ(detachTargetsFileBytes(tempDir() + "/detail.dwt"), templateBytes)
+        << "the template is never written";
 
     std::unique_ptr<KvDbDatabase> disk = detachTargetsReopen(written);
     ASSERT_NE(disk, nullptr);
@@ -201,7 +204,8 @@ TEST_F(DetachTargetsTest, ANewDrawingFromTheTemplateIsSavedBesideTheSourceWithTh
     ASSERT_EQ(kvDocManager()->setCurDocument(source), Korv::eOk);
     manager->label = L"Detail 01";
     ASSERT_EQ(manager->outputToNewDrawing(templatePath.c_str()), Korv::eOk);
-    EXPECT_EQ(std::wstring(manager->getFileName().GetString()), detachTargetsWin(plans) + L"\\Detail 01_1.dwg");
+    EXPECT_EQ(std::wstring(manager->getFileName().GetString()),
+              detachTargetsWin(plans) + L"\\Detail 01_1.dwg");
     EXPECT_TRUE(detachTargetsFileExists(plans + "/Detail 01.dwg"));
 }
 
@@ -249,7 +253,8 @@ TEST_F(DetachTargetsTest, AnExistingDrawingTakesTheDetailAtThePickedPointUnderAF
     KvApDocument* doc = kvDocManager()->curDocument();
     ASSERT_NE(doc, source);
     EXPECT_EQ(std::wstring(manager->getFileName().GetString()), target);
-    EXPECT_EQ(std::wstring(manager->getLabel().GetString()), L"Detail 01_1") << "the target's own block keeps its name";
+    EXPECT_EQ(std::wstring(manager->getLabel().GetString()), L"Detail 01_1")
+        << "the target's own block keeps its name";
     EXPECT_EQ(drainSentText(), std::vector<std::wstring>{L"ZEVA_DUMMY"});
     expectSourceUnchanged();
 
@@ -345,7 +350,8 @@ TEST_F(DetachTargetsTest, ALinkedDrawingIsShownAndNamedWithoutABlock) {
     EXPECT_EQ(std::wstring(manager->getFileName().GetString()), linked);
     KvApDocument* shown = kvDocManager()->curDocument();
     ASSERT_NE(shown, source);
-    EXPECT_EQ(drainSentText(), (std::vector<std::wstring>{L"_Zoom", L"_e"})) << "opened: zoomed to its extents";
+    EXPECT_EQ(drainSentText(), (std::vector<std::wstring>{L"_Zoom", L"_e"}))
+        << "opened: zoomed to its extents";
     EXPECT_TRUE(detachTargetsRead(shown->database()).blocks.empty());
     ASSERT_EQ(kvDocManager()->setCurDocument(source), Korv::eOk);
     expectSourceUnchanged();
@@ -406,7 +412,8 @@ TEST_F(DetachTargetsTest, AFailedRegistrationLeavesTheProjectAsItWasAndRefreshes
     QelDbProject project;
     project.setLocation(L"Z:\\project\\");
     project.setFolder(L"details");
-    const QelDbProjectFileEntry taken{L"Z:\\project\\details\\Detail 01.dwg", L"details", 0, L"Detail 01", L"Detail 01", 2};
+    const QelDbProjectFileEntry taken{
+        L"Z:\\project\\details\\Detail 01.dwg", L"details", 0, L"Detail 01", L"Detail 01", 2};
     ASSERT_EQ(project.addFileEntry(L"Detail 01", taken, 2), Korv::eOk);
     const struct {
         const wchar_t* path;

@@ -16,7 +16,8 @@ class KvDbDatabase;
 /// space of the target drawing; records of the same name there are kept. A block whose name the
 /// target already uses for another block is cloned under the next free "name_n" (and the
 /// detail's label follows). 124 without target, 335 for a null source.
-KV_EXPORT Korv::ErrorStatus cloneIntoDrawing(KvDbDatabase* target, const KvDbObjectId& source, KvDbObjectId& clone);
+KV_EXPORT Korv::ErrorStatus cloneIntoDrawing(KvDbDatabase* target, const KvDbObjectId& source,
+                                             KvDbObjectId& clone);
 /// The point the user picks for the detail (the origin when none is given).
 KV_EXPORT KvGePoint3d askInsertionPoint();
 

@@ -9,11 +9,12 @@
 Korv::ErrorStatus isDrawingInProject(const wchar_t* path, bool& member) {
     member = false;
     QelDbProject* project = nullptr;
-    if (const Korv::ErrorStatus es = QelProjectServices::openCurrentProject(project); es != Korv::eOk) return es;
+    if (const Korv::ErrorStatus es = QelProjectServices::openCurrentProject(project); es != Korv::eOk)
+        return es;
     try {
         member = path != nullptr && project->isMember(path);
     } catch (...) {
-        member = false;  // a failed question counts as "not a member"
+        member = false; // a failed question counts as "not a member"
     }
     return Korv::eOk;
 }
@@ -21,9 +22,10 @@ Korv::ErrorStatus isDrawingInProject(const wchar_t* path, bool& member) {
 Korv::ErrorStatus projectFolder(std::wstring& folder) {
     folder.clear();
     QelDbProject* project = nullptr;
-    if (const Korv::ErrorStatus es = QelProjectServices::openCurrentProjectForWrite(project); es != Korv::eOk) return es;
+    if (const Korv::ErrorStatus es = QelProjectServices::openCurrentProjectForWrite(project); es != Korv::eOk)
+        return es;
     folder = project->location() + project->folder();
-    (void)QelProjectServices::closeProject(project, true);  // opened just above
+    (void)QelProjectServices::closeProject(project, true); // opened just above
     return Korv::eOk;
 }
 
@@ -35,10 +37,11 @@ Korv::ErrorStatus registerInProject(const wchar_t* path) {
     if (slash != std::wstring::npos) base = base.substr(slash + 1);
     if (base.empty()) return Korv::eBadInput;
     QelDbProject* project = nullptr;
-    if (const Korv::ErrorStatus es = QelProjectServices::openCurrentProjectForWrite(project); es != Korv::eOk) return es;
+    if (const Korv::ErrorStatus es = QelProjectServices::openCurrentProjectForWrite(project); es != Korv::eOk)
+        return es;
     const std::wstring folder = project->folder();
     if (folder.empty()) {
-        (void)QelProjectServices::closeProject(project, false);  // opened just above
+        (void)QelProjectServices::closeProject(project, false); // opened just above
         return Korv::eDataMissing;
     }
     QelDbProjectFileEntry entry;
@@ -48,10 +51,10 @@ Korv::ErrorStatus registerInProject(const wchar_t* path) {
     entry.text1 = base;
     entry.text2 = base;
     if (project->addFileEntry(base.c_str(), entry, 2) != Korv::eOk) {
-        (void)QelProjectServices::closeProject(project, false);  // opened just above
+        (void)QelProjectServices::closeProject(project, false); // opened just above
         return static_cast<Korv::ErrorStatus>(356);
     }
-    (void)QelProjectServices::closeProject(project, true);  // opened just above
+    (void)QelProjectServices::closeProject(project, true); // opened just above
     if (KvApDocument* doc = kvDocManager()->curDocument())
         (void)kvDocManager()->sendStringToExecute(doc, L"_refreshProject\n", true, false, true);
     return Korv::eOk;

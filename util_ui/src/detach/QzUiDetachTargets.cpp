@@ -67,7 +67,8 @@ KvApDocument* detachTargetsOpenDocument(const wchar_t* path) {
         const std::wstring name = kv::fromUtf8(kv::WinPath::toNative(doc->fileName()));
         if (name.size() != wanted.size()) continue;
         bool same = true;
-        for (size_t i = 0; same && i < name.size(); ++i) same = std::towlower(name[i]) == std::towlower(wanted[i]);
+        for (size_t i = 0; same && i < name.size(); ++i)
+            same = std::towlower(name[i]) == std::towlower(wanted[i]);
         if (same) return doc;
     }
     return nullptr;
@@ -84,29 +85,30 @@ void detachTargetsRegisterLinkedDrawing(const std::wstring& sourceDrawing, const
     bool currentIsMember = false;
     std::wstring folder;
     bool targetIsMember = true;
-    if (isDrawingInProject(sourceDrawing.c_str(), currentIsMember) == Korv::eOk &&
-        currentIsMember && projectFolder(folder) == Korv::eOk &&
-        isDrawingInProject(path, targetIsMember) == Korv::eOk && !targetIsMember)
-        (void)registerInProject(path);  // a failure leaves the project as it was
+    if (isDrawingInProject(sourceDrawing.c_str(), currentIsMember) == Korv::eOk && currentIsMember &&
+        projectFolder(folder) == Korv::eOk && isDrawingInProject(path, targetIsMember) == Korv::eOk &&
+        !targetIsMember)
+        (void)registerInProject(path); // a failure leaves the project as it was
 }
 
 // A block name the target drawing does not use yet: the source's own, else "name_n" free in
 // both drawings.
 Korv::ErrorStatus detachTargetsFreeBlockName(KvDbDatabase* target, const KvDbObjectId& source) {
-    if (source.database() == target) return Korv::eOk;  // the clone shows the same block
+    if (source.database() == target) return Korv::eOk; // the clone shows the same block
     KvDbBlockReference* reference = nullptr;
-    if (kvdbOpenObject(reference, source, KvDb::kForRead) != Korv::eOk) return Korv::eOk;  // not a reference
+    if (kvdbOpenObject(reference, source, KvDb::kForRead) != Korv::eOk) return Korv::eOk; // not a reference
     const KvDbObjectId blockId = reference->blockTableRecord();
     (void)reference->close();
     KvDbBlockTable* targetTable = nullptr;
-    if (const Korv::ErrorStatus es = target->getBlockTable(targetTable, KvDb::kForRead); es != Korv::eOk) return es;
+    if (const Korv::ErrorStatus es = target->getBlockTable(targetTable, KvDb::kForRead); es != Korv::eOk)
+        return es;
     KvDbBlockTableRecord* block = nullptr;
     if (const Korv::ErrorStatus es = kvdbOpenObject(block, blockId, KvDb::kForWrite); es != Korv::eOk) {
         (void)targetTable->close();
         return es;
     }
     std::wstring name;
-    (void)block->getName(name);  // an open record always has a name
+    (void)block->getName(name); // an open record always has a name
     Korv::ErrorStatus es = Korv::eOk;
     if (targetTable->has(name.c_str())) {
         KvDbBlockTable* sourceTable = nullptr;
@@ -120,7 +122,8 @@ Korv::ErrorStatus detachTargetsFreeBlockName(KvDbDatabase* target, const KvDbObj
             (void)sourceTable->close();
             es = block->setName(candidate.c_str());
             QzUiDetachManager* manager = QzUiDetachManager::instance();
-            if (es == Korv::eOk && manager->label == CString(name.c_str())) manager->label = candidate.c_str();
+            if (es == Korv::eOk && manager->label == CString(name.c_str()))
+                manager->label = candidate.c_str();
         }
     }
     (void)block->close();
@@ -150,7 +153,7 @@ Korv::ErrorStatus detachTargetsRun(void (*callback)(void*), const wchar_t* path)
 
 // The other half of a mode routine: the detail's temporary block leaves the current drawing.
 void detachTargetsDropSource() {
-    (void)eraseDeep(detachTargetsSourceReference);  // made by this run: it opens
+    (void)eraseDeep(detachTargetsSourceReference); // made by this run: it opens
     detachTargetsSourceReference = KvDbObjectId();
 }
 
@@ -163,7 +166,8 @@ Korv::ErrorStatus cloneIntoDrawing(KvDbDatabase* target, const KvDbObjectId& sou
     // Records of the same name are kept in the target; a block of the detail's name there
     // would stand in for the detail, so the detail's block takes a name of its own.
     if (const Korv::ErrorStatus es = detachTargetsFreeBlockName(target, source); es != Korv::eOk) return es;
-    const KvDbObjectId space = QzUi2DUtils::instance()->isPaperSpace() ? target->paperSpaceId() : target->modelSpaceId();
+    const KvDbObjectId space =
+        QzUi2DUtils::instance()->isPaperSpace() ? target->paperSpaceId() : target->modelSpaceId();
     KvDbObjectIdArray ids;
     ids.append(source);
     KvDbIdMapping map;
@@ -184,7 +188,7 @@ void newDrawingCallback(void* status) {
     KvApDocument* source = dm->curDocument();
     KvApDocument* doc = nullptr;
     Korv::ErrorStatus es = dm->newDocumentFromTemplate(qzUiDetachCallbackPath(), doc);
-    if (es != Korv::eOk) return detachTargetsReport(status, es);  // no document made: the source stays current
+    if (es != Korv::eOk) return detachTargetsReport(status, es); // no document made: the source stays current
     es = dm->lockDocument(doc, KvAp::kWrite, nullptr, nullptr, true);
     QzUiDetachManager* manager = QzUiDetachManager::instance();
     std::wstring path;
@@ -196,16 +200,17 @@ void newDrawingCallback(void* status) {
             path = uniqueDrawingPath(detachTargetsOutputFolder() + L"\\" + manager->label.GetString());
             es = dm->saveDocumentAs(doc, path.c_str());
         }
-        (void)dm->unlockDocument(doc);  // locked just above
+        (void)dm->unlockDocument(doc); // locked just above
     }
     if (es != Korv::eOk) {
         // A drawing that was not saved is no detail drawing: it goes, the source comes back.
-        (void)dm->closeDocument(doc);  // listed: cannot fail
+        (void)dm->closeDocument(doc); // listed: cannot fail
         if (source != nullptr) (void)dm->setCurDocument(source);
         return detachTargetsReport(status, es);
     }
     manager->fileName = path.c_str();
-    if (detachTargetsRegisterNewDrawing) (void)registerInProject(path.c_str());  // a failure leaves the project
+    if (detachTargetsRegisterNewDrawing)
+        (void)registerInProject(path.c_str()); // a failure leaves the project
     detachTargetsZoomExtents(doc);
     detachTargetsReport(status, Korv::eOk);
 }
@@ -220,12 +225,12 @@ void openDrawingCallback(void* status) {
     const bool opened = doc == nullptr;
     Korv::ErrorStatus es = opened ? dm->openDocument(path, doc) : dm->activateDocument(doc);
     if (es != Korv::eOk) {
-        if (opened && doc != nullptr) (void)dm->closeDocument(doc);  // a damaged file half read
+        if (opened && doc != nullptr) (void)dm->closeDocument(doc); // a damaged file half read
         if (source != nullptr) (void)dm->setCurDocument(source);
         return detachTargetsReport(status, es);
     }
     if ((es = dm->lockDocument(doc, KvAp::kWrite, nullptr, nullptr, true)) != Korv::eOk) {
-        if (opened) (void)dm->closeDocument(doc);  // nothing changed in it
+        if (opened) (void)dm->closeDocument(doc); // nothing changed in it
         if (source != nullptr) (void)dm->setCurDocument(source);
         return detachTargetsReport(status, es);
     }
@@ -242,9 +247,9 @@ void openDrawingCallback(void* status) {
         }
         (void)dm->sendStringToExecute(doc, L"ZEVA_DUMMY\n", true, false, false);
     }
-    (void)dm->unlockDocument(doc);  // locked just above
+    (void)dm->unlockDocument(doc); // locked just above
     if (es != Korv::eOk && opened) {
-        (void)dm->closeDocument(doc);  // nothing was added to it
+        (void)dm->closeDocument(doc); // nothing was added to it
         if (source != nullptr) (void)dm->setCurDocument(source);
     }
     detachTargetsReport(status, es);
@@ -262,7 +267,7 @@ void showDrawingCallback(void* status) {
     KvApDocument* doc = nullptr;
     const Korv::ErrorStatus es = dm->openDocument(path, doc);
     if (es != Korv::eOk) {
-        if (doc != nullptr) (void)dm->closeDocument(doc);  // a damaged file half read
+        if (doc != nullptr) (void)dm->closeDocument(doc); // a damaged file half read
         if (source != nullptr) (void)dm->setCurDocument(source);
         return detachTargetsReport(status, es);
     }
@@ -275,16 +280,16 @@ Korv::ErrorStatus showDrawing(const wchar_t* path) { return detachTargetsRun(&sh
 Korv::ErrorStatus QzUiDetachManager::outputToNewDrawing(const CString& templatePath) {
     detachTargetsRegisterNewDrawing = false;
     basePoint = KvGePoint3d::kOrigin;
-    fileName = L"";  // set once a drawing holds the detail, never left from an earlier run
+    fileName = L""; // set once a drawing holds the detail, never left from an earlier run
     if (kvdbHostApplicationServices()->workingDatabase() == nullptr) return Korv::eNoDrawing;
     if (templatePath.IsEmpty() || static_cast<size_t>(templatePath.GetLength()) > kDetachTargetsPathLimit)
-        return Korv::eBadInput;  // nothing is built for a template no callback could be given
+        return Korv::eBadInput; // nothing is built for a template no callback could be given
     const std::wstring prefix = detachTargetsSysVarText(L"DWGPREFIX");
     detachTargetsOutputFolder() = prefix.empty() ? prefix : prefix.substr(0, prefix.size() - 1);
     bool member = false;
     std::wstring folder;
-    if (isDrawingInProject((prefix + detachTargetsSysVarText(L"DWGNAME")).c_str(), member) == Korv::eOk && member &&
-        projectFolder(folder) == Korv::eOk) {
+    if (isDrawingInProject((prefix + detachTargetsSysVarText(L"DWGNAME")).c_str(), member) == Korv::eOk &&
+        member && projectFolder(folder) == Korv::eOk) {
         detachTargetsOutputFolder() = folder;
         detachTargetsRegisterNewDrawing = true;
     }
@@ -320,7 +325,7 @@ Korv::ErrorStatus QzUiDetachManager::linkToDrawing(const CString& drawingPath) {
     const std::wstring path = drawingPath.GetString();
     const std::wstring currentDrawing = detachTargetsCurrentDrawingPath();
     const Korv::ErrorStatus es = showDrawing(path.c_str());
-    if (es != Korv::eOk) return es;  // the marker names no drawing it cannot show
+    if (es != Korv::eOk) return es; // the marker names no drawing it cannot show
     fileName = path.c_str();
     detachTargetsRegisterLinkedDrawing(currentDrawing, path.c_str());
     return Korv::eOk;
