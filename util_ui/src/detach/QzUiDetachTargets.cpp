@@ -147,7 +147,11 @@ Korv::ErrorStatus detachTargetsRun(void (*callback)(void*), const wchar_t* path)
     if (kvDocManager()->curDocument() == nullptr) return Korv::eNoDrawing;
     if (!detachTargetsSetCallbackPath(path)) return Korv::eBadInput;
     Korv::ErrorStatus status = Korv::eOk;
+    // The other document becomes the active one, but the command that asked goes on in its own
+    // drawing (its references and marker are restored there), as it would until it ends.
+    KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     kvDocManager()->executeInApplicationContext(callback, &status);
+    kvdbHostApplicationServices()->setWorkingDatabase(working);
     return status;
 }
 
