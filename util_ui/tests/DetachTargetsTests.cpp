@@ -180,7 +180,8 @@ TEST_F(DetachTargetsTest, ANewDrawingFromTheTemplateIsSavedBesideTheSourceWithTh
     KvApDocument* made = kvDocManager()->curDocument();
     ASSERT_NE(made, source);
     EXPECT_EQ(std::wstring(made->fileName()), written) << "the new drawing stays open under its name";
-    EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), db) << "the command goes on in its own drawing";
+    EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), db)
+        << "the command goes on in its own drawing";
     EXPECT_EQ(drainSentText(), (std::vector<std::wstring>{L"_Zoom", L"_e"}));
     expectSourceUnchanged();
     EXPECT_EQ(detachTargetsFileBytes(tempDir() + "/detail.dwt"), templateBytes)
