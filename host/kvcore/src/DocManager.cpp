@@ -111,6 +111,19 @@ Korv::ErrorStatus KvApDocManager::newDocument(KvApDocument*& doc) {
     return adoptDocument(std::move(db), name, doc);
 }
 
+Korv::ErrorStatus KvApDocManager::newDocumentFromTemplate(const wchar_t* templatePath, KvApDocument*& doc) {
+    doc = nullptr;
+    if (!templatePath || !*templatePath) return Korv::eBadInput;
+    std::unique_ptr<KvDbDatabase> db(new KvDbDatabase(false, false));
+    if (Korv::ErrorStatus es = db->readDwgFile(templatePath, _SH_DENYWR); es != Korv::eOk) return es;
+    (void)db->closeInput();  // the template is read completely: nothing is kept open
+    std::vector<KvApDocManagerReactor*> rs = mReactors;
+    for (auto* r : rs) r->documentCreateStarted(nullptr);
+    std::wstring name = L"Drawing" + std::to_wstring(++mNewCounter) + L".dwg";
+    db->setFilename(name.c_str());
+    return adoptDocument(std::move(db), name, doc);
+}
+
 Korv::ErrorStatus KvApDocManager::openDocument(const wchar_t* winPath, KvApDocument*& doc) {
     doc = nullptr;
     if (!winPath || !*winPath) return Korv::eBadInput;

@@ -381,7 +381,12 @@ void commandGripMirror() {
     transformAll(ids, KvGeMatrix3d::mirroring(KvGePlane(base, KvGeVector3d(-along.y, along.x, 0.0))), L"mirrored");
 }
 
-void noOp() {}
+// ZOOM: the view is not drawn, but the command reads its option ("_e" for the extents, a
+// window corner …) as the real one does, so text sent after it is not taken for a command.
+void commandZoom() {
+    wchar_t option[512] = {0};
+    (void)kvedGetString(0, L"Specify corner of window, enter a scale factor, or [All/Center/Dynamic/Extents/Previous/Scale/Window/Object] <real time>: ", option, 512);
+}
 
 // LINE: one line per segment from the first point through every next point, in the
 // current space; Enter or Escape ends it, the lines drawn so far stay.
@@ -506,7 +511,7 @@ const bool gRegistered = [] {
     add(L"GRIP_MIRROR", KvEd::kModal | KvEd::kUsePickSet, &commandGripMirror);
     add(L"REGEN", KvEd::kNoUndoMarker, &commandRegen);
     add(L"REGENALL", KvEd::kNoUndoMarker, &commandRegen);
-    add(L"ZOOM", KvEd::kTransparent | KvEd::kNoUndoMarker, &noOp);
+    add(L"ZOOM", KvEd::kTransparent | KvEd::kNoUndoMarker, &commandZoom);
     add(L"LINE", KvEd::kModal, &commandLine);
     add(L"TEXT", KvEd::kModal, &commandText);
     add(L"DTEXT", KvEd::kModal, &commandText);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +71,48 @@ TEST_F(DocTest, NewSaveOpenClose) {
                                                  "deactivate", "current", "destroy", "deactivate", "current",
                                                  "created", "deactivate", "current"}));
     dm->removeReactor(&ev);
+}
+
+TEST_F(DocTest, ANewDocumentFromATemplateCopiesItAndNeverWritesIt) {
+    KvApDocManager* dm = kvDocManagerPtr();
+    {
+        KvDbDatabase templ(true, true);
+        KvDbLayerTable* layers = nullptr;
+        ASSERT_EQ(templ.getLayerTable(layers, KvDb::kForWrite), Korv::eOk);
+        auto* layer = new KvDbLayerTableRecord;
+        ASSERT_EQ(layer->setName(L"TEMPLATE"), Korv::eOk);
+        ASSERT_EQ(layers->add(layer), Korv::eOk);
+        layer->close();
+        layers->close();
+        ASSERT_EQ(templ.saveAs(file("plan.dwt").c_str()), Korv::eOk);
+    }
+    KvApDocument* first = nullptr;
+    ASSERT_EQ(dm->newDocument(first), Korv::eOk);
+    KvApDocument* doc = nullptr;
+    // Missing, damaged or no path: no document, the current one stays.
+    {
+        FILE* f = std::fopen((folder + "/bad.dwt").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("KVDWG\r\n\x1a not a drawing", f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(dm->newDocumentFromTemplate(file("missing.dwt").c_str(), doc), Korv::eAlreadyOpen);
+    EXPECT_NE(dm->newDocumentFromTemplate(file("bad.dwt").c_str(), doc), Korv::eOk);
+    EXPECT_EQ(dm->newDocumentFromTemplate(L"", doc), Korv::eBadInput);
+    EXPECT_EQ(doc, nullptr);
+    EXPECT_EQ(dm->documentCount(), 1);
+    EXPECT_EQ(dm->curDocument(), first);
+
+    ASSERT_EQ(dm->newDocumentFromTemplate(file("plan.dwt").c_str(), doc), Korv::eOk);
+    EXPECT_EQ(dm->curDocument(), doc);
+    EXPECT_EQ(doc->docTitle(), L"Drawing2.dwg") << "named as a new drawing, not after the template";
+    KvDbLayerTable* layers = nullptr;
+    ASSERT_EQ(doc->database()->getLayerTable(layers, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(layers->has(L"TEMPLATE"));
+    layers->close();
+    // The template is not kept open: another drawing may take it for writing.
+    KvDbDatabase other(false, true);
+    EXPECT_EQ(other.readDwgFile(file("plan.dwt").c_str(), _SH_DENYRW), Korv::eOk);
 }
 
 TEST_F(DocTest, LocksNestAndGuardWriteOpens) {
@@ -272,6 +316,16 @@ TEST(KvEdCommandStack, TransparentCommandRunsWhileAPromptWaits) {
     EXPECT_EQ(kvedGetVar(L"VIEWCTR", &rb), RTNORM);
     EXPECT_EQ(rb.restype, RT3DPOINT);
     EXPECT_EQ(s.removeGroup(L"T"), Korv::eOk);
+    q.clear();
+    q.endCommand();
+}
+
+TEST(KvEdCommandStack, ZoomReadsItsOptionSoTheNextLineIsNoCommand) {
+    kvcore::InputQueue& q = kvcore::InputQueue::instance();
+    q.clear();
+    q.type(L"_e");
+    ASSERT_EQ(KvEdCommandStack::instance().runCommand(L"ZOOM"), Korv::eOk);
+    EXPECT_TRUE(q.empty());
     q.clear();
     q.endCommand();
 }

@@ -121,11 +121,63 @@ int QelDbProject::firstLevelOf(const QelDbProjectElement* element) const {
     return 0;
 }
 
+Korv::ErrorStatus QelDbProject::addFileEntry(const wchar_t* name, const QelDbProjectFileEntry& entry, int kind) {
+    if (!name || !*name || entry.fullPath.empty()) return Korv::eBadInput;
+    if (findFileEntry(name)) return Korv::eDuplicateKey;
+    QelDbProjectFileEntry added = entry;
+    added.kind = kind;
+    mFileEntries.emplace_back(name, added);
+    if (kind == 2) addDrawing(entry.fullPath.c_str());
+    return Korv::eOk;
+}
+
+const QelDbProjectFileEntry* QelDbProject::findFileEntry(const wchar_t* name) const {
+    if (!name) return nullptr;
+    for (const auto& e : mFileEntries)
+        if (samePath(e.first, name, false)) return &e.second;
+    return nullptr;
+}
+
+void QelDbProject::keepForUndo() { mKept.reset(new Kept{mDrawings, mFileEntries}); }
+
+void QelDbProject::giveBackKept() {
+    if (!mKept) return;
+    mDrawings = mKept->drawings;
+    mFileEntries = mKept->fileEntries;
+    mKept.reset();
+}
+
+void QelDbProject::dropKept() { mKept.reset(); }
+
 namespace QelProjectServices {
 namespace {
 bool gAvailable = true;
+bool gRefuseWrites = false;
+int gRefreshes = 0;
 QelDbProject* gCurrent = nullptr;
 } // namespace
+Korv::ErrorStatus openCurrentProjectForWrite(QelDbProject*& project) {
+    if (Korv::ErrorStatus es = openCurrentProject(project); es != Korv::eOk) return es;
+    if (gRefuseWrites) {
+        project = nullptr;
+        return Korv::eLockViolation;
+    }
+    project->keepForUndo();
+    return Korv::eOk;
+}
+Korv::ErrorStatus closeProject(QelDbProject* project, bool save) {
+    if (!project) return Korv::eBadInput;
+    if (save) {
+        project->dropKept();
+        project->countSave();
+    } else {
+        project->giveBackKept();
+    }
+    return Korv::eOk;
+}
+void setRefuseWriteOpens(bool refuse) { gRefuseWrites = refuse; }
+int refreshCount() { return gRefreshes; }
+void noteRefresh() { ++gRefreshes; }
 bool available() { return gAvailable; }
 void setAvailable(bool on) { gAvailable = on; }
 QelDbProject* currentProject() { return gCurrent; }

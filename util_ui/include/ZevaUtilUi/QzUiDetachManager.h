@@ -135,6 +135,15 @@ public:
     void createLabelText(const CString& styleName, const KvCmColor& color);
     /// The detail stays in the current drawing as a block reference.
     Korv::ErrorStatus outputToCurrentDrawing();
+    /// The detail saved as a new drawing made from the template, named after the label (made
+    /// unique), beside the current drawing or in the folder of the project it belongs to; the
+    /// new drawing stays open. The current drawing keeps nothing of the run.
+    Korv::ErrorStatus outputToNewDrawing(const CString& templatePath);
+    /// The detail placed into the drawing (opened, or activated when open) at the point the
+    /// user picks; that drawing stays open for the user to save.
+    Korv::ErrorStatus outputToDrawing(const CString& drawingPath);
+    /// No block: the detail's marker names the drawing, which is shown.
+    Korv::ErrorStatus linkToDrawing(const CString& drawingPath);
 
     KvGeMatrix3d transform;
     /// Owned entities in no drawing, by source object (the null id: outline copy and label).

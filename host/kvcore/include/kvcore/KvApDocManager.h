@@ -43,6 +43,9 @@ public:
     KvAp::DocLockMode lockMode(bool includeMyLocks = true) const;
     int lockCount() const { return mLockCount; }
     bool isReadOnly() const { return mReadOnly; }
+    /// The document window's state: 0 normal, 1 minimised, 2 maximised (recorded for tests).
+    int windowState() const { return mWindowState; }
+    void setWindowState(int state) { mWindowState = state; }
 
     // Host internals.
     KvApDocument(std::unique_ptr<KvDbDatabase> db, std::wstring fileName);
@@ -67,6 +70,7 @@ private:
     std::wstring mFileName;
     int mLockCount = 0;
     bool mReadOnly = false;
+    int mWindowState = 0;
 };
 
 /// Receives document events; every callback does nothing by default.
@@ -118,6 +122,12 @@ public:
     /// A new document with a default drawing named "DrawingN.dwg"; it becomes
     /// current. eOk with the document in `doc`.
     [[nodiscard]] Korv::ErrorStatus newDocument(KvApDocument*& doc);
+    /// A new document whose drawing is a copy of the template file (Windows-form path), named
+    /// "DrawingN.dwg" like newDocument, so a later SAVE never writes over the template; the
+    /// template file is not kept open. It becomes current. The statuses of
+    /// KvDbDatabase::readDwgFile (76 missing, 364 no drawing file, 358 damaged), 3 for an empty
+    /// path; on failure no document is made and the current one stays.
+    [[nodiscard]] Korv::ErrorStatus newDocumentFromTemplate(const wchar_t* templatePath, KvApDocument*& doc);
     /// Opens a drawing file (Windows-form path) as a new document that becomes
     /// current; the statuses of KvDbDatabase::readDwgFile. A file that is open
     /// in a document already makes that document current and answers eOk. A

@@ -25,6 +25,16 @@ struct QelDbProjectElement {
     std::vector<int> sectionIds;
 };
 
+/// A file entry of a project: what the project keeps of one of its files besides its name.
+struct QelDbProjectFileEntry {
+    std::wstring fullPath;
+    std::wstring folder;
+    int flag = 0;
+    std::wstring text1, text2;
+    /// 2 for a drawing of the project.
+    int kind = 0;
+};
+
 /// A project lives outside drawings (in its project file); it is an object that
 /// no drawing owns.
 class KV_EXPORT QelDbProject : public QelDbObject {
@@ -76,7 +86,38 @@ public:
     /// out; the list replaces the previous one). 100 when the drawing has no element.
     [[nodiscard]] Korv::ErrorStatus setElementSections(const wchar_t* path, const std::vector<int>& sectionIds);
 
+    /// Where the project lies (a folder with its trailing backslash) and the folder of its
+    /// drawings below it; the project's folder is the two joined.
+    const std::wstring& location() const { return mLocation; }
+    void setLocation(const wchar_t* text) { mLocation = text ? text : L""; }
+    const std::wstring& folder() const { return mFolder; }
+    void setFolder(const wchar_t* text) { mFolder = text ? text : L""; }
+    /// Adds a file entry under the name (names compare without regard to case). An entry of
+    /// kind 2 makes its full path a drawing of the project. 3 for an empty name or path, 23
+    /// for a name the project has already.
+    [[nodiscard]] Korv::ErrorStatus addFileEntry(const wchar_t* name, const QelDbProjectFileEntry& entry, int kind);
+    /// The entry of a name; null when there is none.
+    const QelDbProjectFileEntry* findFileEntry(const wchar_t* name) const;
+    int numFileEntries() const { return static_cast<int>(mFileEntries.size()); }
+
+    // Host: the project data opened for writing keeps what it was, so that closing without
+    // saving gives it back.
+    void keepForUndo();
+    void giveBackKept();
+    void dropKept();
+    /// How often the project data was closed with saving.
+    int saveCount() const { return mSaveCount; }
+    void countSave() { ++mSaveCount; }
+
 private:
+    std::wstring mLocation, mFolder;
+    std::vector<std::pair<std::wstring, QelDbProjectFileEntry>> mFileEntries;
+    struct Kept {
+        std::vector<std::wstring> drawings;
+        std::vector<std::pair<std::wstring, QelDbProjectFileEntry>> fileEntries;
+    };
+    std::unique_ptr<Kept> mKept;
+    int mSaveCount = 0;
     std::vector<std::wstring> mSections;
     struct Level {
         int id;
@@ -100,4 +141,15 @@ KV_EXPORT QelDbProject* currentProject();
 KV_EXPORT void setCurrentProject(QelDbProject* project);
 /// The current project for reading; 335 without services or current project.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus openCurrentProject(QelDbProject*& project);
+/// The current project for writing (what it holds is kept until it is closed); 335 without
+/// services or current project, 320 while a test refuses write opens.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus openCurrentProjectForWrite(QelDbProject*& project);
+/// Closes project data opened for writing: with saving its changes stay (and count as a
+/// save), without they are given back. 3 for null.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus closeProject(QelDbProject* project, bool save);
+/// Testing: while set, openCurrentProjectForWrite answers 320.
+KV_EXPORT void setRefuseWriteOpens(bool refuse);
+/// How often the host command "REFRESHPROJECT" refreshed the view of the project.
+KV_EXPORT int refreshCount();
+KV_EXPORT void noteRefresh();
 } // namespace QelProjectServices
