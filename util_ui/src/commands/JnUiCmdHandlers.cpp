@@ -102,7 +102,6 @@ void symbolLine() {
         }
     JnDbSymLineStyleManager::updateSymLines();
 }
-void detailDetach() {}
 void showDetail() {}
 void copyRotate() {}
 void moveRotate() {}
