@@ -189,7 +189,7 @@ bool detachOutlined(const KvDbPolyline* marker, const std::function<void(const K
 
 bool detachAskPoint(const std::wstring& message, KvGePoint3d& point) {
     ads_point p = {0, 0, 0};
-    if (kvedGetPoint(nullptr, message.c_str(), p) != RTNORM) return false;
+    if (kvedGetPoint(nullptr, (message + L": ").c_str(), p) != RTNORM) return false;
     point.set(p[0], p[1], p[2]);
     return true;
 }
@@ -222,7 +222,7 @@ bool detachByPickedPolyline() {
 bool detachByPickedWindow(const KvGePoint3d& first) {
     const ads_point base = {first.x, first.y, first.z};
     ads_point p = {0, 0, 0};
-    if (kvedGetCorner(base, detachCommandText(1055).c_str(), p) != RTNORM) return false;
+    if (kvedGetCorner(base, (detachCommandText(1055) + L": ").c_str(), p) != RTNORM) return false;
     const KvGePoint3d second(p[0], p[1], p[2]);
     QzUiDetachManager* manager = QzUiDetachManager::instance();
     KvDbPolyline* frame = manager->makeWindowFrame(first, second);
