@@ -40,10 +40,13 @@ void addDetachLines(KvDbDatabase& db, long n) {
 void runWindowDetail(benchmark::State& state, long met, std::map<double, double>& seen) {
     session();
     const long n = static_cast<long>(state.range(0));
-    KvDbDatabase db;
-    kvdbHostApplicationServices()->setWorkingDatabase(&db);
+    if (!session().runScriptText("@new\n")) {
+        state.SkipWithError("no drawing");
+        return;
+    }
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     QelDispRepManager::setCurrentViewDirection(KvGeVector3d::kZAxis);
-    addDetachLines(db, n);
+    addDetachLines(*db, n);
     const double top = static_cast<double>(met > 0 ? met : n) - 0.5;
     QzUiDetachManager* manager = QzUiDetachManager::instance();
     double seconds = 0;
@@ -55,7 +58,12 @@ void runWindowDetail(benchmark::State& state, long met, std::map<double, double>
         collected = manager->entities.size();
     }
     manager->clearEntities();
-    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    (void)session().runScriptText("@close\n");
+    // Each line the window meets, and the outline.
+    if (collected != static_cast<std::size_t>(met > 0 ? met : n) + 1) {
+        state.SkipWithError("the window's lines did not all reach the detail");
+        return;
+    }
     state.counters["entities"] = static_cast<double>(collected);
     countStepExponent(state, seen, static_cast<double>(n), seconds / static_cast<double>(state.iterations()));
     state.SetComplexityN(n);
