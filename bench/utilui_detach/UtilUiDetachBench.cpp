@@ -26,9 +26,11 @@ BenchHostSession& session() {
 // n horizontal lines from (0, i) to (10, i).
 void addDetachLines(KvDbDatabase& db, long n) {
     KvDbBlockTableRecord* space = nullptr;
-    if (kvdbOpenObject(space, db.modelSpaceId(), KvDb::kForWrite) != Korv::eOk) throw std::runtime_error("no model space");
+    if (kvdbOpenObject(space, db.modelSpaceId(), KvDb::kForWrite) != Korv::eOk)
+        throw std::runtime_error("no model space");
     for (long i = 0; i < n; ++i) {
-        auto* line = new KvDbLine(KvGePoint3d(0, static_cast<double>(i), 0), KvGePoint3d(10, static_cast<double>(i), 0));
+        auto* line = new KvDbLine(KvGePoint3d(0, static_cast<double>(i), 0),
+                                  KvGePoint3d(10, static_cast<double>(i), 0));
         line->setDatabaseDefaults(&db);
         (void)space->appendKvDbEntity(line);
         line->close();

@@ -138,8 +138,8 @@ void detailReport() {
         }
         model->close();
     }
-    kvutPrintf(L"detail detach block \"%s\" entities %d at %.6g,%.6g marker %s vertices %u\n", detailName.c_str(),
-               entities, at.x, at.y, marked ? L"yes" : L"no", vertices);
+    kvutPrintf(L"detail detach block \"%s\" entities %d at %.6g,%.6g marker %s vertices %u\n",
+               detailName.c_str(), entities, at.x, at.y, marked ? L"yes" : L"no", vertices);
 }
 
 } // namespace
@@ -152,8 +152,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (commands.addCommand(L"KVDEMOTOOLS", L"DETACHREPORT", L"DETACHREPORT", KvEd::kModal, &detachReport) !=
             Korv::eOk)
             return KvRx::kRetError;
-        if (commands.addCommand(L"KVDEMOTOOLS", L"DETAILREPORT", L"DETAILREPORT", KvEd::kModal, &detailReport) !=
-            Korv::eOk)
+        if (commands.addCommand(L"KVDEMOTOOLS", L"DETAILREPORT", L"DETAILREPORT", KvEd::kModal,
+                                &detailReport) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)commands.removeGroup(L"KVDEMOTOOLS");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "UtilUiDrawingTest.h"
+#include "ZevaUtilDb/ZevaDbDetailMarker.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
@@ -69,9 +70,9 @@ TEST_F(CommandHandlerTest, CopyAndRotateTurnsTheCopiesAboutTheSecondPoint) {
     const std::vector<KvDbObjectId> sources = threeLines();
     auto& input = kvcore::InputQueue::instance();
     input.select(sources);
-    input.point(P(0, 0, 0));   // base point
-    input.point(P(10, 0, 0));  // the copy's second point
-    input.type(L"90");         // the rotation angle
+    input.point(P(0, 0, 0));  // base point
+    input.point(P(10, 0, 0)); // the copy's second point
+    input.type(L"90");        // the rotation angle
     run(L"ZEVA_COPY_ROTATE");
     const auto now = lines();
     ASSERT_EQ(now.size(), 6u);
@@ -79,7 +80,8 @@ TEST_F(CommandHandlerTest, CopyAndRotateTurnsTheCopiesAboutTheSecondPoint) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(near(now[i].first, P(0, i, 0)) && near(now[i].second, P(1, i, 0))) << "the source stays";
         // (10 + 0, i) about (10,0) by 90° gives (10 - i, 0); (11, i) gives (10 - i, 1).
-        EXPECT_TRUE(near(now[3 + i].first, P(10 - i, 0, 0))) << now[3 + i].first.x << "," << now[3 + i].first.y;
+        EXPECT_TRUE(near(now[3 + i].first, P(10 - i, 0, 0)))
+            << now[3 + i].first.x << "," << now[3 + i].first.y;
         EXPECT_TRUE(near(now[3 + i].second, P(10 - i, 1, 0)));
     }
     EXPECT_EQ(shortVar(L"TEXTEVAL"), 1);
@@ -107,14 +109,14 @@ TEST_F(CommandHandlerTest, MoveAndRotateTurnsTheMovedObjectsAboutTheirNewPlace) 
 // No rotation without a copy; the variables are back after a cancelled copy and untouched by a
 // cancelled base point; an empty drawing ends at once.
 TEST_F(CommandHandlerTest, ACancelledStepRotatesNothingAndTheVariablesComeBack) {
-    run(L"ZEVA_COPY_ROTATE");  // empty drawing: no prompt at all
+    run(L"ZEVA_COPY_ROTATE"); // empty drawing: no prompt at all
     EXPECT_FALSE(kvcore::InputQueue::instance().hadUnexpectedPrompt());
 
     const std::vector<KvDbObjectId> sources = threeLines();
     auto& input = kvcore::InputQueue::instance();
     input.select(sources);
     input.point(P(0, 0, 0));
-    input.escape();  // the copy's second point
+    input.escape(); // the copy's second point
     run(L"ZEVA_COPY_ROTATE");
     EXPECT_EQ(lines().size(), 3u) << "nothing copied, nothing rotated";
     EXPECT_EQ(shortVar(L"TEXTEVAL"), 1);
@@ -122,7 +124,7 @@ TEST_F(CommandHandlerTest, ACancelledStepRotatesNothingAndTheVariablesComeBack) 
 
     setShortVar(L"TEXTEVAL", 0);
     input.select(sources);
-    input.escape();  // base point
+    input.escape(); // base point
     run(L"ZEVA_MOVE_ROTATE");
     EXPECT_EQ(shortVar(L"TEXTEVAL"), 0);
     EXPECT_TRUE(near(lines()[0].first, P(0, 0, 0)));
@@ -136,6 +138,25 @@ TEST_F(CommandHandlerTest, SnapshotsSendTheLayerStatesWithoutEcho) {
     ASSERT_TRUE(kvcore::InputQueue::instance().next(sent, L"next command"));
     EXPECT_EQ(sent.text, L"LAYERSTATE");
     EXPECT_FALSE(sent.echoed);
+}
+
+// Only a detail marker is taken; one without a drawing's name shows nothing.
+TEST_F(CommandHandlerTest, ShowDetailTakesOnlyAMarkerAndOneWithoutFileShowsNothing) {
+    const KvDbObjectId line = testkit::addEntity(db, new KvDbLine(P(0, 0, 0), P(1, 0, 0)));
+    auto* marker = new ZevaDbDetailMarker;
+    for (const P& p : {P(0, 0, 0), P(4, 0, 0), P(4, 4, 0)})
+        ASSERT_EQ(marker->addVertexAt(marker->numVerts(), KvGePoint2d(p.x, p.y)), Korv::eOk);
+    marker->setClosed(true);
+    const KvDbObjectId markerId = testkit::addEntity(db, marker);
+    const int documents = KvApDocManager::instance().documentCount();
+    auto& input = kvcore::InputQueue::instance();
+    input.pick(line, P(0.5, 0, 0)); // refused, asked again
+    input.pick(markerId, P(4, 2, 0));
+    run(L"ZEVA_SHOW_DETAIL");
+    EXPECT_FALSE(input.hadUnexpectedPrompt()) << "the marker ends the prompt";
+    EXPECT_NE(transcript().find(L"not of an allowed type"), std::wstring::npos);
+    EXPECT_EQ(KvApDocManager::instance().documentCount(), documents);
+    EXPECT_EQ(KvApDocManager::instance().curDocument()->database(), db);
 }
 
 } // namespace command_handler_tests

@@ -67,7 +67,8 @@ protected:
         EXPECT_EQ(source.saveAs(path.c_str()), Korv::eOk);
         KvDbObjectId block;
         const P at(3, 4, 0);
-        EXPECT_EQ(kvedXrefAttach(path.c_str(), L"X", &block, nullptr, &at, nullptr, nullptr, true, db), Korv::eOk);
+        EXPECT_EQ(kvedXrefAttach(path.c_str(), L"X", &block, nullptr, &at, nullptr, nullptr, true, db),
+                  Korv::eOk);
         return block;
     }
     KvDbObjectId blockNamed(const wchar_t* name) {
@@ -108,8 +109,7 @@ protected:
         block->close();
         return n;
     }
-    template <class T>
-    std::vector<KvDbObjectId> modelSpaceOf() {
+    template <class T> std::vector<KvDbObjectId> modelSpaceOf() {
         std::vector<KvDbObjectId> out;
         for (const KvDbObjectId& id : utilui_testing::modelSpaceIds(db)) {
             KvDbEntity* e = nullptr;
@@ -130,7 +130,7 @@ TEST_F(DetachCommandTest, AWindowDetailBecomesABlockWithItsMarkerAndTheReference
     const struct {
         const wchar_t* name;
         bool include;
-        int entities;  // inside line, clipped crossing line, outline, label (+ the bound line)
+        int entities; // inside line, clipped crossing line, outline, label (+ the bound line)
     } cases[] = {{L"D1", false, 4}, {L"D2", true, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(kv::toUtf8(c.name));
@@ -148,7 +148,7 @@ TEST_F(DetachCommandTest, AWindowDetailBecomesABlockWithItsMarkerAndTheReference
             if (c.include) d.click(Dd::kBindXRefs);
             d.ok();
         });
-        input.point(P(50, 0, 0));  // base point
+        input.point(P(50, 0, 0)); // base point
         run();
         EXPECT_DOUBLE_EQ(pointSizeInRun, 2.5);
         EXPECT_DOUBLE_EQ(realVar(L"PDSIZE"), 0.0);
@@ -190,9 +190,7 @@ TEST_F(DetachCommandTest, AWindowDetailBecomesABlockWithItsMarkerAndTheReference
 // whatever size it started with; a size in drawing units is not touched.
 TEST_F(DetachCommandTest, ACancelledDialogMakesNothingAndThePointSizeComesBack) {
     const KvDbObjectId x = attachReference();
-    const struct {
-        double start, inRun;
-    } cases[] = {{0, 2.5}, {-10, 5}, {3, 3}};
+    const struct { double start, inRun; } cases[] = {{0, 2.5}, {-10, 5}, {3, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);
         setRealVar(L"PDSIZE", c.start);
@@ -204,7 +202,7 @@ TEST_F(DetachCommandTest, ACancelledDialogMakesNothingAndThePointSizeComesBack) 
             pointSizeInRun = realVar(L"PDSIZE");
             d.cancel();
         });
-        input.escape();  // the first prompt again
+        input.escape(); // the first prompt again
         run();
         EXPECT_DOUBLE_EQ(pointSizeInRun, c.inRun);
         EXPECT_DOUBLE_EQ(realVar(L"PDSIZE"), c.start);
@@ -220,9 +218,10 @@ TEST_F(DetachCommandTest, ACancelledDialogMakesNothingAndThePointSizeComesBack) 
 TEST_F(DetachCommandTest, AnOpenPolylineIsRefusedAndAClosedOneOutlinesADetailWithoutMarker) {
     const auto polyline = [&](bool closed) {
         auto* p = new KvDbPolyline;
-        const double dx = closed ? 0 : 100;  // the open one away from the detail
+        const double dx = closed ? 0 : 100; // the open one away from the detail
         const double xy[][2] = {{1, 1}, {9, 1}, {9, 5}, {1, 5}};
-        for (const auto& v : xy) EXPECT_EQ(p->addVertexAt(p->numVerts(), KvGePoint2d(v[0] + dx, v[1])), Korv::eOk);
+        for (const auto& v : xy)
+            EXPECT_EQ(p->addVertexAt(p->numVerts(), KvGePoint2d(v[0] + dx, v[1])), Korv::eOk);
         p->setClosed(closed);
         return testkit::addEntity(db, p);
     };
@@ -239,13 +238,14 @@ TEST_F(DetachCommandTest, AnOpenPolylineIsRefusedAndAClosedOneOutlinesADetailWit
         d.check(Dd::kLabelArea, false);
         d.ok();
     });
-    input.escape();  // base point
+    input.escape(); // base point
     run();
     EXPECT_NE(transcript().find(QelResMgr::getString(L"ZevaUtilUi", 4010)), std::wstring::npos);
     EXPECT_TRUE(modelSpaceOf<ZevaDbDetailMarker>().empty());
     const KvDbObjectId detail = blockNamed(L"P1");
     ASSERT_FALSE(detail.isNull());
-    EXPECT_EQ(entitiesIn(detail), 3) << "the inside line, the crossing line's piece and the outline, not the picked polyline";
+    EXPECT_EQ(entitiesIn(detail), 3)
+        << "the inside line, the crossing line's piece and the outline, not the picked polyline";
     bool placed = false;
     for (const KvDbObjectId& id : modelSpaceOf<KvDbBlockReference>()) {
         KvDbBlockReference* r = nullptr;

@@ -1457,14 +1457,16 @@ int kvedEntLast(ads_name result) {
     if (!result) return RTERROR;
     const std::vector<KvDbObjectId> ids = kvcore::currentSpaceEntities();
     for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-        if (kvcore::isLiveEntity(*it)) return kvdbGetAdsName(*reinterpret_cast<ads_name*>(result), *it) == Korv::eOk ? RTNORM : RTERROR;
+        if (kvcore::isLiveEntity(*it))
+            return kvdbGetAdsName(*reinterpret_cast<ads_name*>(result), *it) == Korv::eOk ? RTNORM : RTERROR;
     return RTERROR;
 }
 
 int kvedEntNext(const ads_name entity, ads_name result) {
     if (!result) return RTERROR;
     KvDbObjectId from;
-    if (entity && (entity[0] != 0 || entity[1] != 0) && kvdbGetObjectId(from, entity) != Korv::eOk) return RTERROR;
+    if (entity && (entity[0] != 0 || entity[1] != 0) && kvdbGetObjectId(from, entity) != Korv::eOk)
+        return RTERROR;
     const std::vector<KvDbObjectId> ids = entityWalkOf(from);
     size_t i = 0;
     if (!from.isNull()) {
@@ -1473,6 +1475,8 @@ int kvedEntNext(const ads_name entity, ads_name result) {
         ++i;
     }
     for (; i < ids.size(); ++i)
-        if (kvcore::isLiveEntity(ids[i])) return kvdbGetAdsName(*reinterpret_cast<ads_name*>(result), ids[i]) == Korv::eOk ? RTNORM : RTERROR;
+        if (kvcore::isLiveEntity(ids[i]))
+            return kvdbGetAdsName(*reinterpret_cast<ads_name*>(result), ids[i]) == Korv::eOk ? RTNORM
+                                                                                             : RTERROR;
     return RTERROR;
 }

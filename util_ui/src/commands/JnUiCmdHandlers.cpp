@@ -30,6 +30,11 @@
 #include "kvwin/user.h"
 #include "qelbase/QelResMgr.h"
 #include "ZevaUtilUi/QzUiJigDetach.h"
+#include "ZevaUtilDb/ZevaDbDetailMarker.h"
+#include "qelbase/QelUiPrompts.h"
+#if __has_include("ZevaUtilUi/QzUiDetachTargets.h")
+#include "ZevaUtilUi/QzUiDetachTargets.h"
+#endif
 
 namespace zeva::utilui::handlers {
 
@@ -187,7 +192,20 @@ void symbolLine() {
         }
     JnDbSymLineStyleManager::updateSymLines();
 }
-void showDetail() {}
+// The drawing a picked detail marker names is shown: activated when open, else opened.
+void showDetail() {
+    QelUiEntityPrompt prompt(handlerText(1056).c_str(), {ZevaDbDetailMarker::desc()}, false);
+    if (prompt.run() != QelUiPrompt::kValid) return;
+    CString fileName;
+    ZevaDbDetailMarker* marker = nullptr;
+    if (kvdbOpenObject(marker, prompt.id(), KvDb::kForRead) != Korv::eOk) return;
+    fileName = marker->getFileName();
+    marker->close();
+    if (fileName.IsEmpty()) return;
+#if __has_include("ZevaUtilUi/QzUiDetachTargets.h")
+    (void)showDrawing(fileName.GetString());
+#endif
+}
 void copyRotate() { handlerTransformAndRotate(true); }
 void moveRotate() { handlerTransformAndRotate(false); }
 // The checks chosen in the dialog run first, without echo, then the import with a meter on the

@@ -35,9 +35,12 @@ std::wstring detachCommandText(unsigned id) { return QelResMgr::getString(kDetac
 bool detachCommandReal(const wchar_t* name, double& value) {
     resbuf rb{};
     if (kvedGetVar(name, &rb) != RTNORM) return false;
-    if (rb.restype == RTREAL) value = rb.resval.rreal;
-    else if (rb.restype == RTSHORT) value = rb.resval.rint;
-    else return false;
+    if (rb.restype == RTREAL)
+        value = rb.resval.rreal;
+    else if (rb.restype == RTSHORT)
+        value = rb.resval.rint;
+    else
+        return false;
     return true;
 }
 
@@ -80,8 +83,10 @@ public:
     DetachXRefsAside(KvDbDatabase* db, bool include, bool plainBind) : mDb(db) {
         JnUiXRefKeeper& keeper = JnUiXRefKeeper::instance();
         (void)keeper.collect(mDb);
-        if (include) (void)keeper.bindAll(!plainBind, mDb);
-        else (void)keeper.detachAll(mDb);
+        if (include)
+            (void)keeper.bindAll(!plainBind, mDb);
+        else
+            (void)keeper.detachAll(mDb);
     }
     ~DetachXRefsAside() { (void)JnUiXRefKeeper::instance().reattach(mDb); }
     DetachXRefsAside(const DetachXRefsAside&) = delete;
@@ -93,25 +98,22 @@ private:
 
 // The targets that write other drawings live beside the block target; a build without one of
 // them answers that target with eNotImplemented instead of failing to link.
-template <class M, class = void>
-struct DetachHasNewDrawing : std::false_type {};
+template <class M, class = void> struct DetachHasNewDrawing : std::false_type {};
 template <class M>
 struct DetachHasNewDrawing<M, std::void_t<decltype(std::declval<M&>().outputToNewDrawing(CString()))>>
     : std::true_type {};
-template <class M, class = void>
-struct DetachHasDrawing : std::false_type {};
+template <class M, class = void> struct DetachHasDrawing : std::false_type {};
 template <class M>
-struct DetachHasDrawing<M, std::void_t<decltype(std::declval<M&>().outputToDrawing(CString()))>> : std::true_type {};
-template <class M, class = void>
-struct DetachHasLink : std::false_type {};
+struct DetachHasDrawing<M, std::void_t<decltype(std::declval<M&>().outputToDrawing(CString()))>>
+    : std::true_type {};
+template <class M, class = void> struct DetachHasLink : std::false_type {};
 template <class M>
-struct DetachHasLink<M, std::void_t<decltype(std::declval<M&>().linkToDrawing(CString()))>> : std::true_type {};
+struct DetachHasLink<M, std::void_t<decltype(std::declval<M&>().linkToDrawing(CString()))>> : std::true_type {
+};
 
-template <class M>
-Korv::ErrorStatus detachToTarget(M& manager, const JnUiDetach2dDlg& dialog) {
+template <class M> Korv::ErrorStatus detachToTarget(M& manager, const JnUiDetach2dDlg& dialog) {
     switch (dialog.mInsertIn) {
-    case 0:
-        return manager.outputToCurrentDrawing();
+    case 0: return manager.outputToCurrentDrawing();
     case 1:
         if constexpr (DetachHasNewDrawing<M>::value) return manager.outputToNewDrawing(dialog.mTemplatePath);
         break;
@@ -121,8 +123,7 @@ Korv::ErrorStatus detachToTarget(M& manager, const JnUiDetach2dDlg& dialog) {
     case 3:
         if constexpr (DetachHasLink<M>::value) return manager.linkToDrawing(dialog.mLinkedDrawingPath);
         break;
-    default:
-        break;
+    default: break;
     }
     return Korv::eNotImplemented;
 }
@@ -134,7 +135,8 @@ bool detachOutlined(const KvDbPolyline* marker, const std::function<void(const K
     JnUiDetach2dDlg dialog(nullptr);
     if (dialog.DoModal() != IDOK) return false;
     dialog.collectResults();
-    if (CWnd* frame = kvedGetKorvFrame()) (void)frame->RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+    if (CWnd* frame = kvedGetKorvFrame())
+        (void)frame->RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
 
     QzUiDetachManager* manager = QzUiDetachManager::instance();
     if (dialog.mInsertIn == 0) {
