@@ -2,6 +2,7 @@
 /// \file The in-process host of a benchmark: a temporary folder with a registry
 /// and a C: drive, the host started quietly in it and one module loaded through
 /// the dynamic linker; shut down when the session goes.
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,15 @@ struct BenchHostSession {
         }
     }
     ~BenchHostSession() { host->shutdown(); }
+    /// Runs the script text (written to a file of the session's folder) in the host.
+    bool runScriptText(const std::string& text) {
+        const std::string path = dir.path + "/session.kvs";
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << text;
+        }
+        return host->runScript(path);
+    }
     BenchHostSession(const BenchHostSession&) = delete;
     BenchHostSession& operator=(const BenchHostSession&) = delete;
 };

@@ -660,6 +660,8 @@ echo "== priorities plug-in: $(grep -m1 -o '^Roof h:[0-9A-F]*: .*' "$OUT/priorit
 # the reading of python3-ezdxf with its audit when it is installed.
 # A file of an earlier run would make the dialog ask before replacing it.
 rm -f "$OUT/c/out/house-2d.dxf" "$OUT/c/out/house-rooms-objectfree.dwg"
+# The detail detach's drawing of an earlier run, too.
+rm -f "$OUT/c/out/house-detail.dwg"
 run main-job-2d.kvs 2d-transcript.txt
 [ -s "$OUT/c/out/house-2d.dxf" ] || { echo "main job: the 2D conversion wrote no out/house-2d.dxf" >&2; exit 1; }
 dxf_types() {
@@ -686,6 +688,11 @@ fi
 "$PRODUCT/Bin/kvdump" "$OUT/c/out/house-rooms-objectfree.dwg" > "$OUT/house-rooms-objectfree.dump.txt"
 objectfree="$(sed -n '/== the house with rooms as an object-free copy ==/,$p' "$OUT/2d-transcript.txt")"
 echo "== object-free copy: $(grep -m1 -E 'objects converted|Objekte umgewandelt' <<< "$objectfree" || true) $(grep -m1 -E 'written to|geschrieben' <<< "$objectfree" || true); system objects $(grep -cE '^object [0-9A-F]+ Zeva(Db|Ge|Qnt|Dict)' "$OUT/house-rooms-objectfree.dump.txt" || true), proxies $(grep -cE '^object [0-9A-F]+ KvDbProxy' "$OUT/house-rooms-objectfree.dump.txt" || true), system data $(grep -c 'ZintarelXData' "$OUT/house-rooms-objectfree.dump.txt" || true), room blocks $(grep -cE 's:"ZevaDbAreaRoom[0-9]{3}"' "$OUT/house-rooms-objectfree.dump.txt" || true) =="
+# The detail detach of the house's south-west corner into a block placed at (20,0): the block's
+# name, its entity count and the detail marker as printed; the saved drawing is read back by the
+# figures check.
+[ -s "$OUT/c/out/house-detail.dwg" ] || { echo "main job: the detail detach wrote no out/house-detail.dwg" >&2; exit 1; }
+echo "== detail detach: $(grep -m1 '^detail detach block ' "$OUT/2d-transcript.txt" || true) =="
 
 
 # The drawing tools on the sample house: an associative insulation hatch in a rectangle and a

@@ -916,4 +916,24 @@ expected_heights='Roof height lines: 3.50 (23.34), 4.50 (9.49)
 Mass element plan: drawn, cut lines 0.00, 1 hatch(es)'
 [ "$heights" = "$expected_heights" ] || fail "the height lines of the sample house differ: $heights"
 
+# The detail detach of the house's south-west corner: the block "Detail SW" placed at (20,0), a
+# framed detail marker of four corners; the saved drawing holds the block with as many entities
+# as printed (the walls' pieces, the outline and the label: at least three), its reference at
+# (20,0) and the marker, both in model space.
+detail="$(grep -m1 '^== detail detach: ' "$OUT" || true)"
+[[ "$detail" =~ ^==\ detail\ detach:\ detail\ detach\ block\ \"Detail\ SW\"\ entities\ ([0-9]+)\ at\ 20,0\ marker\ yes\ vertices\ 4\ ==$ ]] \
+  && [ "${BASH_REMATCH[1]}" -ge 3 ] || fail "the detail detach's figures differ: $detail"
+detail_entities="${BASH_REMATCH[1]}"
+house_detail="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/house-detail.dwg")" || fail "out/house-detail.dwg does not read"
+block_of() { grep -B1 -E "^  fields s:\"$1\" " <<< "$house_detail" | sed -nE 's/^object ([0-9A-F]+) KvDbBlockTableRecord .*/\1/p'; }
+detail_block="$(block_of 'Detail SW')"
+model_block="$(block_of '\*Model_Space')"
+[ -n "$detail_block" ] && [ -n "$model_block" ] || fail "out/house-detail.dwg has no block \"Detail SW\" or no model space"
+[ "$(grep -cE "^object [0-9A-F]+ [A-Za-z]+ owner=$detail_block\$" <<< "$house_detail")" = "$detail_entities" ] \
+  || fail "the saved detail block does not hold the $detail_entities entities printed"
+grep -A1 -E "^object [0-9A-F]+ KvDbBlockReference owner=$model_block\$" <<< "$house_detail" | grep -qE " hp:$detail_block p3:20,0,0 " \
+  || fail "out/house-detail.dwg has no reference of the detail block at 20,0"
+grep -qE "^object [0-9A-F]+ ZevaDbDetailMarker owner=$model_block\$" <<< "$house_detail" \
+  || fail "out/house-detail.dwg has no detail marker in model space"
+
 echo "main job figures: ok"

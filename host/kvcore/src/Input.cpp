@@ -1428,3 +1428,55 @@ int kvedCommandS(const resbuf* tokens) {
 int kvedCmdS(const resbuf* tokens, bool, void*) { return kvedCommandS(tokens); }
 
 void kvcore::setLastInput(const std::wstring& text) { ::setLastInput(text); }
+
+namespace {
+// The live entities of the block that owns `id` (the current space for a null id), in order.
+std::vector<KvDbObjectId> entityWalkOf(const KvDbObjectId& id) {
+    KvDbObjectId owner;
+    if (id.isNull()) {
+        KvDbDatabase* db = workingDb();
+        if (!db) return {};
+        owner = db->currentSpaceId();
+    } else {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, id, KvDb::kForRead, true) != Korv::eOk) return {};
+        owner = e->ownerId();
+        e->close();
+    }
+    KvDbBlockTableRecord* space = nullptr;
+    if (kvdbOpenObject(space, owner, KvDb::kForRead) != Korv::eOk) return {};
+    const KvDbObjectIdArray a = space->entityIds();
+    space->close();
+    std::vector<KvDbObjectId> ids;
+    for (int i = 0; i < a.length(); ++i) ids.push_back(a[i]);
+    return ids;
+}
+} // namespace
+
+int kvedEntLast(ads_name result) {
+    if (!result) return RTERROR;
+    const std::vector<KvDbObjectId> ids = kvcore::currentSpaceEntities();
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+        if (kvcore::isLiveEntity(*it))
+            return kvdbGetAdsName(*reinterpret_cast<ads_name*>(result), *it) == Korv::eOk ? RTNORM : RTERROR;
+    return RTERROR;
+}
+
+int kvedEntNext(const ads_name entity, ads_name result) {
+    if (!result) return RTERROR;
+    KvDbObjectId from;
+    if (entity && (entity[0] != 0 || entity[1] != 0) && kvdbGetObjectId(from, entity) != Korv::eOk)
+        return RTERROR;
+    const std::vector<KvDbObjectId> ids = entityWalkOf(from);
+    size_t i = 0;
+    if (!from.isNull()) {
+        while (i < ids.size() && ids[i] != from) ++i;
+        if (i == ids.size()) return RTERROR;
+        ++i;
+    }
+    for (; i < ids.size(); ++i)
+        if (kvcore::isLiveEntity(ids[i]))
+            return kvdbGetAdsName(*reinterpret_cast<ads_name*>(result), ids[i]) == Korv::eOk ? RTNORM
+                                                                                             : RTERROR;
+    return RTERROR;
+}

@@ -68,6 +68,10 @@ std::map<std::wstring, Var, NoCase>& table() {
         Var ts; ts.type = RTREAL; ts.r = 2.5; m[L"TEXTSIZE"] = ts;
         // The origin of the snap grid and of hatch patterns drawn by command.
         Var sb; sb.type = RTPOINT; m[L"SNAPBASE"] = sb;
+        // The size points are drawn at: positive in drawing units, 0 or less relative to the view.
+        Var pd; pd.type = RTREAL; m[L"PDSIZE"] = pd;
+        // The height of the current view in drawing units; the headless view is 100 high.
+        Var vs; vs.type = RTREAL; vs.r = 100.0; vs.readOnly = true; m[L"VIEWSIZE"] = vs;
         return m;
     }();
     return t;

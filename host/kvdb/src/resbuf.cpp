@@ -11,6 +11,8 @@ int kvdbGroupCodeType(int code) {
     case RTBINARY:
         return code;
     case RTPOINT: return RT3DPOINT;
+    // A selection set travels by its name, like an entity.
+    case RTPICKS: return RTENAME;
     case RTANG: return RTREAL;
     case RTNONE: case RTVOID: case RTLB: case RTLE: case RTNIL: case RTT: case RTDXF0: return RTNONE;
     default: break;

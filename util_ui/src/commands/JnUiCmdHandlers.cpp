@@ -23,12 +23,18 @@
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "kvcore/KvEdFrame.h"
+#include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/resbuf.h"
 #include "kvwin/user.h"
 #include "qelbase/QelResMgr.h"
 #include "ZevaUtilUi/QzUiJigDetach.h"
+#include "ZevaUtilDb/ZevaDbDetailMarker.h"
+#include "qelbase/QelUiPrompts.h"
+#if __has_include("ZevaUtilUi/QzUiDetachTargets.h")
+#include "ZevaUtilUi/QzUiDetachTargets.h"
+#endif
 
 namespace zeva::utilui::handlers {
 
@@ -39,6 +45,90 @@ void onUnlockedLayers(void (*worker)()) {
     (void)QzDbLayerManager_::instance().unlockAllLayers(true);
     worker();
     (void)QzDbLayerManager_::instance().unlockAllLayers(false);
+}
+
+// An integer system variable (CMDECHO, TEXTEVAL) at 0 while the handler drives host commands;
+// the saved value, of the type it had, comes back on every way out.
+class HandlerQuietVar {
+public:
+    explicit HandlerQuietVar(const wchar_t* name) : mName(name) {
+        if (kvedGetVar(name, &mSaved) != RTNORM) return;
+        if (mSaved.restype != RTSHORT && mSaved.restype != RTLONG) return;
+        mChanged = true;
+        set(0);
+    }
+    ~HandlerQuietVar() {
+        if (mChanged) (void)kvedSetVar(mName, &mSaved);
+    }
+    HandlerQuietVar(const HandlerQuietVar&) = delete;
+    HandlerQuietVar& operator=(const HandlerQuietVar&) = delete;
+    // A value of the saved type for the time being.
+    void set(int value) {
+        if (!mChanged) return;
+        resbuf rb = mSaved;
+        if (rb.restype == RTSHORT) rb.resval.rint = static_cast<short>(value);
+        else rb.resval.rlong = value;
+        (void)kvedSetVar(mName, &rb);
+    }
+
+private:
+    const wchar_t* mName;
+    resbuf mSaved{};
+    bool mChanged = false;
+};
+
+std::wstring handlerText(unsigned id) { return QelResMgr::getString(L"ZevaUtilUi", id); }
+
+// Runs the host command on the set: the set, Enter, the base point, a pause for the user, two
+// Enters.
+int handlerRunOnSet(const wchar_t* command, const ads_name set, const KvGePoint3d& base) {
+    const ads_point p = {base.x, base.y, base.z};
+    resbuf* list = kvutBuildList(RTSTR, command, RTPICKS, set, RTSTR, L"", RT3DPOINT, p, RTSTR, L"\\", RTSTR, L"",
+                                 RTSTR, L"", 0);
+    const int rc = kvedCommandS(list);
+    kvutRelRb(list);
+    return rc;
+}
+
+// Copy or move, then rotate what was copied or moved about the point the user put it at.
+void handlerTransformAndRotate(bool copy) {
+    JnContextReactor reactor;
+    ads_name last = {0, 0};
+    if (copy && kvedEntLast(last) != RTNORM) return;
+    ads_name set = {0, 0};
+    if (kvedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) return;
+    ads_point picked = {0, 0, 0};
+    if (kvedGetPoint(nullptr, (handlerText(1059) + L": ").c_str(), picked) != RTNORM) {
+        (void)kvedSSFree(set);
+        return;
+    }
+    kvutPrintf(L"\n%s", handlerText(1060).c_str());
+    const HandlerQuietVar textEval(L"TEXTEVAL");
+    HandlerQuietVar echo(L"CMDECHO");
+    kvedAddInputContextReactor(&reactor);
+    const int done = handlerRunOnSet(copy ? L"_COPY" : L"_MOVE", set, KvGePoint3d(picked[0], picked[1], picked[2]));
+    const KvGePoint3d rotationBase = reactor.lastPoint();
+    kvedRemoveInputContextReactor(&reactor);
+    if (done == RTNORM && copy) {
+        // The copies follow the remembered last entity, as many as were selected.
+        int32_t count = 0;
+        (void)kvedSSLength(set, &count);
+        (void)kvedSSFree(set);
+        set[0] = set[1] = 0;
+        ads_name entity = {0, 0};
+        if (kvedEntNext(last, entity) == RTNORM) {
+            (void)kvedSSAdd(entity, nullptr, set);
+            for (int32_t i = 1; i < count && kvedEntNext(entity, entity) == RTNORM; ++i)
+                (void)kvedSSAdd(entity, set, set);
+        }
+    }
+    if (done == RTNORM && (set[0] != 0 || set[1] != 0)) {
+        echo.set(1);
+        kvutPrintf(L"\n%s", handlerText(1061).c_str());
+        echo.set(0);
+        (void)handlerRunOnSet(L"_ROTATE", set, rotationBase);
+    }
+    if (set[0] != 0 || set[1] != 0) (void)kvedSSFree(set);
 }
 } // namespace
 
@@ -102,10 +192,22 @@ void symbolLine() {
         }
     JnDbSymLineStyleManager::updateSymLines();
 }
-void detailDetach() {}
-void showDetail() {}
-void copyRotate() {}
-void moveRotate() {}
+// The drawing a picked detail marker names is shown: activated when open, else opened.
+void showDetail() {
+    QelUiEntityPrompt prompt(handlerText(1056).c_str(), {ZevaDbDetailMarker::desc()}, false);
+    if (prompt.run() != QelUiPrompt::kValid) return;
+    CString fileName;
+    ZevaDbDetailMarker* marker = nullptr;
+    if (kvdbOpenObject(marker, prompt.id(), KvDb::kForRead) != Korv::eOk) return;
+    fileName = marker->getFileName();
+    marker->close();
+    if (fileName.IsEmpty()) return;
+#if __has_include("ZevaUtilUi/QzUiDetachTargets.h")
+    (void)showDrawing(fileName.GetString());
+#endif
+}
+void copyRotate() { handlerTransformAndRotate(true); }
+void moveRotate() { handlerTransformAndRotate(false); }
 // The checks chosen in the dialog run first, without echo, then the import with a meter on the
 // status bar that the manager only borrows.
 void importAlienDwg() {
@@ -113,12 +215,7 @@ void importAlienDwg() {
     if (dialog.DoModal() != IDOK) return;
     const JnDbImportData& chosen = dialog.importData;
     const auto quietly = [](std::initializer_list<const wchar_t*> tokens) {
-        resbuf echo{};
-        const bool saved = kvedGetVar(L"CMDECHO", &echo) == RTNORM;
-        resbuf off{};
-        off.restype = RTSHORT;
-        off.resval.rint = 0;
-        (void)kvedSetVar(L"CMDECHO", &off);  // a short variable takes any short
+        const HandlerQuietVar echo(L"CMDECHO");
         resbuf* list = nullptr;
         resbuf* last = nullptr;
         for (const wchar_t* token : tokens) {
@@ -129,7 +226,6 @@ void importAlienDwg() {
         }
         (void)kvedCommandS(list);  // a host without the command says so on the command line
         kvutRelRb(list);
-        if (saved) (void)kvedSetVar(L"CMDECHO", &echo);
     };
     if (chosen.doAudit != 0) quietly({L"_AUDIT", L"_Y"});
     if (chosen.doPurgeAll != 0) quietly({L"_-PURGE", L"_A", L"*", L"_N"});
@@ -146,7 +242,12 @@ void importAlienDwg() {
     manager.processDwg();
     manager.m_progressMeter = nullptr;
 }
-void snapshots() {}
+// The host's layer states run once this command has ended, without echo.
+void snapshots() {
+    const HandlerQuietVar echo(L"CMDECHO");
+    KvApDocManager& documents = KvApDocManager::instance();
+    (void)documents.sendStringToExecute(documents.curDocument(), L"LAYERSTATE\n", true, false, false);
+}
 void selectDimensionObjects() { QzUiDimObjSelector::instance().selectDimensionedObjects(); }
 void doubledObjects() {
     QzUiDoubleCheckDlg dialog(L"ZevaUtilUi", QzUiDoubleCheckDlg::kTemplate, QzUiDoubleCheckDlg::kLayout, nullptr);

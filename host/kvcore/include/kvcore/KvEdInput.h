@@ -117,6 +117,13 @@ KV_EXPORT int kvedSSSetFirst(const resbuf* pickSet, const resbuf* unused);
 /// The pick-first selection as a new set in an RTPICKS item (null when empty).
 [[nodiscard]] KV_EXPORT int kvedSSGetFirst(resbuf** gripSet, resbuf** pickSet);
 
+/// The last entity of the working drawing's current space that is not erased. RTNORM, RTERROR
+/// when the space holds none.
+[[nodiscard]] KV_EXPORT int kvedEntLast(ads_name result);
+/// The entity that follows `entity` in its space, skipping erased ones; the first entity of the
+/// current space for a null `entity`. RTNORM, RTERROR at the end or for an unknown entity.
+[[nodiscard]] KV_EXPORT int kvedEntNext(const ads_name entity, ads_name result);
+
 // ---- commands ------------------------------------------------------------------------
 /// Runs a command from a token list: the command name (RTSTR), then its inputs
 /// (RTSTR texts and keywords, "" for Enter, "\\" to let the user answer,

@@ -1,0 +1,162 @@
+// The handlers that drive host commands themselves: copy or move and then rotate, and the layer
+// states shortcut; CMDECHO and TEXTEVAL get their values back on every way out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "UtilUiDrawingTest.h"
+#include "ZevaUtilDb/ZevaDbDetailMarker.h"
+#include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbEntity.h"
+#include "testkit/ModelSpace.h"
+
+namespace command_handler_tests {
+
+using P = KvGePoint3d;
+
+short shortVar(const wchar_t* name) {
+    resbuf rb{};
+    EXPECT_EQ(kvedGetVar(name, &rb), RTNORM);
+    return rb.restype == RTSHORT ? rb.resval.rint : -99;
+}
+void setShortVar(const wchar_t* name, short value) {
+    resbuf rb{};
+    rb.restype = RTSHORT;
+    rb.resval.rint = value;
+    ASSERT_EQ(kvedSetVar(name, &rb), RTNORM);
+}
+
+class CommandHandlerTest : public utilui_testing::UtilUiDrawingTest {
+protected:
+    void SetUp() override {
+        UtilUiDrawingTest::SetUp();
+        setShortVar(L"TEXTEVAL", 1);
+        setShortVar(L"CMDECHO", 1);
+    }
+    void TearDown() override {
+        kvcore::InputQueue::instance().clear();
+        UtilUiDrawingTest::TearDown();
+    }
+    static void run(const wchar_t* command) {
+        EXPECT_EQ(KvEdCommandStack::instance().runCommand(command), Korv::eOk);
+        kvcore::InputQueue::instance().endCommand();
+    }
+    // Start and end points of the model space's lines, in its order.
+    std::vector<std::pair<P, P>> lines() {
+        std::vector<std::pair<P, P>> out;
+        for (const KvDbObjectId& id : utilui_testing::modelSpaceIds(db)) {
+            KvDbLine* l = nullptr;
+            if (kvdbOpenObject(l, id, KvDb::kForRead) != Korv::eOk) continue;
+            out.emplace_back(l->startPoint(), l->endPoint());
+            l->close();
+        }
+        return out;
+    }
+    std::vector<KvDbObjectId> threeLines() {
+        return {testkit::addEntity(db, new KvDbLine(P(0, 0, 0), P(1, 0, 0))),
+                testkit::addEntity(db, new KvDbLine(P(0, 1, 0), P(1, 1, 0))),
+                testkit::addEntity(db, new KvDbLine(P(0, 2, 0), P(1, 2, 0)))};
+    }
+    static bool near(const P& a, const P& b) { return a.distanceTo(b) < 1e-9; }
+};
+
+// Three lines copied from (0,0) to (10,0): the copies, not the sources, turn by 90° about (10,0).
+TEST_F(CommandHandlerTest, CopyAndRotateTurnsTheCopiesAboutTheSecondPoint) {
+    const std::vector<KvDbObjectId> sources = threeLines();
+    auto& input = kvcore::InputQueue::instance();
+    input.select(sources);
+    input.point(P(0, 0, 0));  // base point
+    input.point(P(10, 0, 0)); // the copy's second point
+    input.type(L"90");        // the rotation angle
+    run(L"ZEVA_COPY_ROTATE");
+    const auto now = lines();
+    ASSERT_EQ(now.size(), 6u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(near(now[i].first, P(0, i, 0)) && near(now[i].second, P(1, i, 0))) << "the source stays";
+        // (10 + 0, i) about (10,0) by 90° gives (10 - i, 0); (11, i) gives (10 - i, 1).
+        EXPECT_TRUE(near(now[3 + i].first, P(10 - i, 0, 0)))
+            << now[3 + i].first.x << "," << now[3 + i].first.y;
+        EXPECT_TRUE(near(now[3 + i].second, P(10 - i, 1, 0)));
+    }
+    EXPECT_EQ(shortVar(L"TEXTEVAL"), 1);
+    EXPECT_EQ(shortVar(L"CMDECHO"), 1);
+}
+
+// Moved from (0,0) to (5,5), the lines turn about (5,5).
+TEST_F(CommandHandlerTest, MoveAndRotateTurnsTheMovedObjectsAboutTheirNewPlace) {
+    const std::vector<KvDbObjectId> sources = threeLines();
+    auto& input = kvcore::InputQueue::instance();
+    input.select(sources);
+    input.point(P(0, 0, 0));
+    input.point(P(5, 5, 0));
+    input.type(L"90");
+    run(L"ZEVA_MOVE_ROTATE");
+    const auto now = lines();
+    ASSERT_EQ(now.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(near(now[i].first, P(5 - i, 5, 0)));
+        EXPECT_TRUE(near(now[i].second, P(5 - i, 6, 0)));
+    }
+}
+
+// No rotation without a copy; the variables are back after a cancelled copy and untouched by a
+// cancelled base point; an empty drawing ends at once.
+TEST_F(CommandHandlerTest, ACancelledStepRotatesNothingAndTheVariablesComeBack) {
+    run(L"ZEVA_COPY_ROTATE"); // empty drawing: no prompt at all
+    EXPECT_FALSE(kvcore::InputQueue::instance().hadUnexpectedPrompt());
+
+    const std::vector<KvDbObjectId> sources = threeLines();
+    auto& input = kvcore::InputQueue::instance();
+    input.select(sources);
+    input.point(P(0, 0, 0));
+    input.escape(); // the copy's second point
+    run(L"ZEVA_COPY_ROTATE");
+    EXPECT_EQ(lines().size(), 3u) << "nothing copied, nothing rotated";
+    EXPECT_EQ(shortVar(L"TEXTEVAL"), 1);
+    EXPECT_EQ(shortVar(L"CMDECHO"), 1);
+
+    setShortVar(L"TEXTEVAL", 0);
+    input.select(sources);
+    input.escape(); // base point
+    run(L"ZEVA_MOVE_ROTATE");
+    EXPECT_EQ(shortVar(L"TEXTEVAL"), 0);
+    EXPECT_TRUE(near(lines()[0].first, P(0, 0, 0)));
+}
+
+// The layer states are sent to run once the command has ended, without echo; CMDECHO is back.
+TEST_F(CommandHandlerTest, SnapshotsSendTheLayerStatesWithoutEcho) {
+    run(L"ZEVA_SNAPSHOTS");
+    EXPECT_EQ(shortVar(L"CMDECHO"), 1);
+    kvcore::InputItem sent;
+    ASSERT_TRUE(kvcore::InputQueue::instance().next(sent, L"next command"));
+    EXPECT_EQ(sent.text, L"LAYERSTATE");
+    EXPECT_FALSE(sent.echoed);
+}
+
+// Only a detail marker is taken; one without a drawing's name shows nothing.
+TEST_F(CommandHandlerTest, ShowDetailTakesOnlyAMarkerAndOneWithoutFileShowsNothing) {
+    const KvDbObjectId line = testkit::addEntity(db, new KvDbLine(P(0, 0, 0), P(1, 0, 0)));
+    auto* marker = new ZevaDbDetailMarker;
+    for (const P& p : {P(0, 0, 0), P(4, 0, 0), P(4, 4, 0)})
+        ASSERT_EQ(marker->addVertexAt(marker->numVerts(), KvGePoint2d(p.x, p.y)), Korv::eOk);
+    marker->setClosed(true);
+    const KvDbObjectId markerId = testkit::addEntity(db, marker);
+    const int documents = KvApDocManager::instance().documentCount();
+    auto& input = kvcore::InputQueue::instance();
+    input.pick(line, P(0.5, 0, 0)); // refused, asked again
+    input.pick(markerId, P(4, 2, 0));
+    run(L"ZEVA_SHOW_DETAIL");
+    EXPECT_FALSE(input.hadUnexpectedPrompt()) << "the marker ends the prompt";
+    EXPECT_NE(transcript().find(L"not of an allowed type"), std::wstring::npos);
+    EXPECT_EQ(KvApDocManager::instance().documentCount(), documents);
+    EXPECT_EQ(KvApDocManager::instance().curDocument()->database(), db);
+}
+
+} // namespace command_handler_tests

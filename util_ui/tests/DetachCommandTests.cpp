@@ -1,0 +1,259 @@
+// The detail detach command through its prompts and dialog: the detail block, the detail marker,
+// the point size of the run, and the external references put aside for the run and back after it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UtilUiDrawingTest.h"
+#include "ZevaUtilDb/ZevaDbDetailMarker.h"
+#include "ZevaUtilUi/JnUiDetach2dDlg.h"
+#include "ZevaUtilUi/QzUiDetachManager.h"
+#include "kvbase/strings.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
+#include "kvcore/KvEdXref.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbEntity.h"
+#include "qelbase/QelResMgr.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "testkit/ModelSpace.h"
+
+namespace detach_command_tests {
+
+using P = KvGePoint3d;
+using Dd = JnUiDetach2dDlg;
+
+double realVar(const wchar_t* name) {
+    resbuf rb{};
+    EXPECT_EQ(kvedGetVar(name, &rb), RTNORM);
+    return rb.restype == RTREAL ? rb.resval.rreal : -999;
+}
+void setRealVar(const wchar_t* name, double value) {
+    resbuf rb{};
+    rb.restype = RTREAL;
+    rb.resval.rreal = value;
+    ASSERT_EQ(kvedSetVar(name, &rb), RTNORM);
+}
+
+class DetachCommandTest : public utilui_testing::UtilUiDrawingTest {
+protected:
+    void SetUp() override {
+        UtilUiDrawingTest::SetUp();
+        QelDispRepManager::setCurrentViewDirection(KvGeVector3d::kZAxis);
+        setRealVar(L"PDSIZE", 0);
+        // The plan: a line inside the window (1,1)–(9,5), one crossing it, one far away.
+        testkit::addEntity(db, new KvDbLine(P(2, 2, 0), P(8, 2, 0)));
+        testkit::addEntity(db, new KvDbLine(P(0, 3, 0), P(10, 3, 0)));
+        testkit::addEntity(db, new KvDbLine(P(20, 20, 0), P(30, 20, 0)));
+    }
+    void TearDown() override {
+        kvcore::InputQueue::instance().clear();
+        UtilUiDrawingTest::TearDown();
+    }
+    static void run() {
+        EXPECT_EQ(KvEdCommandStack::instance().runCommand(L"ZEVA_2D_DETACH"), Korv::eOk);
+        kvcore::InputQueue::instance().endCommand();
+    }
+    // An external reference X (one line from (0,0) to (1,0)) shown once at (3,4), inside the window.
+    KvDbObjectId attachReference() {
+        KvDbDatabase source(true, true);
+        auto* l = new KvDbLine(P(0, 0, 0), P(1, 0, 0));
+        l->setDatabaseDefaults(&source);
+        testkit::addEntity(&source, l);
+        std::wstring path = L"Z:" + kv::fromUtf8(tempDir() + "/x.dwg");
+        for (wchar_t& c : path)
+            if (c == L'/') c = L'\\';
+        EXPECT_EQ(source.saveAs(path.c_str()), Korv::eOk);
+        KvDbObjectId block;
+        const P at(3, 4, 0);
+        EXPECT_EQ(kvedXrefAttach(path.c_str(), L"X", &block, nullptr, &at, nullptr, nullptr, true, db),
+                  Korv::eOk);
+        return block;
+    }
+    KvDbObjectId blockNamed(const wchar_t* name) {
+        KvDbBlockTable* table = nullptr;
+        KvDbObjectId id;
+        if (db->getBlockTable(table, KvDb::kForRead) == Korv::eOk) {
+            (void)table->getAt(name, id);
+            table->close();
+        }
+        return id;
+    }
+    // The attachment state of X and where its references stand.
+    std::pair<int, std::vector<P>> reference() {
+        KvDbBlockTableRecord* b = nullptr;
+        if (kvdbOpenObject(b, blockNamed(L"X"), KvDb::kForRead) != Korv::eOk) return {-1, {}};
+        const int status = b->xrefStatus();
+        KvDbObjectIdArray refs;
+        (void)b->getBlockReferenceIds(refs);
+        b->close();
+        std::vector<P> at;
+        for (int i = 0; i < refs.length(); ++i) {
+            KvDbBlockReference* r = nullptr;
+            if (kvdbOpenObject(r, refs[i], KvDb::kForRead) != Korv::eOk) continue;
+            at.push_back(r->position());
+            r->close();
+        }
+        return {status, at};
+    }
+    int entitiesIn(const KvDbObjectId& blockId) {
+        KvDbBlockTableRecord* block = nullptr;
+        if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return -1;
+        int n = 0;
+        KvDbBlockTableRecordIterator* it = nullptr;
+        if (block->newIterator(it) == Korv::eOk) {
+            for (; !it->done(); it->step()) ++n;
+            delete it;
+        }
+        block->close();
+        return n;
+    }
+    template <class T> std::vector<KvDbObjectId> modelSpaceOf() {
+        std::vector<KvDbObjectId> out;
+        for (const KvDbObjectId& id : utilui_testing::modelSpaceIds(db)) {
+            KvDbEntity* e = nullptr;
+            if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) continue;
+            if (e->isA() == T::desc()) out.push_back(id);
+            e->close();
+        }
+        return out;
+    }
+};
+
+// A window detail into a block, once with the reference detached for the run and once bound into
+// the drawing: only the bound one shows in the detail, and either way X is attached again at its
+// place afterwards. The run draws points at 2.5 (a relative size 0 in a view 100 high) and the
+// relative size comes back.
+TEST_F(DetachCommandTest, AWindowDetailBecomesABlockWithItsMarkerAndTheReferenceComesBack) {
+    attachReference();
+    const struct {
+        const wchar_t* name;
+        bool include;
+        int entities; // inside line, clipped crossing line, outline, label (+ the bound line)
+    } cases[] = {{L"D1", false, 4}, {L"D2", true, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.name));
+        double pointSizeInRun = -1;
+        auto& input = kvcore::InputQueue::instance();
+        input.point(P(1, 1, 0));
+        input.point(P(9, 5, 0));
+        ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+            pointSizeInRun = realVar(L"PDSIZE");
+            d.setText(Dd::kName, c.name);
+            d.click(Dd::kInsertBlock);
+            d.check(Dd::kMarkWithFrame, true);
+            d.check(Dd::kLabelArea, true);
+            d.check(Dd::kIncludeXRefs, c.include);
+            if (c.include) d.click(Dd::kBindXRefs);
+            d.ok();
+        });
+        input.point(P(50, 0, 0)); // base point
+        run();
+        EXPECT_DOUBLE_EQ(pointSizeInRun, 2.5);
+        EXPECT_DOUBLE_EQ(realVar(L"PDSIZE"), 0.0);
+
+        const KvDbObjectId detail = blockNamed(c.name);
+        ASSERT_FALSE(detail.isNull());
+        EXPECT_EQ(entitiesIn(detail), c.entities);
+        bool referenced = false;
+        for (const KvDbObjectId& id : modelSpaceOf<KvDbBlockReference>()) {
+            KvDbBlockReference* r = nullptr;
+            ASSERT_EQ(kvdbOpenObject(r, id, KvDb::kForRead), Korv::eOk);
+            if (r->blockTableRecord() == detail) {
+                referenced = true;
+                EXPECT_TRUE(r->position().isEqualTo(P(50, 0, 0)));
+            }
+            r->close();
+        }
+        EXPECT_TRUE(referenced) << "the detail is placed at the base point";
+
+        const auto [status, places] = reference();
+        EXPECT_EQ(status, 1) << "attached again";
+        ASSERT_EQ(places.size(), 1u);
+        EXPECT_TRUE(places[0].isEqualTo(P(3, 4, 0)));
+    }
+    const std::vector<KvDbObjectId> markers = modelSpaceOf<ZevaDbDetailMarker>();
+    ASSERT_EQ(markers.size(), 2u);
+    ZevaDbDetailMarker* marker = nullptr;
+    ASSERT_EQ(kvdbOpenObject(marker, markers[0], KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(std::wstring(marker->getLabel().GetString()), L"D1");
+    EXPECT_TRUE(marker->getDrawFrame());
+    EXPECT_TRUE(marker->getDrawLabel());
+    EXPECT_EQ(marker->numVerts(), 4u);
+    EXPECT_EQ(std::wstring(marker->textStyleName().GetString()), L"D1");
+    EXPECT_TRUE(marker->getFileName().IsEmpty()) << "a block in this drawing has no file";
+    marker->close();
+}
+
+// A cancelled dialog makes nothing, leaves the references alone and gives the point size back,
+// whatever size it started with; a size in drawing units is not touched.
+TEST_F(DetachCommandTest, ACancelledDialogMakesNothingAndThePointSizeComesBack) {
+    const KvDbObjectId x = attachReference();
+    const struct { double start, inRun; } cases[] = {{0, 2.5}, {-10, 5}, {3, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        setRealVar(L"PDSIZE", c.start);
+        double pointSizeInRun = -1;
+        auto& input = kvcore::InputQueue::instance();
+        input.point(P(1, 1, 0));
+        input.point(P(9, 5, 0));
+        ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+            pointSizeInRun = realVar(L"PDSIZE");
+            d.cancel();
+        });
+        input.escape(); // the first prompt again
+        run();
+        EXPECT_DOUBLE_EQ(pointSizeInRun, c.inRun);
+        EXPECT_DOUBLE_EQ(realVar(L"PDSIZE"), c.start);
+    }
+    EXPECT_TRUE(modelSpaceOf<ZevaDbDetailMarker>().empty());
+    EXPECT_TRUE(modelSpaceOf<KvDbBlockReference>().size() == 1u) << "only the external reference";
+    EXPECT_EQ(blockNamed(L"X"), x) << "never detached";
+    EXPECT_EQ(reference().first, 1);
+}
+
+// The polyline way: an open polyline is refused with 4010 and picked again; a closed one without
+// frame or label gives a detail without marker, and a cancelled base point keeps the former one.
+TEST_F(DetachCommandTest, AnOpenPolylineIsRefusedAndAClosedOneOutlinesADetailWithoutMarker) {
+    const auto polyline = [&](bool closed) {
+        auto* p = new KvDbPolyline;
+        const double dx = closed ? 0 : 100; // the open one away from the detail
+        const double xy[][2] = {{1, 1}, {9, 1}, {9, 5}, {1, 5}};
+        for (const auto& v : xy)
+            EXPECT_EQ(p->addVertexAt(p->numVerts(), KvGePoint2d(v[0] + dx, v[1])), Korv::eOk);
+        p->setClosed(closed);
+        return testkit::addEntity(db, p);
+    };
+    const KvDbObjectId open = polyline(false), closed = polyline(true);
+    QzUiDetachManager::instance()->setBasePoint(P(70, 0, 0));
+    auto& input = kvcore::InputQueue::instance();
+    input.type(L"_ZEVA_D2U_DETACH_POLY_KW");
+    input.pick(open, P(101, 3, 0));
+    input.pick(closed, P(9, 3, 0));
+    ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+        d.setText(Dd::kName, L"P1");
+        d.click(Dd::kInsertBlock);
+        d.check(Dd::kMarkWithFrame, false);
+        d.check(Dd::kLabelArea, false);
+        d.ok();
+    });
+    input.escape(); // base point
+    run();
+    EXPECT_NE(transcript().find(QelResMgr::getString(L"ZevaUtilUi", 4010)), std::wstring::npos);
+    EXPECT_TRUE(modelSpaceOf<ZevaDbDetailMarker>().empty());
+    const KvDbObjectId detail = blockNamed(L"P1");
+    ASSERT_FALSE(detail.isNull());
+    EXPECT_EQ(entitiesIn(detail), 3)
+        << "the inside line, the crossing line's piece and the outline, not the picked polyline";
+    bool placed = false;
+    for (const KvDbObjectId& id : modelSpaceOf<KvDbBlockReference>()) {
+        KvDbBlockReference* r = nullptr;
+        ASSERT_EQ(kvdbOpenObject(r, id, KvDb::kForRead), Korv::eOk);
+        if (r->blockTableRecord() == detail) placed = r->position().isEqualTo(P(70, 0, 0));
+        r->close();
+    }
+    EXPECT_TRUE(placed) << "the former base point";
+}
+
+} // namespace detach_command_tests
