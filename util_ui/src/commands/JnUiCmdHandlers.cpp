@@ -32,9 +32,7 @@
 #include "ZevaUtilUi/QzUiJigDetach.h"
 #include "ZevaUtilDb/ZevaDbDetailMarker.h"
 #include "qelbase/QelUiPrompts.h"
-#if __has_include("ZevaUtilUi/QzUiDetachTargets.h")
 #include "ZevaUtilUi/QzUiDetachTargets.h"
-#endif
 
 namespace zeva::utilui::handlers {
 
@@ -202,9 +200,7 @@ void showDetail() {
     fileName = marker->getFileName();
     marker->close();
     if (fileName.IsEmpty()) return;
-#if __has_include("ZevaUtilUi/QzUiDetachTargets.h")
     (void)showDrawing(fileName.GetString());
-#endif
 }
 void copyRotate() { handlerTransformAndRotate(true); }
 void moveRotate() { handlerTransformAndRotate(false); }

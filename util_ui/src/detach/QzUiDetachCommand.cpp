@@ -3,7 +3,6 @@
 /// in the plan and handed to the chosen target.
 #include <functional>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "ZevaUtilDb/ZevaDbDetailMarker.h"
@@ -96,36 +95,14 @@ private:
     KvDbDatabase* mDb;
 };
 
-// The targets that write other drawings live beside the block target; a build without one of
-// them answers that target with eNotImplemented instead of failing to link.
-template <class M, class = void> struct DetachHasNewDrawing : std::false_type {};
-template <class M>
-struct DetachHasNewDrawing<M, std::void_t<decltype(std::declval<M&>().outputToNewDrawing(CString()))>>
-    : std::true_type {};
-template <class M, class = void> struct DetachHasDrawing : std::false_type {};
-template <class M>
-struct DetachHasDrawing<M, std::void_t<decltype(std::declval<M&>().outputToDrawing(CString()))>>
-    : std::true_type {};
-template <class M, class = void> struct DetachHasLink : std::false_type {};
-template <class M>
-struct DetachHasLink<M, std::void_t<decltype(std::declval<M&>().linkToDrawing(CString()))>> : std::true_type {
-};
-
-template <class M> Korv::ErrorStatus detachToTarget(M& manager, const JnUiDetach2dDlg& dialog) {
+Korv::ErrorStatus detachToTarget(QzUiDetachManager& manager, const JnUiDetach2dDlg& dialog) {
     switch (dialog.mInsertIn) {
     case 0: return manager.outputToCurrentDrawing();
-    case 1:
-        if constexpr (DetachHasNewDrawing<M>::value) return manager.outputToNewDrawing(dialog.mTemplatePath);
-        break;
-    case 2:
-        if constexpr (DetachHasDrawing<M>::value) return manager.outputToDrawing(dialog.mDrawingPath);
-        break;
-    case 3:
-        if constexpr (DetachHasLink<M>::value) return manager.linkToDrawing(dialog.mLinkedDrawingPath);
-        break;
-    default: break;
+    case 1: return manager.outputToNewDrawing(dialog.mTemplatePath);
+    case 2: return manager.outputToDrawing(dialog.mDrawingPath);
+    case 3: return manager.linkToDrawing(dialog.mLinkedDrawingPath);
+    default: return Korv::eOutOfRange;
     }
-    return Korv::eNotImplemented;
 }
 
 // One detail from the dialog on: `marker` is the outline the detail marker is made from,
