@@ -15,7 +15,9 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelprofile/QelGeRing.h"
 #include "qelbase/QelDbOverride.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
@@ -239,4 +241,88 @@ TEST_F(RoofWindowDrawingTest, ThePreviewRoofWindowIsDrawnWithTheStandardStyleInT
     window->close();
     EXPECT_EQ(model.entityStyles, std::vector<KvDbObjectId>(2, standard));
     EXPECT_EQ(plan.entityStyles, std::vector<KvDbObjectId>(2, styleId));
+}
+
+// A roof window in a roof slab drawn in section: the main window's overrides take the section
+// properties plus the blocks and the opening percentage of what the model view would draw with;
+// the frame window takes none of them, a second draw adds no blocks twice, and the plan view
+// keeps to its own properties.
+TEST_F(RoofWindowDrawingTest, TheSectionTakesTheModelPropertiesBlocksAndOpeningPercentage) {
+    auto* slab = new QelDbRoofSlab;
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(8000, 0), KvGePoint2d(8000, 5000), KvGePoint2d(0, 5000)})
+        pts.append(p);
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
+    ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId slabId;
+    ASSERT_EQ(ms->appendKvDbEntity(slabId, slab), Korv::eOk);
+    slab->close();
+    ms->close();
+    KvDbObjectId styleId;
+    const KvDbObjectId id = addRoofWindow(db.get(), L"Roof", styleId);
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(JnDbRoofWindowManager::instance().createWindowToRoofAnchor(window, slabId), Korv::eOk);
+    window->close();
+
+    // The model view's defaults: one custom block, one muntin block, 65 percent.
+    const KvDbObjectId modelRep = QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepRoofWindowModel::desc());
+    ASSERT_FALSE(modelRep.isNull());
+    QelDbDispRep* rep = nullptr;
+    ASSERT_EQ(kvdbOpenObject(rep, modelRep, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectId modelPropsId = rep->defaultDispPropsId();
+    rep->close();
+    QelDbDispPropsWindow* model = nullptr;
+    ASSERT_EQ(kvdbOpenObject(model, modelPropsId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(model->addCustomBlock(new QelCustomWindowBlock(L"Sill")), Korv::eOk);
+    ASSERT_EQ(model->addMuntinsBlock(new QelWindowMuntinsBlock(L"Bars")), Korv::eOk);
+    ASSERT_EQ(model->setOverridesOpeningPercentage(true), Korv::eOk);
+    ASSERT_EQ(model->setOpeningPercentage(65), Korv::eOk);
+    model->close();
+
+    ZevaDbDispPropsRoofWindowSection section;
+    ASSERT_EQ(section.setOpeningPercentage(10), Korv::eOk);
+    struct Seen {
+        int custom, muntins;
+        bool overrides;
+        double percent;
+        bool operator==(const Seen& o) const {
+            return custom == o.custom && muntins == o.muntins && overrides == o.overrides && percent == o.percent;
+        }
+    };
+    const auto seen = [](bool frame) {
+        KvDbBlockTableRecord* block = nullptr;
+        EXPECT_EQ(kvdbOpenObject(block, ZevaDbRoofWindow::getQelWindowsBlockId(), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectId prototypeId = block->entityIds()[frame ? 0 : 1];
+        block->close();
+        QelDbWindow* prototype = nullptr;
+        EXPECT_EQ(kvdbOpenObject(prototype, prototypeId, KvDb::kForRead), Korv::eOk);
+        const KvDbObjectId propsId = qeldisplay::dispPropsOverrideAt(prototype, 0)->dispPropsId();
+        prototype->close();
+        QelDbDispPropsWindow* props = nullptr;
+        EXPECT_EQ(kvdbOpenObject(props, propsId, KvDb::kForRead), Korv::eOk);
+        const Seen s{props->numCustomBlocks(), props->numMuntinsBlocks(), props->overridesOpeningPercentage(),
+                     props->openingPercentage()};
+        props->close();
+        return s;
+    };
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForRead), Korv::eOk);
+    for (int round = 0; round < 2; ++round) {
+        PassStream stream;
+        draw(ZevaDbDispRepRoofWindowSection(), window, &section, stream);
+        EXPECT_EQ(stream.entityStyles.size(), 2u);
+        EXPECT_TRUE(seen(false) == (Seen{1, 1, true, 65.0})) << "round " << round;
+        EXPECT_TRUE(seen(true) == (Seen{0, 0, false, 10.0})) << "the frame window takes the section's alone";
+    }
+    // The model properties were closed after the draw.
+    ASSERT_EQ(kvdbOpenObject(model, modelPropsId, KvDb::kForWrite), Korv::eOk);
+    model->close();
+    ZevaDbDispPropsRoofWindow plan;
+    PassStream planStream;
+    draw(ZevaDbDispRepRoofWindowPlan(), window, &plan, planStream);
+    EXPECT_TRUE(seen(false) == (Seen{0, 0, false, 0.0})) << "the plan view takes no model blocks";
+    window->close();
 }

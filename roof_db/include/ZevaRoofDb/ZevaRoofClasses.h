@@ -48,7 +48,12 @@
     QelDbDispProps* createNewDispProps() const override;                                             \
     [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
     [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                         \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                     \
+                                                                                                     \
+private:                                                                                             \
+    /* The section's model display properties, open from preDraw until they are written. */        \
+    mutable const QelDbDispPropsWindow* mModelDispProps = nullptr;
 
 
 // ---- display properties and representations ----

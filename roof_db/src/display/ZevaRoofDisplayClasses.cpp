@@ -65,13 +65,23 @@ Korv::ErrorStatus checkRoofWindowStyle(QelDispRepTData* data) {
 }
 } // namespace
 
+// The section view also takes the display properties the model view would draw the roof window
+// with: their blocks and opening percentage join the section's.
 #define ZR_DRAW_ROOF_WINDOW(CLASS_NAME, VIEW)                                                     \
     Korv::ErrorStatus CLASS_NAME::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {  \
         if (Korv::ErrorStatus es = QelDbDispRep::preDraw(stream, data); es != Korv::eOk) return es; \
-        return checkRoofWindowStyle(data);                                                        \
+        if (Korv::ErrorStatus es = checkRoofWindowStyle(data); es != Korv::eOk) return es;        \
+        zr::closeModelDispProps(mModelDispProps);                                                 \
+        if (zr::RoofWindowView::VIEW == zr::RoofWindowView::kSection)                             \
+            mModelDispProps = zr::openModelDispProps(ZevaDbRoofWindow::cast(data->entity()));     \
+        return Korv::eOk;                                                                         \
     }                                                                                             \
     void CLASS_NAME::draw(QelStreamKorv* stream, QelDispRepTData* data) const {                  \
-        (void)zr::drawRoofWindow(stream, data, zr::RoofWindowView::VIEW);                         \
+        (void)zr::drawRoofWindow(stream, data, zr::RoofWindowView::VIEW, &mModelDispProps);      \
+    }                                                                                             \
+    void CLASS_NAME::postDraw(QelStreamKorv* stream, QelDispRepTData* data) const {              \
+        zr::closeModelDispProps(mModelDispProps);                                                 \
+        QelDbDispRep::postDraw(stream, data);                                                     \
     }
 ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowModel, kModel)
 ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowPlan, kPlan)

@@ -20,6 +20,8 @@
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -82,8 +84,23 @@ const QelDbDispPropsWindow* viewProps(const QelDispRepTData* data, zr::RoofWindo
 // prototypes: the main window's all but the frame, the frame window's the frame alone. Model and
 // section retry a lock violation under the working drawing's lock; a refused lock leaves the rest
 // as it was. The last roof window drawn leaves its properties there.
+// The model properties' custom and muntin blocks added to the target, and their opening percentage
+// with its switch: a section shows what the model view shows in the window's opening.
+void addModelBlocks(const QelDbDispPropsWindow& model, QelDbDispPropsWindow* target) {
+    for (int i = 0; i < model.numCustomBlocks(); ++i) {
+        QelDispComp* copy = model.customBlockAt(i)->clone();
+        if (target->addCustomBlock(copy) != Korv::eOk) delete copy;
+    }
+    for (int i = 0; i < model.numMuntinsBlocks(); ++i) {
+        auto* copy = static_cast<QelWindowMuntinsBlock*>(model.muntinsBlockAt(i)->clone());
+        if (target->addMuntinsBlock(copy) != Korv::eOk) delete copy;
+    }
+    (void)target->setOverridesOpeningPercentage(model.overridesOpeningPercentage());
+    (void)target->setOpeningPercentage(model.openingPercentage());
+}
+
 void applyDispProps(const QelDbWindow* win, const QelDbWindow* frame, const QelDbDispPropsWindow* props,
-                    zr::RoofWindowView view) {
+                    zr::RoofWindowView view, const QelDbDispPropsWindow** modelProps) {
     if (win == nullptr || frame == nullptr || props == nullptr) return;
     KvDbBlockTableRecord* block = nullptr;
     if (kvdbOpenObject(block, ZevaDbRoofWindow::getQelWindowsBlockId(), KvDb::kForRead) != Korv::eOk) return;
@@ -97,10 +114,14 @@ void applyDispProps(const QelDbWindow* win, const QelDbWindow* frame, const QelD
         KvDbObject* prototype = nullptr;
         if (kvdbOpenObject(prototype, ids[p], KvDb::kForRead) != Korv::eOk) continue;
         const bool frameOnly = p == 0;
-        const bool goOn = forEachOverride(prototype, retry, true, db, [props, frameOnly](QelDbDispPropsWindow* target) {
-            (void)ZevaDbDispPropsRoofWindow::applyTo(props, target, frameOnly);
-        });
+        const QelDbDispPropsWindow* model = !frameOnly && modelProps != nullptr ? *modelProps : nullptr;
+        const bool goOn =
+            forEachOverride(prototype, retry, true, db, [props, frameOnly, model](QelDbDispPropsWindow* target) {
+                (void)ZevaDbDispPropsRoofWindow::applyTo(props, target, frameOnly);
+                if (model != nullptr) addModelBlocks(*model, target);
+            });
         prototype->close();
+        if (!frameOnly && modelProps != nullptr) zr::closeModelDispProps(*modelProps);
         if (!goOn) return;
     }
 }
@@ -211,13 +232,39 @@ void drawByComponents(QelStreamKorv* stream, const QelDbWindow& win, const QelDb
 
 namespace zr {
 
-bool drawRoofWindow(QelStreamKorv* stream, QelDispRepTData* data, RoofWindowView view) {
+const QelDbDispPropsWindow* openModelDispProps(const ZevaDbRoofWindow* roofWindow) {
+    KvDbDatabase* db = drawingNow();
+    KvDbObjectIdArray reps;
+    if (roofWindow == nullptr || db == nullptr ||
+        QelDispRepManager::getDispReps(db, ZevaDbRoofWindow::desc(), reps) != Korv::eOk)
+        return nullptr;
+    for (int i = 0; i < reps.length(); ++i) {
+        QelDbDispRep* rep = nullptr;
+        if (kvdbOpenObject(rep, reps[i], KvDb::kForRead) != Korv::eOk) continue;
+        const bool model = rep->isA() == ZevaDbDispRepRoofWindowModel::desc();
+        rep->close();
+        if (!model) continue;
+        const KvDbObjectId propsId = QelDispRepManager::dispPropsFor(roofWindow, roofWindow->styleId(), reps[i]);
+        QelDbDispPropsWindow* props = nullptr;
+        if (kvdbOpenObject(props, propsId, KvDb::kForRead) != Korv::eOk) return nullptr;
+        return props;
+    }
+    return nullptr;
+}
+
+void closeModelDispProps(const QelDbDispPropsWindow*& props) {
+    if (props != nullptr) const_cast<QelDbDispPropsWindow*>(props)->close();
+    props = nullptr;
+}
+
+bool drawRoofWindow(QelStreamKorv* stream, QelDispRepTData* data, RoofWindowView view,
+                    const QelDbDispPropsWindow** modelProps) {
     const ZevaDbRoofWindow* roofWindow = data != nullptr ? ZevaDbRoofWindow::cast(data->entity()) : nullptr;
     if (stream == nullptr || roofWindow == nullptr) return false;
     const QelDbDispPropsWindow* props = viewProps(data, view);
     std::unique_ptr<QelDbWindow> win(roofWindow->getQelWindow(false));
     std::unique_ptr<QelDbWindow> frame(roofWindow->getQelWindowFrame());
-    applyDispProps(win.get(), frame.get(), props, view);
+    applyDispProps(win.get(), frame.get(), props, view, view == RoofWindowView::kSection ? modelProps : nullptr);
     applyMaterialOverrides(win.get(), frame.get(), roofWindow);
     if (!win || !frame) return true;
     std::wstring styleName;
