@@ -171,6 +171,8 @@ void ZevaDbDispRepDormer::draw(QelStreamKorv* stream, QelDispRepTData* data) con
     // The outline and the marker are drawn as the dormer's display components.
     const auto* props = data != nullptr ? ZevaDbDispPropsDormer::cast(data->dispProps()) : nullptr;
     if (stream == nullptr || dormer == nullptr || dormerData == nullptr || props == nullptr) return;
+    // The dormer's graphics carry a blank label of their own.
+    stream->streamObjectLabel(L" ", 0);
     if (!stream->isCollectingStream() && !dormerData->showOutline) return;
     const KvGePoint3d s = dormer->startPoint(), e = dormer->endPoint();
     if (s.isEqualTo(e)) return;

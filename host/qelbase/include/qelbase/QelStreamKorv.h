@@ -108,6 +108,14 @@ public:
     /// representation's context); the base only keeps the last one.
     virtual void streamContextText(const wchar_t* text) { mContextText = text != nullptr ? text : L""; }
     const std::wstring& contextText() const { return mContextText; }
+    /// The second naming operation: a label for the object the following graphics belong to and
+    /// the caller's flags (0 for none); the base keeps the last label and its flags.
+    virtual void streamObjectLabel(const wchar_t* text, int flags) {
+        mObjectLabel = text != nullptr ? text : L"";
+        mObjectLabelFlags = flags;
+    }
+    const std::wstring& objectLabel() const { return mObjectLabel; }
+    int objectLabelFlags() const { return mObjectLabelFlags; }
     /// Display component index of the representation that draws (-1 none).
     virtual void pushDisplayComponent(int index);
     virtual void popDisplayComponent();
@@ -357,6 +365,8 @@ private:
     std::vector<int> mColors, mComponents, mLineweights, mDrawingModes, mTrueColors, mEntPropsPushed;
     int mFaceColorMode = 0, mEdgeColorMode = 0;
     std::wstring mContextText;
+    std::wstring mObjectLabel;
+    int mObjectLabelFlags = 0;
     std::vector<const KvDbEntity*> mObjects;
     std::vector<long> mMarkers;
     std::vector<const KvDbObject*> mComponentObjects;
