@@ -232,6 +232,14 @@ TEST_F(RoofWindowTest, TheRoofThicknessAndBodyFollowTheRoofsKind) {
     std::unique_ptr<QelDbRoofSlab> slab(newSlab());
     ASSERT_EQ(slab->setThickness(0.25), Korv::eOk);
     EXPECT_DOUBLE_EQ(manager.getRoofThickness(slab.get()), 0.25);
+    // A slab of components is as thick as they make its base thickness.
+    QelSlabComponent deck, insulation;
+    deck.thickness = 0.04;
+    deck.id = 1;
+    insulation.thickness = 0.22;
+    insulation.id = 2;
+    ASSERT_EQ(slab->setSlabComponents({deck, insulation}), Korv::eOk);
+    EXPECT_DOUBLE_EQ(manager.getRoofThickness(slab.get()), 0.26);
     EXPECT_EQ(manager.getRoofThickness(nullptr), 0.0);
 }
 
