@@ -15,11 +15,13 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbStyles.h"
+#include "qelarch/QelArchDispReps.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelprofile/QelGeRing.h"
 #include "qelbase/QelDbOverride.h"
 #include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -324,5 +326,99 @@ TEST_F(RoofWindowDrawingTest, TheSectionTakesTheModelPropertiesBlocksAndOpeningP
     PassStream planStream;
     draw(ZevaDbDispRepRoofWindowPlan(), window, &plan, planStream);
     EXPECT_TRUE(seen(false) == (Seen{0, 0, false, 0.0})) << "the plan view takes no model blocks";
+    window->close();
+}
+
+namespace {
+// Records the representations of the private set in force when the first host window is streamed.
+struct SetStream : testkit::RecordingStream {
+    bool seen = false;
+    std::vector<KvDbObjectId> privateReps;
+    void stream(const KvDbEntity*, bool) override {
+        if (seen) return;
+        seen = true;
+        if (const auto* set = QelDbDispRepSet::cast(currentPrivateDisplaySet())) privateReps = set->dispReps();
+    }
+    using testkit::RecordingStream::stream;
+};
+
+// How many of the representations are of the class or derive from it.
+int countKindOf(const std::vector<KvDbObjectId>& reps, const KvRxClass* cls) {
+    int n = 0;
+    for (const KvDbObjectId& id : reps) {
+        QelDbDispRep* rep = nullptr;
+        if (kvdbOpenObject(rep, id, KvDb::kForRead) != Korv::eOk) continue;
+        if (rep->isKindOf(cls)) ++n;
+        rep->close();
+    }
+    return n;
+}
+} // namespace
+
+// The private set the host windows are drawn with: the model and section views drop the
+// openings' plan representations from the stream's set, the plan view keeps only them and the
+// host's window plan, from the drawing's designated set when it names one; each adds the host's
+// window representation for windows outside walls (of two, the plan and model view the first,
+// the section the last). The set is gone from the stream after the draw, and after a preDraw
+// that fails for want of a window style.
+TEST_F(RoofWindowDrawingTest, TheHostWindowsAreDrawnWithAPrivateSetOfTheView) {
+    KvDbObjectId styleId;
+    const KvDbObjectId id = addRoofWindow(db.get(), L"Roof", styleId);
+    const KvDbObjectId substitute = QelDispRepManager::getDispRep(db.get(), QelDbDispRepWindowModel::desc());
+    ASSERT_FALSE(substitute.isNull());
+    KvDbObjectId second;
+    ASSERT_EQ(QelDispRepManager::duplicateDispRep(db.get(), substitute, L"Window outside walls",
+                                                  L"QelDbDispRepWindowModel$2", second),
+              Korv::eOk);
+    const KvDbObjectId planSet = QelDispRepManager::getDisplaySet(db.get(), L"Plan");
+    const KvDbObjectId modelSet = QelDispRepManager::getDisplaySet(db.get(), L"Model");
+    ASSERT_FALSE(planSet.isNull());
+    ASSERT_FALSE(modelSet.isNull());
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForRead), Korv::eOk);
+    const ZevaDbDispPropsRoofWindow props;
+    const ZevaDbDispPropsRoofWindowSection sectionProps;
+    const ZevaDbDispRepRoofWindowPlan plan;
+    const ZevaDbDispRepRoofWindowModel model;
+    const ZevaDbDispRepRoofWindowSection section;
+    struct Case {
+        const char* what;
+        const QelDbDispRep* rep;
+        const QelDbDispProps* props;
+        KvDbObjectId streamSet, designated, added;
+        bool plansKept, othersKept;
+    } cases[] = {
+        {"model on the plan set", &model, &props, planSet, {}, substitute, false, true},
+        {"section on the plan set", &section, &sectionProps, planSet, {}, second, false, true},
+        {"plan on the plan set", &plan, &props, planSet, {}, substitute, true, false},
+        {"plan with the model set designated", &plan, &props, planSet, modelSet, substitute, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(QelDispRepManager::setDesignatedSet(db.get(), c.designated), Korv::eOk);
+        SetStream stream;
+        stream.pushDisplaySet(c.streamSet);
+        draw(*c.rep, window, c.props, stream);
+        ASSERT_FALSE(stream.privateReps.empty());
+        EXPECT_EQ(stream.privateReps.back(), c.added);
+        EXPECT_EQ(countKindOf(stream.privateReps, QelDbDispRepOpeningPlan::desc()) > 0, c.plansKept);
+        EXPECT_EQ(countKindOf(stream.privateReps, QelDbDispRepWallPlan::desc()) > 0, c.othersKept);
+        EXPECT_EQ(stream.currentPrivateDisplaySet(), nullptr) << "popped by postDraw";
+        EXPECT_EQ(stream.currentDisplaySet(), c.streamSet);
+    }
+    ASSERT_EQ(QelDispRepManager::setDesignatedSet(db.get(), KvDbObjectId()), Korv::eOk);
+    EXPECT_TRUE(QelDispRepManager::designatedSet(db.get()).isNull());
+    window->close();
+
+    // A roof window whose style does not open: preDraw answers 3 and leaves no set behind.
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(window->setStyleId(KvDbObjectId()), Korv::eOk);
+    ASSERT_EQ(window->downgradeOpen(), Korv::eOk);
+    SetStream stream;
+    std::unique_ptr<QelDispRepTData> data(model.createTransientData());
+    data->setEntity(window);
+    data->setStream(&stream);
+    EXPECT_EQ(model.preDraw(&stream, data.get()), Korv::eBadInput);
+    EXPECT_EQ(stream.currentPrivateDisplaySet(), nullptr);
     window->close();
 }

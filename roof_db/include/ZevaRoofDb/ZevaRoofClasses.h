@@ -13,6 +13,7 @@
 #include "qelbase/QelDbAnchor.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispComp.h"
 
 #include <memory>
@@ -53,7 +54,9 @@
                                                                                                      \
 private:                                                                                             \
     /* The section's model display properties, open from preDraw until they are written. */        \
-    mutable const QelDbDispPropsWindow* mModelDispProps = nullptr;
+    mutable const QelDbDispPropsWindow* mModelDispProps = nullptr;                                  \
+    /* The private display set of a draw, pushed on the stream from preDraw to postDraw. */         \
+    mutable QelDbDispRepSet* mPrivateSet = nullptr;
 
 
 // ---- display properties and representations ----

@@ -70,7 +70,15 @@ Korv::ErrorStatus checkRoofWindowStyle(QelDispRepTData* data) {
 #define ZR_DRAW_ROOF_WINDOW(CLASS_NAME, VIEW)                                                     \
     Korv::ErrorStatus CLASS_NAME::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {  \
         if (Korv::ErrorStatus es = QelDbDispRep::preDraw(stream, data); es != Korv::eOk) return es; \
-        if (Korv::ErrorStatus es = checkRoofWindowStyle(data); es != Korv::eOk) return es;        \
+        zr::popPrivateSet(stream, mPrivateSet);                                                   \
+        if (Korv::ErrorStatus es = zr::pushPrivateSet(stream, zr::RoofWindowView::VIEW, mPrivateSet); \
+            es != Korv::eOk)                                                                      \
+            return es;                                                                            \
+        /* No postDraw follows a failed preDraw: the set goes again at once. */                   \
+        if (Korv::ErrorStatus es = checkRoofWindowStyle(data); es != Korv::eOk) {                 \
+            zr::popPrivateSet(stream, mPrivateSet);                                               \
+            return es;                                                                            \
+        }                                                                                         \
         zr::closeModelDispProps(mModelDispProps);                                                 \
         if (zr::RoofWindowView::VIEW == zr::RoofWindowView::kSection)                             \
             mModelDispProps = zr::openModelDispProps(ZevaDbRoofWindow::cast(data->entity()));     \
@@ -81,6 +89,7 @@ Korv::ErrorStatus checkRoofWindowStyle(QelDispRepTData* data) {
     }                                                                                             \
     void CLASS_NAME::postDraw(QelStreamKorv* stream, QelDispRepTData* data) const {              \
         zr::closeModelDispProps(mModelDispProps);                                                 \
+        zr::popPrivateSet(stream, mPrivateSet);                                                   \
         QelDbDispRep::postDraw(stream, data);                                                     \
     }
 ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowModel, kModel)

@@ -14,6 +14,8 @@
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelarch/QelDoorDisplay.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
 #include "qelbase/QelDbOverride.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelStreamKorv.h"
@@ -42,10 +44,10 @@ KvDbDatabase* drawingNow() {
 // `db`; a refused lock ends the walk when `stopOnRefusal` (false returned), else skips the
 // override. Overrides whose properties do not open are skipped.
 bool forEachOverride(const KvDbObject* object, bool retry, bool stopOnRefusal, KvDbDatabase* db,
-                     const std::function<void(QelDbDispPropsWindow*)>& edit) {
+                     const std::function<void(QelDbDispPropsWindow*)>& edit, const KvDbObjectIdArray* reps = nullptr) {
     for (int i = 0; i < qeldisplay::numDispPropsOverrides(object); ++i) {
         const std::unique_ptr<QelDbDispPropsOverride> record = qeldisplay::dispPropsOverrideAt(object, i);
-        if (!record) continue;
+        if (!record || (reps != nullptr && !reps->contains(record->dispRepId()))) continue;
         QelDbDispPropsWindow* props = nullptr;
         std::unique_ptr<KvAxDocLock> lock;
         Korv::ErrorStatus es = kvdbOpenObject(props, record->dispPropsId(), KvDb::kForWrite);
@@ -100,7 +102,7 @@ void addModelBlocks(const QelDbDispPropsWindow& model, QelDbDispPropsWindow* tar
 }
 
 void applyDispProps(const QelDbWindow* win, const QelDbWindow* frame, const QelDbDispPropsWindow* props,
-                    zr::RoofWindowView view, const QelDbDispPropsWindow** modelProps) {
+                    zr::RoofWindowView view, const QelDbDispPropsWindow** modelProps, const KvDbObjectIdArray* reps) {
     if (win == nullptr || frame == nullptr || props == nullptr) return;
     KvDbBlockTableRecord* block = nullptr;
     if (kvdbOpenObject(block, ZevaDbRoofWindow::getQelWindowsBlockId(), KvDb::kForRead) != Korv::eOk) return;
@@ -119,7 +121,7 @@ void applyDispProps(const QelDbWindow* win, const QelDbWindow* frame, const QelD
             forEachOverride(prototype, retry, true, db, [props, frameOnly, model](QelDbDispPropsWindow* target) {
                 (void)ZevaDbDispPropsRoofWindow::applyTo(props, target, frameOnly);
                 if (model != nullptr) addModelBlocks(*model, target);
-            });
+            }, reps);
         prototype->close();
         if (!frameOnly && modelProps != nullptr) zr::closeModelDispProps(*modelProps);
         if (!goOn) return;
@@ -257,6 +259,68 @@ void closeModelDispProps(const QelDbDispPropsWindow*& props) {
     props = nullptr;
 }
 
+Korv::ErrorStatus pushPrivateSet(QelStreamKorv* stream, RoofWindowView view, QelDbDispRepSet*& set) {
+    set = nullptr;
+    KvDbDatabase* db = drawingNow();
+    KvDbObjectIdArray windowReps;
+    if (stream == nullptr || db == nullptr ||
+        QelDispRepManager::getDispReps(db, QelDbWindow::desc(), windowReps) != Korv::eOk)
+        return Korv::eNothingThere;
+    auto own = std::make_unique<QelDbDispRepSet>();
+    KvDbObjectId sourceId = view == RoofWindowView::kPlan ? QelDispRepManager::designatedSet(db) : KvDbObjectId();
+    QelDbDispRepSet* source = nullptr;
+    if (sourceId.isNull() || kvdbOpenObject(source, sourceId, KvDb::kForRead) != Korv::eOk) {
+        sourceId = stream->currentDisplaySet();
+        if (sourceId.isNull()) sourceId = QelDispRepManager::displaySetFor(db, QelDispRepManager::currentViewDirection());
+        if (kvdbOpenObject(source, sourceId, KvDb::kForRead) != Korv::eOk) source = nullptr;
+    }
+    if (source != nullptr) {
+        (void)own->setDispReps(source->dispReps());
+        source->close();
+    }
+    // Model and section leave the openings' plan representations out; the plan keeps only them
+    // and the host's window plan. Representations that do not open stay.
+    for (int i = 0; i < own->numDispReps();) {
+        QelDbDispRep* rep = nullptr;
+        bool drop = false;
+        if (kvdbOpenObject(rep, own->dispRepAt(i), KvDb::kForRead) == Korv::eOk) {
+            const bool openingPlan = rep->isKindOf(QelDbDispRepOpeningPlan::desc());
+            drop = view == RoofWindowView::kPlan ? !openingPlan && !rep->isKindOf(QelDbDispRepWindowPlan::desc())
+                                                 : openingPlan;
+            rep->close();
+        }
+        if (drop)
+            (void)own->removeDispRepAt(i);
+        else
+            ++i;
+    }
+    if (view != RoofWindowView::kPlan && stream->isStreamClass(L"ZevaUiOpenGLStream"))
+        (void)own->setDispReps({});
+    // The host's representation of windows outside walls draws the temporary windows: the plan
+    // and model take the drawing's first, the section its last.
+    KvDbObjectId substitute;
+    for (int i = 0; i < windowReps.length(); ++i) {
+        QelDbDispRep* rep = nullptr;
+        if (kvdbOpenObject(rep, windowReps[i], KvDb::kForRead) != Korv::eOk) continue;
+        const bool match = rep->isA() == QelDbDispRepWindowModel::desc();
+        rep->close();
+        if (!match) continue;
+        substitute = windowReps[i];
+        if (view != RoofWindowView::kSection) break;
+    }
+    if (!substitute.isNull()) (void)own->addDispRep(substitute);
+    set = own.release();
+    stream->pushPrivateDisplaySet(set);
+    return Korv::eOk;
+}
+
+void popPrivateSet(QelStreamKorv* stream, QelDbDispRepSet*& set) {
+    if (set == nullptr) return;
+    if (stream != nullptr && stream->currentPrivateDisplaySet() == set) stream->popPrivateDisplaySet();
+    delete set;
+    set = nullptr;
+}
+
 bool drawRoofWindow(QelStreamKorv* stream, QelDispRepTData* data, RoofWindowView view,
                     const QelDbDispPropsWindow** modelProps) {
     const ZevaDbRoofWindow* roofWindow = data != nullptr ? ZevaDbRoofWindow::cast(data->entity()) : nullptr;
@@ -264,7 +328,22 @@ bool drawRoofWindow(QelStreamKorv* stream, QelDispRepTData* data, RoofWindowView
     const QelDbDispPropsWindow* props = viewProps(data, view);
     std::unique_ptr<QelDbWindow> win(roofWindow->getQelWindow(false));
     std::unique_ptr<QelDbWindow> frame(roofWindow->getQelWindowFrame());
-    applyDispProps(win.get(), frame.get(), props, view, view == RoofWindowView::kSection ? modelProps : nullptr);
+    // Plan and model write only the overrides of the window representations their set draws with.
+    KvDbObjectIdArray windowReps;
+    bool filtered = false;
+    if (view != RoofWindowView::kSection) {
+        if (const auto* own = QelDbDispRepSet::cast(stream->currentPrivateDisplaySet())) {
+            windowReps = own->dispRepsWorkingWith(QelDbWindow::desc());
+            filtered = true;
+        } else if (QelDbDispRepSet* set = nullptr;
+                   kvdbOpenObject(set, stream->currentDisplaySet(), KvDb::kForRead) == Korv::eOk) {
+            windowReps = set->dispRepsWorkingWith(QelDbWindow::desc());
+            set->close();
+            filtered = true;
+        }
+    }
+    applyDispProps(win.get(), frame.get(), props, view, view == RoofWindowView::kSection ? modelProps : nullptr,
+                   filtered ? &windowReps : nullptr);
     applyMaterialOverrides(win.get(), frame.get(), roofWindow);
     if (!win || !frame) return true;
     std::wstring styleName;

@@ -1,6 +1,7 @@
 #pragma once
 // How the roof-window representations draw a roof window through its two temporary host windows.
 class QelDbDispPropsWindow;
+class QelDbDispRepSet;
 class QelDispRepTData;
 class QelStreamKorv;
 class ZevaDbRoofWindow;
@@ -22,4 +23,11 @@ bool drawRoofWindow(QelStreamKorv* stream, QelDispRepTData* data, RoofWindowView
 const QelDbDispPropsWindow* openModelDispProps(const ZevaDbRoofWindow* roofWindow);
 /// Closes and clears what openModelDispProps answered.
 void closeModelDispProps(const QelDbDispPropsWindow*& props);
+/// The private display set the view draws the temporary host windows with, pushed on the stream:
+/// the stream's current set (the plan view: the working drawing's designated set when it has
+/// one) without the representations the view leaves out, plus the host's window representation
+/// that draws windows outside walls. 15 without a working drawing or its representations.
+[[nodiscard]] Korv::ErrorStatus pushPrivateSet(QelStreamKorv* stream, RoofWindowView view, QelDbDispRepSet*& set);
+/// Pops the private set off the stream and deletes it (nothing for null).
+void popPrivateSet(QelStreamKorv* stream, QelDbDispRepSet*& set);
 } // namespace zr

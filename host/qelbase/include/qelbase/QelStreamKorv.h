@@ -147,6 +147,14 @@ public:
     virtual void pushDisplaySet(KvDbObjectId set);
     virtual void popDisplaySet();
     virtual KvDbObjectId currentDisplaySet() const;
+    /// A display representation set of no drawing (a representation's private set; the stream
+    /// does not own it): while it is the last pushed, above every set id pushed before it, it
+    /// decides which representation draws in their place (a set id pushed after it decides
+    /// again until popped). Null pops nothing off.
+    virtual void pushPrivateDisplaySet(const KvDbObject* set);
+    virtual void popPrivateDisplaySet();
+    /// The private set in force (null when none is, or a set id pushed after it is).
+    virtual const KvDbObject* currentPrivateDisplaySet() const;
     /// Framework objects a stream draws with besides the object (the parts a
     /// representation's own object lists), pushed and popped around drawing.
     virtual void pushComponent(const KvDbObject* component);
@@ -366,6 +374,7 @@ private:
     int mFaceColorMode = 0, mEdgeColorMode = 0;
     std::wstring mContextText;
     std::wstring mObjectLabel;
+    std::vector<std::pair<const KvDbObject*, size_t>> mPrivateSets;  // with the set-id depth they cover
     int mObjectLabelFlags = 0;
     std::vector<const KvDbEntity*> mObjects;
     std::vector<long> mMarkers;
