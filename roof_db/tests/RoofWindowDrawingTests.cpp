@@ -331,7 +331,7 @@ TEST_F(RoofWindowDrawingTest, TheSectionTakesTheModelPropertiesBlocksAndOpeningP
 
 namespace {
 // Records the representations of the private set in force when the first host window is streamed.
-struct SetStream : testkit::RecordingStream {
+struct RoofWindowSetStream : testkit::RecordingStream {
     bool seen = false;
     std::vector<KvDbObjectId> privateReps;
     void stream(const KvDbEntity*, bool) override {
@@ -343,7 +343,7 @@ struct SetStream : testkit::RecordingStream {
 };
 
 // How many of the representations are of the class or derive from it.
-int countKindOf(const std::vector<KvDbObjectId>& reps, const KvRxClass* cls) {
+int roofWindowRepsOfKind(const std::vector<KvDbObjectId>& reps, const KvRxClass* cls) {
     int n = 0;
     for (const KvDbObjectId& id : reps) {
         QelDbDispRep* rep = nullptr;
@@ -396,13 +396,13 @@ TEST_F(RoofWindowDrawingTest, TheHostWindowsAreDrawnWithAPrivateSetOfTheView) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(QelDispRepManager::setDesignatedSet(db.get(), c.designated), Korv::eOk);
-        SetStream stream;
+        RoofWindowSetStream stream;
         stream.pushDisplaySet(c.streamSet);
         draw(*c.rep, window, c.props, stream);
         ASSERT_FALSE(stream.privateReps.empty());
         EXPECT_EQ(stream.privateReps.back(), c.added);
-        EXPECT_EQ(countKindOf(stream.privateReps, QelDbDispRepOpeningPlan::desc()) > 0, c.plansKept);
-        EXPECT_EQ(countKindOf(stream.privateReps, QelDbDispRepWallPlan::desc()) > 0, c.othersKept);
+        EXPECT_EQ(roofWindowRepsOfKind(stream.privateReps, QelDbDispRepOpeningPlan::desc()) > 0, c.plansKept);
+        EXPECT_EQ(roofWindowRepsOfKind(stream.privateReps, QelDbDispRepWallPlan::desc()) > 0, c.othersKept);
         EXPECT_EQ(stream.currentPrivateDisplaySet(), nullptr) << "popped by postDraw";
         EXPECT_EQ(stream.currentDisplaySet(), c.streamSet);
     }
@@ -414,7 +414,7 @@ TEST_F(RoofWindowDrawingTest, TheHostWindowsAreDrawnWithAPrivateSetOfTheView) {
     ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(window->setStyleId(KvDbObjectId()), Korv::eOk);
     ASSERT_EQ(window->downgradeOpen(), Korv::eOk);
-    SetStream stream;
+    RoofWindowSetStream stream;
     std::unique_ptr<QelDispRepTData> data(model.createTransientData());
     data->setEntity(window);
     data->setStream(&stream);

@@ -88,7 +88,7 @@ const QelDbDispPropsWindow* viewProps(const QelDispRepTData* data, zr::RoofWindo
 // as it was. The last roof window drawn leaves its properties there.
 // The model properties' custom and muntin blocks added to the target, and their opening percentage
 // with its switch: a section shows what the model view shows in the window's opening.
-void addModelBlocks(const QelDbDispPropsWindow& model, QelDbDispPropsWindow* target) {
+void sectionAddModelBlocks(const QelDbDispPropsWindow& model, QelDbDispPropsWindow* target) {
     for (int i = 0; i < model.numCustomBlocks(); ++i) {
         QelDispComp* copy = model.customBlockAt(i)->clone();
         if (target->addCustomBlock(copy) != Korv::eOk) delete copy;
@@ -120,7 +120,7 @@ void applyDispProps(const QelDbWindow* win, const QelDbWindow* frame, const QelD
         const bool goOn =
             forEachOverride(prototype, retry, true, db, [props, frameOnly, model](QelDbDispPropsWindow* target) {
                 (void)ZevaDbDispPropsRoofWindow::applyTo(props, target, frameOnly);
-                if (model != nullptr) addModelBlocks(*model, target);
+                if (model != nullptr) sectionAddModelBlocks(*model, target);
             }, reps);
         prototype->close();
         if (!frameOnly && modelProps != nullptr) zr::closeModelDispProps(*modelProps);
