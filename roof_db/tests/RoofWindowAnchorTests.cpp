@@ -14,6 +14,7 @@
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdEditorServices.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDxfFiler.h"
@@ -22,6 +23,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbQueries.h"
+#include "qelbase/QelObjRelGraph.h"
 
 namespace {
 
@@ -230,6 +232,14 @@ TEST_F(RoofWindowTest, TheRoofThicknessAndBodyFollowTheRoofsKind) {
     std::unique_ptr<QelDbRoofSlab> slab(newSlab());
     ASSERT_EQ(slab->setThickness(0.25), Korv::eOk);
     EXPECT_DOUBLE_EQ(manager.getRoofThickness(slab.get()), 0.25);
+    // A slab of components is as thick as they make its base thickness.
+    QelSlabComponent deck, insulation;
+    deck.thickness = 0.04;
+    deck.id = 1;
+    insulation.thickness = 0.22;
+    insulation.id = 2;
+    ASSERT_EQ(slab->setSlabComponents({deck, insulation}), Korv::eOk);
+    EXPECT_DOUBLE_EQ(manager.getRoofThickness(slab.get()), 0.26);
     EXPECT_EQ(manager.getRoofThickness(nullptr), 0.0);
 }
 
@@ -619,4 +629,35 @@ TEST_F(RoofWindowTest, ACopyTakenWithItsRoofHasItsOwnAnchorOnTheCopiedRoof) {
             if (!reopened) saveAndReopen("window-copy.dwg");
         }
     }
+}
+
+// Erasing a roof window asks its roof to renew itself inside the drawing's update bracket: the
+// roof regenerates once and the drawing is redrawn once; erasing two windows inside an outer
+// bracket does it once for both, when that bracket closes.
+TEST_F(RoofWindowTest, ErasingRoofWindowsRegeneratesTheRoofOnceInTheUpdateBracket) {
+    addShedRoof();
+    ASSERT_EQ(addWindow(KvGePoint3d(1, 1, 0)), Korv::eOk);
+    const KvDbObjectId first = windowId;
+    ASSERT_EQ(addWindow(KvGePoint3d(2.5, 1, 0)), Korv::eOk);
+    const KvDbObjectId second = windowId;
+    ASSERT_EQ(addWindow(KvGePoint3d(4, 1, 0)), Korv::eOk);
+    const KvDbObjectId third = windowId;
+    const auto erase = [](const KvDbObjectId& id) {
+        KvDbEntity* window = nullptr;
+        ASSERT_EQ(kvdbOpenObject(window, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(window->erase(), Korv::eOk);
+        window->close();
+    };
+    kvcore::DisplayRecord& record = kvcore::displayRecord();
+    int redraws = record.redraws;
+    erase(first);
+    EXPECT_EQ(record.redraws, redraws + 1) << "its own bracket";
+    redraws = record.redraws;
+    {
+        const QelUpdateBracket outer(db.get());
+        erase(second);
+        erase(third);
+        EXPECT_EQ(record.redraws, redraws) << "the roof waits for the outer bracket";
+    }
+    EXPECT_EQ(record.redraws, redraws + 1) << "once for both windows";
 }

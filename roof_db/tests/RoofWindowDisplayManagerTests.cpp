@@ -362,3 +362,30 @@ TEST_F(RoofWindowDisplayManagerTest, APlainWindowTakesOverTheRoofWindowsDisplay)
     }
     style->close();
 }
+
+// Properties the manager makes for the plan representation (one of the host's opening
+// representations) start with the opening's settings, which a record without roof-window data
+// leaves as they are; they are filed with the roof window and read back.
+TEST_F(RoofWindowDisplayManagerTest, NewPlanPropertiesKeepTheOpeningDefaultsAcrossSaving) {
+    QzDbPropsData data(QzDispPropSourceData::kEntity);
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, windowId, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(manager().applyDispProps(window, &data, planName(), ZevaDbDispRepRoofWindowPlan::desc(), true),
+              Korv::eBadInput)
+        << "3: the record carries no roof-window data";
+    window->close();
+    const KvDbHandle handle = windowId.handle();
+    saveAndReopen("opening-defaults.dwg");
+    ASSERT_EQ(db->getKvDbObjectId(windowId, false, handle), Korv::eOk);
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, windowId, KvDb::kForRead), Korv::eOk);
+    styleId = window->styleId();
+    window->close();
+    QelDbDispProps* props = ownPlanProps();
+    ASSERT_NE(props, nullptr);
+    const auto* plan = ZevaDbDispPropsRoofWindow::cast(props);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_FALSE(plan->customBlocksDisabled());
+    EXPECT_TRUE(plan->respectsContainerCutPlane());
+    EXPECT_FALSE(plan->muntinsDisabled());
+    props->close();
+}

@@ -205,6 +205,7 @@ TEST_F(RoofDisplayTest, TheDormerMarkerIsACubeBesideTheFarCornerInTheDrawingsUni
 
 // The outline and the marker are the properties' display components: each is begun on the
 // stream, a component the stream refuses is left out, and properties of another kind draw nothing.
+// The dormer labels its graphics with a blank through the stream's second naming operation.
 TEST_F(RoofDisplayTest, TheDormerDrawsItsOutlineAndMarkerAsDisplayComponents) {
     const ZevaDbDispRepDormer plan;
     const KvDbObjectId id = makeGable();
@@ -218,8 +219,11 @@ TEST_F(RoofDisplayTest, TheDormerDrawsItsOutlineAndMarkerAsDisplayComponents) {
         const QelDbDispProps* props;
         const KvRxObject* refused;
         size_t lines, bodies, begun;
-    } cases[] = {{&props, nullptr, 4, 1, 2}, {&props, props.outline(), 0, 1, 1}, {&props, props.marker(), 4, 0, 1},
-                 {&foreign, nullptr, 0, 0, 0}};
+        const wchar_t* label;  // what the stream's second naming operation was given
+    } cases[] = {{&props, nullptr, 4, 1, 2, L" "},
+                 {&props, props.outline(), 0, 1, 1, L" "},
+                 {&props, props.marker(), 4, 0, 1, L" "},
+                 {&foreign, nullptr, 0, 0, 0, L""}};
     for (const auto& c : cases) {
         CollectingStream stream;
         stream.refused = c.refused;
@@ -234,6 +238,8 @@ TEST_F(RoofDisplayTest, TheDormerDrawsItsOutlineAndMarkerAsDisplayComponents) {
         EXPECT_EQ(stream.ofKind("body").size(), c.bodies);
         EXPECT_EQ(stream.begun.size(), c.begun);
         EXPECT_EQ(stream.currentDispComp(), nullptr) << "every component begun is ended";
+        EXPECT_EQ(stream.objectLabel(), c.label);
+        EXPECT_EQ(stream.objectLabelFlags(), 0);
     }
     dormer->close();
 }

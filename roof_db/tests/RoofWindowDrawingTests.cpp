@@ -15,9 +15,13 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbStyles.h"
+#include "qelarch/QelArchDispReps.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelprofile/QelGeRing.h"
 #include "qelbase/QelDbOverride.h"
 #include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -239,4 +243,182 @@ TEST_F(RoofWindowDrawingTest, ThePreviewRoofWindowIsDrawnWithTheStandardStyleInT
     window->close();
     EXPECT_EQ(model.entityStyles, std::vector<KvDbObjectId>(2, standard));
     EXPECT_EQ(plan.entityStyles, std::vector<KvDbObjectId>(2, styleId));
+}
+
+// A roof window in a roof slab drawn in section: the main window's overrides take the section
+// properties plus the blocks and the opening percentage of what the model view would draw with;
+// the frame window takes none of them, a second draw adds no blocks twice, and the plan view
+// keeps to its own properties.
+TEST_F(RoofWindowDrawingTest, TheSectionTakesTheModelPropertiesBlocksAndOpeningPercentage) {
+    auto* slab = new QelDbRoofSlab;
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(8000, 0), KvGePoint2d(8000, 5000), KvGePoint2d(0, 5000)})
+        pts.append(p);
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
+    ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId slabId;
+    ASSERT_EQ(ms->appendKvDbEntity(slabId, slab), Korv::eOk);
+    slab->close();
+    ms->close();
+    KvDbObjectId styleId;
+    const KvDbObjectId id = addRoofWindow(db.get(), L"Roof", styleId);
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(JnDbRoofWindowManager::instance().createWindowToRoofAnchor(window, slabId), Korv::eOk);
+    window->close();
+
+    // The model view's defaults: one custom block, one muntin block, 65 percent.
+    const KvDbObjectId modelRep = QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepRoofWindowModel::desc());
+    ASSERT_FALSE(modelRep.isNull());
+    QelDbDispRep* rep = nullptr;
+    ASSERT_EQ(kvdbOpenObject(rep, modelRep, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectId modelPropsId = rep->defaultDispPropsId();
+    rep->close();
+    QelDbDispPropsWindow* model = nullptr;
+    ASSERT_EQ(kvdbOpenObject(model, modelPropsId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(model->addCustomBlock(new QelCustomWindowBlock(L"Sill")), Korv::eOk);
+    ASSERT_EQ(model->addMuntinsBlock(new QelWindowMuntinsBlock(L"Bars")), Korv::eOk);
+    ASSERT_EQ(model->setOverridesOpeningPercentage(true), Korv::eOk);
+    ASSERT_EQ(model->setOpeningPercentage(65), Korv::eOk);
+    model->close();
+
+    ZevaDbDispPropsRoofWindowSection section;
+    ASSERT_EQ(section.setOpeningPercentage(10), Korv::eOk);
+    struct Seen {
+        int custom, muntins;
+        bool overrides;
+        double percent;
+        bool operator==(const Seen& o) const {
+            return custom == o.custom && muntins == o.muntins && overrides == o.overrides && percent == o.percent;
+        }
+    };
+    const auto seen = [](bool frame) {
+        KvDbBlockTableRecord* block = nullptr;
+        EXPECT_EQ(kvdbOpenObject(block, ZevaDbRoofWindow::getQelWindowsBlockId(), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectId prototypeId = block->entityIds()[frame ? 0 : 1];
+        block->close();
+        QelDbWindow* prototype = nullptr;
+        EXPECT_EQ(kvdbOpenObject(prototype, prototypeId, KvDb::kForRead), Korv::eOk);
+        const KvDbObjectId propsId = qeldisplay::dispPropsOverrideAt(prototype, 0)->dispPropsId();
+        prototype->close();
+        QelDbDispPropsWindow* props = nullptr;
+        EXPECT_EQ(kvdbOpenObject(props, propsId, KvDb::kForRead), Korv::eOk);
+        const Seen s{props->numCustomBlocks(), props->numMuntinsBlocks(), props->overridesOpeningPercentage(),
+                     props->openingPercentage()};
+        props->close();
+        return s;
+    };
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForRead), Korv::eOk);
+    for (int round = 0; round < 2; ++round) {
+        PassStream stream;
+        draw(ZevaDbDispRepRoofWindowSection(), window, &section, stream);
+        EXPECT_EQ(stream.entityStyles.size(), 2u);
+        EXPECT_TRUE(seen(false) == (Seen{1, 1, true, 65.0})) << "round " << round;
+        EXPECT_TRUE(seen(true) == (Seen{0, 0, false, 10.0})) << "the frame window takes the section's alone";
+    }
+    // The model properties were closed after the draw.
+    ASSERT_EQ(kvdbOpenObject(model, modelPropsId, KvDb::kForWrite), Korv::eOk);
+    model->close();
+    ZevaDbDispPropsRoofWindow plan;
+    PassStream planStream;
+    draw(ZevaDbDispRepRoofWindowPlan(), window, &plan, planStream);
+    EXPECT_TRUE(seen(false) == (Seen{0, 0, false, 0.0})) << "the plan view takes no model blocks";
+    window->close();
+}
+
+namespace {
+// Records the representations of the private set in force when the first host window is streamed.
+struct RoofWindowSetStream : testkit::RecordingStream {
+    bool seen = false;
+    std::vector<KvDbObjectId> privateReps;
+    void stream(const KvDbEntity*, bool) override {
+        if (seen) return;
+        seen = true;
+        if (const auto* set = QelDbDispRepSet::cast(currentPrivateDisplaySet())) privateReps = set->dispReps();
+    }
+    using testkit::RecordingStream::stream;
+};
+
+// How many of the representations are of the class or derive from it.
+int roofWindowRepsOfKind(const std::vector<KvDbObjectId>& reps, const KvRxClass* cls) {
+    int n = 0;
+    for (const KvDbObjectId& id : reps) {
+        QelDbDispRep* rep = nullptr;
+        if (kvdbOpenObject(rep, id, KvDb::kForRead) != Korv::eOk) continue;
+        if (rep->isKindOf(cls)) ++n;
+        rep->close();
+    }
+    return n;
+}
+} // namespace
+
+// The private set the host windows are drawn with: the model and section views drop the
+// openings' plan representations from the stream's set, the plan view keeps only them and the
+// host's window plan, from the drawing's designated set when it names one; each adds the host's
+// window representation for windows outside walls (of two, the plan and model view the first,
+// the section the last). The set is gone from the stream after the draw, and after a preDraw
+// that fails for want of a window style.
+TEST_F(RoofWindowDrawingTest, TheHostWindowsAreDrawnWithAPrivateSetOfTheView) {
+    KvDbObjectId styleId;
+    const KvDbObjectId id = addRoofWindow(db.get(), L"Roof", styleId);
+    const KvDbObjectId substitute = QelDispRepManager::getDispRep(db.get(), QelDbDispRepWindowModel::desc());
+    ASSERT_FALSE(substitute.isNull());
+    KvDbObjectId second;
+    ASSERT_EQ(QelDispRepManager::duplicateDispRep(db.get(), substitute, L"Window outside walls",
+                                                  L"QelDbDispRepWindowModel$2", second),
+              Korv::eOk);
+    const KvDbObjectId planSet = QelDispRepManager::getDisplaySet(db.get(), L"Plan");
+    const KvDbObjectId modelSet = QelDispRepManager::getDisplaySet(db.get(), L"Model");
+    ASSERT_FALSE(planSet.isNull());
+    ASSERT_FALSE(modelSet.isNull());
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForRead), Korv::eOk);
+    const ZevaDbDispPropsRoofWindow props;
+    const ZevaDbDispPropsRoofWindowSection sectionProps;
+    const ZevaDbDispRepRoofWindowPlan plan;
+    const ZevaDbDispRepRoofWindowModel model;
+    const ZevaDbDispRepRoofWindowSection section;
+    struct Case {
+        const char* what;
+        const QelDbDispRep* rep;
+        const QelDbDispProps* props;
+        KvDbObjectId streamSet, designated, added;
+        bool plansKept, othersKept;
+    } cases[] = {
+        {"model on the plan set", &model, &props, planSet, {}, substitute, false, true},
+        {"section on the plan set", &section, &sectionProps, planSet, {}, second, false, true},
+        {"plan on the plan set", &plan, &props, planSet, {}, substitute, true, false},
+        {"plan with the model set designated", &plan, &props, planSet, modelSet, substitute, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(QelDispRepManager::setDesignatedSet(db.get(), c.designated), Korv::eOk);
+        RoofWindowSetStream stream;
+        stream.pushDisplaySet(c.streamSet);
+        draw(*c.rep, window, c.props, stream);
+        ASSERT_FALSE(stream.privateReps.empty());
+        EXPECT_EQ(stream.privateReps.back(), c.added);
+        EXPECT_EQ(roofWindowRepsOfKind(stream.privateReps, QelDbDispRepOpeningPlan::desc()) > 0, c.plansKept);
+        EXPECT_EQ(roofWindowRepsOfKind(stream.privateReps, QelDbDispRepWallPlan::desc()) > 0, c.othersKept);
+        EXPECT_EQ(stream.currentPrivateDisplaySet(), nullptr) << "popped by postDraw";
+        EXPECT_EQ(stream.currentDisplaySet(), c.streamSet);
+    }
+    ASSERT_EQ(QelDispRepManager::setDesignatedSet(db.get(), KvDbObjectId()), Korv::eOk);
+    EXPECT_TRUE(QelDispRepManager::designatedSet(db.get()).isNull());
+    window->close();
+
+    // A roof window whose style does not open: preDraw answers 3 and leaves no set behind.
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, id, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(window->setStyleId(KvDbObjectId()), Korv::eOk);
+    ASSERT_EQ(window->downgradeOpen(), Korv::eOk);
+    RoofWindowSetStream stream;
+    std::unique_ptr<QelDispRepTData> data(model.createTransientData());
+    data->setEntity(window);
+    data->setStream(&stream);
+    EXPECT_EQ(model.preDraw(&stream, data.get()), Korv::eBadInput);
+    EXPECT_EQ(stream.currentPrivateDisplaySet(), nullptr);
+    window->close();
 }

@@ -8,7 +8,9 @@
 
 #include "RoofTestUtil.h"
 #include "ZevaBaseDbTesting/TapeFiler.h"
+#include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "kvdb/KvDbXref.h"
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
 #include "ZevaRoofDb/ZevaDbDispPropsRoofWindow.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
@@ -779,4 +781,39 @@ TEST_F(RoofWindowEntityTest, ARoofWindowBecomesAPlainWindowTiedToItsRoof) {
     plain->closeAnchor(anchor);
     plain->close();
     EXPECT_FALSE(id.isErased()) << "the roof window stays";
+}
+
+// A roof seen through an external reference: asked with a selection flag, the roof windows come
+// from the working drawing's map of referenced objects, as the referenced drawing's own ids, once
+// each however often the drawing is inserted; asked without, from the roof's own block. The free
+// window is in neither list.
+TEST_F(RoofWindowEntityTest, TheWindowsOfARoofInAnExternalReferenceAreItsDrawingsOwn) {
+    ZevaIfDormex* service = queryIfDormex();
+    ASSERT_NE(service, nullptr);
+    addRoof();
+    const KvDbHandle onRoof = addWindow(roofId, 1).handle();
+    addWindow(KvDbObjectId());
+    const KvDbHandle roofHandle = roofId.handle();
+    ASSERT_EQ(db->saveAs(file("roof-part.dwg").c_str()), Korv::eOk);
+    db.reset(new KvDbDatabase());
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("roof-part.dwg").c_str(), L"PART", block), Korv::eOk);
+    add(new KvDbBlockReference({0, 0, 0}, block));
+    add(new KvDbBlockReference({0, 20000, 0}, block));
+    ZevaDbApp::updateXRefsData();
+    KvDbObjectId sourceRoof;
+    for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap())
+        if (entry.first.handle() == roofHandle && entry.first.database() != db.get()) sourceRoof = entry.first;
+    ASSERT_FALSE(sourceRoof.isNull());
+    KvDbObjectPointer<QelDbRoof> roof(sourceRoof, KvDb::kForRead);
+    ASSERT_EQ(roof.openStatus(), Korv::eOk);
+    for (bool byContour : {true, false}) {
+        SCOPED_TRACE(byContour);
+        KvDbObjectIdArray ids;
+        EXPECT_EQ(service->getRoofWindowsOfRoof(roof.object(), ids, byContour, false, false, false, {}), Korv::eOk);
+        ASSERT_EQ(ids.length(), 1);
+        EXPECT_EQ(ids[0].handle(), onRoof);
+        EXPECT_EQ(ids[0].database(), sourceRoof.database()) << "the referenced drawing's own id";
+    }
 }

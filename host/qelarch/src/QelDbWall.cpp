@@ -193,6 +193,17 @@ Korv::ErrorStatus QelDbWall::grossBodyLocal(Volumod::Body& body) const {
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelDbWall::getBottomAndTopElevation(double& bottom, double& top) const {
+    bottom = top = 0.0;
+    Volumod::Body body;
+    if (bodyLocal(body) != Korv::eOk || body.isNull()) return Korv::eBadInput;
+    const Volumod::Interval3d box = body.interval();
+    if (box.isEmpty()) return Korv::eBadInput;
+    bottom = box.lower().z;
+    top = box.upper().z;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbWall::bodyLocal(Volumod::Body& body) const {
     Korv::ErrorStatus es = grossBodyLocal(body);
     if (es != Korv::eOk || !mOpeningSwitch) return es;

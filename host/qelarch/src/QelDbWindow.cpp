@@ -327,6 +327,16 @@ Korv::ErrorStatus QelDbDoor::partsBody(const QelWindowParts& parts, Volumod::Bod
 QelDbDispRepOpeningPlan::QelDbDispRepOpeningPlan() = default;
 QelDbDispRepOpeningPlan::~QelDbDispRepOpeningPlan() = default;
 
+Korv::ErrorStatus QelDbDispRepOpeningPlan::applyOpeningDefaults(QelDbDispProps* props) const {
+    if (props == nullptr) return Korv::eBadInput;
+    auto* opening = QelDbDispPropsOpeningBase::cast(props);
+    if (opening == nullptr) return Korv::eWrongClass;
+    if (Korv::ErrorStatus es = opening->setCustomBlocksDisabled(false); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = opening->setRespectsContainerCutPlane(true); es != Korv::eOk) return es;
+    if (auto* window = QelDbDispPropsWindow::cast(props)) return window->setMuntinsDisabled(false);
+    return Korv::eOk;
+}
+
 QelDbDispRepWindowModel::QelDbDispRepWindowModel() = default;
 QelDbDispRepWindowModel::~QelDbDispRepWindowModel() = default;
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "QelArchTestSupport.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbIdMapping.h"
 #include "qelarch/QelDbAnchorEntToLayoutNode.h"
@@ -327,4 +328,38 @@ TEST(QelAnchorChanges, AnAnchorFiledBeforeObjectsOwnedThemIsTakenOverByItsObject
     EXPECT_NE(anchorOf(copy).anchor, filed.anchor);
     deleteKvRxClass(LegacyAnchoredBox::desc());
     kvrxBuildClassHierarchy();
+}
+
+// The update bracket of a drawing: the regeneration requests made inside it run once each when
+// it closes, and the drawing is redrawn once; a bracket opened inside another, or without a
+// drawing, does nothing of its own.
+TEST(QelAnchorChanges, TheUpdateBracketRegeneratesOnceAndRedrawsOnce) {
+    KvDbDatabase db;
+    const KvDbObjectId grid = append(db, new QelDbLayoutGrid2d);
+    auto* anchor = new QelDbAnchorEntToLayoutNode;
+    ASSERT_EQ(anchor->setReferenceId(grid, QelDbAnchorToRef::kFollowReference), Korv::eOk);
+    const KvDbObjectId box = anchoredBox(db, anchor);
+    kvcore::DisplayRecord& record = kvcore::displayRecord();
+    const int redraws = record.redraws;
+    {
+        const QelUpdateBracket outer(&db);
+        EXPECT_TRUE(outer.isOpen());
+        moveTo(grid, KvGePoint3d(2, 0, 0));
+        {
+            const QelUpdateBracket inner(&db);
+            EXPECT_FALSE(inner.isOpen()) << "the drawing is inside a bracket already";
+            ASSERT_EQ(qel::requestRegen(grid), Korv::eOk);
+        }
+        ASSERT_EQ(qel::requestRegen(grid), Korv::eOk);
+        EXPECT_TRUE(locationOf(box).isEqualTo(KvGePoint3d::kOrigin)) << "the requests wait for the outer bracket";
+        EXPECT_EQ(record.redraws, redraws);
+    }
+    EXPECT_TRUE(locationOf(box).isEqualTo(KvGePoint3d(2, 0, 0))) << "regenerated when it closed";
+    EXPECT_EQ(record.redraws, redraws + 1) << "one redraw for two requests";
+    EXPECT_FALSE(QelObjRelGraph::graphOf(&db)->isSuspended());
+    {
+        const QelUpdateBracket idle(&db);
+    }
+    EXPECT_EQ(record.redraws, redraws + 1) << "nothing asked, nothing redrawn";
+    EXPECT_FALSE(QelUpdateBracket(nullptr).isOpen());
 }

@@ -120,3 +120,15 @@ TEST(QelWallMeasuring, GroupDefinitionsCloneAnonymouslyAndHaveADefault) {
 }
 
 } // namespace
+
+// A wall's bottom and top relative to its base: from its base up by its height wherever it
+// stands.
+TEST(QelWallElevations, BottomAndTopAreMeasuredFromTheBase) {
+    QelDbWall wall;
+    ASSERT_EQ(wall.set(KvGePoint3d(0, 0, 3.0), KvGePoint3d(4, 0, 3.0), 0.3, 2.5), Korv::eOk);
+    double bottom = -1.0, top = -1.0;
+    ASSERT_EQ(wall.getBottomAndTopElevation(bottom, top), Korv::eOk);
+    EXPECT_NEAR(bottom, 0.0, 1e-9);
+    EXPECT_NEAR(top, 2.5, 1e-9);
+    EXPECT_NEAR(wall.location().z, 3.0, 1e-9);
+}

@@ -241,3 +241,24 @@ TEST(QelWallComponents, PlainBodiesPerComponentInWallCoordinates) {
     EXPECT_NEAR(bodies[1].volume(), sector(4.9, 5.0), 1e-9);
     EXPECT_EQ(qelarch::wallComponentBodies(nullptr, bodies), Korv::eBadInput);
 }
+
+// The opening representations' settings for new properties: custom blocks drawn, the
+// container's cut plane respected, a window's muntins drawn; other properties refused untouched.
+TEST(QelOpeningDispRepTest, NewPropertiesTakeTheOpeningDefaults) {
+    const QelDbDispRepOpeningPlan rep;
+    QelDbDispPropsWindow window;
+    ASSERT_EQ(window.setCustomBlocksDisabled(true), Korv::eOk);
+    ASSERT_EQ(window.setMuntinsDisabled(true), Korv::eOk);
+    ASSERT_EQ(rep.applyOpeningDefaults(&window), Korv::eOk);
+    EXPECT_FALSE(window.customBlocksDisabled());
+    EXPECT_TRUE(window.respectsContainerCutPlane());
+    EXPECT_FALSE(window.muntinsDisabled());
+    QelDbDispPropsOpeningBase opening;
+    ASSERT_EQ(opening.setCustomBlocksDisabled(true), Korv::eOk);
+    ASSERT_EQ(rep.applyOpeningDefaults(&opening), Korv::eOk);
+    EXPECT_FALSE(opening.customBlocksDisabled());
+    EXPECT_TRUE(opening.respectsContainerCutPlane());
+    QelDbDispPropsSlab slab;
+    EXPECT_EQ(rep.applyOpeningDefaults(&slab), Korv::eWrongClass);
+    EXPECT_EQ(rep.applyOpeningDefaults(nullptr), Korv::eBadInput);
+}

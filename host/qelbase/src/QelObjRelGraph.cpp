@@ -6,6 +6,7 @@
 
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvdb/KvDbObject.h"
 #include "qelbase/QelEcsData.h"
 #include "qelbase/QelMsgObject.h"
@@ -131,3 +132,18 @@ void QelObjRelGraph::dropMsgObject(const QelMsgObject* msg) {
 }
 
 QelMsgObject::~QelMsgObject() { QelObjRelGraph::dropMsgObject(this); }
+
+QelUpdateBracket::QelUpdateBracket(KvDbDatabase* db) {
+    if (db == nullptr) return;
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(db);
+    if (graph == nullptr || graph->isSuspended()) return;
+    graph->suspend();
+    mGraph = graph;
+}
+
+QelUpdateBracket::~QelUpdateBracket() {
+    if (mGraph == nullptr) return;
+    const bool waiting = mGraph->hasDeferredRegen();
+    mGraph->resume();
+    if (waiting) (void)kvedRedraw(nullptr, 1);
+}

@@ -125,6 +125,16 @@ void QelStreamKorv::popDisplaySet() {
     if (!mSets.empty()) mSets.pop_back();
 }
 KvDbObjectId QelStreamKorv::currentDisplaySet() const { return mSets.empty() ? KvDbObjectId() : mSets.back(); }
+void QelStreamKorv::pushPrivateDisplaySet(const KvDbObject* set) {
+    if (set != nullptr) mPrivateSets.emplace_back(set, mSets.size());
+}
+void QelStreamKorv::popPrivateDisplaySet() {
+    if (!mPrivateSets.empty()) mPrivateSets.pop_back();
+}
+const KvDbObject* QelStreamKorv::currentPrivateDisplaySet() const {
+    if (mPrivateSets.empty() || mPrivateSets.back().second != mSets.size()) return nullptr;
+    return mPrivateSets.back().first;
+}
 
 void QelStreamKorv::pushComponent(const KvDbObject* c) { mComponentObjects.push_back(c); }
 void QelStreamKorv::popComponent() {

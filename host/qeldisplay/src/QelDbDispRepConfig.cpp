@@ -70,6 +70,28 @@ Korv::ErrorStatus QelDbDispRepSet::removeDispRepAt(int index) {
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelDbDispRepSet::setDispReps(const std::vector<KvDbObjectId>& reps) {
+    assertWriteEnabled();
+    mReps = reps;
+    return Korv::eOk;
+}
+
+KvDbObjectIdArray QelDbDispRepSet::dispRepsWorkingWith(const KvRxClass* objectClass) const {
+    KvDbObjectIdArray found;
+    for (const KvDbObjectId& id : mReps) {
+        QelDbDispRep* rep = nullptr;
+        if (kvdbOpenObject(rep, id, KvDb::kForRead) != Korv::eOk) continue;
+        const KvRxClass* works = rep->worksWith();
+        rep->close();
+        for (const KvRxClass* c = objectClass; c != nullptr && works != nullptr; c = c->myParent())
+            if (c == works) {
+                found.append(id);
+                break;
+            }
+    }
+    return found;
+}
+
 KvDbObjectId QelDbDispRepSet::dispRepFor(const KvRxClass* objectClass) const {
     KvDbObjectId best;
     int bestDepth = -1;

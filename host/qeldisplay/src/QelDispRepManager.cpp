@@ -24,6 +24,7 @@ const wchar_t* const kDefaults = L"QEL_DISPLAY_PROPS_DEFAULTS";
 const wchar_t* const kSets = L"QEL_DISP_REP_SETS";
 const wchar_t* const kConfigs = L"QEL_DISP_REP_CONFIGURATIONS";
 const wchar_t* const kCurrentVar = L"QELDISPREPCONFIG";
+const wchar_t* const kDesignatedVar = L"QELDESIGNATEDSET";
 
 KvGeVector3d gViewDir(0, 0, 1);
 
@@ -395,6 +396,29 @@ KvDbObjectId currentConfiguration(KvDbDatabase* db) {
     return db->setHeaderVar(kCurrentVar, name.c_str());
 }
 
+KvDbObjectId designatedSet(KvDbDatabase* db) {
+    db = orWorking(db);
+    if (db == nullptr) return KvDbObjectId();
+    std::wstring name;
+    (void)db->getHeaderVar(kDesignatedVar, name);  // a missing variable leaves the text empty
+    return name.empty() ? KvDbObjectId() : entryOf(db, kSets, name.c_str());
+}
+
+Korv::ErrorStatus setDesignatedSet(KvDbDatabase* db, KvDbObjectId set) {
+    db = orWorking(db);
+    if (db == nullptr) return Korv::eNoDrawing;
+    std::wstring name;
+    if (!set.isNull()) {
+        if (set.database() != db) return Korv::eWrongDatabase;
+        QelDbDispRepSet* record = nullptr;
+        if (Korv::ErrorStatus es = kvdbOpenObject(record, set, KvDb::kForRead); es != Korv::eOk) return es;
+        name = record->name();
+        record->close();
+        if (entryOf(db, kSets, name.c_str()) != set) return Korv::eNotInDatabase;
+    }
+    return db->setHeaderVar(kDesignatedVar, name.c_str());
+}
+
 KvDbObjectId displaySetFor(KvDbDatabase* db, const KvGeVector3d& viewDir) {
     QelDbDispRepConfig* cfg = nullptr;
     if (kvdbOpenObject(cfg, currentConfiguration(db), KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
@@ -482,12 +506,17 @@ bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream) {
     if (!entity->isKindOf(QelDbEntity::desc())) return false;
     KvDbDatabase* db = entity->database() ? entity->database() : orWorking(stream->database());
     if (db == nullptr) return false;
-    KvDbObjectId setId = stream->currentDisplaySet();
-    if (setId.isNull()) setId = displaySetFor(db, gViewDir);
-    QelDbDispRepSet* set = nullptr;
-    if (kvdbOpenObject(set, setId, KvDb::kForRead) != Korv::eOk) return false;
-    KvDbObjectId repId = set->dispRepFor(entity->isA());
-    set->close();
+    KvDbObjectId repId;
+    if (const QelDbDispRepSet* own = QelDbDispRepSet::cast(stream->currentPrivateDisplaySet())) {
+        repId = own->dispRepFor(entity->isA());
+    } else {
+        KvDbObjectId setId = stream->currentDisplaySet();
+        if (setId.isNull()) setId = displaySetFor(db, gViewDir);
+        QelDbDispRepSet* set = nullptr;
+        if (kvdbOpenObject(set, setId, KvDb::kForRead) != Korv::eOk) return false;
+        repId = set->dispRepFor(entity->isA());
+        set->close();
+    }
     QelDbDispRep* rep = nullptr;
     if (kvdbOpenObject(rep, repId, KvDb::kForRead) != Korv::eOk) return false;
     // Without properties the representation draws with its defaults.

@@ -195,3 +195,47 @@ TEST_F(TDataTest, PropertiesComeFromTheObjectThenItsStyleThenTheDefaults) {
     EXPECT_EQ(QelDispRepManager::dispPropsFor(object, rep), own);
     object->close();
 }
+
+// A private set pushed on the stream decides which representation draws until popped, or until
+// a set id is pushed after it; an empty private set draws nothing. The drawing's designated set
+// is named by a set of its own, filed as a header variable and gone with a null id.
+TEST_F(TDataTest, APrivateSetOnTheStreamDecidesWhichRepresentationDraws) {
+    const KvDbObjectId id = append(new TDataGeo);
+    const KvDbObjectId rep = QelDispRepManager::getDispRep(&db, TDataRep::desc());
+    ASSERT_FALSE(rep.isNull());
+    const KvDbObjectId modelSet = QelDispRepManager::getDisplaySet(&db, L"Model");
+    testkit::RecordingStream stream;
+    stream.pushDisplaySet(modelSet);  // a set without the test representation
+    KvDbEntity* e = nullptr;
+    ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_FALSE(QelDispRepManager::drawThroughDispRep(e, &stream));
+    QelDbDispRepSet own, empty;
+    ASSERT_EQ(own.addDispRep(rep), Korv::eOk);
+    stream.pushPrivateDisplaySet(&own);
+    EXPECT_EQ(own.dispRepsWorkingWith(TDataGeo::desc()).length(), 1);
+    EXPECT_EQ(own.dispRepsWorkingWith(QelDbDispProps::desc()).length(), 0);
+    ASSERT_TRUE(QelDispRepManager::drawThroughDispRep(e, &stream));
+    EXPECT_EQ(gSteps, (std::vector<std::wstring>{L"pre", L"draw", L"post"}));
+    stream.pushDisplaySet(modelSet);
+    EXPECT_EQ(stream.currentPrivateDisplaySet(), nullptr) << "a set id pushed later decides";
+    EXPECT_FALSE(QelDispRepManager::drawThroughDispRep(e, &stream));
+    stream.popDisplaySet();
+    EXPECT_EQ(stream.currentPrivateDisplaySet(), &own);
+    stream.pushPrivateDisplaySet(&empty);
+    EXPECT_FALSE(QelDispRepManager::drawThroughDispRep(e, &stream));
+    stream.popPrivateDisplaySet();
+    stream.popPrivateDisplaySet();
+    EXPECT_EQ(stream.currentPrivateDisplaySet(), nullptr);
+    e->close();
+
+    EXPECT_TRUE(QelDispRepManager::designatedSet(&db).isNull());
+    ASSERT_EQ(QelDispRepManager::setDesignatedSet(&db, modelSet), Korv::eOk);
+    EXPECT_EQ(QelDispRepManager::designatedSet(&db), modelSet);
+    std::wstring name;
+    ASSERT_EQ(db.getHeaderVar(L"QELDESIGNATEDSET", name), Korv::eOk);
+    EXPECT_EQ(name, L"Model");
+    EXPECT_EQ(QelDispRepManager::setDesignatedSet(&db, rep), Korv::eWrongClass);
+    EXPECT_EQ(QelDispRepManager::designatedSet(&db), modelSet) << "a refusal changes nothing";
+    ASSERT_EQ(QelDispRepManager::setDesignatedSet(&db, KvDbObjectId()), Korv::eOk);
+    EXPECT_TRUE(QelDispRepManager::designatedSet(&db).isNull());
+}

@@ -13,6 +13,7 @@
 #include "qelbase/QelDbAnchor.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispComp.h"
 
 #include <memory>
@@ -48,7 +49,14 @@
     QelDbDispProps* createNewDispProps() const override;                                             \
     [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
     [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                         \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                     \
+                                                                                                     \
+private:                                                                                             \
+    /* The section's model display properties, open from preDraw until they are written. */        \
+    mutable const QelDbDispPropsWindow* mModelDispProps = nullptr;                                  \
+    /* The private display set of a draw, pushed on the stream from preDraw to postDraw. */         \
+    mutable QelDbDispRepSet* mPrivateSet = nullptr;
 
 
 // ---- display properties and representations ----

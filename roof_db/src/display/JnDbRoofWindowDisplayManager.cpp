@@ -15,6 +15,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelRegistrySection.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -194,6 +195,9 @@ Korv::ErrorStatus JnDbRoofWindowDisplayManagerImp::applyAtLevel(ZevaDbRoofWindow
     if (kvdbOpenObject(rep, repId, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
     props = rep->createNewDispProps();
     if (props != nullptr && fromRep) (void)rep->setOverriddenDispPropsDefaults(props);
+    // Fresh properties of an opening representation start from the opening's own settings.
+    if (const auto* opening = QelDbDispRepOpeningPlan::cast(rep); props != nullptr && opening != nullptr)
+        (void)opening->applyOpeningDefaults(props);
     rep->close();
     if (props == nullptr) return Korv::eNothingThere;
     if (!fromRep) {

@@ -65,13 +65,32 @@ Korv::ErrorStatus checkRoofWindowStyle(QelDispRepTData* data) {
 }
 } // namespace
 
+// The section view also takes the display properties the model view would draw the roof window
+// with: their blocks and opening percentage join the section's.
 #define ZR_DRAW_ROOF_WINDOW(CLASS_NAME, VIEW)                                                     \
     Korv::ErrorStatus CLASS_NAME::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {  \
         if (Korv::ErrorStatus es = QelDbDispRep::preDraw(stream, data); es != Korv::eOk) return es; \
-        return checkRoofWindowStyle(data);                                                        \
+        zr::popPrivateSet(stream, mPrivateSet);                                                   \
+        if (Korv::ErrorStatus es = zr::pushPrivateSet(stream, zr::RoofWindowView::VIEW, mPrivateSet); \
+            es != Korv::eOk)                                                                      \
+            return es;                                                                            \
+        /* No postDraw follows a failed preDraw: the set goes again at once. */                   \
+        if (Korv::ErrorStatus es = checkRoofWindowStyle(data); es != Korv::eOk) {                 \
+            zr::popPrivateSet(stream, mPrivateSet);                                               \
+            return es;                                                                            \
+        }                                                                                         \
+        zr::closeModelDispProps(mModelDispProps);                                                 \
+        if (zr::RoofWindowView::VIEW == zr::RoofWindowView::kSection)                             \
+            mModelDispProps = zr::openModelDispProps(ZevaDbRoofWindow::cast(data->entity()));     \
+        return Korv::eOk;                                                                         \
     }                                                                                             \
     void CLASS_NAME::draw(QelStreamKorv* stream, QelDispRepTData* data) const {                  \
-        (void)zr::drawRoofWindow(stream, data, zr::RoofWindowView::VIEW);                         \
+        (void)zr::drawRoofWindow(stream, data, zr::RoofWindowView::VIEW, &mModelDispProps);      \
+    }                                                                                             \
+    void CLASS_NAME::postDraw(QelStreamKorv* stream, QelDispRepTData* data) const {              \
+        zr::closeModelDispProps(mModelDispProps);                                                 \
+        zr::popPrivateSet(stream, mPrivateSet);                                                   \
+        QelDbDispRep::postDraw(stream, data);                                                     \
     }
 ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowModel, kModel)
 ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowPlan, kPlan)
@@ -161,6 +180,8 @@ void ZevaDbDispRepDormer::draw(QelStreamKorv* stream, QelDispRepTData* data) con
     // The outline and the marker are drawn as the dormer's display components.
     const auto* props = data != nullptr ? ZevaDbDispPropsDormer::cast(data->dispProps()) : nullptr;
     if (stream == nullptr || dormer == nullptr || dormerData == nullptr || props == nullptr) return;
+    // The dormer's graphics carry a blank label of their own.
+    stream->streamObjectLabel(L" ", 0);
     if (!stream->isCollectingStream() && !dormerData->showOutline) return;
     const KvGePoint3d s = dormer->startPoint(), e = dormer->endPoint();
     if (s.isEqualTo(e)) return;

@@ -14,12 +14,16 @@
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelarch/QelDoorDisplay.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
 #include "qelbase/QelDbOverride.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -40,10 +44,10 @@ KvDbDatabase* drawingNow() {
 // `db`; a refused lock ends the walk when `stopOnRefusal` (false returned), else skips the
 // override. Overrides whose properties do not open are skipped.
 bool forEachOverride(const KvDbObject* object, bool retry, bool stopOnRefusal, KvDbDatabase* db,
-                     const std::function<void(QelDbDispPropsWindow*)>& edit) {
+                     const std::function<void(QelDbDispPropsWindow*)>& edit, const KvDbObjectIdArray* reps = nullptr) {
     for (int i = 0; i < qeldisplay::numDispPropsOverrides(object); ++i) {
         const std::unique_ptr<QelDbDispPropsOverride> record = qeldisplay::dispPropsOverrideAt(object, i);
-        if (!record) continue;
+        if (!record || (reps != nullptr && !reps->contains(record->dispRepId()))) continue;
         QelDbDispPropsWindow* props = nullptr;
         std::unique_ptr<KvAxDocLock> lock;
         Korv::ErrorStatus es = kvdbOpenObject(props, record->dispPropsId(), KvDb::kForWrite);
@@ -82,8 +86,23 @@ const QelDbDispPropsWindow* viewProps(const QelDispRepTData* data, zr::RoofWindo
 // prototypes: the main window's all but the frame, the frame window's the frame alone. Model and
 // section retry a lock violation under the working drawing's lock; a refused lock leaves the rest
 // as it was. The last roof window drawn leaves its properties there.
+// The model properties' custom and muntin blocks added to the target, and their opening percentage
+// with its switch: a section shows what the model view shows in the window's opening.
+void sectionAddModelBlocks(const QelDbDispPropsWindow& model, QelDbDispPropsWindow* target) {
+    for (int i = 0; i < model.numCustomBlocks(); ++i) {
+        QelDispComp* copy = model.customBlockAt(i)->clone();
+        if (target->addCustomBlock(copy) != Korv::eOk) delete copy;
+    }
+    for (int i = 0; i < model.numMuntinsBlocks(); ++i) {
+        auto* copy = static_cast<QelWindowMuntinsBlock*>(model.muntinsBlockAt(i)->clone());
+        if (target->addMuntinsBlock(copy) != Korv::eOk) delete copy;
+    }
+    (void)target->setOverridesOpeningPercentage(model.overridesOpeningPercentage());
+    (void)target->setOpeningPercentage(model.openingPercentage());
+}
+
 void applyDispProps(const QelDbWindow* win, const QelDbWindow* frame, const QelDbDispPropsWindow* props,
-                    zr::RoofWindowView view) {
+                    zr::RoofWindowView view, const QelDbDispPropsWindow** modelProps, const KvDbObjectIdArray* reps) {
     if (win == nullptr || frame == nullptr || props == nullptr) return;
     KvDbBlockTableRecord* block = nullptr;
     if (kvdbOpenObject(block, ZevaDbRoofWindow::getQelWindowsBlockId(), KvDb::kForRead) != Korv::eOk) return;
@@ -97,10 +116,14 @@ void applyDispProps(const QelDbWindow* win, const QelDbWindow* frame, const QelD
         KvDbObject* prototype = nullptr;
         if (kvdbOpenObject(prototype, ids[p], KvDb::kForRead) != Korv::eOk) continue;
         const bool frameOnly = p == 0;
-        const bool goOn = forEachOverride(prototype, retry, true, db, [props, frameOnly](QelDbDispPropsWindow* target) {
-            (void)ZevaDbDispPropsRoofWindow::applyTo(props, target, frameOnly);
-        });
+        const QelDbDispPropsWindow* model = !frameOnly && modelProps != nullptr ? *modelProps : nullptr;
+        const bool goOn =
+            forEachOverride(prototype, retry, true, db, [props, frameOnly, model](QelDbDispPropsWindow* target) {
+                (void)ZevaDbDispPropsRoofWindow::applyTo(props, target, frameOnly);
+                if (model != nullptr) sectionAddModelBlocks(*model, target);
+            }, reps);
         prototype->close();
+        if (!frameOnly && modelProps != nullptr) zr::closeModelDispProps(*modelProps);
         if (!goOn) return;
     }
 }
@@ -211,13 +234,116 @@ void drawByComponents(QelStreamKorv* stream, const QelDbWindow& win, const QelDb
 
 namespace zr {
 
-bool drawRoofWindow(QelStreamKorv* stream, QelDispRepTData* data, RoofWindowView view) {
+const QelDbDispPropsWindow* openModelDispProps(const ZevaDbRoofWindow* roofWindow) {
+    KvDbDatabase* db = drawingNow();
+    KvDbObjectIdArray reps;
+    if (roofWindow == nullptr || db == nullptr ||
+        QelDispRepManager::getDispReps(db, ZevaDbRoofWindow::desc(), reps) != Korv::eOk)
+        return nullptr;
+    for (int i = 0; i < reps.length(); ++i) {
+        QelDbDispRep* rep = nullptr;
+        if (kvdbOpenObject(rep, reps[i], KvDb::kForRead) != Korv::eOk) continue;
+        const bool model = rep->isA() == ZevaDbDispRepRoofWindowModel::desc();
+        rep->close();
+        if (!model) continue;
+        const KvDbObjectId propsId = QelDispRepManager::dispPropsFor(roofWindow, roofWindow->styleId(), reps[i]);
+        QelDbDispPropsWindow* props = nullptr;
+        if (kvdbOpenObject(props, propsId, KvDb::kForRead) != Korv::eOk) return nullptr;
+        return props;
+    }
+    return nullptr;
+}
+
+void closeModelDispProps(const QelDbDispPropsWindow*& props) {
+    if (props != nullptr) const_cast<QelDbDispPropsWindow*>(props)->close();
+    props = nullptr;
+}
+
+Korv::ErrorStatus pushPrivateSet(QelStreamKorv* stream, RoofWindowView view, QelDbDispRepSet*& set) {
+    set = nullptr;
+    KvDbDatabase* db = drawingNow();
+    KvDbObjectIdArray windowReps;
+    if (stream == nullptr || db == nullptr ||
+        QelDispRepManager::getDispReps(db, QelDbWindow::desc(), windowReps) != Korv::eOk)
+        return Korv::eNothingThere;
+    auto own = std::make_unique<QelDbDispRepSet>();
+    KvDbObjectId sourceId = view == RoofWindowView::kPlan ? QelDispRepManager::designatedSet(db) : KvDbObjectId();
+    QelDbDispRepSet* source = nullptr;
+    if (sourceId.isNull() || kvdbOpenObject(source, sourceId, KvDb::kForRead) != Korv::eOk) {
+        sourceId = stream->currentDisplaySet();
+        if (sourceId.isNull()) sourceId = QelDispRepManager::displaySetFor(db, QelDispRepManager::currentViewDirection());
+        if (kvdbOpenObject(source, sourceId, KvDb::kForRead) != Korv::eOk) source = nullptr;
+    }
+    if (source != nullptr) {
+        (void)own->setDispReps(source->dispReps());
+        source->close();
+    }
+    // Model and section leave the openings' plan representations out; the plan keeps only them
+    // and the host's window plan. Representations that do not open stay.
+    for (int i = 0; i < own->numDispReps();) {
+        QelDbDispRep* rep = nullptr;
+        bool drop = false;
+        if (kvdbOpenObject(rep, own->dispRepAt(i), KvDb::kForRead) == Korv::eOk) {
+            const bool openingPlan = rep->isKindOf(QelDbDispRepOpeningPlan::desc());
+            drop = view == RoofWindowView::kPlan ? !openingPlan && !rep->isKindOf(QelDbDispRepWindowPlan::desc())
+                                                 : openingPlan;
+            rep->close();
+        }
+        if (drop)
+            (void)own->removeDispRepAt(i);
+        else
+            ++i;
+    }
+    if (view != RoofWindowView::kPlan && stream->isStreamClass(L"ZevaUiOpenGLStream"))
+        (void)own->setDispReps({});
+    // The host's representation of windows outside walls draws the temporary windows: the plan
+    // and model take the drawing's first, the section its last.
+    KvDbObjectId substitute;
+    for (int i = 0; i < windowReps.length(); ++i) {
+        QelDbDispRep* rep = nullptr;
+        if (kvdbOpenObject(rep, windowReps[i], KvDb::kForRead) != Korv::eOk) continue;
+        const bool match = rep->isA() == QelDbDispRepWindowModel::desc();
+        rep->close();
+        if (!match) continue;
+        substitute = windowReps[i];
+        if (view != RoofWindowView::kSection) break;
+    }
+    if (!substitute.isNull()) (void)own->addDispRep(substitute);
+    set = own.release();
+    stream->pushPrivateDisplaySet(set);
+    return Korv::eOk;
+}
+
+void popPrivateSet(QelStreamKorv* stream, QelDbDispRepSet*& set) {
+    if (set == nullptr) return;
+    if (stream != nullptr && stream->currentPrivateDisplaySet() == set) stream->popPrivateDisplaySet();
+    delete set;
+    set = nullptr;
+}
+
+bool drawRoofWindow(QelStreamKorv* stream, QelDispRepTData* data, RoofWindowView view,
+                    const QelDbDispPropsWindow** modelProps) {
     const ZevaDbRoofWindow* roofWindow = data != nullptr ? ZevaDbRoofWindow::cast(data->entity()) : nullptr;
     if (stream == nullptr || roofWindow == nullptr) return false;
     const QelDbDispPropsWindow* props = viewProps(data, view);
     std::unique_ptr<QelDbWindow> win(roofWindow->getQelWindow(false));
     std::unique_ptr<QelDbWindow> frame(roofWindow->getQelWindowFrame());
-    applyDispProps(win.get(), frame.get(), props, view);
+    // Plan and model write only the overrides of the window representations their set draws with.
+    KvDbObjectIdArray windowReps;
+    bool filtered = false;
+    if (view != RoofWindowView::kSection) {
+        if (const auto* own = QelDbDispRepSet::cast(stream->currentPrivateDisplaySet())) {
+            windowReps = own->dispRepsWorkingWith(QelDbWindow::desc());
+            filtered = true;
+        } else if (QelDbDispRepSet* set = nullptr;
+                   kvdbOpenObject(set, stream->currentDisplaySet(), KvDb::kForRead) == Korv::eOk) {
+            windowReps = set->dispRepsWorkingWith(QelDbWindow::desc());
+            set->close();
+            filtered = true;
+        }
+    }
+    applyDispProps(win.get(), frame.get(), props, view, view == RoofWindowView::kSection ? modelProps : nullptr,
+                   filtered ? &windowReps : nullptr);
     applyMaterialOverrides(win.get(), frame.get(), roofWindow);
     if (!win || !frame) return true;
     std::wstring styleName;

@@ -32,7 +32,11 @@ SlopeTangents slopeTangents(const KvGeVector3d& x, const KvGeVector3d& z) {
 double roofThickness(const KvDbObject* roof, double otherwise) {
     if (roof == nullptr) return otherwise;
     if (roof->isA() == QelDbRoof::desc()) return static_cast<const QelDbRoof*>(roof)->thickness();
-    if (roof->isA() == QelDbRoofSlab::desc()) return static_cast<const QelDbRoofSlab*>(roof)->thickness();
+    if (roof->isA() == QelDbRoofSlab::desc()) {
+        // The slab's thickness value: what its components make of its base thickness.
+        const auto* slab = static_cast<const QelDbRoofSlab*>(roof);
+        return slab->overallThickness(slab->thickness());
+    }
     if (roof->isA() == QelDbMassElem::desc()) {
         // A composite roof: its thickness is measured through its body, as the service does it.
         double measured = 0.0;

@@ -79,7 +79,8 @@ bool roofThicknessByClass(ZevaIfDormex& service, const KvDbObject* roof, double&
         return true;
     }
     if (roof->isA() == QelDbRoofSlab::desc()) {
-        thickness = static_cast<const QelDbRoofSlab*>(roof)->thickness();
+        const auto* slab = static_cast<const QelDbRoofSlab*>(roof);
+        thickness = slab->overallThickness(slab->thickness());
         return true;
     }
     if (roof->isA() == QelDbMassElem::desc()) {

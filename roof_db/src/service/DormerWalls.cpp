@@ -364,13 +364,14 @@ void ZevaIfDormexImp::getDormerWallsAtHeight(const QelGeProfile& roomContour, do
         }
         QelDbWall* wall = nullptr;
         if (kvdbOpenObject(wall, id, KvDb::kForRead) != Korv::eOk) continue;
-        // The wall's bottom and top as its body reaches.
-        const Volumod::Interval3d box = [&] {
-            Volumod::Body body;
-            return wall->bodyWorld(body) == Korv::eOk ? body.interval() : Volumod::Interval3d();
-        }();
+        // The wall's bottom and top above its base point.
+        double bottom = 0.0, top = 0.0;
+        const bool measured = wall->getBottomAndTopElevation(bottom, top) == Korv::eOk;
+        const double base = wall->location().z;
         wall->close();
-        const double bottom = box.lower().z, top = box.upper().z;
+        if (!measured) continue;
+        bottom += base;
+        top += base;
         const bool within = (height > bottom && height < top) || std::fabs(height - bottom) <= 1e-6 ||
                             std::fabs(height - top) <= 1e-6;
         if (!within) continue;

@@ -16,6 +16,7 @@
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDbAnchor.h"
 #include "qelbase/QelEcsData.h"
+#include "qelbase/QelObjRelGraph.h"
 #include "roofwindow/ZevaRoofWindowRoof.h"
 
 ZR_DEFINE_DB(ZevaDbRoofWindow, L"QelDbGeo")
@@ -174,8 +175,13 @@ Korv::ErrorStatus ZevaDbRoofWindow::transformBy(const KvGeMatrix3d& xform) {
 Korv::ErrorStatus ZevaDbRoofWindow::subErase(bool erasing) {
     const Korv::ErrorStatus es = QelDbGeo::subErase(erasing);
     // The roof cuts the window's opening: it is asked to renew itself on erase and unerase.
+    // Inside the roof drawing's update bracket the roof renews itself once, after what its
+    // regeneration sets off has been asked for.
     const KvDbObjectId roof = masterRoofId();
-    if (!roof.isNull()) (void)qel::requestRegen(roof);
+    if (!roof.isNull()) {
+        const QelUpdateBracket bracket(roof.database());
+        (void)qel::requestRegen(roof);
+    }
     return es;
 }
 

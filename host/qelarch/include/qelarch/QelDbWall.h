@@ -250,6 +250,10 @@ public:
     /// The wall without its openings, in its own coordinates.
     [[nodiscard]] Korv::ErrorStatus grossBodyLocal(Volumod::Body& body) const;
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    /// The wall's bottom and top relative to its base: the lowest and highest z its body reaches
+    /// in wall coordinates (a floor line, component offsets and body modifiers included). 3 for
+    /// a wall without a body (both 0 then).
+    [[nodiscard]] Korv::ErrorStatus getBottomAndTopElevation(double& bottom, double& top) const;
     /// Scales the baseline's points, the width, the height and the components.
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     /// Moves the baseline (and so the coordinate system); sizes follow the transform's scale.

@@ -239,6 +239,11 @@ public:
     KV_DECLARE_MEMBERS(QelDbDispRepOpeningPlan);
     QelDbDispRepOpeningPlan();
     ~QelDbDispRepOpeningPlan() override;
+    /// The settings the opening representations give new display properties: the custom blocks
+    /// drawn, respecting the cut plane of the object that holds the opening, and for window
+    /// properties the muntins drawn. 3 for null, 46 properties that are no opening properties
+    /// (nothing changed); the properties must be open for write when they lie in a drawing.
+    [[nodiscard]] Korv::ErrorStatus applyOpeningDefaults(QelDbDispProps* props) const;
 };
 
 namespace qelarch {

@@ -54,6 +54,8 @@ public:
     bool isSuspended() const { return mSuspended > 0; }
     /// Keeps a regeneration request for the last resume (once per object).
     void deferRegen(const KvDbObjectId& object);
+    /// Whether regeneration requests wait for the last resume.
+    bool hasDeferredRegen() const { return mDeferredRegen.length() > 0; }
     /// The drawing has anchors that follow their reference (kind 5): from now on
     /// every modified or erased object of the drawing is also sent to the objects
     /// anchored to it (qel::sendToAnchoredObjects), unless suspended.
@@ -174,4 +176,22 @@ private:
         bool notify;
     };
     std::vector<MsgRegistration> mMsgObjects;
+};
+
+/// The per-drawing update bracket: opened on a drawing whose graph is not suspended, it suspends
+/// the graph, so that the regeneration requests made while it is open (qel::requestRegen) wait
+/// and run once each, in the order first asked, when it closes; when any ran, the editor then
+/// redraws once (kvedRedraw). On a drawing already inside a bracket (its graph suspended) or
+/// without a drawing it does nothing.
+class KV_EXPORT QelUpdateBracket {
+public:
+    explicit QelUpdateBracket(KvDbDatabase* db);
+    ~QelUpdateBracket();
+    QelUpdateBracket(const QelUpdateBracket&) = delete;
+    QelUpdateBracket& operator=(const QelUpdateBracket&) = delete;
+    /// Whether this bracket suspended the graph (and resumes it when it closes).
+    bool isOpen() const { return mGraph != nullptr; }
+
+private:
+    QelObjRelGraph* mGraph = nullptr;
 };

@@ -108,6 +108,14 @@ public:
     /// representation's context); the base only keeps the last one.
     virtual void streamContextText(const wchar_t* text) { mContextText = text != nullptr ? text : L""; }
     const std::wstring& contextText() const { return mContextText; }
+    /// The second naming operation: a label for the object the following graphics belong to and
+    /// the caller's flags (0 for none); the base keeps the last label and its flags.
+    virtual void streamObjectLabel(const wchar_t* text, int flags) {
+        mObjectLabel = text != nullptr ? text : L"";
+        mObjectLabelFlags = flags;
+    }
+    const std::wstring& objectLabel() const { return mObjectLabel; }
+    int objectLabelFlags() const { return mObjectLabelFlags; }
     /// Display component index of the representation that draws (-1 none).
     virtual void pushDisplayComponent(int index);
     virtual void popDisplayComponent();
@@ -139,6 +147,14 @@ public:
     virtual void pushDisplaySet(KvDbObjectId set);
     virtual void popDisplaySet();
     virtual KvDbObjectId currentDisplaySet() const;
+    /// A display representation set of no drawing (a representation's private set; the stream
+    /// does not own it): while it is the last pushed, above every set id pushed before it, it
+    /// decides which representation draws in their place (a set id pushed after it decides
+    /// again until popped). Null pops nothing off.
+    virtual void pushPrivateDisplaySet(const KvDbObject* set);
+    virtual void popPrivateDisplaySet();
+    /// The private set in force (null when none is, or a set id pushed after it is).
+    virtual const KvDbObject* currentPrivateDisplaySet() const;
     /// Framework objects a stream draws with besides the object (the parts a
     /// representation's own object lists), pushed and popped around drawing.
     virtual void pushComponent(const KvDbObject* component);
@@ -357,6 +373,9 @@ private:
     std::vector<int> mColors, mComponents, mLineweights, mDrawingModes, mTrueColors, mEntPropsPushed;
     int mFaceColorMode = 0, mEdgeColorMode = 0;
     std::wstring mContextText;
+    std::wstring mObjectLabel;
+    std::vector<std::pair<const KvDbObject*, size_t>> mPrivateSets;  // with the set-id depth they cover
+    int mObjectLabelFlags = 0;
     std::vector<const KvDbEntity*> mObjects;
     std::vector<long> mMarkers;
     std::vector<const KvDbObject*> mComponentObjects;

@@ -27,6 +27,11 @@ public:
     bool containsDispRep(KvDbObjectId rep, int& index) const;
     /// 8 outside the range.
     [[nodiscard]] Korv::ErrorStatus removeDispRepAt(int index);
+    /// Replaces the whole list (null ids are kept as they come).
+    [[nodiscard]] Korv::ErrorStatus setDispReps(const std::vector<KvDbObjectId>& reps);
+    /// The representations of the set whose class works with the object class or one of its
+    /// parents, in set order (representations that do not open are left out).
+    KvDbObjectIdArray dispRepsWorkingWith(const KvRxClass* objectClass) const;
     /// The representation of the set that draws objects of the class: of those
     /// whose class works with the object class the nearest parent class wins, and
     /// of equally near ones the last in set order. Null id when none.

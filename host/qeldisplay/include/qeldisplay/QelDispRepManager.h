@@ -63,6 +63,12 @@ KV_EXPORT KvDbObjectId getDispRep(KvDbDatabase* db, const KvRxClass* repClass);
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus addDispRepToSet(KvDbDatabase* db, const wchar_t* setName, KvDbObjectId rep);
 KV_EXPORT KvDbObjectId getConfiguration(KvDbDatabase* db, const wchar_t* name);
 KV_EXPORT KvDbObjectId getDisplaySet(KvDbDatabase* db, const wchar_t* name);
+/// The drawing's designated set (the set the host names for a drawing; its name kept in the
+/// header variable "QELDESIGNATEDSET"): null when none is named or the named set is gone.
+KV_EXPORT KvDbObjectId designatedSet(KvDbDatabase* db);
+/// Names a set of the drawing the designated set (a null id names none). 124 null drawing,
+/// the open status for an id that is no display set of the drawing (46 another class).
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus setDesignatedSet(KvDbDatabase* db, KvDbObjectId set);
 /// The current configuration (the default display system is made first when the
 /// drawing has none); null id for a null drawing.
 KV_EXPORT KvDbObjectId currentConfiguration(KvDbDatabase* db);
