@@ -6,7 +6,6 @@
 #include "JnDbDormerRoofManagerImp.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
-#include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerWallManager.h"
 #include "kvge/KvGeLinearEnt3d.h"
@@ -148,7 +147,7 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerD
     JnDbDormerRoofData& roof = data.roofData();
     const double L = data.length(), t = roof.thickness(), s1 = roof.side1stAngle(), f1 = roof.front1stAngle();
     const double rise = (L / 2) / std::cos(s1) * std::sin(s1);
-    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    zr::DormerTolerance tolerance;
     (void)updateDormerData(data);
     const KvGeVector3d U = mEaveDirection, W = mDepthDirection;
     data.setWallsDirection(KvGeVector2d(W.x, W.y));
