@@ -151,6 +151,24 @@ TEST_F(DormerPlacesTest, EveryShapeBuildsTheSameRoofAtEveryPlaceOnTheFace) {
             }
         }
     }
+    // A gable has no front slope: its front angle left at 0, as new placements leave it, builds
+    // the same roof (the front's thickness run of the hipped shapes once refused it).
+    {
+        const KvDbObjectId plain = addHippedRoof(0, 40, 20, 46, 0.0, 1.0);
+        double volumes[2] = {-1, -1};
+        for (int i = 0; i < 2; ++i) {
+            JnDbDormerData data;
+            fillShape(data, plain, ZevaDbDormer::kGable, 5.0, 1.0);
+            data.setFirstPoint(KvGePoint2d(5.0, 40.5));
+            data.setSecondPoint(KvGePoint2d(7.0, 40.5));
+            if (i == 1) data.roofData().setFront1stAngle(0.0);
+            Korv::ErrorStatus es = Korv::eOk;
+            volumes[i] = builtVolume(data, es);
+            EXPECT_EQ(es, Korv::eOk) << i;
+        }
+        EXPECT_GT(volumes[0], 0.0);
+        EXPECT_NEAR(volumes[1], volumes[0], 1e-9);
+    }
     // Where the dormer reaches over the hip onto the next face, it is refused as before.
     const KvDbObjectId roof = addHippedRoof(0, 20, 20, 26, 0.0, 1.0);
     JnDbDormerData data;

@@ -79,10 +79,16 @@ bool JnDbDormerRoofManagerImp::stateIsUsable(const JnDbDormerData& data) const {
         data.length() <= 1e-9)
         return false;
     if (mEaveDirection.length() < 0.5 || mDepthDirection.length() < 0.5) return false;
-    for (double v : {mSideThicknessRun, mFrontThicknessRun, mSideThicknessOffset, mFrontThicknessOffset,
-                     mSideOverhangSlope, mSideOverhangDrop, mSideRiseSlope, mSideRiseRun, mFrontOverhangDrop,
-                     mFrontOverhangSlope})
+    for (double v : {mSideThicknessRun, mSideThicknessOffset, mSideOverhangSlope, mSideOverhangDrop,
+                     mSideRiseSlope, mSideRiseRun, mFrontOverhangDrop, mFrontOverhangSlope})
         if (!workable(v)) return false;
+    // A gable, a triangle or an arch has no front slope: its front angle may be left at 0, where
+    // the front's thickness run has no length.
+    const int shape = data.shape();
+    if (shape == ZevaDbDormer::kShaded || shape == ZevaDbDormer::kTrapezoid || shape == ZevaDbDormer::kHip ||
+        shape == ZevaDbDormer::kDoubleHip)
+        for (double v : {mFrontThicknessRun, mFrontThicknessOffset})
+            if (!workable(v)) return false;
     if (data.shape() == ZevaDbDormer::kDoubleHip)
         for (double v : {mHipRise, mHipRiseSlope, mHipRiseRun, mUpperRise, mUpperSlope, mUpperRun,
                          mHipFrontSlope, mHipFrontRun, mUpperFrontSlope, mUpperFrontRun})
