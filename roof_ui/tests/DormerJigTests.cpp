@@ -4,8 +4,6 @@
 #include "RoofUiTestSupport.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
-#include <cmath>
-#include <iostream>
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 #include "ZevaRoofUi/QzUiJigPromptDormer.h"
@@ -13,13 +11,18 @@
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
-#include <string>
-#include <memory>
 #include "kvdb/KvDbEntities.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelarch/QelStyleSupport.h"
 #include "testkit/ModelSpace.h"
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -151,6 +154,49 @@ TEST_F(DormerJigTest, OtherObjectsAreRefusedAndDormersAreUndoneNewestFirst) {
     EXPECT_EQ(shape, 3);
     run("ZEVA_DORMER\n" + pick(roof) + dormerAt(3600) + undo + undo + undo + "^C\n");
     EXPECT_EQ(dormers(), made) << "undo removes only this command's dormers, newest first";
+}
+
+TEST_F(DormerJigTest, ARepeatedCursorPointSamplesNoChangeAndTheNextDormerTakesTheFirstWindowStyle) {
+    {
+        KvEdCommandStack::Scope running(L"ZEVA_DORMER");
+        QzUiJigPromptDormer jig;
+        const KvGePoint3d p(4000, 500, 0), q(5000, 500, 0);
+        queue().point(p);
+        queue().point(p);
+        queue().point(q);
+        EXPECT_EQ(jig.sampler(), KvEdJig::kNormal);
+        EXPECT_EQ(static_cast<int>(jig.sampler()), -6) << "the same point again changes nothing";
+        EXPECT_EQ(jig.sampler(), KvEdJig::kNormal);
+        queue().clear();
+    }
+    // Two dormers in one placement: the first window's style is made once, the second takes it.
+    // A window small enough for the low dormer's front wall, of the drawing's standard style.
+    ASSERT_FALSE(qelarch::standardStyleId(db, QelDbWindowStyle::desc()).isNull());
+    {
+        QzRegistry_ window(L"Dormer\\Window", KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(window.setString(L"ParapetHeight", L"50"));
+        ASSERT_TRUE(window.setString(L"Width", L"600"));
+        ASSERT_TRUE(window.setString(L"Height", L"200"));
+    }
+    const KvDbObjectId roof = addHip();
+    run("ZEVA_DORMER\n" + pick(roof) + dormerAt(3000) + dormerAt(6000) + "\n");
+    const std::vector<KvDbObjectId> made = dormers();
+    ASSERT_EQ(made.size(), 2u) << said();
+    KvDbObjectId styles[2];
+    for (int i = 0; i < 2; ++i) {
+        ZevaDbDormer* dormer = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(dormer, made[i], KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray windows = dormer->windowIds();
+        dormer->close();
+        ASSERT_EQ(windows.length(), 1) << i << said();
+        QelDbWindow* window = nullptr;
+        ASSERT_EQ(kvdbOpenObject(window, windows[0], KvDb::kForRead), Korv::eOk);
+        styles[i] = window->styleId();
+        window->close();
+    }
+    EXPECT_FALSE(styles[0].isNull());
+    EXPECT_NE(styles[0], qelarch::standardStyleId(db, QelDbWindowStyle::desc())) << "the first made its own";
+    EXPECT_EQ(styles[1], styles[0]);
 }
 
 TEST_F(DormerJigTest, AFailedCompletionPrintsTheReasonAndADormerThatCannotBeFiledLeavesNothing) {
