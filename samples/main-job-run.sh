@@ -710,6 +710,7 @@ echo "== drawing tools: $(grep -m1 '^hatch ' "$OUT/tools-transcript.txt" || true
 run main-job-roof-ui-place.kvs roof-ui-place-transcript.txt
 run main-job-roof-ui-place-reopen.kvs roof-ui-place-reopen-transcript.txt
 echo "== roof placing: $(grep -c '^Roof window h:' "$OUT/roof-ui-place-reopen-transcript.txt") roof windows ($(grep -m1 '^Roof window h:' "$OUT/roof-ui-place-reopen-transcript.txt" | grep -o '[0-9.]* x [0-9.]*, rise [0-9.]*, parapet distance [0-9.]*')), $(grep -m1 -o '^Dormers: [0-9]*' "$OUT/roof-ui-place-reopen-transcript.txt"), $(grep -m1 -o '^SURFTAB1: [0-9]*' "$OUT/roof-ui-place-reopen-transcript.txt"), $(grep -m1 -o '^SURFTAB2: [0-9]*' "$OUT/roof-ui-place-reopen-transcript.txt"); stored $(grep -A4 'RoofWindow\\UNIT_MM\]' "$OUT/roof-ui-place-reopen-transcript.txt" | grep -o 'Height = "[0-9.]*"' | head -1), $(grep -A8 'Deu2020\\Dormer\\UNIT_MM\]' "$OUT/roof-ui-place-reopen-transcript.txt" | grep -o 'Shape = "[0-9]*"' | head -1) =="
+echo "== roof placing dormers: $(grep '^Dormer [0-9]*: base line' "$OUT/roof-ui-place-reopen-transcript.txt" | sed 's/^Dormer [0-9]*: base line //' | paste -sd';' -) =="
 
 # The section detach of every visible object of the sample house, placed at (20,0): the detail
 # block's name and its count of group-block references.

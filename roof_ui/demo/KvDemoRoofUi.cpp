@@ -184,7 +184,7 @@ void showRoofWindows() {
 }
 
 // What the placing commands left in the drawing: every roof window's record, the number of
-// dormers and the surface resolutions.
+// dormers with each one's base line on the roof, and the surface resolutions.
 void showPlacedRoofObjects() {
     KvDbObjectIdArray ids;
     (void)qelbase::getAllObjectsOfClass(ZevaDbRoofWindow::desc(), ids);
@@ -200,6 +200,14 @@ void showPlacedRoofObjects() {
     KvDbObjectIdArray dormers;
     (void)qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers);
     kvutPrintf(L"Dormers: %d\n", dormers.length());
+    for (int i = 0; i < dormers.length(); ++i) {
+        ZevaDbDormer* dormer = nullptr;
+        if (ZevaDbDormer::open(dormer, dormers[i], KvDb::kForRead) != Korv::eOk) continue;
+        const KvGePoint3d start = dormer->startPoint();
+        kvutPrintf(L"Dormer %d: base line from (%.4f, %.4f, %.4f), length %.4f\n", i + 1, start.x, start.y,
+                   start.z, dormer->length());
+        dormer->close();
+    }
     for (const wchar_t* name : {L"SURFTAB1", L"SURFTAB2"}) {
         resbuf value = {};
         if (kvedGetVar(name, &value) == RTNORM) kvutPrintf(L"%ls: %d\n", name, static_cast<int>(value.resval.rint));

@@ -4,8 +4,6 @@
 #include "RoofUiTestSupport.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
-#include <cmath>
-#include <iostream>
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 #include "ZevaRoofUi/QzUiJigPromptDormer.h"
@@ -13,13 +11,18 @@
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
-#include <string>
-#include <memory>
 #include "kvdb/KvDbEntities.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+#include "qelarch/QelStyleSupport.h"
 #include "testkit/ModelSpace.h"
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -27,15 +30,15 @@ class DormerJigTest : public roofuitest::RoofUiHostTest {
 protected:
     void SetUp() override {
         RoofUiHostTest::SetUp();
-        // The dormer roofs are built in metres: the stored millimetres are converted.
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk) << "a metre drawing";
+        ASSERT_EQ(db->setInsunits(4), Korv::eOk) << "a millimetre drawing";
         queue().clear();
-        // A hip dormer low enough for the 30 degree roof.
+        // A gable dormer low enough for the 30 degree roof.
         QzRegistry_ dormer(L"Dormer", KvDb::kForWrite, CString(), false);
-        ASSERT_TRUE(dormer.setShort(L"Shape", 4));
-        QzRegistry_ hip(L"Dormer\\Roof\\Hip", KvDb::kForWrite, CString(), false);
-        for (const wchar_t* name : {L"Elevation", L"SideElevation"}) ASSERT_TRUE(hip.setString(name, L"300"));
-        for (const wchar_t* name : {L"Angle", L"SideAngle"}) ASSERT_TRUE(hip.setString(name, L"30"));
+        ASSERT_TRUE(dormer.setShort(L"Shape", 3));
+        QzRegistry_ gable(L"Dormer\\Roof\\Gable", KvDb::kForWrite, CString(), false);
+        for (const wchar_t* name : {L"Elevation", L"SideElevation"})
+            ASSERT_TRUE(gable.setString(name, L"300"));
+        for (const wchar_t* name : {L"Angle", L"SideAngle"}) ASSERT_TRUE(gable.setString(name, L"30"));
     }
     void TearDown() override {
         queue().clear();
@@ -55,11 +58,11 @@ protected:
         return out;
     }
     static std::wstring roofText(unsigned id) { return roofuitest::moduleText(L"ZevaRoofUi", id); }
-    // One dormer from (x, 0.5) to (x + 1.5, 0.5) on the south face: first point, a drag
+    // One dormer from (x, 500) to (x + 1500, 500) on the south face: first point, a drag
     // sample, the click.
     static std::string dormerAt(double x) {
-        const auto at = [](double v) { return std::to_string(v) + ",0.5"; };
-        return at(x) + "\n@drag " + at(x + 1) + "\n" + at(x + 1.5) + "\n";
+        const auto at = [](double v) { return std::to_string(v) + ",500"; };
+        return at(x) + "\n@drag " + at(x + 1000) + "\n" + at(x + 1500) + "\n";
     }
     static bool live(const KvDbObjectId& id) { return !id.isNull() && !id.isErased(); }
     // A hip roof 12 x 7 m, 30 degree slopes, 250 thick, at the origin.
@@ -67,7 +70,7 @@ protected:
         auto* roof = new QelDbRoof;
         std::vector<QelRoofEdge> edges(4);
         for (auto& e : edges) e.slope = 30.0 * KvGe::kPi / 180.0;
-        EXPECT_EQ(roof->set({{0, 0}, {12, 0}, {12, 7}, {0, 7}}, edges, 0.25), Korv::eOk);
+        EXPECT_EQ(roof->set({{0, 0}, {12000, 0}, {12000, 7000}, {0, 7000}}, edges, 250), Korv::eOk);
         return testkit::addEntity(db, roof);
     }
     static std::string handle(const KvDbObjectId& id) {
@@ -75,7 +78,7 @@ protected:
         EXPECT_TRUE(id.handle().getIntoAsciiBuffer(text));
         return kv::toUtf8(text);
     }
-    static std::string pick(const KvDbObjectId& id, const char* at = "3,1") {
+    static std::string pick(const KvDbObjectId& id, const char* at = "3000,1000") {
         return "@pick h:" + handle(id) + " @ " + at + "\n";
     }
     std::vector<KvDbObjectId> dormers() {
@@ -119,24 +122,24 @@ TEST_F(DormerJigTest, TheKeywordListsFollowTheMouseHeightMode) {
 TEST_F(DormerJigTest, OtherObjectsAreRefusedAndDormersAreUndoneNewestFirst) {
     const KvDbObjectId roof = addHip();
     auto* wall = new QelDbWall;
-    ASSERT_EQ(wall->set(KvGePoint3d(0, 20, 0), KvGePoint3d(4, 20, 0), 0.2, 2.5), Korv::eOk);
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 20000, 0), KvGePoint3d(4000, 20000, 0), 200, 2500), Korv::eOk);
     const KvDbObjectId wallId = testkit::addEntity(db, wall);
     auto* mass = new QelDbMassElem;
-    Volumod::Point3d box[] = {{0, 30, 0}, {1, 30, 0}, {1, 31, 0}, {0, 31, 0},
-                              {0, 30, 1}, {1, 30, 1}, {1, 31, 1}, {0, 31, 1}};
+    Volumod::Point3d box[] = {{0, 30000, 0},    {1000, 30000, 0},    {1000, 31000, 0},    {0, 31000, 0},
+                              {0, 30000, 1000}, {1000, 30000, 1000}, {1000, 31000, 1000}, {0, 31000, 1000}};
     ASSERT_EQ(mass->setBody(Volumod::Body::convexHull(box, 8)), Korv::eOk);
     const KvDbObjectId massId = testkit::addEntity(db, mass);
 
     const std::string undo = kv::toUtf8(roofuitest::moduleText(L"ZevaBaseUi", 10206)) + "\n";
-    run("ZEVA_DORMER\n" + pick(wallId, "1,20") + pick(massId, "0.5,30.5") + pick(roof, "3,1") + dormerAt(3.6) +
-        "\n");
+    run("ZEVA_DORMER\n" + pick(wallId, "1000,20000") + pick(massId, "500,30500") + pick(roof) +
+        dormerAt(3600) + "\n");
     EXPECT_EQ(count(roofText(4001)), 2) << said();
     EXPECT_EQ(count(roofText(1002)), 3) << "the roof is asked for again after each refusal";
     const std::vector<KvDbObjectId> first = dormers();
     ASSERT_EQ(first.size(), 1u) << said();
 
     // Two more on the same roof, then undo: the newer goes.
-    run("ZEVA_DORMER\n" + pick(roof, "3,1") + dormerAt(3.6) + dormerAt(3.6) + undo + "\n");
+    run("ZEVA_DORMER\n" + pick(roof) + dormerAt(3600) + dormerAt(3600) + undo + "\n");
     // The first point is asked again after every dormer and keyword: 2 + 4 times.
     EXPECT_EQ(count(roofText(1003)), 6) << "the next first point follows on the same roof";
     const std::vector<KvDbObjectId> made = dormers();
@@ -148,9 +151,52 @@ TEST_F(DormerJigTest, OtherObjectsAreRefusedAndDormersAreUndoneNewestFirst) {
     QzRegistry_ stored(L"Dormer", KvDb::kForRead, CString(), false);
     short shape = -1;
     ASSERT_TRUE(stored.getShort(L"Shape", shape, CString(L"-1")));
-    EXPECT_EQ(shape, 4);
-    run("ZEVA_DORMER\n" + pick(roof, "3,1") + dormerAt(3.6) + undo + undo + undo + "^C\n");
+    EXPECT_EQ(shape, 3);
+    run("ZEVA_DORMER\n" + pick(roof) + dormerAt(3600) + undo + undo + undo + "^C\n");
     EXPECT_EQ(dormers(), made) << "undo removes only this command's dormers, newest first";
+}
+
+TEST_F(DormerJigTest, ARepeatedCursorPointSamplesNoChangeAndTheNextDormerTakesTheFirstWindowStyle) {
+    {
+        KvEdCommandStack::Scope running(L"ZEVA_DORMER");
+        QzUiJigPromptDormer jig;
+        const KvGePoint3d p(4000, 500, 0), q(5000, 500, 0);
+        queue().point(p);
+        queue().point(p);
+        queue().point(q);
+        EXPECT_EQ(jig.sampler(), KvEdJig::kNormal);
+        EXPECT_EQ(static_cast<int>(jig.sampler()), -6) << "the same point again changes nothing";
+        EXPECT_EQ(jig.sampler(), KvEdJig::kNormal);
+        queue().clear();
+    }
+    // Two dormers in one placement: the first window's style is made once, the second takes it.
+    // A window small enough for the low dormer's front wall, of the drawing's standard style.
+    ASSERT_FALSE(qelarch::standardStyleId(db, QelDbWindowStyle::desc()).isNull());
+    {
+        QzRegistry_ window(L"Dormer\\Window", KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(window.setString(L"ParapetHeight", L"50"));
+        ASSERT_TRUE(window.setString(L"Width", L"600"));
+        ASSERT_TRUE(window.setString(L"Height", L"200"));
+    }
+    const KvDbObjectId roof = addHip();
+    run("ZEVA_DORMER\n" + pick(roof) + dormerAt(3000) + dormerAt(6000) + "\n");
+    const std::vector<KvDbObjectId> made = dormers();
+    ASSERT_EQ(made.size(), 2u) << said();
+    KvDbObjectId styles[2];
+    for (int i = 0; i < 2; ++i) {
+        ZevaDbDormer* dormer = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(dormer, made[i], KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray windows = dormer->windowIds();
+        dormer->close();
+        ASSERT_EQ(windows.length(), 1) << i << said();
+        QelDbWindow* window = nullptr;
+        ASSERT_EQ(kvdbOpenObject(window, windows[0], KvDb::kForRead), Korv::eOk);
+        styles[i] = window->styleId();
+        window->close();
+    }
+    EXPECT_FALSE(styles[0].isNull());
+    EXPECT_NE(styles[0], qelarch::standardStyleId(db, QelDbWindowStyle::desc())) << "the first made its own";
+    EXPECT_EQ(styles[1], styles[0]);
 }
 
 TEST_F(DormerJigTest, AFailedCompletionPrintsTheReasonAndADormerThatCannotBeFiledLeavesNothing) {
@@ -160,7 +206,7 @@ TEST_F(DormerJigTest, AFailedCompletionPrintsTheReasonAndADormerThatCannotBeFile
         QzRegistry_ dormer(L"Dormer", KvDb::kForWrite, CString(), false);
         ASSERT_TRUE(dormer.setShort(L"Shape", 0));
     }
-    run("ZEVA_DORMER\n" + pick(roof, "3,1") + dormerAt(4));
+    run("ZEVA_DORMER\n" + pick(roof) + dormerAt(4000));
     EXPECT_EQ(count(roofText(4002)), 1) << said();
     EXPECT_EQ(count(roofuitest::moduleText(L"ZevaRoofDb", 4017)), 1) << "the service's reason";
     EXPECT_TRUE(dormers().empty());
@@ -170,13 +216,13 @@ TEST_F(DormerJigTest, AFailedCompletionPrintsTheReasonAndADormerThatCannotBeFile
     // with it, and the placement asks for the next first point.
     {
         QzRegistry_ dormer(L"Dormer", KvDb::kForWrite, CString(), false);
-        ASSERT_TRUE(dormer.setShort(L"Shape", 4));
+        ASSERT_TRUE(dormer.setShort(L"Shape", 3));
     }
     KvEdCommandStack::Scope running(L"ZEVA_DORMER");
     auto jig = std::make_unique<QzUiJigPromptDormer>();
     jig->data().setMasterRoofId(roof);
-    queue().point(KvGePoint3d(4, 0.5, 0));
-    queue().point(KvGePoint3d(5.5, 0.5, 0));
+    queue().point(KvGePoint3d(4000, 500, 0));
+    queue().point(KvGePoint3d(5500, 500, 0));
     queue().escape();
     // The roof prompt is passed by the record's roof: the first point is the first answer.
     KvDbBlockTableRecord* space = nullptr;
@@ -202,13 +248,13 @@ TEST_F(DormerJigTest, TheInsertionHeightKeepsToTheRoofsRangeAndShapesKeepTheirRo
     EXPECT_DOUBLE_EQ(jig.data().insertionHeight(), -999999);
     // With the roof: its range of heights (0 to 3.5 m up the 30 degree faces).
     jig.data().setMasterRoofId(roof);
-    queue().type(L"2.5");
-    queue().type(L"1.25");
+    queue().type(L"2500");
+    queue().type(L"1250");
     EXPECT_EQ(jig.onInsertionHeight(nullptr), QzUiPromptResult::kAskAgain);
-    EXPECT_DOUBLE_EQ(jig.data().insertionHeight(), 1.25);
+    EXPECT_DOUBLE_EQ(jig.data().insertionHeight(), 1250);
     queue().escape();
     (void)jig.onInsertionHeight(nullptr);
-    EXPECT_DOUBLE_EQ(jig.data().insertionHeight(), 1.25) << "a cancelled prompt changes nothing";
+    EXPECT_DOUBLE_EQ(jig.data().insertionHeight(), 1250) << "a cancelled prompt changes nothing";
 
     // The switches: the default is the current state, Enter keeps it.
     queue().type(roofText(2005));
@@ -222,21 +268,21 @@ TEST_F(DormerJigTest, TheInsertionHeightKeepsToTheRoofsRangeAndShapesKeepTheirRo
     (void)jig.onInterruptEave(nullptr);
     EXPECT_TRUE(jig.data().interruptEave());
 
-    // Hip, then compass and back: each shape's roof comes back as it was left.
-    JnDbDormerRoofData hip(jig.data().roofData());
-    hip.setThickness(0.17);
-    jig.data().setRoofData(hip);
+    // Gable, then compass and back: each shape's roof comes back as it was left.
+    JnDbDormerRoofData gable(jig.data().roofData());
+    gable.setThickness(170);
+    jig.data().setRoofData(gable);
     jig.setShapeByName(roofText(5008).c_str());
     EXPECT_EQ(static_cast<int>(jig.data().shape()), 7);
     EXPECT_EQ(jig.currentShape(), 7);
     JnDbDormerRoofData compass(jig.data().roofData());
-    EXPECT_DOUBLE_EQ(compass.thickness(), 0.1) << "the compass's own default";
-    compass.setThickness(0.33);
+    EXPECT_DOUBLE_EQ(compass.thickness(), 100) << "the compass's own default";
+    compass.setThickness(330);
     jig.data().setRoofData(compass);
-    jig.setShapeByName(roofText(5005).c_str());
-    EXPECT_DOUBLE_EQ(jig.data().roofData().thickness(), 0.17);
+    jig.setShapeByName(roofText(5004).c_str());
+    EXPECT_DOUBLE_EQ(jig.data().roofData().thickness(), 170);
     jig.setShapeByName(roofText(5008).c_str());
-    EXPECT_DOUBLE_EQ(jig.data().roofData().thickness(), 0.33);
+    EXPECT_DOUBLE_EQ(jig.data().roofData().thickness(), 330);
     jig.setShapeByName(L"Pyramid");
     EXPECT_EQ(static_cast<int>(jig.data().shape()), 7) << "an unknown name changes nothing";
 

@@ -894,6 +894,10 @@ grep -q '2 roof windows (1.1000 x 1.1000, rise 0.0000, parapet distance 1.0000)'
   fail "roof windows of the placing step: $placing"
 grep -q 'Dormers: 2, SURFTAB1: 8, SURFTAB2: 12' <<< "$placing" || fail "dormers or resolutions: $placing"
 grep -q 'stored Height = "1100", Shape = "3"' <<< "$placing" || fail "remembered values: $placing"
+# The placed dormer stands on a place of its own on the south face, beside the demo dormer.
+placed="$(grep -m1 '^== roof placing dormers: ' "$OUT")"
+grep -q 'from (3.0000, 0.3160, 3.0000), length 2.0000;from (6.0000, 0.3160, 3.0000), length 2.0000 ==' \
+  <<< "$placed" || fail "placed dormer: $placed"
 
 # The sample house through the priorities module's plan representations: each of the five walls
 # with its outline and one hatch and its cutting references as before after the drawing (the

@@ -93,7 +93,7 @@ ErrorStatus JnDbDormerRoofManagerImp::arched(Volumod::Body& body, JnDbDormerData
             for (int i = 0; i < 3 && i < walls.length(); ++i) ids[i] = walls[i];
             if (mode == 4) return zdr::fillFrontWallToArch(ids[0], S1, t, body, inner);
             // The wall's faces, each walked a millionth into the roof from its reference point.
-            const KvGeVector3d tau = t * 1e-6;
+            const KvGeVector3d tau = t * zr::dormerLength(1e-6);
             QzArray<Volumod::Face*> faces;
             if (mWallSelector == 0) {
                 es = zdr::collectWallCuttingFaces(inner, ids[1], e, S1 + tau, data, faces);
@@ -155,7 +155,8 @@ ErrorStatus JnDbDormerRoofManagerImp::arched(Volumod::Body& body, JnDbDormerData
                 sectionBodyAwayFrom(halves[i], sym, others[i], false);
                 sectionBodyByPlane(halves[i], ends[i], down);
             }
-            if (!zdr::uniteAll(*this, data, body, {&halves[0], &halves[1]})) return zdr::kFailed;
+            const Volumod::Body whole = body.copy();
+            if (!zdr::uniteAll(*this, data, body, whole, {&halves[0], &halves[1]})) return zdr::kFailed;
         }
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
     } catch (...) {

@@ -19,9 +19,9 @@ namespace zdr = zr::dormer_roof;
 using Korv::ErrorStatus;
 
 namespace {
-// Off a wall's ends and faces, and off a face's edge.
-constexpr double kOffWall = 1e-4;
-constexpr double kOffEdge = 1e-5;
+// Off a wall's ends and faces, and off a face's edge (metres, in the drawing's units).
+double archOffWall() { return zr::dormerLength(1e-4); }
+double archOffEdge() { return zr::dormerLength(1e-5); }
 
 void takeBaseline(const QelDbWall& wall, std::unique_ptr<KvGeCurve3d>& baseline, double& width) {
     if (wall.baselineKind() == 2)
@@ -104,7 +104,7 @@ ErrorStatus zr::dormer_roof::fallLineCrossings(const Volumod::Face* face, const 
     const KvGeVector3d n = face->plane().normal();
     KvGeVector3d h(n.x, n.y, 0.0);
     // A level face has no fall line: it is walked along dir.
-    KvGePoint3d s = h.length() > 1e-12 ? point + h.normal() * kOffEdge : point + dir * kOffEdge;
+    KvGePoint3d s = h.length() > 1e-12 ? point + h.normal() * archOffEdge() : point + dir * archOffEdge();
     if (!(std::fabs(n.z) > 1e-12)) return Korv::eNotApplicable;
     s.z = point.z - (n.x * (s.x - point.x) + n.y * (s.y - point.y)) / n.z;
     const KvGeVector3d f = (s - point).normal();
@@ -143,17 +143,17 @@ ErrorStatus zr::dormer_roof::collectWallCuttingFaces(Volumod::Body& body, const 
         const KvGePoint3d m = JnDbDormerRoofManagerImp::midPoint(s, e);
         if ((e - s).isParallelTo(dir)) {
             // The front wall: from its middle to just beyond its end furthest along dir.
-            p2 = ((s - e).normal().isEqualTo(dir) ? s : e) + dir * kOffWall;
-            p1 = m - dir * kOffWall;
+            p2 = ((s - e).normal().isEqualTo(dir) ? s : e) + dir * archOffWall();
+            p1 = m - dir * archOffWall();
             stepOver = true;
         } else {
             // A side wall: just inside its two faces at the middle of its length.
-            const double b = width / 2 - kOffWall;
+            const double b = width / 2 - archOffWall();
             p1 = m - dir * b;
             p2 = m + dir * b;
         }
     }
-    const double top = body.interval(10 * Volumod::gEpsAbs).upper().z + 1.0;
+    const double top = body.interval(10 * Volumod::gEpsAbs).upper().z + zr::dormerLength(1.0);
     p1.z = p2.z = top;
     Volumod::Face *f1 = nullptr, *f2 = nullptr, *f0 = nullptr;
     ErrorStatus s1 = shootDown(body, p1, f1);
@@ -165,7 +165,7 @@ ErrorStatus zr::dormer_roof::collectWallCuttingFaces(Volumod::Body& body, const 
             KvGeVector3d v = low - high;
             v.z = 0;
             f0 = f1;
-            p1 = (v.normal().isEqualTo(dir) ? low : high) + dir * kOffEdge;
+            p1 = (v.normal().isEqualTo(dir) ? low : high) + dir * archOffEdge();
             // Shot from above along the same vertical: the point lies on the arch within far less
             // than the ray's own tolerance.
             p1.z = top;

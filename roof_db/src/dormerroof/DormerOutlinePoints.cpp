@@ -6,7 +6,6 @@
 #include "JnDbDormerRoofManagerImp.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
-#include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerWallManager.h"
 #include "kvge/KvGeLinearEnt3d.h"
@@ -80,10 +79,16 @@ bool JnDbDormerRoofManagerImp::stateIsUsable(const JnDbDormerData& data) const {
         data.length() <= 1e-9)
         return false;
     if (mEaveDirection.length() < 0.5 || mDepthDirection.length() < 0.5) return false;
-    for (double v : {mSideThicknessRun, mFrontThicknessRun, mSideThicknessOffset, mFrontThicknessOffset,
-                     mSideOverhangSlope, mSideOverhangDrop, mSideRiseSlope, mSideRiseRun, mFrontOverhangDrop,
-                     mFrontOverhangSlope})
+    for (double v : {mSideThicknessRun, mSideThicknessOffset, mSideOverhangSlope, mSideOverhangDrop,
+                     mSideRiseSlope, mSideRiseRun, mFrontOverhangDrop, mFrontOverhangSlope})
         if (!workable(v)) return false;
+    // A gable, a triangle or an arch has no front slope: its front angle may be left at 0, where
+    // the front's thickness run has no length.
+    const int shape = data.shape();
+    if (shape == ZevaDbDormer::kShaded || shape == ZevaDbDormer::kTrapezoid || shape == ZevaDbDormer::kHip ||
+        shape == ZevaDbDormer::kDoubleHip)
+        for (double v : {mFrontThicknessRun, mFrontThicknessOffset})
+            if (!workable(v)) return false;
     if (data.shape() == ZevaDbDormer::kDoubleHip)
         for (double v : {mHipRise, mHipRiseSlope, mHipRiseRun, mUpperRise, mUpperSlope, mUpperRun,
                          mHipFrontSlope, mHipFrontRun, mUpperFrontSlope, mUpperFrontRun})
@@ -148,7 +153,7 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerD
     JnDbDormerRoofData& roof = data.roofData();
     const double L = data.length(), t = roof.thickness(), s1 = roof.side1stAngle(), f1 = roof.front1stAngle();
     const double rise = (L / 2) / std::cos(s1) * std::sin(s1);
-    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    zr::DormerTolerance tolerance;
     (void)updateDormerData(data);
     const KvGeVector3d U = mEaveDirection, W = mDepthDirection;
     data.setWallsDirection(KvGeVector2d(W.x, W.y));

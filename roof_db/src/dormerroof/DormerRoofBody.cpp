@@ -8,7 +8,6 @@
 #include "JnDbDormerRoofManagerImp.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
-#include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "qelprofile/QelGeProfile.h"
 
@@ -41,6 +40,16 @@ Volumod::Vector3d dormerPiecesOffset(const std::vector<Volumod::Body*>& pieces) 
     return Volumod::Vector3d();
 }
 
+// body := whole less the part; false when the modeler refuses or leaves no valid body.
+bool dormerWholeLess(Volumod::Body& body, const Volumod::Body& whole, Volumod::Body& part) {
+    Volumod::Body result = whole.copy();
+    if (!part.isNull() && !QzDbBodyUtils::safeBodyBoolOperation(result, part, Volumod::kBoolOperSubtract))
+        return false;
+    if (result.isNull() || !result.isValid(-1)) return false;
+    body = std::move(result);
+    return true;
+}
+
 void translateDormerPieces(const std::vector<Volumod::Body*>& pieces, const Volumod::Vector3d& by) {
     for (Volumod::Body* piece : pieces)
         if (piece != nullptr && !piece->isNull()) piece->translate(by);
@@ -63,11 +72,76 @@ bool zr::dormer_roof::unite(Volumod::Body& body, Volumod::Body& piece) {
     return false;
 }
 
+namespace {
+// body := whole less rest, where rest is what remains of whole once every piece is taken away:
+// the pieces' union without uniting pieces that share faces.
+bool dormerWholeLessUncovered(Volumod::Body& body, const Volumod::Body& whole,
+                              const std::vector<Volumod::Body*>& pieces) {
+    Volumod::Body rest = whole.copy();
+    for (Volumod::Body* piece : pieces) {
+        if (rest.isNull()) break;
+        if (piece == nullptr || piece->isNull()) continue;
+        if (!QzDbBodyUtils::safeBodyBoolOperation(rest, *piece, Volumod::kBoolOperSubtract)) return false;
+        if (!rest.isNull() && !rest.isValid(-1)) return false;
+    }
+    return dormerWholeLess(body, whole, rest);
+}
+} // namespace
+
+bool zr::dormer_roof::uniteKeptSides(JnDbDormerRoofManager& roofs, const JnDbDormerData& data,
+                                     Volumod::Body& body, const Volumod::Body& whole,
+                                     std::initializer_list<KeptSide> sides) {
+    const auto piecesOf = [&](const Volumod::Body& from) {
+        std::vector<Volumod::Body> pieces;
+        for (const KeptSide& side : sides) {
+            pieces.push_back(from.copy());
+            JnDbDormerRoofManagerImp::sectionBodyByPlane(pieces.back(), side.point, -side.normal);
+        }
+        return pieces;
+    };
+    std::vector<Volumod::Body> pieces = piecesOf(whole);
+    bool united = true;
+    body.init(true);
+    for (size_t k = 0; k < pieces.size() && united; ++k) united = unite(body, pieces[k]);
+    // The united body is checked as the next cut takes it: the modeler may unite the pieces and
+    // then refuse to cut what it made.
+    if (united && !body.isNull()) {
+        Volumod::Body probe = body.copy();
+        try {
+            if (roofs.cutBodyWithFaces(probe, data.selectedFaces(), 0.0, false) == Korv::eOk &&
+                (probe.isNull() || probe.isValid(-1)))
+                return true;
+        } catch (Volumod::ErrorCode) {}
+    } else if (united) {
+        return true;
+    }
+    // Cut by the roof faces first: every piece stays convex where the faces are one plane, and
+    // the modeler cuts convex bodies where it refuses to cut the united one.
+    Volumod::Body trimmed = whole.copy();
+    (void)roofs.cutBodyWithFaces(trimmed, data.selectedFaces(), 0.0, false);
+    pieces = piecesOf(trimmed);
+    Volumod::Body wedge = trimmed.copy();
+    for (const KeptSide& side : sides)
+        JnDbDormerRoofManagerImp::sectionBodyByPlane(wedge, side.point, side.normal);
+    if (dormerWholeLess(body, trimmed, wedge)) return true;
+    // The pieces as the other shapes unite them.
+    std::vector<Volumod::Body*> order;
+    for (Volumod::Body& piece : pieces) order.push_back(&piece);
+    return uniteAllOf(roofs, data, body, trimmed, order);
+}
+
 bool zr::dormer_roof::uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
-                               std::initializer_list<Volumod::Body*> pieces) {
-    const std::vector<Volumod::Body*> order(pieces);
+                               const Volumod::Body& whole, std::initializer_list<Volumod::Body*> pieces) {
+    return uniteAllOf(roofs, data, body, whole, std::vector<Volumod::Body*>(pieces));
+}
+
+bool zr::dormer_roof::uniteAllOf(JnDbDormerRoofManager& roofs, const JnDbDormerData& data,
+                                 Volumod::Body& body, const Volumod::Body& whole,
+                                 const std::vector<Volumod::Body*>& order) {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        if (attempt == 1) cutPiecesByFaces(roofs, data, pieces);
+        if (attempt == 1)
+            for (Volumod::Body* piece : order)
+                (void)roofs.cutBodyWithFaces(*piece, data.selectedFaces(), 0.0, false);
         // The last attempt unites the pieces moved to the origin: pieces cut from one body share
         // its faces, and far from the origin the modeler no longer sees them as the same plane
         // (a dormer on a roof 2.5 above the ground gave an open shell where one on the ground
@@ -86,7 +160,7 @@ bool zr::dormer_roof::uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerDat
         }
         if (united) return true;
     }
-    return false;
+    return dormerWholeLessUncovered(body, whole, order);
 }
 
 void zr::dormer_roof::sectionRobustly(Volumod::Body& body, const Volumod::Plane& plane) {
@@ -116,7 +190,7 @@ ErrorStatus JnDbDormerRoofManagerImp::runGenerator(Volumod::Body& body, JnDbDorm
 }
 
 ErrorStatus JnDbDormerRoofManagerImp::getDormerRoofBody(JnDbDormerData& data, Volumod::Body& body) {
-    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    zr::DormerTolerance tolerance;
     KvGePoint3d top, bottom;
     (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
     if (data.masterRoofBody().isNull()) return Korv::eNothingThere;
@@ -129,9 +203,10 @@ ErrorStatus JnDbDormerRoofManagerImp::getDormerRoofBody(JnDbDormerData& data, Vo
     const double reach =
         2 * (std::fabs(data.length()) + std::fabs(r.frontElevation()) + std::fabs(r.sideElevation()) +
              std::fabs(r.thickness()) + std::fabs(r.frontExtention()) + std::fabs(r.sideExtention())) +
-        1.0;
+        zr::dormerLength(1.0);
     const bool shaped = data.shape() >= 0 && data.shape() <= 7;
-    box.enlarge(shaped && std::isfinite(reach) && reach < 10000 ? reach : 10000);
+    const double farthest = zr::dormerLength(10000);
+    box.enlarge(shaped && std::isfinite(reach) && reach < farthest ? reach : farthest);
     body = Volumod::Body::box(box.lower(), box.upper() - box.lower());
     const ErrorStatus es = runGenerator(body, data, 0);
     // Sizes that leave nothing of the roof (a roof without thickness) give no roof.
@@ -142,7 +217,7 @@ ErrorStatus JnDbDormerRoofManagerImp::getDormerRoofBody(JnDbDormerData& data, Vo
 
 ErrorStatus JnDbDormerRoofManagerImp::getDormerWallCuttingPlanes(JnDbDormerData& data, int wall,
                                                                  QzArray<KvGePlane>& planes) {
-    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    zr::DormerTolerance tolerance;
     KvGePoint3d top, bottom;
     (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
     mWallSelector = wall;
@@ -158,7 +233,7 @@ ErrorStatus JnDbDormerRoofManagerImp::getDormerWallCuttingPlanes(JnDbDormerData&
 
 ErrorStatus JnDbDormerRoofManagerImp::getDormerFrontWallProjectToRoof(JnDbDormerData& data,
                                                                       Volumod::Body& body) {
-    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    zr::DormerTolerance tolerance;
     KvGePoint3d top, bottom;
     (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
     return runGenerator(body, data, 4);
@@ -212,7 +287,9 @@ ErrorStatus JnDbDormerRoofManagerImp::cutBodyWithFaces(Volumod::Body& body,
     const double a0 = covered.area();
     uniteProfileInto(covered, outline);
     const double a1 = covered.area();
-    if (QzDbGeometryUtils::compareDouble(a0, a1, 0) < 0) return static_cast<ErrorStatus>(10002);
+    // A square millimetre of the body outside the faces counts, whatever the drawing's unit.
+    const double areaTolerance = zr::dormerLength(1e-3) * zr::dormerLength(1e-3);
+    if (a1 - a0 >= areaTolerance) return static_cast<ErrorStatus>(10002);
     return profileStatus;
 }
 
@@ -244,7 +321,8 @@ ErrorStatus JnDbDormerRoofManagerImp::bodyToProfile(const Volumod::Body& body, c
     for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
         QelGeProfile one;
         // Faces seen edge-on add nothing.
-        if (faceToProfile(f, plane, one) == Korv::eOk && std::fabs(one.area()) > 1e-12)
+        if (faceToProfile(f, plane, one) == Korv::eOk &&
+            std::fabs(one.area()) > zr::dormerLength(1e-6) * zr::dormerLength(1e-6))
             uniteProfileInto(profile, one);
     }
     return Korv::eOk;

@@ -41,23 +41,13 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Gable(Volumod::Body& body
         sectionBodyByPlane(body, Rt, N1);
         sectionBodyByPlane(body, Rt, N2);
         sectionBodyByPlane(body, E1o, -zdr::kUp);
-        Volumod::Body whole = body.copy(), c1 = body.copy(), c2 = body.copy();
-        sectionBodyByPlane(c1, R, -N1);
-        sectionBodyByPlane(c2, R, -N2);
-        if (!zdr::uniteAll(*this, data, body, {&c1, &c2})) {
-            // Where the modeler refuses to unite the two halves (they share most of their faces),
-            // the same roof is the whole body less the wedge under both side planes.
-            Volumod::Body wedge = whole.copy();
-            sectionBodyByPlane(wedge, R, N1);
-            sectionBodyByPlane(wedge, R, N2);
-            body = whole.copy();
-            const bool cut = wedge.isNull() ||
-                             QzDbBodyUtils::safeBodyBoolOperation(body, wedge, Volumod::kBoolOperSubtract);
-            if (!cut || body.isNull() || !body.isValid(-1)) return zdr::kFailed;
-        }
+        // The front and the eaves are cut before the halves are united (the cuts and the union
+        // commute): the modeler cuts the convex body where it may refuse the united one.
         sectionBodyByPlane(body, R - t * roof.frontExtention(), -t);
         sectionBodyByPlane(body, E1o, mPlumbEaves ? -e : KvGeVector3d(E1o - R));
         sectionBodyByPlane(body, E2o, mPlumbEaves ? e : KvGeVector3d(E2o - R));
+        const Volumod::Body whole = body.copy();
+        if (!zdr::uniteKeptSides(*this, data, body, whole, {{R, N1}, {R, N2}})) return zdr::kFailed;
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
     } catch (...) {
         if (es == Korv::eOk) es = zdr::kFailed;
@@ -120,11 +110,12 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Hip(Volumod::Body& body, 
         sectionBodyByPlane(body, At, I);
         sectionBodyByPlane(body, K + J * roof.thickness(), J);
         sectionBodyByPlane(body, QzDbGeometryUtils::compareDouble(K.z, E1o.z, 0) < 0 ? K : E1o, -zdr::kUp);
+        const Volumod::Body slab = body.copy();
         Volumod::Body c1 = body.copy(), c2 = body.copy(), c3 = body.copy();
         sectionBodyByPlane(c1, A, -F);
         sectionBodyByPlane(c2, A, -I);
         sectionBodyByPlane(c3, K, -J);
-        if (!zdr::uniteAll(*this, data, body, {&c1, &c2, &c3})) return zdr::kFailed;
+        if (!zdr::uniteAll(*this, data, body, slab, {&c1, &c2, &c3})) return zdr::kFailed;
 
         const KvGePlane H1(X2, A, X1), H2(X3, X1, A), S(A, e);
         Volumod::Body side1 = body.copy(), side2 = body.copy(), frontPiece = body.copy();
@@ -138,7 +129,8 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Hip(Volumod::Body& body, 
         sectionBodyAwayFrom(frontPiece, H2, E1o, true);
         sectionBodyByPlane(frontPiece, K, mPlumbEaves ? -t : -L);
         zdr::cutPiecesByFaces(*this, data, {&frontPiece, &side1, &side2});
-        if (!zdr::uniteAll(*this, data, body, {&frontPiece, &side1, &side2})) return zdr::kFailed;
+        const Volumod::Body whole = body.copy();
+        if (!zdr::uniteAll(*this, data, body, whole, {&frontPiece, &side1, &side2})) return zdr::kFailed;
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
     } catch (...) {
         if (es == Korv::eOk) es = zdr::kFailed;

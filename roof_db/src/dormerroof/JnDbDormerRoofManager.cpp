@@ -41,11 +41,11 @@ bool bodiesDiffer(const Volumod::Body& a, const Volumod::Body& b) {
            a.curveCount() != b.curveCount() || a.triangleCount() != b.triangleCount();
 }
 
-// The host's point and vector tolerances for the scope.
+// The host's point tolerance (metres, in the drawing's units) and vector tolerance for the scope.
 struct HostTolerance {
     KvGeTol saved = KvGeContext::gTol;
     explicit HostTolerance(double tol) {
-        KvGeContext::gTol.setEqualPoint(tol);
+        KvGeContext::gTol.setEqualPoint(zr::dormerLength(tol));
         KvGeContext::gTol.setEqualVector(tol);
     }
     ~HostTolerance() { KvGeContext::gTol = saved; }

@@ -2,11 +2,13 @@
 #include <initializer_list>
 #include <memory>
 #include <utility>
+#include <vector>
 // The dormer-roof manager's implementation: the working state that locating a dormer on its
 // master roof fills and the shape generators read, and the generators themselves. A generator
 // runs in mode 0 (build the roof body in the box it is given), 3 (collect the cutting planes of
 // the wall named by mWallSelector) or 4 (cut the given front-wall body down to the roof's
 // underside).
+#include "../geometry/DormerTolerance.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerRoofManager.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
@@ -110,19 +112,35 @@ constexpr Korv::ErrorStatus kFailed = static_cast<Korv::ErrorStatus>(10000);
 /// refuses the union (the body then stays as it was).
 bool unite(Volumod::Body& body, Volumod::Body& piece);
 /// Cuts the body by the plane (what lies on the side of its normal goes). A cut the modeler
-/// refuses (a plane through the body's vertices can defeat its booleans) is tried once more with
-/// the plane moved a tenth of the modeler's tolerance along its normal; a second refusal throws.
+/// refuses (a plane through the body's vertices can defeat its booleans) or answers with an open
+/// body is tried again with the plane moved up to half the modeler's tolerance either way along
+/// its normal; when every try is refused it throws.
 void sectionRobustly(Volumod::Body& body, const Volumod::Plane& plane);
 /// Cuts each piece back by the dormer's roof faces (no check) before the pieces are united: the
 /// closing cut of the united body then has nothing left to take, giving the same body (the cuts
 /// and the unions commute), and the modeler unites pieces of the dormer's size.
 inline void cutPiecesByFaces(JnDbDormerRoofManager& roofs, const JnDbDormerData& data,
                              std::initializer_list<Volumod::Body*> pieces);
-/// body := the union of the pieces, in order (body emptied first). When the modeler refuses,
-/// the pieces are cut back by the roof faces (giving the same final body) and united again;
-/// false when that is refused too.
+/// body := the union of the pieces, in order (body emptied first), each piece cut from `whole`.
+/// When the modeler refuses, the pieces are cut back by the roof faces (giving the same final
+/// body) and united again, the other way round and near the origin; last, the union is taken as
+/// `whole` less what no piece covers. False when every way is refused.
 bool uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
-              std::initializer_list<Volumod::Body*> pieces);
+              const Volumod::Body& whole, std::initializer_list<Volumod::Body*> pieces);
+/// uniteAll over a list.
+bool uniteAllOf(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
+                const Volumod::Body& whole, const std::vector<Volumod::Body*>& pieces);
+/// A plane of a cut, through `point`; `normal` points to the side a piece keeps.
+struct KeptSide {
+    KvGePoint3d point;
+    KvGeVector3d normal;
+};
+/// body := the union of the parts of `whole` on the kept side of each plane. When the modeler
+/// refuses the union, the same body is `whole` less the wedge lying on the other side of every
+/// plane (cut by planes alone, which the modeler takes where it refuses to unite pieces sharing
+/// faces). False when that is refused too.
+bool uniteKeptSides(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
+                    const Volumod::Body& whole, std::initializer_list<KeptSide> sides);
 /// The facets round a full circle that give an arc sweeping `sweep` radians about `segments`
 /// facets (truncated), at most kMaxFacets; 0 for no sweep or no segments.
 int arcFacetCount(double sweep, unsigned short segments);

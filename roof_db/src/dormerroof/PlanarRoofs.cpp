@@ -60,11 +60,10 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Triangle(Volumod::Body& b
         }
         sectionBodyByPlane(body, Rt, N1);
         sectionBodyByPlane(body, Rt, N2);
-        Volumod::Body c1 = body.copy(), c2 = body.copy();
-        sectionBodyByPlane(c1, R, -N1);
-        sectionBodyByPlane(c2, R, -N2);
-        if (!zdr::uniteAll(*this, data, body, {&c1, &c2})) return zdr::kFailed;
+        // The front is cut before the halves are united, as for the gable.
         sectionBodyByPlane(body, R - t * data.roofData().frontExtention(), -t);
+        const Volumod::Body whole = body.copy();
+        if (!zdr::uniteKeptSides(*this, data, body, whole, {{R, N1}, {R, N2}})) return zdr::kFailed;
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
     } catch (...) {
         if (es == Korv::eOk) es = zdr::kFailed;
@@ -112,11 +111,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Trapezoid(Volumod::Body& 
         sectionBodyByPlane(body, mRidgeFrontTopPoint, n);
         sectionBodyByPlane(body, R + r1 * th, r1);
         sectionBodyByPlane(body, Q + r2 * th, r2);
-        Volumod::Body m = body.copy(), c1 = body.copy(), c2 = body.copy();
-        sectionBodyByPlane(m, R, -n);
-        sectionBodyByPlane(c1, R, -r1);
-        sectionBodyByPlane(c2, Q, -r2);
-        if (!zdr::uniteAll(*this, data, body, {&m, &c1, &c2})) return zdr::kFailed;
+        // The front and the eaves are cut before the slabs are united, as for the gable.
         sectionBodyByPlane(body, R - s * mFrontOverhangSlope, -t);
         // An eave square to its side slab removes what lies beyond the eave, away from the middle.
         const auto eaveNormal = [&](const KvGePoint3d& at, const KvGeVector3d& slab,
@@ -128,6 +123,8 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Trapezoid(Volumod::Body& 
         const KvGePoint3d middle = midPoint(B1, B2) + zdr::kUp * roof.sideElevation();
         sectionBodyByPlane(body, S1, mPlumbEaves ? -e : eaveNormal(S1, r1, middle));
         sectionBodyByPlane(body, S2, mPlumbEaves ? e : eaveNormal(S2, r2, middle));
+        const Volumod::Body whole = body.copy();
+        if (!zdr::uniteKeptSides(*this, data, body, whole, {{R, n}, {R, r1}, {Q, r2}})) return zdr::kFailed;
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
     } catch (...) {
         if (es == Korv::eOk) es = zdr::kFailed;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "DormerTolerance.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
-#include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaRoofDb/JnDbDormerRoofManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
@@ -135,7 +135,7 @@ bool JnDbDormerGeometry::getRoofBody(const QelDbGeo* object, Volumod::Body*& bod
     const QelDbRoof* roof = QelDbRoof::cast(object);
     KvDbDatabase* db = geometryDrawing();
     if (roof == nullptr || db == nullptr) return false;
-    QzTolerance tolerance(db, 1e-5, 1e-6, 1e-5);
+    zr::DormerTolerance tolerance;
     // The roof's pieces come in world coordinates already.
     std::vector<Volumod::Body> pieces;
     KvArray<int> indices;
@@ -173,7 +173,7 @@ bool JnDbDormerGeometry::getSlabBody(const QelDbGeo* object, Volumod::Body*& bod
     const QelDbRoofSlab* slab = QelDbRoofSlab::cast(object);
     KvDbDatabase* db = geometryDrawing();
     if (slab == nullptr || db == nullptr) return false;
-    QzTolerance tolerance(db, 1e-5, 1e-6, 1e-5);
+    zr::DormerTolerance tolerance;
     QzArray<Volumod::Body*> held;
     try {
         auto result = std::make_unique<Volumod::Body>();
@@ -200,7 +200,7 @@ bool JnDbDormerGeometry::getMassElemBody(const QelDbGeo* object, Volumod::Body*&
     const QelDbMassElem* element = QelDbMassElem::cast(object);
     KvDbDatabase* db = geometryDrawing();
     if (element == nullptr || db == nullptr) return false;
-    QzTolerance tolerance(db, 1e-5, 1e-6, 1e-5);
+    zr::DormerTolerance tolerance;
     QzArray<Volumod::Body*> held;
     try {
         auto result = std::make_unique<Volumod::Body>();
