@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "KvDbImp.h"
+#include "kvdb/KvDbChangeCount.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -114,6 +115,8 @@ KvDbDatabase::KvDbDatabase(bool buildDefaultDrawing, bool noDocument) : mImp(new
 }
 
 uint64_t KvDbDatabase::serialNumber() const { return mImp->serial; }
+
+uint64_t kvdbChangeCount(const KvDbDatabase* db) { return db ? db->imp()->changes : 0; }
 
 // The tables, layouts and standard records of a new drawing.
 Korv::ErrorStatus kvdbAddDefaultVisualStyles(KvDbDatabase* db) {
@@ -342,6 +345,7 @@ template <class T, class V>
     for (KvDbDatabaseReactor* r : db->reactors()) r->headerSysVarWillChange(db, name);
     member = value;
     db->setModified(true);
+    kvdbi::noteChange(db);
     for (KvDbDatabaseReactor* r : db->reactors()) r->headerSysVarChanged(db, name, true);
     return Korv::eOk;
 }
@@ -418,6 +422,7 @@ Korv::ErrorStatus KvDbDatabase::setHeaderVar(const wchar_t* name, const wchar_t*
         }
     if (!found) mImp->headerVars.emplace_back(name, value ? value : L"");
     mImp->modified = true;
+    kvdbi::noteChange(this);
     for (KvDbDatabaseReactor* r : mImp->reactors) r->headerSysVarChanged(this, name, true);
     return Korv::eOk;
 }

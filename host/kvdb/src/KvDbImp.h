@@ -407,6 +407,8 @@ private:
 // ---- snapshots (cancel, transactions) -------------------------------------------
 KeptState snapshot(const KvDbObject* obj);
 void restore(KvDbObject* obj, const KeptState& state);
+// Counts a change of the drawing for kvdbChangeCount (nothing for a null drawing).
+void noteChange(KvDbDatabase* db);
 
 // ---- notifications -------------------------------------------------------------
 void notifyAppended(KvDbObject* obj);
@@ -657,6 +659,8 @@ struct KvDbDatabaseImp {
     bool undoing = false;
     UndoGroup undoOpen;
     std::vector<UndoGroup> undoGroups;
+    // Grows with every change of the drawing's objects and header (kvdbChangeCount).
+    uint64_t changes = 0;
 };
 
 // Setter body for entity classes: marks the entity modified, stores the value

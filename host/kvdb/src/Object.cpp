@@ -78,14 +78,20 @@ static void forPersistentReactors(KvDbObject* obj, F f) {
     }
 }
 
+void noteChange(KvDbDatabase* db) {
+    if (db) ++db->imp()->changes;
+}
+
 void notifyAppended(KvDbObject* obj) {
     KvDbDatabase* db = obj->database();
+    noteChange(db);
     if (db) db->setModified(true);
     for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectAppended(db, obj);
 }
 
 void notifyOpenedForModify(KvDbObject* obj) {
     KvDbDatabase* db = obj->database();
+    noteChange(db);
     for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectOpenedForModify(db, obj);
     if (!obj->state()->reactors.empty()) {
         std::vector<KvDbObjectReactor*> rs = obj->state()->reactors;
@@ -96,6 +102,7 @@ void notifyOpenedForModify(KvDbObject* obj) {
 
 void notifyModified(KvDbObject* obj) {
     KvDbDatabase* db = obj->database();
+    noteChange(db);
     if (db) db->setModified(true);
     KvDbObjectState* st = obj->state();
     st->notifying = true;
@@ -108,6 +115,7 @@ void notifyModified(KvDbObject* obj) {
 
 void notifyErased(KvDbObject* obj, bool erasing) {
     KvDbDatabase* db = obj->database();
+    noteChange(db);
     if (db) db->setModified(true);
     for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectErased(db, obj, erasing);
     std::vector<KvDbObjectReactor*> rs = obj->state()->reactors;
@@ -134,6 +142,7 @@ KeptState snapshot(const KvDbObject* obj) {
 }
 
 void restore(KvDbObject* obj, const KeptState& state) {
+    noteChange(obj->database());  // a cancel, an undo or an aborted transaction puts a state back
     FilingScope scope;
     ItemFiler f(KvDb::kUndoFiler, ItemFiler::kMemory, obj->database());
     f.setInput(state.bytes.data(), state.bytes.size());
