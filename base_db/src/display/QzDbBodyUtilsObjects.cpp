@@ -76,9 +76,11 @@ public:
         (void)current(object->database());
         mBodies[keyOf(object, set, service)] = body.copy();
     }
-    // Objects that are being changed or not in a drawing are streamed afresh every time.
+    // Objects outside a drawing, and every object while any of its drawing is being changed (the
+    // change count moves at the first change of a write open only), are streamed afresh each time.
     static bool applies(const KvDbObject* object, bool cutting) {
-        return !cutting && object != nullptr && object->database() != nullptr && !object->isWriteEnabled();
+        return !cutting && object != nullptr && object->database() != nullptr &&
+               kvdbObjectsOpenForWrite(object->database()) == 0;
     }
 
 private:

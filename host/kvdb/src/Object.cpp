@@ -82,6 +82,12 @@ void noteChange(KvDbDatabase* db) {
     if (db) ++db->imp()->changes;
 }
 
+void setWriteOpen(KvDbObjectState* st, bool on) {
+    if (st->writeOpen == on) return;
+    st->writeOpen = on;
+    if (KvDbDatabase* db = st->stub ? st->stub->database : nullptr) db->imp()->writeOpens += on ? 1 : -1;
+}
+
 void notifyAppended(KvDbObject* obj) {
     KvDbDatabase* db = obj->database();
     noteChange(db);
@@ -276,7 +282,7 @@ Korv::ErrorStatus KvDbObject::close() {
         return Korv::eOk;
     }
     if (st->writeOpen) {
-        st->writeOpen = false;
+        kvdbi::setWriteOpen(st, false);
         st->hasCancelSnapshot = false;
         st->cancelSnapshot.clear();
         kvdbi::releaseHeldOpens(st);
@@ -308,7 +314,7 @@ Korv::ErrorStatus KvDbObject::cancel() {
         st->modified = false;
         return Korv::eOk;
     }
-    st->writeOpen = false;
+    kvdbi::setWriteOpen(st, false);
     st->modified = false;
     st->hasCancelSnapshot = false;
     st->cancelSnapshot.clear();
@@ -327,7 +333,7 @@ Korv::ErrorStatus KvDbObject::upgradeOpen() {
     if (es != Korv::eOk) return es;
     st->readers = 0;
     st->notifiers = 0;
-    st->writeOpen = true;
+    kvdbi::setWriteOpen(st, true);
     st->cancelSnapshot = kvdbi::snapshot(this);
     st->hasCancelSnapshot = true;
     if (KvDbTransactionManager* tm = database()->transactionManager()) tm->noteWriteOpen(this);
@@ -339,7 +345,7 @@ Korv::ErrorStatus KvDbObject::downgradeOpen() {
     KvDbObjectState* st = state();
     if (!st->stub) return Korv::eOk;
     if (!st->writeOpen) return Korv::eNotOpen;
-    st->writeOpen = false;
+    kvdbi::setWriteOpen(st, false);
     st->readers = 1;
     kvdbi::releaseHeldOpens(st);
     st->hasCancelSnapshot = false;
@@ -619,7 +625,7 @@ void kvdbTestAnswerNextOpen(KvDbObjectId id, Korv::ErrorStatus status) {
         if (st->readers > 0 || st->notifiers > 0) return Korv::eCannotRead;
         Korv::ErrorStatus es = kvdbi::writeOpenGuard(o, s->database);
         if (es != Korv::eOk) return es;
-        st->writeOpen = true;
+        kvdbi::setWriteOpen(st, true);
         st->cancelSnapshot = kvdbi::snapshot(o);
         st->hasCancelSnapshot = true;
         if (KvDbTransactionManager* tm = s->database->transactionManager()) tm->noteWriteOpen(o);
@@ -629,7 +635,7 @@ void kvdbTestAnswerNextOpen(KvDbObjectId id, Korv::ErrorStatus status) {
     Korv::ErrorStatus es = o->subOpen(mode);
     if (es != Korv::eOk) {
         if (mode == KvDb::kForWrite) {
-            st->writeOpen = false;
+            kvdbi::setWriteOpen(st, false);
             st->hasCancelSnapshot = false;
             st->cancelSnapshot.clear();
         } else if (mode == KvDb::kForRead) {
