@@ -103,7 +103,7 @@ private:
 };
 
 BodyCacheOfObjects& bodyCacheOfObjects() {
-    static BodyCacheOfObjects* cache = new BodyCacheOfObjects();  // bodies may outlive static objects
+    static BodyCacheOfObjects* cache = new BodyCacheOfObjects(); // bodies may outlive static objects
     return *cache;
 }
 

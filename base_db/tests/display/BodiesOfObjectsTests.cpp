@@ -238,7 +238,7 @@ TEST_F(BodiesOfObjects, KeptBodiesFollowEveryChangeOfTheDrawing) {
         QelDbMassElem* box = nullptr;
         ASSERT_EQ(kvdbOpenObject(box, boxId, KvDb::kForWrite), Korv::eOk);
         ASSERT_EQ(box->setBox(3, 2, 1), Korv::eOk);
-        Volumod::Body body;  // open for write: the body of the moment, twice
+        Volumod::Body body; // open for write: the body of the moment, twice
         ASSERT_TRUE(QzDbBodyUtils::getBody(box, body, false));
         EXPECT_NEAR(body.volume(), 6.0, 1e-9);
         ASSERT_EQ(box->setBox(1, 1, 1), Korv::eOk);

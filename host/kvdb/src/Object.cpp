@@ -148,7 +148,7 @@ KeptState snapshot(const KvDbObject* obj) {
 }
 
 void restore(KvDbObject* obj, const KeptState& state) {
-    noteChange(obj->database());  // a cancel, an undo or an aborted transaction puts a state back
+    noteChange(obj->database()); // a cancel, an undo or an aborted transaction puts a state back
     FilingScope scope;
     ItemFiler f(KvDb::kUndoFiler, ItemFiler::kMemory, obj->database());
     f.setInput(state.bytes.data(), state.bytes.size());

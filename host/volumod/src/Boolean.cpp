@@ -241,8 +241,9 @@ const TriMesh& weldPoints(const TriMesh& mIn, double eps, TriMesh& m)
     for (size_t i = 0; i < mIn.points.size(); ++i) remap[i] = idx.add(mIn.points[i]);
     // Each point its own vertex: the indices stay as they are.
     if (idx.points().size() == mIn.points.size() &&
-        std::none_of(mIn.tris.begin(), mIn.tris.end(),
-                     [](const std::array<int, 3>& t) { return t[0] == t[1] || t[1] == t[2] || t[0] == t[2]; }))
+        std::none_of(mIn.tris.begin(), mIn.tris.end(), [](const std::array<int, 3>& t) {
+            return t[0] == t[1] || t[1] == t[2] || t[0] == t[2];
+        }))
         return mIn;
     m.tris.reserve(mIn.tris.size());
     m.src.reserve(mIn.tris.size());
@@ -588,8 +589,9 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
     bool toolMoved = false;
     {
         PointIndex idx(eps);
-        idx.reserve(static_cast<size_t>(std::count_if(ma.points.begin(), ma.points.end(),
-                                                      [&](const Point3d& p) { return boxB.contains(p, 2 * eps); })));
+        idx.reserve(
+            static_cast<size_t>(std::count_if(ma.points.begin(), ma.points.end(),
+                                              [&](const Point3d& p) { return boxB.contains(p, 2 * eps); })));
         for (const Point3d& p : ma.points)
             if (boxB.contains(p, 2 * eps)) idx.add(p);
         for (Point3d& p : mb.points) {
