@@ -3,11 +3,18 @@
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "kvdb/KvDbChangeCount.h"
+#include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
+#include "volumod/Epsilon.h"
+
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -49,6 +56,57 @@ bool streamBody(const KvDbEntity* object, QelDbDispRepSet* set, ZevaIfPriorities
     return !(thrown && !guard);
 }
 
+// The uncut bodies objects streamed, for one state of one drawing: a body through the display
+// depends on the object, its style, display properties, anchored objects and the set, all of
+// them objects of the drawing, so any change of the drawing (its change count) drops them all.
+// Cut bodies are not kept: they follow the relation engine's state, which moves without changes.
+class BodyCacheOfObjects {
+public:
+    // Whether the body of the object under the set is kept; `body` then gets a copy.
+    bool find(const KvDbObject* object, const KvDbObjectId& set, bool service, Volumod::Body& body) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (!current(object->database())) return false;
+        const auto it = mBodies.find(keyOf(object, set, service));
+        if (it == mBodies.end()) return false;
+        body = it->second.copy();
+        return true;
+    }
+    void keep(const KvDbObject* object, const KvDbObjectId& set, bool service, const Volumod::Body& body) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        (void)current(object->database());
+        mBodies[keyOf(object, set, service)] = body.copy();
+    }
+    // Objects outside a drawing, and every object while any of its drawing is being changed (the
+    // change count moves at the first change of a write open only), are streamed afresh each time.
+    static bool applies(const KvDbObject* object, bool cutting) {
+        return !cutting && object != nullptr && object->database() != nullptr &&
+               kvdbObjectsOpenForWrite(object->database()) == 0;
+    }
+
+private:
+    using Key = std::tuple<KvDbObjectId, KvDbObjectId, bool, double>;
+    static Key keyOf(const KvDbObject* object, const KvDbObjectId& set, bool service) {
+        return Key(object->objectId(), set, service, Volumod::gEpsAbs);
+    }
+    // Whether the kept bodies are of the drawing's present state; if not, they go.
+    bool current(const KvDbDatabase* db) {
+        const uint64_t serial = db->serialNumber(), changes = kvdbChangeCount(db);
+        if (serial == mSerial && changes == mChanges) return true;
+        mBodies.clear();
+        mSerial = serial;
+        mChanges = changes;
+        return false;
+    }
+    std::mutex mMutex;
+    uint64_t mSerial = 0, mChanges = 0;
+    std::map<Key, Volumod::Body> mBodies;
+};
+
+BodyCacheOfObjects& bodyCacheOfObjects() {
+    static BodyCacheOfObjects* cache = new BodyCacheOfObjects(); // bodies may outlive static objects
+    return *cache;
+}
+
 } // namespace
 
 bool QzDbBodyUtils::getBody(QelDbGeo* object, Volumod::Body& body, bool cutting) {
@@ -57,9 +115,17 @@ bool QzDbBodyUtils::getBody(QelDbGeo* object, Volumod::Body& body, bool cutting)
     ZevaIfPriorities* priorities = queryIfPriorities();
     QelDbDispRepSet* set = QzDbEntityUtils::getCurrentModelSet(KvDb::kForRead, nullptr);
     if (set == nullptr) return false;
+    const KvDbObjectId setId = set->objectId();
+    const bool cached = BodyCacheOfObjects::applies(object, cutting);
+    if (cached && bodyCacheOfObjects().find(object, setId, priorities != nullptr, body)) {
+        set->close();
+        return true;
+    }
     streamBody(object, set, priorities, cutting, body, true);
     set->close();
-    return isGood(body);
+    const bool good = isGood(body);
+    if (cached && good) bodyCacheOfObjects().keep(object, setId, priorities != nullptr, body);
+    return good;
 }
 
 bool QzDbBodyUtils::getBody(const KvDbObjectId& id, Volumod::Body& body, bool cutting) {

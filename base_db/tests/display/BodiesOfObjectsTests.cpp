@@ -224,4 +224,45 @@ TEST_F(BodiesOfObjects, DisplayedGeometryWithoutPrioritiesLeavesBodies) {
     wall->close();
 }
 
+// Bodies are kept between asks while the drawing stays as it is; each change gives the new body,
+// whether of the object itself, of an object its body depends on, or made while it is open for write.
+TEST_F(BodiesOfObjects, KeptBodiesFollowEveryChangeOfTheDrawing) {
+    auto volumeOf = [](const KvDbObjectId& id) {
+        Volumod::Body body;
+        return QzDbBodyUtils::getBody(id, body, false) ? body.volume() : -1.0;
+    };
+    const KvDbObjectId boxId = massBox(0, 0, 0, 2, 2, 1);
+    EXPECT_NEAR(volumeOf(boxId), 4.0, 1e-9);
+    EXPECT_NEAR(volumeOf(boxId), 4.0, 1e-9);
+    {
+        QelDbMassElem* box = nullptr;
+        ASSERT_EQ(kvdbOpenObject(box, boxId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(box->setBox(3, 2, 1), Korv::eOk);
+        Volumod::Body body; // open for write: the body of the moment, twice
+        ASSERT_TRUE(QzDbBodyUtils::getBody(box, body, false));
+        EXPECT_NEAR(body.volume(), 6.0, 1e-9);
+        ASSERT_EQ(box->setBox(1, 1, 1), Korv::eOk);
+        ASSERT_TRUE(QzDbBodyUtils::getBody(box, body, false));
+        EXPECT_NEAR(body.volume(), 1.0, 1e-9);
+        box->close();
+    }
+    EXPECT_NEAR(volumeOf(boxId), 1.0, 1e-9);
+
+    // The opening changes, not the wall: the wall's body is made again.
+    QelDbWall* wall = new QelDbWall();
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 5, 0), KvGePoint3d(5, 5, 0), 0.3, 2.5), Korv::eOk);
+    const KvDbObjectId wallId = append(wall, false);
+    QelDbOpening* opening = new QelDbOpening();
+    ASSERT_EQ(opening->setSize(1.0, 1.2), Korv::eOk);
+    const KvDbObjectId openingId = append(opening, false);
+    ASSERT_EQ(opening->anchorTo(wall, 2.0, 0.9), Korv::eOk);
+    opening->close();
+    wall->close();
+    EXPECT_NEAR(volumeOf(wallId), 5 * 0.3 * 2.5 - 1.0 * 1.2 * 0.3, 1e-9);
+    ASSERT_EQ(kvdbOpenObject(opening, openingId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(opening->erase(), Korv::eOk);
+    opening->close();
+    EXPECT_NEAR(volumeOf(wallId), 5 * 0.3 * 2.5, 1e-9);
+}
+
 } // namespace

@@ -155,14 +155,14 @@ struct Cloner {
         }
         (void)copy->setName(newName.c_str());  // a name taken from a valid record: accepted
         KvDbObjectId id;
-        table->state()->writeOpen = true;
+        kvdbi::setWriteOpen(table->state(), true);
         Korv::ErrorStatus es = table->add(id, copy);
-        table->state()->writeOpen = false;
+        kvdbi::setWriteOpen(table->state(), false);
         if (es != Korv::eOk) {
             delete copy;
             return KvDbObjectId();
         }
-        copy->state()->writeOpen = false;
+        kvdbi::setWriteOpen(copy->state(), false);
         copy->state()->modified = false;
         (void)map.assign(KvDbIdPair(src->objectId(), id, true, false, true));  // the key is a live object: never null
         work.push_back({src, copy});
@@ -216,9 +216,9 @@ struct Cloner {
             if (!e) es = Korv::eWrongClass;
             else {
                 bool wasOpen = b->state()->writeOpen;
-                b->state()->writeOpen = true;
+                kvdbi::setWriteOpen(b->state(), true);
                 es = b->appendKvDbEntity(id, e);
-                b->state()->writeOpen = wasOpen;
+                kvdbi::setWriteOpen(b->state(), wasOpen);
             }
         } else if (primary && KvDbDictionary::cast(ownerObj)) {
             auto* d = KvDbDictionary::cast(ownerObj);
@@ -238,9 +238,9 @@ struct Cloner {
                 }
             }
             bool wasOpen = d->state()->writeOpen;
-            d->state()->writeOpen = true;
+            kvdbi::setWriteOpen(d->state(), true);
             es = d->setAt(key.c_str(), copy, id);
-            d->state()->writeOpen = wasOpen;
+            kvdbi::setWriteOpen(d->state(), wasOpen);
         } else {
             es = kvdbi::appendObject(dest, copy, owner, id);
         }
@@ -249,7 +249,7 @@ struct Cloner {
             if (primary) status = es;
             return nullptr;
         }
-        copy->state()->writeOpen = false;
+        kvdbi::setWriteOpen(copy->state(), false);
         copy->state()->modified = false;
         (void)map.assign(KvDbIdPair(src->objectId(), id, true, primary, true));  // the key is a live object: never null
         work.push_back({src, copy});
@@ -331,10 +331,10 @@ struct Cloner {
         if (!t) return;
         auto* r = new KvDbRegAppTableRecord();
         (void)r->setName(name.c_str());  // a name taken from a valid record: accepted
-        t->state()->writeOpen = true;
+        kvdbi::setWriteOpen(t->state(), true);
         if (t->add(r) == Korv::eOk) r->close();
         else delete r;
-        t->state()->writeOpen = false;
+        kvdbi::setWriteOpen(t->state(), false);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "KvDbImp.h"
+#include "kvdb/KvDbChangeCount.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -42,7 +43,7 @@ int compareNoCase(std::wstring_view a, std::wstring_view b) {
     KvDbObjectState* st = obj->state();
     st->stub = stub;
     st->owner = owner;
-    st->writeOpen = true;
+    kvdbi::setWriteOpen(st, true);
     st->modified = false;
     id = KvDbObjectId(stub);
     notifyAppended(obj);
@@ -81,9 +82,9 @@ static KvDbObjectId addRecord(KvDbObjectId tableId, const wchar_t* name, std::ve
     kvdbi::gFiling++;
     (void)rec->setName(name);  // a name taken from a valid record: accepted
     kvdbi::gFiling--;
-    t->state()->writeOpen = true;
+    kvdbi::setWriteOpen(t->state(), true);
     (void)t->add(id, rec);  // a free name in the drawing's own table: cannot fail
-    t->state()->writeOpen = false;
+    kvdbi::setWriteOpen(t->state(), false);
     t->state()->modified = false;
     rec->close();
     if (made) made->push_back(std::wstring(kind) + L" " + name);
@@ -114,6 +115,10 @@ KvDbDatabase::KvDbDatabase(bool buildDefaultDrawing, bool noDocument) : mImp(new
 }
 
 uint64_t KvDbDatabase::serialNumber() const { return mImp->serial; }
+
+uint64_t kvdbChangeCount(const KvDbDatabase* db) { return db ? db->imp()->changes : 0; }
+
+long kvdbObjectsOpenForWrite(const KvDbDatabase* db) { return db ? db->imp()->writeOpens : 0; }
 
 // The tables, layouts and standard records of a new drawing.
 Korv::ErrorStatus kvdbAddDefaultVisualStyles(KvDbDatabase* db) {
@@ -342,6 +347,7 @@ template <class T, class V>
     for (KvDbDatabaseReactor* r : db->reactors()) r->headerSysVarWillChange(db, name);
     member = value;
     db->setModified(true);
+    kvdbi::noteChange(db);
     for (KvDbDatabaseReactor* r : db->reactors()) r->headerSysVarChanged(db, name, true);
     return Korv::eOk;
 }
@@ -418,6 +424,7 @@ Korv::ErrorStatus KvDbDatabase::setHeaderVar(const wchar_t* name, const wchar_t*
         }
     if (!found) mImp->headerVars.emplace_back(name, value ? value : L"");
     mImp->modified = true;
+    kvdbi::noteChange(this);
     for (KvDbDatabaseReactor* r : mImp->reactors) r->headerSysVarChanged(this, name, true);
     return Korv::eOk;
 }

@@ -407,6 +407,10 @@ private:
 // ---- snapshots (cancel, transactions) -------------------------------------------
 KeptState snapshot(const KvDbObject* obj);
 void restore(KvDbObject* obj, const KeptState& state);
+// Counts a change of the drawing for kvdbChangeCount (nothing for a null drawing).
+void noteChange(KvDbDatabase* db);
+// Opens or ends the write open of an object, counting the drawing's objects open for write.
+void setWriteOpen(KvDbObjectState* st, bool on);
 
 // ---- notifications -------------------------------------------------------------
 void notifyAppended(KvDbObject* obj);
@@ -657,6 +661,10 @@ struct KvDbDatabaseImp {
     bool undoing = false;
     UndoGroup undoOpen;
     std::vector<UndoGroup> undoGroups;
+    // Grows with every change of the drawing's objects and header (kvdbChangeCount).
+    uint64_t changes = 0;
+    // The drawing's objects open for write (kvdbObjectsOpenForWrite).
+    long writeOpens = 0;
 };
 
 // Setter body for entity classes: marks the entity modified, stores the value

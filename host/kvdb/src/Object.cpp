@@ -78,14 +78,26 @@ static void forPersistentReactors(KvDbObject* obj, F f) {
     }
 }
 
+void noteChange(KvDbDatabase* db) {
+    if (db) ++db->imp()->changes;
+}
+
+void setWriteOpen(KvDbObjectState* st, bool on) {
+    if (st->writeOpen == on) return;
+    st->writeOpen = on;
+    if (KvDbDatabase* db = st->stub ? st->stub->database : nullptr) db->imp()->writeOpens += on ? 1 : -1;
+}
+
 void notifyAppended(KvDbObject* obj) {
     KvDbDatabase* db = obj->database();
+    noteChange(db);
     if (db) db->setModified(true);
     for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectAppended(db, obj);
 }
 
 void notifyOpenedForModify(KvDbObject* obj) {
     KvDbDatabase* db = obj->database();
+    noteChange(db);
     for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectOpenedForModify(db, obj);
     if (!obj->state()->reactors.empty()) {
         std::vector<KvDbObjectReactor*> rs = obj->state()->reactors;
@@ -96,6 +108,7 @@ void notifyOpenedForModify(KvDbObject* obj) {
 
 void notifyModified(KvDbObject* obj) {
     KvDbDatabase* db = obj->database();
+    noteChange(db);
     if (db) db->setModified(true);
     KvDbObjectState* st = obj->state();
     st->notifying = true;
@@ -108,6 +121,7 @@ void notifyModified(KvDbObject* obj) {
 
 void notifyErased(KvDbObject* obj, bool erasing) {
     KvDbDatabase* db = obj->database();
+    noteChange(db);
     if (db) db->setModified(true);
     for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectErased(db, obj, erasing);
     std::vector<KvDbObjectReactor*> rs = obj->state()->reactors;
@@ -134,6 +148,7 @@ KeptState snapshot(const KvDbObject* obj) {
 }
 
 void restore(KvDbObject* obj, const KeptState& state) {
+    noteChange(obj->database()); // a cancel, an undo or an aborted transaction puts a state back
     FilingScope scope;
     ItemFiler f(KvDb::kUndoFiler, ItemFiler::kMemory, obj->database());
     f.setInput(state.bytes.data(), state.bytes.size());
@@ -267,7 +282,7 @@ Korv::ErrorStatus KvDbObject::close() {
         return Korv::eOk;
     }
     if (st->writeOpen) {
-        st->writeOpen = false;
+        kvdbi::setWriteOpen(st, false);
         st->hasCancelSnapshot = false;
         st->cancelSnapshot.clear();
         kvdbi::releaseHeldOpens(st);
@@ -299,7 +314,7 @@ Korv::ErrorStatus KvDbObject::cancel() {
         st->modified = false;
         return Korv::eOk;
     }
-    st->writeOpen = false;
+    kvdbi::setWriteOpen(st, false);
     st->modified = false;
     st->hasCancelSnapshot = false;
     st->cancelSnapshot.clear();
@@ -318,7 +333,7 @@ Korv::ErrorStatus KvDbObject::upgradeOpen() {
     if (es != Korv::eOk) return es;
     st->readers = 0;
     st->notifiers = 0;
-    st->writeOpen = true;
+    kvdbi::setWriteOpen(st, true);
     st->cancelSnapshot = kvdbi::snapshot(this);
     st->hasCancelSnapshot = true;
     if (KvDbTransactionManager* tm = database()->transactionManager()) tm->noteWriteOpen(this);
@@ -330,7 +345,7 @@ Korv::ErrorStatus KvDbObject::downgradeOpen() {
     KvDbObjectState* st = state();
     if (!st->stub) return Korv::eOk;
     if (!st->writeOpen) return Korv::eNotOpen;
-    st->writeOpen = false;
+    kvdbi::setWriteOpen(st, false);
     st->readers = 1;
     kvdbi::releaseHeldOpens(st);
     st->hasCancelSnapshot = false;
@@ -610,7 +625,7 @@ void kvdbTestAnswerNextOpen(KvDbObjectId id, Korv::ErrorStatus status) {
         if (st->readers > 0 || st->notifiers > 0) return Korv::eCannotRead;
         Korv::ErrorStatus es = kvdbi::writeOpenGuard(o, s->database);
         if (es != Korv::eOk) return es;
-        st->writeOpen = true;
+        kvdbi::setWriteOpen(st, true);
         st->cancelSnapshot = kvdbi::snapshot(o);
         st->hasCancelSnapshot = true;
         if (KvDbTransactionManager* tm = s->database->transactionManager()) tm->noteWriteOpen(o);
@@ -620,7 +635,7 @@ void kvdbTestAnswerNextOpen(KvDbObjectId id, Korv::ErrorStatus status) {
     Korv::ErrorStatus es = o->subOpen(mode);
     if (es != Korv::eOk) {
         if (mode == KvDb::kForWrite) {
-            st->writeOpen = false;
+            kvdbi::setWriteOpen(st, false);
             st->hasCancelSnapshot = false;
             st->cancelSnapshot.clear();
         } else if (mode == KvDb::kForRead) {

@@ -117,7 +117,7 @@ void KvDbTransactionManager::noteErased(KvDbObject* obj, bool erasing) {
 static void closeQuietly(KvDbObject* o) {
     KvDbObjectState* st = o->state();
     if (st->writeOpen) {
-        st->writeOpen = false;
+        kvdbi::setWriteOpen(st, false);
         st->modified = false;
         st->hasCancelSnapshot = false;
         st->cancelSnapshot.clear();
@@ -155,7 +155,7 @@ Korv::ErrorStatus KvDbTransactionManager::abortTransaction() {
     for (auto it = imp->snapshots.rbegin(); it != imp->snapshots.rend(); ++it) {
         KvDbObjectState* st = it->first->state();
         if (st->writeOpen) {
-            st->writeOpen = false;
+            kvdbi::setWriteOpen(st, false);
             st->modified = false;
         }
         kvdbi::restore(it->first, it->second);

@@ -131,9 +131,15 @@ SharedPools& shared()
 
 void*& nextOf(void* block) { return *static_cast<void**>(block); }
 
+// The pools are reached on every entity's allocation and release. The modeler is
+// loaded with the host at start (the host's core links it), so its thread-local
+// pools take the initial-exec model: a plain thread-pointer offset instead of a
+// look-up call per access (as allocators in shared libraries do).
+#define VOLUMOD_POOL_TLS __attribute__((tls_model("initial-exec"))) thread_local
+
 // Set once the thread's pools are gone (entities freed later, say by static
 // objects, go to the shared lists). Trivially destructible: valid to the end.
-thread_local bool tLocalGone = false;
+VOLUMOD_POOL_TLS bool tLocalGone = false;
 
 struct LocalPools {
     void* free[kClasses] = {};
@@ -167,7 +173,7 @@ struct LocalPools {
         }
     }
 };
-thread_local LocalPools tLocal;
+VOLUMOD_POOL_TLS LocalPools tLocal;
 
 } // namespace
 

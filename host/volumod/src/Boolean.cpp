@@ -230,17 +230,24 @@ int booleansWaitingAtLatch() {
 namespace {
 
 // Points closer than eps are one vertex (the library may round two distinct
-// exact points to one position); triangles that collapse are dropped.
-TriMesh weldPoints(const TriMesh& mIn, double eps)
+// exact points to one position); triangles that collapse are dropped. Mostly
+// nothing merges: then `mIn` itself is the answer and nothing is copied, else
+// the welded mesh is built in `m`.
+const TriMesh& weldPoints(const TriMesh& mIn, double eps, TriMesh& m)
 {
-    TriMesh m;
     PointIndex idx(eps);
     idx.reserve(mIn.points.size());
-    m.tris.reserve(mIn.tris.size());
-    m.src.reserve(mIn.tris.size());
     std::vector<int> remap(mIn.points.size());
     for (size_t i = 0; i < mIn.points.size(); ++i) remap[i] = idx.add(mIn.points[i]);
-    m.points = idx.points();
+    // Each point its own vertex: the indices stay as they are.
+    if (idx.points().size() == mIn.points.size() &&
+        std::none_of(mIn.tris.begin(), mIn.tris.end(), [](const std::array<int, 3>& t) {
+            return t[0] == t[1] || t[1] == t[2] || t[0] == t[2];
+        }))
+        return mIn;
+    m.tris.reserve(mIn.tris.size());
+    m.src.reserve(mIn.tris.size());
+    m.points = std::move(idx.points());
     for (size_t i = 0; i < mIn.tris.size(); ++i) {
         std::array<int, 3> t{remap[mIn.tris[i][0]], remap[mIn.tris[i][1]], remap[mIn.tris[i][2]]};
         if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
@@ -501,7 +508,8 @@ void addFacesOfLoops(const TriMesh& m, const std::vector<std::vector<int>>& loop
 void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs, Body& out,
                 double eps)
 {
-    TriMesh m = weldPoints(mIn, eps);
+    TriMesh welded;
+    const TriMesh& m = weldPoints(mIn, eps, welded);
     size_t nt = m.tris.size();
     out.init(true);
     if (nt == 0) return;
@@ -581,6 +589,9 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
     bool toolMoved = false;
     {
         PointIndex idx(eps);
+        idx.reserve(
+            static_cast<size_t>(std::count_if(ma.points.begin(), ma.points.end(),
+                                              [&](const Point3d& p) { return boxB.contains(p, 2 * eps); })));
         for (const Point3d& p : ma.points)
             if (boxB.contains(p, 2 * eps)) idx.add(p);
         for (Point3d& p : mb.points) {

@@ -198,6 +198,7 @@ void bodyToMesh(const Body& b, int srcOffset, TriMesh& m)
     m.points.clear();
     m.tris.clear();
     m.src.clear();
+    m.points.reserve(static_cast<size_t>(b.vertexCount()));
     for (Vertex* v = b.vertexList(); v; v = v->next()) m.points.push_back(v->point());
     std::vector<std::array<int, 3>> local;
     std::vector<int> map;
