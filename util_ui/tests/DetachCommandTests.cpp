@@ -97,18 +97,6 @@ protected:
         }
         return {status, at};
     }
-    int entitiesIn(const KvDbObjectId& blockId) {
-        KvDbBlockTableRecord* block = nullptr;
-        if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return -1;
-        int n = 0;
-        KvDbBlockTableRecordIterator* it = nullptr;
-        if (block->newIterator(it) == Korv::eOk) {
-            for (; !it->done(); it->step()) ++n;
-            delete it;
-        }
-        block->close();
-        return n;
-    }
     template <class T> std::vector<KvDbObjectId> modelSpaceOf() {
         std::vector<KvDbObjectId> out;
         for (const KvDbObjectId& id : utilui_testing::modelSpaceIds(db)) {
@@ -155,7 +143,7 @@ TEST_F(DetachCommandTest, AWindowDetailBecomesABlockWithItsMarkerAndTheReference
 
         const KvDbObjectId detail = blockNamed(c.name);
         ASSERT_FALSE(detail.isNull());
-        EXPECT_EQ(entitiesIn(detail), c.entities);
+        EXPECT_EQ(utilui_testing::entitiesInBlock(detail), c.entities);
         bool referenced = false;
         for (const KvDbObjectId& id : modelSpaceOf<KvDbBlockReference>()) {
             KvDbBlockReference* r = nullptr;
@@ -244,7 +232,7 @@ TEST_F(DetachCommandTest, AnOpenPolylineIsRefusedAndAClosedOneOutlinesADetailWit
     EXPECT_TRUE(modelSpaceOf<ZevaDbDetailMarker>().empty());
     const KvDbObjectId detail = blockNamed(L"P1");
     ASSERT_FALSE(detail.isNull());
-    EXPECT_EQ(entitiesIn(detail), 3)
+    EXPECT_EQ(utilui_testing::entitiesInBlock(detail), 3)
         << "the inside line, the crossing line's piece and the outline, not the picked polyline";
     bool placed = false;
     for (const KvDbObjectId& id : modelSpaceOf<KvDbBlockReference>()) {

@@ -51,19 +51,7 @@ protected:
         const bool found = table->getAt(blockName.c_str(), id) == Korv::eOk;
         table->close();
         if (!found) return -1;
-        return countIn(id);
-    }
-    int countIn(KvDbObjectId blockId) {
-        KvDbBlockTableRecord* block = nullptr;
-        if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return -1;
-        int n = 0;
-        KvDbBlockTableRecordIterator* it = nullptr;
-        if (block->newIterator(it) == Korv::eOk) {
-            for (; !it->done(); it->step()) ++n;
-            delete it;
-        }
-        block->close();
-        return n;
+        return utilui_testing::entitiesInBlock(id);
     }
     std::wstring prefix;
 };

@@ -46,6 +46,20 @@ protected:
     bool withSupportFolder = false;
 };
 
+// How many entities a block holds; -1 when it cannot be opened.
+inline int entitiesInBlock(const KvDbObjectId& blockId) {
+    KvDbBlockTableRecord* block = nullptr;
+    if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return -1;
+    int n = 0;
+    KvDbBlockTableRecordIterator* it = nullptr;
+    if (block->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) ++n;
+        delete it;
+    }
+    block->close();
+    return n;
+}
+
 inline std::vector<std::wstring> comboEntries(kvui::DialogDriver& d, int id) {
     std::vector<std::wstring> out;
     HWND combo = d.control(id);
