@@ -129,6 +129,44 @@ TEST_F(PriorityStreamTest, AForwardingStreamKeepsItsStateToItselfWhileOffAndAnsw
     alone.popColor();
 }
 
+TEST(ForwardingStreamClip, ClipBoundariesReachTheWrappedStreamOrStayOnTheWorldDrawStream) {
+    KvGiClipBoundary square;
+    square.points = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    testkit::RecordingStream recording;
+    {
+        ZevaDbStreamForward forward(&recording);
+        forward.pushClipBoundary(&square);
+        EXPECT_EQ(recording.clipStack().depth(), 1);
+        forward.streamWcs(KvGePoint3d(-1, 0.5, 0), KvGePoint3d(2, 0.5, 0));
+        ASSERT_EQ(recording.primitives.size(), 1u);
+        EXPECT_EQ(recording.primitives[0].clipDepth, 1);
+        EXPECT_TRUE(recording.primitives[0].points[0].isEqualTo(KvGePoint3d(0, 0.5, 0)));
+        EXPECT_TRUE(recording.primitives[0].points[1].isEqualTo(KvGePoint3d(1, 0.5, 0)));
+        forward.popClipBoundary();
+        EXPECT_EQ(recording.clipStack().depth(), 0);
+        forward.streamWcs(KvGePoint3d(-1, 0.5, 0), KvGePoint3d(2, 0.5, 0));
+        ASSERT_EQ(recording.primitives.size(), 2u);
+        EXPECT_TRUE(recording.primitives[1].points[0].isEqualTo(KvGePoint3d(-1, 0.5, 0))) << "popped: whole";
+
+        forward.setForwarding(false);
+        forward.pushClipBoundary(&square);
+        EXPECT_EQ(recording.clipStack().depth(), 0) << "while off the boundary stays on the wrapper";
+        forward.popClipBoundary();
+    }
+    EXPECT_EQ(recording.clipPushes(), 1);
+
+    // The world-draw kind keeps its boundaries itself, as its interface does, and passes none on.
+    QelStreamKvGi worldDraw;
+    ZevaDbStreamPriorityModelKvGi kvgi(&worldDraw, false);
+    kvgi.pushClipBoundary(&square);
+    kvgi.pushClipBoundary(nullptr);
+    EXPECT_EQ(kvgi.clipStack().depth(), 1);
+    EXPECT_EQ(worldDraw.clipStack().depth(), 0);
+    kvgi.popClipBoundary();
+    kvgi.popClipBoundary();
+    EXPECT_TRUE(kvgi.clipStack().empty()) << "a pop of none does nothing";
+}
+
 namespace {
 Volumod::Body unitBox(double x0, double x1) {
     return Volumod::Body::box(Volumod::Point3d(x0, 0, 0), Volumod::Vector3d(x1 - x0, 1, 1));

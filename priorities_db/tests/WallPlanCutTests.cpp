@@ -238,10 +238,14 @@ TEST_F(WallPlanCutTest, PlottingAWallOtherReadersHoldCutsItInATransactionThatEnd
     struct Case {
         const wchar_t* command;
         bool cut;
+        bool refuseReferences = false;  // the transaction opens the wall, but no reference goes in
+        bool refuseOpen = false;        // the wall does not open inside the transaction
     };
     for (const Case& c : {Case{L"PLOT", true}, Case{L"PREVIEW", true}, Case{L"PAGESETUP", true},
-                          Case{L"plot", false}, Case{L"REGEN", false}}) {
-        SCOPED_TRACE(testing::Message() << kv::toUtf8(c.command));
+                          Case{L"plot", false}, Case{L"REGEN", false}, Case{L"PLOT", false, true},
+                          Case{L"PLOT", false, false, true}}) {
+        SCOPED_TRACE(testing::Message() << kv::toUtf8(c.command) << (c.refuseReferences ? ", no reference added" : "")
+                                        << (c.refuseOpen ? ", the open refused" : ""));
         KvDbTransactionManager* tm = db->transactionManager();
         ASSERT_NE(tm, nullptr);
         QelDbWall* other = nullptr;
@@ -255,11 +259,16 @@ TEST_F(WallPlanCutTest, PlottingAWallOtherReadersHoldCutsItInATransactionThatEnd
             data->setEntity(w);
             testkit::RecordingStream stream;
             data->setStream(&stream);
+            if (c.refuseReferences) qelarch::testing::refuseCutReferences(1);
+            if (c.refuseOpen) kvdbTestAnswerNextOpen(wallId, Korv::eLockViolation);
             ASSERT_EQ(rep.preDraw(&stream, data.get()), Korv::eOk);
+            qelarch::testing::refuseCutReferences(0);
             const auto* drawn = QelDbWall::cast(data->entity());
             ASSERT_NE(drawn, nullptr);
             EXPECT_EQ(drawn->numCutReferences(), c.cut ? 1 : 0);
-            EXPECT_EQ(tm->numActiveTransactions(), c.cut ? 1 : 0);
+            EXPECT_EQ(tm->numActiveTransactions(), c.cut ? 1 : 0) << "without a cut it ends in preDraw";
+            EXPECT_TRUE(drawn->isReadEnabled());
+            EXPECT_EQ(drawn->isWriteEnabled(), c.cut) << "without a cut a read pointer is back";
             static_cast<const QelDbDispRep&>(rep).draw(&stream, data.get());
             rep.postDraw(&stream, data.get());
             EXPECT_EQ(tm->numActiveTransactions(), 0) << "the transaction ended";
@@ -271,7 +280,7 @@ TEST_F(WallPlanCutTest, PlottingAWallOtherReadersHoldCutsItInATransactionThatEnd
             const_cast<QelDbWall*>(drawn)->close();
         }
         other->close();
-        // Every open was given back: the wall opens for write.
+        // Every open was given back (and a refused one used): the wall opens for write.
         QelDbWall* free = nullptr;
         ASSERT_EQ(kvdbOpenObject(free, wallId, KvDb::kForWrite), Korv::eOk);
         EXPECT_EQ(free->numCutReferences(), 0);

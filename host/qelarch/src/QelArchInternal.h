@@ -21,6 +21,7 @@ class QelGeRing;
 class QelDbWall;
 struct QelWallComponent;
 struct QelBodyModifier;
+using QelBodyPartList = std::vector<QelBodyModifier>;
 struct QelRoofSlabEdgeCut;
 struct QelOpeningFrame;
 class KvDbDatabase;
@@ -56,6 +57,17 @@ Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double h
 /// Applies a (non-sweep) body modifier to a component's body: 0 unite (an empty
 /// body takes the modifier's), 1 subtract, 2 replace. Modeler failures throw.
 void applyBodyModifier(const QelBodyModifier& modifier, Volumod::Body& body);
+/// Applies a list's parts to a whole body: with `joinCodes` false by the body-modifier codes
+/// (add, subtract, replace; parts that `skip` names or that sweep a profile are left out), with
+/// it true by the parts shown where objects meet (`removeCode` taken away, the others added).
+/// eModelerFailed (the body emptied) when the modeler refuses a step; an empty list leaves the body as it is.
+[[nodiscard]] Korv::ErrorStatus applyBodyParts(const QelBodyPartList& list, bool joinCodes, int removeCode,
+                                               Volumod::Body& body,
+                                               const std::function<bool(const QelBodyModifier&)>& skip = {});
+/// A wall's parts applied to its whole body: the body modifiers that belong to no component,
+/// then the parts it shows where it meets other objects (2 taken away). Nothing for a wall
+/// without parts.
+[[nodiscard]] Korv::ErrorStatus applyWallParts(const QelDbWall& wall, Volumod::Body& body);
 /// One wall component's body in wall coordinates (empty for width 0).
 [[nodiscard]] Korv::ErrorStatus wallComponentBody(const QelDbWall* wall, const QelWallComponent& component,
                                                   Volumod::Body& body);

@@ -3,6 +3,7 @@
 #include "kvdb/KvDbXrefObjectId.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelbase/QelDbGeo.h"
+#include "QelArchInternal.h"
 
 namespace qelarch {
 
@@ -22,6 +23,30 @@ void writeBodyParts(KvDbDwgFiler* filer, const QelBodyPartList& list) {
         filer->writeInt16(static_cast<Korv::Int16>(part.opCode));
         qelbase::writeBody(filer, part.body);
     }
+}
+
+Korv::ErrorStatus applyBodyParts(const QelBodyPartList& list, bool joinCodes, int removeCode, Volumod::Body& body,
+                                 const std::function<bool(const QelBodyModifier&)>& skip) {
+    try {
+        for (const QelBodyModifier& part : list) {
+            if (joinCodes) {
+                if (part.opCode == removeCode) {
+                    if (!body.isNull()) body -= part.body;
+                } else if (body.isNull()) {
+                    body = part.body;
+                } else {
+                    body += part.body;
+                }
+            } else if (!part.isSweep() && !(skip && skip(part))) {
+                applyBodyModifier(part, body);
+            }
+        }
+    } catch (const Volumod::ErrorCode&) {
+        // Half a set of booleans is no body the object has: none rather than a wrong one.
+        body.init(true);
+        return Korv::eModelerFailed;
+    }
+    return Korv::eOk;
 }
 
 Korv::ErrorStatus readBodyParts(KvDbDwgFiler* filer, QelBodyPartList& list) {

@@ -683,6 +683,12 @@ Korv::ErrorStatus QelsDbMember::componentBodies(Volumod::Body& body, bool& built
 }
 
 Korv::ErrorStatus QelsDbMember::bodyLocal(Volumod::Body& body) const {
+    if (Korv::ErrorStatus es = ownBodyLocal(body); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = qelarch::applyBodyParts(mBodyParts[0], false, 0, body); es != Korv::eOk) return es;
+    return qelarch::applyBodyParts(mBodyParts[1], true, 2, body);
+}
+
+Korv::ErrorStatus QelsDbMember::ownBodyLocal(Volumod::Body& body) const {
     if (mBulge != 0.0) {
         // The cross-section's outer ring across the first chord at the start, swept along the arc.
         QelGeProfile section;

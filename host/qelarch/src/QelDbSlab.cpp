@@ -106,7 +106,8 @@ Korv::ErrorStatus QelDbSlab::setOutline(const QelGeProfile& outline) {
 Korv::ErrorStatus QelDbSlab::setThickness(double t) { return storeThickness(*this, mThickness, t); }
 
 Korv::ErrorStatus QelDbSlab::bodyLocal(Volumod::Body& body) const {
-    return qelarch::extrudeProfile(mOutline, mThickness, body, database());
+    const Korv::ErrorStatus es = qelarch::extrudeProfile(mOutline, mThickness, body, database());
+    return es != Korv::eOk ? es : mParts.applyParts(mThickness, body);
 }
 
 Korv::ErrorStatus QelDbSlab::dwgOutFields(KvDbDwgFiler* f) const {
@@ -131,9 +132,10 @@ Korv::ErrorStatus QelDbRoofSlab::setThickness(double t) { return storeThickness(
 Korv::ErrorStatus QelDbRoofSlab::bodyLocal(Volumod::Body& body) const {
     const bool leaning = std::any_of(mEdgeCuts.begin(), mEdgeCuts.end(),
                                      [](const QelRoofSlabEdgeCut& cut) { return cut.angle != 0.0; });
-    if (leaning && !mOutline.isEmpty())
-        return qelarch::leaningSlabBody(mOutline, mThickness, mEdgeCuts, body, database());
-    return qelarch::extrudeProfile(mOutline, mThickness, body, database());
+    const Korv::ErrorStatus es = leaning && !mOutline.isEmpty()
+                                     ? qelarch::leaningSlabBody(mOutline, mThickness, mEdgeCuts, body, database())
+                                     : qelarch::extrudeProfile(mOutline, mThickness, body, database());
+    return es != Korv::eOk ? es : mParts.applyParts(mThickness, body);
 }
 
 Korv::ErrorStatus QelDbRoofSlab::dwgOutFields(KvDbDwgFiler* f) const {

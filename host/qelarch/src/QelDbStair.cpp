@@ -197,6 +197,18 @@ Korv::ErrorStatus QelDbStair::addBodyPart(int list, int opCode, const Volumod::B
     return qelarch::addBodyPart(mBodyParts[list], opCode, body);
 }
 
+Korv::ErrorStatus QelDbStair::bodyLocal(Volumod::Body& body) const {
+    assertReadEnabled();
+    body.init(true);
+    // The own bodies are all added, whatever code they carry.
+    for (int list = 0; list < 6; ++list)
+        if (Korv::ErrorStatus es = qelarch::applyBodyParts(mBodyParts[list], true, -1, body); es != Korv::eOk)
+            return es;
+    if (Korv::ErrorStatus es = qelarch::applyBodyParts(mBodyParts[6], false, 0, body); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = qelarch::applyBodyParts(mBodyParts[7], true, 2, body); es != Korv::eOk) return es;
+    return body.isNull() ? QelDbGeo::bodyLocal(body) : Korv::eOk;
+}
+
 Korv::ErrorStatus QelDbStair::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbGeo::dwgInFields(f); es != Korv::eOk) return es;
     Korv::Int16 version = 0;

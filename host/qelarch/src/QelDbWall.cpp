@@ -206,6 +206,7 @@ Korv::ErrorStatus QelDbWall::getBottomAndTopElevation(double& bottom, double& to
 
 Korv::ErrorStatus QelDbWall::bodyLocal(Volumod::Body& body) const {
     Korv::ErrorStatus es = grossBodyLocal(body);
+    if (es == Korv::eOk) es = qelarch::applyWallParts(*this, body);
     if (es != Korv::eOk || !mOpeningSwitch) return es;
     for (const KvDbObjectId& id : mOpenings) {
         QelDbWindowAssembly* assembly = nullptr;

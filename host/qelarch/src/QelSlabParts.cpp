@@ -171,7 +171,19 @@ Korv::ErrorStatus QelSlabParts::shrinkWrapBody(const QelDbGeo* owner, const QelG
         es = Korv::eModelerFailed;
     }
     freeBodies(parts);
+    if (es == Korv::eOk && applyModifiers) es = applyParts(baseThickness, body);
     return es;
+}
+
+Korv::ErrorStatus QelSlabParts::applyParts(double baseThickness, Volumod::Body& body) const {
+    const std::vector<QelSlabComponent> comps = effective(baseThickness);
+    // A modifier of a component is that component's, applied where the components are built.
+    const auto ofAComponent = [&](const QelBodyModifier& m) {
+        return qelarch::componentIndexOfId(comps, m.componentId) >= 0;
+    };
+    if (Korv::ErrorStatus es = qelarch::applyBodyParts(modifiers, false, 0, body, ofAComponent); es != Korv::eOk)
+        return es;
+    return qelarch::applyBodyParts(joinParts, true, QelBodyModifier::kSubtract, body);
 }
 
 void QelSlabParts::dwgOut(KvDbDwgFiler* f) const {

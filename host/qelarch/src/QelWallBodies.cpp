@@ -78,6 +78,14 @@ void applyBodyModifier(const QelBodyModifier& m, Volumod::Body& body) {
         body -= m.body;
 }
 
+Korv::ErrorStatus applyWallParts(const QelDbWall& wall, Volumod::Body& body) {
+    // A modifier of a component is that component's, applied where the components are built.
+    const auto ofAComponent = [&](const QelBodyModifier& m) { return wall.componentIndexOfId(m.componentId) >= 0; };
+    if (Korv::ErrorStatus es = applyBodyParts(wall.bodyParts(0), false, 0, body, ofAComponent); es != Korv::eOk)
+        return es;
+    return applyBodyParts(wall.bodyParts(1), true, 2, body);
+}
+
 Korv::ErrorStatus wallComponentBody(const QelDbWall* wall, const QelWallComponent& c, Volumod::Body& body) {
     body.init(true);
     if (c.width <= 0.0) return Korv::eOk;
@@ -243,6 +251,7 @@ Korv::ErrorStatus QelDbWall::getShrinkWrapBody(Volumod::Body& body, bool optC, b
         body.init(true);
     }
     freeBodies(parts);
+    if (es == Korv::eOk && optBm) es = qelarch::applyWallParts(*this, body);
     return es;
 }
 

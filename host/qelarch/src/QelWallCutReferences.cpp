@@ -4,6 +4,12 @@
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelarch/QelDbWall.h"
 
+namespace {
+int gRefusedCutReferences = 0;
+} // namespace
+
+void qelarch::testing::refuseCutReferences(int n) { gRefusedCutReferences = std::max(0, n); }
+
 const QelWallCutReference* QelDbWall::cutReferenceAt(int index) const {
     assertReadEnabled();
     if (index < 0 || index >= static_cast<int>(mCutReferences.size())) return nullptr;
@@ -17,6 +23,10 @@ Korv::ErrorStatus QelDbWall::addCutReference(const QelWallCutReference& referenc
         std::any_of(mCutReferences.begin(), mCutReferences.end(),
                     [&](const QelWallCutReference& r) { return r.object == reference.object; });
     if (known) return Korv::eBadInput;
+    if (gRefusedCutReferences > 0) {
+        --gRefusedCutReferences;
+        return Korv::eBadInput;
+    }
     mCutReferences.push_back(reference);
     if (mCutReferences.back().database == nullptr)
         mCutReferences.back().database = reference.object.database();

@@ -7,6 +7,8 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStair.h"
 #include "qelarch/QelDbWall.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace {
 
@@ -100,4 +102,98 @@ TEST(QelBodyParts, AStoredCodeOutsideTheRangeIsRefusedAndTheListKept) {
             EXPECT_TRUE(reader.read[0].body.isNull()) << "the list is as it was";
         }
     }
+}
+
+namespace {
+Volumod::Body boxAt(double x, double y, double z, double dx, double dy, double dz) {
+    return Volumod::Body::box({x, y, z}, {dx, dy, dz});
+}
+} // namespace
+
+TEST(QelBodyParts, AWallsBodyQueriesAddAndRemoveItsPartsByTheirCodes) {
+    QelDbWall wall;  // 5 long, 0.3 wide, 3 high: 4.5 of its own
+    ASSERT_EQ(wall.set({0, 0, 0}, {5, 0, 0}, 0.3, 3.0), Korv::eOk);
+    Volumod::Body plain;
+    ASSERT_EQ(wall.bodyLocal(plain), Korv::eOk);
+    const double own = plain.volume();
+    ASSERT_NEAR(own, 4.5, 1e-9);
+
+    ASSERT_EQ(wall.addBodyPart(1, 0, boxAt(0, -0.15, 3, 5, 0.3, 0.2)), Korv::eOk);  // +0.3 on top
+    ASSERT_EQ(wall.addBodyPart(1, 2, boxAt(1, -0.2, 0, 1, 0.4, 2)), Korv::eOk);     // -0.6 taken away
+    ASSERT_EQ(wall.addBodyPart(0, 1, boxAt(4, -0.2, 0, 1, 0.4, 1)), Korv::eOk);     // -0.3, of no component
+    Volumod::Body body;
+    ASSERT_EQ(wall.bodyLocal(body), Korv::eOk);
+    EXPECT_NEAR(body.volume(), 4.5 + 0.3 - 0.6 - 0.3, 1e-9);
+    double bottom = 0, top = 0;
+    ASSERT_EQ(wall.getBottomAndTopElevation(bottom, top), Korv::eOk);
+    EXPECT_NEAR(top, 3.2, 1e-9);
+
+    // The shrink-wrap body takes the parts with the body-modifier switch only.
+    Volumod::Body wrapped;
+    ASSERT_EQ(wall.getShrinkWrapBody(wrapped, false, false, false, false, true), Korv::eOk);
+    EXPECT_NEAR(wrapped.volume(), body.volume(), 1e-9);
+    ASSERT_EQ(wall.getShrinkWrapBody(wrapped, false, false, false, false, false), Korv::eOk);
+    EXPECT_NEAR(wrapped.volume(), own, 1e-9);
+}
+
+TEST(QelBodyParts, SlabsAndRoofSlabsTakeAwayTheirJoinPartsOfCodeOne) {
+    KvArray<KvGePoint2d> corners;
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 2), KvGePoint2d(0, 2)})
+        corners.append(p);
+    QelGeProfile outline;  // 4 x 2, 0.5 thick: 4 of its own
+    ASSERT_EQ(outline.appendRing(QelGeRing(corners)), Korv::eOk);
+    auto check = [&](auto& slab) {
+        SCOPED_TRACE(slab.isA()->name());
+        ASSERT_EQ(slab.setOutline(outline), Korv::eOk);
+        ASSERT_EQ(slab.setThickness(0.5), Korv::eOk);
+        Volumod::Body body;
+        ASSERT_EQ(slab.bodyLocal(body), Korv::eOk);
+        EXPECT_NEAR(body.volume(), 4.0, 1e-9);
+        ASSERT_EQ(slab.addBodyPart(1, 1, boxAt(0, 0, 0, 1, 1, 1)), Korv::eOk);  // -0.5
+        ASSERT_EQ(slab.addBodyPart(1, 2, boxAt(5, 0, 0, 1, 1, 1)), Korv::eOk);  // +1
+        ASSERT_EQ(slab.bodyLocal(body), Korv::eOk);
+        EXPECT_NEAR(body.volume(), 4.5, 1e-9);
+        ASSERT_EQ(slab.getShrinkWrapBody(body, false, false, false, true, false), Korv::eOk);
+        EXPECT_NEAR(body.volume(), 4.5, 1e-9);
+    };
+    QelDbSlab slab;
+    check(slab);
+    QelDbRoofSlab roofSlab;
+    check(roofSlab);
+}
+
+TEST(QelBodyParts, AMembersBodyAppliesBothListsInOrder) {
+    QelsDbMember member;  // 0.2 x 0.4 x 3: 0.24 of its own
+    ASSERT_EQ(member.set({0, 0, 0}, {0, 0, 3}, QelsDbMember::kColumn), Korv::eOk);
+    ASSERT_EQ(member.setSection(0.2, 0.4), Korv::eOk);
+    Volumod::Body body;
+    ASSERT_EQ(member.bodyLocal(body), Korv::eOk);
+    ASSERT_NEAR(body.volume(), 0.24, 1e-9);
+
+    ASSERT_EQ(member.addBodyPart(0, 1, boxAt(-1, -1, 0, 2, 2, 1)), Korv::eOk);  // -0.08
+    ASSERT_EQ(member.addBodyPart(1, 0, boxAt(1, 0, 0, 1, 1, 1)), Korv::eOk);    // +1
+    ASSERT_EQ(member.addBodyPart(1, 2, boxAt(1, 0, 0, 0.5, 1, 1)), Korv::eOk);  // -0.5
+    ASSERT_EQ(member.bodyLocal(body), Korv::eOk);
+    EXPECT_NEAR(body.volume(), 0.24 - 0.08 + 1 - 0.5, 1e-9);
+
+    ASSERT_EQ(member.addBodyPart(0, 2, boxAt(0, 0, 0, 1, 1, 2)), Korv::eOk);  // replaces what list 0 had made
+    ASSERT_EQ(member.bodyLocal(body), Korv::eOk);
+    EXPECT_NEAR(body.volume(), 2 + 1 - 0.5, 1e-9);
+}
+
+TEST(QelBodyParts, AStairsBodyIsBuiltFromItsParts) {
+    QelDbStair stair;
+    Volumod::Body body;
+    EXPECT_EQ(stair.bodyLocal(body), Korv::eNotApplicable) << "no parts, no body, as before";
+    EXPECT_TRUE(body.isNull());
+    ASSERT_EQ(stair.addBodyPart(7, 2, boxAt(0, 0, 0, 1, 1, 1)), Korv::eOk);
+    EXPECT_EQ(stair.bodyLocal(body), Korv::eNotApplicable) << "a part that only removes gives none";
+
+    ASSERT_EQ(stair.addBodyPart(0, 0, boxAt(0, 0, 0, 1, 1, 1)), Korv::eOk);
+    ASSERT_EQ(stair.addBodyPart(3, 1, boxAt(2, 0, 0, 1, 1, 1)), Korv::eOk);    // own bodies add whatever the code
+    ASSERT_EQ(stair.addBodyPart(6, 1, boxAt(0, 0, 0, 0.5, 1, 1)), Korv::eOk);  // -0.5
+    ASSERT_EQ(stair.addBodyPart(7, 0, boxAt(4, 0, 0, 1, 1, 1)), Korv::eOk);    // +1
+    ASSERT_EQ(stair.bodyLocal(body), Korv::eOk);
+    // The removing part of list 7 took away the other half of the first box.
+    EXPECT_NEAR(body.volume(), 2 - 0.5 + 1 - 0.5, 1e-9);
 }

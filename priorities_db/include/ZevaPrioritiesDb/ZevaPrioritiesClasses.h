@@ -670,6 +670,16 @@ public:
     ZP_FORWARD_STATE(setStreamMode, (int m), (m))
     ZP_FORWARD_STATE(streamContextText, (const wchar_t* t), (t))
 #undef ZP_FORWARD_STATE
+    /// Clip boundaries go to the own state and, on the framework's own stream kind, on to the
+    /// wrapped stream; the world-draw kind keeps them on itself, as its interface does.
+    void pushClipBoundary(KvGiClipBoundary* boundary) override {
+        Base::pushClipBoundary(boundary);
+        if (kOwnOutput && isForwarding()) wrapped()->pushClipBoundary(boundary);
+    }
+    void popClipBoundary() override {
+        Base::popClipBoundary();
+        if (kOwnOutput && isForwarding()) wrapped()->popClipBoundary();
+    }
     /// The one push that answers: the own answer; the wrapped stream's is ignored.
     bool beginDisplayComponent(const KvRxObject* component, KvDbObjectId material, int mode) override {
         const bool own = Base::beginDisplayComponent(component, material, mode);

@@ -131,7 +131,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus setNotes(const wchar_t* notes);
     /// The two body-part lists (register "body-part lists"): 0 the parts that change the
     /// member's body, 1 the parts it shows where it meets other objects; an empty list for
-    /// another number. The member's body does not apply them.
+    /// another number. The member's body applies both: list 0 by the body-modifier codes (0 add,
+    /// 1 subtract, 2 replace), then list 1 (2 taken away, 0 and 1 added).
     const QelBodyPartList& bodyParts(int list) const;
     /// 3 for another list, a code outside 0 to 2 or an empty body.
     [[nodiscard]] Korv::ErrorStatus addBodyPart(int list, int opCode, const Volumod::Body& body);
@@ -173,6 +174,8 @@ private:
     void updateEcs();
     /// The cross-section of the member's style (its first component's first shape); false without.
     bool styleSection(QelGeProfile& profile) const;
+    /// The member's body before its body-part lists.
+    [[nodiscard]] Korv::ErrorStatus ownBodyLocal(Volumod::Body& body) const;
     /// The straight member's body from its style's components (built false when none gives one).
     [[nodiscard]] Korv::ErrorStatus componentBodies(Volumod::Body& body, bool& built) const;
     KvGePoint3d mStart, mEnd{0, 0, 1};

@@ -74,6 +74,10 @@ public:
     /// 3 for another list, a code outside 0 to 2 (the code is kept in lists 0 to 5 too) or an
     /// empty body.
     [[nodiscard]] Korv::ErrorStatus addBodyPart(int list, int opCode, const Volumod::Body& body);
+    /// The stair's body, built from its lists: the union of lists 0 to 5, then list 6 by the
+    /// body-modifier codes (0 add, 1 subtract, 2 replace), then list 7 (2 taken away, 0 and 1
+    /// added). A stair whose lists give no body has none (as any framework object, 2).
+    [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
 
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;

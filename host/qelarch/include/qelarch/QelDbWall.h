@@ -400,3 +400,9 @@ public:
     QelDbOpening();
     ~QelDbOpening() override;
 };
+
+namespace qelarch::testing {
+/// Makes the next `n` additions of a cut reference to any wall refuse with 3 (0 switches the
+/// hook off), for the paths of callers whose additions all fail.
+KV_EXPORT void refuseCutReferences(int n);
+} // namespace qelarch::testing

@@ -53,6 +53,10 @@ public:
                                                    double baseThickness, Volumod::Body& body, bool interference,
                                                    bool applyModifiers, bool cutHoles) const;
 
+    /// The parts applied to the whole body: the body modifiers of no component, then
+    /// `joinParts` (1 taken away, 0 and 2 added). Nothing without parts; 153 when the modeler fails.
+    [[nodiscard]] Korv::ErrorStatus applyParts(double baseThickness, Volumod::Body& body) const;
+
     void dwgOut(KvDbDwgFiler* filer) const;
     [[nodiscard]] Korv::ErrorStatus dwgIn(KvDbDwgFiler* filer);
 };

@@ -3,6 +3,7 @@
 /// keeps the world-draw context it draws into and the current traits (colour and the layer,
 /// linetype and material identifiers), which a stream that stands in for it copies.
 #include "kvdb/KvDbObjectId.h"
+#include "qelbase/KvGiClipBoundary.h"
 #include "qelbase/QelStreamKorv.h"
 
 class KV_EXPORT QelStreamKvGi : public QelStreamKorv {
@@ -32,8 +33,16 @@ public:
     int regenKind() const { return mRegenKind; }
     void setRegenKind(int kind) { mRegenKind = kind; }
 
+    /// Clip boundaries are the world-draw interface's own: the stream keeps copies of those
+    /// pushed (a null boundary is ignored, a pop of none does nothing) for whatever draws
+    /// through the context; it clips nothing itself.
+    void pushClipBoundary(KvGiClipBoundary* boundary) override;
+    void popClipBoundary() override;
+    const KvGiClipStack& clipStack() const { return mClips; }
+
 private:
     void* mWorldDraw = nullptr;
+    KvGiClipStack mClips;
     int mColor = 256;
     KvDbObjectId mLayer, mLinetype, mMaterial;
     bool mSpecialPurpose = false;
