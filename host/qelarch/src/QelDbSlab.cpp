@@ -129,11 +129,8 @@ Korv::ErrorStatus QelDbRoofSlab::setOutline(const QelGeProfile& outline) {
 Korv::ErrorStatus QelDbRoofSlab::setThickness(double t) { return storeThickness(*this, mThickness, t); }
 
 Korv::ErrorStatus QelDbRoofSlab::bodyLocal(Volumod::Body& body) const {
-    const bool leaning = std::any_of(mEdgeCuts.begin(), mEdgeCuts.end(),
-                                     [](const QelRoofSlabEdgeCut& cut) { return cut.angle != 0.0; });
-    if (leaning && !mOutline.isEmpty())
-        return qelarch::leaningSlabBody(mOutline, mThickness, mEdgeCuts, body, database());
-    return qelarch::extrudeProfile(mOutline, mThickness, body, database());
+    if (mOutline.isEmpty()) return qelarch::extrudeProfile(mOutline, mThickness, body, database());
+    return getRoofBody(body, false, false, true);
 }
 
 Korv::ErrorStatus QelDbRoofSlab::dwgOutFields(KvDbDwgFiler* f) const {

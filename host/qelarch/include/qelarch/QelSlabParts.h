@@ -53,6 +53,14 @@ public:
                                                    double baseThickness, Volumod::Body& body, bool interference,
                                                    bool applyModifiers, bool cutHoles) const;
 
+    /// One body of the owner (owner coordinates) after what the switches ask: `applyModifiers`
+    /// applies every body modifier whatever its component, `interference` subtracts the
+    /// bodies of the kind-1 interference items it overlaps. 153 when the modeler fails.
+    [[nodiscard]] Korv::ErrorStatus finishBody(const QelDbGeo* owner, Volumod::Body& body, bool interference,
+                                               bool applyModifiers) const;
+    /// The outline without its holes (its counter-clockwise rings).
+    static QelGeProfile outerRings(const QelGeProfile& outline);
+
     void dwgOut(KvDbDwgFiler* filer) const;
     [[nodiscard]] Korv::ErrorStatus dwgIn(KvDbDwgFiler* filer);
 };
