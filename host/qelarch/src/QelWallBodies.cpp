@@ -534,6 +534,12 @@ Korv::ErrorStatus QelDbWall::getPlanOutlineComponents(std::vector<QelGeProfile>&
     if (Korv::ErrorStatus es = getComponentBodies(parts, false, true, false, false, false, true, false);
         es != Korv::eOk)
         return es;
+    // The component bodies stay centred on the base line; in plan they lie where the straight
+    // wall's body lies across it, so the outline is the body's.
+    const double across = mBulge != 0.0 ? 0.0
+                          : mJustification == 0 ? mWidth / 2.0
+                          : mJustification == 1 ? 0.0
+                                                : -mWidth / 2.0;
     bool any = false;
     Korv::ErrorStatus es = Korv::eOk;
     try {
@@ -541,6 +547,7 @@ Korv::ErrorStatus QelDbWall::getPlanOutlineComponents(std::vector<QelGeProfile>&
             components.emplace_back();
             if (const auto* b = static_cast<const Volumod::Body*>(parts[i]); b != nullptr && !b->isNull()) {
                 wallBodyPlanOutline(*b, components.back());
+                if (across != 0.0) components.back().translateBy(KvGeVector2d(0.0, across));
                 any = any || components.back().numRings() > 0;
             }
         }

@@ -541,4 +541,18 @@ TEST(QelWallBodies, PlanOutlineComponentsOnePerComponent) {
         EXPECT_NEAR(lo.y, e.yLow, 1e-9);
         EXPECT_NEAR(hi.y, e.yHigh, 1e-9);
     }
+
+    // The outline lies where the body lies across the base line, though the component bodies
+    // stay centred: a wall justified to its left has it on y in [0, W].
+    const KvDbObjectId left = addWall(db, {0, 5, 0}, {3, 5, 0}, 0.3, 2.5);
+    ASSERT_EQ(kvdbOpenObject(w, left, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(w->setJustification(0), Korv::eOk);
+    ASSERT_EQ(w->getPlanOutlineComponents(plans), Korv::eOk);
+    w->close();
+    ASSERT_EQ(plans.size(), 1u);
+    ASSERT_EQ(plans[0].numRings(), 1);
+    KvGePoint2d lo, hi;
+    plans[0].ringAt(0)->getExtents(lo, hi);
+    EXPECT_NEAR(lo.y, 0.0, 1e-9);
+    EXPECT_NEAR(hi.y, 0.3, 1e-9);
 }

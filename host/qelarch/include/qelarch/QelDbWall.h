@@ -146,7 +146,8 @@ public:
     /// The plan outline of each component (wall coordinates), one profile per component in
     /// component order: the downward faces of its body (cleaned up with the connected walls,
     /// body modifiers applied, openings not cut) seen from above, counter-clockwise rings
-    /// united. A component without a body gives an empty profile. 3 for a wall without any
+    /// united, placed across the base line as the straight wall's body lies by its
+    /// justification. A component without a body gives an empty profile. 3 for a wall without any
     /// component body, 153 when the modeler fails.
     [[nodiscard]] Korv::ErrorStatus getPlanOutlineComponents(std::vector<QelGeProfile>& components) const;
     /// The plan edge of a component (new curve for the caller; null for another
