@@ -2,6 +2,7 @@
 // dormer elements, the slope text, the cut bodies with their cache and walls-on-top mode, the
 // top faces of a body, the dormer roof bodies and the thickness of a mass-element roof.
 #include <cmath>
+#include <memory>
 
 #include "DormerFixture.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -551,6 +552,36 @@ TEST_F(DormerServiceTest, DormerWallsCountForARoomWhenTwoOfTheDormersNodesLieInI
     ASSERT_TRUE(service->getDormerWallsOutline(id, outline, false));
     EXPECT_GT(outline.area(), 0.0);
     const double withFront = outline.area();
+    // The outline covers the walls' footprints in the world, each ring counter-clockwise.
+    QelGeProfile footprints;
+    for (int i = 0; i < own.length(); ++i) {
+        KvDbObjectPointer<QelDbWall> wall(own[i], KvDb::kForRead);
+        ASSERT_EQ(wall.openStatus(), Korv::eOk);
+        Volumod::Body body;
+        ASSERT_EQ(wall->bodyWorld(body), Korv::eOk);
+        // Seen from below: the loops of the body's downward faces.
+        for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+            if (!(f->plane().normal().normal().z < -1e-5)) continue;
+            KvArray<KvGePoint2d> points;
+            const Volumod::Edge* first = f->edgeLoop();
+            for (const Volumod::Edge* e = first; e != nullptr && (e != first || points.isEmpty()); e = e->next())
+                points.append(KvGePoint2d(e->point().x, e->point().y));
+            QelGeRing ring(points);
+            ring.setOrientation(true);
+            QelGeProfile plan;
+            ASSERT_EQ(plan.appendRing(ring), Korv::eOk);
+            std::unique_ptr<QelGeProfile> both(footprints.numRings() == 0
+                                                   ? new QelGeProfile(plan)
+                                                   : footprints.unite(plan, KvGeTol(1e-6, 1e-6)));
+            ASSERT_NE(both, nullptr);
+            footprints = *both;
+        }
+    }
+    for (int r = 0; r < outline.numRings(); ++r) EXPECT_GT(outline.ringAt(r)->area(), 0.0) << r;
+    EXPECT_NEAR(withFront, footprints.area(), 1e-6);
+    std::unique_ptr<QelGeProfile> common(outline.intersect(footprints, KvGeTol(1e-6, 1e-6)));
+    ASSERT_NE(common, nullptr);
+    EXPECT_NEAR(common->area(), footprints.area(), 1e-6);
 
     // A dormer through the eave: its front wall is no room's wall and no part of the outline.
     withDormer(id, KvDb::kForWrite, [](ZevaDbDormer* d) { d->setInterruptEave(true); });

@@ -241,6 +241,24 @@ TEST_F(RoofWindowTest, TheRoofThicknessAndBodyFollowTheRoofsKind) {
     ASSERT_EQ(slab->setSlabComponents({deck, insulation}), Korv::eOk);
     EXPECT_DOUBLE_EQ(manager.getRoofThickness(slab.get()), 0.26);
     EXPECT_EQ(manager.getRoofThickness(nullptr), 0.0);
+    // A roof slab's body as a roof: over its base thickness, whole over its hole, its body
+    // modifiers applied, in the world.
+    std::unique_ptr<QelDbRoofSlab> holed(newSlab());
+    QelGeProfile outline = holed->outline();
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& q : {KvGePoint2d(1, 1), KvGePoint2d(1, 2), KvGePoint2d(2, 2), KvGePoint2d(2, 1)})
+        pts.append(q);
+    ASSERT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
+    ASSERT_EQ(holed->setOutline(outline), Korv::eOk);
+    ASSERT_EQ(holed->setThickness(0.25), Korv::eOk);
+    ASSERT_EQ(holed->setLocation(KvGePoint3d(0, 0, 5.0)), Korv::eOk);
+    ASSERT_EQ(holed->addBodyModifier(QelBodyModifier::kSubtract, 0,
+                                     Volumod::Body::box(Volumod::Point3d(3, 2, -1), Volumod::Vector3d(0.5, 1, 2))),
+              Korv::eOk);
+    Volumod::Body world;
+    ASSERT_EQ(manager.getRoofBody(holed.get(), world), Korv::eOk);
+    EXPECT_NEAR(world.volume(), (12.0 - 0.5) * 0.25, 1e-9);
+    EXPECT_NEAR(world.interval().lower().z, 5.0, 1e-9);
 }
 
 TEST_F(RoofWindowTest, AWindowSitsOnTheFaceUnderItsPointWithItsAxesAlongTheFace) {

@@ -130,11 +130,8 @@ Korv::ErrorStatus QelDbRoofSlab::setOutline(const QelGeProfile& outline) {
 Korv::ErrorStatus QelDbRoofSlab::setThickness(double t) { return storeThickness(*this, mThickness, t); }
 
 Korv::ErrorStatus QelDbRoofSlab::bodyLocal(Volumod::Body& body) const {
-    const bool leaning = std::any_of(mEdgeCuts.begin(), mEdgeCuts.end(),
-                                     [](const QelRoofSlabEdgeCut& cut) { return cut.angle != 0.0; });
-    const Korv::ErrorStatus es = leaning && !mOutline.isEmpty()
-                                     ? qelarch::leaningSlabBody(mOutline, mThickness, mEdgeCuts, body, database())
-                                     : qelarch::extrudeProfile(mOutline, mThickness, body, database());
+    if (mOutline.isEmpty()) return qelarch::extrudeProfile(mOutline, mThickness, body, database());
+    const Korv::ErrorStatus es = getRoofBody(body, false, false, true);
     return es != Korv::eOk ? es : mParts.applyParts(mThickness, body);
 }
 

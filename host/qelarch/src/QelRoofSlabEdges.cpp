@@ -271,3 +271,28 @@ Korv::ErrorStatus leaningSlabBody(const QelGeProfile& outline, double thickness,
     return Korv::eOk;
 }
 } // namespace qelarch
+
+Korv::ErrorStatus QelDbRoofSlab::getRoofBody(Volumod::Body& body, bool interference, bool applyModifiers,
+                                             bool cutHoles) const {
+    body.init(true);
+    if (mOutline.isEmpty()) return Korv::eOk;
+    const QelGeProfile shape = cutHoles ? mOutline : QelSlabParts::outerRings(mOutline);
+    const bool leaning = std::any_of(mEdgeCuts.begin(), mEdgeCuts.end(),
+                                     [](const QelRoofSlabEdgeCut& cut) { return cut.angle != 0.0; });
+    const Korv::ErrorStatus es =
+        leaning ? qelarch::leaningSlabBody(shape, mThickness, mEdgeCuts, body, database())
+                : qelarch::extrudeProfile(shape, mThickness, body, database());
+    if (es != Korv::eOk) {
+        body.init(true);
+        return es;
+    }
+    const Korv::ErrorStatus finished = mParts.finishBody(this, body, interference, applyModifiers);
+    if (finished != Korv::eOk) body.init(true);
+    return finished;
+}
+
+void QelDbRoofSlab::getOutlinePolylineRings(std::vector<QelGePolyline2d>& rings) const {
+    rings.clear();
+    for (int i = 0; i < mOutline.numRings(); ++i)
+        if (const QelGeRing* ring = mOutline.ringAt(i)) rings.emplace_back(*ring);
+}

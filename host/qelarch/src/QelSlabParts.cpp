@@ -20,8 +20,27 @@ void freeBodies(KvArray<Volumod::Body*>& bodies) {
     bodies.setLogicalLength(0);
 }
 
-// The outline without its holes (its counter-clockwise rings).
-QelGeProfile outerRings(const QelGeProfile& outline) {
+// Subtracts from each body the world bodies of the kind-1 interference items it overlaps,
+// taken into the owner's coordinates.
+void cutBySlabInterference(const QelDbGeo* owner, const std::vector<QelInterferenceItem>& items,
+                           std::vector<Volumod::Body>& bodies) {
+    const Volumod::Transf3d toOwn(owner->getEcs().inverse());
+    for (const QelInterferenceItem& item : items) {
+        if (item.kind != 1) continue;
+        QelDbGeo* geo = nullptr;
+        if (kvdbOpenObject(geo, item.object, KvDb::kForRead) != Korv::eOk) continue;
+        Volumod::Body cutter;
+        const Korv::ErrorStatus es = geo->bodyWorld(cutter);
+        geo->close();
+        if (es != Korv::eOk || cutter.isNull()) continue;
+        cutter.transform(toOwn);
+        for (Volumod::Body& b : bodies)
+            if (!b.isNull() && b.interfere(cutter) == 2) b -= cutter;
+    }
+}
+} // namespace
+
+QelGeProfile QelSlabParts::outerRings(const QelGeProfile& outline) {
     QelGeProfile outer;
     for (int i = 0; i < outline.numRings(); ++i) {
         const QelGeRing* r = outline.ringAt(i);
@@ -29,7 +48,24 @@ QelGeProfile outerRings(const QelGeProfile& outline) {
     }
     return outer;
 }
-} // namespace
+
+Korv::ErrorStatus QelSlabParts::finishBody(const QelDbGeo* owner, Volumod::Body& body, bool interference,
+                                           bool applyModifiers) const {
+    if (owner == nullptr) return Korv::eBadInput;
+    try {
+        if (applyModifiers)
+            for (const QelBodyModifier& m : modifiers) qelarch::applyBodyModifier(m, body);
+        if (interference) {
+            std::vector<Volumod::Body> one(1);
+            one[0] = std::move(body);
+            cutBySlabInterference(owner, items, one);
+            body = std::move(one[0]);
+        }
+    } catch (const Volumod::ErrorCode&) {
+        return Korv::eModelerFailed;
+    }
+    return Korv::eOk;
+}
 
 namespace qelarch {
 void addNumberedHole(QelGeProfile& outline, const QelGeRing& ring) {
@@ -128,21 +164,7 @@ Korv::ErrorStatus QelSlabParts::componentBodies(const QelDbGeo* owner, const Qel
                 qelarch::applyBodyModifier(m, out[static_cast<size_t>(k)]);
             }
         }
-        if (interference) {
-            const Volumod::Transf3d toOwn(owner->getEcs().inverse());
-            for (const QelInterferenceItem& item : items) {
-                if (item.kind != 1) continue;
-                QelDbGeo* geo = nullptr;
-                if (kvdbOpenObject(geo, item.object, KvDb::kForRead) != Korv::eOk) continue;
-                Volumod::Body cutter;
-                const Korv::ErrorStatus es = geo->bodyWorld(cutter);
-                geo->close();
-                if (es != Korv::eOk || cutter.isNull()) continue;
-                cutter.transform(toOwn);
-                for (Volumod::Body& b : out)
-                    if (!b.isNull() && b.interfere(cutter) == 2) b -= cutter;
-            }
-        }
+        if (interference) cutBySlabInterference(owner, items, out);
     } catch (const Volumod::ErrorCode&) {
         return Korv::eModelerFailed;
     }

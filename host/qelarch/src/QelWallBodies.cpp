@@ -15,6 +15,7 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelWallSection.h"
 #include "qelbase/QelDbVarsFaceting.h"
+#include "qelprofile/QelGeRing.h"
 #include "QelArchInternal.h"
 
 // ---- shared hooks -------------------------------------------------------------------------------
@@ -504,4 +505,66 @@ KvGeCircArc3d* QelDbWall::getArc(bool wallCoordinates) const {
     KvGeCircArc3d* arc = getBaselineArc();
     if (arc != nullptr && wallCoordinates) arc->transformBy(worldToWall());
     return arc;
+}
+
+namespace {
+// The downward faces of a body seen from above: one counter-clockwise ring per face loop,
+// united. A face whose loop has no area adds nothing.
+void wallBodyPlanOutline(const Volumod::Body& body, QelGeProfile& plan) {
+    const KvGeTol tol(0.000001, 0.000001);
+    plan.removeAllRings();
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        if (!(f->plane().normal().normal().z < -1e-5)) continue;
+        KvArray<KvGePoint2d> points;
+        const Volumod::Edge* first = f->edgeLoop();
+        for (const Volumod::Edge* e = first; e != nullptr;) {
+            points.append(KvGePoint2d(e->point().x, e->point().y));
+            e = e->next();
+            if (e == first) break;
+        }
+        if (points.length() <= 2) continue;
+        QelGeRing ring(points);
+        if (!ring.isValid(tol) || std::fabs(ring.area()) < 1e-10) continue;
+        ring.setOrientation(true);
+        if (plan.numRings() == 0) {
+            (void)plan.appendRing(ring);
+            continue;
+        }
+        QelGeProfile single;
+        if (single.appendRing(ring) != Korv::eOk) continue;
+        if (std::unique_ptr<QelGeProfile> united(plan.unite(single, tol)); united != nullptr) plan = *united;
+    }
+}
+} // namespace
+
+Korv::ErrorStatus QelDbWall::getPlanOutlineComponents(std::vector<QelGeProfile>& components) const {
+    components.clear();
+    KvArray<void*> parts;
+    if (Korv::ErrorStatus es = getComponentBodies(parts, false, true, false, false, false, true, false);
+        es != Korv::eOk)
+        return es;
+    // The component bodies stay centred on the base line; in plan they lie where the straight
+    // wall's body lies across it, so the outline is the body's.
+    const double across = mBulge != 0.0 ? 0.0
+                          : mJustification == 0 ? mWidth / 2.0
+                          : mJustification == 1 ? 0.0
+                                                : -mWidth / 2.0;
+    bool any = false;
+    Korv::ErrorStatus es = Korv::eOk;
+    try {
+        for (int i = 0; i < parts.length(); ++i) {
+            components.emplace_back();
+            if (const auto* b = static_cast<const Volumod::Body*>(parts[i]); b != nullptr && !b->isNull()) {
+                wallBodyPlanOutline(*b, components.back());
+                if (across != 0.0) components.back().translateBy(KvGeVector2d(0.0, across));
+                any = any || components.back().numRings() > 0;
+            }
+        }
+    } catch (const Volumod::ErrorCode&) {
+        es = Korv::eModelerFailed;
+    }
+    for (int i = 0; i < parts.length(); ++i) delete static_cast<Volumod::Body*>(parts[i]);
+    if (es == Korv::eOk && !any) es = Korv::eBadInput;
+    if (es != Korv::eOk) components.clear();
+    return es;
 }

@@ -567,3 +567,84 @@ TEST(QelSlabGeometry, RoofSlabFromPointsWithEdgeCutsAndHoles) {
     EXPECT_NEAR(qelarchtest::worldVolume(rs), 16.0 * t - 4.0 * t * t / 2.0 - t, 1e-9);
     rs->close();
 }
+
+// The roof query body of a flat 4 x 4 roof slab 0.2 thick: its first edge leans in by 45
+// degrees, a 1 x 1 hole lies in the middle, a body modifier takes 0.5 x 0.5 out of one
+// corner and a column item 0.3 x 0.3 goes through it. Each switch takes off its own part.
+TEST(QelRoofSlabGeometry, RoofBodySwitchesCutInterferenceModifiersAndHoles) {
+    KvDbDatabase db(true, true);
+    auto* column = new QelsDbMember;
+    ASSERT_EQ(column->set(KvGePoint3d(3.0, 1.0, -1.0), KvGePoint3d(3.0, 1.0, 2.0), QelsDbMember::kColumn), Korv::eOk);
+    ASSERT_EQ(column->setSection(0.3, 0.3), Korv::eOk);
+    const KvDbObjectId colId = append(db, column);
+    auto* rs = new QelDbRoofSlab;
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(rectRing(0, 0, 4, 4)), Korv::eOk);
+    ASSERT_EQ(outline.appendRing(rectRing(1.5, 1.5, 2.5, 2.5, true)), Korv::eOk);
+    ASSERT_EQ(rs->setOutline(outline), Korv::eOk);
+    ASSERT_EQ(rs->setThickness(0.2), Korv::eOk);
+    rs->updateEdges();
+    ASSERT_EQ(rs->setEdgeAngle(0, M_PI / 4.0), Korv::eOk);
+    ASSERT_EQ(rs->addBodyModifier(QelBodyModifier::kSubtract, 0,
+                                  Volumod::Body::box({3.0, 3.0, -1.0}, {0.5, 0.5, 2.0})),
+              Korv::eOk);
+    ASSERT_EQ(rs->addInterferenceItem(1, colId), Korv::eOk);
+    const KvDbObjectId id = append(db, rs);
+
+    ASSERT_EQ(kvdbOpenObject(rs, id, KvDb::kForRead), Korv::eOk);
+    const double leaning = 16.0 * 0.2 - 4.0 * 0.2 * 0.2 / 2.0, hole = 0.2, modifier = 0.05, item = 0.018;
+    struct Case {
+        bool interference, modifiers, holes;
+        double volume;
+    };
+    const Case cases[] = {
+        {false, true, false, leaning - modifier},  // as the roof queries ask
+        {false, false, true, leaning - hole},
+        {true, false, false, leaning - item},
+        {true, true, true, leaning - hole - modifier - item},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.interference << c.modifiers << c.holes);
+        Volumod::Body body;
+        ASSERT_EQ(rs->getRoofBody(body, c.interference, c.modifiers, c.holes), Korv::eOk);
+        EXPECT_NEAR(body.volume(), c.volume, 1e-9);
+    }
+    // The plain body is the one without interference and modifiers, holes cut.
+    Volumod::Body local;
+    ASSERT_EQ(rs->bodyLocal(local), Korv::eOk);
+    EXPECT_NEAR(local.volume(), leaning - hole, 1e-9);
+    rs->close();
+
+    QelDbRoofSlab empty;
+    Volumod::Body none = Volumod::Body::box({0, 0, 0}, {1, 1, 1});
+    EXPECT_EQ(empty.getRoofBody(none, false, true, false), Korv::eOk);
+    EXPECT_TRUE(none.isNull()) << "what the caller left in the body is not kept";
+}
+
+// The outline polyline: the outer ring first, then the hole as stored, in slab coordinates.
+TEST(QelRoofSlabGeometry, OutlinePolylineHoldsTheOutlineThenItsHoles) {
+    QelDbRoofSlab rs;
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(rectRing(0, 0, 4, 3)), Korv::eOk);
+    ASSERT_EQ(outline.appendRing(rectRing(1, 1, 2, 2, true)), Korv::eOk);
+    ASSERT_EQ(rs.setOutline(outline), Korv::eOk);
+    ASSERT_EQ(rs.setLocation(KvGePoint3d(10, 20, 3)), Korv::eOk);
+    std::vector<QelGePolyline2d> rings(3);
+    rs.getOutlinePolylineRings(rings);
+    ASSERT_EQ(rings.size(), 2u);
+    const double areas[] = {12.0, -1.0};
+    for (size_t i = 0; i < rings.size(); ++i) {
+        KvArray<KvGePoint2d> points;
+        KvArray<double> bulges;
+        rings[i].getVertices(points, bulges);
+        EXPECT_NEAR(QelGeRing(points, bulges).area(), areas[i], 1e-12) << i;
+    }
+    KvGePoint2d lo, hi;
+    rings[0].getExtents(lo, hi);
+    EXPECT_NEAR(lo.x, 0.0, 1e-12);
+    EXPECT_NEAR(hi.y, 3.0, 1e-12) << "slab coordinates: the location does not move the rings";
+
+    QelDbRoofSlab empty;
+    empty.getOutlinePolylineRings(rings);
+    EXPECT_TRUE(rings.empty());
+}

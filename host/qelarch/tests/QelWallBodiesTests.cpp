@@ -508,3 +508,51 @@ TEST(QelWallBodies, ACurvedWallsPlanPieceKeepsTheTrueArcsOfItsFaces) {
     EXPECT_EQ(wall.planGeometryPieces(pieces), Korv::eBadInput);
     EXPECT_TRUE(pieces.empty());
 }
+
+// One plan outline per component, in wall coordinates and component order; a component of
+// no width gives an empty outline, and the openings do not cut the plan.
+TEST(QelWallBodies, PlanOutlineComponentsOnePerComponent) {
+    KvDbDatabase db(true, true);
+    std::vector<QelWallComponent> comps = kTwoPlies;
+    comps.insert(comps.begin() + 1, QelWallComponent{L"Gap", 0.0, -0.055});
+    const KvDbObjectId id = addWall(db, {2, 1, 0}, {6, 1, 0}, 0.24, 2.5, comps);
+    (void)addOpening(db, id, 1.0, 0.9, 2.0, 0.0);
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+    std::vector<QelGeProfile> plans(1);
+    ASSERT_EQ(w->getPlanOutlineComponents(plans), Korv::eOk);
+    w->close();
+    ASSERT_EQ(plans.size(), 3u);
+    EXPECT_EQ(plans[1].numRings(), 0);
+    struct Expect {
+        size_t index;
+        double area, yLow, yHigh;
+    };
+    for (const Expect& e : {Expect{0, 4 * 0.175, -0.055, 0.12}, Expect{2, 4 * 0.065, -0.12, -0.055}}) {
+        SCOPED_TRACE(e.index);
+        const QelGeProfile& p = plans[e.index];
+        ASSERT_EQ(p.numRings(), 1);
+        EXPECT_GT(p.ringAt(0)->area(), 0.0) << "counter-clockwise";
+        EXPECT_NEAR(p.ringAt(0)->area(), e.area, 1e-9);
+        KvGePoint2d lo, hi;
+        p.ringAt(0)->getExtents(lo, hi);
+        EXPECT_NEAR(lo.x, 0.0, 1e-9);
+        EXPECT_NEAR(hi.x, 4.0, 1e-9);
+        EXPECT_NEAR(lo.y, e.yLow, 1e-9);
+        EXPECT_NEAR(hi.y, e.yHigh, 1e-9);
+    }
+
+    // The outline lies where the body lies across the base line, though the component bodies
+    // stay centred: a wall justified to its left has it on y in [0, W].
+    const KvDbObjectId left = addWall(db, {0, 5, 0}, {3, 5, 0}, 0.3, 2.5);
+    ASSERT_EQ(kvdbOpenObject(w, left, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(w->setJustification(0), Korv::eOk);
+    ASSERT_EQ(w->getPlanOutlineComponents(plans), Korv::eOk);
+    w->close();
+    ASSERT_EQ(plans.size(), 1u);
+    ASSERT_EQ(plans[0].numRings(), 1);
+    KvGePoint2d lo, hi;
+    plans[0].ringAt(0)->getExtents(lo, hi);
+    EXPECT_NEAR(lo.y, 0.0, 1e-9);
+    EXPECT_NEAR(hi.y, 0.3, 1e-9);
+}

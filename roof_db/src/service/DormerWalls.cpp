@@ -4,6 +4,7 @@
 /// of a dormer's walls taken out of a room contour.
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
@@ -183,8 +184,13 @@ void ZevaIfDormexImp::getDormersOverProfile(const QelGeProfile& profile, KvDbObj
             } else if (cls == QelDbRoofSlab::desc()) {
                 kind = 2;
                 const auto* slab = static_cast<QelDbRoofSlab*>(object);
-                if (const QelGeRing* ring = slab->outline().ringAt(0)) {
-                    QelGeRing moved(*ring);
+                std::vector<QelGePolyline2d> rings;
+                slab->getOutlinePolylineRings(rings);
+                if (!rings.empty()) {
+                    KvArray<KvGePoint2d> points;
+                    KvArray<double> bulges;
+                    rings.front().getVertices(points, bulges);
+                    QelGeRing moved(points, bulges);
                     moved.transformBy(slab->getEcs());
                     (void)outline.appendRing(moved);
                 }
@@ -222,14 +228,38 @@ void ZevaIfDormexImp::getDormersOverProfile(const QelGeProfile& profile, KvDbObj
 bool ZevaIfDormexImp::getWallOutline(const QelDbWall* wall, QelGeProfile& outline) const {
     outline.removeAllRings();
     if (wall == nullptr) return false;
-    // The wall body's downward faces in plan, in world coordinates.
-    Volumod::Body body;
-    if (wall->bodyWorld(body) != Korv::eOk || body.isNull()) return false;
-    QzArray<Volumod::Face*> bottom;
-    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
-        if (f->plane().normal().normal().z < -1e-5) bottom.Add(f);
-    facesToPlanProfile(bottom, outline);
-    return outline.numRings() > 0;
+    const KvGeTol tol(1e-5, 1e-6), fine(1e-10, 1e-10);
+    std::vector<QelGeProfile> components;
+    if (wall->getPlanOutlineComponents(components) != Korv::eOk) return false;
+    const KvGeMatrix3d ecs = wall->getEcs();
+    // The components' rings united one by one; a union that fails at the drawing's tolerance
+    // gets a second chance at a finer one.
+    QelGeProfile united;
+    for (const QelGeProfile& component : components)
+        for (int r = 0; r < component.numRings(); ++r) {
+            const QelGeRing* ring = component.ringAt(r);
+            if (ring == nullptr) continue;
+            if (united.numRings() == 0) {
+                (void)united.appendRing(*ring);
+                continue;
+            }
+            QelGeProfile single;
+            if (single.appendRing(*ring) != Korv::eOk) continue;
+            std::unique_ptr<QelGeProfile> both(united.unite(single, tol));
+            if (both == nullptr) both.reset(united.unite(single, fine));
+            if (both == nullptr) return false;
+            united = *both;
+        }
+    united.cleanUp(tol);
+    if (united.numRings() > 1) united.mergeCollinear(tol);
+    // In world coordinates, every ring counter-clockwise.
+    for (int r = 0; r < united.numRings(); ++r) {
+        QelGeRing world(*united.ringAt(r));
+        world.transformBy(ecs);
+        if (world.area() < 0.0) world.reverse();
+        (void)outline.appendRing(world);
+    }
+    return true;
 }
 
 void ZevaIfDormexImp::subtractDormerWalls(QelGeProfile& roomContour, const KvGeMatrix3d& transform) {

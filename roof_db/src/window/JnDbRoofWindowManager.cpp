@@ -129,7 +129,11 @@ Korv::ErrorStatus JnDbRoofWindowManager::getRoofBody(const KvDbObject* roof, Vol
     if (!roofKind) return Korv::eOk;
     const auto* geo = static_cast<const QelDbGeo*>(roof);
     Volumod::Body local;
-    if (geo->bodyLocal(local) == Korv::eOk && !local.isNull()) {
+    // A roof slab as a roof: its own shape with its modifiers, not cut by its neighbours and
+    // whole over its holes.
+    const QelDbRoofSlab* slab = QelDbRoofSlab::cast(roof);
+    const Korv::ErrorStatus es = slab != nullptr ? slab->getRoofBody(local, false, true, false) : geo->bodyLocal(local);
+    if (es == Korv::eOk && !local.isNull()) {
         local.transform(Volumod::Transf3d(geo->getEcs()));
         body = local;
     }

@@ -135,6 +135,18 @@ public:
     /// three points, another normal, a ring without area or one not inside the outline.
     bool addHole(const KvArray<KvGePoint3d>& points, const KvGeVector3d& normal, const KvGeTol& tol);
 
+    // ---- roof queries (QelRoofSlabEdges.cpp) ------------------------------------------------
+    /// The slab's body as a roof (slab coordinates): the outline's prism over the base
+    /// thickness, its side faces leaning by the edges' angles. `interference` cuts it by the
+    /// kind-1 interference items, `applyModifiers` applies every body modifier, `cutHoles`
+    /// cuts the outline's holes (off: the body of the outer ring alone). 153 when the modeler
+    /// fails; an empty body for a slab without outline.
+    [[nodiscard]] Korv::ErrorStatus getRoofBody(Volumod::Body& body, bool interference, bool applyModifiers,
+                                                bool cutHoles) const;
+    /// The outline as a polyline of closed rings (slab coordinates): 0 the outline, then the
+    /// holes in ring order, each as stored (holes clockwise). Empty without outline.
+    void getOutlinePolylineRings(std::vector<QelGePolyline2d>& rings) const;
+
 private:
     QelGeProfile mOutline;
     double mThickness = 0.2;

@@ -143,6 +143,13 @@ public:
     /// The union of the component bodies under the same switches.
     [[nodiscard]] Korv::ErrorStatus getShrinkWrapBody(Volumod::Body& body, bool optC, bool optM, bool optO,
                                                       bool optI, bool optBm) const;
+    /// The plan outline of each component (wall coordinates), one profile per component in
+    /// component order: the downward faces of its body (cleaned up with the connected walls,
+    /// body modifiers applied, openings not cut) seen from above, counter-clockwise rings
+    /// united, placed across the base line as the straight wall's body lies by its
+    /// justification. A component without a body gives an empty profile. 3 for a wall without any
+    /// component body, 153 when the modeler fails.
+    [[nodiscard]] Korv::ErrorStatus getPlanOutlineComponents(std::vector<QelGeProfile>& components) const;
     /// The plan edge of a component (new curve for the caller; null for another
     /// index) in the wall's own coordinates: side true the left (+Y) edge, false
     /// the right one, from parameter t0 to t1 of the baseline (0 start, 1 end).

@@ -56,6 +56,13 @@ public:
     /// The parts applied to the whole body: the body modifiers of no component, then
     /// `joinParts` (1 taken away, 0 and 2 added). Nothing without parts; 153 when the modeler fails.
     [[nodiscard]] Korv::ErrorStatus applyParts(double baseThickness, Volumod::Body& body) const;
+    /// One body of the owner (owner coordinates) after what the switches ask: `applyModifiers`
+    /// applies every body modifier whatever its component, `interference` subtracts the
+    /// bodies of the kind-1 interference items it overlaps. 153 when the modeler fails.
+    [[nodiscard]] Korv::ErrorStatus finishBody(const QelDbGeo* owner, Volumod::Body& body, bool interference,
+                                               bool applyModifiers) const;
+    /// The outline without its holes (its counter-clockwise rings).
+    static QelGeProfile outerRings(const QelGeProfile& outline);
 
     void dwgOut(KvDbDwgFiler* filer) const;
     [[nodiscard]] Korv::ErrorStatus dwgIn(KvDbDwgFiler* filer);
