@@ -300,8 +300,8 @@ TEST_F(DetachCommandTest, EachDrawingTargetGetsTheDetailAndTheMarkerNamesItsFile
     const struct {
         const wchar_t* name;
         int mode;
-        std::wstring file;   // the drawing the marker names
-        int detailEntities;  // inside line, clipped crossing line, outline, label; -1: no block
+        std::wstring file;  // the drawing the marker names
+        int detailEntities; // inside line, clipped crossing line, outline, label; -1: no block
     } cases[] = {
         {L"N1", 1, detachCommandWin(plans) + L"\\N1.dwg", 4},
         {L"E1", 2, target, 4},
@@ -356,9 +356,7 @@ TEST_F(DetachCommandTest, EachDrawingTargetGetsTheDetailAndTheMarkerNamesItsFile
         for (KvApDocument* doc : kvDocManager()->documents())
             if (_wcsicmp(doc->fileName(), c.file.c_str()) == 0) shown = doc;
         ASSERT_NE(shown, nullptr) << "the drawing is open";
-        if (c.mode == 2) {
-            ASSERT_EQ(kvDocManager()->saveDocument(shown), Korv::eOk);
-        }
+        if (c.mode == 2) { ASSERT_EQ(kvDocManager()->saveDocument(shown), Korv::eOk); }
         KvDbDatabase disk(false, true);
         ASSERT_EQ(disk.readDwgFile(c.file.c_str()), Korv::eOk);
         std::vector<P> at;

@@ -12,10 +12,10 @@
 #include "ZevaUtilUi/QzUiDetachManager.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
-#include "qeldisplay/QelDispRepManager.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxService.h"
 #include "qelbase/QelResMgr.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "testkit/ModelSpace.h"
 
 namespace {
@@ -109,7 +109,8 @@ struct DetachDialogTemplateRoot {
         HKEY key = nullptr;
         wchar_t buffer[512] = {0};
         DWORD size = sizeof(buffer) - sizeof(wchar_t);
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::wstring();
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return std::wstring();
         const bool read = RegQueryValueExW(key, L"ToolContentRoot", nullptr, nullptr,
                                            reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS;
         RegCloseKey(key);
@@ -118,7 +119,8 @@ struct DetachDialogTemplateRoot {
     static std::wstring localRoot() {
         resbuf rb{};
         std::wstring root;
-        if (kvedGetVar(L"LOCALROOTPREFIX", &rb) == RTNORM && rb.restype == RTSTR && rb.resval.rstring != nullptr) {
+        if (kvedGetVar(L"LOCALROOTPREFIX", &rb) == RTNORM && rb.restype == RTSTR &&
+            rb.resval.rstring != nullptr) {
             root = rb.resval.rstring;
             kvutDelString(rb.resval.rstring);
         }
@@ -126,9 +128,11 @@ struct DetachDialogTemplateRoot {
     }
     static void set(const std::wstring& contentRoot, const std::wstring& localRoot) {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        EXPECT_EQ(RegSetValueExW(key, L"ToolContentRoot", 0, REG_SZ, reinterpret_cast<const BYTE*>(contentRoot.c_str()),
+        ASSERT_EQ(
+            RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExW(key, L"ToolContentRoot", 0, REG_SZ,
+                                 reinterpret_cast<const BYTE*>(contentRoot.c_str()),
                                  static_cast<DWORD>((contentRoot.size() + 1) * sizeof(wchar_t))),
                   ERROR_SUCCESS);
         RegCloseKey(key);
@@ -156,7 +160,7 @@ TEST_F(DetachDialogTest, OkChecksTheScalesAndTheTargetAndGivesTheFactor) {
         d.ok();  // refused: 4003
         d.setText(Dd::kTargetScale, L"1:1");
         d.click(Dd::kInsertTemplate);
-        d.ok();  // refused: the default template's file is missing, 4006
+        d.ok(); // refused: the default template's file is missing, 4006
         d.click(Dd::kInsertBlock);
         d.ok();
     });
@@ -192,9 +196,11 @@ TEST_F(DetachDialogTest, TheShippedDetailTemplateIsTheDefaultAndHoldsTheDetailsL
         ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80"));
         DetachDialogTemplateRoot restore(L"");
         DetachDialogTemplateRoot::set(L"C:\\content\\", L"C:\\local\\");
-        EXPECT_EQ(std::wstring(Dd::defaultTemplatePath().GetString()), L"C:\\local\\Template\\" + detachTestText(5005));
+        EXPECT_EQ(std::wstring(Dd::defaultTemplatePath().GetString()),
+                  L"C:\\local\\Template\\" + detachTestText(5005));
         ASSERT_NE(kvrxRegisterService(L"QelGuiBase80"), nullptr);
-        EXPECT_EQ(std::wstring(Dd::defaultTemplatePath().GetString()), L"C:\\content\\Template\\" + detachTestText(5005));
+        EXPECT_EQ(std::wstring(Dd::defaultTemplatePath().GetString()),
+                  L"C:\\content\\Template\\" + detachTestText(5005));
     }
 
     // OK in mode 1 passes without a box: the template is found.

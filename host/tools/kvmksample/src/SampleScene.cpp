@@ -434,10 +434,11 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             const bool layer = kind == "layer";
             if (layer ? !(in >> name >> colour) || colour < 1 || colour > 255
                       : !(in >> name >> font >> bold >> italic >> height) || height < 0)
-                return fail(layer ? "layer needs NAME COLOUR (1-255)" : "textstyle needs NAME FONT BOLD ITALIC HEIGHT");
+                return fail(layer ? "layer needs NAME COLOUR (1-255)"
+                                  : "textstyle needs NAME FONT BOLD ITALIC HEIGHT");
             ms.close();
-            if (sampleSceneAddTableRecord(db, layer, kv::fromUtf8(name), kv::fromUtf8(font), colour, bold != 0,
-                                          italic != 0, height) != Korv::eOk)
+            if (sampleSceneAddTableRecord(db, layer, kv::fromUtf8(name), kv::fromUtf8(font), colour,
+                                          bold != 0, italic != 0, height) != Korv::eOk)
                 return fail(kind + " " + name + " cannot be made (taken name?)");
             continue;
         }
