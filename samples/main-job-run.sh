@@ -662,6 +662,8 @@ echo "== priorities plug-in: $(grep -m1 -o '^Roof h:[0-9A-F]*: .*' "$OUT/priorit
 rm -f "$OUT/c/out/house-2d.dxf" "$OUT/c/out/house-rooms-objectfree.dwg"
 # The detail detach's drawing of an earlier run, too.
 rm -f "$OUT/c/out/house-detail.dwg"
+# And the detail drawing made from the template, with the plan that marks it.
+rm -f "$OUT/c/out/Detail 01.dwg" "$OUT/c/out/Detail 01_"*.dwg "$OUT/c/out/house-detail-marker.dwg"
 run main-job-2d.kvs 2d-transcript.txt
 [ -s "$OUT/c/out/house-2d.dxf" ] || { echo "main job: the 2D conversion wrote no out/house-2d.dxf" >&2; exit 1; }
 dxf_types() {
@@ -693,6 +695,11 @@ echo "== object-free copy: $(grep -m1 -E 'objects converted|Objekte umgewandelt'
 # figures check.
 [ -s "$OUT/c/out/house-detail.dwg" ] || { echo "main job: the detail detach wrote no out/house-detail.dwg" >&2; exit 1; }
 echo "== detail detach: $(grep -m1 '^detail detach block ' "$OUT/2d-transcript.txt" || true) =="
+# The detail detach into a new drawing from the detail template: the written drawing and the plan
+# whose marker names it; both are read back by the figures check.
+[ -s "$OUT/c/out/Detail 01.dwg" ] || { echo "main job: the detail detach wrote no out/Detail 01.dwg" >&2; exit 1; }
+[ -s "$OUT/c/out/house-detail-marker.dwg" ] || { echo "main job: the plan with the detail marker was not saved" >&2; exit 1; }
+echo "== detail detach into a new drawing: out/Detail 01.dwg =="
 
 
 # The drawing tools on the sample house: an associative insulation hatch in a rectangle and a

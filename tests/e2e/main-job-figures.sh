@@ -940,4 +940,27 @@ grep -A1 -E "^object [0-9A-F]+ KvDbBlockReference owner=$model_block\$" <<< "$ho
 grep -qE "^object [0-9A-F]+ ZevaDbDetailMarker owner=$model_block\$" <<< "$house_detail" \
   || fail "out/house-detail.dwg has no detail marker in model space"
 
+# The detail detach into a new drawing: "Detail 01.dwg" beside the plan, made from the shipped
+# template (its layer "Detail-Marker"), holds one reference at the origin of the block "Detail 01"
+# with the 14 entities of the window (0,0)-(6,8); the plan saved after the run keeps a detail
+# marker that names the new file.
+grep -qF '== detail detach into a new drawing: out/Detail 01.dwg ==' "$OUT" \
+  || fail "the detail detach into a new drawing did not run"
+new_detail="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/Detail 01.dwg")" || fail "out/Detail 01.dwg does not read"
+grep -qE '^  fields s:"Detail-Marker" ' <<< "$new_detail" || fail "out/Detail 01.dwg was not made from the detail template"
+new_block="$(grep -B1 -E '^  fields s:"Detail 01" ' <<< "$new_detail" | sed -nE 's/^object ([0-9A-F]+) KvDbBlockTableRecord .*/\1/p')"
+new_model="$(grep -B1 -E '^  fields s:"\*Model_Space" ' <<< "$new_detail" | sed -nE 's/^object ([0-9A-F]+) KvDbBlockTableRecord .*/\1/p')"
+[ -n "$new_block" ] && [ -n "$new_model" ] || fail "out/Detail 01.dwg has no block \"Detail 01\" or no model space"
+new_entities="$(grep -cE "^object [0-9A-F]+ [A-Za-z]+ owner=$new_block\$" <<< "$new_detail")"
+[ "$new_entities" = 14 ] || fail "the block \"Detail 01\" holds $new_entities entities, not 14"
+[ "$(grep -cE "^object [0-9A-F]+ [A-Za-z]+ owner=$new_model\$" <<< "$new_detail")" = 1 ] \
+  || fail "out/Detail 01.dwg's model space holds more than the detail's reference"
+grep -A1 -E "^object [0-9A-F]+ KvDbBlockReference owner=$new_model\$" <<< "$new_detail" | grep -qE " hp:$new_block p3:0,0,0 " \
+  || fail "out/Detail 01.dwg has no reference of the detail block at the origin"
+marker_plan="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/house-detail-marker.dwg")" || fail "out/house-detail-marker.dwg does not read"
+grep -qE '^object [0-9A-F]+ ZevaDbDetailMarker ' <<< "$marker_plan" || fail "the plan keeps no detail marker"
+# The marker's data is the plug-in's own (a proxy to kvdump); its file name is stored as text.
+grep -qaF 'C:\out\Detail 01.dwg' "$WORK/c/out/house-detail-marker.dwg" \
+  || fail "the plan's detail marker does not name out/Detail 01.dwg"
+
 echo "main job figures: ok"

@@ -2,14 +2,18 @@
 // the point size of the run, and the external references put aside for the run and back after it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "UtilUiDrawingTest.h"
 #include "ZevaUtilDb/ZevaDbDetailMarker.h"
 #include "ZevaUtilUi/JnUiDetach2dDlg.h"
 #include "ZevaUtilUi/QzUiDetachManager.h"
 #include "kvbase/strings.h"
+#include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdXref.h"
@@ -23,6 +27,25 @@ namespace detach_command_tests {
 
 using P = KvGePoint3d;
 using Dd = JnUiDetach2dDlg;
+
+std::wstring detachCommandWin(const std::string& native) {
+    std::wstring path = L"Z:" + kv::fromUtf8(native);
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    return path;
+}
+
+bool detachCommandFileExists(const std::string& native) {
+    struct stat info {};
+    return ::stat(native.c_str(), &info) == 0;
+}
+
+void setShortVar(const wchar_t* name, int value) {
+    resbuf rb{};
+    rb.restype = RTSHORT;
+    rb.resval.rint = static_cast<short>(value);
+    ASSERT_EQ(kvedSetVar(name, &rb), RTNORM);
+}
 
 double realVar(const wchar_t* name) {
     resbuf rb{};
@@ -242,6 +265,179 @@ TEST_F(DetachCommandTest, AnOpenPolylineIsRefusedAndAClosedOneOutlinesADetailWit
         r->close();
     }
     EXPECT_TRUE(placed) << "the former base point";
+}
+
+// The drawing targets through the command, the source saved as plans\house.dwg: a new drawing from
+// the shipped template (saved beside the source), an existing drawing (the detail at the picked
+// point) and a linked drawing (shown, no block). Each written drawing read back holds the detail,
+// and the marker left in the source names the drawing.
+TEST_F(DetachCommandTest, EachDrawingTargetGetsTheDetailAndTheMarkerNamesItsFile) {
+    const std::string plans = tempDir() + "/plans";
+    ASSERT_EQ(::mkdir(plans.c_str(), 0755), 0);
+    KvApDocument* source = kvDocManager()->curDocument();
+    ASSERT_EQ(kvDocManager()->saveDocumentAs(source, (detachCommandWin(plans) + L"\\house.dwg").c_str()),
+              Korv::eOk);
+    const auto sideDrawing = [&](const std::string& name) {
+        KvDbDatabase side(true, true);
+        testkit::addEntity(&side, new KvDbLine(P(0, 0, 0), P(0, 9, 0)));
+        const std::wstring path = detachCommandWin(tempDir() + "/" + name);
+        EXPECT_EQ(side.saveAs(path.c_str()), Korv::eOk);
+        return path;
+    };
+    const std::wstring target = sideDrawing("target.dwg"), linked = sideDrawing("linked.dwg");
+    const struct {
+        const wchar_t* name;
+        int mode;
+        std::wstring file;  // the drawing the marker names
+        int detailEntities; // inside line, clipped crossing line, outline, label; -1: no block
+    } cases[] = {
+        {L"N1", 1, detachCommandWin(plans) + L"\\N1.dwg", 4},
+        {L"E1", 2, target, 4},
+        {L"L1", 3, linked, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(kvDocManager()->setCurDocument(source), Korv::eOk);
+        auto& input = kvcore::InputQueue::instance();
+        input.point(P(1, 1, 0));
+        input.point(P(9, 5, 0));
+        ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+            d.setText(Dd::kName, c.name);
+            d.check(Dd::kMarkWithFrame, true);
+            d.check(Dd::kLabelArea, true);
+            if (c.mode == 1) d.click(Dd::kInsertTemplate); // the default template
+            if (c.mode == 2) {
+                d.click(Dd::kInsertDrawing);
+                ui().expectFile(c.file);
+                d.click(Dd::kBrowseDrawing);
+            }
+            if (c.mode == 3) {
+                d.click(Dd::kLinkDrawing);
+                ui().expectFile(c.file);
+                d.click(Dd::kBrowseLinked);
+            }
+            d.ok();
+        });
+        if (c.mode == 2) input.point(P(7, 8, 0)); // where the detail goes in the target
+        run();
+        ASSERT_EQ(kvdbHostApplicationServices()->workingDatabase(), db) << "the command ends in its drawing";
+
+        // The marker in the source names the drawing.
+        ZevaDbDetailMarker* marker = nullptr;
+        for (const KvDbObjectId& id : modelSpaceOf<ZevaDbDetailMarker>()) {
+            ZevaDbDetailMarker* m = nullptr;
+            ASSERT_EQ(kvdbOpenObject(m, id, KvDb::kForRead), Korv::eOk);
+            if (m->getLabel() == c.name) {
+                marker = m;
+                break;
+            }
+            m->close();
+        }
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(std::wstring(marker->getFileName().GetString()), c.file);
+        marker->close();
+        EXPECT_TRUE(blockNamed(c.name).isNull() || blockNamed(c.name).isErased())
+            << "no detail block stays in the source";
+
+        // The drawing that took the detail, as written (mode 2 saves nothing: the user does).
+        KvApDocument* shown = nullptr;
+        for (KvApDocument* doc : kvDocManager()->documents())
+            if (_wcsicmp(doc->fileName(), c.file.c_str()) == 0) shown = doc;
+        ASSERT_NE(shown, nullptr) << "the drawing is open";
+        if (c.mode == 2) { ASSERT_EQ(kvDocManager()->saveDocument(shown), Korv::eOk); }
+        KvDbDatabase disk(false, true);
+        ASSERT_EQ(disk.readDwgFile(c.file.c_str()), Korv::eOk);
+        std::vector<P> at;
+        int detailEntities = -1;
+        for (const KvDbObjectId& id : utilui_testing::modelSpaceIds(&disk)) {
+            KvDbBlockReference* r = nullptr;
+            if (kvdbOpenObject(r, id, KvDb::kForRead) != Korv::eOk) continue;
+            at.push_back(r->position());
+            detailEntities = entitiesIn(r->blockTableRecord());
+            r->close();
+        }
+        EXPECT_EQ(detailEntities, c.detailEntities);
+        if (c.mode == 1) {
+            ASSERT_EQ(at.size(), 1u);
+            EXPECT_TRUE(at[0].isEqualTo(P(0, 0, 0)));
+            KvDbLayerTable* layers = nullptr;
+            ASSERT_EQ(disk.getLayerTable(layers), Korv::eOk);
+            EXPECT_TRUE(layers->has(L"Detail-Marker")) << "made from the shipped template";
+            (void)layers->close();
+        } else if (c.mode == 2) {
+            ASSERT_EQ(at.size(), 1u);
+            EXPECT_TRUE(at[0].isEqualTo(P(7, 8, 0)));
+        } else {
+            EXPECT_TRUE(at.empty()) << "a link puts nothing into the drawing";
+        }
+    }
+    EXPECT_EQ(modelSpaceOf<KvDbLine>().size(), 3u) << "the plan keeps its lines";
+}
+
+// A run cancelled in the dialog after a drawing target was chosen writes and opens nothing, and
+// a cancelled window leaves the drawing as it was.
+TEST_F(DetachCommandTest, ACancelledRunToADrawingTargetWritesAndOpensNothing) {
+    const std::string plans = tempDir() + "/plans";
+    ASSERT_EQ(::mkdir(plans.c_str(), 0755), 0);
+    KvApDocument* source = kvDocManager()->curDocument();
+    ASSERT_EQ(kvDocManager()->saveDocumentAs(source, (detachCommandWin(plans) + L"\\house.dwg").c_str()),
+              Korv::eOk);
+    const int documents = kvDocManager()->documentCount();
+    const std::size_t entities = utilui_testing::modelSpaceIds(db).size();
+    auto& input = kvcore::InputQueue::instance();
+    input.point(P(1, 1, 0));
+    input.point(P(9, 5, 0));
+    ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+        d.setText(Dd::kName, L"C1");
+        d.click(Dd::kInsertTemplate);
+        d.cancel();
+    });
+    input.escape(); // the first prompt again
+    run();
+    input.point(P(1, 1, 0));
+    input.escape(); // the second corner
+    input.escape(); // the first prompt again
+    run();
+    EXPECT_EQ(kvDocManager()->documentCount(), documents);
+    EXPECT_EQ(kvDocManager()->curDocument(), source);
+    EXPECT_FALSE(detachCommandFileExists(plans + "/C1.dwg"));
+    EXPECT_EQ(utilui_testing::modelSpaceIds(db).size(), entities);
+    EXPECT_TRUE(blockNamed(L"C1").isNull());
+}
+
+// Working in a layout, the marker goes into paper space; the detail block still gathers the plan.
+TEST_F(DetachCommandTest, AMarkerMadeInALayoutGoesIntoPaperSpace) {
+    setShortVar(L"TILEMODE", 0);
+    setShortVar(L"CVPORT", 1);
+    auto& input = kvcore::InputQueue::instance();
+    input.point(P(1, 1, 0));
+    input.point(P(9, 5, 0));
+    ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+        d.setText(Dd::kName, L"S1");
+        d.click(Dd::kInsertBlock);
+        d.check(Dd::kMarkWithFrame, true);
+        d.ok();
+    });
+    input.point(P(50, 0, 0));
+    run();
+    setShortVar(L"TILEMODE", 1);
+    setShortVar(L"CVPORT", 2);
+    EXPECT_TRUE(modelSpaceOf<ZevaDbDetailMarker>().empty());
+    int inPaper = 0;
+    KvDbBlockTableRecord* paper = nullptr;
+    ASSERT_EQ(kvdbOpenObject(paper, db->paperSpaceId(), KvDb::kForRead), Korv::eOk);
+    KvDbBlockTableRecordIterator* it = nullptr;
+    ASSERT_EQ(paper->newIterator(it), Korv::eOk);
+    for (; !it->done(); it->step()) {
+        KvDbEntity* e = nullptr;
+        if (it->getEntity(e, KvDb::kForRead) != Korv::eOk) continue;
+        if (ZevaDbDetailMarker::cast(e) != nullptr) ++inPaper;
+        e->close();
+    }
+    delete it;
+    paper->close();
+    EXPECT_EQ(inPaper, 1);
+    EXPECT_FALSE(blockNamed(L"S1").isNull()) << "the detail block is made";
 }
 
 } // namespace detach_command_tests

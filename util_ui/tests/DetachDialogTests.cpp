@@ -12,9 +12,10 @@
 #include "ZevaUtilUi/QzUiDetachManager.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
-#include "qeldisplay/QelDispRepManager.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvrx/KvRxService.h"
 #include "qelbase/QelResMgr.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "testkit/ModelSpace.h"
 
 namespace {
@@ -95,7 +96,56 @@ TEST_F(DetachDialogTest, TheDefaultNameSkipsMarkerLabelsAndBlockNames) {
     EXPECT_EQ(std::wstring(Dd::defaultDetailName(db).GetString()), base + L" 10") << "not 010";
 }
 
+// Points the template roots (the framework's content root and LOCALROOTPREFIX) at `root` for
+// one test and puts the product's roots back afterwards.
+struct DetachDialogTemplateRoot {
+    static constexpr const wchar_t* kKey = L"SOFTWARE\\Veltrane\\Veltrane Plinthor\\82";
+    std::wstring content, local;
+    explicit DetachDialogTemplateRoot(const std::wstring& root) : content(contentRoot()), local(localRoot()) {
+        set(root, root);
+    }
+    ~DetachDialogTemplateRoot() { set(content, local); }
+    static std::wstring contentRoot() {
+        HKEY key = nullptr;
+        wchar_t buffer[512] = {0};
+        DWORD size = sizeof(buffer) - sizeof(wchar_t);
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return std::wstring();
+        const bool read = RegQueryValueExW(key, L"ToolContentRoot", nullptr, nullptr,
+                                           reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS;
+        RegCloseKey(key);
+        return read ? std::wstring(buffer) : std::wstring();
+    }
+    static std::wstring localRoot() {
+        resbuf rb{};
+        std::wstring root;
+        if (kvedGetVar(L"LOCALROOTPREFIX", &rb) == RTNORM && rb.restype == RTSTR &&
+            rb.resval.rstring != nullptr) {
+            root = rb.resval.rstring;
+            kvutDelString(rb.resval.rstring);
+        }
+        return root;
+    }
+    static void set(const std::wstring& contentRoot, const std::wstring& localRoot) {
+        HKEY key = nullptr;
+        ASSERT_EQ(
+            RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExW(key, L"ToolContentRoot", 0, REG_SZ,
+                                 reinterpret_cast<const BYTE*>(contentRoot.c_str()),
+                                 static_cast<DWORD>((contentRoot.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+        resbuf rb{};
+        rb.restype = RTSTR;
+        rb.resval.rstring = const_cast<wchar_t*>(localRoot.c_str());
+        EXPECT_EQ(kvedSetVar(L"LOCALROOTPREFIX", &rb), RTNORM);
+    }
+};
+
 TEST_F(DetachDialogTest, OkChecksTheScalesAndTheTargetAndGivesTheFactor) {
+    // A root without the shipped template, so that mode 1 has no template file.
+    DetachDialogTemplateRoot missing(L"C:\\no-such-product\\");
     std::vector<std::wstring> boxes;
     collectBoxes(boxes, 2);
     Dd dialog;
@@ -110,7 +160,7 @@ TEST_F(DetachDialogTest, OkChecksTheScalesAndTheTargetAndGivesTheFactor) {
         d.ok();  // refused: 4003
         d.setText(Dd::kTargetScale, L"1:1");
         d.click(Dd::kInsertTemplate);
-        d.ok();  // refused: the template is missing, 4006
+        d.ok(); // refused: the default template's file is missing, 4006
         d.click(Dd::kInsertBlock);
         d.ok();
     });
@@ -132,6 +182,50 @@ TEST_F(DetachDialogTest, OkChecksTheScalesAndTheTargetAndGivesTheFactor) {
     bool include = true;
     EXPECT_TRUE(reg.getBool(L"Include XRefs", include, L"1"));
     EXPECT_FALSE(include);
+}
+
+TEST_F(DetachDialogTest, TheShippedDetailTemplateIsTheDefaultAndHoldsTheDetailsLayersAndStyle) {
+    const std::wstring root = DetachDialogTemplateRoot::contentRoot();
+    ASSERT_FALSE(root.empty()) << "the host names its content root";
+    EXPECT_EQ(root, DetachDialogTemplateRoot::localRoot()) << "both roots are the product folder";
+    EXPECT_EQ(root.back(), L'\\');
+    const std::wstring path = root + L"Template\\" + detachTestText(5005);
+    EXPECT_EQ(std::wstring(Dd::defaultTemplatePath().GetString()), path) << "the framework's content root";
+    {
+        // Without the framework's service the root is LOCALROOTPREFIX.
+        ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80"));
+        DetachDialogTemplateRoot restore(L"");
+        DetachDialogTemplateRoot::set(L"C:\\content\\", L"C:\\local\\");
+        EXPECT_EQ(std::wstring(Dd::defaultTemplatePath().GetString()),
+                  L"C:\\local\\Template\\" + detachTestText(5005));
+        ASSERT_NE(kvrxRegisterService(L"QelGuiBase80"), nullptr);
+        EXPECT_EQ(std::wstring(Dd::defaultTemplatePath().GetString()),
+                  L"C:\\content\\Template\\" + detachTestText(5005));
+    }
+
+    // OK in mode 1 passes without a box: the template is found.
+    Dd dialog;
+    ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+        d.click(Dd::kInsertTemplate);
+        d.ok();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    dialog.collectResults();
+    EXPECT_EQ(dialog.mInsertIn, 1);
+    EXPECT_EQ(std::wstring(dialog.mTemplatePath.GetString()), path);
+
+    KvDbDatabase templ(false, true);
+    ASSERT_EQ(templ.readDwgFile(path.c_str()), Korv::eOk);
+    EXPECT_EQ(templ.insunits(), 6) << "a metre drawing";
+    KvDbLayerTable* layers = nullptr;
+    ASSERT_EQ(templ.getLayerTable(layers), Korv::eOk);
+    for (const wchar_t* name : {L"0", L"Detail", L"Detail-Marker", L"Detail-Text"})
+        EXPECT_TRUE(layers->has(name)) << kv::toUtf8(name);
+    (void)layers->close();
+    KvDbTextStyleTable* styles = nullptr;
+    ASSERT_EQ(templ.getTextStyleTable(styles), Korv::eOk);
+    EXPECT_TRUE(styles->has(L"Detail-Marker"));
+    (void)styles->close();
 }
 
 TEST_F(DetachDialogTest, WithoutScalingTheFactorIsOne) {

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <dlfcn.h>
 #include <cwctype>
+#include <utility>
+#include <vector>
 
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
@@ -550,12 +552,27 @@ void closeAllDocuments() {
 
 bool documentsIdle(Host&, std::wstring& error) {
     bool ok = true;
-    kvDocManager()->runPendingCommandText([&](const std::wstring& line, bool echo) {
-        if (ok && !runCommandLine(line, error, echo)) ok = false;
-    });
+    kvcore::InputQueue& q = kvcore::InputQueue::instance();
+    // Lines sent together ("_Zoom\n" "_e\n") are one command and its answers: the first runs
+    // as a command line and its prompts read the others before any script line; what it leaves
+    // unread runs as the next command lines below.
+    std::vector<std::pair<std::wstring, bool>> pending;
+    kvDocManager()->runPendingCommandText(
+        [&](const std::wstring& line, bool echo) { pending.emplace_back(line, echo); });
+    if (!pending.empty()) {
+        std::vector<kvcore::InputItem> answers;
+        for (std::size_t i = 1; i < pending.size(); ++i) {
+            kvcore::InputItem item;
+            item.text = pending[i].first;
+            item.echoed = pending[i].second;
+            item.sentToExecute = true;
+            answers.push_back(item);
+        }
+        q.pushFront(answers);
+        ok = runCommandLine(pending[0].first, error, pending[0].second);
+    }
     // Text sent to the command line by a command that then ended without reading it
     // runs as the next command line (the script's following lines answer its prompts).
-    kvcore::InputQueue& q = kvcore::InputQueue::instance();
     while (ok && !KvEdCommandStack::instance().isCommandActive() && !q.empty()) {
         kvcore::InputItem item;
         if (!q.peek(item, L"") || !item.sentToExecute) break;

@@ -107,6 +107,17 @@ void createInstallationKeys() {
                        static_cast<DWORD>((location.size() + 1) * sizeof(wchar_t)));
         RegCloseKey(key);
     }
+    // The architecture framework's content root (its "Template" folder holds the shipped
+    // templates) is the same product folder, with a trailing backslash.
+    std::wstring contentRoot = location;
+    if (!contentRoot.empty() && contentRoot.back() != L'\\') contentRoot += L'\\';
+    if (!contentRoot.empty() &&
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Veltrane\\Veltrane Plinthor\\82", 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+        RegSetValueExW(key, L"ToolContentRoot", 0, REG_SZ, reinterpret_cast<const BYTE*>(contentRoot.c_str()),
+                       static_cast<DWORD>((contentRoot.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
 #ifdef KVHOST_HAS_UI
     // The settings of the host's add-window-assembly dialog: plug-ins preset them in keys they
     // open, never create.

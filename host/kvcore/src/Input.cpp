@@ -82,7 +82,10 @@ InputQueue& InputQueue::instance() {
 void InputQueue::push(InputItem item) { mItems.push_back(std::move(item)); }
 void InputQueue::pushFront(const std::vector<InputItem>& items) {
     std::deque<InputItem>& target = mFrames.empty() ? mItems : mFrames.back();
-    target.insert(target.begin(), items.begin(), items.end());
+    // After text sent earlier, so that lines sent one after another are read in their order.
+    auto at = target.begin();
+    while (at != target.end() && at->sentToExecute) ++at;
+    target.insert(at, items.begin(), items.end());
 }
 void InputQueue::type(const std::wstring& text) {
     InputItem i;

@@ -55,6 +55,9 @@ std::map<std::wstring, Var, NoCase>& table() {
         // The root of the product's own files (Support, …), in Windows form
         // with a trailing backslash; empty outside a product tree.
         str(L"ROAMABLEROOTPREFIX", roamableRoot().c_str());
+        // The product's folder on this machine (its "Template\" folder holds the shipped
+        // templates); same form as ROAMABLEROOTPREFIX. Tests point it elsewhere.
+        str(L"LOCALROOTPREFIX", roamableRoot().c_str());
         str(L"MODEMACRO", L"");
         Var e; e.type = RTREAL; m[L"ELEVATION"] = e;
         // Tests switch these states: a reference edited in place, the block editor.

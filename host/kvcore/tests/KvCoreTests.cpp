@@ -330,6 +330,25 @@ TEST(KvEdCommandStack, ZoomReadsItsOptionSoTheNextLineIsNoCommand) {
     q.endCommand();
 }
 
+// Lines sent to the command line one after another ("_Zoom", then "_e") are read in their
+// order, both before the input queued already.
+TEST(KvEdInputQueue, TextSentOneLineAfterAnotherIsReadInItsOrderBeforeQueuedInput) {
+    kvcore::InputQueue& q = kvcore::InputQueue::instance();
+    q.clear();
+    q.type(L"queued");
+    for (const wchar_t* line : {L"_Zoom", L"_e"}) {
+        kvcore::InputItem item;
+        item.text = line;
+        item.sentToExecute = true;
+        q.pushFront({item});
+    }
+    std::vector<std::wstring> read;
+    kvcore::InputItem item;
+    while (q.next(item, L"")) read.push_back(item.text);
+    EXPECT_EQ(read, (std::vector<std::wstring>{L"_Zoom", L"_e", L"queued"}));
+    q.clear();
+}
+
 namespace {
 // A modeless window of a module: answers the keep-focus query with `gKeep`.
 LRESULT gKeep = 0;

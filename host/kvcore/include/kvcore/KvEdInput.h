@@ -197,7 +197,7 @@ public:
     static InputQueue& instance();
 
     void push(InputItem item);
-    /// Puts items before everything queued (text sent to the command line).
+    /// Puts items before everything queued but text sent earlier (text sent to the command line).
     void pushFront(const std::vector<InputItem>& items);
     void type(const std::wstring& text);   // typed input
     void point(const KvGePoint3d& p);      // mouse click

@@ -287,6 +287,49 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
     return ref->close();
 }
 
+// A layer (colour index) or a text style (font, flags, height) of `name`; a taken name fails.
+Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const std::wstring& name,
+                                            const std::wstring& font, int colour, bool bold, bool italic,
+                                            double height) {
+    KvDbSymbolTable* table = nullptr;
+    Korv::ErrorStatus es = Korv::eOk;
+    if (layer) {
+        KvDbLayerTable* layers = nullptr;
+        es = db->getLayerTable(layers, KvDb::kForWrite);
+        table = layers;
+    } else {
+        KvDbTextStyleTable* styles = nullptr;
+        es = db->getTextStyleTable(styles, KvDb::kForWrite);
+        table = styles;
+    }
+    if (es != Korv::eOk) return es;
+    if (table->has(name.c_str())) {
+        (void)table->close();
+        return Korv::eDuplicateKey;
+    }
+    KvDbSymbolTableRecord* record = nullptr;
+    if (layer) {
+        auto* l = new KvDbLayerTableRecord;
+        l->setColorIndex(colour);
+        record = l;
+    } else {
+        auto* t = new KvDbTextStyleTableRecord;
+        es = t->setFont(font.c_str(), bold, italic);
+        t->setTextSize(height);
+        record = t;
+    }
+    if (es == Korv::eOk) es = record->setName(name.c_str());
+    KvDbObjectId id;
+    if (es == Korv::eOk) es = table->add(id, record);
+    if (es != Korv::eOk) {
+        delete record;
+        (void)table->close();
+        return es;
+    }
+    (void)record->close();
+    return table->close();
+}
+
 } // namespace
 
 [[nodiscard]] Korv::ErrorStatus buildScene(KvDbDatabase* db, const std::string& text, SceneResult& result) {
@@ -380,6 +423,23 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
                 return fail("layer key style " + name + " cannot be made (taken name or key?)");
             }
             ++result.styles;
+            continue;
+        }
+        if (kind == "layer" || kind == "textstyle") {
+            // A layer with its colour index, or a text style with its font, bold/italic flags
+            // and fixed height: what a template drawing holds for the drawings made from it.
+            std::string name, font;
+            int colour = 7, bold = 0, italic = 0;
+            double height = 0;
+            const bool layer = kind == "layer";
+            if (layer ? !(in >> name >> colour) || colour < 1 || colour > 255
+                      : !(in >> name >> font >> bold >> italic >> height) || height < 0)
+                return fail(layer ? "layer needs NAME COLOUR (1-255)"
+                                  : "textstyle needs NAME FONT BOLD ITALIC HEIGHT");
+            ms.close();
+            if (sampleSceneAddTableRecord(db, layer, kv::fromUtf8(name), kv::fromUtf8(font), colour,
+                                          bold != 0, italic != 0, height) != Korv::eOk)
+                return fail(kind + " " + name + " cannot be made (taken name?)");
             continue;
         }
         if (kind == "units") {
