@@ -353,7 +353,7 @@ TEST_F(DetachCommandTest, EachDrawingTargetGetsTheDetailAndTheMarkerNamesItsFile
             KvDbBlockReference* r = nullptr;
             if (kvdbOpenObject(r, id, KvDb::kForRead) != Korv::eOk) continue;
             at.push_back(r->position());
-            detailEntities = entitiesIn(r->blockTableRecord());
+            detailEntities = utilui_testing::entitiesInBlock(r->blockTableRecord());
             r->close();
         }
         EXPECT_EQ(detailEntities, c.detailEntities);
