@@ -90,6 +90,17 @@ struct DormerPlacesTest : DormerFixture {
     }
 };
 
+/// A double hip needs a knee: its front above its sides and each plane steeper below the knee.
+void kneeDoubleHip(JnDbDormerData& data, double scale) {
+    JnDbDormerRoofData r = data.roofData();
+    r.setFrontElevation(0.6 * scale);
+    r.setSide1stAngle(60 * kPlacesDegree);
+    r.setSide2ndAngle(30 * kPlacesDegree);
+    r.setFront1stAngle(60 * kPlacesDegree);
+    r.setFront2ndAngle(30 * kPlacesDegree);
+    data.setRoofData(r);
+}
+
 const ZevaDbDormer::DormerShape kPlacesShapes[] = {ZevaDbDormer::kShaded, ZevaDbDormer::kTrapezoid,
                                                    ZevaDbDormer::kTriangle, ZevaDbDormer::kGable,
                                                    ZevaDbDormer::kRound};
@@ -178,6 +189,27 @@ TEST_F(DormerPlacesTest, EveryShapeBuildsTheSameRoofAtEveryPlaceOnTheFace) {
     Korv::ErrorStatus es = Korv::eOk;
     (void)builtVolume(data, es);
     EXPECT_EQ(es, static_cast<Korv::ErrorStatus>(10002));
+}
+
+// The double hip unites six pieces; where the modeler refuses one of those unions the roof is
+// refused or built another way, never built without the piece (the roof once came out a fifth
+// smaller at most places and was reported as built).
+TEST_F(DormerPlacesTest, ADoubleHipIsBuiltWholeOrRefusedNeverWithAPieceLeftOut) {
+    const KvDbObjectId roof = addHippedRoof(0, 0, 20, 6, 0.0, 1.0);
+    std::vector<double> built;
+    for (const double x : {3.0, 5.0, 8.0, 10.0, 12.0, 15.0}) {
+        JnDbDormerData data;
+        fillShape(data, roof, ZevaDbDormer::kDoubleHip, x, 1.0);
+        kneeDoubleHip(data, 1.0);
+        Korv::ErrorStatus es = Korv::eOk;
+        const double volume = builtVolume(data, es);
+        if (es == Korv::eOk)
+            built.push_back(volume);
+        else
+            EXPECT_EQ(es, static_cast<Korv::ErrorStatus>(10000)) << "x " << x;
+    }
+    ASSERT_FALSE(built.empty());
+    for (const double v : built) EXPECT_NEAR(v, built.front(), 1e-6);
 }
 
 } // namespace
