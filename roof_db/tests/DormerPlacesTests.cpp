@@ -101,9 +101,9 @@ void kneeDoubleHip(JnDbDormerData& data, double scale) {
     data.setRoofData(r);
 }
 
-const ZevaDbDormer::DormerShape kPlacesShapes[] = {ZevaDbDormer::kShaded, ZevaDbDormer::kTrapezoid,
+const ZevaDbDormer::DormerShape kPlacesShapes[] = {ZevaDbDormer::kShaded,   ZevaDbDormer::kTrapezoid,
                                                    ZevaDbDormer::kTriangle, ZevaDbDormer::kGable,
-                                                   ZevaDbDormer::kRound};
+                                                   ZevaDbDormer::kRound,    ZevaDbDormer::kHip};
 
 TEST_F(DormerPlacesTest, AMillimetreDrawingGivesTheMetreDrawingsRoofScaledByAThousand) {
     struct Drawing {
