@@ -53,9 +53,21 @@ struct DormerPlacesTest : DormerFixture {
         r.setFrontElevation((arched ? 1.0 : 0.3) * scale);
         r.setSideElevation((arched ? 0.5 : 0.3) * scale);
         data.setRoofData(r);
+        if (shape == ZevaDbDormer::kDoubleHip) kneeDoubleHip(data, scale, 0.45, 20);
         JnDbDormerWallData w = data.sideWalls();
         w.setBaseWidth(0.1 * scale);
         data.setSideWalls(w);
+    }
+    /// A double hip needs a knee: its front `front` above the eave, each plane steeper below the
+    /// knee (60 degrees) than above it (`upper` degrees at the sides, 30 at the front).
+    static void kneeDoubleHip(JnDbDormerData& data, double scale, double front, double upper) {
+        JnDbDormerRoofData r = data.roofData();
+        r.setFrontElevation(front * scale);
+        r.setSide1stAngle(60 * kPlacesDegree);
+        r.setSide2ndAngle(upper * kPlacesDegree);
+        r.setFront1stAngle(60 * kPlacesDegree);
+        r.setFront2ndAngle(30 * kPlacesDegree);
+        data.setRoofData(r);
     }
     /// Creates and finalises the dormer; the status of the first step that fails.
     Korv::ErrorStatus build(JnDbDormerData& data, KvDbObjectId& id) {
@@ -90,9 +102,9 @@ struct DormerPlacesTest : DormerFixture {
     }
 };
 
-const ZevaDbDormer::DormerShape kPlacesShapes[] = {ZevaDbDormer::kShaded, ZevaDbDormer::kTrapezoid,
+const ZevaDbDormer::DormerShape kPlacesShapes[] = {ZevaDbDormer::kShaded,   ZevaDbDormer::kTrapezoid,
                                                    ZevaDbDormer::kTriangle, ZevaDbDormer::kGable,
-                                                   ZevaDbDormer::kRound};
+                                                   ZevaDbDormer::kRound,    ZevaDbDormer::kHip};
 
 TEST_F(DormerPlacesTest, AMillimetreDrawingGivesTheMetreDrawingsRoofScaledByAThousand) {
     struct Drawing {
@@ -178,6 +190,41 @@ TEST_F(DormerPlacesTest, EveryShapeBuildsTheSameRoofAtEveryPlaceOnTheFace) {
     Korv::ErrorStatus es = Korv::eOk;
     (void)builtVolume(data, es);
     EXPECT_EQ(es, static_cast<Korv::ErrorStatus>(10002));
+}
+
+// The double hip unites six pieces, and where the modeler refuses that union it is built by a
+// subtraction; a refused union or a subtraction answered with a body missing a piece gives a
+// refusal (or another way), never a smaller roof reported as built. These sizes once gave a roof
+// a fifth smaller at most places, and one at a quarter of its volume at a few.
+TEST_F(DormerPlacesTest, ADoubleHipIsBuiltWholeOrRefusedNeverWithAPieceLeftOut) {
+    struct Sizes {
+        double front, upper;
+    };
+    for (const Sizes sizes : {Sizes{0.6, 30}, Sizes{0.5, 20}}) {
+        for (const int insunits : {6, 4}) {
+            const double scale = insunits == 6 ? 1.0 : 1000.0;
+            ASSERT_EQ(db->setInsunits(insunits), Korv::eOk);
+            const KvDbObjectId raised = addHippedRoof(0, 0, 20, 6, 2.5, scale);
+            const KvDbObjectId house = addHippedRoof(-0.15, -0.15, 10.15, 8.15, 2.5, scale);
+            std::vector<double> built;
+            for (const KvDbObjectId& roof : {raised, house}) {
+                for (const double x : {3.0, 4.0, 5.0, 6.0}) {
+                    SCOPED_TRACE(testing::Message() << "front " << sizes.front << ", upper " << sizes.upper
+                                                    << ", units " << insunits << ", x " << x);
+                    JnDbDormerData data;
+                    fillShape(data, roof, ZevaDbDormer::kDoubleHip, x, scale);
+                    kneeDoubleHip(data, scale, sizes.front, sizes.upper);
+                    Korv::ErrorStatus es = Korv::eOk;
+                    const double volume = builtVolume(data, es);
+                    // A refusal may also be the coverage check's: in millimetres the master
+                    // roof is thinner, and the first sizes reach over its ridge.
+                    if (es == Korv::eOk) built.push_back(volume / (scale * scale * scale));
+                }
+            }
+            ASSERT_FALSE(built.empty());
+            for (const double v : built) EXPECT_NEAR(v, built.front(), 1e-6) << insunits;
+        }
+    }
 }
 
 } // namespace

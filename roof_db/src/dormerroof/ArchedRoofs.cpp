@@ -1,5 +1,6 @@
 /// \file The round and compass dormer roofs: a curved slab between two coaxial cylinders whose
 /// axis runs horizontally into the master roof, cut at the eaves and by the master roof's faces.
+#include <algorithm>
 #include <cmath>
 
 #include "JnDbDormerRoofManagerImp.h"
@@ -136,7 +137,10 @@ ErrorStatus JnDbDormerRoofManagerImp::arched(Volumod::Body& body, JnDbDormerData
             Volumod::Body halves[2];
             const KvGePoint3d ends[2] = {P1, P2}, others[2] = {S2, S1};
             for (int i = 0; i < 2; ++i) {
-                Volumod::Line3d ray(C, Volumod::Vector3d(ends[i] - C));
+                // Cast from inside the tube, not from C: with no front extension C lies on the
+                // tube's front cap, and a ray in the cap's plane meets the cap, not the arch.
+                const KvGePoint3d from = F0 + t * std::min(depth / 2, roof.frontExtention() + data.length());
+                Volumod::Line3d ray(from, Volumod::Vector3d(ends[i] - C));
                 Volumod::Point3d hit;
                 Volumod::Entity* entity = nullptr;
                 Volumod::Face* face = nullptr;

@@ -40,12 +40,16 @@ Volumod::Vector3d dormerPiecesOffset(const std::vector<Volumod::Body*>& pieces) 
     return Volumod::Vector3d();
 }
 
-// body := whole less the part; false when the modeler refuses or leaves no valid body.
+// body := whole less the part (a part cut from whole); false when the modeler refuses, leaves no
+// valid body, or answers a body that did not lose just the part's volume (the modeler has given
+// a valid body missing a piece of the whole and reported success).
 bool dormerWholeLess(Volumod::Body& body, const Volumod::Body& whole, Volumod::Body& part) {
     Volumod::Body result = whole.copy();
     if (!part.isNull() && !QzDbBodyUtils::safeBodyBoolOperation(result, part, Volumod::kBoolOperSubtract))
         return false;
     if (result.isNull() || !result.isValid(-1)) return false;
+    const double wholeVolume = whole.volume(), expected = wholeVolume - (part.isNull() ? 0.0 : part.volume());
+    if (!(std::fabs(result.volume() - expected) <= 1e-6 * std::fabs(wholeVolume))) return false;
     body = std::move(result);
     return true;
 }

@@ -1,6 +1,7 @@
 /// \file The double-hip dormer roof: a hip roof whose side and front planes break once at a
 /// knee, each of up to six planes a piece of its own.
 #include <cmath>
+#include <vector>
 
 #include "JnDbDormerRoofManagerImp.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
@@ -178,21 +179,33 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
             sectionBodyByPlane(f2, K2, -FU);
             sectionBodyByPlane(f2, K2, -zdr::kUp);
         }
+        // Every piece is cut from the knee-cut body; a union the modeler refuses takes the other
+        // ways of uniteAll and, when they are refused too, fails the roof (a piece left out would
+        // give a roof with a hole reported as built).
+        const Volumod::Body whole = body.copy();
+        std::vector<Volumod::Body*> order;
+        for (int i = 0; i < count; ++i) order.push_back(&pieces[i]);
+        if (fillers) {
+            order.push_back(&f1);
+            order.push_back(&f2);
+        }
         zdr::cutPiecesByFaces(*this, data,
                               {&pieces[0], &pieces[1], &pieces[2], &pieces[3], &pieces[4], &pieces[5]});
         if (fillers) zdr::cutPiecesByFaces(*this, data, {&f1, &f2});
-        body.init(true);
-        for (int i = 0; i < count; ++i) {
-            // These unions report nothing: a refused one leaves the piece out.
-            try {
-                if (body.isNull())
-                    body = pieces[i].copy();
-                else if (!pieces[i].isNull())
-                    body = body.boolOper(pieces[i], Volumod::kBoolOperUnite, true, nullptr,
-                                         Volumod::keepInputBodiesWhenBooleanOperationsFail());
-            } catch (...) {}
+        if (sideConvex && frontConvex && !frontVertical) {
+            // Over a convex knee the pieces together are the knee-cut body above any of the six
+            // underside planes, less what lies beyond the eaves: uniteKeptSides builds that by
+            // plane cuts where the modeler refuses to unite the pieces, which share faces.
+            Volumod::Body trimmed = whole.copy();
+            sectionBodyByPlane(trimmed, E1o, mPlumbEaves ? -e : dS1);
+            sectionBodyByPlane(trimmed, E2o, mPlumbEaves ? e : dS2);
+            sectionBodyByPlane(trimmed, Fo, mPlumbEaves ? -t : dF);
+            if (!zdr::uniteKeptSides(*this, data, body, trimmed,
+                                     {{A, SU1}, {E1, SL1}, {A, SU2}, {E2, SL2}, {A, FU}, {E1, FL}}))
+                return zdr::kFailed;
+        } else if (!zdr::uniteAllOf(*this, data, body, whole, order)) {
+            return zdr::kFailed;
         }
-        if (fillers && (!zdr::unite(body, f1) || !zdr::unite(body, f2))) return zdr::kFailed;
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
     } catch (...) {
         if (es == Korv::eOk) es = zdr::kFailed;

@@ -1,6 +1,7 @@
 /// \file The gable and hip dormer roofs: two side planes meeting in a ridge that runs into the
 /// master roof, with an open gable or a hipped front plane.
 #include <cmath>
+#include <utility>
 
 #include "JnDbDormerRoofManagerImp.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
@@ -115,10 +116,12 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Hip(Volumod::Body& body, 
         sectionBodyByPlane(c1, A, -F);
         sectionBodyByPlane(c2, A, -I);
         sectionBodyByPlane(c3, K, -J);
-        if (!zdr::uniteAll(*this, data, body, slab, {&c1, &c2, &c3})) return zdr::kFailed;
 
+        // Each piece is cut from its own convex slab: beyond its hip and ridge planes the other
+        // slabs lie inside it, so this is the united slabs' piece, and the modeler cuts convex
+        // bodies where it refuses to cut their non-convex union.
         const KvGePlane H1(X2, A, X1), H2(X3, X1, A), S(A, e);
-        Volumod::Body side1 = body.copy(), side2 = body.copy(), frontPiece = body.copy();
+        Volumod::Body side1 = std::move(c1), side2 = std::move(c2), frontPiece = std::move(c3);
         sectionBodyByPlane(side1, E1o, mPlumbEaves ? -e : KvGeVector3d(E1 - c));
         sectionBodyAwayFrom(side1, S, E2o, false);
         sectionBodyAwayFrom(side1, H1, E2o, false);
@@ -129,8 +132,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Hip(Volumod::Body& body, 
         sectionBodyAwayFrom(frontPiece, H2, E1o, true);
         sectionBodyByPlane(frontPiece, K, mPlumbEaves ? -t : -L);
         zdr::cutPiecesByFaces(*this, data, {&frontPiece, &side1, &side2});
-        const Volumod::Body whole = body.copy();
-        if (!zdr::uniteAll(*this, data, body, whole, {&frontPiece, &side1, &side2})) return zdr::kFailed;
+        if (!zdr::uniteAll(*this, data, body, slab, {&frontPiece, &side1, &side2})) return zdr::kFailed;
         es = cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
     } catch (...) {
         if (es == Korv::eOk) es = zdr::kFailed;
