@@ -100,6 +100,19 @@ struct WallPlanCutTest : PrioritiesTest {
         return n;
     }
 
+    /// How many side lines of the wall run across x 2.15, where the column stands (x 2.00..2.30).
+    static int sideLinesOverColumn(const testkit::RecordingStream& drawn) {
+        int n = 0;
+        for (const auto& line : drawn.ofKind("line")) {
+            const KvGePoint3d& a = line.points[0];
+            const KvGePoint3d& b = line.points[1];
+            if (std::abs(std::abs(a.y) - 0.15) < 1e-6 && std::abs(a.y - b.y) < 1e-6 &&
+                std::min(a.x, b.x) < 2.15 && std::max(a.x, b.x) > 2.15)
+                ++n;
+        }
+        return n;
+    }
+
     /// Draws the wall, open for read as the host holds it, through the representation in
     /// `stream`; `during` sees the wall between preDraw and postDraw. The outline length drawn.
     double draw(QelStreamKorv& stream, const std::function<void(const QelDbWall&)>& during = {}) {
@@ -150,19 +163,8 @@ TEST_F(WallPlanCutTest, AHigherPriorityColumnCutsThePlanOnlyForTheDrawing) {
     EXPECT_NEAR(plainLength, 10.6, 1e-6);
     EXPECT_NEAR(cutLength, 10.6, 1e-6);
     // Where the column stands (x 2.00 to 2.30) no side line of the wall is drawn.
-    auto coversColumn = [](const testkit::RecordingStream& drawn) {
-        int n = 0;
-        for (const auto& line : drawn.ofKind("line")) {
-            const KvGePoint3d& a = line.points[0];
-            const KvGePoint3d& b = line.points[1];
-            if (std::abs(std::abs(a.y) - 0.15) < 1e-6 && std::abs(a.y - b.y) < 1e-6 &&
-                std::min(a.x, b.x) < 2.15 && std::max(a.x, b.x) > 2.15)
-                ++n;
-        }
-        return n;
-    };
-    EXPECT_EQ(coversColumn(plain), 2);
-    EXPECT_EQ(coversColumn(cut), 0);
+    EXPECT_EQ(sideLinesOverColumn(plain), 2);
+    EXPECT_EQ(sideLinesOverColumn(cut), 0);
     EXPECT_EQ(cut.ofKind("line").size(), 8u) << "two pieces of four lines";
 
     saveReopenAndFindWall();
@@ -361,7 +363,7 @@ TEST_F(WallPlanCutTest, AReferencedCutterSeenThroughBlockReferencesCutsWhereThey
     ZevaIfPriorities* service = queryIfPriorities();
     ASSERT_NE(service, nullptr);
     service->pushCutting(false);
-    auto sideLinesOverColumn = [&](std::vector<KvDbObjectId> chain) {
+    auto sideLinesThrough = [&](std::vector<KvDbObjectId> chain) {
         QelDbWall* w = nullptr;
         EXPECT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
         QelWallCutReference reference;
@@ -375,25 +377,17 @@ TEST_F(WallPlanCutTest, AReferencedCutterSeenThroughBlockReferencesCutsWhereThey
         EXPECT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
         EXPECT_EQ(w->removeCutReferenceAt(0), Korv::eOk);
         w->close();
-        int n = 0;
-        for (const auto& line : drawn.ofKind("line")) {
-            const KvGePoint3d& p = line.points[0];
-            const KvGePoint3d& q = line.points[1];
-            if (std::abs(std::abs(p.y) - 0.15) < 1e-6 && std::abs(p.y - q.y) < 1e-6 &&
-                std::min(p.x, q.x) < 2.15 && std::max(p.x, q.x) > 2.15)
-                ++n;
-        }
-        return n;
+        return sideLinesOverColumn(drawn);
     };
-    EXPECT_EQ(sideLinesOverColumn({refA, refB}), 0) << "cut where the chain shows it";
-    EXPECT_EQ(sideLinesOverColumn({refB, refA}), 2) << "the other order shows it elsewhere";
-    EXPECT_EQ(sideLinesOverColumn({}), 2) << "at its own place it misses the wall";
+    EXPECT_EQ(sideLinesThrough({refA, refB}), 0) << "cut where the chain shows it";
+    EXPECT_EQ(sideLinesThrough({refB, refA}), 2) << "the other order shows it elsewhere";
+    EXPECT_EQ(sideLinesThrough({}), 2) << "at its own place it misses the wall";
     const KvDbObjectId gone = add(new KvDbBlockReference(KvGePoint3d(0, 0, 0), blockId));
     KvDbEntity* e = nullptr;
     ASSERT_EQ(kvdbOpenObject(e, gone, KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(e->erase(), Korv::eOk);
     e->close();
-    EXPECT_EQ(sideLinesOverColumn({gone}), 2) << "a broken chain cuts nothing";
+    EXPECT_EQ(sideLinesThrough({gone}), 2) << "a broken chain cuts nothing";
     service->popCutting();
 }
 
@@ -434,17 +428,6 @@ TEST_F(WallPlanCutTest, ACutterInAnAttachedDrawingCutsWhereItsInsertionShowsIt) 
     KvDbObjectId columnD;
     ASSERT_EQ(part->getKvDbObjectId(columnD, false, columnHandle), Korv::eOk);
 
-    auto sideLinesOverColumn = [](const testkit::RecordingStream& drawn) {
-        int n = 0;
-        for (const auto& line : drawn.ofKind("line")) {
-            const KvGePoint3d& p = line.points[0];
-            const KvGePoint3d& q = line.points[1];
-            if (std::abs(std::abs(p.y) - 0.15) < 1e-6 && std::abs(p.y - q.y) < 1e-6 &&
-                std::min(p.x, q.x) < 2.15 && std::max(p.x, q.x) > 2.15)
-                ++n;
-        }
-        return n;
-    };
     testkit::RecordingStream cut;
     draw(cut, [&](const QelDbWall& w) {
         ASSERT_EQ(w.numCutReferences(), 1);
