@@ -100,6 +100,19 @@ struct WallPlanCutTest : PrioritiesTest {
         return n;
     }
 
+    /// How many side lines of the wall run across x 2.15, where the column stands (x 2.00..2.30).
+    static int sideLinesOverColumn(const testkit::RecordingStream& drawn) {
+        int n = 0;
+        for (const auto& line : drawn.ofKind("line")) {
+            const KvGePoint3d& a = line.points[0];
+            const KvGePoint3d& b = line.points[1];
+            if (std::abs(std::abs(a.y) - 0.15) < 1e-6 && std::abs(a.y - b.y) < 1e-6 &&
+                std::min(a.x, b.x) < 2.15 && std::max(a.x, b.x) > 2.15)
+                ++n;
+        }
+        return n;
+    }
+
     /// Draws the wall, open for read as the host holds it, through the representation in
     /// `stream`; `during` sees the wall between preDraw and postDraw. The outline length drawn.
     double draw(QelStreamKorv& stream, const std::function<void(const QelDbWall&)>& during = {}) {
@@ -150,19 +163,8 @@ TEST_F(WallPlanCutTest, AHigherPriorityColumnCutsThePlanOnlyForTheDrawing) {
     EXPECT_NEAR(plainLength, 10.6, 1e-6);
     EXPECT_NEAR(cutLength, 10.6, 1e-6);
     // Where the column stands (x 2.00 to 2.30) no side line of the wall is drawn.
-    auto coversColumn = [](const testkit::RecordingStream& drawn) {
-        int n = 0;
-        for (const auto& line : drawn.ofKind("line")) {
-            const KvGePoint3d& a = line.points[0];
-            const KvGePoint3d& b = line.points[1];
-            if (std::abs(std::abs(a.y) - 0.15) < 1e-6 && std::abs(a.y - b.y) < 1e-6 &&
-                std::min(a.x, b.x) < 2.15 && std::max(a.x, b.x) > 2.15)
-                ++n;
-        }
-        return n;
-    };
-    EXPECT_EQ(coversColumn(plain), 2);
-    EXPECT_EQ(coversColumn(cut), 0);
+    EXPECT_EQ(sideLinesOverColumn(plain), 2);
+    EXPECT_EQ(sideLinesOverColumn(cut), 0);
     EXPECT_EQ(cut.ofKind("line").size(), 8u) << "two pieces of four lines";
 
     saveReopenAndFindWall();
@@ -361,7 +363,7 @@ TEST_F(WallPlanCutTest, AReferencedCutterSeenThroughBlockReferencesCutsWhereThey
     ZevaIfPriorities* service = queryIfPriorities();
     ASSERT_NE(service, nullptr);
     service->pushCutting(false);
-    auto sideLinesOverColumn = [&](std::vector<KvDbObjectId> chain) {
+    auto sideLinesThrough = [&](std::vector<KvDbObjectId> chain) {
         QelDbWall* w = nullptr;
         EXPECT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
         QelWallCutReference reference;
@@ -375,24 +377,75 @@ TEST_F(WallPlanCutTest, AReferencedCutterSeenThroughBlockReferencesCutsWhereThey
         EXPECT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
         EXPECT_EQ(w->removeCutReferenceAt(0), Korv::eOk);
         w->close();
-        int n = 0;
-        for (const auto& line : drawn.ofKind("line")) {
-            const KvGePoint3d& p = line.points[0];
-            const KvGePoint3d& q = line.points[1];
-            if (std::abs(std::abs(p.y) - 0.15) < 1e-6 && std::abs(p.y - q.y) < 1e-6 &&
-                std::min(p.x, q.x) < 2.15 && std::max(p.x, q.x) > 2.15)
-                ++n;
-        }
-        return n;
+        return sideLinesOverColumn(drawn);
     };
-    EXPECT_EQ(sideLinesOverColumn({refA, refB}), 0) << "cut where the chain shows it";
-    EXPECT_EQ(sideLinesOverColumn({refB, refA}), 2) << "the other order shows it elsewhere";
-    EXPECT_EQ(sideLinesOverColumn({}), 2) << "at its own place it misses the wall";
+    EXPECT_EQ(sideLinesThrough({refA, refB}), 0) << "cut where the chain shows it";
+    EXPECT_EQ(sideLinesThrough({refB, refA}), 2) << "the other order shows it elsewhere";
+    EXPECT_EQ(sideLinesThrough({}), 2) << "at its own place it misses the wall";
     const KvDbObjectId gone = add(new KvDbBlockReference(KvGePoint3d(0, 0, 0), blockId));
     KvDbEntity* e = nullptr;
     ASSERT_EQ(kvdbOpenObject(e, gone, KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(e->erase(), Korv::eOk);
     e->close();
-    EXPECT_EQ(sideLinesOverColumn({gone}), 2) << "a broken chain cuts nothing";
+    EXPECT_EQ(sideLinesThrough({gone}), 2) << "a broken chain cuts nothing";
     service->popCutting();
+}
+
+TEST_F(WallPlanCutTest, ACutterInAnAttachedDrawingCutsWhereItsInsertionShowsIt) {
+    // Column D of the attached drawing, 0.50 x 0.30, stands at (3.75,0.70); the insertion turns
+    // the drawing a quarter about its origin and moves it by (3,-4), so D shows at x 2.00..2.30,
+    // y -0.25..0.25 across the wall. Unmoved, or moved without the turn, it would miss the wall.
+    KvDbHandle columnHandle;
+    {
+        KvDbDatabase part(true, true);
+        ASSERT_EQ(part.setInsunits(6), Korv::eOk);
+        auto* d = new QelDbMassElem;
+        ASSERT_EQ(d->setBox(0.5, 0.3, 3.0), Korv::eOk);
+        ASSERT_EQ(d->setLocation(KvGePoint3d(3.75, 0.7, 0)), Korv::eOk);
+        ASSERT_EQ(d->setStyleId(style(QelDbMassElemStyle::desc(), L"Stuetze", &part)), Korv::eOk);
+        const KvDbObjectId inPart = addTo(&part, d);
+        columnHandle = inPart.handle();
+        ASSERT_EQ(ZevaDbRelManager::setObjPriority(inPart, 80), Korv::eOk);
+        ASSERT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
+    }
+    // Column C of the working drawing is gone: only D can cut.
+    KvDbEntity* c = nullptr;
+    ASSERT_EQ(kvdbOpenObject(c, columnId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(c->erase(), Korv::eOk);
+    c->close();
+    KvDbObjectId block;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
+    auto* insertion = new KvDbBlockReference(KvGePoint3d(3, -4, 0), block);
+    ASSERT_EQ(insertion->setRotation(1.5707963267948966), Korv::eOk);
+    const KvDbObjectId insertionId = add(insertion);
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK) << "the reference maps and relations take the attached drawing in";
+
+    KvDbBlockTableRecord* def = nullptr;
+    ASSERT_EQ(kvdbOpenObject(def, block, KvDb::kForRead), Korv::eOk);
+    KvDbDatabase* part = def->xrefDatabase();
+    def->close();
+    ASSERT_NE(part, nullptr);
+    KvDbObjectId columnD;
+    ASSERT_EQ(part->getKvDbObjectId(columnD, false, columnHandle), Korv::eOk);
+
+    testkit::RecordingStream cut;
+    draw(cut, [&](const QelDbWall& w) {
+        ASSERT_EQ(w.numCutReferences(), 1);
+        const QelWallCutReference& reference = *w.cutReferenceAt(0);
+        EXPECT_EQ(reference.object, columnD);
+        EXPECT_EQ(reference.referenceChain, std::vector<KvDbObjectId>{insertionId});
+        EXPECT_EQ(reference.database, part);
+        EXPECT_EQ(reference.kind, 2);
+    });
+    EXPECT_EQ(sideLinesOverColumn(cut), 0) << "cut where the insertion shows the column";
+    EXPECT_EQ(cut.ofKind("line").size(), 8u) << "two pieces of four lines";
+    EXPECT_EQ(referenceCount(), 0);
+
+    ZevaIfPriorities* service = queryIfPriorities();
+    ASSERT_NE(service, nullptr);
+    service->pushCutting(false);
+    testkit::RecordingStream plain;
+    draw(plain);
+    service->popCutting();
+    EXPECT_EQ(sideLinesOverColumn(plain), 2);
 }

@@ -20,9 +20,12 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvwin/files.h"
 #include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDiagnostic.h"
 #include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -484,6 +487,72 @@ TEST_F(CornerSketchTest, ExactlyOneFlipMirrorsTheSketch) {
     EXPECT_EQ(sketch(true, true), neither);
     EXPECT_NE(sketch(true, false), neither);
     EXPECT_EQ(sketch(false, true), sketch(true, false));
+}
+
+} // namespace
+
+namespace {
+
+// Keeps the representations of the private set in force when the roof window streams its first
+// host window.
+class RoofWindowSketchStream : public ZevaUiOpenGLStream {
+public:
+    using ZevaUiOpenGLStream::ZevaUiOpenGLStream;
+    bool seen = false;
+    std::vector<KvDbObjectId> privateReps;
+    void stream(const KvDbEntity* entity, bool pushEntProps) override {
+        if (!seen) {
+            seen = true;
+            if (const auto* set = QelDbDispRepSet::cast(currentPrivateDisplaySet())) privateReps = set->dispReps();
+        }
+        ZevaUiOpenGLStream::stream(entity, pushEntProps);
+    }
+    using ZevaUiOpenGLStream::stream;
+};
+
+// In a sketch the roof window's model view draws its host windows with the representation for
+// windows outside walls alone, whatever the stream's set holds; the set is gone afterwards.
+TEST_F(SketchStreamTest, ARoofWindowsModelViewDrawsItsHostWindowsWithTheSubstituteAlone) {
+    ASSERT_TRUE(loadModule(L"ZevaRoofDb"));
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    KvRxClass* windowClass = kvrxFindKvRxClass(L"ZevaDbRoofWindow");
+    KvRxClass* modelClass = kvrxFindKvRxClass(L"ZevaDbDispRepRoofWindowModel");
+    KvRxClass* propsClass = kvrxFindKvRxClass(L"ZevaDbDispPropsRoofWindow");
+    ASSERT_NE(windowClass, nullptr);
+    ASSERT_NE(modelClass, nullptr);
+    ASSERT_NE(propsClass, nullptr);
+    KvDbObjectId styleId;
+    ASSERT_EQ(QelDbStyle::create(db, QelDbWindowStyle::desc(), L"Roof", styleId), Korv::eOk);
+    auto* window = QelDbGeo::cast(windowClass->create());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->setStyleId(styleId), Korv::eOk);
+    const KvDbObjectId id = testkit::addEntity(db, window);
+    const KvDbObjectId substitute = QelDispRepManager::getDispRep(db, QelDbDispRepWindowModel::desc());
+    const KvDbObjectId modelSet = QelDispRepManager::getDisplaySet(db, L"Model");
+    ASSERT_FALSE(substitute.isNull());
+    ASSERT_FALSE(modelSet.isNull());
+
+    std::unique_ptr<QelDbDispRep> model(QelDbDispRep::cast(modelClass->create()));
+    std::unique_ptr<QelDbDispProps> props(QelDbDispProps::cast(propsClass->create()));
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(props, nullptr);
+    KvDbEntity* opened = nullptr;
+    ASSERT_EQ(kvdbOpenObject(opened, id, KvDb::kForRead), Korv::eOk);
+    GlTarget gl;
+    RoofWindowSketchStream stream(db, false);
+    stream.pushDisplaySet(modelSet);
+    std::unique_ptr<QelDispRepTData> data(model->createTransientData());
+    data->setEntity(opened);
+    data->setStream(&stream);
+    data->setDispProps(props.get());
+    ASSERT_EQ(model->preDraw(&stream, data.get()), Korv::eOk);
+    model->draw(&stream, data.get());
+    model->postDraw(&stream, data.get());
+    opened->close();
+    ASSERT_TRUE(stream.seen) << "the host windows were streamed";
+    EXPECT_EQ(stream.privateReps, std::vector<KvDbObjectId>{substitute});
+    EXPECT_EQ(stream.currentPrivateDisplaySet(), nullptr) << "popped by postDraw";
+    EXPECT_EQ(stream.currentDisplaySet(), modelSet);
 }
 
 } // namespace
