@@ -847,6 +847,13 @@ for type in $(tr ',' '\n' <<< "$entities" | awk '{ print $1 }'); do
     *) fail "the 2D conversion's DXF holds a $type: $conversion" ;;
   esac
 done
+# As python3-ezdxf reads it: the version of code 61 and a clean audit (the line is there whenever
+# an interpreter has ezdxf; the main job fails in CI without one).
+if python3 -c 'import ezdxf' 2> /dev/null || /usr/bin/python3 -c 'import ezdxf' 2> /dev/null; then
+  read_back="$(grep -m1 '^== 2D conversion read by ezdxf: ' "$OUT" || true)"
+  [[ "$read_back" =~ ^==\ 2D\ conversion\ read\ by\ ezdxf:\ AC1027\;\ .*\;\ audit\ errors\ 0\ ==$ ]] \
+    || fail "the 2D conversion's DXF does not read as AC1027 with a clean audit: $read_back"
+fi
 
 # The priorities plug-in's keyboard hook: Insert pressed twice while a wall is added.
 inserted="$(section "Insert twice while a wall is added" | grep '^Newest wall: ' || true)"

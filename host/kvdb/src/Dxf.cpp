@@ -1737,6 +1737,40 @@ namespace {
 // The oldest DXF form: no handles, no subclass markers, no filed data.
 kvdbi::DxfCodec codecOf(const KvDbDatabase* db);
 
+// The $ACADVER of a version: the newest listed one not above it (AC1015 below the
+// first of the full form, as for an unknown version).
+const wchar_t* dxfVersionName(KvDb::DwgVersion version) {
+    struct Name {
+        KvDb::DwgVersion version;
+        const wchar_t* name;
+    };
+    static const Name kNames[] = {{KvDb::kDHL_1015, L"AC1015"}, {KvDb::kDHL_1018, L"AC1018"},
+                                  {KvDb::kDHL_1021, L"AC1021"}, {KvDb::kDHL_1024, L"AC1024"},
+                                  {KvDb::kDHL_1027, L"AC1027"}, {KvDb::kDHL_1032, L"AC1032"}};
+    const wchar_t* name = L"AC1015";
+    for (const Name& n : kNames)
+        if (version >= n.version) name = n.name;
+    return name;
+}
+
+// $EXTMIN and $EXTMAX: the geometric extents of model space; an empty model space
+// gets the inverted box (1e20 / -1e20) readers take for "no extents".
+void writeModelSpaceExtents(const KvDbDatabase* db, KvDbDxfFiler& f) {
+    KvDbExtents all;
+    if (auto* ms = KvDbBlockTableRecord::cast(live(db->modelSpaceId())))
+        for (const KvDbObjectId& id : ms->ownedEntities()) {
+            auto* e = KvDbEntity::cast(live(id));
+            KvDbExtents one;
+            if (e && kvdbGetGeomExtents(e, one) == Korv::eOk && !one.isEmpty()) all.addExt(one);
+        }
+    const KvGePoint3d lo = all.isEmpty() ? KvGePoint3d(1e20, 1e20, 1e20) : all.minPoint();
+    const KvGePoint3d hi = all.isEmpty() ? KvGePoint3d(-1e20, -1e20, -1e20) : all.maxPoint();
+    f.writeItem(9, L"$EXTMIN");
+    f.writePoint3d(10, lo);
+    f.writeItem(9, L"$EXTMAX");
+    f.writePoint3d(10, hi);
+}
+
 struct R12Writer {
     KvDbDatabase* db;
     KvDbDxfFiler f;
@@ -1862,6 +1896,7 @@ struct R12Writer {
         f.writeInt(70, db->lunits());
         f.writeItem(9, L"$LUPREC");
         f.writeInt(70, db->luprec());
+        writeModelSpaceExtents(db, f);
         f.writeItem(0, L"ENDSEC");
         f.writeItem(0, L"SECTION");
         f.writeItem(2, L"TABLES");
@@ -1999,10 +2034,12 @@ Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, K
     h.writeItem(0, L"SECTION");
     h.writeItem(2, L"HEADER");
     h.writeItem(9, L"$ACADVER");
-    h.writeItem(1, L"AC1015");
+    h.writeItem(1, dxfVersionName(version));
     h.writeItem(9, L"$DWGCODEPAGE");
     kvdbi::DxfCodec codec = codecOf(this);
     h.writeItem(3, kvdbi::nameOfCodePage(codec.codePage));
+    // From AC1021 on the whole file is UTF-8; $DWGCODEPAGE still names the drawing's page.
+    if (version >= KvDb::kDHL_1021) codec.utf8 = true;
     h.writeItem(9, L"$HANDSEED");
     h.writeItem(5, kv::fromUtf8(hexOf(w.extraHandle)));
     h.writeItem(9, L"$KVHANDSEED");
@@ -2018,6 +2055,7 @@ Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, K
     std::wstring cl = recordName(mImp->clayer);
     h.writeItem(9, L"$CLAYER");
     h.writeItem(8, cl.empty() ? std::wstring(L"0") : cl);
+    writeModelSpaceExtents(this, h);
     for (const kvdbi::SummaryVar& v : kvdbi::summaryVars()) {
         const std::optional<std::wstring>& text = mImp->summary.*(v.field);
         if (!text) continue;

@@ -194,6 +194,73 @@ TEST(KvDbDxf, AnOutsideReaderReadsItWithACleanAudit) {
     EXPECT_EQ(polyline3d, 1);
 }
 
+TEST(KvDbDxf, EachVersionNamesItselfCarriesTheExtentsAndReadsBackHereAndOutside) {
+    std::string py = ezdxfPython();
+    const char* ci = std::getenv("CI");
+    if (py.empty() && ci && std::string(ci) == "true") FAIL() << "python3-ezdxf is missing in CI";
+    TempDir dir;
+    KvDbDatabase db;
+    addEntity(&db, new KvDbLine({0, 0, 0}, {10, 5, 0}));
+    addEntity(&db, new KvDbLine({-3, 2, 1}, {1, 7, -2}));
+    const std::wstring umlauts = L"Grundriss \x00e4\x00f6\x00fc";
+    addEntity(&db, new KvDbText({-2, 3, 0}, umlauts.c_str(), KvDbObjectId(), 0.1));  // inside the lines' box
+    struct Case {
+        KvDb::DwgVersion version;
+        const char* name;
+        bool utf8;
+    };
+    const Case cases[] = {{KvDb::kDHL_1009, "AC1009", false}, {KvDb::kDHL_1015, "AC1015", false},
+                          {KvDb::kDHL_1018, "AC1018", false}, {KvDb::kDHL_1021, "AC1021", true},
+                          {KvDb::kDHL_1024, "AC1024", true},  {KvDb::kDHL_1027, "AC1027", true},
+                          {KvDb::kDHL_1032, "AC1032", true}};
+    std::string script = dir.path + "/check.py";
+    {
+        std::ofstream s(script);
+        s << "import sys, ezdxf\n"
+             "doc = ezdxf.readfile(sys.argv[1])\n"
+             "audit = doc.audit()\n"
+             "for e in audit.errors: print('ERROR', e.code, e.message)\n"
+             "lo, hi = doc.header['$EXTMIN'], doc.header['$EXTMAX']\n"
+             "print('VERSION', doc.dxfversion)\n"
+             "print('EXTENTS %.6f %.6f %.6f %.6f' % (lo[0], lo[1], hi[0], hi[1]))\n"
+             "print('TEXT', [t.dxf.text for t in doc.modelspace().query('TEXT')][0].encode('utf-8').hex())\n"
+             "sys.exit(1 if audit.has_errors else 0)\n";
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring name = dir.file(std::string(c.name) + ".dxf");
+        ASSERT_EQ(db.dxfOut(name.c_str(), 16, c.version), Korv::eOk);
+        std::ifstream in(kv::WinPath::toNative(name), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find(std::string("$ACADVER\n  1\n") + c.name + "\n"), std::string::npos);
+        EXPECT_NE(text.find("$EXTMIN\n 10\n-3"), std::string::npos);
+        EXPECT_NE(text.find("$EXTMAX\n 10\n10"), std::string::npos);
+        const std::string utf8 = kv::toUtf8(umlauts);
+        EXPECT_EQ(text.find(utf8) != std::string::npos, c.utf8) << "the texts are UTF-8 from AC1021 on";
+
+        KvDbDatabase back(false, true);
+        ASSERT_EQ(back.dxfIn(name.c_str()), Korv::eOk);
+        KvDbObjectPointer<KvDbBlockTableRecord> ms(back.modelSpaceId(), KvDb::kForRead);
+        KvDbObjectIdArray ids = ms->entityIds();
+        ASSERT_EQ(ids.length(), 3);
+        KvDbObjectPointer<KvDbText> t(ids[2], KvDb::kForRead);
+        ASSERT_TRUE(t.object());
+        EXPECT_EQ(std::wstring(t->textStringConst()), umlauts);
+
+        if (py.empty()) continue;
+        std::string out = dir.path + "/out.txt";
+        int rc = std::system((py + " " + script + " '" + kv::WinPath::toNative(name) + "' > '" + out + "' 2>&1").c_str());
+        std::ifstream r(out);
+        std::string report((std::istreambuf_iterator<char>(r)), {});
+        EXPECT_EQ(rc, 0) << report;
+        EXPECT_NE(report.find(std::string("VERSION ") + c.name), std::string::npos) << report;
+        EXPECT_NE(report.find("EXTENTS -3.000000 0.000000 10.000000 7.000000"), std::string::npos) << report;
+        EXPECT_NE(report.find("TEXT 4772756e64726973732"), std::string::npos) << report;
+        EXPECT_NE(report.find("c3a4c3b6c3bc"), std::string::npos) << "the umlauts as an outside reader sees them\n"
+                                                                   << report;
+    }
+}
+
 TEST(KvDbDxf, ForeignFilesAreReadAsFarAsTheyAreSound) {
     TempDir dir;
     struct Case {

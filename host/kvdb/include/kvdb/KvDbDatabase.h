@@ -86,8 +86,12 @@ public:
     /// (LTYPE, LAYER, STYLE), BLOCKS and ENTITIES only, old-style polylines, no
     /// handles and no filed data; entities without a form of that version are
     /// exploded one level, and left out (with a warning) when that fails.
+    /// Later versions name themselves in $ACADVER (23 AC1015, 25 AC1018, 27 AC1021,
+    /// 29 AC1024, 31 AC1027, 33 AC1032); from AC1021 on the file is UTF-8, before
+    /// in the drawing's code page. Without a version the file is AC1015, as it
+    /// always was. Every version carries $EXTMIN/$EXTMAX of model space.
     [[nodiscard]] Korv::ErrorStatus dxfOut(const wchar_t* fileName, int precision = 16,
-                             KvDb::DwgVersion version = KvDb::kDHL_Current);
+                             KvDb::DwgVersion version = KvDb::kDHL_1015);
     /// Reads an ASCII DXF file into an empty database (made without the default
     /// drawing). A file written elsewhere is read as far as it is sound: the
     /// entities the host knows come in through their DXF form, unknown ones are
