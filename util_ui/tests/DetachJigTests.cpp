@@ -1,14 +1,18 @@
 // The section detach: selection, numbered detail blocks drawn through the detach stream, the drag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "UtilUiDrawingTest.h"
 #include "ZevaUtilUi/QzUiJigDetach.h"
 #include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbAttribute.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
+#include "qelarch/QelDbMvBlock.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/ModelSpace.h"
@@ -52,6 +56,49 @@ protected:
         table->close();
         if (!found) return -1;
         return utilui_testing::entitiesInBlock(id);
+    }
+    static KvDbObjectIdArray idsIn(const KvDbObjectId& blockId) {
+        KvDbObjectIdArray ids;
+        KvDbBlockTableRecord* block = nullptr;
+        if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return ids;
+        ids = block->entityIds();
+        block->close();
+        return ids;
+    }
+    // The texts and line starts of a detail, in the detail's coordinates (through its group blocks).
+    struct DetailContents {
+        std::vector<std::pair<std::wstring, KvGePoint3d>> texts;
+        std::vector<KvGePoint3d> lineStarts;
+    };
+    DetailContents detailContents(const std::wstring& blockName) {
+        DetailContents out;
+        KvDbBlockTable* table = nullptr;
+        KvDbObjectId detail;
+        EXPECT_EQ(db->getBlockTable(table, KvDb::kForRead), Korv::eOk);
+        (void)table->getAt(blockName.c_str(), detail);
+        table->close();
+        for (const KvDbObjectId& groupRef : idsIn(detail)) {
+            KvDbBlockReference* r = nullptr;
+            if (kvdbOpenObject(r, groupRef, KvDb::kForRead) != Korv::eOk) continue;
+            KvGeMatrix3d toDetail = r->blockTransform();
+            const KvDbObjectId group = r->blockTableRecord();
+            r->close();
+            KvDbBlockTableRecord* groupBlock = nullptr;
+            if (kvdbOpenObject(groupBlock, group, KvDb::kForRead) != Korv::eOk) continue;
+            const double* origin = groupBlock->originXYZ();  // a group block's origin sits on its reference
+            toDetail = toDetail * KvGeMatrix3d::translation(KvGeVector3d(-origin[0], -origin[1], -origin[2]));
+            groupBlock->close();
+            for (const KvDbObjectId& id : idsIn(group)) {
+                KvDbEntity* e = nullptr;
+                if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) continue;
+                if (const KvDbText* t = KvDbText::cast(e))
+                    out.texts.emplace_back(t->textStringConst(), toDetail * t->position());
+                else if (const KvDbLine* l = KvDbLine::cast(e))
+                    out.lineStarts.push_back(toDetail * l->startPoint());
+                e->close();
+            }
+        }
+        return out;
     }
     std::wstring prefix;
 };
@@ -108,6 +155,61 @@ TEST_F(DetachJigTest, ACancelledDragKeepsTheBlockWithoutAReferenceAndACancelledS
         jig.run();
     }
     EXPECT_EQ(entitiesIn(prefix + L"1"), -1) << "no block for a cancelled selection";
+}
+
+TEST_F(DetachJigTest, AttributesOfPlainAndMultiViewReferencesBecomeTextsWhereTheyStand) {
+    // A multi-view block whose plan block holds a line from its origin and an attribute definition.
+    const KvDbObjectId plan = testkit::addBlock(*db, L"TISCH_PLAN");
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), plan);
+    testkit::addEntity(db, new KvDbAttributeDefinition(KvGePoint3d(0.5, 0.25, 0), L"1", L"NR", L"Nummer"), plan);
+    KvDbObjectId definition;
+    ASSERT_EQ(QelDbStyle::create(db, QelDbMvBlockDef::desc(), L"Tisch", definition), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbMvBlockDef> d(definition, KvDb::kForWrite);
+        ASSERT_EQ(d->addViewBlock(L"Plan", plan), Korv::eOk);
+    }
+    auto* mv = new QelDbMvBlockRef;
+    ASSERT_EQ(mv->setDefinitionId(definition), Korv::eOk);
+    ASSERT_EQ(mv->setLocation(KvGePoint3d(10, 5, 0)), Korv::eOk);
+    const KvDbObjectId mvId = testkit::addEntity(db, mv);
+    {
+        KvDbObjectPointer<QelDbMvBlockRef> r(mvId, KvDb::kForWrite);
+        ASSERT_EQ(r->createAttributes(), Korv::eOk);
+        ASSERT_EQ(r->setAttributeText(L"NR", L"7"), Korv::eOk);
+    }
+    // A plain block reference with the same line and an attribute at the same offset.
+    const KvDbObjectId block = testkit::addBlock(*db, L"SCHILD");
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), block);
+    auto* plain = new KvDbBlockReference(KvGePoint3d(20, 5, 0), block);
+    ASSERT_EQ(plain->appendAttribute(new KvDbAttribute(KvGePoint3d(20.5, 5.25, 0), L"P", L"NAME")), Korv::eOk);
+    const KvDbObjectId plainId = testkit::addEntity(db, plain);
+
+    auto& input = kvcore::InputQueue::instance();
+    input.select({mvId, plainId});
+    input.point(KvGePoint3d(0, 0, 0));
+    {
+        QzUiJigDetach jig;
+        jig.run();
+    }
+    const DetailContents detail = detailContents(prefix + L"0");
+    ASSERT_EQ(detail.texts.size(), 2u) << "the two attributes; the definition's default is not drawn";
+    ASSERT_EQ(detail.lineStarts.size(), 2u);
+    // The detail moves everything by one base point, so each text is checked against its own line.
+    const struct {
+        const wchar_t* text;
+        KvGePoint3d lineStart;  // in the drawing
+    } cases[] = {{L"7", {10, 5, 0}}, {L"P", {20, 5, 0}}};
+    const KvGeVector3d shift = detail.lineStarts[0].x < detail.lineStarts[1].x
+                                   ? detail.lineStarts[0] - KvGePoint3d(10, 5, 0)
+                                   : detail.lineStarts[1] - KvGePoint3d(10, 5, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto found = std::find_if(detail.texts.begin(), detail.texts.end(),
+                                        [&](const auto& t) { return t.first == c.text; });
+        ASSERT_NE(found, detail.texts.end());
+        EXPECT_TRUE(found->second.isEqualTo(c.lineStart + KvGeVector3d(0.5, 0.25, 0) + shift))
+            << found->second.x << ", " << found->second.y;
+    }
 }
 
 } // namespace
