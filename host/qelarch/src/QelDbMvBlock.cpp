@@ -9,6 +9,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXrefObjectId.h"
 #include "qelbase/QelScaleInfo.h"
+#include "qelbase/QelStreamKorv.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbMvBlockDef, QelDbStyle, 0, 0, 0, nullptr, nullptr)
@@ -25,6 +26,39 @@ bool sameTag(const std::wstring& a, const wchar_t* b) {
         if (std::towupper(static_cast<wint_t>(a[i])) != std::towupper(static_cast<wint_t>(b[i]))) return false;
     return i == a.size() && !b[i];
 }
+// A reference draws the first view block of its definition under its block transform, then
+// the attributes of that view's container, which already stand where the reference put them.
+// Attribute definitions that are not constant are the reference's attributes' templates and
+// are not drawn a second time.
+bool drawMvBlockRef(const KvDbEntity* entity, QelStreamKorv* stream) {
+    const QelDbMvBlockRef* ref = QelDbMvBlockRef::cast(entity);
+    if (ref == nullptr || stream == nullptr) return false;
+    KvDbObjectPointer<QelDbMvBlockDef> def(ref->definitionId(), KvDb::kForRead);
+    if (def.openStatus() != Korv::eOk) return true;  // a reference without definition shows nothing
+    std::wstring view;
+    KvDbObjectId blockId;
+    if (def->getViewBlock(0, view, blockId) != Korv::eOk) return true;
+    KvDbObjectPointer<KvDbBlockTableRecord> block(blockId, KvDb::kForRead);
+    if (block.openStatus() == Korv::eOk) {
+        stream->pushTransform(ref->blockTransform());
+        for (const KvDbObjectId& id : block->entityIds()) {
+            KvDbEntity* inner = nullptr;
+            if (kvdbOpenObject(inner, id, KvDb::kForRead) != Korv::eOk) continue;
+            const KvDbAttributeDefinition* ad = KvDbAttributeDefinition::cast(inner);
+            if (!inner->isErased() && (ad == nullptr || ad->isConstant())) stream->stream(inner, true);
+            inner->close();
+        }
+        stream->popTransform();
+    }
+    for (int i = 0; i < ref->numAttributes(0); ++i) {
+        std::wstring tag, prompt;
+        const KvDbAttribute* attribute = nullptr;
+        if (ref->getAttribute(0, i, tag, prompt, attribute) == Korv::eOk && attribute != nullptr &&
+            attribute->visibility() == 0 && !attribute->isInvisible())
+            stream->stream(attribute, true);
+    }
+    return true;
+}
 } // namespace
 
 namespace qelarch {
@@ -37,6 +71,7 @@ void initMvBlockClasses() {
     }
     QelDbMvBlockDef::rxInit();
     QelDbMvBlockRef::rxInit();
+    QelStreamKorv::setClassDrawer(QelDbMvBlockRef::className(), &drawMvBlockRef);
 }
 } // namespace qelarch
 

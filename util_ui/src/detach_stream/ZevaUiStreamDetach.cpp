@@ -191,7 +191,9 @@ void ZevaUiStreamDetach::stream(const KvDbEntity* entity) {
         auto* text = new KvDbText();
         double s = 1.0;
         if (inMvReference) s = QelDbMvBlockRef::cast(object)->scaleFactors().sx;
-        (void)text->setPosition(attribute->position() * s);
+        // The reference has placed its attributes already; only their height is the definition's
+        // and takes the reference's scale.
+        (void)text->setPosition(attribute->position());
         (void)text->setNormal(attribute->normal());
         (void)text->setOblique(attribute->oblique());
         (void)text->setRotation(attribute->rotation());
@@ -201,7 +203,7 @@ void ZevaUiStreamDetach::stream(const KvDbEntity* entity) {
         (void)text->setTextStyle(attribute->textStyle());
         (void)text->setHorizontalMode(attribute->horizontalMode());
         (void)text->setVerticalMode(attribute->verticalMode());
-        (void)text->setAlignmentPoint(attribute->alignmentPoint() * s);
+        (void)text->setAlignmentPoint(attribute->alignmentPoint());
         kept = text;
     } else {
         KvRxObject* copy = nullptr;

@@ -163,9 +163,13 @@ Korv::ErrorStatus QzUiJigDetach::buildDetailBlock(QzUiJigDetach& jig, const std:
                         for (attributes->start(); !attributes->done(); attributes->step()) {
                             KvDbEntity* attribute = nullptr;
                             if (kvdbOpenObject(attribute, attributes->objectId(), KvDb::kForRead) != Korv::eOk) continue;
+                            // Under its reference as the current object, or the stream would drop it as
+                            // an object-less entity and the detail would lose the attribute's text.
                             stream.pushTransform(transform);
                             stream.pushLayer(attribute->layerId());
+                            stream.pushObject(ref);
                             stream.stream(attribute, true);
+                            stream.popObject();
                             stream.popLayer();
                             stream.popTransform();
                             attribute->close();
