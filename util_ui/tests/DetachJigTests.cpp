@@ -236,4 +236,38 @@ TEST_F(DetachJigTest, AttributesOfPlainAndMultiViewReferencesBecomeTextsWhereThe
     }
 }
 
+TEST_F(DetachJigTest, ATextInAMultiViewBlockStandsWhereTheReferenceShowsIt) {
+    // A plain text of the view block is in block coordinates, unlike the reference's attributes.
+    const KvDbObjectId plan = testkit::addBlock(*db, L"BANK_PLAN");
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), plan);
+    auto* label = new KvDbText(KvGePoint3d(0.25, -0.5, 0), L"B", KvDbObjectId(), 0.1, 0.0);
+    testkit::addEntity(db, label, plan);
+    KvDbObjectId definition;
+    ASSERT_EQ(QelDbStyle::create(db, QelDbMvBlockDef::desc(), L"Bank", definition), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbMvBlockDef> d(definition, KvDb::kForWrite);
+        ASSERT_EQ(d->addViewBlock(L"Plan", plan), Korv::eOk);
+    }
+    auto* mv = new QelDbMvBlockRef;
+    ASSERT_EQ(mv->setDefinitionId(definition), Korv::eOk);
+    ASSERT_EQ(mv->setLocation(KvGePoint3d(10, 5, 0)), Korv::eOk);
+    ASSERT_EQ(mv->setScaleFactors(KvGeScale3d(2, 2, 2)), Korv::eOk);
+    const KvDbObjectId mvId = testkit::addEntity(db, mv);
+
+    auto& input = kvcore::InputQueue::instance();
+    input.select({mvId});
+    input.point(KvGePoint3d(0, 0, 0));
+    {
+        QzUiJigDetach jig;
+        jig.run();
+    }
+    const DetailContents detail = detailContents(prefix + L"0");
+    ASSERT_EQ(detail.texts.size(), 1u);
+    ASSERT_EQ(detail.lineStarts.size(), 1u);
+    const KvGeVector3d shift = detail.lineStarts[0] - KvGePoint3d(10, 5, 0);
+    EXPECT_TRUE(detail.texts[0].position.isEqualTo(KvGePoint3d(10.5, 4.0, 0) + shift))
+        << detail.texts[0].position.x << ", " << detail.texts[0].position.y;
+    EXPECT_NEAR(detail.texts[0].height, 0.2, 1e-9);
+}
+
 } // namespace

@@ -237,6 +237,13 @@ void ZevaUiStreamDetach::stream(const KvDbEntity* entity) {
         }
         if (sdIsExactly(clone, KvDbText::desc())) {
             kept = KvDbText::cast(clone);
+            // A text of a multi-view block's view is in block coordinates, unlike the reference's
+            // attributes, so it takes the reference's placement as the multi-line text does.
+            // The host's text placement moves the point only, so the height takes the scale here.
+            if (inMvReference) {
+                (void)kept->transformBy(currentTransform());
+                (void)kept->setHeight(kept->height() * QelDbMvBlockRef::cast(object)->scaleFactors().sx);
+            }
             KvGePoint3d position = kept->position();
             position.z = 0.0;
             (void)kept->setPosition(position);
