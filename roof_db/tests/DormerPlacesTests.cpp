@@ -13,8 +13,8 @@ namespace {
 constexpr double kPlacesDegree = 0.017453292519943295;
 
 struct DormerPlacesTest : DormerFixture {
-    /// A hipped roof at 30 degrees over the plan rectangle, its plate at `plate`, all lengths
-    /// in metres times `scale`.
+    /// A hipped roof at 30 degrees over the plan rectangle, its plate at `plate` and 0.2 thick,
+    /// all lengths in metres times `scale`.
     KvDbObjectId addHippedRoof(double x0, double y0, double x1, double y1, double plate, double scale) {
         auto* roof = new QelDbRoof;
         const QelRoofEdge sloped{30 * kPlacesDegree, false};
@@ -24,6 +24,7 @@ struct DormerPlacesTest : DormerFixture {
                              {x0 * scale, y1 * scale}},
                             {sloped, sloped, sloped, sloped}, plate * scale),
                   Korv::eOk);
+        EXPECT_EQ(roof->setThickness(0.2 * scale), Korv::eOk);
         return add(roof);
     }
     /// A dormer 2 long from (x, 0.5) on the roof's south face, 0.5 above the eave, its roof
@@ -104,7 +105,8 @@ struct DormerPlacesTest : DormerFixture {
 
 const ZevaDbDormer::DormerShape kPlacesShapes[] = {ZevaDbDormer::kShaded,   ZevaDbDormer::kTrapezoid,
                                                    ZevaDbDormer::kTriangle, ZevaDbDormer::kGable,
-                                                   ZevaDbDormer::kRound,    ZevaDbDormer::kHip};
+                                                   ZevaDbDormer::kRound,    ZevaDbDormer::kHip,
+                                                   ZevaDbDormer::kDoubleHip, ZevaDbDormer::kCompass};
 
 TEST_F(DormerPlacesTest, AMillimetreDrawingGivesTheMetreDrawingsRoofScaledByAThousand) {
     struct Drawing {
@@ -141,28 +143,37 @@ TEST_F(DormerPlacesTest, EveryShapeBuildsTheSameRoofAtEveryPlaceOnTheFace) {
         const char* name;
         double x0, y0, x1, y1, plate;
         std::vector<double> xs;
+        int insunits = 6;
+        double scale = 1.0;
+        // The arches on the house roof in millimetres are still refused: the modeler cuts their
+        // hollow tube at the springing there, and refuses.
+        bool arches = true;
     };
     const Roof roofs[] = {
         {"ground 20 x 6", 0, 0, 20, 6, 0.0, {3, 5, 8, 10, 12, 15}},
         {"raised 20 x 6", 0, 0, 20, 6, 2.5, {3, 5, 8, 10, 12, 15}},
         {"sample house", -0.15, -0.15, 10.15, 8.15, 2.5, {3, 4, 5, 6}},
+        {"sample house in millimetres", -0.15, -0.15, 10.15, 8.15, 2.5, {3, 4, 5, 6}, 4, 1000.0, false},
     };
     for (const Roof& r : roofs) {
-        const KvDbObjectId roof = addHippedRoof(r.x0, r.y0, r.x1, r.y1, r.plate, 1.0);
+        ASSERT_EQ(db->setInsunits(r.insunits), Korv::eOk);
+        const KvDbObjectId roof = addHippedRoof(r.x0, r.y0, r.x1, r.y1, r.plate, r.scale);
         for (const ZevaDbDormer::DormerShape shape : kPlacesShapes) {
+            if (!r.arches && (shape == ZevaDbDormer::kRound || shape == ZevaDbDormer::kCompass)) continue;
             double first = -1;
             for (const double x : r.xs) {
                 SCOPED_TRACE(testing::Message() << r.name << ", shape " << shape << ", x " << x);
                 JnDbDormerData data;
-                fillShape(data, roof, shape, x, 1.0);
+                fillShape(data, roof, shape, x, r.scale);
                 Korv::ErrorStatus es = Korv::eOk;
                 const double volume = builtVolume(data, es);
                 EXPECT_EQ(es, Korv::eOk);
                 if (first < 0) first = volume;
-                EXPECT_NEAR(volume, first, 1e-6);
+                EXPECT_NEAR(volume, first, 1e-6 * r.scale * r.scale * r.scale);
             }
         }
     }
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);
     // A gable has no front slope: its front angle left at 0, as new placements leave it, builds
     // the same roof (the front's thickness run of the hipped shapes once refused it).
     {
@@ -216,8 +227,8 @@ TEST_F(DormerPlacesTest, ADoubleHipIsBuiltWholeOrRefusedNeverWithAPieceLeftOut) 
                     kneeDoubleHip(data, scale, sizes.front, sizes.upper);
                     Korv::ErrorStatus es = Korv::eOk;
                     const double volume = builtVolume(data, es);
-                    // A refusal may also be the coverage check's: in millimetres the master
-                    // roof is thinner, and the first sizes reach over its ridge.
+                    // A refusal is allowed (every way of uniting may be refused); a smaller
+                    // roof reported as built is not.
                     if (es == Korv::eOk) built.push_back(volume / (scale * scale * scale));
                 }
             }

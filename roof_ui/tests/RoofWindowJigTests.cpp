@@ -237,4 +237,56 @@ TEST_F(RoofWindowJigTest, AStyleNameTheDrawingLacksStoresTheStandardStyleThePale
     EXPECT_EQ(record.styleId(), standard) << "not a null style";
 }
 
+// A roof slab without an outline has no face to place on: the window, placed freely, stands
+// at the point the roof was picked at, wherever the cursor goes.
+TEST_F(RoofWindowJigTest, OverAFaceProfileWithoutARingTheWindowStaysAtThePickPoint) {
+    auto* slab = new QelDbRoofSlab;
+    ASSERT_EQ(slab->setLocation(KvGePoint3d(0, 0, 3)), Korv::eOk);
+    const KvDbObjectId bare = testkit::addEntity(db, slab);
+    const std::string free = kv::toUtf8(baseText(10207)) + "\n";
+    run("ZEVA_ROOFWINDOW\n" + pick(bare, "2,3") + free + "@drag 5,6 7,1\n7,1\n\n");
+    const std::vector<KvDbObjectId> placed = windows();
+    ASSERT_EQ(placed.size(), 1u) << said();
+    const JnDbRoofWindowData d = read(placed[0]);
+    EXPECT_TRUE(d.free());
+    EXPECT_NEAR(d.position().x, 2.0, 1e-6);
+    EXPECT_NEAR(d.position().y, 3.0, 1e-6);
+}
+
+// The host asks the palette whether to keep the focus: it does once one of its two distance
+// fields took the focus (they mirror the command line's distance prompt), and not for the
+// focus of its other controls.
+TEST_F(RoofWindowJigTest, ThePaletteKeepsTheFocusOnlyWhenADistanceFieldTookIt) {
+    KvEdCommandStack::Scope running(L"ZEVA_ROOFWINDOW");
+    const struct {
+        unsigned control;
+        UINT code;
+        bool keeps;
+    } cases[] = {{JnUiRWModeless::kParapet, EN_SETFOCUS, true},
+                 {JnUiRWModeless::kHead, EN_SETFOCUS, true},
+                 {JnUiRWModeless::kParapet, EN_KILLFOCUS, false},
+                 {JnUiRWModeless::kJustify, CBN_SETFOCUS, false},
+                 {JnUiRWModeless::kStyle, CBN_SETFOCUS, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "control " << c.control << ", code " << c.code);
+        QzUiJigPromptRW jig;
+        JnUiRWModeless* palette = jig.palette();
+        ASSERT_NE(palette, nullptr);
+        const HWND window = palette->GetSafeHwnd();
+        ASSERT_NE(window, nullptr);
+        ASSERT_FALSE(palette->keepFocus());
+        const HWND control = ::GetDlgItem(window, c.control);
+        ASSERT_NE(control, nullptr);
+        if (c.code == EN_KILLFOCUS) {
+            ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(c.control, c.code), reinterpret_cast<LPARAM>(control));
+            EXPECT_FALSE(palette->keepFocus());
+            continue;
+        }
+        ::SetFocus(control);
+        EXPECT_EQ(palette->keepFocus(), c.keeps);
+        EXPECT_EQ(kvedReturnFocusToCommandLine(), c.keeps);
+        EXPECT_EQ(::GetFocus() == control, c.keeps) << "the focus stays in the palette only when kept";
+    }
+}
+
 } // namespace
