@@ -14,6 +14,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbLight.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbPolygon.h"
 #include "qelbase/KvGiClipBoundary.h"
 #include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -498,6 +499,56 @@ TEST_F(DetachStreamTest, SymbolsOfReferencesGetLocalCopiesNamedAfterTheTarget) {
     EXPECT_EQ(ZevaUiStreamDetach::localizeLayer(L"DETAIL1", plain), Korv::eOk);
     EXPECT_NE(ZevaUiStreamDetach::localizeLayer(L"", plain), Korv::eOk);
     delete plain;
+}
+
+TEST_F(DetachStreamTest, APolygonGivesSolidHatchesCutAtTheDetailWindow) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    // A 20 x 10 polygon with a 2 x 2 hole; the detail window covers its left half.
+    QelGeProfile profile;
+    KvArray<KvGePoint2d> outer, hole;
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(20, 0), KvGePoint2d(20, 10), KvGePoint2d(0, 10)})
+        outer.append(p);
+    for (const KvGePoint2d& p : {KvGePoint2d(2, 2), KvGePoint2d(2, 4), KvGePoint2d(4, 4), KvGePoint2d(4, 2)})
+        hole.append(p);
+    ASSERT_EQ(profile.appendRing(QelGeRing(outer)), Korv::eOk);
+    ASSERT_EQ(profile.appendRing(QelGeRing(hole)), Korv::eOk);
+    auto* polygon = new QelDbPolygon;
+    ASSERT_EQ(polygon->setProfile(profile), Korv::eOk);
+    const KvDbObjectId id = testkit::addEntity(db, polygon);
+    KvGiClipBoundary window, away;
+    window.points = {{-1, -1}, {10, -1}, {10, 11}, {-1, 11}};
+    away.points = {{50, 50}, {60, 50}, {60, 60}, {50, 60}};
+    const struct {
+        KvGiClipBoundary* clip;
+        size_t hatches;
+        double maxX;
+        const char* what;
+    } cases[] = {
+        {nullptr, 3, 20.0, "both ring outlines and the shell, whole"},
+        {&window, 3, 10.0, "cut where the window ends"},
+        {&away, 0, 0.0, "nothing of it inside the window"},
+    };
+    for (const auto& c : cases) {
+        KvDbBlockTableRecord* block = targetBlock((std::wstring(L"POLY") + std::to_wstring(&c - cases)).c_str());
+        ZevaUiStreamDetach stream(db, block);
+        if (c.clip != nullptr) stream.pushClipBoundary(c.clip);
+        drive(stream, id);
+        size_t hatches = 0;
+        double maxX = 0.0;
+        for (const KvDbEntity* e : stream.allOutput()) {
+            const KvDbHatch* hatch = KvDbHatch::cast(e);
+            ASSERT_NE(hatch, nullptr) << c.what << ": a polygon gives no lines of its own";
+            EXPECT_STREQ(hatch->patternName(), L"SOLID") << c.what;
+            ++hatches;
+            KvDbExtents extents;
+            ASSERT_EQ(kvdbGetGeomExtents(hatch, extents), Korv::eOk);
+            maxX = std::max(maxX, extents.maxPoint().x);
+        }
+        EXPECT_EQ(hatches, c.hatches) << c.what;
+        EXPECT_NEAR(maxX, c.maxX, 1e-6) << c.what;
+        if (c.clip != nullptr) stream.popClipBoundary();
+        stream.finish();
+    }
 }
 
 } // namespace

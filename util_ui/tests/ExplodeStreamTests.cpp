@@ -19,6 +19,7 @@
 #include "kvdb/KvDbXline.h"
 #include "kvge/KvGePoint2d.h"
 #include "qelarch/QelCornerWindow.h"
+#include "qelarch/QelDbPolygon.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/KvGiClipBoundary.h"
 #include "qelbase/KvGiTextStyle.h"
@@ -579,6 +580,70 @@ TEST_F(ExplodeStreamTest, EllipsesConstructionLinesAndRaysDrawnByTheBaseBecomeTh
             EXPECT_TRUE(x->unitDir().isEqualTo(KvGeVector3d(0, 1, 0)));
         }
     }
+}
+
+TEST_F(ExplodeStreamTest, APolygonBecomesSolidHatchesOfItsOutlineAndShellClippedByTheWindow) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    // A 20 x 10 polygon with a 2 x 2 hole; the detail window covers its left half.
+    QelGeProfile profile;
+    KvArray<KvGePoint2d> outer, hole;
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(20, 0), KvGePoint2d(20, 10), KvGePoint2d(0, 10)})
+        outer.append(p);
+    for (const KvGePoint2d& p : {KvGePoint2d(2, 2), KvGePoint2d(2, 4), KvGePoint2d(4, 4), KvGePoint2d(4, 2)})
+        hole.append(p);
+    ASSERT_EQ(profile.appendRing(QelGeRing(outer)), Korv::eOk);
+    ASSERT_EQ(profile.appendRing(QelGeRing(hole)), Korv::eOk);
+    auto* polygon = new QelDbPolygon;
+    ASSERT_EQ(polygon->setProfile(profile), Korv::eOk);
+    const KvDbObjectId id = testkit::addEntity(db, polygon);
+    KvGiClipBoundary window;
+    window.points = {KvGePoint2d(-1, -1), KvGePoint2d(10, -1), KvGePoint2d(10, 11), KvGePoint2d(-1, 11)};
+    for (const bool clipped : {false, true}) {
+        for (auto& entry : output) delete entry.second;
+        output.clear();
+        ZevaUiExplodeStream stream = makeStream();
+        if (clipped) stream.pushClipBoundary(&window);
+        OpenEntity open(id);
+        stream.stream(open.entity);
+        if (clipped) stream.popClipBoundary();
+        // The outlines of both rings as solid hatches of one loop each, the shell as one hatch
+        // with the hole; no lines of the outline stay behind.
+        std::vector<int> loops;
+        double maxX = 0;
+        for (const auto& entry : output) {
+            ASSERT_NE(KvDbHatch::cast(entry.second), nullptr) << "only hatches come out, clipped " << clipped;
+            const KvDbHatch* hatch = KvDbHatch::cast(entry.second);
+            EXPECT_STREQ(hatch->patternName(), L"SOLID");
+            loops.push_back(hatch->numLoops());
+            KvDbExtents extents;
+            ASSERT_EQ(kvdbGetGeomExtents(hatch, extents), Korv::eOk);
+            maxX = std::max(maxX, extents.maxPoint().x);
+        }
+        std::sort(loops.begin(), loops.end());
+        EXPECT_EQ(loops, (std::vector<int>{1, 1, 2})) << "clipped " << clipped;
+        EXPECT_NEAR(maxX, clipped ? 10.0 : 20.0, 1e-6);
+    }
+}
+
+TEST_F(ExplodeStreamTest, ClosedTypeFourListsOfOtherObjectsStayWithTheBaseAndTinyPolygonListsGiveNothing) {
+    QelDbPolygon polygon;
+    QelDbWindow window;
+    const KvArray<KvGePoint3d> square = pointList({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    const KvArray<KvGePoint3d> repeats = pointList({{0, 0, 0}, {1, 0, 0}, {1, 0.000001, 0}});
+    ZevaUiExplodeStream stream = makeStream();
+    stream.pushObject(&window);
+    stream.streamPolyline(square, true, 4);
+    stream.popObject();
+    EXPECT_EQ(count<KvDbHatch>(), 0);
+    EXPECT_EQ(count<KvDbLine>(), 4) << "the base draws the outline";
+    stream.pushObject(&polygon);
+    stream.streamPolyline(repeats, true, 4);
+    EXPECT_EQ(output.size(), 4u) << "a corner within 1e-5 of the one before is no corner";
+    stream.streamPolyline(square, false, 4);
+    EXPECT_EQ(count<KvDbHatch>(), 0) << "an open list is no outline";
+    stream.streamPolyline(square, true, 4);
+    stream.popObject();
+    EXPECT_EQ(count<KvDbHatch>(), 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "kvdb/KvDbHostHooks.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbDimensionGroup.h"
+#include "qelarch/QelDbPolygon.h"
 #include "qelarch/QelDbDispPropsMassGroup.h"
 #include "qeldisplay/QelDbDispPropsWallPlan.h"
 #include "qelarch/QelDbDispRepMassGroup.h"
@@ -621,6 +622,7 @@ void initArchClasses() {
     // Material definitions draw through the display library's material
     // representation (its class comes with the display classes).
     qeldisplay::registerDispRepClass(QelDbDispRepMaterial::desc(), QelDbMaterialDef::desc(), qeldisplay::kModelView);
+    qelarch::initPolygonClasses();
 }
 
 void setMemberDispRepsRegistered(bool on) {

@@ -89,7 +89,13 @@ public:
     /// lines (an open one for an open list of a corner window), 2 to 4 the base's drawing; other
     /// types are ignored.
     void streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) override;
-    /// The visible edges of a shell with edge data as lines (without edge data nothing).
+    /// A closed point list of type 4 drawn by a polygon is its solid hatch (nothing for fewer
+    /// than three distinct points); every other list goes to the base.
+    void streamPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind = 0) override;
+    /// A polygon's shell is one solid hatch (the first face the outer loop, the others its holes)
+    /// when a representation the current configuration uses for polygons fills them, else
+    /// nothing. The visible edges of any other shell with edge data as lines (without edge data
+    /// nothing).
     void streamShellWcs(int numVertices, const KvGePoint3d* vertices, int faceListSize, const int* faceList,
                         const KvGiEdgeData* edgeData = nullptr, const KvGiFaceData* faceData = nullptr,
                         const KvGiVertexData* vertexData = nullptr, const resbuf* xdata = nullptr,

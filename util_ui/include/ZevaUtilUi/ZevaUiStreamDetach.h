@@ -135,6 +135,9 @@ private:
     void setLineTraits(KvDbEntity* entity) const;
     void setFillTraits(KvDbEntity* entity) const;
     KvDbEntity* makeHatch(const std::vector<KvArray<KvGePoint2d>>& loops) const;
+    /// Hands a solid hatch of a polygon on cut at the innermost clip ring (in plan view), as
+    /// lines are; `shifted` says its points are already relative to the base point.
+    void addClippedFill(KvDbEntity* hatch, bool shifted);
     void streamArcInPlane(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
                           const KvGeVector3d& reference, double startAngle, double endAngle, bool closed);
     void streamChords(const KvGePoint3d& centre, double radius, const KvGeVector3d& x, const KvGeVector3d& y,

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaUtilUi/ZevaUiExplodeStream.h"
 #include "kvdb/KvDbDatabase.h"
@@ -96,6 +97,33 @@ KvDbEntity* ZevaUiStreamDetach::makeHatch(const std::vector<KvArray<KvGePoint2d>
     return hatch;
 }
 
+void ZevaUiStreamDetach::addClippedFill(KvDbEntity* hatch, bool shifted) {
+    if (hatch == nullptr) return;
+    if (!mClipActive || mClipRings.empty() || mClipRings.back() == nullptr || !sdpIsIdentity(mViewMatrix)) {
+        addOutput(hatch);
+        return;
+    }
+    // A fill that ran on past the detail window would cover what the window leaves out.
+    QelGeProfile window;
+    if (window.appendRing(*mClipRings.back()) != Korv::eOk) {
+        delete hatch;
+        return;
+    }
+    if (shifted) {
+        KvGeMatrix3d shift;
+        shift.setToTranslation(-mBasePoint.asVector());
+        window.transformBy(shift);
+    }
+    KvArray<void*> pieces;
+    if (QzDbProfileUtils::clipEntity(hatch, &window, pieces) != Korv::eOk || hatch == nullptr) {
+        delete hatch;  // nothing of it lies inside
+        for (int i = 0; i < pieces.length(); ++i) delete static_cast<KvDbEntity*>(pieces[i]);
+        return;
+    }
+    addOutput(hatch);
+    for (int i = 0; i < pieces.length(); ++i) addOutput(static_cast<KvDbEntity*>(pieces[i]));
+}
+
 // ---- lines and clipping ------------------------------------------------------------------
 
 ZevaUiStreamDetach::Clip ZevaUiStreamDetach::clipSegment(const KvGePoint3d& w1, const KvGePoint3d& w2,
@@ -165,7 +193,7 @@ void ZevaUiStreamDetach::streamPolyline(const KvArray<KvGePoint3d>& points, bool
         KvArray<KvGePoint2d> ring = loop;
         if (ring.length() > 0) ring.append(ring[0]);
         if (hasArea(ring)) {
-            addOutput(makeHatch({loop}));
+            addClippedFill(makeHatch({loop}), false);
             return;
         }
     }
@@ -217,7 +245,7 @@ void ZevaUiStreamDetach::streamShellWcs(int numVertices, const KvGePoint3d* vert
             previous = p;
         }
     }
-    if (polygon && !loops.empty()) addOutput(makeHatch(loops));
+    if (polygon && !loops.empty()) addClippedFill(makeHatch(loops), true);
 }
 
 // ---- arcs and circles --------------------------------------------------------------------

@@ -2,6 +2,7 @@
 /// shells, meshes, arcs and texts become. Every entity goes through postEntity.
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -13,7 +14,10 @@
 #include "kvdb/KvDbXline.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvge/KvGePlane.h"
+#include "qelarch/QelDbPolygon.h"
 #include "qelarch/QelDbWindow.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "qelbase/KvGiTextStyle.h"
 
 namespace {
@@ -31,6 +35,64 @@ double angleAbout(const KvGeVector3d& normal, const KvGeVector3d& v) {
 }
 
 constexpr const wchar_t* kFallbackStyle = L"TrelvoARIAL";
+
+bool explIsPolygon(const KvDbEntity* object) {
+    return object != nullptr && object->isA() == QelDbPolygon::desc();
+}
+
+// The (x, y) of the points without consecutive repeats closer than 1e-5, closed by the first.
+KvArray<KvGePoint2d> explPolygonLoop(const KvGePoint3d* points, int count) {
+    KvArray<KvGePoint2d> loop;
+    for (int i = 0; i < count; ++i) {
+        const KvGePoint2d q(points[i].x, points[i].y);
+        if (loop.isEmpty() || q.distanceTo(loop.last()) >= 1e-5) loop.append(q);
+    }
+    if (!loop.isEmpty()) loop.append(loop.first());
+    return loop;
+}
+
+// A solid hatch in the XY plane of the loops (the first the outer one); null when a loop is
+// refused.
+KvDbHatch* explSolidHatch(const std::vector<KvArray<KvGePoint2d>>& loops, int colorIndex, KvDbObjectId layer) {
+    auto* hatch = new KvDbHatch();
+    (void)hatch->setNormal(KvGeVector3d::kZAxis);  // a unit normal
+    (void)hatch->setElevation(0.0);
+    (void)hatch->setPattern(KvDbHatchDefs::kPreDefined, L"SOLID");
+    (void)hatch->setHatchStyle(0);
+    for (size_t i = 0; i < loops.size(); ++i) {
+        KvArray<double> bulges;
+        for (int k = 0; k < loops[i].length(); ++k) bulges.append(0.0);
+        const int type = KvDbHatchDefs::kPolyline | (i == 0 ? KvDbHatchDefs::kOutermost : 0);
+        if (hatch->appendLoop(type, loops[i], bulges) != Korv::eOk) {
+            delete hatch;
+            return nullptr;
+        }
+    }
+    (void)hatch->setColorIndex(static_cast<unsigned short>(colorIndex));
+    if (!layer.isNull() && layer.isValid()) (void)hatch->setLayer(layer, true);
+    return hatch;
+}
+
+// Whether polygon shells are filled: the last representation the current configuration uses
+// for polygons that is a fill representation decides (any one does).
+bool explPolygonShellsFill(KvDbDatabase* db) {
+    if (db == nullptr) db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return false;
+    KvDbObjectIdArray reps;
+    if (QelDispRepManager::getDispReps(db, QelDbPolygon::desc(), reps) != Korv::eOk) return false;
+    QelDbDispRepConfig* config = nullptr;
+    if (kvdbOpenObject(config, QelDispRepManager::currentConfiguration(db), KvDb::kForRead) != Korv::eOk) return false;
+    bool fills = false;
+    for (int i = reps.length() - 1; i >= 0 && !fills; --i) {
+        if (!config->usesDispRep(reps[i])) continue;
+        KvDbObject* rep = nullptr;
+        if (kvdbOpenObject(rep, reps[i], KvDb::kForRead) != Korv::eOk) continue;
+        fills = rep->isKindOf(QelDbDispRepPolygonFill::desc());
+        rep->close();
+    }
+    config->close();
+    return fills;
+}
 
 } // namespace
 
@@ -91,6 +153,19 @@ void ZevaUiExplodeStream::streamWcsPolyline(const KvArray<KvGePoint3d>& points, 
     default:
         break;  // no receiver for other types
     }
+}
+
+void ZevaUiExplodeStream::streamPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) {
+    if (!(closed && kind == 4 && explIsPolygon(currentObject()))) {
+        QelStreamKorv::streamPolyline(points, closed, kind);
+        return;
+    }
+    const KvArray<KvGePoint2d> loop = explPolygonLoop(points.asArrayPtr(), points.length());
+    if (loop.length() <= 3) return;  // fewer than three distinct points enclose nothing
+    KvDbHatch* hatch = explSolidHatch({loop}, currentColor(), currentLayer());
+    if (hatch == nullptr) return;
+    (void)hatch->transformBy(currentTransform());  // a plain transform
+    postEntity(hatch);
 }
 
 void ZevaUiExplodeStream::outputPolyline(const KvArray<KvGePoint3d>& input, bool closed) {
@@ -156,6 +231,25 @@ void ZevaUiExplodeStream::postEdgeLine(const KvGiEdgeData* edgeData, const KvGeP
 void ZevaUiExplodeStream::streamShellWcs(int numVertices, const KvGePoint3d* vertices, int faceListSize,
                                          const int* faceList, const KvGiEdgeData* edgeData, const KvGiFaceData*,
                                          const KvGiVertexData*, const resbuf*, bool) {
+    if (explIsPolygon(currentObject())) {
+        if (vertices == nullptr || faceList == nullptr || !explPolygonShellsFill(database())) return;
+        std::vector<KvArray<KvGePoint2d>> loops;
+        std::vector<KvGePoint3d> face;
+        for (int at = 0; at < faceListSize;) {
+            const int count = std::abs(faceList[at]);
+            if (count == 0 || at + count >= faceListSize) break;
+            face.clear();
+            for (int k = 1; k <= count; ++k)
+                if (faceList[at + k] >= 0 && faceList[at + k] < numVertices) face.push_back(vertices[faceList[at + k]]);
+            if (static_cast<int>(face.size()) < count) break;  // a face list that runs past the vertices ends here
+            at += count + 1;
+            KvArray<KvGePoint2d> loop = explPolygonLoop(face.data(), count);
+            if (loop.length() >= 4) loops.push_back(loop);
+        }
+        if (loops.empty()) return;
+        if (KvDbHatch* hatch = explSolidHatch(loops, currentColor(), KvDbObjectId())) postEntity(hatch);
+        return;
+    }
     if (edgeData == nullptr || vertices == nullptr || faceList == nullptr) return;
     int edge = 0;
     int i = 0;
