@@ -84,7 +84,7 @@ void BM_DetachWindowOfAll(benchmark::State& state) {
 const bool kRegistered = [] {
     for (auto* b : {benchmark::RegisterBenchmark("BM_DetachWindowOfAHundred", BM_DetachWindowOfAHundred),
                     benchmark::RegisterBenchmark("BM_DetachWindowOfAll", BM_DetachWindowOfAll)}) {
-        addSizes(b, {1000, 10000}, 1000);
+        addSizes(b, {1000, 10000, 100000}, 1000);
         b->Iterations(3)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
     }
     return true;
