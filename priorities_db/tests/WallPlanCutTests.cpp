@@ -392,60 +392,78 @@ TEST_F(WallPlanCutTest, AReferencedCutterSeenThroughBlockReferencesCutsWhereThey
 }
 
 TEST_F(WallPlanCutTest, ACutterInAnAttachedDrawingCutsWhereItsInsertionShowsIt) {
-    // Column D of the attached drawing, 0.50 x 0.30, stands at (3.75,0.70); the insertion turns
-    // the drawing a quarter about its origin and moves it by (3,-4), so D shows at x 2.00..2.30,
-    // y -0.25..0.25 across the wall. Unmoved, or moved without the turn, it would miss the wall.
-    KvDbHandle columnHandle;
-    {
-        KvDbDatabase part(true, true);
-        ASSERT_EQ(part.setInsunits(6), Korv::eOk);
-        auto* d = new QelDbMassElem;
-        ASSERT_EQ(d->setBox(0.5, 0.3, 3.0), Korv::eOk);
-        ASSERT_EQ(d->setLocation(KvGePoint3d(3.75, 0.7, 0)), Korv::eOk);
-        ASSERT_EQ(d->setStyleId(style(QelDbMassElemStyle::desc(), L"Stuetze", &part)), Korv::eOk);
-        const KvDbObjectId inPart = addTo(&part, d);
-        columnHandle = inPart.handle();
-        ASSERT_EQ(ZevaDbRelManager::setObjPriority(inPart, 80), Korv::eOk);
-        ASSERT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
-    }
-    // Column C of the working drawing is gone: only D can cut.
+    // The insertion turns the attached drawing a quarter about its origin and moves it by (3,-4),
+    // so a column at (x,0.70) shows at x 2.00..2.30 across the wall. Unmoved, or moved without the
+    // turn, it would miss the wall. Column D, 0.50 x 0.30, sticks out of both wall faces; column
+    // E, exactly as thick as the wall, lands on its faces but for the turn's rounding (~1e-16).
+    struct Case {
+        const char* file;
+        const wchar_t* name;
+        double depth, x;
+    };
+    const Case cases[] = {{"part.dwg", L"PART", 0.5, 3.75}, {"flush.dwg", L"FLUSH", 0.3, 3.85}};
+    // Column C of the working drawing is gone: only the attached column can cut.
     KvDbEntity* c = nullptr;
     ASSERT_EQ(kvdbOpenObject(c, columnId, KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(c->erase(), Korv::eOk);
     c->close();
-    KvDbObjectId block;
-    ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
-    auto* insertion = new KvDbBlockReference(KvGePoint3d(3, -4, 0), block);
-    ASSERT_EQ(insertion->setRotation(1.5707963267948966), Korv::eOk);
-    const KvDbObjectId insertionId = add(insertion);
-    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK) << "the reference maps and relations take the attached drawing in";
+    KvDbObjectId previous;
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.file);
+        KvDbHandle columnHandle;
+        {
+            KvDbDatabase part(true, true);
+            ASSERT_EQ(part.setInsunits(6), Korv::eOk);
+            auto* d = new QelDbMassElem;
+            ASSERT_EQ(d->setBox(one.depth, 0.3, 3.0), Korv::eOk);
+            ASSERT_EQ(d->setLocation(KvGePoint3d(one.x, 0.7, 0)), Korv::eOk);
+            ASSERT_EQ(d->setStyleId(style(QelDbMassElemStyle::desc(), L"Stuetze", &part)), Korv::eOk);
+            const KvDbObjectId inPart = addTo(&part, d);
+            columnHandle = inPart.handle();
+            ASSERT_EQ(ZevaDbRelManager::setObjPriority(inPart, 80), Korv::eOk);
+            ASSERT_EQ(part.saveAs(file(one.file).c_str()), Korv::eOk);
+        }
+        if (!previous.isNull()) {
+            KvDbEntity* gone = nullptr;
+            ASSERT_EQ(kvdbOpenObject(gone, previous, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(gone->erase(), Korv::eOk);
+            gone->close();
+        }
+        KvDbObjectId block;
+        ASSERT_EQ(kvdbAttachXref(db.get(), file(one.file).c_str(), one.name, block), Korv::eOk);
+        auto* insertion = new KvDbBlockReference(KvGePoint3d(3, -4, 0), block);
+        ASSERT_EQ(insertion->setRotation(1.5707963267948966), Korv::eOk);
+        const KvDbObjectId insertionId = add(insertion);
+        previous = insertionId;
+        ASSERT_EQ(app()->initDwg(), KvRx::kRetOK) << "the reference maps and relations take the attached drawing in";
 
-    KvDbBlockTableRecord* def = nullptr;
-    ASSERT_EQ(kvdbOpenObject(def, block, KvDb::kForRead), Korv::eOk);
-    KvDbDatabase* part = def->xrefDatabase();
-    def->close();
-    ASSERT_NE(part, nullptr);
-    KvDbObjectId columnD;
-    ASSERT_EQ(part->getKvDbObjectId(columnD, false, columnHandle), Korv::eOk);
+        KvDbBlockTableRecord* def = nullptr;
+        ASSERT_EQ(kvdbOpenObject(def, block, KvDb::kForRead), Korv::eOk);
+        KvDbDatabase* part = def->xrefDatabase();
+        def->close();
+        ASSERT_NE(part, nullptr);
+        KvDbObjectId column;
+        ASSERT_EQ(part->getKvDbObjectId(column, false, columnHandle), Korv::eOk);
 
-    testkit::RecordingStream cut;
-    draw(cut, [&](const QelDbWall& w) {
-        ASSERT_EQ(w.numCutReferences(), 1);
-        const QelWallCutReference& reference = *w.cutReferenceAt(0);
-        EXPECT_EQ(reference.object, columnD);
-        EXPECT_EQ(reference.referenceChain, std::vector<KvDbObjectId>{insertionId});
-        EXPECT_EQ(reference.database, part);
-        EXPECT_EQ(reference.kind, 2);
-    });
-    EXPECT_EQ(sideLinesOverColumn(cut), 0) << "cut where the insertion shows the column";
-    EXPECT_EQ(cut.ofKind("line").size(), 8u) << "two pieces of four lines";
-    EXPECT_EQ(referenceCount(), 0);
+        testkit::RecordingStream cut;
+        draw(cut, [&](const QelDbWall& w) {
+            ASSERT_EQ(w.numCutReferences(), 1);
+            const QelWallCutReference& reference = *w.cutReferenceAt(0);
+            EXPECT_EQ(reference.object, column);
+            EXPECT_EQ(reference.referenceChain, std::vector<KvDbObjectId>{insertionId});
+            EXPECT_EQ(reference.database, part);
+            EXPECT_EQ(reference.kind, 2);
+        });
+        EXPECT_EQ(sideLinesOverColumn(cut), 0) << "cut where the insertion shows the column";
+        EXPECT_EQ(cut.ofKind("line").size(), 8u) << "two pieces of four lines";
+        EXPECT_EQ(referenceCount(), 0);
 
-    ZevaIfPriorities* service = queryIfPriorities();
-    ASSERT_NE(service, nullptr);
-    service->pushCutting(false);
-    testkit::RecordingStream plain;
-    draw(plain);
-    service->popCutting();
-    EXPECT_EQ(sideLinesOverColumn(plain), 2);
+        ZevaIfPriorities* service = queryIfPriorities();
+        ASSERT_NE(service, nullptr);
+        service->pushCutting(false);
+        testkit::RecordingStream plain;
+        draw(plain);
+        service->popCutting();
+        EXPECT_EQ(sideLinesOverColumn(plain), 2);
+    }
 }
