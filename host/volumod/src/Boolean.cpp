@@ -559,7 +559,8 @@ namespace {
 // A face of the tool on a face of the body within eps but not exactly (a column flush with a
 // wall's side, off by the rounding of a turn) is put on the body's plane, with all its vertices:
 // else the two faces cross at a sliver the result cannot mend. A face any vertex of which lies
-// farther than eps from that plane is left as it is. Whether a vertex moved.
+// farther than eps from that plane, or whose tool is thinner than eps across it, is left as it
+// is. Whether a vertex moved.
 bool snapNearlyCoincidentFaces(const Body& a, const Body& b, TriMesh& mb, std::vector<Plane>& planes, double eps)
 {
     std::vector<const Face*> near;
@@ -586,6 +587,13 @@ bool snapNearlyCoincidentFaces(const Body& a, const Body& b, TriMesh& mb, std::v
             const bool within = std::all_of(verticesOf[j].begin(), verticesOf[j].end(),
                                             [&](int v) { return target.absDist(mb.points[v]) <= eps; });
             if (!within) continue;
+            // A tool thinner than the tolerance across that plane would collapse: left alone.
+            std::vector<bool> onFace(mb.points.size(), false);
+            for (int v : verticesOf[j]) onFace[static_cast<size_t>(v)] = true;
+            bool thin = false;
+            for (size_t v = 0; v < mb.points.size() && !thin; ++v)
+                thin = !onFace[v] && target.absDist(mb.points[v]) <= 2 * eps;
+            if (thin) continue;
             for (int v : verticesOf[j]) {
                 Point3d& p = mb.points[v];
                 const Point3d to = target.project(p);
