@@ -556,57 +556,6 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
 
 namespace {
 
-// A face of the tool on a face of the body within eps but not exactly (a column flush with a
-// wall's side, off by the rounding of a turn) is put on the body's plane, with all its vertices:
-// else the two faces cross at a sliver the result cannot mend. A face any vertex of which lies
-// farther than eps from that plane, or whose tool is thinner than eps across it, is left as it
-// is. Whether a vertex moved.
-bool snapNearlyCoincidentFaces(const Body& a, const Body& b, TriMesh& mb, std::vector<Plane>& planes, double eps)
-{
-    std::vector<const Face*> near;
-    const Interval3d boxB = b.interval();
-    for (Face* f = a.faceList(); f; f = f->next())
-        if (f->interval().intersects(boxB, 2 * eps)) near.push_back(f);
-    if (near.empty()) return false;
-    const size_t offset = static_cast<size_t>(a.faceCount());
-    std::vector<std::vector<int>> verticesOf(static_cast<size_t>(b.faceCount()));
-    for (size_t t = 0; t < mb.tris.size(); ++t) {
-        const size_t j = static_cast<size_t>(mb.src[t]) - offset;
-        if (j < verticesOf.size()) verticesOf[j].insert(verticesOf[j].end(), mb.tris[t].begin(), mb.tris[t].end());
-    }
-    bool moved = false;
-    size_t j = 0;
-    for (Face* g = b.faceList(); g; g = g->next(), ++j) {
-        const Plane& own = planes[offset + j];
-        const Interval3d box = g->interval();
-        for (const Face* f : near) {
-            const Plane& other = f->plane();
-            if (!box.intersects(f->interval(), 2 * eps)) continue;
-            const Plane target = own.normal().dot(other.normal()) > 0 ? other : -other;
-            if (!own.isEqual(target, eps) || j >= verticesOf.size() || verticesOf[j].empty()) continue;
-            const bool within = std::all_of(verticesOf[j].begin(), verticesOf[j].end(),
-                                            [&](int v) { return target.absDist(mb.points[v]) <= eps; });
-            if (!within) continue;
-            // A tool thinner than the tolerance across that plane would collapse: left alone.
-            std::vector<bool> onFace(mb.points.size(), false);
-            for (int v : verticesOf[j]) onFace[static_cast<size_t>(v)] = true;
-            bool thin = false;
-            for (size_t v = 0; v < mb.points.size() && !thin; ++v)
-                thin = !onFace[v] && target.absDist(mb.points[v]) <= 2 * eps;
-            if (thin) continue;
-            for (int v : verticesOf[j]) {
-                Point3d& p = mb.points[v];
-                const Point3d to = target.project(p);
-                moved = moved || p.x != to.x || p.y != to.y || p.z != to.z;
-                p = to;
-            }
-            planes[offset + j] = target;
-            break;
-        }
-    }
-    return moved;
-}
-
 // The boolean of two bodies, which it only reads; failures throw ErrorCode.
 Body booleanOf(const Body& a, const Body& b, BoolOperType type)
 {
@@ -654,15 +603,14 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
             p = to;
         }
     }
+    const bool guard =
+        toolMoved || !a.knownFreeOfSelfIntersections() || !b.knownFreeOfSelfIntersections();
     std::vector<Plane> planes;
     std::vector<FaceAttrs> attrs;
     planes.reserve(static_cast<size_t>(a.faceCount() + b.faceCount()));
     attrs.reserve(planes.capacity());
     faceTables(a, planes, attrs);
     faceTables(b, planes, attrs);
-    toolMoved = snapNearlyCoincidentFaces(a, b, mb, planes, eps) || toolMoved;
-    const bool guard =
-        toolMoved || !a.knownFreeOfSelfIntersections() || !b.knownFreeOfSelfIntersections();
     std::vector<TriMesh> parts;
     if (!runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps, guard)) throw eBooleanFailed;
     Body result;
