@@ -392,60 +392,142 @@ TEST_F(WallPlanCutTest, AReferencedCutterSeenThroughBlockReferencesCutsWhereThey
 }
 
 TEST_F(WallPlanCutTest, ACutterInAnAttachedDrawingCutsWhereItsInsertionShowsIt) {
-    // Column D of the attached drawing, 0.50 x 0.30, stands at (3.75,0.70); the insertion turns
-    // the drawing a quarter about its origin and moves it by (3,-4), so D shows at x 2.00..2.30,
-    // y -0.25..0.25 across the wall. Unmoved, or moved without the turn, it would miss the wall.
-    KvDbHandle columnHandle;
-    {
-        KvDbDatabase part(true, true);
-        ASSERT_EQ(part.setInsunits(6), Korv::eOk);
-        auto* d = new QelDbMassElem;
-        ASSERT_EQ(d->setBox(0.5, 0.3, 3.0), Korv::eOk);
-        ASSERT_EQ(d->setLocation(KvGePoint3d(3.75, 0.7, 0)), Korv::eOk);
-        ASSERT_EQ(d->setStyleId(style(QelDbMassElemStyle::desc(), L"Stuetze", &part)), Korv::eOk);
-        const KvDbObjectId inPart = addTo(&part, d);
-        columnHandle = inPart.handle();
-        ASSERT_EQ(ZevaDbRelManager::setObjPriority(inPart, 80), Korv::eOk);
-        ASSERT_EQ(part.saveAs(file("part.dwg").c_str()), Korv::eOk);
-    }
-    // Column C of the working drawing is gone: only D can cut.
+    // The insertion turns the attached drawing a quarter about its origin and moves it by (3,-4),
+    // so a column at (x,0.70) shows at x 2.00..2.30 across the wall. Unmoved, or moved without the
+    // turn, it would miss the wall. Column D, 0.50 x 0.30, sticks out of both wall faces.
+    struct Case {
+        const char* file;
+        const wchar_t* name;
+        double depth, x;
+    };
+    const Case cases[] = {{"part.dwg", L"PART", 0.5, 3.75}};
+    // Column C of the working drawing is gone: only the attached column can cut.
     KvDbEntity* c = nullptr;
     ASSERT_EQ(kvdbOpenObject(c, columnId, KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(c->erase(), Korv::eOk);
     c->close();
-    KvDbObjectId block;
-    ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
-    auto* insertion = new KvDbBlockReference(KvGePoint3d(3, -4, 0), block);
-    ASSERT_EQ(insertion->setRotation(1.5707963267948966), Korv::eOk);
-    const KvDbObjectId insertionId = add(insertion);
-    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK) << "the reference maps and relations take the attached drawing in";
+    KvDbObjectId previous;
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.file);
+        KvDbHandle columnHandle;
+        {
+            KvDbDatabase part(true, true);
+            ASSERT_EQ(part.setInsunits(6), Korv::eOk);
+            auto* d = new QelDbMassElem;
+            ASSERT_EQ(d->setBox(one.depth, 0.3, 3.0), Korv::eOk);
+            ASSERT_EQ(d->setLocation(KvGePoint3d(one.x, 0.7, 0)), Korv::eOk);
+            ASSERT_EQ(d->setStyleId(style(QelDbMassElemStyle::desc(), L"Stuetze", &part)), Korv::eOk);
+            const KvDbObjectId inPart = addTo(&part, d);
+            columnHandle = inPart.handle();
+            ASSERT_EQ(ZevaDbRelManager::setObjPriority(inPart, 80), Korv::eOk);
+            ASSERT_EQ(part.saveAs(file(one.file).c_str()), Korv::eOk);
+        }
+        if (!previous.isNull()) {
+            KvDbEntity* gone = nullptr;
+            ASSERT_EQ(kvdbOpenObject(gone, previous, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(gone->erase(), Korv::eOk);
+            gone->close();
+        }
+        KvDbObjectId block;
+        ASSERT_EQ(kvdbAttachXref(db.get(), file(one.file).c_str(), one.name, block), Korv::eOk);
+        auto* insertion = new KvDbBlockReference(KvGePoint3d(3, -4, 0), block);
+        ASSERT_EQ(insertion->setRotation(1.5707963267948966), Korv::eOk);
+        const KvDbObjectId insertionId = add(insertion);
+        previous = insertionId;
+        ASSERT_EQ(app()->initDwg(), KvRx::kRetOK) << "the reference maps and relations take the attached drawing in";
 
-    KvDbBlockTableRecord* def = nullptr;
-    ASSERT_EQ(kvdbOpenObject(def, block, KvDb::kForRead), Korv::eOk);
-    KvDbDatabase* part = def->xrefDatabase();
-    def->close();
-    ASSERT_NE(part, nullptr);
-    KvDbObjectId columnD;
-    ASSERT_EQ(part->getKvDbObjectId(columnD, false, columnHandle), Korv::eOk);
+        KvDbBlockTableRecord* def = nullptr;
+        ASSERT_EQ(kvdbOpenObject(def, block, KvDb::kForRead), Korv::eOk);
+        KvDbDatabase* part = def->xrefDatabase();
+        def->close();
+        ASSERT_NE(part, nullptr);
+        KvDbObjectId column;
+        ASSERT_EQ(part->getKvDbObjectId(column, false, columnHandle), Korv::eOk);
+
+        testkit::RecordingStream cut;
+        draw(cut, [&](const QelDbWall& w) {
+            ASSERT_EQ(w.numCutReferences(), 1);
+            const QelWallCutReference& reference = *w.cutReferenceAt(0);
+            EXPECT_EQ(reference.object, column);
+            EXPECT_EQ(reference.referenceChain, std::vector<KvDbObjectId>{insertionId});
+            EXPECT_EQ(reference.database, part);
+            EXPECT_EQ(reference.kind, 2);
+        });
+        EXPECT_EQ(sideLinesOverColumn(cut), 0) << "cut where the insertion shows the column";
+        EXPECT_EQ(cut.ofKind("line").size(), 8u) << "two pieces of four lines";
+        EXPECT_EQ(referenceCount(), 0);
+
+        ZevaIfPriorities* service = queryIfPriorities();
+        ASSERT_NE(service, nullptr);
+        service->pushCutting(false);
+        testkit::RecordingStream plain;
+        draw(plain);
+        service->popCutting();
+        EXPECT_EQ(sideLinesOverColumn(plain), 2);
+    }
+}
+
+TEST_F(WallPlanCutTest, NestedCuttersWhoseReferencesShareAHandleEachTakeTheirOwnChain) {
+    // Handles are unique within one drawing only: the decoy drawing's insertion of its own
+    // attachment is given the handle of the working drawing's insertion of "outer.dwg". The
+    // column seen through "outer.dwg" must still be placed through that insertion, not the decoy's.
+    const auto saveColumn = [&](const char* name, double x) {
+        KvDbDatabase part(true, true);
+        ASSERT_EQ(part.setInsunits(6), Korv::eOk);
+        auto* d = new QelDbMassElem;
+        ASSERT_EQ(d->setBox(0.5, 0.3, 3.0), Korv::eOk);
+        ASSERT_EQ(d->setLocation(KvGePoint3d(x, 0.7, 0)), Korv::eOk);
+        ASSERT_EQ(d->setStyleId(style(QelDbMassElemStyle::desc(), L"Stuetze", &part)), Korv::eOk);
+        ASSERT_EQ(ZevaDbRelManager::setObjPriority(addTo(&part, d), 80), Korv::eOk);
+        ASSERT_EQ(part.saveAs(file(name).c_str()), Korv::eOk);
+    };
+    // Lines made and erased again use up handles of `d` until its next one is `next`.
+    const auto padHandles = [&](KvDbDatabase* d, uint64_t next) {
+        while (d->handseed().value() < next) {
+            const KvDbObjectId pad = addTo(d, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+            KvDbEntity* e = nullptr;
+            ASSERT_EQ(kvdbOpenObject(e, pad, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(e->erase(), Korv::eOk);
+            e->close();
+        }
+    };
+    saveColumn("inner.dwg", 3.75);
+    saveColumn("far.dwg", 40.0); // seen through the decoy, far from the wall
+    const auto saveHolder = [&](const char* name, const char* attached, uint64_t insertionHandle) {
+        KvDbDatabase holder(true, true);
+        ASSERT_EQ(holder.setInsunits(6), Korv::eOk);
+        KvDbObjectId block;
+        ASSERT_EQ(kvdbAttachXref(&holder, file(attached).c_str(), L"INNER", block), Korv::eOk);
+        padHandles(&holder, insertionHandle);
+        const KvDbObjectId inside = addTo(&holder, new KvDbBlockReference(KvGePoint3d(0, 0, 0), block));
+        if (insertionHandle != 0) { ASSERT_EQ(inside.handle().value(), insertionHandle); }
+        ASSERT_EQ(holder.saveAs(file(name).c_str()), Korv::eOk);
+    };
+    KvDbEntity* c = nullptr;
+    ASSERT_EQ(kvdbOpenObject(c, columnId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(c->erase(), Korv::eOk);
+    c->close();
+    const uint64_t shared = db->handseed().value() + 500;
+    saveHolder("decoy.dwg", "far.dwg", shared);
+    saveHolder("outer.dwg", "inner.dwg", 0);
+    KvDbObjectId decoyBlock, outerBlock;
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("decoy.dwg").c_str(), L"DECOY", decoyBlock), Korv::eOk);
+    add(new KvDbBlockReference(KvGePoint3d(0, 0, 0), decoyBlock)); // listed before the outer one
+    ASSERT_EQ(kvdbAttachXref(db.get(), file("outer.dwg").c_str(), L"OUTER", outerBlock), Korv::eOk);
+    padHandles(db.get(), shared);
+    auto* insertion = new KvDbBlockReference(KvGePoint3d(3, -4, 0), outerBlock);
+    ASSERT_EQ(insertion->setRotation(1.5707963267948966), Korv::eOk);
+    const KvDbObjectId outerId = add(insertion);
+    ASSERT_EQ(outerId.handle().value(), shared);
+    ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
 
     testkit::RecordingStream cut;
     draw(cut, [&](const QelDbWall& w) {
         ASSERT_EQ(w.numCutReferences(), 1);
-        const QelWallCutReference& reference = *w.cutReferenceAt(0);
-        EXPECT_EQ(reference.object, columnD);
-        EXPECT_EQ(reference.referenceChain, std::vector<KvDbObjectId>{insertionId});
-        EXPECT_EQ(reference.database, part);
-        EXPECT_EQ(reference.kind, 2);
+        const std::vector<KvDbObjectId>& chain = w.cutReferenceAt(0)->referenceChain;
+        ASSERT_EQ(chain.size(), 2u);
+        EXPECT_EQ(chain[0], outerId) << "the working drawing's insertion, not the decoy's";
     });
-    EXPECT_EQ(sideLinesOverColumn(cut), 0) << "cut where the insertion shows the column";
-    EXPECT_EQ(cut.ofKind("line").size(), 8u) << "two pieces of four lines";
-    EXPECT_EQ(referenceCount(), 0);
-
-    ZevaIfPriorities* service = queryIfPriorities();
-    ASSERT_NE(service, nullptr);
-    service->pushCutting(false);
-    testkit::RecordingStream plain;
-    draw(plain);
-    service->popCutting();
-    EXPECT_EQ(sideLinesOverColumn(plain), 2);
+    EXPECT_EQ(sideLinesOverColumn(cut), 0) << "cut where the outer insertion shows the column";
+    EXPECT_EQ(cut.ofKind("line").size(), 8u);
 }

@@ -2,6 +2,9 @@
 /// version head of its filed classes and the suspension of the relation graph.
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXref.h"
 
@@ -47,8 +50,36 @@ Korv::ErrorStatus readVersions(KvDbDwgFiler* filer, const KvDbObject* object, sh
     return Korv::eOk;
 }
 
+// The entities of the loaded references of an attached drawing, and of theirs, in turn: objects
+// of nested attachments are seen in the working drawing as well. A drawing is walked once.
+void nestedReferenceEntities(KvDbDatabase* db, bool forward, KvDbObjectIdArray& ids,
+                             std::vector<KvDbDatabase*>& walked) {
+    if (db == nullptr || std::find(walked.begin(), walked.end(), db) != walked.end()) return;
+    walked.push_back(db);
+    KvDbBlockTable* table = nullptr;
+    if (db->getBlockTable(table, KvDb::kForRead) != Korv::eOk) return;
+    KvDbSymbolTableIterator* it = nullptr;
+    std::vector<KvDbDatabase*> inner;
+    if (table->newIterator(it, forward, true) == Korv::eOk && it != nullptr) {
+        for (; !it->done(); it->step(forward, true)) {
+            KvDbBlockTableRecord* record = nullptr;
+            if (openIteratorRecord(it, record, KvDb::kForRead) != Korv::eOk) continue;
+            if (record->isFromExternalReference() && !record->isUnloaded() &&
+                record->xrefStatus() == KvDb::kXrfResolved) {
+                ids.append(record->entityIds());
+                inner.push_back(record->xrefDatabase());
+            }
+            record->close();
+        }
+    }
+    delete it;
+    table->close();
+    for (KvDbDatabase* d : inner) nestedReferenceEntities(d, forward, ids, walked);
+}
+
 void layoutAndReferenceEntities(KvDbDatabase* db, bool forward, KvDbObjectIdArray& ids) {
     ids.setLogicalLength(0);
+    std::vector<KvDbDatabase*> attached;
     KvDbBlockTable* table = nullptr;
     if (db == nullptr || db->getBlockTable(table, KvDb::kForRead) != Korv::eOk) return;
     KvDbSymbolTableIterator* it = nullptr;
@@ -59,11 +90,14 @@ void layoutAndReferenceEntities(KvDbDatabase* db, bool forward, KvDbObjectIdArra
             const bool loadedReference = record->isFromExternalReference() && !record->isUnloaded() &&
                                          record->xrefStatus() == KvDb::kXrfResolved;
             if (record->isLayout() || loadedReference) ids.append(record->entityIds());
+            if (loadedReference) attached.push_back(record->xrefDatabase());
             record->close();
         }
     }
     delete it;
     table->close();
+    std::vector<KvDbDatabase*> walked{db};
+    for (KvDbDatabase* d : attached) nestedReferenceEntities(d, forward, ids, walked);
 }
 
 GraphSuspension::GraphSuspension(KvDbDatabase* db) : mGraph(QelObjRelGraph::graphOf(db)) {

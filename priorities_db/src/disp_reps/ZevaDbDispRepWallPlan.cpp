@@ -38,6 +38,14 @@ bool isWorldDrawPicking(const QelStreamKorv* stream) {
     return kvgi->streamMode() == QelStreamKorv::kModeSelect && kvgi->regenKind() == 1;
 }
 
+// Whether `prefix` is exactly the first `n` handles of `path`.
+bool wallPlanPathStartsWith(const QzArray<KvDbHandle>& path, const QzArray<KvDbHandle>& prefix, int n) {
+    if (prefix.GetSize() != n || path.GetSize() < n) return false;
+    for (int i = 0; i < n; ++i)
+        if (path[i] != prefix[i]) return false;
+    return true;
+}
+
 // The block references through which a cutter of an external reference is seen, outermost first.
 std::vector<KvDbObjectId> referenceChain(const QelDbWall* wall, const KvDbObjectId& cutter) {
     std::vector<KvDbObjectId> chain;
@@ -49,10 +57,13 @@ std::vector<KvDbObjectId> referenceChain(const QelDbWall* wall, const KvDbObject
         return chain;
     const xref& record = *found->second[0];
     if (!record.refId.isNull()) chain.push_back(record.refId);
+    // Handles are unique within one drawing only: the insertion at place i of the path is the
+    // entry with that handle that is itself seen through the path's first i insertions.
     const QzArray<xref>& references = ZevaDbApp::getXRefsMap();
     for (int i = record.path.GetSize() - 1; i >= 0; --i)
         for (int k = 0; k < references.GetSize(); ++k)
-            if (references[k].refHandle == record.path[i]) {
+            if (references[k].refHandle == record.path[i] &&
+                wallPlanPathStartsWith(record.path, references[k].path, i)) {
                 chain.insert(chain.begin(), references[k].refId);
                 break;
             }
