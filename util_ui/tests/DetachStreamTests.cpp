@@ -15,6 +15,7 @@
 #include "kvdb/KvDbLight.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbPolygon.h"
+#include "PolygonFixture.h"
 #include "qelbase/KvGiClipBoundary.h"
 #include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -504,17 +505,8 @@ TEST_F(DetachStreamTest, SymbolsOfReferencesGetLocalCopiesNamedAfterTheTarget) {
 TEST_F(DetachStreamTest, APolygonGivesSolidHatchesCutAtTheDetailWindow) {
     ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
     // A 20 x 10 polygon with a 2 x 2 hole; the detail window covers its left half.
-    QelGeProfile profile;
-    KvArray<KvGePoint2d> outer, hole;
-    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(20, 0), KvGePoint2d(20, 10), KvGePoint2d(0, 10)})
-        outer.append(p);
-    for (const KvGePoint2d& p : {KvGePoint2d(2, 2), KvGePoint2d(2, 4), KvGePoint2d(4, 4), KvGePoint2d(4, 2)})
-        hole.append(p);
-    ASSERT_EQ(profile.appendRing(QelGeRing(outer)), Korv::eOk);
-    ASSERT_EQ(profile.appendRing(QelGeRing(hole)), Korv::eOk);
-    auto* polygon = new QelDbPolygon;
-    ASSERT_EQ(polygon->setProfile(profile), Korv::eOk);
-    const KvDbObjectId id = testkit::addEntity(db, polygon);
+    const KvDbObjectId id = utilui_testing::addPolygonWithHole(db);
+    ASSERT_FALSE(id.isNull());
     KvGiClipBoundary window, away;
     window.points = {{-1, -1}, {10, -1}, {10, 11}, {-1, 11}};
     away.points = {{50, 50}, {60, 50}, {60, 60}, {50, 60}};

@@ -20,6 +20,7 @@
 #include "kvge/KvGePoint2d.h"
 #include "qelarch/QelCornerWindow.h"
 #include "qelarch/QelDbPolygon.h"
+#include "PolygonFixture.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/KvGiClipBoundary.h"
 #include "qelbase/KvGiTextStyle.h"
@@ -585,17 +586,8 @@ TEST_F(ExplodeStreamTest, EllipsesConstructionLinesAndRaysDrawnByTheBaseBecomeTh
 TEST_F(ExplodeStreamTest, APolygonBecomesSolidHatchesOfItsOutlineAndShellClippedByTheWindow) {
     ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
     // A 20 x 10 polygon with a 2 x 2 hole; the detail window covers its left half.
-    QelGeProfile profile;
-    KvArray<KvGePoint2d> outer, hole;
-    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(20, 0), KvGePoint2d(20, 10), KvGePoint2d(0, 10)})
-        outer.append(p);
-    for (const KvGePoint2d& p : {KvGePoint2d(2, 2), KvGePoint2d(2, 4), KvGePoint2d(4, 4), KvGePoint2d(4, 2)})
-        hole.append(p);
-    ASSERT_EQ(profile.appendRing(QelGeRing(outer)), Korv::eOk);
-    ASSERT_EQ(profile.appendRing(QelGeRing(hole)), Korv::eOk);
-    auto* polygon = new QelDbPolygon;
-    ASSERT_EQ(polygon->setProfile(profile), Korv::eOk);
-    const KvDbObjectId id = testkit::addEntity(db, polygon);
+    const KvDbObjectId id = utilui_testing::addPolygonWithHole(db);
+    ASSERT_FALSE(id.isNull());
     KvGiClipBoundary window;
     window.points = {KvGePoint2d(-1, -1), KvGePoint2d(10, -1), KvGePoint2d(10, 11), KvGePoint2d(-1, 11)};
     for (const bool clipped : {false, true}) {
