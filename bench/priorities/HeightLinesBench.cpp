@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "BenchHost.h"
+#include "BenchModelSpace.h"
 #include "BenchSetup.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "kvdb/kvdb.h"
@@ -33,16 +34,6 @@ struct HeightLineBenchStream : QelStreamKorv {
         ++primitives;
     }
 };
-
-KvDbObjectId appendToModel(KvDbDatabase& db, KvDbEntity* e) {
-    KvDbBlockTableRecord* ms = nullptr;
-    need(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite));
-    KvDbObjectId id;
-    need(ms->appendKvDbEntity(id, e));
-    e->close();
-    ms->close();
-    return id;
-}
 
 std::vector<KvGePoint2d> polygon(int n, double radius) {
     std::vector<KvGePoint2d> points;
@@ -92,7 +83,7 @@ void BM_RoofPlanWithHeightLines(benchmark::State& state) {
     std::vector<QelRoofEdge> edges(n);
     for (QelRoofEdge& e : edges) e.slope = 0.6;
     need(roof->set(polygon(n, 10.0), edges, 2.5));
-    const KvDbObjectId id = appendToModel(db, roof);
+    const KvDbObjectId id = appendToModelSpace(db, roof);
     ZevaDbDispRepRoofPlan rep;
     ZevaDbDispPropsRoof props;
     need(props.setToStandard(&db));
@@ -118,7 +109,7 @@ void BM_MassElementPlanX(benchmark::State& state) {
     need(profile.appendRing(new QelGeRing(points)));
     auto* mass = new QelDbMassElem();
     need(mass->setExtrusion(profile, 2.0));
-    const KvDbObjectId id = appendToModel(db, mass);
+    const KvDbObjectId id = appendToModelSpace(db, mass);
     ZevaDbDispRepMassElemPlanX rep;
     std::unique_ptr<QelDbDispProps> props(rep.createNewDispProps());
     auto* own = ZevaDbDispPropsMassElemPlanX::cast(props.get());

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "BenchHost.h"
+#include "BenchModelSpace.h"
 #include "BenchSetup.h"
 #include "ZevaPrioritiesDb/ZevaDbAppPriorities.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
@@ -25,16 +26,6 @@
 namespace {
 
 void loadModule() { static BenchHostSession session("planrepsbench", L"ZevaPrioritiesDb"); }
-
-KvDbObjectId append(KvDbDatabase& db, KvDbEntity* e) {
-    KvDbBlockTableRecord* ms = nullptr;
-    need(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite));
-    KvDbObjectId id;
-    need(ms->appendKvDbEntity(id, e));
-    e->close();
-    ms->close();
-    return id;
-}
 
 // Counts what reaches it, so that the drawing is not optimised away.
 struct PlanBenchStream : QelStreamKorv {
@@ -65,12 +56,12 @@ void BM_WallPlanRegen(benchmark::State& state) {
             auto* w = new QelDbWall;
             need(w->set(KvGePoint3d(0, 2.0 * i, 0), KvGePoint3d(5, 2.0 * i, 0), 0.3, 2.5));
             need(w->setStyleId(wallStyle));
-            const KvDbObjectId wallId = append(db, w);
+            const KvDbObjectId wallId = appendToModelSpace(db, w);
             auto* c = new QelDbMassElem;
             need(c->setBox(0.3, 0.3, 3.0));
             need(c->setLocation(KvGePoint3d(2.0, 2.0 * i - 0.15, 0)));
             need(c->setStyleId(columnStyle));
-            const KvDbObjectId columnId = append(db, c);
+            const KvDbObjectId columnId = appendToModelSpace(db, c);
             need(ZevaDbRelManager::setObjPriority(wallId, 500));
             need(ZevaDbRelManager::setObjPriority(columnId, 80));
             walls.push_back(wallId);

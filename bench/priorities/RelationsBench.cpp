@@ -9,6 +9,7 @@
 #include <map>
 
 #include "BenchHost.h"
+#include "BenchModelSpace.h"
 #include "BenchSetup.h"
 #include "ZevaPrioritiesDb/JnDbPriorityBodyMgr.h"
 #include "ZevaPrioritiesDb/ZevaDbAppPriorities.h"
@@ -24,16 +25,6 @@ namespace {
 
 void loadModule() { static BenchHostSession session("relationsbench", L"ZevaPrioritiesDb"); }
 
-KvDbObjectId append(KvDbDatabase& db, KvDbEntity* e) {
-    KvDbBlockTableRecord* ms = nullptr;
-    need(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite));
-    KvDbObjectId id;
-    need(ms->appendKvDbEntity(id, e));
-    e->close();
-    ms->close();
-    return id;
-}
-
 // Boxes 1.2 wide at a pitch of 1: each overlaps its (up to) eight neighbours.
 void addGrid(KvDbDatabase& db, int n, double z = 0.0) {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
@@ -41,7 +32,7 @@ void addGrid(KvDbDatabase& db, int n, double z = 0.0) {
         auto* box = new QelDbMassElem;
         need(box->setBox(1.2, 1.2, 1.0));
         need(box->setLocation(KvGePoint3d(i % side, i / side, z)));
-        (void)append(db, box);
+        (void)appendToModelSpace(db, box);
     }
 }
 
@@ -88,13 +79,13 @@ void BM_CuttingBodyOverItsBooleans(benchmark::State& state) {
     auto* w = new QelDbWall;
     need(w->set(KvGePoint3d(0, 0.5, 0), KvGePoint3d(k + 1.0, 0.5, 0), 0.24, 3.0));
     need(w->setStyleId(styleId));
-    const KvDbObjectId wallId = append(db, w);
+    const KvDbObjectId wallId = appendToModelSpace(db, w);
     std::vector<Volumod::Body> boxes;
     for (int i = 0; i < k; ++i) {
         auto* box = new QelDbMassElem;
         need(box->setBox(0.5, 1.0, 1.0));
         need(box->setLocation(KvGePoint3d(i + 0.5, 0, 1.0)));
-        (void)append(db, box);
+        (void)appendToModelSpace(db, box);
         boxes.push_back(
             Volumod::Body::box(Volumod::Point3d(i + 0.5, 0, 1.0), Volumod::Vector3d(0.5, 1.0, 1.0)));
     }

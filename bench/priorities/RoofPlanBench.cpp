@@ -7,6 +7,7 @@
 #include <map>
 
 #include "BenchHost.h"
+#include "BenchModelSpace.h"
 #include "BenchSetup.h"
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "ZevaPrioritiesDb/ZevaDbAppPriorities.h"
@@ -35,22 +36,12 @@ QelGeProfile rect(double x0, double y0, double x1, double y1) {
     return out;
 }
 
-KvDbObjectId append(KvDbDatabase& db, KvDbEntity* e) {
-    KvDbBlockTableRecord* ms = nullptr;
-    need(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForWrite));
-    KvDbObjectId id;
-    need(ms->appendKvDbEntity(id, e));
-    e->close();
-    ms->close();
-    return id;
-}
-
 // A flat roof slab 4 x 4 at (x, 0, 2.0) with its record (cut height 1.0).
 KvDbObjectId roofSlab(KvDbDatabase& db, double x) {
     auto* s = new QelDbRoofSlab();
     need(s->setOutline(rect(0, 0, 4, 4)));
     need(s->setLocation(KvGePoint3d(x, 0, 2.0)));
-    const KvDbObjectId id = append(db, s);
+    const KvDbObjectId id = appendToModelSpace(db, s);
     KvDbObjectIdArray ids;
     ids.append(id);
     ZevaDbDispPropsGermanRoofPlan props;
@@ -64,7 +55,7 @@ std::vector<KvDbObjectId> openings(KvDbDatabase& db, int n) {
     for (int i = 0; i < n; ++i) {
         auto* w = new QelDbWall();
         need(w->set(KvGePoint3d(i * 1.5, 1.0, 0), KvGePoint3d(i * 1.5 + 1.0, 1.0, 0), 0.24, 1.2));
-        ids.push_back(append(db, w));
+        ids.push_back(appendToModelSpace(db, w));
     }
     return ids;
 }
@@ -111,7 +102,7 @@ void BM_WallBoundariesOverTheirBooleans(benchmark::State& state) {
     (void)roofSlab(db, 0.0);
     auto* w = new QelDbWall();
     need(w->set(KvGePoint3d(-2, 2, 0), KvGePoint3d(6, 2, 0), 0.24, 2.5));
-    const KvDbObjectId wallId = append(db, w);
+    const KvDbObjectId wallId = appendToModelSpace(db, w);
     QelDbWall* wall = nullptr;
     need(kvdbOpenObject(wall, wallId, KvDb::kForRead));
     Volumod::Body body;
