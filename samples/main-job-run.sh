@@ -674,12 +674,10 @@ dxf_types() {
     code == 0 && section == "ENTITIES" { print $0 }' | sort | uniq -c | awk '{ printf "%s%s %s", sep, $2, $1; sep = ", " }'
 }
 echo "== 2D conversion: $(grep -m1 -E 'objects converted|Objekte umgewandelt' "$OUT/2d-transcript.txt" || true) $(grep -m1 -E 'written to|geschrieben' "$OUT/2d-transcript.txt" || true); entities: $(dxf_types "$OUT/c/out/house-2d.dxf") =="
-# The first of python3 and /usr/bin/python3 that has ezdxf (a python3 of its own on PATH may
-# lack it); none is an error in CI, where scripts/install-deps.sh installs python3-ezdxf.
-ezdxf_py=""
-for candidate in python3 /usr/bin/python3; do
-  if "$candidate" -c 'import ezdxf' 2> /dev/null; then ezdxf_py="$candidate"; break; fi
-done
+# No interpreter with ezdxf is an error in CI, where scripts/install-deps.sh installs it.
+# shellcheck source=ezdxf-python.sh
+source "$HERE/ezdxf-python.sh"
+ezdxf_py="$(ezdxf_python)"
 if [ -z "$ezdxf_py" ] && [ "${CI:-}" = "true" ]; then
   echo "main job: no python3 with ezdxf to read out/house-2d.dxf" >&2
   exit 1

@@ -10,10 +10,9 @@ SAMPLES="${2:?samples folder}"
 source "$(dirname "$0")/common.sh"
 
 # The first interpreter that has ezdxf; without one the check is skipped, except in CI.
-py=""
-for candidate in python3 /usr/bin/python3; do
-  if "$candidate" -c 'import ezdxf' 2> /dev/null; then py="$candidate"; break; fi
-done
+# shellcheck source=../../samples/ezdxf-python.sh
+source "$SAMPLES/ezdxf-python.sh"
+py="$(ezdxf_python)"
 if [ -z "$py" ]; then
   [ "${CI:-}" = "true" ] && fail "no python3 with ezdxf (scripts/install-deps.sh installs python3-ezdxf)"
   echo "python3-ezdxf is not installed: the DXF versions are not checked"
