@@ -1,7 +1,7 @@
 // The dialog manager's remembered values of dormers and roof windows in a millimetre
 // drawing: the built-in defaults with nothing stored, the per-shape roof sections (the
-// compass's rise above its side elevation), end caps and styles stored by name, the shipped
-// roof-window defaults, and the edit mode the two sheets leave behind.
+// compass's rise above its side elevation), end caps, building parts and styles stored by
+// name, the shipped roof-window defaults, and the edit mode the two sheets leave behind.
 #include <cmath>
 #include <fstream>
 #include <string>

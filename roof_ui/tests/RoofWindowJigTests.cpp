@@ -1,7 +1,8 @@
 // The roof-window placement on a hip roof in a metre drawing: its keywords, the roof prompt,
 // windows placed by click and undone newest first, bound placement on the cut line at the
 // parapet distance, free placement forced by a flat roof, the depth the cursor is taken to,
-// and the palette's distance fields, radios and the jig's escape.
+// the palette's distance fields, radios and the jig's escape, and the materials the dialog
+// keyword hands the sheet.
 #include <cmath>
 #include <memory>
 #include <string>
