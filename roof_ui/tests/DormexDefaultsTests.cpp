@@ -1,7 +1,7 @@
 // The dialog manager's remembered values of dormers and roof windows in a millimetre
 // drawing: the built-in defaults with nothing stored, the per-shape roof sections (the
-// compass's rise above its side elevation), end caps and styles stored by name, the shipped
-// roof-window defaults, and the edit mode the two sheets leave behind.
+// compass's rise above its side elevation), end caps, building parts and styles stored by
+// name, the shipped roof-window defaults, and the edit mode the two sheets leave behind.
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -187,6 +187,36 @@ TEST_F(DormexDefaultsTest, TheNoEndCapTextReadsBackAsNoEndCapAndADormerRoundTrip
     EXPECT_DOUBLE_EQ(back.frontWall().baseWidth(), 300) << "the front wall has its own section";
     EXPECT_DOUBLE_EQ(back.sideWalls().baseWidth(), 240);
     EXPECT_DOUBLE_EQ(back.height(), back.roofData().sideElevation()) << "a hip's height is its side elevation";
+}
+
+// An assembly chosen in the sheet is building part 2; it comes back as 2, so the window page
+// still sizes it by the style's outline. Any other value but 1 is an assembly as well.
+TEST_F(DormexDefaultsTest, AStoredBuildingPartComesBackAsItWasStored) {
+    KvDbObjectId bay;
+    ASSERT_EQ(QelDbStyle::create(db, QelDbWindowAssemblyStyle::desc(), L"Bay", bay), Korv::eOk);
+    JnDbDormerData d;
+    ASSERT_TRUE(manager().loadDormerSettings(d));
+    JnDbDormerWindowAssemblyData w(d.windowData());
+    w.setBuildingPart(static_cast<JnDbDormerWindowAssemblyData::BuildingType>(2));
+    w.setStyleId(bay);
+    d.setWindowData(w);
+    ASSERT_TRUE(manager().saveDormerSettings(d));
+    EXPECT_EQ(std::wstring(stored(L"Dormer\\Window", L"BuildingPart").GetString()), L"2");
+    EXPECT_EQ(std::wstring(stored(L"Dormer\\Window", L"Style").GetString()), L"Bay");
+
+    const struct {
+        const wchar_t* stored;
+        int part;
+    } cases[] = {{L"2", 2}, {L"0", 0}, {L"1", 1}};
+    for (const auto& c : cases) {
+        store(L"Dormer\\Window", L"BuildingPart", c.stored);
+        store(L"Dormer\\Window", L"Style", L"Bay");
+        JnDbDormerData back;
+        ASSERT_TRUE(manager().loadDormerSettings(back));
+        EXPECT_EQ(static_cast<int>(back.windowData().buildingPart()), c.part) << c.stored;
+        // "Bay" is an assembly style: a window looks it up in vain and takes the standard one.
+        EXPECT_EQ(back.windowData().styleId() == bay, c.part != 1) << c.stored;
+    }
 }
 
 TEST_F(DormexDefaultsTest, ARoofWindowWithoutDefaultsFilesGetsTheBuiltInTexts) {

@@ -1,7 +1,8 @@
 // The roof-window placement on a hip roof in a metre drawing: its keywords, the roof prompt,
 // windows placed by click and undone newest first, bound placement on the cut line at the
 // parapet distance, free placement forced by a flat roof, the depth the cursor is taken to,
-// and the palette's distance fields, radios and the jig's escape.
+// the palette's distance fields, radios and the jig's escape, and the materials the dialog
+// keyword hands the sheet.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofUi/JnUiRWModeless.h"
+#include "ZevaRoofUi/JnUiRWPropertySheet.h"
+#include "ZevaBaseUi/QzUiMaterialAssignGrid.h"
+#include "ZevaBaseUi/QzUiMaterialPage.h"
 #include "ZevaRoofUi/QzUiJigPromptRW.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
@@ -287,6 +291,36 @@ TEST_F(RoofWindowJigTest, ThePaletteKeepsTheFocusOnlyWhenADistanceFieldTookIt) {
         EXPECT_EQ(kvedReturnFocusToCommandLine(), c.keeps);
         EXPECT_EQ(::GetFocus() == control, c.keeps) << "the focus stays in the palette only when kept";
     }
+}
+
+
+// The sheet opened by the dialog keyword gets the window style's materials with their
+// trailing switch off, so its material page offers no object source; the palette hides
+// meanwhile and comes back, and a cancelled sheet leaves the record as it was.
+TEST_F(RoofWindowJigTest, TheDialogKeywordHandsTheSheetMaterialsWithoutTheObjectSource) {
+    KvDbObjectId standard;
+    ASSERT_EQ(QelDbStyle::create(db, QelDbWindowStyle::desc(), qelarch::standardStyleName(), standard), Korv::eOk);
+    KvEdCommandStack::Scope running(L"ZEVA_ROOFWINDOW");
+    QzUiJigPromptRW jig;
+    JnUiRWModeless* palette = jig.palette();
+    ASSERT_NE(palette, nullptr);
+    const double width = jig.data().width();
+    bool seen = false;
+    ui().expectDialog({L"ZevaRoofUi", 1022}, [&](kvui::DialogDriver& dlg) {
+        seen = true;
+        EXPECT_FALSE(::IsWindowVisible(palette->GetSafeHwnd())) << "the palette hides while the sheet is open";
+        auto* sheet = dynamic_cast<JnUiRWPropertySheet*>(CWnd::FromHandle(dlg.window()));
+        ASSERT_NE(sheet, nullptr);
+        auto* materials = dynamic_cast<QzUiMaterialAssignGrid*>(sheet->getProperty(QzUiMaterialPage::kGrid));
+        ASSERT_NE(materials, nullptr);
+        EXPECT_FALSE(materials->getVal().sourceEditable);
+        dlg.cancel();
+    });
+    EXPECT_EQ(jig.onDialog(nullptr), QzUiPromptResult::kAskAgain);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(::IsWindowVisible(palette->GetSafeHwnd()));
+    EXPECT_EQ(jig.data().width(), width);
+    EXPECT_EQ(jig.data().styleId(), standard);
 }
 
 } // namespace

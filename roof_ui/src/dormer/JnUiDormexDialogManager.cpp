@@ -321,9 +321,10 @@ bool JnUiDormexDialogManager::loadDormerSettings(JnDbDormerData& data) {
     window.setRise(dormexReadLength(windowSection, L"Rise", L"750"));
     window.setFrameDistance(dormexReadLength(windowSection, L"FrameDistance", L"125"));
     windowSection.setMeasurementDep(false);
-    const short part = dormexReadShort(windowSection, L"BuildingPart", L"1");
-    window.setBuildingPart(part == 1 ? JnDbDormerWindowAssemblyData::kWindow
-                                     : JnDbDormerWindowAssemblyData::kWindowAssembly);
+    // Taken as stored: 1 is a window, any other value an assembly, and the window page sizes
+    // an assembly of part 2 by its style's outline.
+    window.setBuildingPart(static_cast<JnDbDormerWindowAssemblyData::BuildingType>(
+        dormexReadShort(windowSection, L"BuildingPart", L"1")));
     window.setStyleId(styleIdByName(dormexWindowStyleClass(window.buildingPart()),
                                     dormexReadText(windowSection, L"Style", L"RE_\u00D6ffnungsfl\u00FCgel 1-flg."),
                                     true));

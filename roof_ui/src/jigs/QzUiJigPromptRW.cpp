@@ -325,6 +325,8 @@ int QzUiJigPromptRW::onDialog(QzUiPromptItem*) {
         if (kvdbOpenObject(style, standard, KvDb::kForRead) != Korv::eOk) style = nullptr;
     }
     (void)QzDbMaterialManager::instance().getMaterialData(mPreview, style, material);
+    // A window being placed takes its materials from its style: the sheet offers no object source.
+    material.sourceEditable = false;
     if (style != nullptr) style->close();
     if (JnUiDormexDialogManager::instance().editRoofWindow(0, mData, material)) {
         mData.markAllModified();
