@@ -8,6 +8,8 @@
 
 #include "UtilUiDrawingTest.h"
 #include "ZevaUtilDb/ZevaDbDetailMarker.h"
+#include "ZevaUtilUi/JnUiImportAlienDwgDialog.h"
+#include "qelbase/QelResMgr.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
@@ -157,6 +159,33 @@ TEST_F(CommandHandlerTest, ShowDetailTakesOnlyAMarkerAndOneWithoutFileShowsNothi
     EXPECT_NE(transcript().find(L"not of an allowed type"), std::wstring::npos);
     EXPECT_EQ(KvApDocManager::instance().documentCount(), documents);
     EXPECT_EQ(KvApDocManager::instance().curDocument()->database(), db);
+}
+
+TEST_F(CommandHandlerTest, TheMeasurementCheckPrintsTheLinetypeScaleAndAsksAboutImperialDrawings) {
+    for (const bool imperial : {true, false}) {
+        SCOPED_TRACE(imperial ? "imperial" : "metric");
+        ASSERT_EQ(db->setMeasurement(imperial ? KvDb::kEnglish : KvDb::kMetric), Korv::eOk);
+        const size_t before = transcript().size();
+        std::vector<std::wstring> boxes;
+        ui().expectDialog({L"ZevaUtilUi", static_cast<int>(JnUiImportAlienDwgDialog::kTemplate)},
+                          [&](kvui::DialogDriver& d) {
+                              d.click(JnUiImportAlienDwgDialog::kMeasurement);
+                              if (imperial)
+                                  ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+                                      boxes.push_back(r.text);
+                                      return IDOK;
+                                  });
+                              d.ok();
+                          });
+        run(L"ZEVA_IMPORTALIENDWG");
+        EXPECT_NE(transcript().find(L"LTSCALE = 1.000000", before), std::wstring::npos);
+        if (imperial) {
+            ASSERT_EQ(boxes.size(), 1u) << "a box to answer, not a line to overlook";
+            EXPECT_EQ(boxes[0], QelResMgr::getString(L"ZevaUtilUi", 4009));
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+    }
 }
 
 } // namespace command_handler_tests

@@ -228,9 +228,13 @@ void importAlienDwg() {
     if (chosen.doCheckMeasurement != 0) {
         resbuf value{};
         if (kvedGetVar(L"LTSCALE", &value) == RTNORM && value.restype == RTREAL)
-            kvutPrintf(L"\nLTSCALE = %g\n", value.resval.rreal);
-        if (kvedGetVar(L"MEASUREMENT", &value) == RTNORM && value.restype == RTSHORT && value.resval.rint == 0)
-            kvutPrintf(L"\n%s\n", QelResMgr::getString(L"ZevaUtilUi", 4009).c_str());
+            kvutPrintf(L"\nLTSCALE = %f", value.resval.rreal);
+        // An imperial drawing is worth a box the user has to answer.
+        if (kvedGetVar(L"MEASUREMENT", &value) == RTNORM && value.restype == RTSHORT && value.resval.rint == 0) {
+            CWnd* frame = kvedGetKorvFrame();
+            (void)::MessageBoxW(frame != nullptr ? frame->GetSafeHwnd() : nullptr, handlerText(4009).c_str(),
+                                QelResMgr::getString(L"ZevaBaseUi", 10503).c_str(), MB_OK);
+        }
     }
     JnAiProgressMeter meter;
     JnDbImportAlienDwgManager& manager = JnDbImportAlienDwgManager::instance();
