@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "RefurbishDouble.h"
 #include "UtilUiDrawingTest.h"
 #include "ZevaUtilDb/ZevaDbDetailMarker.h"
+#include "ZevaUtilUi/JnUi2DElementsDialog.h"
 #include "ZevaUtilUi/JnUiImportAlienDwgDialog.h"
 #include "qelbase/QelResMgr.h"
 #include "kvcore/KvApDocManager.h"
@@ -186,6 +188,32 @@ TEST_F(CommandHandlerTest, TheMeasurementCheckPrintsTheLinetypeScaleAndAsksAbout
             EXPECT_TRUE(boxes.empty());
         }
     }
+}
+
+TEST_F(CommandHandlerTest, TheRefurbishmentModulesVetoStopsTheConversionBeforeItsDialog) {
+    utilui_testing::RefurbishDouble refurbish;
+    refurbish.veto = true;
+    std::vector<kvui::MessageBoxRequest> boxes;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+        boxes.push_back(r);
+        return IDOK;
+    });
+    run(L"ZEVA_2DCONVERSIONS");
+    ASSERT_EQ(boxes.size(), 1u) << "the warning, and no dialog";
+    EXPECT_EQ(boxes[0].text, QelResMgr::getString(L"ZevaBaseUi", 10433));
+    EXPECT_EQ(boxes[0].caption, QelResMgr::getString(L"ZevaBaseUi", 10611));
+    EXPECT_NE(boxes[0].type & MB_ICONWARNING, 0u);
+    EXPECT_EQ(refurbish.asked, std::vector<bool>{false});
+
+    refurbish.veto = false;
+    bool shown = false;
+    ui().expectMessageBox([](const kvui::MessageBoxRequest&) { return IDOK; });  // no stored format yet
+    ui().expectDialog({L"ZevaUtilUi", static_cast<int>(JnUi2DElementsDialog::kTemplateId)}, [&](kvui::DialogDriver& d) {
+        shown = true;
+        d.cancel();
+    });
+    run(L"ZEVA_2DCONVERSIONS");
+    EXPECT_TRUE(shown) << "without the veto the dialog comes";
 }
 
 } // namespace command_handler_tests

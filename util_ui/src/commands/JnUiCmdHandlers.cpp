@@ -5,6 +5,7 @@
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilDb/ZevaDbSymLineStyle.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaUtilUi/JnUiLayerCommands.h"
 #include "ZevaUtilUi/JnUiLineCommands.h"
 #include "ZevaUtilUi/JnUiSLineDlg.h"
@@ -265,6 +266,12 @@ void conversions() {
     }
     if (QzUiUtils::isDwgCompareActivated()) {
         kvutPrintf(L"\n%s", baseText(10665).c_str());
+        return;
+    }
+    if (ZevaIfRefurbish* refurbish = queryIfRefurbish(); refurbish != nullptr && refurbish->vetoesConversion(false)) {
+        CWnd* frame = kvedGetKorvFrame();
+        (void)::MessageBoxW(frame != nullptr ? frame->GetSafeHwnd() : nullptr, baseText(10433).c_str(),
+                            baseText(10611).c_str(), MB_OK | MB_ICONWARNING);
         return;
     }
     JnUi2DElementsDialog dialog(kvedGetKorvFrame());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "kvbase/transcript.h"
@@ -163,6 +164,8 @@ Korv::ErrorStatus JnUiObjectFreeJob::createSideCopy(KvDbDatabase*& side) {
 
     KvDbObjectId roofWindowBlock;
     if (ZevaIfDormex* roof = queryIfDormex()) roofWindowBlock = roof->getRoofWindowBlockId(nullptr);
+    KvDbObjectId refurbishObject;
+    if (ZevaIfRefurbish* refurbish = queryIfRefurbish()) refurbishObject = refurbish->conversionObject(current);
 
     // Whatever happens once the group has begun, it is ended and undone, so the working drawing
     // keeps no bound reference, erased object or area block of the run; undo recording and the
@@ -197,6 +200,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::createSideCopy(KvDbDatabase*& side) {
         objectFreeCommand(L"_.UNDO", L"_BEGIN");
         restore.groupOpen = restore.groupMade = true;
         objectFreeErase(roofWindowBlock);
+        objectFreeErase(refurbishObject);
         if (settings.includeXRefs)
             for (const std::wstring& name : names) {
                 es = kvedXrefBind(name.c_str(), settings.insertXRefs, true);

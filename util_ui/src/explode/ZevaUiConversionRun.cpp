@@ -6,6 +6,7 @@
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
@@ -333,8 +334,19 @@ Korv::ErrorStatus ZevaUiConversionJob::runToFile() {
     if (document != nullptr) document->ucsToWorld() = KvGeMatrix3d::kIdentity;
     current->setUndoRecording(false);
 
+    // The refurbishment module's own object stays out of the copy, and comes back at once.
+    struct LeftOut {
+        KvDbObjectId id;
+        explicit LeftOut(KvDbObjectId object) : id(object) { setErased(id, true); }
+        ~LeftOut() { setErased(id, false); }
+    };
     KvDbDatabase* built = nullptr;
-    Korv::ErrorStatus es = buildOutputDatabase(current, built, restore.bindCount);
+    Korv::ErrorStatus es = Korv::eOk;
+    {
+        ZevaIfRefurbish* refurbish = queryIfRefurbish();
+        const LeftOut refurbishObject(refurbish != nullptr ? refurbish->conversionObject(current) : KvDbObjectId());
+        es = buildOutputDatabase(current, built, restore.bindCount);
+    }
     std::unique_ptr<KvDbDatabase> output(built);
     if (es != Korv::eOk) {
         clearNeglectedLayers();
