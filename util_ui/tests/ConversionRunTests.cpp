@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kvcore/KvEdCommandStack.h"
 #include "RefurbishDouble.h"
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
@@ -219,7 +220,7 @@ TEST_F(ConversionRunTest, InPlaceACancelChangesNothingAndOkConvertsWithoutLosing
     record->close();
 }
 
-TEST_F(ConversionRunTest, TheRefurbishmentModulesObjectStaysOutOfTheFileAndInTheDrawing) {
+TEST_F(ConversionRunTest, AFileRunAuditsFirstAndLeavesTheRefurbishmentModulesObjectOut) {
     testkit::TempDir dir("conversion-refurbish");
     utilui_testing::RefurbishDouble refurbish;
     refurbish.object = testkit::addEntity(db, new KvDbCircle(KvGePoint3d(0, 0, 0), KvGeVector3d::kZAxis, 7));
@@ -229,7 +230,10 @@ TEST_F(ConversionRunTest, TheRefurbishmentModulesObjectStaysOutOfTheFileAndInThe
     job.settings.fileName = CString(dir.file("plan.dxf").c_str());
     job.outputKind = ZevaUiConversionJob::kDxfOrSelection;
     ZevaUiConversionJob::resetClassSets();
+    kvcore::recordedCommandRuns().clear();
     ASSERT_EQ(job.runToFile(), Korv::eOk);
+    EXPECT_EQ(kvcore::recordedCommandRuns(), std::vector<std::wstring>{L"AUDIT|_N"})
+        << "the drawing is audited first, without fixing anything";
     EXPECT_FALSE(refurbish.object.isErased()) << "the module's object is back";
     EXPECT_EQ(modelSpace(db), (std::vector<std::wstring>{L"KvDbCircle", L"KvDbLine"}));
     KvDbDatabase read(false, true);

@@ -7,6 +7,7 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "explode/QuietCommand.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
@@ -187,6 +188,7 @@ Korv::ErrorStatus ZevaUiConversionJob::buildOutputDatabase(KvDbDatabase* source,
     output = nullptr;
     bindCount = 0;
     if (source == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    zeva::utilui::sendQuietCommand(L"_.AUDIT", L"_N");  // reports the drawing's errors, fixes none
     const int kind = settings.includeAllLayouts ? 1 : 0;
     // Strips the building objects (and, when asked, what lies on frozen layers) of a block.
     const auto strip = [this](KvDbObjectId block) {
