@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "RefurbishDouble.h"
 #include "UtilUiDrawingTest.h"
 #include "ZevaUtilDb/ZevaDbDetailMarker.h"
+#include "ZevaUtilUi/JnUi2DElementsDialog.h"
+#include "ZevaUtilUi/JnUiImportAlienDwgDialog.h"
+#include "qelbase/QelResMgr.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
@@ -157,6 +161,59 @@ TEST_F(CommandHandlerTest, ShowDetailTakesOnlyAMarkerAndOneWithoutFileShowsNothi
     EXPECT_NE(transcript().find(L"not of an allowed type"), std::wstring::npos);
     EXPECT_EQ(KvApDocManager::instance().documentCount(), documents);
     EXPECT_EQ(KvApDocManager::instance().curDocument()->database(), db);
+}
+
+TEST_F(CommandHandlerTest, TheMeasurementCheckPrintsTheLinetypeScaleAndAsksAboutImperialDrawings) {
+    for (const bool imperial : {true, false}) {
+        SCOPED_TRACE(imperial ? "imperial" : "metric");
+        ASSERT_EQ(db->setMeasurement(imperial ? KvDb::kEnglish : KvDb::kMetric), Korv::eOk);
+        const size_t before = transcript().size();
+        std::vector<std::wstring> boxes;
+        ui().expectDialog({L"ZevaUtilUi", static_cast<int>(JnUiImportAlienDwgDialog::kTemplate)},
+                          [&](kvui::DialogDriver& d) {
+                              d.click(JnUiImportAlienDwgDialog::kMeasurement);
+                              if (imperial)
+                                  ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+                                      boxes.push_back(r.text);
+                                      return IDOK;
+                                  });
+                              d.ok();
+                          });
+        run(L"ZEVA_IMPORTALIENDWG");
+        EXPECT_NE(transcript().find(L"LTSCALE = 1.000000", before), std::wstring::npos);
+        if (imperial) {
+            ASSERT_EQ(boxes.size(), 1u) << "a box to answer, not a line to overlook";
+            EXPECT_EQ(boxes[0], QelResMgr::getString(L"ZevaUtilUi", 4009));
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+    }
+}
+
+TEST_F(CommandHandlerTest, TheRefurbishmentModulesVetoStopsTheConversionBeforeItsDialog) {
+    utilui_testing::RefurbishDouble refurbish;
+    refurbish.veto = true;
+    std::vector<kvui::MessageBoxRequest> boxes;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+        boxes.push_back(r);
+        return IDOK;
+    });
+    run(L"ZEVA_2DCONVERSIONS");
+    ASSERT_EQ(boxes.size(), 1u) << "the warning, and no dialog";
+    EXPECT_EQ(boxes[0].text, QelResMgr::getString(L"ZevaBaseUi", 10433));
+    EXPECT_EQ(boxes[0].caption, QelResMgr::getString(L"ZevaBaseUi", 10611));
+    EXPECT_NE(boxes[0].type & MB_ICONWARNING, 0u);
+    EXPECT_EQ(refurbish.asked, std::vector<bool>{false});
+
+    refurbish.veto = false;
+    bool shown = false;
+    ui().expectMessageBox([](const kvui::MessageBoxRequest&) { return IDOK; });  // no stored format yet
+    ui().expectDialog({L"ZevaUtilUi", static_cast<int>(JnUi2DElementsDialog::kTemplateId)}, [&](kvui::DialogDriver& d) {
+        shown = true;
+        d.cancel();
+    });
+    run(L"ZEVA_2DCONVERSIONS");
+    EXPECT_TRUE(shown) << "without the veto the dialog comes";
 }
 
 } // namespace command_handler_tests

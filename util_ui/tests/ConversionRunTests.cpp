@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "kvcore/KvEdCommandStack.h"
+#include "RefurbishDouble.h"
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "kvbase/strings.h"
@@ -216,6 +218,27 @@ TEST_F(ConversionRunTest, InPlaceACancelChangesNothingAndOkConvertsWithoutLosing
     table->close();
     EXPECT_TRUE(KvDbLayerTableRecord::cast(record)->isFrozen()) << "frozen again";
     record->close();
+}
+
+TEST_F(ConversionRunTest, AFileRunAuditsFirstAndLeavesTheRefurbishmentModulesObjectOut) {
+    testkit::TempDir dir("conversion-refurbish");
+    utilui_testing::RefurbishDouble refurbish;
+    refurbish.object = testkit::addEntity(db, new KvDbCircle(KvGePoint3d(0, 0, 0), KvGeVector3d::kZAxis, 7));
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0)));
+    ZevaUiConversionJob job(3);
+    job.settings.saveFormat = 13;
+    job.settings.fileName = CString(dir.file("plan.dxf").c_str());
+    job.outputKind = ZevaUiConversionJob::kDxfOrSelection;
+    ZevaUiConversionJob::resetClassSets();
+    kvcore::recordedCommandRuns().clear();
+    ASSERT_EQ(job.runToFile(), Korv::eOk);
+    EXPECT_EQ(kvcore::recordedCommandRuns(), std::vector<std::wstring>{L"AUDIT|_N"})
+        << "the drawing is audited first, without fixing anything";
+    EXPECT_FALSE(refurbish.object.isErased()) << "the module's object is back";
+    EXPECT_EQ(modelSpace(db), (std::vector<std::wstring>{L"KvDbCircle", L"KvDbLine"}));
+    KvDbDatabase read(false, true);
+    ASSERT_EQ(read.dxfIn(dir.file("plan.dxf").c_str()), Korv::eOk);
+    EXPECT_EQ(modelSpace(&read), std::vector<std::wstring>{L"KvDbLine"}) << "the module's object is not written";
 }
 
 } // namespace

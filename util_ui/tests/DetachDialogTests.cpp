@@ -290,3 +290,36 @@ TEST(DetachManager, KeepsTheLabelTheFlatBasePointAndTheTranslationInXY) {
 }
 
 } // namespace
+
+#include "ZevaUtilUi/ZevaUiAppD2utilities.h"
+
+namespace {
+
+TEST_F(DetachDialogTest, TheDrawingChoiceStartsAmongTheProjectsAndTheTemplateChoiceAtTheDefault) {
+    const std::wstring folder = ZevaUiAppD2utilities::getApp()->appFolder();
+    ASSERT_GE(folder.size(), 2u);
+    ASSERT_EQ(folder.back(), L'\\');
+    const std::wstring parent = folder.substr(0, folder.find_last_of(L'\\', folder.size() - 2));
+    EXPECT_EQ(std::wstring(Dd::projectsPattern().GetString()), parent + L"\\projects\\*.dwg");
+
+    std::vector<std::wstring> proposed;
+    for (int i = 0; i < 2; ++i)
+        ui().expectFile([&proposed](const kvui::FileRequest& r) -> std::optional<std::wstring> {
+            proposed.push_back(r.proposed);
+            return std::nullopt;  // cancelled: nothing changes
+        });
+    Dd dialog;
+    ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+        d.click(Dd::kInsertDrawing);
+        d.click(Dd::kBrowseDrawing);
+        d.click(Dd::kInsertTemplate);
+        d.click(Dd::kBrowseTemplate);
+        d.cancel();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(proposed.size(), 2u);
+    EXPECT_EQ(proposed[0], parent + L"\\projects\\*.dwg");
+    EXPECT_EQ(proposed[1], std::wstring(Dd::defaultTemplatePath().GetString()));
+}
+
+} // namespace

@@ -422,3 +422,51 @@ TEST_F(DetachEntryTest, APickedPolylineIsNotItsOwnDetailAndItsArcsBecomeChords) 
 }
 
 } // namespace
+
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "kvcore/KvEdDisplay.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+
+namespace {
+
+TEST_F(DetachCollectionTest, TheSecondMeterOfFiftyEntriesStepsThroughEachPositionBelow99ThenEnds) {
+    KvArray<KvDbObjectId> ids;
+    for (int i = 0; i < 50; ++i)
+        ids.append(testkit::addEntity(db, new KvDbLine(KvGePoint3d(1, 0.1 * i + 1, 0), KvGePoint3d(2, 0.1 * i + 1, 0))));
+    (void)manager->runDetach(ids);
+    ASSERT_EQ(manager->entities.size(), 50u);
+    std::vector<int> expected;
+    for (int n = 0; n <= 98; ++n) expected.push_back(n);
+    expected.push_back(100);
+    const kvcore::DisplayRecord& shown = kvcore::displayRecord();
+    EXPECT_EQ(shown.meterPositions, expected) << "projection and clipping share one meter of 100 steps";
+    EXPECT_EQ(shown.meterMax, 100);
+    EXPECT_FALSE(shown.meterShown) << "the status bar is restored";
+}
+
+TEST_F(DetachCollectionTest, AreaRoomsInsideADetachedBlockStayOutAndTheBlockKeepsThem) {
+    ASSERT_TRUE(loadModule(L"ZevaQuantitiesDb"));
+    ASSERT_NE(kvrxClassDictionary()->at(L"ZevaDbAreaRoom"), nullptr) << "the areas classes are loaded";
+    const KvDbObjectId rooms = testkit::addBlock(*db, L"ROOMS");
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(1, 1, 0), KvGePoint3d(2, 1, 0)), rooms);
+    KvArray<KvGePoint2d> corners;
+    for (const KvGePoint2d& p : {KvGePoint2d(1, 1), KvGePoint2d(5, 1), KvGePoint2d(5, 6), KvGePoint2d(1, 6)})
+        corners.append(p);
+    QelGeProfile outline;
+    ASSERT_EQ(outline.appendRing(QelGeRing(corners)), Korv::eOk);
+    auto* room = new ZevaDbAreaRoom;
+    room->setProfile(outline);
+    const KvDbObjectId roomId = testkit::addEntity(db, room, rooms);
+    KvArray<KvDbObjectId> ids;
+    ids.append(testkit::addEntity(db, new KvDbBlockReference(KvGePoint3d(0, 0, 0), rooms)));
+    (void)manager->runDetach(ids);
+    ASSERT_EQ(manager->entities.size(), 1u) << "only the block's line, none of the room's outline";
+    const KvDbLine* line = KvDbLine::cast(manager->entities.begin()->second);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->startPoint().isEqualTo(KvGePoint3d(1, 1, 0)));
+    EXPECT_FALSE(roomId.isErased()) << "the room is back in its block";
+    EXPECT_EQ(utilui_testing::entitiesInBlock(rooms), 2);
+}
+
+} // namespace

@@ -74,6 +74,7 @@ protected:
         };
         std::vector<Text> texts;
         std::vector<KvGePoint3d> lineStarts;
+        std::vector<int> lineColours;  // beside the starts
     };
     DetailContents detailContents(const std::wstring& blockName) {
         DetailContents out;
@@ -98,8 +99,10 @@ protected:
                 if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) continue;
                 if (const KvDbText* t = KvDbText::cast(e))
                     out.texts.push_back({t->textStringConst(), toDetail * t->position(), t->height()});
-                else if (const KvDbLine* l = KvDbLine::cast(e))
+                else if (const KvDbLine* l = KvDbLine::cast(e)) {
                     out.lineStarts.push_back(toDetail * l->startPoint());
+                    out.lineColours.push_back(l->colorIndex());
+                }
                 e->close();
             }
         }
@@ -268,6 +271,41 @@ TEST_F(DetachJigTest, ATextInAMultiViewBlockStandsWhereTheReferenceShowsIt) {
     EXPECT_TRUE(detail.texts[0].position.isEqualTo(KvGePoint3d(10.5, 4.0, 0) + shift))
         << detail.texts[0].position.x << ", " << detail.texts[0].position.y;
     EXPECT_NEAR(detail.texts[0].height, 0.2, 1e-9);
+}
+
+TEST_F(DetachJigTest, AnEscarpmentBlockDrawsItsByBlockLinesInTheReferencesColour) {
+    // Two blocks with the same line of colour "by block", each referenced in red.
+    const struct {
+        const wchar_t* block;
+        double x;
+        bool takesReferenceColour;
+    } cases[] = {{L"Escarpment North", 0.0, true}, {L"Fence", 10.0, false}};
+    std::vector<KvDbObjectId> references;
+    for (const auto& c : cases) {
+        const KvDbObjectId block = testkit::addBlock(*db, c.block);
+        auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+        ASSERT_EQ(line->setColorIndex(0), Korv::eOk);
+        testkit::addEntity(db, line, block);
+        auto* reference = new KvDbBlockReference(KvGePoint3d(c.x, 0, 0), block);
+        ASSERT_EQ(reference->setColorIndex(1), Korv::eOk);
+        references.push_back(testkit::addEntity(db, reference));
+    }
+    auto& input = kvcore::InputQueue::instance();
+    input.select(references);
+    input.point(KvGePoint3d(0, 0, 0));
+    {
+        QzUiJigDetach jig;
+        jig.run();
+    }
+    const DetailContents detail = detailContents(prefix + L"0");
+    ASSERT_EQ(detail.lineStarts.size(), 2u);
+    const size_t west = detail.lineStarts[0].x < detail.lineStarts[1].x ? 0 : 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.block));
+        const int colour = detail.lineColours[c.x == 0.0 ? west : 1 - west];
+        if (c.takesReferenceColour) EXPECT_EQ(colour, 1);
+        else EXPECT_NE(colour, 1) << "only an escarpment passes its reference's colour on";
+    }
 }
 
 } // namespace

@@ -543,4 +543,124 @@ TEST_F(DetachStreamTest, APolygonGivesSolidHatchesCutAtTheDetailWindow) {
     }
 }
 
+TEST_F(DetachStreamTest, DependentDimensionStylesAreCopiedOnceWithTheirSettings) {
+    KvDbDimStyleTable* styles = nullptr;
+    ASSERT_EQ(db->getDimStyleTable(styles, KvDb::kForWrite), Korv::eOk);
+    auto* dependent = new KvDbDimStyleTableRecord();
+    ASSERT_EQ(dependent->setName(L"PLAN|DIMS"), Korv::eOk);
+    ASSERT_EQ(dependent->setDimasz(0.5), Korv::eOk);
+    ASSERT_EQ(dependent->setDimtxt(0.35), Korv::eOk);
+    KvDbObjectId dependentId, standard;
+    ASSERT_EQ(styles->add(dependentId, dependent), Korv::eOk);
+    dependent->close();
+    ASSERT_EQ(styles->getAt(L"Standard", standard), Korv::eOk);
+    styles->close();
+    const KvGePoint3d a(0, 0, 0), b(2, 0, 0), at(1, 1, 0);
+
+    KvDbAlignedDimension first(a, b, at, nullptr, dependentId), second(a, b, at, nullptr, dependentId);
+    ASSERT_EQ(ZevaUiStreamDetach::localizeDimensionStyle(L"DETAIL1", &first), Korv::eOk);
+    ASSERT_EQ(ZevaUiStreamDetach::localizeDimensionStyle(L"DETAIL1", &second), Korv::eOk);
+    EXPECT_EQ(nameOf(first.dimensionStyle()), L"DETAIL1|PLAN|DIMS");
+    EXPECT_EQ(second.dimensionStyle(), first.dimensionStyle()) << "the second dimension reuses the copy";
+    KvDbDimStyleTableRecord* copy = nullptr;
+    ASSERT_EQ(kvdbOpenObject(copy, first.dimensionStyle(), KvDb::kForRead), Korv::eOk);
+    EXPECT_DOUBLE_EQ(copy->dimasz(), 0.5);
+    EXPECT_DOUBLE_EQ(copy->dimtxt(), 0.35);
+    EXPECT_DOUBLE_EQ(copy->dimgap(), 0.09) << "every other setting as the dependent style has it";
+    copy->close();
+
+    // A style of the drawing itself stays; a style that names nothing gives way to the standard.
+    KvDbAlignedDimension own(a, b, at, nullptr, standard), lost(a, b, at, nullptr, KvDbObjectId());
+    ASSERT_EQ(ZevaUiStreamDetach::localizeDimensionStyle(L"DETAIL1", &own), Korv::eOk);
+    (void)ZevaUiStreamDetach::localizeDimensionStyle(L"DETAIL1", &lost);
+    EXPECT_EQ(own.dimensionStyle(), standard);
+    EXPECT_EQ(lost.dimensionStyle(), standard);
+    KvDbObjectId none;
+    EXPECT_NE(ZevaUiStreamDetach::copyDependentDimensionStyle(L"", dependentId, none), Korv::eOk)
+        << "an empty prefix copies nothing";
+}
+
+TEST_F(DetachStreamTest, ABodyWhoseHiddenLinesFailOnTrialIsLeftOutOfTheDetail) {
+    // Three boxes of three objects; the hidden-line drawing of one body fails once.
+    const struct {
+        int failAfter;  // drawings that pass before the failing one
+        size_t blocks;
+        const char* what;
+    } cases[] = {
+        {-1, 3, "no failure: a block per body"},
+        {1, 2, "the failing second body is dropped, the third still drawn"},
+        {0, 3, "a failing first body stays in the chain and is drawn by the real pass"},
+    };
+    std::vector<KvDbObjectId> owners;
+    for (int i = 0; i < 3; ++i)
+        owners.push_back(testkit::addEntity(db, new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 1, 0))));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KvDbBlockTableRecord* target = targetBlock((L"TRIAL" + std::to_wstring(&c - cases)).c_str());
+        ZevaUiStreamDetach stream(db, target);
+        for (size_t i = 0; i < owners.size(); ++i) {
+            KvDbEntity* owner = nullptr;
+            ASSERT_EQ(kvdbOpenObject(owner, owners[i], KvDb::kForRead), Korv::eOk);
+            stream.pushObject(owner);
+            stream.streamWcs(Volumod::Body::box(Volumod::Point3d(5.0 * i, 0, 0), Volumod::Vector3d(2, 2, 2)), nullptr);
+            stream.popObject();
+            owner->close();
+        }
+        if (c.failAfter >= 0) Volumod::testing::failNextHiddenLineDrawings(1, c.failAfter);
+        stream.finish();
+        Volumod::testing::failNextHiddenLineDrawings(0);
+        const std::vector<KvDbObjectId> blocks = referencedBlocks();
+        ASSERT_EQ(blocks.size(), c.blocks);
+        for (const KvDbObjectId& block : blocks) {
+            int lines = 0;
+            forEachIn(block, [&](KvDbEntity* e) { lines += KvDbLine::cast(e) != nullptr ? 1 : 0; });
+            EXPECT_EQ(lines, 4);
+        }
+    }
+}
+
+TEST_F(DetachStreamTest, APolygonsOutlineAndShellHatchesMoveTogetherWithTheBasePoint) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    const KvDbObjectId id = utilui_testing::addPolygonWithHole(db);
+    ASSERT_FALSE(id.isNull());
+    // A line off to the side moves the detail's centre away from the polygon's.
+    const KvDbObjectId line = testkit::addEntity(db, new KvDbLine(KvGePoint3d(40, 30, 0), KvGePoint3d(41, 30, 0)));
+    KvDbBlockTableRecord* target = targetBlock();
+    ZevaUiStreamDetach stream(db, target);
+    drive(stream, id);
+    drive(stream, line);
+    stream.finish();
+    ASSERT_FALSE(stream.basePoint().isEqualTo(KvGePoint3d::kOrigin));
+    // Each hatch in the detail's coordinates, by its number of loops.
+    std::vector<std::pair<int, KvDbExtents>> hatches;
+    forEachIn(targetId, [&](KvDbEntity* e) {
+        const KvDbBlockReference* r = KvDbBlockReference::cast(e);
+        if (r == nullptr) return;
+        const KvGeMatrix3d toDetail = r->blockTransform();
+        KvDbBlockTableRecord* group = nullptr;
+        if (kvdbOpenObject(group, r->blockTableRecord(), KvDb::kForRead) != Korv::eOk) return;
+        const double* origin = group->originXYZ();
+        const KvGeMatrix3d place =
+            toDetail * KvGeMatrix3d::translation(KvGeVector3d(-origin[0], -origin[1], -origin[2]));
+        group->close();
+        forEachIn(r->blockTableRecord(), [&](KvDbEntity* inner) {
+            const KvDbHatch* hatch = KvDbHatch::cast(inner);
+            KvDbExtents extents;
+            if (hatch == nullptr || kvdbGetGeomExtents(hatch, extents) != Korv::eOk) return;
+            hatches.emplace_back(hatch->numLoops(), KvDbExtents(place * extents.minPoint(), place * extents.maxPoint()));
+        });
+    });
+    ASSERT_EQ(hatches.size(), 3u) << "two ring outlines and the shell";
+    const KvGePoint3d low = KvGePoint3d(0, 0, 0) - stream.basePoint().asVector();
+    const KvGePoint3d high = KvGePoint3d(20, 10, 0) - stream.basePoint().asVector();
+    int outer = 0;
+    for (const auto& [loops, extents] : hatches) {
+        if (extents.maxPoint().x - extents.minPoint().x < 5) continue;  // the hole's outline
+        ++outer;
+        EXPECT_NEAR(extents.minPoint().distanceTo(KvGePoint3d(low.x, low.y, 0)), 0, 1e-6) << loops << " loops";
+        EXPECT_NEAR(extents.maxPoint().distanceTo(KvGePoint3d(high.x, high.y, 0)), 0, 1e-6) << loops << " loops";
+    }
+    EXPECT_EQ(outer, 2) << "the outer outline and the shell cover the same place";
+}
+
 } // namespace

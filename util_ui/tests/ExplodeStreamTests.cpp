@@ -24,6 +24,8 @@
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/KvGiClipBoundary.h"
 #include "qelbase/KvGiTextStyle.h"
+#include "qeldisplay/QelDbDispRep.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
@@ -636,6 +638,54 @@ TEST_F(ExplodeStreamTest, ClosedTypeFourListsOfOtherObjectsStayWithTheBaseAndTin
     stream.streamPolyline(square, true, 4);
     stream.popObject();
     EXPECT_EQ(count<KvDbHatch>(), 1);
+}
+
+} // namespace
+
+// A polygon representation that is no fill representation, though it draws the same outline
+// and shell as the plan representation.
+class ExplPolygonOutlineRep : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(ExplPolygonOutlineRep);
+    KvRxClass* worksWith() const override { return QelDbPolygon::desc(); }
+    void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override {
+        QelDbDispRepPolygonPlan().draw(object, stream, props);
+    }
+};
+KV_DEFINE_MEMBERS_CREATABLE(ExplPolygonOutlineRep, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+
+TEST_F(ExplodeStreamTest, APolygonDrawnByNoFillRepresentationLosesItsShellButKeepsItsOutlines) {
+    ExplPolygonOutlineRep::rxInit();
+    kvrxBuildClassHierarchy();
+    qeldisplay::registerDispRepClass(ExplPolygonOutlineRep::desc(), QelDbPolygon::desc(), qeldisplay::kPlanView);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    // Only the outline representation is left in the plan set.
+    const KvDbObjectId plan = QelDispRepManager::getDispRep(db, QelDbDispRepPolygonPlan::desc());
+    const KvDbObjectId planSet = QelDispRepManager::displaySetFor(db, KvGeVector3d::kZAxis);
+    {
+        QelDbDispRepSet* set = nullptr;
+        ASSERT_EQ(kvdbOpenObject(set, planSet, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(set->removeDispRep(plan), Korv::eOk);
+        ASSERT_TRUE(set->isDisplayed(QelDispRepManager::getDispRep(db, ExplPolygonOutlineRep::desc())));
+        set->close();
+    }
+    const KvDbObjectId id = utilui_testing::addPolygonWithHole(db);
+    ASSERT_FALSE(id.isNull());
+    {
+        ZevaUiExplodeStream stream = makeStream();
+        OpenEntity open(id);
+        stream.stream(open.entity);
+    }
+    qeldisplay::unregisterDispRepClass(ExplPolygonOutlineRep::desc());
+    std::vector<int> loops;
+    for (const auto& entry : output) {
+        const KvDbHatch* hatch = KvDbHatch::cast(entry.second);
+        ASSERT_NE(hatch, nullptr) << "neither shell lines nor outline lines";
+        loops.push_back(hatch->numLoops());
+    }
+    EXPECT_EQ(loops, (std::vector<int>{1, 1})) << "the two ring outlines; no shell hatch";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "RefurbishDouble.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
@@ -494,6 +495,26 @@ TEST_F(ObjectFreeCopyTest, AnExceptionInThePreparationIsUndoneWithEverythingBefo
     EXPECT_EQ(dumpOf(db), before);
     EXPECT_TRUE(db->undoRecording());
     EXPECT_EQ(db->undoGroupDepth(), 0);
+}
+
+TEST_F(ObjectFreeCopyTest, TheRefurbishmentModulesObjectStaysOutOfTheCopyAndInTheDrawing) {
+    utilui_testing::RefurbishDouble refurbish;
+    const KvDbObjectId own = testkit::addEntity(db, new KvDbCircle(KvGePoint3d(0, 0, 0), KvGeVector3d::kZAxis, 77));
+    refurbish.object = own;
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1000, 0, 0)));
+    const std::wstring before = dumpOf(db);
+    ASSERT_EQ(job.run(), Korv::eOk);
+    EXPECT_FALSE(own.isErased()) << "the module's object is back";
+    EXPECT_EQ(dumpOf(db), before);
+    std::unique_ptr<KvDbDatabase> out = readBack();
+    int circles = 0, lines = 0;
+    for (KvDbEntity* e : openEntities(out.get(), out->modelSpaceId())) {
+        circles += KvDbCircle::cast(e) != nullptr ? 1 : 0;
+        lines += KvDbLine::cast(e) != nullptr ? 1 : 0;
+        e->close();
+    }
+    EXPECT_EQ(circles, 0) << "the module's object is not copied";
+    EXPECT_EQ(lines, 1);
 }
 
 } // namespace

@@ -106,6 +106,14 @@ public:
     virtual bool isExcludedElement(const KvDbObject* object);
     /// The objects whose cutters changed with a classification; nothing by default.
     virtual void updateObjects(const KvDbObjectIdArray& ids);
+
+    // The conversion into plain 2D asks these.
+    /// The module's veto before a drawing is converted (the conversion passes false): true stops
+    /// the conversion; false by default.
+    virtual bool vetoesConversion(bool flag);
+    /// The module's own object of a drawing, which a conversion leaves out of its copy; null by
+    /// default.
+    virtual KvDbObjectId conversionObject(KvDbDatabase* db);
 };
 
 /// The refurbishment service attached to "ZevaDbVarsRenovation"; null when the

@@ -142,6 +142,8 @@ bool ZevaIfRefurbish::isBreakThrough(const KvDbObject*) { return false; }
 int ZevaIfRefurbish::getClassification(const KvDbObject*, int) { return -1; }
 bool ZevaIfRefurbish::isExcludedElement(const KvDbObject*) { return false; }
 void ZevaIfRefurbish::updateObjects(const KvDbObjectIdArray&) {}
+bool ZevaIfRefurbish::vetoesConversion(bool) { return false; }
+KvDbObjectId ZevaIfRefurbish::conversionObject(KvDbDatabase*) { return KvDbObjectId(); }
 bool ZevaIfRefurbish::isNewBreakThrough(const KvDbObjectId&) { return false; }
 bool ZevaIfRefurbish::isNewBreakThrough(const KvDbObject*) { return false; }
 bool ZevaIfRefurbish::isClosedBreakThrough(const KvDbObjectId&) { return false; }

@@ -73,3 +73,10 @@ TEST(ZevaIfServices, TheDrawingModeDefaultsToZero) {
     RefurbishImp refurbish;
     EXPECT_EQ(refurbish.getDrawingMode(nullptr), 0);
 }
+
+// Without an answer of the module a conversion goes ahead and leaves nothing out.
+TEST(ZevaIfServices, TheConversionIsNotVetoedAndLeavesNoObjectOutByDefault) {
+    RefurbishImp refurbish;
+    EXPECT_FALSE(refurbish.vetoesConversion(false));
+    EXPECT_TRUE(refurbish.conversionObject(nullptr).isNull());
+}

@@ -54,6 +54,7 @@ int kvedSetStatusBarProgressMeter(const wchar_t* label, int minPos, int maxPos) 
     rec.meterMin = minPos;
     rec.meterMax = maxPos;
     rec.meterPos = minPos;
+    rec.meterPositions.clear();
     return 0;
 }
 
@@ -61,6 +62,7 @@ int kvedSetStatusBarProgressMeterPos(int pos) {
     auto& rec = displayRecord();
     if (!rec.meterShown) return -1;
     rec.meterPos = pos;
+    rec.meterPositions.push_back(pos);
     return 0;
 }
 

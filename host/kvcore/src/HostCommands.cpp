@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cwchar>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -459,6 +460,26 @@ void placeText(bool multiline) {
 void commandText() { placeText(false); }
 void commandMText() { placeText(true); }
 
+// AUDIT, -PURGE and LAYERSTATE change nothing here: each run is recorded with the answers it
+// read (AUDIT: fix the errors, yes or no; -PURGE: the kind, the names, verify each; LAYERSTATE
+// reads nothing).
+void recordRun(const wchar_t* name, std::initializer_list<const wchar_t*> prompts) {
+    std::wstring run = name;
+    for (const wchar_t* prompt : prompts) {
+        wchar_t answer[512] = {0};
+        if (kvedGetString(0, prompt, answer, 512) != RTNORM) break;
+        run += L"|";
+        run += answer;
+    }
+    kvcore::recordedCommandRuns().push_back(run);
+}
+void commandAudit() { recordRun(L"AUDIT", {L"Fix any errors detected? [Yes/No] <N>: "}); }
+void commandPurge() {
+    recordRun(L"-PURGE", {L"Enter type of unused objects to purge [All/Blocks/Layers/Linetypes/...]: ",
+                          L"Enter name(s) to purge <*>: ", L"Verify each name to be purged? [Yes/No] <Y>: "});
+}
+void commandLayerState() { recordRun(L"LAYERSTATE", {}); }
+
 // REGEN and REGENALL: the working drawing's display is worked out and drawn anew (the stand-in's
 // single view makes the two the same).
 void commandRegen() {
@@ -516,7 +537,15 @@ const bool gRegistered = [] {
     add(L"TEXT", KvEd::kModal, &commandText);
     add(L"DTEXT", KvEd::kModal, &commandText);
     add(L"MTEXT", KvEd::kModal, &commandMText);
+    add(L"AUDIT", KvEd::kModal, &commandAudit);
+    add(L"-PURGE", KvEd::kModal, &commandPurge);
+    add(L"LAYERSTATE", KvEd::kModal, &commandLayerState);
     return true;
 }();
 
 } // namespace
+
+std::vector<std::wstring>& kvcore::recordedCommandRuns() {
+    static std::vector<std::wstring> runs;
+    return runs;
+}

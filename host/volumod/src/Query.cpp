@@ -12,6 +12,8 @@ namespace {
 
 std::atomic<int> gPassQueries{0};
 std::atomic<int> gFailQueries{0};
+std::atomic<int> gPassHiddenLines{0};
+std::atomic<int> gFailHiddenLines{0};
 
 // Test hook: lets `after` queries pass, then throws while failures are pending.
 void maybeFailQuery()
@@ -194,6 +196,8 @@ Point3d Body::closestPointOnBody(const Point3d& p) const
 void Body::hideDisplay(const Transf3d& viewTransf, OutputPolylineCallback* cb, bool, int, const void*) const
 {
     if (!cb || isNull()) return;
+    if (gFailHiddenLines.load() > 0 && !consumeOne(gPassHiddenLines) && consumeOne(gFailHiddenLines))
+        throw eInjectedFailure;
     const double eps = gEpsAbs;
     Vector3d view = (viewTransf.inverse() * Vector3d(0, 0, -1)).normal();
     if (view.length() == 0) view = Vector3d(0, 0, -1);
@@ -261,6 +265,11 @@ void failNextQueries(int n, int after)
 {
     gPassQueries.store(after > 0 ? after : 0);
     gFailQueries.store(n > 0 ? n : 0);
+}
+void failNextHiddenLineDrawings(int n, int after)
+{
+    gPassHiddenLines.store(after > 0 ? after : 0);
+    gFailHiddenLines.store(n > 0 ? n : 0);
 }
 } // namespace testing
 

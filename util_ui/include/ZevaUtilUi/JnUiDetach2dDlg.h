@@ -60,6 +60,9 @@ public:
     /// The template under the tool content root (with the framework's service) or under
     /// LOCALROOTPREFIX, named by text 5005; empty when no root is known.
     static CString defaultTemplatePath();
+    /// Where the choice of a drawing starts: "projects\*.dwg" in the parent of the plug-in's
+    /// application folder; empty while the framework reports no folder.
+    static CString projectsPattern();
 
     /// Saves the settings and fills the result members; once, after IDOK.
     void collectResults();

@@ -134,6 +134,9 @@ private:
     void addLine(const KvGePoint3d& a, const KvGePoint3d& b);
     void setLineTraits(KvDbEntity* entity) const;
     void setFillTraits(KvDbEntity* entity) const;
+    /// The colour index and true colour of produced entities: "by block" takes the colour pushed
+    /// beneath it (an escarpment's reference), else the stream's current colours.
+    void setColourTraits(KvDbEntity* entity) const;
     KvDbEntity* makeHatch(const std::vector<KvArray<KvGePoint2d>>& loops) const;
     /// Hands a solid hatch of a polygon on cut at the innermost clip ring (in plan view), as
     /// lines are; `shifted` says its points are already relative to the base point.

@@ -5,6 +5,7 @@
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilDb/ZevaDbSymLineStyle.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaUtilUi/JnUiLayerCommands.h"
 #include "ZevaUtilUi/JnUiLineCommands.h"
 #include "ZevaUtilUi/JnUiSLineDlg.h"
@@ -228,9 +229,13 @@ void importAlienDwg() {
     if (chosen.doCheckMeasurement != 0) {
         resbuf value{};
         if (kvedGetVar(L"LTSCALE", &value) == RTNORM && value.restype == RTREAL)
-            kvutPrintf(L"\nLTSCALE = %g\n", value.resval.rreal);
-        if (kvedGetVar(L"MEASUREMENT", &value) == RTNORM && value.restype == RTSHORT && value.resval.rint == 0)
-            kvutPrintf(L"\n%s\n", QelResMgr::getString(L"ZevaUtilUi", 4009).c_str());
+            kvutPrintf(L"\nLTSCALE = %f", value.resval.rreal);
+        // An imperial drawing is worth a box the user has to answer.
+        if (kvedGetVar(L"MEASUREMENT", &value) == RTNORM && value.restype == RTSHORT && value.resval.rint == 0) {
+            CWnd* frame = kvedGetKorvFrame();
+            (void)::MessageBoxW(frame != nullptr ? frame->GetSafeHwnd() : nullptr, handlerText(4009).c_str(),
+                                QelResMgr::getString(L"ZevaBaseUi", 10503).c_str(), MB_OK);
+        }
     }
     JnAiProgressMeter meter;
     JnDbImportAlienDwgManager& manager = JnDbImportAlienDwgManager::instance();
@@ -261,6 +266,12 @@ void conversions() {
     }
     if (QzUiUtils::isDwgCompareActivated()) {
         kvutPrintf(L"\n%s", baseText(10665).c_str());
+        return;
+    }
+    if (ZevaIfRefurbish* refurbish = queryIfRefurbish(); refurbish != nullptr && refurbish->vetoesConversion(false)) {
+        CWnd* frame = kvedGetKorvFrame();
+        (void)::MessageBoxW(frame != nullptr ? frame->GetSafeHwnd() : nullptr, baseText(10433).c_str(),
+                            baseText(10611).c_str(), MB_OK | MB_ICONWARNING);
         return;
     }
     JnUi2DElementsDialog dialog(kvedGetKorvFrame());

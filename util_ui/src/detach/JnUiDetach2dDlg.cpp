@@ -16,6 +16,7 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaUtilDb/ZevaDbDetailMarker.h"
 #include "ZevaUtilUi/JnUi2DElementsDialog.h"
+#include "ZevaUtilUi/ZevaUiAppD2utilities.h"
 #include "commands/ZevaUtilUiModule.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdSysVars.h"
@@ -416,13 +417,24 @@ bool JnUiDetach2dDlg::checkInsertTarget() const {
     }
 }
 
+CString JnUiDetach2dDlg::projectsPattern() {
+    const ZevaUiAppD2utilities* app = ZevaUiAppD2utilities::getApp();
+    std::wstring folder = app != nullptr ? app->appFolder() : std::wstring();
+    if (folder.empty()) return CString();
+    folder.pop_back();  // the trailing backslash
+    const size_t slash = folder.find_last_of(L'\\');
+    folder.erase(slash == std::wstring::npos ? 0 : slash);
+    return CString((folder + L"\\projects\\*.dwg").c_str());
+}
+
 void JnUiDetach2dDlg::browseFile(int mode) {
-    // The host's file dialog for a file to read: a template or a drawing.
+    // The host's file dialog for a file to read: a template, starting at the default one, or a
+    // drawing, starting among the projects.
     const bool templates = mode == 1;
+    const CString start = templates ? defaultTemplatePath() : projectsPattern();
     resbuf* result = kvutNewRb(RTSTR);
-    const int rc = kvedGetFileNavDialog(detachBaseText(templates ? 10582 : 10581).GetString(),
-                                        templates ? mTemplatePath.GetString() : L"", templates ? L"dwt" : L"dwg",
-                                        L"ZevaDetach2D", 0, result);
+    const int rc = kvedGetFileNavDialog(detachBaseText(templates ? 10582 : 10581).GetString(), start.GetString(),
+                                        templates ? L"dwt" : L"dwg", L"ZevaDetach2D", 0, result);
     if (rc == RTNORM && result != nullptr && result->resval.rstring != nullptr && *result->resval.rstring != L'\0') {
         (mode == 1 ? mTemplatePath : mode == 2 ? mDrawingPath : mLinkedDrawingPath) = result->resval.rstring;
         updateTexts();

@@ -59,9 +59,23 @@ bool ZevaUiStreamDetach::hasArea(const KvArray<KvGePoint2d>& points) {
 
 // ---- traits ------------------------------------------------------------------------------
 
-void ZevaUiStreamDetach::setLineTraits(KvDbEntity* entity) const {
+void ZevaUiStreamDetach::setColourTraits(KvDbEntity* entity) const {
+    if (currentColor() == KVDB_COLOR_BYBLOCK) {
+        // A block's "by block" entity shows the colour its reference was pushed with; the host's
+        // current colour would make it colour 7.
+        const std::vector<int>& colours = colorStack();
+        for (size_t i = colours.size(); i-- > 0;)
+            if (colours[i] > 0) {
+                (void)entity->setColorIndex(colours[i]);  // 1..256 from the stack
+                return;
+            }
+    }
     (void)entity->setColorIndex(currentColor());  // indexes of the stream's stack are valid
     (void)entity->setColor(currentCmColor());
+}
+
+void ZevaUiStreamDetach::setLineTraits(KvDbEntity* entity) const {
+    setColourTraits(entity);
     const KvDbObjectId layer = currentLayer();
     if (!layer.isNull() && layer.isValid()) (void)entity->setLayer(layer, true);
     const KvDbObjectId linetype = currentLinetype();
@@ -71,8 +85,7 @@ void ZevaUiStreamDetach::setLineTraits(KvDbEntity* entity) const {
 }
 
 void ZevaUiStreamDetach::setFillTraits(KvDbEntity* entity) const {
-    (void)entity->setColorIndex(currentColor());
-    (void)entity->setColor(currentCmColor());
+    setColourTraits(entity);
     const KvDbObjectId layer = currentLayer();
     if (!layer.isNull() && layer.isValid()) (void)entity->setLayer(layer, true);
 }
@@ -355,8 +368,7 @@ void ZevaUiStreamDetach::streamWcsStyledText(const KvGePoint3d& position, const 
     (void)entity->setHeight(size);
     (void)entity->setWidthFactor(style.xScale());
     (void)entity->setOblique(style.obliquingAngle());
-    (void)entity->setColorIndex(currentColor());
-    (void)entity->setColor(currentCmColor());
+    setColourTraits(entity);
     const KvDbObjectId layer = currentLayer();
     if (!layer.isNull() && layer.isValid()) (void)entity->setLayer(layer, true);
     (void)raw;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "explode/QuietCommand.h"
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "kvbase/transcript.h"
@@ -22,10 +24,7 @@
 #include "qelbase/QelAppServices.h"
 #include "qelbase/QelResMgr.h"
 
-namespace {
-
-// Sends a host command quietly: "CMDECHO" is 0 for the command and has its value again after.
-void objectFreeCommand(const wchar_t* name, const wchar_t* option = nullptr) {
+void zeva::utilui::sendQuietCommand(const wchar_t* name, const wchar_t* option) {
     resbuf echo{};
     const bool hadEcho = kvedGetVar(L"CMDECHO", &echo) == RTNORM;
     resbuf off{};
@@ -37,6 +36,8 @@ void objectFreeCommand(const wchar_t* name, const wchar_t* option = nullptr) {
     kvutRelRb(tokens);
     if (hadEcho) (void)kvedSetVar(L"CMDECHO", &echo);
 }
+
+namespace {
 
 void objectFreeErase(KvDbObjectId id) {
     if (id.isNull() || !id.isValid()) return;
@@ -163,6 +164,8 @@ Korv::ErrorStatus JnUiObjectFreeJob::createSideCopy(KvDbDatabase*& side) {
 
     KvDbObjectId roofWindowBlock;
     if (ZevaIfDormex* roof = queryIfDormex()) roofWindowBlock = roof->getRoofWindowBlockId(nullptr);
+    KvDbObjectId refurbishObject;
+    if (ZevaIfRefurbish* refurbish = queryIfRefurbish()) refurbishObject = refurbish->conversionObject(current);
 
     // Whatever happens once the group has begun, it is ended and undone, so the working drawing
     // keeps no bound reference, erased object or area block of the run; undo recording and the
@@ -177,9 +180,9 @@ Korv::ErrorStatus JnUiObjectFreeJob::createSideCopy(KvDbDatabase*& side) {
         bool hadConfiguration = false;
         std::wstring configuration;
         ~Restore() {
-            if (groupOpen) objectFreeCommand(L"_.UNDO", L"_END");
+            if (groupOpen) zeva::utilui::sendQuietCommand(L"_.UNDO", L"_END");
             current->disableUndoRecording(false);
-            if (groupMade) objectFreeCommand(L"_.U");
+            if (groupMade) zeva::utilui::sendQuietCommand(L"_.U");
             if (hadConfiguration) (void)current->setHeaderVar(L"QELDISPREPCONFIG", configuration.c_str());
             if (document != nullptr) (void)kvDocManager()->unlockDocument(document);
         }
@@ -194,9 +197,10 @@ Korv::ErrorStatus JnUiObjectFreeJob::createSideCopy(KvDbDatabase*& side) {
         if (settings.includeXRefs)
             if ((es = lister.collectBlocks(ids, names, current, 2)) != Korv::eOk) return es;
         current->disableUndoRecording(false);
-        objectFreeCommand(L"_.UNDO", L"_BEGIN");
+        zeva::utilui::sendQuietCommand(L"_.UNDO", L"_BEGIN");
         restore.groupOpen = restore.groupMade = true;
         objectFreeErase(roofWindowBlock);
+        objectFreeErase(refurbishObject);
         if (settings.includeXRefs)
             for (const std::wstring& name : names) {
                 es = kvedXrefBind(name.c_str(), settings.insertXRefs, true);
@@ -204,7 +208,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::createSideCopy(KvDbDatabase*& side) {
                 if (es != Korv::eOk) break;
             }
         if (es == Korv::eOk) (void)convertAreaObjects(current);
-        objectFreeCommand(L"_.UNDO", L"_END");
+        zeva::utilui::sendQuietCommand(L"_.UNDO", L"_END");
         restore.groupOpen = false;
         if (es != Korv::eOk) return es;
         current->disableUndoRecording(true);

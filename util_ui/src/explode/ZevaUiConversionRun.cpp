@@ -6,6 +6,8 @@
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "explode/QuietCommand.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
@@ -186,6 +188,7 @@ Korv::ErrorStatus ZevaUiConversionJob::buildOutputDatabase(KvDbDatabase* source,
     output = nullptr;
     bindCount = 0;
     if (source == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    zeva::utilui::sendQuietCommand(L"_.AUDIT", L"_N");  // reports the drawing's errors, fixes none
     const int kind = settings.includeAllLayouts ? 1 : 0;
     // Strips the building objects (and, when asked, what lies on frozen layers) of a block.
     const auto strip = [this](KvDbObjectId block) {
@@ -333,8 +336,19 @@ Korv::ErrorStatus ZevaUiConversionJob::runToFile() {
     if (document != nullptr) document->ucsToWorld() = KvGeMatrix3d::kIdentity;
     current->setUndoRecording(false);
 
+    // The refurbishment module's own object stays out of the copy, and comes back at once.
+    struct LeftOut {
+        KvDbObjectId id;
+        explicit LeftOut(KvDbObjectId object) : id(object) { setErased(id, true); }
+        ~LeftOut() { setErased(id, false); }
+    };
     KvDbDatabase* built = nullptr;
-    Korv::ErrorStatus es = buildOutputDatabase(current, built, restore.bindCount);
+    Korv::ErrorStatus es = Korv::eOk;
+    {
+        ZevaIfRefurbish* refurbish = queryIfRefurbish();
+        const LeftOut refurbishObject(refurbish != nullptr ? refurbish->conversionObject(current) : KvDbObjectId());
+        es = buildOutputDatabase(current, built, restore.bindCount);
+    }
     std::unique_ptr<KvDbDatabase> output(built);
     if (es != Korv::eOk) {
         clearNeglectedLayers();

@@ -68,3 +68,9 @@ private:
     Outcome mLastOutcome = kEnded;
     std::wstring mLastError;
 };
+
+namespace kvcore {
+/// The runs of the host commands the stand-in only records (AUDIT, -PURGE, LAYERSTATE), in
+/// order: the command's name, then each answer it read, joined by "|" ("AUDIT|N").
+KV_EXPORT std::vector<std::wstring>& recordedCommandRuns();
+} // namespace kvcore

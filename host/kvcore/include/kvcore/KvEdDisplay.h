@@ -74,6 +74,8 @@ struct KV_EXPORT DisplayRecord {
     DWORD modelBackground = 0x000000;     // settable by tests
     /// Tests: kvedGetCurrentColors answers false and fills nothing while set.
     bool colorsUnreadable = false;
+    /// Every position the meter was moved to since it was last shown, in order.
+    std::vector<int> meterPositions;
 };
 KV_EXPORT DisplayRecord& displayRecord();
 

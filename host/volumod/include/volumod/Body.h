@@ -407,6 +407,9 @@ KV_EXPORT void failNextSections(int n);
 // After `after` more queries (contains, rayIntersection, closestPointOnBody),
 // the next n throw eInjectedFailure.
 KV_EXPORT void failNextQueries(int n, int after = 0);
+// After `after` more hidden-line drawings of bodies that are not empty, the next n throw
+// eInjectedFailure before they hand out anything.
+KV_EXPORT void failNextHiddenLineDrawings(int n, int after = 0);
 KV_EXPORT int pendingBooleanFailures();
 // The latch: while held, every boolean that starts waits (on any thread) until
 // the latch is released; then they all go on. Holding twice is holding once.
