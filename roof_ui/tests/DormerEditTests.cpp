@@ -9,6 +9,7 @@
 #include "ZevaRoofUi/JnUiDormerPropertySheet.h"
 #include "ZevaRoofUi/JnUiDormerRoofPage.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvui/UiDriver.h"
 #include "qelarch/QelDbRoof.h"
@@ -240,6 +241,45 @@ TEST_F(DormerEditTest, AFailedTrialBuildLeavesNothingBehindAndTheLayersAsTheyWer
         EXPECT_EQ(layer->isFrozen(), l.frozen);
         layer->close();
     }
+}
+
+// Taking over another dormer's parameters keeps this dormer's place and asks for it to be
+// rebuilt from them; nothing picked leaves the sheet as it was.
+TEST_F(DormerEditTest, TakingOverADormerKeepsThisPlaceAndAsksForARebuild) {
+    const KvDbObjectId own = gable(3.0, 2.0, false, 0.3), other = gable(10.0, 2.0, false, 0.45);
+    const JnDbDormerData mine = read(own), theirs = read(other);
+    ASSERT_GT(std::fabs(theirs.roofData().frontElevation() - mine.roofData().frontElevation()), 0.1);
+    JnUiDormexDialogManager::instance().setEditMode(1);
+    JnUiDormerPropertySheet sheet(nullptr, 0);
+    ASSERT_TRUE(sheet.setDormerData(mine));
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+        auto* page = dynamic_cast<JnUiDormerMainPage*>(sheet.getProperty(1013));
+        ASSERT_NE(page, nullptr);
+        kvcore::InputQueue& input = kvcore::InputQueue::instance();
+        JnDbDormerData shown;
+
+        input.escape();
+        page->childWasChanged(page->getProperty(JnUiDormerMainPage::kTakeOver), 0);
+        ASSERT_TRUE(sheet.getDormerData(shown));
+        EXPECT_FALSE(shown.recreateOnApply);
+        EXPECT_NEAR(shown.roofData().frontElevation(), mine.roofData().frontElevation(), 1e-9);
+        EXPECT_TRUE(::IsWindowVisible(sheet.GetSafeHwnd())) << "the sheet comes back";
+
+        input.pick(other, theirs.firstPointTransf());
+        page->childWasChanged(page->getProperty(JnUiDormerMainPage::kTakeOver), 0);
+        ASSERT_TRUE(sheet.getDormerData(shown));
+        EXPECT_TRUE(shown.recreateOnApply) << "the edited dormer is rebuilt from the values taken over";
+        EXPECT_NEAR(shown.roofData().frontElevation(), theirs.roofData().frontElevation(), 1e-9);
+        EXPECT_TRUE(shown.firstPointTransf().isEqualTo(mine.firstPointTransf()));
+        EXPECT_TRUE(shown.secondPointTransf().isEqualTo(mine.secondPointTransf()));
+        EXPECT_EQ(shown.masterRoofId(), mine.masterRoofId());
+        EXPECT_TRUE(shown.roofData().roofId().isNull()) << "the other dormer's roof stays its own";
+        EXPECT_TRUE(shown.wallsId().isEmpty());
+        EXPECT_TRUE(::IsWindowVisible(sheet.GetSafeHwnd()));
+        dlg.cancel();
+    });
+    (void)sheet.DoModal();
+    EXPECT_TRUE(kvcore::InputQueue::instance().empty());
 }
 
 } // namespace
