@@ -4,6 +4,7 @@
 
 #include "RoofUiTestSupport.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
+#include "ZevaRoofDb/JnDbDormerWindowAssemblyManager.h"
 #include "ZevaRoofUi/JnUiDormerMainPage.h"
 #include "ZevaRoofUi/JnUiDormerPreviewGroup.h"
 #include "ZevaRoofUi/JnUiDormerPropertySheet.h"
@@ -37,13 +38,15 @@ protected:
                   Korv::eOk);
         roofId = testkit::addEntity(db, roof);
     }
-    // A gable dormer on the roof from (x, 0.5) along +x, with its walls and window if asked.
-    KvDbObjectId gable(double x, double length, bool walls = false, double frontElevation = 0.3) {
+    // A gable dormer (or another shape) on the roof from (x, 0.5) along +x, with its walls and
+    // window if asked.
+    KvDbObjectId gable(double x, double length, bool walls = false, double frontElevation = 0.3,
+                       ZevaDbDormer::DormerShape shape = ZevaDbDormer::kGable) {
         JnDbDormerData data;
         data.setCreateWalls(walls);
         data.setCreateWindows(walls);
         data.setMasterRoofId(roofId);
-        data.setShape(ZevaDbDormer::kGable);
+        data.setShape(shape);
         data.setFirstPoint(KvGePoint2d(x, 0.5));
         data.setSecondPoint(KvGePoint2d(x + length, 0.5));
         data.setInsertionHeight(0.5);
@@ -55,6 +58,12 @@ protected:
         r.setSide1stAngle(std::atan(1.0) * 2 / 3);
         r.setFront1stAngle(std::atan(1.0) * 2 / 3);
         r.setFrontElevation(frontElevation);
+        if (shape == ZevaDbDormer::kTrapezoid) {
+            // Its slab rises less steeply than the roof, so that it meets it.
+            r.setFront1stAngle(0.2);
+            r.setFrontElevation(0.6);
+            r.setSideElevation(0.4);
+        }
         data.setRoofData(r);
         JnDbDormerManager& manager = JnDbDormerManager::instance();
         ZevaDbDormer* dormer = nullptr;
@@ -280,6 +289,25 @@ TEST_F(DormerEditTest, TakingOverADormerKeepsThisPlaceAndAsksForARebuild) {
     });
     (void)sheet.DoModal();
     EXPECT_TRUE(kvcore::InputQueue::instance().empty());
+}
+
+// The edit of a trapezoid dormer with walls hands its front wall's face and its window mode to
+// the window-assembly manager while it runs, and takes them back at the end.
+TEST_F(DormerEditTest, ATrapezoidsEditLendsItsFrontWallFaceToTheWindowAndTakesItBack) {
+    const KvDbObjectId id = gable(3.0, 2.0, true, 0.3, ZevaDbDormer::kTrapezoid);
+    ASSERT_FALSE(id.isNull());
+    ASSERT_FALSE(read(id).wallsId().isEmpty());
+    JnDbDormerWindowAssemblyManager& windows = JnDbDormerWindowAssemblyManager::instance();
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+        EXPECT_NE(windows.previousWallProfile(), nullptr);
+        EXPECT_EQ(windows.mode(), 1);
+        dlg.cancel();
+    });
+    KvDbObjectIdArray ids;
+    ids.append(id);
+    EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 1);
+    EXPECT_EQ(windows.previousWallProfile(), nullptr);
+    EXPECT_EQ(windows.mode(), -1);
 }
 
 } // namespace
