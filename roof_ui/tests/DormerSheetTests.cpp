@@ -374,4 +374,23 @@ TEST_F(DormerSheetTest, EveryShapeButtonAndPictureLoadsAndNoTwoShapesLookAlike) 
     }
 }
 
+// The recreate switch is offered only for a dormer whose elements were changed by hand, and the
+// notes only for a dormer that exists.
+TEST_F(DormerSheetTest, TheRecreateSwitchNeedsAModifiedDormerAndTheNotesAnExistingOne) {
+    for (const bool editing : {false, true}) {
+        mode(editing ? 1 : 0);
+        JnDbDormerData d = gable();
+        d.setWasModified(editing);
+        bool recreate = !editing, notes = !editing;
+        ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+            recreate = ::IsWindowEnabled(dlg.control(JnUiDormerMainPage::kRecreate)) != FALSE;
+            notes = ::IsWindowEnabled(dlg.control(JnUiDormerMainPage::kNotes)) != FALSE;
+            dlg.cancel();
+        });
+        (void)JnUiDormexDialogManager::instance().showDormerPropertySheet(editing ? 1 : 0, d);
+        EXPECT_EQ(recreate, editing) << editing;
+        EXPECT_EQ(notes, editing) << editing;
+    }
+}
+
 } // namespace
