@@ -10,6 +10,8 @@
 #include "ZevaRoofUi/JnUiDormerPropertySheet.h"
 #include "ZevaRoofUi/JnUiDormerRoofPage.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvui/UiDriver.h"
@@ -308,6 +310,44 @@ TEST_F(DormerEditTest, ATrapezoidsEditLendsItsFrontWallFaceToTheWindowAndTakesIt
     EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 1);
     EXPECT_EQ(windows.previousWallProfile(), nullptr);
     EXPECT_EQ(windows.mode(), -1);
+}
+
+// A length the second dormer cannot take (it would reach over the hip) is reported with its
+// text and that dormer gets its own values back; the first takes the new length.
+TEST_F(DormerEditTest, ADormerThatCannotTakeTheEditIsToldAndKeepsItsOwnValues) {
+    const KvDbObjectId first = gable(3.0, 2.0), second = gable(17.0, 1.5);
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    const JnDbDormerData before2 = read(second);
+    ui().expectMessageBox(IDYES);
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [](kvui::DialogDriver& dlg) {
+        auto* sheet = dynamic_cast<JnUiDormerPropertySheet*>(CWnd::FromHandle(dlg.window()));
+        ASSERT_NE(sheet, nullptr);
+        JnUiDormerMainGrid* grid = sheet->mainGrid();
+        (void)grid->setCurrentCell(QzCellID(1, 1));
+        CString length;
+        (void)QzUiUtils::distToString(2.5, length);
+        (void)grid->setItemText(QzCellID(1, 1), length);
+        dlg.ok();
+    });
+    kv::Transcript::instance().clear();
+    KvDbObjectIdArray ids;
+    ids.append(first);
+    ids.append(second);
+    EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 1);
+    EXPECT_TRUE(ui().pending().empty());
+    EXPECT_NEAR(read(first).length(), 2.5, 1e-6) << kv::toUtf8(transcript());
+    const JnDbDormerData after2 = read(second);
+    EXPECT_NEAR(after2.length(), before2.length(), 1e-6) << "the saved values went back";
+    EXPECT_TRUE(after2.secondPointTransf().isEqualTo(before2.secondPointTransf()));
+    EXPECT_EQ(after2.roofData().roofId(), before2.roofData().roofId());
+    const std::wstring told = transcript();
+    bool explained = false;
+    for (int status = 10000; status <= 10022; ++status) {
+        const CString text = zeva::roofui::getDormerErrorText(status);
+        explained = explained || (!text.IsEmpty() && told.find(text.GetString()) != std::wstring::npos);
+    }
+    EXPECT_TRUE(explained) << kv::toUtf8(told);
 }
 
 } // namespace
