@@ -4,11 +4,15 @@
 
 #include "RoofUiTestSupport.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
+#include "ZevaRoofDb/JnDbDormerWindowAssemblyManager.h"
 #include "ZevaRoofUi/JnUiDormerMainPage.h"
 #include "ZevaRoofUi/JnUiDormerPreviewGroup.h"
 #include "ZevaRoofUi/JnUiDormerPropertySheet.h"
 #include "ZevaRoofUi/JnUiDormerRoofPage.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvui/UiDriver.h"
 #include "qelarch/QelDbRoof.h"
@@ -36,13 +40,15 @@ protected:
                   Korv::eOk);
         roofId = testkit::addEntity(db, roof);
     }
-    // A gable dormer on the roof from (x, 0.5) along +x, with its walls and window if asked.
-    KvDbObjectId gable(double x, double length, bool walls = false, double frontElevation = 0.3) {
+    // A gable dormer (or another shape) on the roof from (x, 0.5) along +x, with its walls and
+    // window if asked.
+    KvDbObjectId gable(double x, double length, bool walls = false, double frontElevation = 0.3,
+                       ZevaDbDormer::DormerShape shape = ZevaDbDormer::kGable) {
         JnDbDormerData data;
         data.setCreateWalls(walls);
         data.setCreateWindows(walls);
         data.setMasterRoofId(roofId);
-        data.setShape(ZevaDbDormer::kGable);
+        data.setShape(shape);
         data.setFirstPoint(KvGePoint2d(x, 0.5));
         data.setSecondPoint(KvGePoint2d(x + length, 0.5));
         data.setInsertionHeight(0.5);
@@ -54,6 +60,12 @@ protected:
         r.setSide1stAngle(std::atan(1.0) * 2 / 3);
         r.setFront1stAngle(std::atan(1.0) * 2 / 3);
         r.setFrontElevation(frontElevation);
+        if (shape == ZevaDbDormer::kTrapezoid) {
+            // Its slab rises less steeply than the roof, so that it meets it.
+            r.setFront1stAngle(0.2);
+            r.setFrontElevation(0.6);
+            r.setSideElevation(0.4);
+        }
         data.setRoofData(r);
         JnDbDormerManager& manager = JnDbDormerManager::instance();
         ZevaDbDormer* dormer = nullptr;
@@ -240,6 +252,102 @@ TEST_F(DormerEditTest, AFailedTrialBuildLeavesNothingBehindAndTheLayersAsTheyWer
         EXPECT_EQ(layer->isFrozen(), l.frozen);
         layer->close();
     }
+}
+
+// Taking over another dormer's parameters keeps this dormer's place and asks for it to be
+// rebuilt from them; nothing picked leaves the sheet as it was.
+TEST_F(DormerEditTest, TakingOverADormerKeepsThisPlaceAndAsksForARebuild) {
+    const KvDbObjectId own = gable(3.0, 2.0, false, 0.3), other = gable(10.0, 2.0, false, 0.45);
+    const JnDbDormerData mine = read(own), theirs = read(other);
+    ASSERT_GT(std::fabs(theirs.roofData().frontElevation() - mine.roofData().frontElevation()), 0.1);
+    JnUiDormexDialogManager::instance().setEditMode(1);
+    JnUiDormerPropertySheet sheet(nullptr, 0);
+    ASSERT_TRUE(sheet.setDormerData(mine));
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+        auto* page = dynamic_cast<JnUiDormerMainPage*>(sheet.getProperty(1013));
+        ASSERT_NE(page, nullptr);
+        kvcore::InputQueue& input = kvcore::InputQueue::instance();
+        JnDbDormerData shown;
+
+        input.escape();
+        page->childWasChanged(page->getProperty(JnUiDormerMainPage::kTakeOver), 0);
+        ASSERT_TRUE(sheet.getDormerData(shown));
+        EXPECT_FALSE(shown.recreateOnApply);
+        EXPECT_NEAR(shown.roofData().frontElevation(), mine.roofData().frontElevation(), 1e-9);
+        EXPECT_TRUE(::IsWindowVisible(sheet.GetSafeHwnd())) << "the sheet comes back";
+
+        input.pick(other, theirs.firstPointTransf());
+        page->childWasChanged(page->getProperty(JnUiDormerMainPage::kTakeOver), 0);
+        ASSERT_TRUE(sheet.getDormerData(shown));
+        EXPECT_TRUE(shown.recreateOnApply) << "the edited dormer is rebuilt from the values taken over";
+        EXPECT_NEAR(shown.roofData().frontElevation(), theirs.roofData().frontElevation(), 1e-9);
+        EXPECT_TRUE(shown.firstPointTransf().isEqualTo(mine.firstPointTransf()));
+        EXPECT_TRUE(shown.secondPointTransf().isEqualTo(mine.secondPointTransf()));
+        EXPECT_EQ(shown.masterRoofId(), mine.masterRoofId());
+        EXPECT_TRUE(shown.roofData().roofId().isNull()) << "the other dormer's roof stays its own";
+        EXPECT_TRUE(shown.wallsId().isEmpty());
+        EXPECT_TRUE(::IsWindowVisible(sheet.GetSafeHwnd()));
+        dlg.cancel();
+    });
+    (void)sheet.DoModal();
+    EXPECT_TRUE(kvcore::InputQueue::instance().empty());
+}
+
+// The edit of a trapezoid dormer with walls hands its front wall's face and its window mode to
+// the window-assembly manager while it runs, and takes them back at the end.
+TEST_F(DormerEditTest, ATrapezoidsEditLendsItsFrontWallFaceToTheWindowAndTakesItBack) {
+    const KvDbObjectId id = gable(3.0, 2.0, true, 0.3, ZevaDbDormer::kTrapezoid);
+    ASSERT_FALSE(id.isNull());
+    ASSERT_FALSE(read(id).wallsId().isEmpty());
+    JnDbDormerWindowAssemblyManager& windows = JnDbDormerWindowAssemblyManager::instance();
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+        EXPECT_NE(windows.previousWallProfile(), nullptr);
+        EXPECT_EQ(windows.mode(), 1);
+        dlg.cancel();
+    });
+    KvDbObjectIdArray ids;
+    ids.append(id);
+    EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 1);
+    EXPECT_EQ(windows.previousWallProfile(), nullptr);
+    EXPECT_EQ(windows.mode(), -1);
+}
+
+// A length the second dormer cannot take (it would reach over the hip) is reported with its
+// text and that dormer gets its own values back; the first takes the new length.
+TEST_F(DormerEditTest, ADormerThatCannotTakeTheEditIsToldAndKeepsItsOwnValues) {
+    const KvDbObjectId first = gable(3.0, 2.0), second = gable(17.0, 1.5);
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    const JnDbDormerData before2 = read(second);
+    ui().expectMessageBox(IDYES);
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [](kvui::DialogDriver& dlg) {
+        auto* sheet = dynamic_cast<JnUiDormerPropertySheet*>(CWnd::FromHandle(dlg.window()));
+        ASSERT_NE(sheet, nullptr);
+        JnUiDormerMainGrid* grid = sheet->mainGrid();
+        (void)grid->setCurrentCell(QzCellID(1, 1));
+        CString length;
+        (void)QzUiUtils::distToString(2.5, length);
+        (void)grid->setItemText(QzCellID(1, 1), length);
+        dlg.ok();
+    });
+    kv::Transcript::instance().clear();
+    KvDbObjectIdArray ids;
+    ids.append(first);
+    ids.append(second);
+    EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 1);
+    EXPECT_TRUE(ui().pending().empty());
+    EXPECT_NEAR(read(first).length(), 2.5, 1e-6) << kv::toUtf8(transcript());
+    const JnDbDormerData after2 = read(second);
+    EXPECT_NEAR(after2.length(), before2.length(), 1e-6) << "the saved values went back";
+    EXPECT_TRUE(after2.secondPointTransf().isEqualTo(before2.secondPointTransf()));
+    EXPECT_EQ(after2.roofData().roofId(), before2.roofData().roofId());
+    const std::wstring told = transcript();
+    bool explained = false;
+    for (int status = 10000; status <= 10022; ++status) {
+        const CString text = zeva::roofui::getDormerErrorText(status);
+        explained = explained || (!text.IsEmpty() && told.find(text.GetString()) != std::wstring::npos);
+    }
+    EXPECT_TRUE(explained) << kv::toUtf8(told);
 }
 
 } // namespace

@@ -107,8 +107,6 @@ protected:
     std::wstring lastMessage() const { return shown.empty() ? std::wstring() : shown.back().text; }
 
     std::vector<kvui::MessageBoxRequest> shown;
-
-private:
     CWnd mDialog;
 };
 
@@ -312,6 +310,62 @@ TEST_F(DormerSheetResizeLayoutTest, TheDormerPagesGrowTheirControls) {
         {12149, 1019}};
     checkModule(L"ZevaRoofUi", ZEVA_SOURCE_ROOT "/roof_ui", "ZevaRoofUi.kvr", ZEVA_SOURCE_ROOT "/base_ui",
                 cases);
+}
+
+// What the roof grid tells its page: a deleted selected row with the row in the high word, a
+// selection change once (and only when asked for), and nothing from outside a dialog window; an
+// exchange without edits reads nothing when the grid goes by its data-changed flag.
+TEST_F(DormerRoofGridTest, TheGridReportsDeletionsAndNewSelectionsOnceAndOnlyInsideADialog) {
+    struct CountingGrid : JnUiDormerRoofGrid {
+        using JnUiDormerRoofGrid::JnUiDormerRoofGrid;
+        void updateValueFromGrid(CDataExchange* pDX) override {
+            ++reads;
+            JnUiDormerRoofGrid::updateValueFromGrid(pDX);
+        }
+        void reportSelections(bool on) { notifyOnSelection = on; }
+        int selected() const { return lastSelectedRow; }
+        int reads = 0;
+    };
+    struct RecordingPage : QzUiCompositeProperty {
+        RecordingPage() : QzUiCompositeProperty(1014) {}
+        void childWasChanged(QzUiAbstractProperty*, unsigned int code) override { codes.push_back(code); }
+        std::vector<unsigned> codes;
+    } page;
+    auto* g = new CountingGrid(JnUiDormerRoofPage::kGridId);
+    ASSERT_TRUE(page.addProperty(g));
+    g->setShape(0);
+    g->updateGridFromValue();
+    EXPECT_EQ(g->selected(), 0) << "the header row";
+
+    EXPECT_FALSE(g->afterEndInPlaceEdit(QzCellID(1, 1), 13)) << "no dialog window";
+    EXPECT_FALSE(g->afterDeleteRowCol(QzCellID(1, -1)));
+    EXPECT_TRUE(page.codes.empty());
+
+    ASSERT_TRUE(g->Create(CRect(0, 0, 300, 200), &mDialog, JnUiDormerRoofPage::kGridId, WS_CHILD));
+    g->updateGridFromValue();
+    EXPECT_TRUE(g->afterNewSelection(QzCellID(3, 1)));
+    EXPECT_TRUE(page.codes.empty()) << "selections are not reported unless asked for";
+    g->reportSelections(true);
+    EXPECT_TRUE(g->afterNewSelection(QzCellID(3, 1)));
+    EXPECT_TRUE(page.codes.empty()) << "the same row again";
+    EXPECT_TRUE(g->afterNewSelection(QzCellID(4, 1)));
+    EXPECT_TRUE(g->afterNewSelection(QzCellID(4, 1)));
+    EXPECT_TRUE(g->afterNewSelection(QzCellID(3, 1)));
+    EXPECT_EQ(page.codes, (std::vector<unsigned>{0, 0}));
+
+    page.codes.clear();
+    EXPECT_TRUE(g->afterDeleteRowCol(QzCellID(3, -1)));
+    EXPECT_EQ(page.codes, std::vector<unsigned>{196610});
+    EXPECT_EQ(g->selected(), 2);
+
+    g->setUseDataChangedFlag(true);
+    g->setIsModified(false);
+    CDataExchange dx(&mDialog, TRUE);
+    g->exchangeData(&dx);
+    EXPECT_EQ(g->reads, 0) << "nothing was edited";
+    g->setIsModified(true);
+    g->exchangeData(&dx);
+    EXPECT_EQ(g->reads, 1);
 }
 
 } // namespace

@@ -247,6 +247,16 @@ TEST_F(DormerSheetTest, AShapeButtonSwapsTheRoofValuesThroughThePerShapeDefaults
     EXPECT_NEAR(sheet.roofGrid()->getVal().sideElevation(), 0.9, 1e-9)
         << "a gable keeps no side elevation of its own: the hip's stays";
 
+    // The main page's combo goes the same way and presses the shape's button.
+    auto* mainPage = dynamic_cast<JnUiDormerMainPage*>(sheet.getProperty(1013));
+    ASSERT_NE(mainPage, nullptr);
+    combo->setVal(ZevaDbDormer::DormerShape(4));
+    mainPage->childWasChanged(combo, 0);
+    EXPECT_EQ(sheet.currentShape(), 4);
+    EXPECT_EQ(sheet.roofGrid()->shape(), 4);
+    EXPECT_NEAR(sheet.roofGrid()->getVal().thickness(), 0.35, 1e-9);
+    EXPECT_EQ(std::wstring(buttons->getSelectedName().GetString()), roofText(5005));
+
     EXPECT_EQ(static_cast<int>(combo->getValueByString(L"typed text")), -1);
     EXPECT_EQ(JnUiDormerMRUButton::shapeOfName(roofText(5008).c_str()), 7);
     EXPECT_EQ(JnUiDormerMRUButton::shapeOfName(L"Pyramid"), -1);
@@ -371,6 +381,25 @@ TEST_F(DormerSheetTest, EveryShapeButtonAndPictureLoadsAndNoTwoShapesLookAlike) 
                 seen.push_back(pixels);
             }
         }
+    }
+}
+
+// The recreate switch is offered only for a dormer whose elements were changed by hand, and the
+// notes only for a dormer that exists.
+TEST_F(DormerSheetTest, TheRecreateSwitchNeedsAModifiedDormerAndTheNotesAnExistingOne) {
+    for (const bool editing : {false, true}) {
+        mode(editing ? 1 : 0);
+        JnDbDormerData d = gable();
+        d.setWasModified(editing);
+        bool recreate = !editing, notes = !editing;
+        ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+            recreate = ::IsWindowEnabled(dlg.control(JnUiDormerMainPage::kRecreate)) != FALSE;
+            notes = ::IsWindowEnabled(dlg.control(JnUiDormerMainPage::kNotes)) != FALSE;
+            dlg.cancel();
+        });
+        (void)JnUiDormexDialogManager::instance().showDormerPropertySheet(editing ? 1 : 0, d);
+        EXPECT_EQ(recreate, editing) << editing;
+        EXPECT_EQ(notes, editing) << editing;
     }
 }
 

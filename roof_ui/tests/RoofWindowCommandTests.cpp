@@ -7,14 +7,18 @@
 #include "RoofCommandTestSupport.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
+#include "ZevaRoofDb/JnDbRoofWindowDisplayManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
 #include "ZevaRoofUi/JnUiRoofWindowEdit.h"
 #include "kvcore/KvEdInput.h"
 #include "kvui/UiDriver.h"
 #include "qelarch/QelDbSlab.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
 
 namespace {
@@ -163,6 +167,14 @@ TEST_F(RoofWindowCommandTest, AWindowThatCannotTakeTheValuesKeepsItsOwnAndTheNex
 TEST_F(RoofWindowCommandTest, DifferingWindowsAskFirstAndEveryEndOfTheEditEmptiesTheDisplayTree) {
     const KvDbObjectId shed = addShed(0, 0);
     const KvDbObjectId a = addWindow(shed, KvGePoint2d(1, 1)), b = addWindow(shed, KvGePoint2d(4, 1), 1.14);
+    // A window that no longer opens ends the edit before anything is asked.
+    const KvDbObjectId gone = addWindow(shed, KvGePoint2d(2.5, 1.5));
+    {
+        KvDbObject* window = nullptr;
+        ASSERT_EQ(kvdbOpenObject(window, gone, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(window->erase(), Korv::eOk);
+        window->close();
+    }
     JnUiCmdDormex* group = cmd();
     ASSERT_NE(group, nullptr);
 
@@ -173,7 +185,10 @@ TEST_F(RoofWindowCommandTest, DifferingWindowsAskFirstAndEveryEndOfTheEditEmptie
         bool treeEmptied;
     };
     const Case cases[] = {
-        {IDNO, list({a, b}), 0, false}, {IDYES, list({a, b}), 1, true}, {0, list({a}), 1, true}};
+        {IDNO, list({a, b}), 0, false},
+        {IDYES, list({a, b}), 1, true},
+        {0, list({a}), 1, true},
+        {0, list({a, b, gone}), 0, false}};
     for (const Case& c : cases) {
         fillDisplayTree();
         int questions = 0;
@@ -220,6 +235,41 @@ TEST_F(RoofWindowCommandTest, PickingARoofWindowReadsItsValuesAndAnythingElseRea
     EXPECT_FALSE(zeva::roofui::pickRoofWindowData(untouched, material));
     EXPECT_DOUBLE_EQ(untouched.width(), 0.0);
     q.clear();
+}
+
+// The sheet's display page edits the window's own level in the working trees, which the edit
+// loads before the sheet opens and writes into the window after OK.
+TEST_F(RoofWindowCommandTest, TheWindowsOwnDisplayPropertiesEditedInTheSheetReachIt) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    const KvDbObjectId a = addWindow(addShed(0, 0), KvGePoint2d(1, 1));
+    const auto overrides = [&] {
+        ZevaDbRoofWindow* window = nullptr;
+        EXPECT_EQ(kvdbOpenObject(window, a, KvDb::kForRead), Korv::eOk);
+        const int n = window != nullptr ? qeldisplay::numDispPropsOverrides(window) : -1;
+        if (window != nullptr) window->close();
+        return n;
+    };
+    const int before = overrides();
+    QzDbDispPropsManager& tree = QzDbDispPropsManager::instance();
+    ui().expectDialog({L"ZevaRoofUi", 1022}, [&](kvui::DialogDriver& dlg) {
+        int64_t index = -1;
+        EXPECT_NE(tree.findClassNode(ZevaDbRoofWindow::desc(), index), nullptr) << "the trees are there";
+        const CString model =
+            JnDbRoofWindowDisplayManager::representationName(db, ZevaDbDispRepRoofWindowModel::desc());
+        ASSERT_FALSE(model.IsEmpty());
+        ASSERT_NE(tree.getCurrentContent(ZevaDbRoofWindow::desc(), true), nullptr);
+        QzDbPropsData* own = nullptr;
+        tree.getSourceDispProps(model, QzDispPropSourceData::kEntity, own, true);
+        ASSERT_NE(own, nullptr);
+        ASSERT_TRUE(tree.changeSource(model, QzDispPropSourceData::kEntity));
+        ASSERT_TRUE(tree.saveCurrentContent());
+        dlg.ok();
+    });
+    int result = -1;
+    EXPECT_TRUE(cmd()->modifyObjects(ZevaDbRoofWindow::desc(), list({a}), false, result));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(overrides(), before + 1) << "the window's own model properties";
+    EXPECT_FALSE(displayTreeFilled()) << "and the working tree is emptied again";
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 /// Earlier names of these operations, still found in older callers' notes: `getDormerWallsData`
 /// (getEntityData), `cutWallsWithRoof` (fitWallsToDormer), `updateWalls`, `getWallBody` and
 /// `getWallPlacement` (the slots 6 to 8: the two roof-opening bodies and getWallFaceProfile).
+#include <memory>
+
 #include "ZevaBaseDb/QzAutoPtr.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
 #include "kvdb/KvDbObjectId.h"
@@ -68,6 +70,10 @@ public:
     /// The same for the representations the current configuration shows in top view only.
     bool setWallCutPlaneForPreview(const KvDbObjectId& wallId, const bool& skipWindowHeight,
                                    const JnDbDormerData& data);
+    /// The outward face profile of the record's front wall (the first of `wallsId`), which the
+    /// window assembly of a trapezoid dormer re-uses while its style stays; null without walls,
+    /// when the wall does not open or its face profile cannot be had.
+    std::unique_ptr<QelGeProfile> frontWallFaceProfile(const JnDbDormerData& data);
     /// The factor from metres into the drawing's length unit (1 for metres); false without one.
     static bool getMetersScale(KvDbDatabase* db, double& scale);
 

@@ -30,22 +30,6 @@ bool isMasterRoofClass(const KvRxClass* c) {
     return c != nullptr && (c == roof || c == slab || c == mass);
 }
 
-// The front wall's profile from before the update, handed to the window manager for a trapezoid
-// dormer; null when there is no front wall or no profile.
-std::unique_ptr<QelGeProfile> frontWallProfile(const JnDbDormerData& data) {
-    if (data.wallsId().isEmpty()) return nullptr;
-    QelDbWall* wall = nullptr;
-    if (kvdbOpenObject(wall, data.wallsId()[0], KvDb::kForRead) != Korv::eOk || wall == nullptr)
-        return nullptr;
-    const KvGeVector3d along = wall->direction();
-    wall->close();
-    const KvGeVector3d across = -KvGeVector3d(-along.y, along.x, 0.0);
-    auto profile = std::make_unique<QelGeProfile>();
-    if (!JnDbDormerWallManager::instance().getWallFaceProfile(data, data.wallsId()[0],
-                                                               KvGeVector2d(across.x, across.y), *profile))
-        return nullptr;
-    return profile;
-}
 } // namespace
 
 bool ZevaDbDormer::upgradeOpenIsNeeded() const {
@@ -100,7 +84,7 @@ Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
             if (data.shape() == kTrapezoid) {
                 JnDbDormerWindowAssemblyManager::instance().setDefaultStyleId(data.windowData().styleId());
                 JnDbDormerWindowAssemblyManager::instance().setMode(data.createWindows() ? 1 : 0);
-                profile = frontWallProfile(data);
+                profile = JnDbDormerWallManager::instance().frontWallFaceProfile(data);
                 JnDbDormerWindowAssemblyManager::instance().setPreviousWallProfile(profile.get());
             }
             ZevaDbDormer* me = this;

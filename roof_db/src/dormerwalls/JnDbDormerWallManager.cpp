@@ -3,6 +3,7 @@
 #include "JnDbDormerWallManagerImp.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
@@ -141,4 +142,18 @@ bool JnDbDormerWallManagerImp::getWallFaceProfile(const JnDbDormerData& data, co
         return false;
     }
     return true;
+}
+
+std::unique_ptr<QelGeProfile> JnDbDormerWallManager::frontWallFaceProfile(const JnDbDormerData& data) {
+    if (data.wallsId().isEmpty()) return nullptr;
+    QelDbWall* wall = nullptr;
+    if (kvdbOpenObject(wall, data.wallsId()[0], KvDb::kForRead) != Korv::eOk || wall == nullptr)
+        return nullptr;
+    const KvGeVector3d along = wall->direction();
+    wall->close();
+    // The face looking away from the dormer: the wall's plan normal, reversed.
+    const KvGeVector3d across = -KvGeVector3d(-along.y, along.x, 0.0);
+    auto profile = std::make_unique<QelGeProfile>();
+    if (!getWallFaceProfile(data, data.wallsId()[0], KvGeVector2d(across.x, across.y), *profile)) return nullptr;
+    return profile;
 }

@@ -2,7 +2,10 @@
 /// data the dialog takes over.
 #include "ZevaBaseDb/JnDbWindowManager.h"
 #include "ZevaBaseDb/QzDbFillingStyleData.h"
+#include <memory>
+
 #include "ZevaRoofDb/JnDbDormerManager.h"
+#include "ZevaRoofDb/JnDbDormerWallManager.h"
 #include "ZevaRoofDb/JnDbDormerWindowAssemblyManager.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
@@ -14,6 +17,7 @@
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelRmCString.h"
 #include "qelbase/QelUiSelection.h"
+#include "qelprofile/QelGeProfile.h"
 
 namespace {
 
@@ -129,9 +133,13 @@ int JnUiCmdDormex::editDormers(const KvDbObjectIdArray& ids) {
     JnDbDormerData edited;
     if (!readDormer(ids[0], edited)) return 0;
     JnDbDormerWindowAssemblyManager& windows = JnDbDormerWindowAssemblyManager::instance();
+    // A trapezoid dormer whose window style stays re-uses its front wall's face for the window.
+    std::unique_ptr<QelGeProfile> frontWallFace;
     if (static_cast<int>(edited.shape()) == 1) {
         windows.setDefaultStyleId(edited.windowData().styleId());
         windows.setMode(edited.createWindows() ? 1 : 0);
+        frontWallFace = JnDbDormerWallManager::instance().frontWallFaceProfile(edited);
+        if (frontWallFace != nullptr) windows.setPreviousWallProfile(frontWallFace.get());
     }
     fillDefaultReveals(edited);
     const JnDbRevealsData editedReveals = edited.windowData().revealsData();
@@ -185,5 +193,6 @@ int JnUiCmdDormex::editDormers(const KvDbObjectIdArray& ids) {
     }
     windows.setDefaultStyleId(KvDbObjectId());
     windows.setMode(-1);
+    if (frontWallFace != nullptr) windows.setPreviousWallProfile(nullptr);
     return 1;
 }

@@ -239,6 +239,8 @@ void JnUiDormerMainPage::takeOverDormer() {
     picked.setMasterRoofElevation(current.masterRoofElevation());
     picked.setMasterRoofId(current.masterRoofId());
     picked.roofData().setRoofId(KvDbObjectId());
+    // The dormer being edited is rebuilt from the taken-over parameters when they differ.
+    picked.recreateOnApply = true;
     (void)sheet->setDormerData(picked);
     sheet->displayDialog(true);
 }

@@ -5,6 +5,7 @@
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
+#include "ZevaRoofDb/JnDbRoofWindowDisplayManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
@@ -103,6 +104,8 @@ void zeva::roofui::applyRoofWindowEdit(const KvDbObjectIdArray& ids, const JnDbR
         if (kvdbOpenObject(style, window->styleId(), KvDb::kForWrite) != Korv::eOk) style = nullptr;
         (void)QzDbMaterialManager::instance().setMaterialData(window, style, material);
         if (style != nullptr) style->close();
+        // The display properties edited in the sheet's working tree go to the window and its style.
+        (void)JnDbRoofWindowDisplayManager::instance().saveDispProps(window, data.styleId());
         window->recordGraphicsModified(true);
         window->close();
     }
@@ -132,18 +135,19 @@ int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
     if (ids.length() > 1) {
         JnDbRoofWindowData first;
         if (!readWindow(ids[0], first)) return 0;
+        // Every window must open before anything is asked.
         for (int i = 1; i < ids.length(); ++i) {
             JnDbRoofWindowData other;
             if (!readWindow(ids[i], other)) return 0;
             first.compare(other);
-            if (first.multipleSelState() == 0) continue;
+        }
+        if (first.multipleSelState() != 0) {
             CWnd* frame = kvedGetKorvFrame();
             QelRmCString question;
             question.loadString(L"ZevaBaseUi", 10428);
             if (::MessageBoxW(frame != nullptr ? frame->GetSafeHwnd() : nullptr, question.GetString(),
                               L"Korvex", MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return 0;
-            break;
         }
     }
 
@@ -161,6 +165,8 @@ int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
             (void)window->downgradeOpen();
         }
         readMaterial(window, data.styleId(), material);
+        // The sheet's display page edits the window's own levels in these trees.
+        (void)JnDbRoofWindowDisplayManager::instance().createTrees(window);
         window->close();
     }
 
