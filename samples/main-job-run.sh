@@ -718,7 +718,7 @@ echo "== drawing tools: $(grep -m1 '^hatch ' "$OUT/tools-transcript.txt" || true
 
 
 # The roof plug-in's placing commands on the sample house: two roof windows dragged onto the
-# north face after the sheet set their parapet distance (one more placed and one undone), a
+# north face after the sheet set their parapet distance and their size 0.78 x 1.18 (one more placed and one undone), a
 # dormer placed with the values taken over from the demo's gable dormer, the surface resolutions
 # 8 and 12; a second process prints the roof windows, the dormers, the resolutions and the
 # remembered "RoofWindow" and "Dormer" values.

@@ -389,3 +389,58 @@ TEST_F(RoofWindowDisplayManagerTest, NewPlanPropertiesKeepTheOpeningDefaultsAcro
     EXPECT_FALSE(plan->muntinsDisabled());
     props->close();
 }
+
+// Before the sheet edits a style's display: with the roof-window plan in view, the style gets
+// one override per roof-window representation that a configuration shows (one it has already
+// is kept), and the window loses its own overrides.
+TEST_F(RoofWindowDisplayManagerTest, ApplyingTheStyleGivesItTheConfigurationsRepresentationsAndClearsTheWindow) {
+    KvDbObjectId active;
+    ASSERT_TRUE(JnDbRoofWindowDisplayManager::isDispRepActive(active));
+    EXPECT_EQ(active, QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepRoofWindowPlan::desc()));
+    const KvDbObjectId planRep = active;
+    const KvDbObjectId modelRep = QelDispRepManager::getDispRep(db.get(), ZevaDbDispRepRoofWindowModel::desc());
+    ASSERT_FALSE(modelRep.isNull());
+
+    // The window has its own plan properties, the style already its own model properties.
+    QzDbPropsData data(QzDispPropSourceData::kEntity);
+    data.setOtherData(percentRecord(37));
+    ZevaDbRoofWindow* window = nullptr;
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, windowId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(manager().applyDispProps(window, &data, planName(), ZevaDbDispRepRoofWindowPlan::desc(), true),
+              Korv::eOk);
+    ASSERT_EQ(qeldisplay::numDispPropsOverrides(window), 1);
+    window->close();
+    const CString modelName =
+        JnDbRoofWindowDisplayManager::representationName(db.get(), ZevaDbDispRepRoofWindowModel::desc());
+    QzDbPropsData styleLevel(QzDispPropSourceData::kStyle);
+    styleLevel.setOtherData(percentRecord(12));
+    ASSERT_EQ(ZevaDbRoofWindow::open(window, windowId, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(manager().applyDispProps(window, &styleLevel, modelName, ZevaDbDispRepRoofWindowModel::desc(), true),
+              Korv::eOk);
+    const auto styleOverride = [&](const KvDbObjectId& rep) {
+        KvDbObject* style = nullptr;
+        EXPECT_EQ(kvdbOpenObject(style, styleId, KvDb::kForRead), Korv::eOk);
+        KvDbObjectId props;
+        const bool has = style != nullptr && qeldisplay::getOverride(style, rep, props) == Korv::eOk;
+        const int count = style != nullptr ? qeldisplay::numDispPropsOverrides(style) : -1;
+        if (style != nullptr) style->close();
+        return std::make_pair(has ? props : KvDbObjectId(), count);
+    };
+    const KvDbObjectId keptModel = styleOverride(modelRep).first;
+    ASSERT_FALSE(keptModel.isNull());
+    EXPECT_TRUE(styleOverride(planRep).first.isNull());
+
+    manager().applyStyleDispProps(window);
+    EXPECT_EQ(qeldisplay::numDispPropsOverrides(window), 0) << "the window's own plan properties are gone";
+    window->close();
+    EXPECT_EQ(ownPlanProps(), nullptr);
+    const auto plan = styleOverride(planRep), model = styleOverride(modelRep);
+    EXPECT_FALSE(plan.first.isNull()) << "made for the plan the configurations show";
+    EXPECT_EQ(model.first, keptModel) << "an override the style has stays as it is";
+    EXPECT_EQ(model.second, 2) << "one per representation, not one per configuration and direction";
+
+    // Bad input and an unknown style.
+    EXPECT_EQ(JnDbRoofWindowDisplayManager::removeOverrides(nullptr), Korv::eBadInput);
+    EXPECT_NE(JnDbRoofWindowDisplayManager::createDispRepsInConfigs(CString(L"Nowhere")), Korv::eOk);
+    manager().applyStyleDispProps(nullptr);
+}

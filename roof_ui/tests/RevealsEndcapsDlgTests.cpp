@@ -1,9 +1,10 @@
 // The reveals and end-caps dialogs of the dormer window page: the allowed combinations with
 // their pictures and live fields, the fields' ranges, the record kept through the dialog, and
-// the end-cap style chosen by name or none.
+// the end-cap style chosen by name or none, listed once each also when initialised again.
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "RoofUiTestSupport.h"
 #include "ZevaRoofUi/JnUiEndcapsDlg.h"
@@ -234,6 +235,31 @@ TEST_F(RevealsDlgTest, EndCapsListTheStylesAfterTheNoneEntry) {
         dialog.getEndcapStyleId(got);
         EXPECT_EQ(got, c.expected);
     }
+}
+
+// Initialised a second time on the same window (as a re-initialising host does), the dialog
+// still lists every style once: the list is emptied before it is filled.
+TEST_F(RevealsDlgTest, EndCapsInitialisedTwiceListEachStyleOnce) {
+    KvDbObjectId id;
+    ASSERT_EQ(QelDbOpeningEndcapStyle::create(db, L"Alpha", id), Korv::eOk);
+    ASSERT_EQ(QelDbOpeningEndcapStyle::create(db, L"Beta", id), Korv::eOk);
+    JnUiEndcapsDlg dialog;
+    dialog.setEndcapStyleId(id);
+    std::vector<int> counts;
+    std::wstring shown;
+    ui().expectDialog({L"ZevaRoofUi", 1017}, [&](kvui::DialogDriver& d) {
+        const auto count = [&] {
+            return static_cast<int>(::SendMessageW(d.control(JnUiEndcapsDlg::kStyleCombo), CB_GETCOUNT, 0, 0));
+        };
+        counts.push_back(count());
+        (void)dialog.OnInitDialog();
+        counts.push_back(count());
+        shown = d.text(JnUiEndcapsDlg::kStyleCombo);
+        d.cancel();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(counts, (std::vector<int>{3, 3})) << "the no-style entry and the two styles, each once";
+    EXPECT_EQ(shown, L"Beta");
 }
 
 } // namespace

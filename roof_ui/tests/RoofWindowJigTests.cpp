@@ -2,7 +2,8 @@
 // windows placed by click and undone newest first, bound placement on the cut line at the
 // parapet distance, free placement forced by a flat roof, the depth the cursor is taken to,
 // the palette's distance fields, radios and the jig's escape, and the materials the dialog
-// keyword hands the sheet.
+// keyword hands the sheet, the display the placed window and its style take, and the style's
+// display the sheet starts from.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,7 +15,13 @@
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelStyleSupport.h"
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaRoofDb/JnDbRoofWindowDisplayManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
+#include "ZevaRoofDb/ZevaRoofClasses.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
+#include "qeldisplay/QelDispRepManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofUi/JnUiRWModeless.h"
@@ -321,6 +328,74 @@ TEST_F(RoofWindowJigTest, TheDialogKeywordHandsTheSheetMaterialsWithoutTheObject
     EXPECT_TRUE(::IsWindowVisible(palette->GetSafeHwnd()));
     EXPECT_EQ(jig.data().width(), width);
     EXPECT_EQ(jig.data().styleId(), standard);
+}
+
+// The display tree the sheet leaves behind reaches what is placed: the placed window gets the
+// tree's object level, its style the tree's style level.
+TEST_F(RoofWindowJigTest, APlacedWindowAndItsStyleTakeTheDisplayTreesLevels) {
+    KvDbObjectId standard;
+    ASSERT_EQ(QelDbStyle::create(db, QelDbWindowStyle::desc(), qelarch::standardStyleName(), standard), Korv::eOk);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    const KvDbObjectId roof = addHip();
+    QzDbDispPropsManager& tree = JnDbRoofWindowDisplayManager::baseInstance();
+    tree.createDisplayPropsTree();
+    QzDbTree* classNode = nullptr;
+    ASSERT_EQ(JnDbRoofWindowDisplayManager::instance().createClassTree(classNode), Korv::eOk);
+    ASSERT_NE(tree.getCurrentContent(ZevaDbRoofWindow::desc(), true), nullptr);
+    // The plan shown at the style's level, the model at the window's own.
+    const std::pair<const KvRxClass*, QzDispPropSourceData::Source> levels[] = {
+        {ZevaDbDispRepRoofWindowPlan::desc(), QzDispPropSourceData::kStyle},
+        {ZevaDbDispRepRoofWindowModel::desc(), QzDispPropSourceData::kEntity}};
+    for (const auto& [repClass, level] : levels) {
+        QzDbPropsData* data = nullptr;
+        tree.getSourceDispProps(JnDbRoofWindowDisplayManager::representationName(db, repClass), level, data, true);
+        ASSERT_NE(data, nullptr);
+    }
+    ASSERT_TRUE(tree.saveCurrentContent());
+
+    run("ZEVA_ROOFWINDOW\n" + pick(roof, "5,1") + "@drag 4,1\n4,1\n\n");
+    const std::vector<KvDbObjectId> placed = windows();
+    ASSERT_EQ(placed.size(), 1u) << said();
+    const KvDbObjectId planRep = QelDispRepManager::getDispRep(db, ZevaDbDispRepRoofWindowPlan::desc());
+    const KvDbObjectId modelRep = QelDispRepManager::getDispRep(db, ZevaDbDispRepRoofWindowModel::desc());
+    KvDbObjectId props;
+    KvDbObject* object = nullptr;
+    ASSERT_EQ(kvdbOpenObject(object, placed[0], KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(qeldisplay::getOverride(object, modelRep, props), Korv::eOk) << "the window's own model";
+    object->close();
+    ASSERT_EQ(read(placed[0]).styleId(), standard);
+    ASSERT_EQ(kvdbOpenObject(object, standard, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(qeldisplay::getOverride(object, planRep, props), Korv::eOk) << "the style's plan";
+    object->close();
+    tree.createDisplayPropsTree();
+}
+
+// The sheet opened while placing starts from the style's display: the style has the roof-window
+// representations of the configurations before the sheet shows.
+TEST_F(RoofWindowJigTest, TheDialogKeywordGivesTheStyleTheConfigurationsRepresentationsFirst) {
+    KvDbObjectId standard;
+    ASSERT_EQ(QelDbStyle::create(db, QelDbWindowStyle::desc(), qelarch::standardStyleName(), standard), Korv::eOk);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    const auto styleHas = [&](const KvRxClass* repClass) {
+        KvDbObject* style = nullptr;
+        EXPECT_EQ(kvdbOpenObject(style, standard, KvDb::kForRead), Korv::eOk);
+        KvDbObjectId props;
+        const bool has = style != nullptr &&
+                         qeldisplay::getOverride(style, QelDispRepManager::getDispRep(db, repClass), props) == Korv::eOk;
+        if (style != nullptr) style->close();
+        return has;
+    };
+    const KvDbObjectId roof = addHip();
+    ASSERT_FALSE(styleHas(ZevaDbDispRepRoofWindowPlan::desc()));
+    bool seen = false;
+    ui().expectDialog({L"ZevaRoofUi", 1022}, [&](kvui::DialogDriver& dlg) {
+        seen = true;
+        EXPECT_TRUE(styleHas(ZevaDbDispRepRoofWindowPlan::desc()));
+        EXPECT_TRUE(styleHas(ZevaDbDispRepRoofWindowModel::desc()));
+        dlg.cancel();
+    });
+    run("ZEVA_ROOFWINDOW\n" + pick(roof, "5,1") + kv::toUtf8(baseText(10205)) + "\n\n");
+    EXPECT_TRUE(seen) << said();
 }
 
 } // namespace

@@ -893,14 +893,14 @@ detach="$(grep -m1 '^== section detach: ' "$OUT" || true)"
   || fail "the section detach's figures differ: $detach"
 
 # The roof plug-in's placing commands: two roof windows left of three placed (the second
-# undone), each at the shipped size with the sheet's parapet distance on the house roof; the
+# undone), each at the sheet's size 0.78 x 1.18 and parapet distance on the house roof; the
 # demo's dormer and the one placed with its values; the resolutions; the remembered values.
 placing="$(grep -m1 '^== roof placing: ' "$OUT")"
 [ -n "$placing" ] || fail "no roof placing line"
-grep -q '2 roof windows (1.1000 x 1.1000, rise 0.0000, parapet distance 1.0000)' <<< "$placing" ||
+grep -q '2 roof windows (0.7800 x 1.1800, rise 0.0000, parapet distance 1.0000)' <<< "$placing" ||
   fail "roof windows of the placing step: $placing"
 grep -q 'Dormers: 2, SURFTAB1: 8, SURFTAB2: 12' <<< "$placing" || fail "dormers or resolutions: $placing"
-grep -q 'stored Height = "1100", Shape = "3"' <<< "$placing" || fail "remembered values: $placing"
+grep -q 'stored Height = "1180", Shape = "3"' <<< "$placing" || fail "remembered values: $placing"
 # The placed dormer stands on a place of its own on the south face, beside the demo dormer.
 placed="$(grep -m1 '^== roof placing dormers: ' "$OUT")"
 grep -q 'from (3.0000, 0.3160, 3.0000), length 2.0000;from (6.0000, 0.3160, 3.0000), length 2.0000 ==' \

@@ -36,6 +36,10 @@ grep -q "dialog KvUiDemo:100 has no control 1099" "$WORK/broken.err" || fail "no
 printf '@dialog KvUiDemo:100 { frobnicate 3 }\n' > "$WORK/bad.kvs"
 if korvex --script "$WORK/bad.kvs" > /dev/null 2> "$WORK/bad.err"; then fail "a malformed @dialog passed"; fi
 grep -q 'bad.kvs:1: @dialog failed: unknown dialog action "frobnicate"' "$WORK/bad.err" || fail "bad action: $(cat "$WORK/bad.err")"
+printf '@dialog KvUiDemo:100 { cell 1084 170 "0.78" }\n' > "$WORK/cell.kvs"
+if korvex --script "$WORK/cell.kvs" > /dev/null 2> "$WORK/cell.err"; then fail "a cell action without its point passed"; fi
+grep -qF 'cell.kvs:1: @dialog failed: cell needs a grid id, a client point and a text: cell 1084 170,35 "0.78"' "$WORK/cell.err" \
+  || fail "cell: $(cat "$WORK/cell.err")"
 printf '@msgbox yes\n' > "$WORK/left.kvs"
 if korvex --script "$WORK/left.kvs" > /dev/null 2> "$WORK/left.err"; then fail "an unused answer passed"; fi
 grep -q 'queued answers that no dialog asked for: \[message box answered Ja\]' "$WORK/left.err" || fail "unused: $(cat "$WORK/left.err")"

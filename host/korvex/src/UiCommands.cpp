@@ -155,6 +155,21 @@ bool parseAction(const std::wstring& text, Action& action, std::wstring& error) 
         }
         return true;
     }
+    if (is(L"cell")) {
+        // "cell 1084 170,35 "0.78"": the grid cell at that client point, through its editor.
+        std::vector<std::wstring> xy = w.size() == 4 ? splitOutsideQuotes(w[2], L',') : std::vector<std::wstring>();
+        POINT at{};
+        int x = 0, y = 0;
+        if (!idAt(1, id) || xy.size() != 2 || !toInt(xy[0], x) || !toInt(xy[1], y) || x < 0 || y < 0) {
+            if (error.empty()) error = L"cell needs a grid id, a client point and a text: cell 1084 170,35 \"0.78\"";
+            return false;
+        }
+        at.x = x;
+        at.y = y;
+        std::wstring t = w[3];
+        action = [id, at, t](kvui::DialogDriver& d) { d.editCell(id, at, t); };
+        return true;
+    }
     if (is(L"image")) {
         if (!idAt(1, id)) return false;
         if (w.size() != 3) {

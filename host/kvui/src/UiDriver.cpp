@@ -386,6 +386,25 @@ DialogDriver& DialogDriver::rightClickAt(int id, POINT clientPoint) {
     return *this;
 }
 
+DialogDriver& DialogDriver::editCell(int id, POINT clientPoint, const std::wstring& text) {
+    HWND h = control(id);
+    if (!h) return *this;
+    kvwin::postClick(h, &clientPoint);
+    pump();
+    HWND editor = ::GetFocus();
+    if (editor == nullptr || editor == h || !::IsChild(h, editor)) {
+        fail(L"no in-place editor opened at " + std::to_wstring(clientPoint.x) + L"," +
+             std::to_wstring(clientPoint.y) + L" of control " + std::to_wstring(id));
+        return *this;
+    }
+    ::SendMessageW(editor, EM_SETSEL, 0, -1);
+    kvwin::postChars(text);
+    pump();
+    kvwin::postKey(VK_RETURN);
+    pump();
+    return *this;
+}
+
 DialogDriver& DialogDriver::key(UINT vk) {
     kvwin::postKey(vk);
     pump();

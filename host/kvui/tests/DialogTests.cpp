@@ -1,6 +1,7 @@
 // Dialogs driven the way a user drives them: template dialogs with data
 // exchange and validation, property sheets, message boxes, file dialogs, menus,
-// and what the driver does with dialogs nobody answers.
+// a grid cell typed over through its in-place editor, and what the driver does with dialogs
+// nobody answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -474,6 +475,67 @@ TEST_F(DialogTest, CheckClicksOnlyWhenTheStateDiffersAndBoxesWithoutHandlerFail)
     EXPECT_EQ(AfxMessageBox(L"Weiter?", MB_YESNO), IDYES);
     mfcx::setMessageBoxAnswer(0);
     EXPECT_TRUE(takeUiFailures().empty());
+}
+
+// A grid stand-in: two cells 20 pixels high, each with a text; a click on a cell opens an edit
+// over it with the cell's text, and Enter in the edit stores its text and closes it.
+std::wstring gridCells[2];
+int gridEditRow = -1;
+WNDPROC gridEditBase = nullptr;
+
+LRESULT CALLBACK gridCellEditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+    if (m == WM_KEYDOWN && w == VK_RETURN) {
+        wchar_t text[32] = {};
+        ::GetWindowTextW(h, text, 32);
+        gridCells[gridEditRow] = text;
+        ::DestroyWindow(h);
+        return 0;
+    }
+    return ::CallWindowProcW(gridEditBase, h, m, w, l);
+}
+
+LRESULT CALLBACK gridStandInProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_LBUTTONDOWN) {
+        const int row = HIWORD(l) / 20;
+        if (row < 2) {
+            gridEditRow = row;
+            HWND edit = ::CreateWindowExW(0, L"EDIT", gridCells[row].c_str(), WS_CHILD | WS_VISIBLE, 0, row * 20, 100,
+                                          20, h, reinterpret_cast<HMENU>(1), nullptr, nullptr);
+            gridEditBase = reinterpret_cast<WNDPROC>(
+                ::SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gridCellEditProc)));
+            ::SetFocus(edit);
+        } else {
+            ::SetFocus(h);
+        }
+        return 0;
+    }
+    return ::DefWindowProcW(h, m, w, l);
+}
+
+TEST_F(DialogTest, AGridCellIsTypedOverThroughTheEditorTheClickOpens) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = gridStandInProc;
+    wc.lpszClassName = L"KvTestCellGrid";
+    ASSERT_NE(::RegisterClassW(&wc), 0);
+    gridCells[0] = gridCells[1] = L"1.10";
+    ui().expectDialog({L"KvUiDemo", 100}, [](kvui::DialogDriver& d) {
+        ASSERT_NE(::CreateWindowExW(0, L"KvTestCellGrid", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 60, d.window(),
+                                    reinterpret_cast<HMENU>(1099), nullptr, nullptr),
+                  nullptr);
+        d.editCell(1099, POINT{50, 30}, L"1.18");
+        d.editCell(1099, POINT{50, 50}, L"9");  // below the cells: no editor opens
+        d.cancel();
+    });
+    DemoDialog dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(gridCells[1], L"1.18") << "the old text typed over, stored by Enter";
+    EXPECT_EQ(gridCells[0], L"1.10");
+    const std::vector<std::wstring> f = takeUiFailures();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_NE(f[0].find(L"no in-place editor opened at 50,50 of control 1099"), std::wstring::npos)
+        << kv::toUtf8(f[0]);
+    ::UnregisterClassW(L"KvTestCellGrid", nullptr);
 }
 
 } // namespace

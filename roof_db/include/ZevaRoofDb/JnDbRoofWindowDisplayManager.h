@@ -78,6 +78,22 @@ public:
     /// one): the host finds representations by their own names, not by their view's type text.
     static CString representationName(KvDbDatabase* db, const KvRxClass* repClass);
 
+    /// The roof-window representation the current configuration shows in the current view
+    /// direction of the working drawing: false (and a null id) when it shows none.
+    static bool isDispRepActive(KvDbObjectId& rep);
+    /// Gives the window style of that name an override, from the representation's defaults, for
+    /// each roof-window representation a configuration of the working drawing shows in one of the
+    /// five view directions, where the style has none yet. 292 when the style dictionary or the
+    /// style does not open, the look-up's status for an unknown name, 124 without a drawing.
+    [[nodiscard]] static Korv::ErrorStatus createDispRepsInConfigs(const CString& styleName);
+    /// Removes every display-properties override of the object and erases their properties
+    /// (nothing to do for an object without any): 3 for a null object.
+    [[nodiscard]] static Korv::ErrorStatus removeOverrides(KvDbObject* object);
+    /// Before the roof-window sheet edits the style's display: with a roof-window representation
+    /// in view, the window's style gets the representations of every configuration and the
+    /// window loses its own overrides, so that what the sheet shows is the style's.
+    void applyStyleDispProps(ZevaDbRoofWindow* window);
+
 protected:
     JnDbRoofWindowDisplayManager() = default;
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ZevaBaseDb/JnDbWindowDisplay.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseDb/QzDbTree.h"
@@ -20,6 +21,8 @@
 #include "qelbase/QelRegistrySection.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qeldisplay/QelDispRepManager.h"
 
@@ -367,6 +370,78 @@ CString JnDbRoofWindowDisplayManager::representationName(KvDbDatabase* db, const
         if (!name.IsEmpty()) return name;
     }
     return CString();
+}
+
+bool JnDbRoofWindowDisplayManager::isDispRepActive(KvDbObjectId& rep) {
+    rep = KvDbObjectId();
+    QelDbDispRepSet* set = jnwindow::openViewRepSet(KvDbObjectId(), QelDispRepManager::currentViewDirection());
+    if (set == nullptr) return false;
+    const KvDbObjectId setId = set->objectId();
+    set->close();
+    if (jnwindow::findDisplayRep(ZevaDbRoofWindow::desc(), setId, rep) != Korv::eOk) rep = KvDbObjectId();
+    return !rep.isNull();
+}
+
+Korv::ErrorStatus JnDbRoofWindowDisplayManager::createDispRepsInConfigs(const CString& styleName) {
+    KvDbDatabase* db = rwDisplayDrawing();
+    if (db == nullptr) return Korv::eNoDrawing;
+    const QelDictWindowStyle styles(db);
+    if (!styles.isUsable()) return Korv::eInvalidExtents;
+    KvDbObjectId styleId;
+    if (Korv::ErrorStatus es = styles.getIdExact(static_cast<const wchar_t*>(styleName), styleId); es != Korv::eOk)
+        return es;
+    KvDbObjectIdArray configs;
+    if (Korv::ErrorStatus es = jnwindow::getDisplayConfigurations(configs); es != Korv::eOk) return es;
+    KvDbObject* style = nullptr;
+    if (kvdbOpenObject(style, styleId, KvDb::kForWrite) != Korv::eOk || style == nullptr)
+        return Korv::eInvalidExtents;
+    const KvRxClass* cls = ZevaDbRoofWindow::desc();
+    Korv::ErrorStatus es = Korv::eOk;
+    for (int c = 0; c < configs.length(); ++c) {
+        for (int d = 0; d < jnwindow::kViewDirectionCount; ++d) {
+            const KvGeVector3d& dir = jnwindow::viewDirections()[d];
+            QelDbDispRepSet* set = jnwindow::openViewRepSet(configs[c], dir);
+            if (set == nullptr) continue;
+            const KvDbObjectId setId = set->objectId();
+            set->close();
+            KvDbObjectId rep, own;
+            if (jnwindow::findDisplayRep(cls, setId, rep) != Korv::eOk) continue;
+            if (qeldisplay::getOverride(style, rep, own) == Korv::eOk) continue;  // also where sets share it
+            // The style starts from what the drawing shows for the representation; a
+            // representation without defaults (the section) starts from its own.
+            KvDbObjectId defaultsId;
+            QelDbDispProps* defaults = nullptr;
+            if (jnwindow::findDisplayProps(cls, nullptr, defaultsId, configs[c], dir) && !defaultsId.isNull() &&
+                kvdbOpenObject(defaults, defaultsId, KvDb::kForRead) != Korv::eOk)
+                defaults = nullptr;
+            QelDbDispProps* made = nullptr;
+            es = jnwindow::createDisplayPropsOverride(cls, style, defaults, made, configs[c], dir);
+            if (defaults != nullptr) defaults->close();
+            if (es == Korv::eOk && made != nullptr) made->close();
+        }
+    }
+    style->close();
+    return es;
+}
+
+Korv::ErrorStatus JnDbRoofWindowDisplayManager::removeOverrides(KvDbObject* object) {
+    if (object == nullptr) return Korv::eBadInput;
+    // An object without an extension dictionary or override dictionary has nothing to remove.
+    if (object->extensionDictionary().isNull() || qeldisplay::numDispPropsOverrides(object) == 0)
+        return Korv::eOk;
+    Korv::ErrorStatus es = baseInstance().cleanOverrides(object, true, false);
+    // The emptied dictionary goes as well.
+    if (es == Korv::eOk) es = baseInstance().cleanOverrides(object, false, false);
+    return es;
+}
+
+void JnDbRoofWindowDisplayManager::applyStyleDispProps(ZevaDbRoofWindow* window) {
+    KvDbObjectId rep;
+    if (!isDispRepActive(rep) || window == nullptr) return;
+    std::wstring name;
+    (void)QelDict::recordName(window->styleId(), name);
+    if (!name.empty()) (void)createDispRepsInConfigs(CString(name.c_str()));
+    (void)removeOverrides(window);
 }
 
 JnDbRoofWindowDisplayManager::~JnDbRoofWindowDisplayManager() = default;

@@ -7,6 +7,7 @@
 #include "../jigs/RoofSettingsSupport.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaRoofDb/JnDbRoofWindowDisplayManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
@@ -278,6 +279,8 @@ bool QzUiJigPromptRW::placeWindow() {
         // later change of the roof's dependents moves the window back to where it was made.
         mData.markAllModified();
         (void)windows.applyEntityData(mPreview, mData);
+        // The window and its style take the display the sheet left in the display tree.
+        (void)JnDbRoofWindowDisplayManager::instance().saveDispProps(mPreview, mData.styleId());
         if (mData.free()) (void)windows.updateHeightFromLocation(mPreview, mData);
         mCreatedIds.append(id);
         mPreview->close();
@@ -316,6 +319,7 @@ int QzUiJigPromptRW::onMatch(QzUiPromptItem*) {
 int QzUiJigPromptRW::onDialog(QzUiPromptItem*) {
     JnUiRWModeless* p = palette();
     if (p != nullptr && p->GetSafeHwnd() != nullptr) p->ShowWindow(SW_HIDE);
+    JnDbRoofWindowDisplayManager::instance().applyStyleDispProps(mPreview);
     QzDbMaterialData material;
     QelDbStyle* style = nullptr;
     if (kvdbOpenObject(style, mData.styleId(), KvDb::kForRead) != Korv::eOk) {
@@ -334,6 +338,7 @@ int QzUiJigPromptRW::onDialog(QzUiPromptItem*) {
         if (kvdbOpenObject(style, mData.styleId(), KvDb::kForWrite) != Korv::eOk) style = nullptr;
         (void)QzDbMaterialManager::instance().setMaterialData(mPreview, style, material);
         if (style != nullptr) style->close();
+        (void)JnDbRoofWindowDisplayManager::instance().saveDispProps(mPreview, mData.styleId());
     }
     if (p != nullptr) {
         p->updateFromData();

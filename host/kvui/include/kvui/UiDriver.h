@@ -55,6 +55,10 @@ public:
     // screen point), as a grid's cells and context menu need.
     DialogDriver& clickAt(int id, POINT clientPoint);
     DialogDriver& rightClickAt(int id, POINT clientPoint);
+    // A cell of a grid control edited as a user edits it: a click at the cell's client point
+    // opens its in-place editor, the editor's text is selected and typed over, Enter stores it.
+    // A failure when the click opens no editor inside the control.
+    DialogDriver& editCell(int id, POINT clientPoint, const std::wstring& text);
     DialogDriver& key(UINT virtualKey);
     DialogDriver& chars(const std::wstring& text);
     // Clicks into the edit, selects its text and types the new one.
