@@ -10,6 +10,8 @@
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMaterialDef.h"
+#include <set>
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
@@ -1520,20 +1522,22 @@ struct RegionLines {
 // the cut plane in the roof record's line component (colour 6 here), each pass clipped to its
 // region; with the representation off as the host draws them.
 struct GermanRegionPlanTest : RoofPlanWithRoofModule {
-    void record(const KvDbObjectId& id, double cutHeight) {
+    void record(const KvDbObjectId& id, double cutHeight, int roofLineColor = 6) {
         KvDbObjectIdArray ids;
         ids.append(id);
         ZevaDbDispPropsGermanRoofPlan settings;
         ASSERT_EQ(settings.setToStandard(db.get()), Korv::eOk);
-        ASSERT_EQ(settings.roofLinesAboveProps()->setColorIndex(6), Korv::eOk);
+        ASSERT_EQ(settings.roofLinesAboveProps()->setColorIndex(roofLineColor), Korv::eOk);
         ASSERT_EQ(settings.roofLinesAboveProps()->setIsVisible(true), Korv::eOk);
         ASSERT_EQ(rep().writeRoofRepData(ids, cutHeight, &settings), Korv::eOk);
         ASSERT_TRUE(rep().hasRoofRepData(id));
         ASSERT_TRUE(rep().isGermanRepOn()) << "the roof module is there and nothing switched it off";
     }
-    RegionLines draw(const QelDbDispRep& representation, const KvDbObjectId& id, const QelDbDispProps* props) {
+    RegionLines draw(const QelDbDispRep& representation, const KvDbObjectId& id, const QelDbDispProps* props,
+                     const KvDbObjectId& material = KvDbObjectId()) {
         RegionOwnStream stream;
         std::unique_ptr<QelDispRepTData> data(representation.createTransientData());
+        if (auto* massData = QelDispRepTDataMassElem::cast(data.get())) massData->setMaterialId(material);
         KvDbObjectPointer<KvDbEntity> entity(id, KvDb::kForRead);
         EXPECT_EQ(entity.openStatus(), Korv::eOk);
         data->setEntity(entity.object());
@@ -1603,6 +1607,44 @@ TEST_F(GermanRegionPlanTest, ACompositeRoofIsDrawnRegionByRegion) {
     ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
     // Without dormer holes the whole roof is one region, in the roof record's lines.
     expectRegions(representation, id, &props, false);
+}
+
+// A composite roof's outline set by material, in a region above the cut whose roof lines are by
+// block: it takes the plan line of the element's material (colour 3), not the element's colour.
+TEST_F(GermanRegionPlanTest, AnOutlineByMaterialTakesTheMaterialsPlanLineWhereTheRoofLinesAreByBlock) {
+    auto* materialProps = new QelDbDispPropsMaterial;
+    auto* planLine = new QelDispCompEnt(L"Plan Linework");
+    ASSERT_EQ(planLine->setColorIndex(3), Korv::eOk);
+    ASSERT_EQ(materialProps->appendComponent(planLine), Korv::eOk);
+    KvDbObjectId propsId, material;
+    ASSERT_EQ(db->addKvDbObject(propsId, materialProps), Korv::eOk);
+    materialProps->close();
+    ASSERT_EQ(QelDbMaterialDef::create(db.get(), L"Brick", L"", material), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbMaterialDef> definition(material, KvDb::kForWrite);
+        ASSERT_EQ(definition.openStatus(), Korv::eOk);
+        ASSERT_EQ(definition->setDispPropsId(propsId), Korv::eOk);
+    }
+    const KvDbObjectId id = mass(monoPitch());
+    {
+        KvDbObjectPointer<QelDbMassElem> element(id, KvDb::kForWrite);
+        ASSERT_EQ(element.openStatus(), Korv::eOk);
+        ASSERT_EQ(element->setColorIndex(5), Korv::eOk);
+    }
+    markCompositeRoof(id);
+    record(id, 2.0, 0); // the roof's lines above the cut by block
+    ZevaDbDispRepMassElemPlan representation;
+    ZevaDbDispPropsMassElemPlanX props;
+    ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    ASSERT_EQ(props.outlineComponent()->setIsByMaterial(true), Korv::eOk);
+    ASSERT_EQ(props.outlineComponent()->setColorIndex(1), Korv::eOk);
+
+    const RegionLines lines = draw(representation, id, &props, material);
+    ASSERT_FALSE(lines.clipped.empty());
+    std::set<int> colours;
+    for (const auto& l : lines.clipped) colours.insert(l.color);
+    EXPECT_EQ(colours.count(3), 1u) << "the material's plan line gives the by-block colour";
+    EXPECT_EQ(colours.count(5), 0u) << "not the element's colour";
 }
 
 TEST_F(DormerWallTest, TheWallPlanDrawsTheSegmentsOnTheMasterRoofsHatchEdgeInTheContourComponent) {

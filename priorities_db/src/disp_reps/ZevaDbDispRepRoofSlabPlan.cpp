@@ -17,16 +17,13 @@
 #include "ZpStreamSupport.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbSlab.h"
+#include "disp_reps/ZpRoofComponents.h"
 #include "qelarch/QelStreamTests.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
-
-namespace zp {
-void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target);
-}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelStreamTests.h"
 #include "qelbase/KvGiClipBoundary.h"
@@ -52,6 +53,11 @@ void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target
     if (target->lineWeight() == -2) (void)target->setLineWeight(source->lineWeight());
     if (!byBlockLinetype.isNull() && target->linetypeId() == byBlockLinetype)
         (void)target->setLinetypeId(source->linetypeId());
+}
+
+void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target) {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    applyByBlockProperties(source, target, db != nullptr ? db->byBlockLinetype() : KvDbObjectId());
 }
 
 void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity,

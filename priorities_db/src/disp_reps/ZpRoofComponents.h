@@ -33,6 +33,8 @@ const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, Qel
 /// source changes nothing).
 void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target,
                             const KvDbObjectId& byBlockLinetype);
+/// The same with the working drawing's by-block linetype, looked up at each call.
+void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target);
 /// Draws `entity` region by region after the German roof representation: `drawHost` (told
 /// whether a clip boundary is pushed) once under each region outside every roof with the
 /// object's own look, then, for each roof region,
