@@ -1609,12 +1609,12 @@ TEST_F(GermanRegionPlanTest, ACompositeRoofIsDrawnRegionByRegion) {
     expectRegions(representation, id, &props, false);
 }
 
-// A composite roof's outline set by material, in a region above the cut whose roof lines are by
-// block: it takes the plan line of the element's material (colour 3), not the element's colour.
-TEST_F(GermanRegionPlanTest, AnOutlineByMaterialTakesTheMaterialsPlanLineWhereTheRoofLinesAreByBlock) {
+// Components set by material, in a region above the cut whose roof lines are by block: they take
+// the plan line of their material (colour 4 here), not the object's own values.
+TEST_F(GermanRegionPlanTest, ComponentsByMaterialTakeTheMaterialsPlanLineWhereTheRoofLinesAreByBlock) {
     auto* materialProps = new QelDbDispPropsMaterial;
     auto* planLine = new QelDispCompEnt(L"Plan Linework");
-    ASSERT_EQ(planLine->setColorIndex(3), Korv::eOk);
+    ASSERT_EQ(planLine->setColorIndex(4), Korv::eOk);
     ASSERT_EQ(materialProps->appendComponent(planLine), Korv::eOk);
     KvDbObjectId propsId, material;
     ASSERT_EQ(db->addKvDbObject(propsId, materialProps), Korv::eOk);
@@ -1625,26 +1625,48 @@ TEST_F(GermanRegionPlanTest, AnOutlineByMaterialTakesTheMaterialsPlanLineWhereTh
         ASSERT_EQ(definition.openStatus(), Korv::eOk);
         ASSERT_EQ(definition->setDispPropsId(propsId), Korv::eOk);
     }
-    const KvDbObjectId id = mass(monoPitch());
+    const auto colours = [](const RegionLines& lines) {
+        std::set<int> out;
+        for (const auto& l : lines.clipped) out.insert(l.color);
+        return out;
+    };
     {
-        KvDbObjectPointer<QelDbMassElem> element(id, KvDb::kForWrite);
-        ASSERT_EQ(element.openStatus(), Korv::eOk);
-        ASSERT_EQ(element->setColorIndex(5), Korv::eOk);
+        SCOPED_TRACE("composite roof: the outline, with the element's material");
+        const KvDbObjectId id = mass(monoPitch());
+        {
+            KvDbObjectPointer<QelDbMassElem> element(id, KvDb::kForWrite);
+            ASSERT_EQ(element.openStatus(), Korv::eOk);
+            ASSERT_EQ(element->setColorIndex(5), Korv::eOk);
+        }
+        markCompositeRoof(id);
+        record(id, 2.0, 0);
+        ZevaDbDispRepMassElemPlan representation;
+        ZevaDbDispPropsMassElemPlanX props;
+        ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
+        ASSERT_EQ(props.outlineComponent()->setIsByMaterial(true), Korv::eOk);
+        ASSERT_EQ(props.outlineComponent()->setColorIndex(1), Korv::eOk);
+        const std::set<int> drawn = colours(draw(representation, id, &props, material));
+        EXPECT_EQ(drawn.count(4), 1u) << "the material's plan line gives the by-block colour";
+        EXPECT_EQ(drawn.count(5), 0u) << "not the element's colour";
     }
-    markCompositeRoof(id);
-    record(id, 2.0, 0); // the roof's lines above the cut by block
-    ZevaDbDispRepMassElemPlan representation;
-    ZevaDbDispPropsMassElemPlanX props;
-    ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
-    ASSERT_EQ(props.outlineComponent()->setIsByMaterial(true), Korv::eOk);
-    ASSERT_EQ(props.outlineComponent()->setColorIndex(1), Korv::eOk);
-
-    const RegionLines lines = draw(representation, id, &props, material);
-    ASSERT_FALSE(lines.clipped.empty());
-    std::set<int> colours;
-    for (const auto& l : lines.clipped) colours.insert(l.color);
-    EXPECT_EQ(colours.count(3), 1u) << "the material's plan line gives the by-block colour";
-    EXPECT_EQ(colours.count(5), 0u) << "not the element's colour";
+    {
+        SCOPED_TRACE("roof slab: the component's linework, with the component's material");
+        QelDbRoofSlab* slab = tiltedSlab(false);
+        ASSERT_EQ(slab->setSlabComponents({QelSlabComponent{L"Deck", 0.3, 0, L"Brick"}}), Korv::eOk);
+        const KvDbObjectId id = add(slab);
+        record(id, 3.0, 0);
+        ZevaDbDispRepRoofSlabPlan representation;
+        ZevaDbDispPropsRoofSlabPlan props;
+        ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
+        ASSERT_EQ(representation.setOverriddenDispPropsDefaults(&props), Korv::eOk);
+        QelDispCompEnt* linework = props.familyComponent(QelDbDispPropsSlabPlan::kParts, 0);
+        ASSERT_NE(linework, nullptr);
+        ASSERT_EQ(linework->setIsByMaterial(true), Korv::eOk);
+        ASSERT_EQ(linework->setColorIndex(1), Korv::eOk);
+        ASSERT_EQ(linework->setIsVisible(true), Korv::eOk);
+        const std::set<int> drawn = colours(draw(representation, id, &props));
+        EXPECT_EQ(drawn.count(4), 1u) << "the material's plan line gives the by-block colour";
+    }
 }
 
 TEST_F(DormerWallTest, TheWallPlanDrawsTheSegmentsOnTheMasterRoofsHatchEdgeInTheContourComponent) {

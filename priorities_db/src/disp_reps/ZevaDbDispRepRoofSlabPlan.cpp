@@ -45,6 +45,15 @@ const QelDispCompEnt* roofSlabEdge(const QelDbDispPropsSlabPlan* props, RoofSlab
 
 bool roofSlabVisible(const QelDispComp* c) { return c != nullptr && c->isVisible(); }
 
+// The material of each of the slab's components by its name; a slab without a component table is
+// one component without material.
+std::vector<KvDbObjectId> roofSlabComponentMaterials(const QelDbRoofSlab& slab) {
+    std::vector<std::wstring> names;
+    for (const QelSlabComponent& component : slab.slabComponents()) names.push_back(component.material);
+    if (names.empty()) names.emplace_back();
+    return zp::materialIdsByName(slab.database(), names);
+}
+
 // The cut plane's height (world): the slab's location plus the own or the configuration's
 // cut-plane height.
 double roofSlabCutHeight(const QelDbRoofSlab* slab, const ZevaDbDispPropsRoofSlabPlan* props) {
@@ -187,6 +196,7 @@ bool ZevaDbDispRepRoofSlabPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
             stream->popClipBoundary();
         }
         const ZevaDbDispPropsRoofSlabPlan* inUse = roofSlabProps(data);
+        const std::vector<KvDbObjectId> materials = roofSlabComponentMaterials(*roofSlabOf(data));
         ZevaDbDispPropsRoofSlabPlan region;
         if (ok && second.GetSize() > 0 && region.copyFrom(inUse) == Korv::eOk) {
             const QelDbDispProps* before = data->dispProps();
@@ -197,19 +207,24 @@ bool ZevaDbDispRepRoofSlabPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
                                                   ? roofProps[entry]->roofLinesAboveProps()
                                                   : nullptr;
                 if (lines != nullptr) {
-                    auto take = [&](const QelDispCompEnt* mine, QelDispCompEnt* copy) {
+                    // Where the roof's lines are by block the values come from the own
+                    // component, or from its material's plan line where it is set by material.
+                    auto take = [&](const QelDispCompEnt* mine, QelDispCompEnt* copy,
+                                    const KvDbObjectId& material) {
                         if (mine == nullptr || copy == nullptr) return;
                         (void)copy->copyFrom(lines);
+                        std::unique_ptr<QelDispCompEnt> materialLine;
+                        zp::applyByBlockProperties(
+                            zp::resolveMaterialComponent(material, stream, mine, materialLine), copy);
                         if (!mine->isVisible()) (void)copy->setIsVisible(false);
-                        zp::applyByBlockProperties(mine, copy);
                     };
-                    for (int j = 0; j < kRoofSlabPositions; ++j)
-                        take(inUse->familyComponent(QelDbDispPropsSlabPlan::kParts, j),
-                             region.familyComponent(QelDbDispPropsSlabPlan::kParts, j));
-                    take(inUse->aboveCutPlaneComponent(), region.aboveCutPlaneComponent());
-                    take(inUse->belowCutPlaneComponent(), region.belowCutPlaneComponent());
+                    for (size_t j = 0; j < materials.size() && j < size_t(kRoofSlabPositions); ++j)
+                        take(inUse->familyComponent(QelDbDispPropsSlabPlan::kParts, int(j)),
+                             region.familyComponent(QelDbDispPropsSlabPlan::kParts, int(j)), materials[j]);
+                    take(inUse->aboveCutPlaneComponent(), region.aboveCutPlaneComponent(), KvDbObjectId());
+                    take(inUse->belowCutPlaneComponent(), region.belowCutPlaneComponent(), KvDbObjectId());
                     take(roofSlabEdge(inUse, kCutOutline),
-                         region.familyComponent(QelDbDispPropsSlabPlan::kEdges, 0));
+                         region.familyComponent(QelDbDispPropsSlabPlan::kEdges, 0), KvDbObjectId());
                 }
                 stream->pushClipBoundary(&second[k]);
                 ok = drawPlanRepresentation(data);

@@ -8,6 +8,7 @@
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelStreamTests.h"
 #include "qelbase/KvGiClipBoundary.h"
+#include "qelbase/QelDict.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
@@ -44,6 +45,14 @@ const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, Qel
             holder.reset(static_cast<QelDispCompEnt*>(line->clone()));
     props->close();
     return holder.get();
+}
+
+std::vector<KvDbObjectId> materialIdsByName(KvDbDatabase* db, const std::vector<std::wstring>& names) {
+    std::vector<KvDbObjectId> ids;
+    QelDict materials(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), db);
+    for (const std::wstring& name : names)
+        ids.push_back(materials.isUsable() && !name.empty() ? materials.getAt(name.c_str()) : KvDbObjectId());
+    return ids;
 }
 
 void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target,

@@ -5,9 +5,12 @@
 /// a roof's component takes the object's own values.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kvdb/KvDbObjectId.h"
 
+class KvDbDatabase;
 class KvDbEntity;
 class ZevaDbDispPropsGermanRoofPlan;
 class QelDispCompEnt;
@@ -28,6 +31,10 @@ KvDbObjectId byBlockLinetypeOf(const KvDbEntity* entity);
 const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, QelStreamKorv* stream,
                                                const QelDispCompEnt* component,
                                                std::unique_ptr<QelDispCompEnt>& holder);
+
+/// The material definitions of `db` filed under the names, one per name (null for an empty or
+/// unknown name).
+std::vector<KvDbObjectId> materialIdsByName(KvDbDatabase* db, const std::vector<std::wstring>& names);
 
 /// Where `target`'s colour, lineweight or linetype is by block it takes `source`'s (a null
 /// source changes nothing).
