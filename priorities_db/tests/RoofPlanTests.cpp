@@ -1418,6 +1418,7 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
     ZevaDbDispRepMassElemModel rep;
     QelDbDispProps props;
     ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Body", 256)), Korv::eOk);
+    std::wstring label;
     const auto draw = [&](const KvDbObjectId& id) {
         MassModelStream stream;
         std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
@@ -1430,11 +1431,13 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
         stream.popObject();
         EXPECT_EQ(data->stream(), &stream) << "the transient data has its stream back";
         EXPECT_EQ(stream.stackDepth(), 0);
+        label = stream.contextText();
         return stream.volumes;
     };
     std::vector<double> volumes = draw(roofId);
     ASSERT_EQ(volumes.size(), 1u);
     EXPECT_NEAR(volumes[0], 24.0 - 2 * 1.2 - 0.3, 1e-6) << "21.30";
+    EXPECT_EQ(label, zp::moduleText(8401)) << "the stream is told what it draws";
     Volumod::testing::failNextBooleans(1);
     volumes = draw(roofId);
     Volumod::testing::failNextBooleans(0);
@@ -1443,6 +1446,7 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
     volumes = draw(plainId);
     ASSERT_EQ(volumes.size(), 1u);
     EXPECT_NEAR(volumes[0], 8.0, 1e-6) << "drawn by the host";
+    EXPECT_TRUE(label.empty());
     (void)props.componentAt(0)->setIsVisible(false);
     EXPECT_TRUE(draw(roofId).empty()) << "a hidden component streams no body";
 }
