@@ -1437,6 +1437,7 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
     std::vector<double> volumes = draw(roofId);
     ASSERT_EQ(volumes.size(), 1u);
     EXPECT_NEAR(volumes[0], 24.0 - 2 * 1.2 - 0.3, 1e-6) << "21.30";
+    ASSERT_FALSE(zp::moduleText(8401).empty());
     EXPECT_EQ(label, zp::moduleText(8401)) << "the stream is told what it draws";
     Volumod::testing::failNextBooleans(1);
     volumes = draw(roofId);
