@@ -253,13 +253,34 @@ bool ZevaDbDispRepRoofSlabPlan::drawPlanRepresentation(QelDispRepTData* data) co
     mDrawnSegments.RemoveAll();
     mMergeSegments = true;
     (void)drawComponentBodies(data);
-    body.transform(Volumod::Transf3d(slab->getEcs()));
-    const auto* own = ZevaDispRepTDataRoofSlabPlan::cast(data);
-    if (own != nullptr)
+    // The slab's lower corner across its width (slab coordinates): a dormer that fails to cut
+    // while it stands off that corner by less than 1e-8 is moved onto it and cut once more.
+    const double cornerTol = 10.0 * Volumod::gEpsAbs;
+    Volumod::Point3d reference = body.interval(cornerTol).low();
+    reference.x = 0.0;
+    const Volumod::Transf3d toWorld(slab->getEcs()), toSlab(slab->getEcs().inverse());
+    body.transform(toWorld);
+    if (auto* own = ZevaDispRepTDataRoofSlabPlan::cast(data))
         for (INT_PTR i = 0; i < own->dormerCutBodies.GetSize(); ++i) {
+            Volumod::Body& cut = own->dormerCutBodies[i];
             try {
                 Volumod::Body working = body.copy();
-                working -= own->dormerCutBodies[i];
+                working -= cut;
+                body = working;
+                continue;
+            } catch (...) {
+                // the slab stays as it was before that dormer, unless the retry below cuts it
+            }
+            cut.transform(toSlab);
+            Volumod::Vector3d offset = reference - cut.interval(cornerTol).low();
+            offset.x = 0.0;
+            const bool nearCorner = offset.length() < 1e-8;
+            if (nearCorner) cut.translate(offset);
+            cut.transform(toWorld);
+            if (!nearCorner) continue;
+            try {
+                Volumod::Body working = body.copy();
+                working -= cut;
                 body = working;
             } catch (...) {
                 // the slab stays as it was before that dormer
