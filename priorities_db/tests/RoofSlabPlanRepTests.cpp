@@ -7,6 +7,8 @@
 #include "RoofLinesCollectorStandIn.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "kvdb/resbuf.h"
@@ -279,6 +281,30 @@ TEST_F(RoofSlabHeightLineTest, TheLinesLieWhereTheUndersideIsAtTheDistancesAbove
             EXPECT_NEAR(lines[0].points[0].distanceTo(lines[0].points[1]), 5.0, 1e-6);
         }
     }
+}
+
+// A dormer cutting through the first height line: the lines are found on the slab without the
+// cut bodies the dormers have with only their walls on top (narrower here), while the plan keeps
+// the full cut; without such bodies the lines follow the plan's cut.
+TEST_F(RoofSlabHeightLineTest, TheLinesTakeTheDormersCutWithTheirWallsOnTopWhereThereIsOne) {
+    testkit::RoofDouble roofs;
+    const testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofs);
+    const KvDbObjectId id = sloped(0.0);
+    const KvDbObjectId dormer = add(new testkit::ZevaDbDormer());
+    roofs.dormersOfRoof[id].push_back(dormer);
+    roofs.dormerCutBodies[dormer] = Volumod::Body::box({1, 1.5, -10}, {2, 1, 20}); // x 1..3 over y = 2
+    const auto firstLineLength = [&] {
+        testkit::RecordingStream stream;
+        EXPECT_TRUE(drawOnce(id, stream));
+        double total = 0.0;
+        for (const auto& l : with(stream, "line", props->firstHeightLineProps()))
+            total += l.points[0].distanceTo(l.points[1]);
+        return total;
+    };
+    EXPECT_NEAR(firstLineLength(), 3.0, 1e-6) << "no walls-on-top body: the plan's cut";
+    roofs.wallsOnTopCutBodies[dormer] = Volumod::Body::box({1, 1.5, -10}, {1, 1, 20}); // x 1..2
+    EXPECT_NEAR(firstLineLength(), 4.0, 1e-6);
+    EXPECT_FALSE(roofs.wallsOnTop) << "the mode is switched off again";
 }
 
 TEST_F(RoofSlabHeightLineTest,

@@ -101,6 +101,24 @@ void RoofDouble::subtractOpeningBodies(const KvDbObject* roof, const double&, Qz
         }
 }
 
+bool RoofDouble::getDormerCutBodies(const KvDbObjectIdArray& dormerIds, QzArray<Volumod::Body>& bodies,
+                                    QzArray<bool>& interruptsEave, bool) {
+    bodies.RemoveAll();
+    interruptsEave.RemoveAll();
+    for (int i = 0; i < dormerIds.length(); ++i) {
+        const auto onTop = wallsOnTopCutBodies.find(dormerIds[i]);
+        const auto plain = dormerCutBodies.find(dormerIds[i]);
+        if (wallsOnTop && onTop != wallsOnTopCutBodies.end())
+            bodies.Add(onTop->second);
+        else if (plain != dormerCutBodies.end())
+            bodies.Add(plain->second);
+        else
+            continue;
+        interruptsEave.Add(true);
+    }
+    return bodies.GetSize() > 0;
+}
+
 bool RoofDouble::getDormerOfRoof(const KvDbObject* massElement, KvDbObjectId& dormerId) {
     ++quantityCalls;
     if (massElement == nullptr) return false;

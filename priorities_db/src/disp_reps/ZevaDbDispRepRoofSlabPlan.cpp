@@ -101,6 +101,44 @@ void roofSlabHatch(QelStreamKorv* stream, const QelDispComp* component, const Qe
                         hatch != nullptr ? hatch->patternAngle() : 0.0, h);
 }
 
+// The body the height lines are found on (world coordinates): the slab before the dormer cuts
+// without the cut bodies the dormers have with only their walls on top, where the roof service
+// gives any for every dormer; null otherwise (the height lines then take the plan's body).
+Volumod::Body roofSlabHeightLineBody(const QelDbRoofSlab* slab, const ZevaDispRepTDataRoofSlabPlan* own,
+                                     const Volumod::Body& beforeCutters) {
+    ZevaIfDormex* service = queryIfDormex();
+    if (service == nullptr || own == nullptr) return Volumod::Body();
+    KvDbObjectIdArray dormers;
+    QzArray<unsigned short> scratch;
+    if (!service->getDormersOfRoof(slab, dormers, false, false, false, false, scratch))
+        return Volumod::Body();
+    QzArray<Volumod::Body> onTop;
+    QzArray<bool> flags;
+    service->setWallsOnTopMode(true);
+    (void)service->getDormerCutBodies(dormers, onTop, flags, true);
+    service->setWallsOnTopMode(false);
+    if (onTop.GetSize() != own->dormerCutBodies.GetSize()) return Volumod::Body();
+    QzArray<Volumod::Body> cuts;
+    bool replaced = false;
+    for (INT_PTR i = 0; i < onTop.GetSize(); ++i) {
+        const bool take = onTop[i].isValid() && !onTop[i].isNull();
+        cuts.Add(take ? onTop[i] : own->dormerCutBodies[i]);
+        replaced = replaced || take;
+    }
+    if (!replaced) return Volumod::Body();
+    Volumod::Body body = beforeCutters.copy();
+    for (INT_PTR i = 0; i < cuts.GetSize(); ++i) {
+        try {
+            Volumod::Body working = body.copy();
+            working -= cuts[i];
+            body = working;
+        } catch (...) {
+            // that cut is left out
+        }
+    }
+    return body;
+}
+
 } // namespace
 
 KvRxClass* ZevaDbDispRepRoofSlabPlan::displayPropsClass() const {
@@ -260,7 +298,9 @@ bool ZevaDbDispRepRoofSlabPlan::drawPlanRepresentation(QelDispRepTData* data) co
     reference.x = 0.0;
     const Volumod::Transf3d toWorld(slab->getEcs()), toSlab(slab->getEcs().inverse());
     body.transform(toWorld);
-    if (auto* own = ZevaDispRepTDataRoofSlabPlan::cast(data))
+    const Volumod::Body beforeCutters = body.copy();
+    auto* own = ZevaDispRepTDataRoofSlabPlan::cast(data);
+    if (own != nullptr)
         for (INT_PTR i = 0; i < own->dormerCutBodies.GetSize(); ++i) {
             Volumod::Body& cut = own->dormerCutBodies[i];
             try {
@@ -299,8 +339,14 @@ bool ZevaDbDispRepRoofSlabPlan::drawPlanRepresentation(QelDispRepTData* data) co
     if (props != nullptr &&
         (roofSlabVisible(props->firstHeightLineProps()) || roofSlabVisible(props->secondHeightLineProps()))) {
         Volumod::Body slabBody = body.copy();
-        slabBody.transform(Volumod::Transf3d(slab->getEcs().inverse()));
-        (void)drawHeightLines(slabBody, slabBody, data);
+        slabBody.transform(toSlab);
+        Volumod::Body lineBody = roofSlabHeightLineBody(slab, own, beforeCutters);
+        if (lineBody.isNull()) {
+            lineBody = slabBody.copy();
+        } else {
+            lineBody.transform(toSlab);
+        }
+        (void)drawHeightLines(slabBody, lineBody, data);
     }
     mMergeSegments = false;
     return true;

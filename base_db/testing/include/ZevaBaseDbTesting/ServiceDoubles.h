@@ -211,6 +211,14 @@ public:
     /// 46 for an object without a scripted opening; otherwise the opening's rings, 0.
     [[nodiscard]] Korv::ErrorStatus getRoofWindowPlanOutline(const KvDbObject* roofWindow,
                                                              QelGeProfile& outline) override;
+    /// The cut bodies of dormers on any roof (world coordinates), one per listed dormer that has
+    /// one, flags true; while the walls-on-top mode is on, a dormer listed in
+    /// `wallsOnTopCutBodies` gives that body instead. False when none was given.
+    std::map<KvDbObjectId, Volumod::Body> dormerCutBodies, wallsOnTopCutBodies;
+    bool wallsOnTop = false;
+    bool getDormerCutBodies(const KvDbObjectIdArray& dormerIds, QzArray<Volumod::Body>& bodies,
+                            QzArray<bool>& interruptsEave, bool cutWithDormerRoof) override;
+    void setWallsOnTopMode(bool on) override { wallsOnTop = on; }
 
 private:
     bool listOf(const std::map<KvDbObjectId, std::vector<KvDbObjectId>>& lists, const KvDbObject* object,
