@@ -66,9 +66,12 @@ bool RoofDouble::getDormerBodiesForObject(const KvDbObject* object, const KvDbOb
     Volumod::Body target;
     if (geo == nullptr || geo->bodyWorld(target) != Korv::eOk) return false;
     for (int i = 0; i < ids.length(); ++i) {
-        auto it = cutBodies.find(ids[i]);
-        if (it == cutBodies.end() || target.interfere(it->second) != 2) continue;
-        bodies.Add(it->second);
+        const Volumod::Body* cut = nullptr;
+        if (auto it = cutBodies.find(ids[i]); it != cutBodies.end()) cut = &it->second;
+        if (auto it = wallsOnTopCutBodies.find(ids[i]); wallsOnTop && it != wallsOnTopCutBodies.end())
+            cut = &it->second;
+        if (cut == nullptr || target.interfere(*cut) != 2) continue;
+        bodies.Add(*cut);
         flags.Add(true);
     }
     return bodies.GetSize() > 0;

@@ -12,6 +12,7 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "ZpHeightLines.h"
 #include "ZpRoofComponents.h"
 #include "ZpStreamSupport.h"
 #include "kvdb/KvDbDatabase.h"
@@ -137,13 +138,11 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::preDraw(QelStreamKorv* stream, QelD
     if (roofService->getDormersOfRoof(element, dormers, false, false, false, false, scratch) &&
         dormers.length() > 0) {
         (void)roofService->getDormerOpeningBodies(dormers, own->dormerOpeningBodies, true);
-        QzArray<Volumod::Body> onTop;
-        roofService->setWallsOnTopMode(true);
-        (void)roofService->getDormerOpeningBodies(dormers, onTop, true);
-        roofService->setWallsOnTopMode(false);
-        if (onTop.GetSize() == own->dormerOpeningBodies.GetSize())
-            for (INT_PTR i = 0; i < onTop.GetSize(); ++i)
-                if (onTop[i].isValid() && !onTop[i].isNull()) own->dormerOpeningBodies[i] = onTop[i];
+        (void)zp::takeWallsOnTopBodies(
+            *roofService, dormers, own->dormerOpeningBodies,
+            [](ZevaIfDormex& roofs, const KvDbObjectIdArray& ids, QzArray<Volumod::Body>& out) {
+                (void)roofs.getDormerOpeningBodies(ids, out, true);
+            });
         (void)roofService->getDormerVolumeBodies(dormers, own->dormerVolumeBodies);
     }
     return Korv::eOk;

@@ -112,19 +112,13 @@ Volumod::Body roofSlabHeightLineBody(const QelDbRoofSlab* slab, const ZevaDispRe
     QzArray<unsigned short> scratch;
     if (!service->getDormersOfRoof(slab, dormers, false, false, false, false, scratch))
         return Volumod::Body();
-    QzArray<Volumod::Body> onTop;
-    QzArray<bool> flags;
-    service->setWallsOnTopMode(true);
-    (void)service->getDormerCutBodies(dormers, onTop, flags, true);
-    service->setWallsOnTopMode(false);
-    if (onTop.GetSize() != own->dormerCutBodies.GetSize()) return Volumod::Body();
-    QzArray<Volumod::Body> cuts;
-    bool replaced = false;
-    for (INT_PTR i = 0; i < onTop.GetSize(); ++i) {
-        const bool take = onTop[i].isValid() && !onTop[i].isNull();
-        cuts.Add(take ? onTop[i] : own->dormerCutBodies[i]);
-        replaced = replaced || take;
-    }
+    QzArray<Volumod::Body> cuts = own->dormerCutBodies;
+    const bool replaced = zp::takeWallsOnTopBodies(
+        *service, dormers, cuts,
+        [](ZevaIfDormex& roofs, const KvDbObjectIdArray& ids, QzArray<Volumod::Body>& out) {
+            QzArray<bool> flags;
+            (void)roofs.getDormerCutBodies(ids, out, flags, true);
+        });
     if (!replaced) return Volumod::Body();
     Volumod::Body body = beforeCutters.copy();
     for (INT_PTR i = 0; i < cuts.GetSize(); ++i) {

@@ -144,7 +144,8 @@ public:
                                                          bool byContourSettings, bool byRoomMaterialSettings,
                                                          bool byStates, bool allStates,
                                                          QzArray<unsigned short> states) override;
-    /// The cut body of every listed dormer that overlaps the object's body; flags true.
+    /// The cut body of every listed dormer that overlaps the object's body (in the walls-on-top
+    /// mode the one of `wallsOnTopCutBodies` where given); flags true.
     bool getDormerBodiesForObject(const KvDbObject* object, const KvDbObjectIdArray& ids,
                                   QzArray<Volumod::Body>& bodies, QzArray<bool>& flags, bool cutWithDormerRoof,
                                   bool honourInterruptEave, bool bypassCache) override;
