@@ -15,6 +15,7 @@
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispPropsWallPlan.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/RecordingStream.h"
 
@@ -188,4 +189,22 @@ TEST_F(ModelCutTest, NewSlabPlanPropertiesShowTheFirstPartAndEdgeAndTakeTheCutPl
     EXPECT_FALSE(props->boundaryComponent()->isVisible());
     EXPECT_TRUE(props->familyComponent(Plan::kParts, 0)->isVisible());
     EXPECT_TRUE(props->familyComponent(Plan::kEdges, 0)->isVisible());
+}
+
+// New wall plan properties have no hatch at cleanups and the outline over cuts; properties that
+// only get the representation's defaults back keep both switches as they are.
+TEST_F(ModelCutTest, NewWallPlanPropertiesTurnTheTwoSwitchesWhichDefaultsGivenLaterLeaveAlone) {
+    ZevaDbDispRepWallPlan rep;
+    std::unique_ptr<QelDbDispProps> created(rep.createNewDispProps());
+    const auto* props = QelDbDispPropsWallPlan::cast(created.get());
+    ASSERT_NE(props, nullptr);
+    EXPECT_FALSE(props->hatchAtCleanups());
+    EXPECT_TRUE(props->outlineOverCuts());
+
+    QelDbDispPropsWallPlan existing;
+    ASSERT_EQ(existing.setHatchAtCleanups(true), Korv::eOk);
+    ASSERT_EQ(existing.setOutlineOverCuts(false), Korv::eOk);
+    ASSERT_EQ(rep.setOverriddenDispPropsDefaults(&existing), Korv::eOk);
+    EXPECT_TRUE(existing.hatchAtCleanups());
+    EXPECT_FALSE(existing.outlineOverCuts());
 }

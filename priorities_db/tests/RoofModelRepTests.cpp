@@ -99,6 +99,42 @@ TEST_F(RoofModelRepTest, FacesAreDrawnWithoutTheDormersCutBodyThenTheEdges) {
     EXPECT_TRUE(off.ofKind("line").empty());
 }
 
+// A cut body that stops half-way into the roof: it is moved through the thickness and cut again,
+// so that the opening goes through the roof.
+TEST_F(RoofModelRepTest, ACutBodyThatStopsInsideTheRoofIsMovedThroughItsThickness) {
+    QelDbRoof* r = nullptr;
+    ASSERT_EQ(kvdbOpenObject(r, roofId, KvDb::kForRead), Korv::eOk);
+    Volumod::Body face;
+    ASSERT_EQ(r->roofFaces()[0].buildBody(face), 1);
+    const double thickness = r->thickness();
+    r->close();
+    const Volumod::Face* top = nullptr;
+    for (const Volumod::Face* f = face.faceList(); f != nullptr; f = f->next())
+        if (f->plane().normal().z > 0.5) top = f;
+    ASSERT_NE(top, nullptr);
+    const Volumod::Vector3d n = top->plane().normal();
+    const Volumod::Point3d onTop = top->edgeLoop()->point();
+    const Volumod::Body prism = Volumod::Body::box({4, 2, -10}, {2, 2, 20});
+    // from half the thickness below the top face to 1 above it
+    Volumod::Body cut = prism.copy();
+    cut.section(Volumod::Plane(onTop + n * 1.0, n));
+    cut.section(Volumod::Plane(onTop - n * (thickness / 2), -n));
+    Volumod::Body through = face.copy();
+    through *= prism;
+    Volumod::Body partial = face.copy();
+    partial *= cut;
+    ASSERT_LT(partial.volume(), 0.75 * through.volume()) << "the cut body alone stops inside the roof";
+
+    // handed over as a roof window's cut body (the double hands dormers only where they reach the
+    // roof's body below the faces)
+    const KvDbObjectId window = add(new QelDbMassElem);
+    roofService.windowsOfRoof[roofId].push_back(window);
+    roofService.cutBodies[window] = cut;
+    const testkit::RecordingStream drawn = draw();
+    ASSERT_EQ(drawn.ofKind("body").size(), 1u);
+    EXPECT_NEAR(drawn.ofKind("body")[0].volume, face.volume() - through.volume(), 1e-6);
+}
+
 TEST_F(RoofModelRepTest, AGripMoveThatWouldLeaveAnInvalidRoofIsRefusedAndTheRoofStaysAsItWas) {
     ZevaDbDispRepRoofModel rep;
     QelDbRoof* r = nullptr;

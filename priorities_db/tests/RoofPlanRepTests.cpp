@@ -7,13 +7,15 @@
 
 #include "PrioritiesTestUtil.h"
 #include "RoofLinesCollectorStandIn.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qeldisplay/QelDispComp.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
-#include "qeldisplay/QelDispComp.h"
 #include "testkit/RecordingStream.h"
 
 namespace {
@@ -152,6 +154,29 @@ TEST_F(RoofPlanRepTest, AShedFaceDrawsItsHeightLinesWhereTheUndersidePassesThem)
     data->setDispProps(&plain);
     EXPECT_EQ(rep.drawHeightLines(data.get()), Korv::eWrongClass);
     r->close();
+}
+
+// A dormer across the first height line: the line meets the roof without the dormer's body with
+// only its walls on top (narrower here) where the roof service gives one, else without its body.
+TEST_F(RoofPlanRepTest, TheHeightLinesTakeTheDormersBodyWithItsWallsOnTopWhereThereIsOne) {
+    testkit::RoofDouble roofs;
+    const testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofs);
+    const KvDbObjectId id = roof(10.0, 6.0, {std::atan(0.5), kHalfPi, kHalfPi, kHalfPi}, 0.0);
+    const KvDbObjectId dormer = add(new testkit::ZevaDbDormer());
+    roofs.dormersOfRoof[id].push_back(dormer);
+    roofs.cutBodies[dormer] = Volumod::Body::box({2, 1.5, -10}, {3, 1, 20}); // x 2..5 over y = 2
+    const auto firstLineLength = [&] {
+        testkit::RecordingStream stream;
+        (void)drawOnce(id, stream);
+        double total = 0.0;
+        for (const auto& l : heightLines(stream, props->heightLineProps()))
+            total += l.points[0].distanceTo(l.points[1]);
+        return total;
+    };
+    EXPECT_NEAR(firstLineLength(), 7.0, 1e-6) << "no walls-on-top body: the dormer's own";
+    roofs.wallsOnTopCutBodies[dormer] = Volumod::Body::box({2, 1.5, -10}, {1, 1, 20}); // x 2..3
+    EXPECT_NEAR(firstLineLength(), 9.0, 1e-6);
+    EXPECT_FALSE(roofs.wallsOnTop) << "the mode is switched off again";
 }
 
 TEST_F(RoofPlanRepTest, TheCollectorGetsTheHeightsThenTheRegionsBelowThemInAscendingOrder) {

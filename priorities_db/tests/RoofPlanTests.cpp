@@ -10,6 +10,8 @@
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMaterialDef.h"
+#include <set>
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
@@ -1416,6 +1418,7 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
     ZevaDbDispRepMassElemModel rep;
     QelDbDispProps props;
     ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Body", 256)), Korv::eOk);
+    std::wstring label;
     const auto draw = [&](const KvDbObjectId& id) {
         MassModelStream stream;
         std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
@@ -1428,11 +1431,14 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
         stream.popObject();
         EXPECT_EQ(data->stream(), &stream) << "the transient data has its stream back";
         EXPECT_EQ(stream.stackDepth(), 0);
+        label = stream.contextText();
         return stream.volumes;
     };
     std::vector<double> volumes = draw(roofId);
     ASSERT_EQ(volumes.size(), 1u);
     EXPECT_NEAR(volumes[0], 24.0 - 2 * 1.2 - 0.3, 1e-6) << "21.30";
+    ASSERT_FALSE(zp::moduleText(8401).empty());
+    EXPECT_EQ(label, zp::moduleText(8401)) << "the stream is told what it draws";
     Volumod::testing::failNextBooleans(1);
     volumes = draw(roofId);
     Volumod::testing::failNextBooleans(0);
@@ -1441,6 +1447,7 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
     volumes = draw(plainId);
     ASSERT_EQ(volumes.size(), 1u);
     EXPECT_NEAR(volumes[0], 8.0, 1e-6) << "drawn by the host";
+    EXPECT_TRUE(label.empty());
     (void)props.componentAt(0)->setIsVisible(false);
     EXPECT_TRUE(draw(roofId).empty()) << "a hidden component streams no body";
 }
@@ -1520,20 +1527,22 @@ struct RegionLines {
 // the cut plane in the roof record's line component (colour 6 here), each pass clipped to its
 // region; with the representation off as the host draws them.
 struct GermanRegionPlanTest : RoofPlanWithRoofModule {
-    void record(const KvDbObjectId& id, double cutHeight) {
+    void record(const KvDbObjectId& id, double cutHeight, int roofLineColor = 6) {
         KvDbObjectIdArray ids;
         ids.append(id);
         ZevaDbDispPropsGermanRoofPlan settings;
         ASSERT_EQ(settings.setToStandard(db.get()), Korv::eOk);
-        ASSERT_EQ(settings.roofLinesAboveProps()->setColorIndex(6), Korv::eOk);
+        ASSERT_EQ(settings.roofLinesAboveProps()->setColorIndex(roofLineColor), Korv::eOk);
         ASSERT_EQ(settings.roofLinesAboveProps()->setIsVisible(true), Korv::eOk);
         ASSERT_EQ(rep().writeRoofRepData(ids, cutHeight, &settings), Korv::eOk);
         ASSERT_TRUE(rep().hasRoofRepData(id));
         ASSERT_TRUE(rep().isGermanRepOn()) << "the roof module is there and nothing switched it off";
     }
-    RegionLines draw(const QelDbDispRep& representation, const KvDbObjectId& id, const QelDbDispProps* props) {
+    RegionLines draw(const QelDbDispRep& representation, const KvDbObjectId& id, const QelDbDispProps* props,
+                     const KvDbObjectId& material = KvDbObjectId()) {
         RegionOwnStream stream;
         std::unique_ptr<QelDispRepTData> data(representation.createTransientData());
+        if (auto* massData = QelDispRepTDataMassElem::cast(data.get())) massData->setMaterialId(material);
         KvDbObjectPointer<KvDbEntity> entity(id, KvDb::kForRead);
         EXPECT_EQ(entity.openStatus(), Korv::eOk);
         data->setEntity(entity.object());
@@ -1603,6 +1612,66 @@ TEST_F(GermanRegionPlanTest, ACompositeRoofIsDrawnRegionByRegion) {
     ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
     // Without dormer holes the whole roof is one region, in the roof record's lines.
     expectRegions(representation, id, &props, false);
+}
+
+// Components set by material, in a region above the cut whose roof lines are by block: they take
+// the plan line of their material (colour 4 here), not the object's own values.
+TEST_F(GermanRegionPlanTest, ComponentsByMaterialTakeTheMaterialsPlanLineWhereTheRoofLinesAreByBlock) {
+    auto* materialProps = new QelDbDispPropsMaterial;
+    auto* planLine = new QelDispCompEnt(L"Plan Linework");
+    ASSERT_EQ(planLine->setColorIndex(4), Korv::eOk);
+    ASSERT_EQ(materialProps->appendComponent(planLine), Korv::eOk);
+    KvDbObjectId propsId, material;
+    ASSERT_EQ(db->addKvDbObject(propsId, materialProps), Korv::eOk);
+    materialProps->close();
+    ASSERT_EQ(QelDbMaterialDef::create(db.get(), L"Brick", L"", material), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbMaterialDef> definition(material, KvDb::kForWrite);
+        ASSERT_EQ(definition.openStatus(), Korv::eOk);
+        ASSERT_EQ(definition->setDispPropsId(propsId), Korv::eOk);
+    }
+    const auto colours = [](const RegionLines& lines) {
+        std::set<int> out;
+        for (const auto& l : lines.clipped) out.insert(l.color);
+        return out;
+    };
+    {
+        SCOPED_TRACE("composite roof: the outline, with the element's material");
+        const KvDbObjectId id = mass(monoPitch());
+        {
+            KvDbObjectPointer<QelDbMassElem> element(id, KvDb::kForWrite);
+            ASSERT_EQ(element.openStatus(), Korv::eOk);
+            ASSERT_EQ(element->setColorIndex(5), Korv::eOk);
+        }
+        markCompositeRoof(id);
+        record(id, 2.0, 0);
+        ZevaDbDispRepMassElemPlan representation;
+        ZevaDbDispPropsMassElemPlanX props;
+        ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
+        ASSERT_EQ(props.outlineComponent()->setIsByMaterial(true), Korv::eOk);
+        ASSERT_EQ(props.outlineComponent()->setColorIndex(1), Korv::eOk);
+        const std::set<int> drawn = colours(draw(representation, id, &props, material));
+        EXPECT_EQ(drawn.count(4), 1u) << "the material's plan line gives the by-block colour";
+        EXPECT_EQ(drawn.count(5), 0u) << "not the element's colour";
+    }
+    {
+        SCOPED_TRACE("roof slab: the component's linework, with the component's material");
+        QelDbRoofSlab* slab = tiltedSlab(false);
+        ASSERT_EQ(slab->setSlabComponents({QelSlabComponent{L"Deck", 0.3, 0, L"Brick"}}), Korv::eOk);
+        const KvDbObjectId id = add(slab);
+        record(id, 3.0, 0);
+        ZevaDbDispRepRoofSlabPlan representation;
+        ZevaDbDispPropsRoofSlabPlan props;
+        ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
+        ASSERT_EQ(representation.setOverriddenDispPropsDefaults(&props), Korv::eOk);
+        QelDispCompEnt* linework = props.familyComponent(QelDbDispPropsSlabPlan::kParts, 0);
+        ASSERT_NE(linework, nullptr);
+        ASSERT_EQ(linework->setIsByMaterial(true), Korv::eOk);
+        ASSERT_EQ(linework->setColorIndex(1), Korv::eOk);
+        ASSERT_EQ(linework->setIsVisible(true), Korv::eOk);
+        const std::set<int> drawn = colours(draw(representation, id, &props));
+        EXPECT_EQ(drawn.count(4), 1u) << "the material's plan line gives the by-block colour";
+    }
 }
 
 TEST_F(DormerWallTest, TheWallPlanDrawsTheSegmentsOnTheMasterRoofsHatchEdgeInTheContourComponent) {

@@ -7,6 +7,8 @@
 #include "RoofLinesCollectorStandIn.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "kvdb/resbuf.h"
@@ -121,6 +123,57 @@ TEST_F(RoofSlabPlanRepTest, TheCutPlaneGivesTheContourAndHatchUnlessHatchingIsOf
     }
 }
 
+// A dormer's cut body whose subtraction fails: standing off the slab's lower corner by less than
+// 1e-8 it is moved onto the corner (and stays moved) and cut once more; farther off it is left out.
+TEST_F(RoofSlabPlanRepTest, ADormerThatFailsToCutNextToTheLowerCornerIsMovedOntoItAndCutAgain) {
+    const KvDbObjectId id = slab(true);
+    ASSERT_EQ(props->belowCutPlaneComponent()->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(props->aboveCutPlaneComponent()->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(edge(0)->setIsVisible(true), Korv::eOk);
+    struct Case {
+        const char* what;
+        double standOff;
+        bool fail;
+        double contour; // the cut face's outline: a 1 x 1 notch at the front edge adds 2
+        bool moved;
+    } cases[] = {
+        {"cuts at once", 0.0, false, 20.0, false},
+        {"fails 1e-9 off the corner: moved and cut", 1e-9, true, 20.0, true},
+        {"fails 1e-3 off the corner: left out", 1e-3, true, 18.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Volumod::Body dormer = Volumod::Body::box({1, c.standOff, 2.0 + c.standOff}, {1, 1, 1.5});
+        testkit::RecordingStream stream;
+        std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        auto* own = ZevaDispRepTDataRoofSlabPlan::cast(data.get());
+        ASSERT_NE(own, nullptr);
+        KvDbObjectPointer<QelDbRoofSlab> s(id, KvDb::kForRead);
+        data->setEntity(s.object());
+        data->setStream(&stream);
+        data->setDispProps(props.get());
+        stream.pushObject(s.object());
+        ASSERT_EQ(rep.preDraw(&stream, data.get()), Korv::eOk);
+        own->dormerCutBodies.Add(dormer);
+        Volumod::testing::failNextBooleans(c.fail ? 1 : 0);
+        EXPECT_TRUE(rep.drawWithData(&stream, data.get()));
+        Volumod::testing::failNextBooleans(0);
+        const Volumod::Point3d low = own->dormerCutBodies[0].interval().low();
+        rep.postDraw(&stream, data.get());
+        stream.popObject();
+        double total = 0.0;
+        for (const auto& l : with(stream, "line", edge(0))) total += l.points[0].distanceTo(l.points[1]);
+        EXPECT_NEAR(total, c.contour, 1e-6);
+        EXPECT_NEAR(low.x, 1.0, 1e-12) << "the first coordinate is never moved";
+        if (c.moved) {
+            EXPECT_NEAR(low.y, 0.0, 1e-15);
+            EXPECT_NEAR(low.z, 2.0, 1e-15);
+        } else {
+            EXPECT_NEAR(low.y, c.standOff, 1e-12);
+        }
+    }
+}
+
 TEST_F(RoofSlabPlanRepTest, ThePartsBelowAndAboveTheCutPlaneAreDrawnWithTheirComponents) {
     const KvDbObjectId id = slab(true);
     testkit::RecordingStream stream;
@@ -228,6 +281,30 @@ TEST_F(RoofSlabHeightLineTest, TheLinesLieWhereTheUndersideIsAtTheDistancesAbove
             EXPECT_NEAR(lines[0].points[0].distanceTo(lines[0].points[1]), 5.0, 1e-6);
         }
     }
+}
+
+// A dormer cutting through the first height line: the lines are found on the slab without the
+// cut bodies the dormers have with only their walls on top (narrower here), while the plan keeps
+// the full cut; without such bodies the lines follow the plan's cut.
+TEST_F(RoofSlabHeightLineTest, TheLinesTakeTheDormersCutWithTheirWallsOnTopWhereThereIsOne) {
+    testkit::RoofDouble roofs;
+    const testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofs);
+    const KvDbObjectId id = sloped(0.0);
+    const KvDbObjectId dormer = add(new testkit::ZevaDbDormer());
+    roofs.dormersOfRoof[id].push_back(dormer);
+    roofs.dormerCutBodies[dormer] = Volumod::Body::box({1, 1.5, -10}, {2, 1, 20}); // x 1..3 over y = 2
+    const auto firstLineLength = [&] {
+        testkit::RecordingStream stream;
+        EXPECT_TRUE(drawOnce(id, stream));
+        double total = 0.0;
+        for (const auto& l : with(stream, "line", props->firstHeightLineProps()))
+            total += l.points[0].distanceTo(l.points[1]);
+        return total;
+    };
+    EXPECT_NEAR(firstLineLength(), 3.0, 1e-6) << "no walls-on-top body: the plan's cut";
+    roofs.wallsOnTopCutBodies[dormer] = Volumod::Body::box({1, 1.5, -10}, {1, 1, 20}); // x 1..2
+    EXPECT_NEAR(firstLineLength(), 4.0, 1e-6);
+    EXPECT_FALSE(roofs.wallsOnTop) << "the mode is switched off again";
 }
 
 TEST_F(RoofSlabHeightLineTest,

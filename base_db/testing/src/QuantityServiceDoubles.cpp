@@ -66,9 +66,12 @@ bool RoofDouble::getDormerBodiesForObject(const KvDbObject* object, const KvDbOb
     Volumod::Body target;
     if (geo == nullptr || geo->bodyWorld(target) != Korv::eOk) return false;
     for (int i = 0; i < ids.length(); ++i) {
-        auto it = cutBodies.find(ids[i]);
-        if (it == cutBodies.end() || target.interfere(it->second) != 2) continue;
-        bodies.Add(it->second);
+        const Volumod::Body* cut = nullptr;
+        if (auto it = cutBodies.find(ids[i]); it != cutBodies.end()) cut = &it->second;
+        if (auto it = wallsOnTopCutBodies.find(ids[i]); wallsOnTop && it != wallsOnTopCutBodies.end())
+            cut = &it->second;
+        if (cut == nullptr || target.interfere(*cut) != 2) continue;
+        bodies.Add(*cut);
         flags.Add(true);
     }
     return bodies.GetSize() > 0;
@@ -99,6 +102,24 @@ void RoofDouble::subtractOpeningBodies(const KvDbObject* roof, const double&, Qz
             for (INT_PTR k = 0; k < faceBodies.GetSize(); ++k)
                 if (Volumod::Body* b = faceBodies[k]) cutIfOverlapping(*b, cutter);
         }
+}
+
+bool RoofDouble::getDormerCutBodies(const KvDbObjectIdArray& dormerIds, QzArray<Volumod::Body>& bodies,
+                                    QzArray<bool>& interruptsEave, bool) {
+    bodies.RemoveAll();
+    interruptsEave.RemoveAll();
+    for (int i = 0; i < dormerIds.length(); ++i) {
+        const auto onTop = wallsOnTopCutBodies.find(dormerIds[i]);
+        const auto plain = dormerCutBodies.find(dormerIds[i]);
+        if (wallsOnTop && onTop != wallsOnTopCutBodies.end())
+            bodies.Add(onTop->second);
+        else if (plain != dormerCutBodies.end())
+            bodies.Add(plain->second);
+        else
+            continue;
+        interruptsEave.Add(true);
+    }
+    return bodies.GetSize() > 0;
 }
 
 bool RoofDouble::getDormerOfRoof(const KvDbObject* massElement, KvDbObjectId& dormerId) {

@@ -183,20 +183,19 @@ ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelsDbDispRepMemberPlan, ZP_MEMBER_PLAN_EX
 /// In plan a wall is cut by the objects of higher priority: preDraw adds a cutting reference to
 /// the wall for each of them, postDraw takes exactly those away again; the wall stays open for
 /// write in between, so that no reference outlives the drawing.
-#define ZP_WALL_PLAN_EXTRA                                                                          \
-    KvRxClass* displayPropsClass() const override;                                                  \
-    QelDbDispProps* createNewDispProps() const override;                                            \
-    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
-    KvRxClass* transientDataType() const override;                                                  \
-    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
-    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                     \
-    using QelDbDispRepWallPlan::preDraw;                                                            \
-    using QelDbDispRepWallPlan::postDraw;                                                           \
-    /** Without hatches while the drawing hides plan hatching; under roofs of the German roof  */  \
-    /** representation region by region, with the roofs' wall components. */                     \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                        \
-    using QelDbDispRepWallPlan::draw;                                                               \
-    /** Drops the objects that never cut a wall in plan and those it references already. */      \
+#define ZP_WALL_PLAN_EXTRA                                                                                   \
+    KvRxClass* displayPropsClass() const override;                                                           \
+    QelDbDispProps* createNewDispProps() const override;                                                     \
+    KvRxClass* transientDataType() const override;                                                           \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;    \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                              \
+    using QelDbDispRepWallPlan::preDraw;                                                                     \
+    using QelDbDispRepWallPlan::postDraw;                                                                    \
+    /** Without hatches while the drawing hides plan hatching; under roofs of the German roof  */            \
+    /** representation region by region, with the roofs' wall components. */                                 \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                  \
+    using QelDbDispRepWallPlan::draw;                                                                        \
+    /** Drops the objects that never cut a wall in plan and those it references already. */                  \
     static void filterCutters(const QelDbWall* wall, KvDbObjectIdArray& ids);
 ZP_REP_CLASS(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, ZP_WALL_PLAN_EXTRA);
 /// The roof plan after German drawing rules: the host's roof drawing with each face's outline

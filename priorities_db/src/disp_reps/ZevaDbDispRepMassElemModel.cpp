@@ -57,6 +57,8 @@ void ZevaDbDispRepMassElemModel::draw(QelStreamKorv* stream, QelDispRepTData* da
     ZevaIfDormex* roofs = queryIfDormex();
     if (roofs == nullptr) return;
     zp::drawThroughPriorityStream(data, {}, [&](QelStreamKorv* drawn) {
+        // what follows is the module's own drawing of the roof, not the host's mass element
+        drawn->streamContextText(zp::moduleText(8401).c_str());
         Volumod::Body body = massElemModelCutRoof(*element, *roofs);
         const QelDbDispProps* props = data->dispProps();
         const QelDispComp* component = props != nullptr ? props->componentAt(0) : nullptr;

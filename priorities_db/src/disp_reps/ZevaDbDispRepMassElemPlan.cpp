@@ -12,6 +12,8 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "ZpHeightLines.h"
+#include "ZpRoofComponents.h"
 #include "ZpStreamSupport.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -64,25 +66,6 @@ KvGeLineSeg2d massPlanEdgeSegment(const Volumod::Edge* edge) {
 } // namespace
 
 namespace zp {
-// The component itself, or for one set by material the plan component of the material's
-// display properties; null when those cannot be had (the host's streams hand out none).
-const QelDispCompEnt* resolveMaterialComponent(KvDbObjectId /*material*/, QelStreamKorv* /*stream*/,
-                                               const QelDispCompEnt* component) {
-    if (component == nullptr || !component->isByMaterial()) return component;
-    return nullptr;
-}
-
-// Where the target has colour, lineweight or linetype by block, it takes the source's.
-void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target) {
-    if (source == nullptr || target == nullptr) return;
-    if (target->color().isByBlock()) (void)target->setColor(source->color());
-    if (target->lineWeight() == -2) (void)target->setLineWeight(source->lineWeight());
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    const KvDbObjectId byBlock = db != nullptr ? db->byBlockLinetype() : KvDbObjectId();
-    if (!byBlock.isNull() && target->linetypeId() == byBlock)
-        (void)target->setLinetypeId(source->linetypeId());
-}
-
 // Takes the dormers' openings out of the body (own coordinates); a failing subtraction leaves
 // the body as it was before that opening.
 void cutDormerOpenings(const QelDbMassElem* element, const ZevaDispRepTDataMassElemX* data,
@@ -155,13 +138,11 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::preDraw(QelStreamKorv* stream, QelD
     if (roofService->getDormersOfRoof(element, dormers, false, false, false, false, scratch) &&
         dormers.length() > 0) {
         (void)roofService->getDormerOpeningBodies(dormers, own->dormerOpeningBodies, true);
-        QzArray<Volumod::Body> onTop;
-        roofService->setWallsOnTopMode(true);
-        (void)roofService->getDormerOpeningBodies(dormers, onTop, true);
-        roofService->setWallsOnTopMode(false);
-        if (onTop.GetSize() == own->dormerOpeningBodies.GetSize())
-            for (INT_PTR i = 0; i < onTop.GetSize(); ++i)
-                if (onTop[i].isValid() && !onTop[i].isNull()) own->dormerOpeningBodies[i] = onTop[i];
+        (void)zp::takeWallsOnTopBodies(
+            *roofService, dormers, own->dormerOpeningBodies,
+            [](ZevaIfDormex& roofs, const KvDbObjectIdArray& ids, QzArray<Volumod::Body>& out) {
+                (void)roofs.getDormerOpeningBodies(ids, out, true);
+            });
         (void)roofService->getDormerVolumeBodies(dormers, own->dormerVolumeBodies);
     }
     return Korv::eOk;
@@ -203,9 +184,12 @@ bool ZevaDbDispRepMassElemPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
             (void)regionProps.copyFrom(ownProps);
             data->setDispProps(&regionProps);
             const auto* massData = QelDispRepTDataMassElem::cast(data);
+            // the outline's by-block values come from its material's plan line where it is set
+            // by material (none when the material has no display properties)
+            std::unique_ptr<QelDispCompEnt> materialLine;
             const QelDispCompEnt* ownOutline =
                 zp::resolveMaterialComponent(massData != nullptr ? massData->materialId() : KvDbObjectId(),
-                                             stream, ownProps->outlineComponent());
+                                             stream, ownProps->outlineComponent(), materialLine);
             const auto* own = ZevaDispRepTDataMassElemX::cast(data);
             for (INT_PTR i = 0; ok && i < outer.GetSize(); ++i) {
                 const INT_PTR entry = inner.GetSize() + i;

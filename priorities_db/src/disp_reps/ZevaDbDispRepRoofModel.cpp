@@ -51,16 +51,64 @@ QzArray<Volumod::Body> zp::roofCutBodies(const QelDbGeo* roof, double thickness)
 
 namespace {
 
-// Subtracts the cut body; a failure is retried once with a coarser tolerance, then the face
-// stays as it was.
+// The face of `body` a vertical ray from `from` meets first (null when it meets none or meets an
+// edge or a vertex first).
+const Volumod::Face* roofModelFaceHit(const Volumod::Body& body, const Volumod::Point3d& from, double dz,
+                                      double tol) {
+    Volumod::Entity* entity = nullptr;
+    const Volumod::RayBodyIntersection hit =
+        body.rayIntersection(Volumod::Line3d(from, Volumod::Vector3d(0, 0, dz)), tol, entity);
+    if (hit != Volumod::kRayEntersThroughFace && hit != Volumod::kRayLeavesThroughFace) return nullptr;
+    return dynamic_cast<const Volumod::Face*>(entity);
+}
+
+// A cut body that sits on the face without reaching through it leaves roof below its middle. It
+// is moved through the thickness, from the face that a ray up from its lowest middle point meets
+// to the one that a ray down from its highest meets, and cut again from `kept`; a modeler
+// failure leaves `kept`.
+void roofModelCutThrough(Volumod::Body& face, const Volumod::Body& kept, const Volumod::Body& cut) {
+    const double tol = 10.0 * Volumod::gEpsAbs;
+    const Volumod::Interval3d extents = cut.interval(tol);
+    if (extents.isEmpty()) return;
+    const Volumod::Point3d middle = extents.mid();
+    Volumod::Entity* below = nullptr;
+    if (face.rayIntersection(Volumod::Line3d(middle, Volumod::Vector3d(0, 0, -1)), tol, below) ==
+        Volumod::kRayMisses)
+        return; // the opening goes through
+    const Volumod::Face* lower =
+        roofModelFaceHit(face, Volumod::Point3d(middle.x, middle.y, extents.low().z), 1.0, tol);
+    const Volumod::Face* upper =
+        roofModelFaceHit(face, Volumod::Point3d(middle.x, middle.y, extents.high().z), -1.0, tol);
+    if (lower == nullptr || upper == nullptr || lower == upper || upper->edgeLoop() == nullptr) return;
+    const double depth = lower->plane().dist(upper->edgeLoop()->point());
+    Volumod::Body moved = cut.copy();
+    moved.translate(upper->plane().normal() * depth);
+    try {
+        Volumod::Body working = kept.copy();
+        working -= moved;
+        face = working;
+    } catch (...) { face = kept; }
+}
+
+// Subtracts the cut body (through the face, see above); a failure is retried once with a coarser
+// tolerance, then the face stays as it was.
 void roofModelSubtract(Volumod::Body& face, const Volumod::Body& cut) {
     const Volumod::Body kept = face.copy();
+    bool made = false;
     try {
         Volumod::Body working = face.copy();
         working -= cut;
         face = working;
-        return;
+        made = true;
     } catch (...) { face = kept; }
+    if (made) {
+        try {
+            roofModelCutThrough(face, kept, cut);
+        } catch (...) {
+            // the rays found nothing to go by: the cut stays as made
+        }
+        return;
+    }
     const RoofModelEpsilon coarse(1e-5);
     try {
         Volumod::Body working = kept.copy();

@@ -14,12 +14,9 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbRoof.h"
+#include "disp_reps/ZpRoofComponents.h"
 #include "qelarch/QelStreamTests.h"
 #include "qeldisplay/QelDispComp.h"
-
-namespace zp {
-void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target);
-}
 
 namespace {
 

@@ -17,16 +17,13 @@
 #include "ZpStreamSupport.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbSlab.h"
+#include "disp_reps/ZpRoofComponents.h"
 #include "qelarch/QelStreamTests.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
-
-namespace zp {
-void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target);
-}
 
 namespace {
 
@@ -47,6 +44,15 @@ const QelDispCompEnt* roofSlabEdge(const QelDbDispPropsSlabPlan* props, RoofSlab
 }
 
 bool roofSlabVisible(const QelDispComp* c) { return c != nullptr && c->isVisible(); }
+
+// The material of each of the slab's components by its name; a slab without a component table is
+// one component without material.
+std::vector<KvDbObjectId> roofSlabComponentMaterials(const QelDbRoofSlab& slab) {
+    std::vector<std::wstring> names;
+    for (const QelSlabComponent& component : slab.slabComponents()) names.push_back(component.material);
+    if (names.empty()) names.emplace_back();
+    return zp::materialIdsByName(slab.database(), names);
+}
 
 // The cut plane's height (world): the slab's location plus the own or the configuration's
 // cut-plane height.
@@ -93,6 +99,38 @@ void roofSlabHatch(QelStreamKorv* stream, const QelDispComp* component, const Qe
     stream->streamHatch(profile, hatch != nullptr ? hatch->patternName().c_str() : L"SOLID",
                         hatch != nullptr ? hatch->patternScale() : 1.0,
                         hatch != nullptr ? hatch->patternAngle() : 0.0, h);
+}
+
+// The body the height lines are found on (world coordinates): the slab before the dormer cuts
+// without the cut bodies the dormers have with only their walls on top, where the roof service
+// gives any for every dormer; null otherwise (the height lines then take the plan's body).
+Volumod::Body roofSlabHeightLineBody(const QelDbRoofSlab* slab, const ZevaDispRepTDataRoofSlabPlan* own,
+                                     const Volumod::Body& beforeCutters) {
+    ZevaIfDormex* service = queryIfDormex();
+    if (service == nullptr || own == nullptr) return Volumod::Body();
+    KvDbObjectIdArray dormers;
+    QzArray<unsigned short> scratch;
+    if (!service->getDormersOfRoof(slab, dormers, false, false, false, false, scratch))
+        return Volumod::Body();
+    QzArray<Volumod::Body> cuts = own->dormerCutBodies;
+    const bool replaced = zp::takeWallsOnTopBodies(
+        *service, dormers, cuts,
+        [](ZevaIfDormex& roofs, const KvDbObjectIdArray& ids, QzArray<Volumod::Body>& out) {
+            QzArray<bool> flags;
+            (void)roofs.getDormerCutBodies(ids, out, flags, true);
+        });
+    if (!replaced) return Volumod::Body();
+    Volumod::Body body = beforeCutters.copy();
+    for (INT_PTR i = 0; i < cuts.GetSize(); ++i) {
+        try {
+            Volumod::Body working = body.copy();
+            working -= cuts[i];
+            body = working;
+        } catch (...) {
+            // that cut is left out
+        }
+    }
+    return body;
 }
 
 } // namespace
@@ -190,6 +228,7 @@ bool ZevaDbDispRepRoofSlabPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
             stream->popClipBoundary();
         }
         const ZevaDbDispPropsRoofSlabPlan* inUse = roofSlabProps(data);
+        const std::vector<KvDbObjectId> materials = roofSlabComponentMaterials(*roofSlabOf(data));
         ZevaDbDispPropsRoofSlabPlan region;
         if (ok && second.GetSize() > 0 && region.copyFrom(inUse) == Korv::eOk) {
             const QelDbDispProps* before = data->dispProps();
@@ -200,19 +239,24 @@ bool ZevaDbDispRepRoofSlabPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
                                                   ? roofProps[entry]->roofLinesAboveProps()
                                                   : nullptr;
                 if (lines != nullptr) {
-                    auto take = [&](const QelDispCompEnt* mine, QelDispCompEnt* copy) {
+                    // Where the roof's lines are by block the values come from the own
+                    // component, or from its material's plan line where it is set by material.
+                    auto take = [&](const QelDispCompEnt* mine, QelDispCompEnt* copy,
+                                    const KvDbObjectId& material) {
                         if (mine == nullptr || copy == nullptr) return;
                         (void)copy->copyFrom(lines);
+                        std::unique_ptr<QelDispCompEnt> materialLine;
+                        zp::applyByBlockProperties(
+                            zp::resolveMaterialComponent(material, stream, mine, materialLine), copy);
                         if (!mine->isVisible()) (void)copy->setIsVisible(false);
-                        zp::applyByBlockProperties(mine, copy);
                     };
-                    for (int j = 0; j < kRoofSlabPositions; ++j)
-                        take(inUse->familyComponent(QelDbDispPropsSlabPlan::kParts, j),
-                             region.familyComponent(QelDbDispPropsSlabPlan::kParts, j));
-                    take(inUse->aboveCutPlaneComponent(), region.aboveCutPlaneComponent());
-                    take(inUse->belowCutPlaneComponent(), region.belowCutPlaneComponent());
+                    for (size_t j = 0; j < materials.size() && j < size_t(kRoofSlabPositions); ++j)
+                        take(inUse->familyComponent(QelDbDispPropsSlabPlan::kParts, int(j)),
+                             region.familyComponent(QelDbDispPropsSlabPlan::kParts, int(j)), materials[j]);
+                    take(inUse->aboveCutPlaneComponent(), region.aboveCutPlaneComponent(), KvDbObjectId());
+                    take(inUse->belowCutPlaneComponent(), region.belowCutPlaneComponent(), KvDbObjectId());
                     take(roofSlabEdge(inUse, kCutOutline),
-                         region.familyComponent(QelDbDispPropsSlabPlan::kEdges, 0));
+                         region.familyComponent(QelDbDispPropsSlabPlan::kEdges, 0), KvDbObjectId());
                 }
                 stream->pushClipBoundary(&second[k]);
                 ok = drawPlanRepresentation(data);
@@ -241,13 +285,36 @@ bool ZevaDbDispRepRoofSlabPlan::drawPlanRepresentation(QelDispRepTData* data) co
     mDrawnSegments.RemoveAll();
     mMergeSegments = true;
     (void)drawComponentBodies(data);
-    body.transform(Volumod::Transf3d(slab->getEcs()));
-    const auto* own = ZevaDispRepTDataRoofSlabPlan::cast(data);
+    // The slab's lower corner across its width (slab coordinates): a dormer that fails to cut
+    // while it stands off that corner by less than 1e-8 is moved onto it and cut once more.
+    const double cornerTol = 10.0 * Volumod::gEpsAbs;
+    Volumod::Point3d reference = body.interval(cornerTol).low();
+    reference.x = 0.0;
+    const Volumod::Transf3d toWorld(slab->getEcs()), toSlab(slab->getEcs().inverse());
+    body.transform(toWorld);
+    const Volumod::Body beforeCutters = body.copy();
+    auto* own = ZevaDispRepTDataRoofSlabPlan::cast(data);
     if (own != nullptr)
         for (INT_PTR i = 0; i < own->dormerCutBodies.GetSize(); ++i) {
+            Volumod::Body& cut = own->dormerCutBodies[i];
             try {
                 Volumod::Body working = body.copy();
-                working -= own->dormerCutBodies[i];
+                working -= cut;
+                body = working;
+                continue;
+            } catch (...) {
+                // the slab stays as it was before that dormer, unless the retry below cuts it
+            }
+            cut.transform(toSlab);
+            Volumod::Vector3d offset = reference - cut.interval(cornerTol).low();
+            offset.x = 0.0;
+            const bool nearCorner = offset.length() < 1e-8;
+            if (nearCorner) cut.translate(offset);
+            cut.transform(toWorld);
+            if (!nearCorner) continue;
+            try {
+                Volumod::Body working = body.copy();
+                working -= cut;
                 body = working;
             } catch (...) {
                 // the slab stays as it was before that dormer
@@ -266,8 +333,14 @@ bool ZevaDbDispRepRoofSlabPlan::drawPlanRepresentation(QelDispRepTData* data) co
     if (props != nullptr &&
         (roofSlabVisible(props->firstHeightLineProps()) || roofSlabVisible(props->secondHeightLineProps()))) {
         Volumod::Body slabBody = body.copy();
-        slabBody.transform(Volumod::Transf3d(slab->getEcs().inverse()));
-        (void)drawHeightLines(slabBody, slabBody, data);
+        slabBody.transform(toSlab);
+        Volumod::Body lineBody = roofSlabHeightLineBody(slab, own, beforeCutters);
+        if (lineBody.isNull()) {
+            lineBody = slabBody.copy();
+        } else {
+            lineBody.transform(toSlab);
+        }
+        (void)drawHeightLines(slabBody, lineBody, data);
     }
     mMergeSegments = false;
     return true;

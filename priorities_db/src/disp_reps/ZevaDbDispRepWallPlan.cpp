@@ -158,20 +158,17 @@ QelDbWall* wallPlanReleaseWrite(QelDbWall* wall, ZevaDispRepTDataWallPlan* data)
 
 KvRxClass* ZevaDbDispRepWallPlan::displayPropsClass() const { return QelDbDispPropsWallPlan::desc(); }
 
+// New properties show every component hatch, no hatch at cleanups and the outline over cuts;
+// properties that only get their defaults back keep these two switches as they are.
 QelDbDispProps* ZevaDbDispRepWallPlan::createNewDispProps() const {
-    auto* props = new QelDbDispPropsWallPlan;
-    (void)setOverriddenDispPropsDefaults(props);
-    return props;
-}
-
-Korv::ErrorStatus ZevaDbDispRepWallPlan::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
-    if (Korv::ErrorStatus es = QelDbDispRepWallPlan::setOverriddenDispPropsDefaults(props); es != Korv::eOk)
-        return es;
+    QelDbDispProps* props = QelDbDispRepWallPlan::createNewDispProps();
     if (auto* wall = QelDbDispPropsWallPlan::cast(props)) {
-        if (Korv::ErrorStatus es = wall->setHatchAtCleanups(false); es != Korv::eOk) return es;
-        return wall->setOutlineOverCuts(true);
+        for (int j = 0; j < QelDbDispPropsWallPlan::kMaxStyleComponents; ++j)
+            if (QelDispCompHatch* hatch = wall->componentHatch(j)) (void)hatch->setIsVisible(true);
+        (void)wall->setHatchAtCleanups(false);
+        (void)wall->setOutlineOverCuts(true);
     }
-    return Korv::eOk;
+    return props;
 }
 
 KvRxClass* ZevaDbDispRepWallPlan::transientDataType() const { return ZevaDispRepTDataWallPlan::desc(); }

@@ -11,10 +11,8 @@
 #include "disp_reps/ZpRoofComponents.h"
 #include "disp_reps/ZpStreamSupport.h"
 #include "kvge/KvGeLineSeg2d.h"
-#include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/KvGiClipBoundary.h"
-#include "qelbase/QelDict.h"
 #include "qeldisplay/QelDbDispPropsWallPlan.h"
 
 namespace {
@@ -106,13 +104,9 @@ void WallPlanPass::roofWallPass(JnClipBoundaries& regions, const JnRoofPlanProps
 
 // The material of each style component of the wall, by its name (null where there is none).
 std::vector<KvDbObjectId> wallPlanComponentMaterials(const QelDbWall& wall) {
-    std::vector<KvDbObjectId> ids;
-    QelDict materials(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), wall.database());
-    for (const QelWallComponent& component : wall.components())
-        ids.push_back(materials.isUsable() && !component.material.empty()
-                          ? materials.getAt(component.material.c_str())
-                          : KvDbObjectId());
-    return ids;
+    std::vector<std::wstring> names;
+    for (const QelWallComponent& component : wall.components()) names.push_back(component.material);
+    return zp::materialIdsByName(wall.database(), names);
 }
 
 // Switches off the roof module's dormer handling for the computation of a dormer wall and

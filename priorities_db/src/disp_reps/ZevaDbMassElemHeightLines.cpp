@@ -8,6 +8,7 @@
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "ZpHeightLines.h"
@@ -122,6 +123,23 @@ Korv::ErrorStatus zp::streamRoofLineRing(QelStreamKorv* stream,
         points.append(KvGePoint3d(allPoints[i].x, allPoints[i].y, 0.0));
     stream->streamPolyline(points, true, 0);
     return status;
+}
+
+bool zp::takeWallsOnTopBodies(
+    ZevaIfDormex& service, const KvDbObjectIdArray& dormers, QzArray<Volumod::Body>& bodies,
+    const std::function<void(ZevaIfDormex&, const KvDbObjectIdArray&, QzArray<Volumod::Body>&)>& fetch) {
+    QzArray<Volumod::Body> onTop;
+    service.setWallsOnTopMode(true);
+    fetch(service, dormers, onTop);
+    service.setWallsOnTopMode(false);
+    if (onTop.GetSize() != bodies.GetSize()) return false;
+    bool replaced = false;
+    for (INT_PTR i = 0; i < onTop.GetSize(); ++i)
+        if (onTop[i].isValid() && !onTop[i].isNull()) {
+            bodies[i] = onTop[i];
+            replaced = true;
+        }
+    return replaced;
 }
 
 void zp::streamHeightMarker(QelStreamKorv* stream, double height) {

@@ -8,6 +8,7 @@
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "ZpHeightLines.h"
@@ -192,6 +193,23 @@ Korv::ErrorStatus ZevaDbDispRepRoofPlan::drawHeightLines(QelDispRepTData* data) 
     const std::pair<const QelDispComp*, double> lines[] = {
         {firstOn ? first : nullptr, props->cutPlaneElevation()},
         {secondOn ? second : nullptr, props->secondCutPlaneElevation()}};
+    // The height lines meet the roof without what the dormers take with only their walls on top,
+    // where the roof service gives such bodies.
+    QzArray<Volumod::Body> dormerBodies;
+    if (own != nullptr) {
+        for (INT_PTR i = 0; i < own->dormerBodies.GetSize(); ++i) dormerBodies.Add(own->dormerBodies[i]);
+        KvDbObjectIdArray dormers;
+        QzArray<unsigned short> scratch;
+        ZevaIfDormex* service = queryIfDormex();
+        if (service != nullptr &&
+            service->getDormersOfRoof(roof, dormers, false, false, false, false, scratch))
+            (void)zp::takeWallsOnTopBodies(
+                *service, dormers, dormerBodies,
+                [roof](ZevaIfDormex& roofs, const KvDbObjectIdArray& ids, QzArray<Volumod::Body>& out) {
+                    QzArray<bool> flags;
+                    (void)roofs.getDormerBodiesForObject(roof, ids, out, flags, true, true, false);
+                });
+    }
     stream->pushTransform(toWorld);
     for (const auto& [component, offset] : lines) {
         if (component == nullptr) continue;
@@ -200,23 +218,21 @@ Korv::ErrorStatus ZevaDbDispRepRoofPlan::drawHeightLines(QelDispRepTData* data) 
         point.transformBy(toOwn);
         const double h = point.z;
         Volumod::Body cut = roofBody.copy();
-        if (own != nullptr)
-            for (INT_PTR i = 0; i < own->dormerBodies.GetSize(); ++i) {
-                const Volumod::Body& dormer = own->dormerBodies[i];
-                if (dormer.isNull() || zp::isNearZero(std::fabs(dormer.volume()))) continue;
-                try {
-                    Volumod::Body moved = dormer.copy();
-                    moved.transform(Volumod::Transf3d(toOwn));
-                    const Volumod::Interval3d box = moved.interval(10.0 * Volumod::gEpsAbs);
-                    if (std::fabs(box.lower().z - h) <= 1e-6 || std::fabs(box.upper().z - h) <= 1e-6)
-                        continue;
-                    Volumod::Body working = cut.copy();
-                    working -= moved;
-                    cut = working;
-                } catch (...) {
-                    // the roof stays as it was before that dormer
-                }
+        for (INT_PTR i = 0; i < dormerBodies.GetSize(); ++i) {
+            const Volumod::Body& dormer = dormerBodies[i];
+            if (dormer.isNull() || zp::isNearZero(std::fabs(dormer.volume()))) continue;
+            try {
+                Volumod::Body moved = dormer.copy();
+                moved.transform(Volumod::Transf3d(toOwn));
+                const Volumod::Interval3d box = moved.interval(10.0 * Volumod::gEpsAbs);
+                if (std::fabs(box.lower().z - h) <= 1e-6 || std::fabs(box.upper().z - h) <= 1e-6) continue;
+                Volumod::Body working = cut.copy();
+                working -= moved;
+                cut = working;
+            } catch (...) {
+                // the roof stays as it was before that dormer
             }
+        }
         const zp::ComponentTraits traits(stream, component);
         drawFaceHeightSegments(cut, h, sideFaces, stream);
         if (own != nullptr) drawDormerHeightSections(own->dormerVolumeBodies, base + offset, stream);

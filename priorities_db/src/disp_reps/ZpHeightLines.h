@@ -1,6 +1,7 @@
 #pragma once
 /// \file The height lines of composite roofs and what the roof representations share to hand
 /// height lines to the areas plug-in's roof-line collector.
+#include <functional>
 #include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
@@ -8,13 +9,16 @@
 #include "ZevaPrioritiesDb/ZevaPrioritiesRx.h"
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/KvArray.h"
+#include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGePoint2d.h"
+#include "volumod/Body.h"
 
 class KvDbDatabase;
 class QelDbDispRep;
 class QelDispRepTData;
 class QelStreamKorv;
 class QelGeRing;
+class ZevaIfDormex;
 
 namespace zp {
 /// The stream is the areas plug-in's roof-line collector (its class looked up by name).
@@ -41,6 +45,13 @@ ZEVA_PRIORITIESDB_API void streamHeightMarker(QelStreamKorv* stream, double heig
 /// failed (`sectionFailed` set) or when a drawn line reached no collector.
 ZEVA_PRIORITIESDB_API Korv::ErrorStatus drawHeightLines(const QelDbDispRep* rep, QelStreamKorv* stream,
                                                         QelDispRepTData* data, bool* sectionFailed = nullptr);
+/// Each of `bodies` (one per dormer of `dormers`) is replaced by the body at its index that
+/// `fetch` gets from the roof service with only the dormers' walls on top, where it gets as many
+/// as `bodies` holds and that one is valid and not empty; true when one was replaced. The
+/// walls-on-top mode is off again afterwards.
+bool takeWallsOnTopBodies(
+    ZevaIfDormex& service, const KvDbObjectIdArray& dormers, QzArray<Volumod::Body>& bodies,
+    const std::function<void(ZevaIfDormex&, const KvDbObjectIdArray&, QzArray<Volumod::Body>&)>& fetch);
 /// The standard values new display properties with height lines take: the cut plane from the
 /// registry section's "CutPlaneHeight" (20000 millimetres in the drawing's units) as their own,
 /// both height lines in colour 5, hidden at linetype scale 2, not by material, and the elevation

@@ -4,9 +4,11 @@
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelStreamTests.h"
 #include "qelbase/KvGiClipBoundary.h"
+#include "qelbase/QelDict.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
@@ -45,6 +47,14 @@ const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, Qel
     return holder.get();
 }
 
+std::vector<KvDbObjectId> materialIdsByName(KvDbDatabase* db, const std::vector<std::wstring>& names) {
+    std::vector<KvDbObjectId> ids;
+    QelDict materials(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), db);
+    for (const std::wstring& name : names)
+        ids.push_back(materials.isUsable() && !name.empty() ? materials.getAt(name.c_str()) : KvDbObjectId());
+    return ids;
+}
+
 void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target,
                             const KvDbObjectId& byBlockLinetype) {
     if (source == nullptr || target == nullptr) return;
@@ -52,6 +62,11 @@ void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target
     if (target->lineWeight() == -2) (void)target->setLineWeight(source->lineWeight());
     if (!byBlockLinetype.isNull() && target->linetypeId() == byBlockLinetype)
         (void)target->setLinetypeId(source->linetypeId());
+}
+
+void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target) {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    applyByBlockProperties(source, target, db != nullptr ? db->byBlockLinetype() : KvDbObjectId());
 }
 
 void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity,

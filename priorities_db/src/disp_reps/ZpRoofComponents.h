@@ -5,9 +5,12 @@
 /// a roof's component takes the object's own values.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kvdb/KvDbObjectId.h"
 
+class KvDbDatabase;
 class KvDbEntity;
 class ZevaDbDispPropsGermanRoofPlan;
 class QelDispCompEnt;
@@ -29,10 +32,16 @@ const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, Qel
                                                const QelDispCompEnt* component,
                                                std::unique_ptr<QelDispCompEnt>& holder);
 
+/// The material definitions of `db` filed under the names, one per name (null for an empty or
+/// unknown name).
+std::vector<KvDbObjectId> materialIdsByName(KvDbDatabase* db, const std::vector<std::wstring>& names);
+
 /// Where `target`'s colour, lineweight or linetype is by block it takes `source`'s (a null
 /// source changes nothing).
 void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target,
                             const KvDbObjectId& byBlockLinetype);
+/// The same with the working drawing's by-block linetype, looked up at each call.
+void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target);
 /// Draws `entity` region by region after the German roof representation: `drawHost` (told
 /// whether a clip boundary is pushed) once under each region outside every roof with the
 /// object's own look, then, for each roof region,

@@ -144,7 +144,8 @@ public:
                                                          bool byContourSettings, bool byRoomMaterialSettings,
                                                          bool byStates, bool allStates,
                                                          QzArray<unsigned short> states) override;
-    /// The cut body of every listed dormer that overlaps the object's body; flags true.
+    /// The cut body of every listed dormer that overlaps the object's body (in the walls-on-top
+    /// mode the one of `wallsOnTopCutBodies` where given); flags true.
     bool getDormerBodiesForObject(const KvDbObject* object, const KvDbObjectIdArray& ids,
                                   QzArray<Volumod::Body>& bodies, QzArray<bool>& flags, bool cutWithDormerRoof,
                                   bool honourInterruptEave, bool bypassCache) override;
@@ -211,6 +212,14 @@ public:
     /// 46 for an object without a scripted opening; otherwise the opening's rings, 0.
     [[nodiscard]] Korv::ErrorStatus getRoofWindowPlanOutline(const KvDbObject* roofWindow,
                                                              QelGeProfile& outline) override;
+    /// The cut bodies of dormers on any roof (world coordinates), one per listed dormer that has
+    /// one, flags true; while the walls-on-top mode is on, a dormer listed in
+    /// `wallsOnTopCutBodies` gives that body instead. False when none was given.
+    std::map<KvDbObjectId, Volumod::Body> dormerCutBodies, wallsOnTopCutBodies;
+    bool wallsOnTop = false;
+    bool getDormerCutBodies(const KvDbObjectIdArray& dormerIds, QzArray<Volumod::Body>& bodies,
+                            QzArray<bool>& interruptsEave, bool cutWithDormerRoof) override;
+    void setWallsOnTopMode(bool on) override { wallsOnTop = on; }
 
 private:
     bool listOf(const std::map<KvDbObjectId, std::vector<KvDbObjectId>>& lists, const KvDbObject* object,
