@@ -65,17 +65,20 @@ bool settled(const Labelled& poly) {
     return true;
 }
 
-// Keeps the part where f <= 0; the new edge along f = 0 gets `clipLabel`.
-Labelled clip(const Labelled& in, const Linear& f, int clipLabel) {
-    Labelled out;
-    const size_t n = in.pts.size();
+// Keeps the part where f <= 0 of the polygon pts (edge k labelled labelOf(k)); the new edge
+// along f = 0 gets `clipLabel`. `out` is refilled (empty when nothing of area is left).
+template <typename LabelOf>
+void clipInto(const std::vector<KvGePoint2d>& pts, LabelOf labelOf, const Linear& f, int clipLabel, Labelled& out) {
+    const size_t n = pts.size();
+    out.pts.clear();
+    out.label.clear();
     out.pts.reserve(n + 1);
     out.label.reserve(n + 1);
     const double limit = keepLimit(f);
     auto inside = [&](const KvGePoint2d& p) { return f.at(p) <= limit; };
     for (size_t k = 0; k < n; ++k) {
-        const KvGePoint2d& a = in.pts[k];
-        const KvGePoint2d& b = in.pts[(k + 1) % n];
+        const KvGePoint2d& a = pts[k];
+        const KvGePoint2d& b = pts[(k + 1) % n];
         const bool ia = inside(a), ib = inside(b);
         auto cross = [&]() {
             const double fa = f.at(a), fb = f.at(b), t = fa / (fa - fb);
@@ -83,14 +86,14 @@ Labelled clip(const Labelled& in, const Linear& f, int clipLabel) {
         };
         if (ia) {
             out.pts.push_back(a);
-            out.label.push_back(in.label[k]);
+            out.label.push_back(labelOf(k));
             if (!ib) {
                 out.pts.push_back(cross());
                 out.label.push_back(clipLabel);
             }
         } else if (ib) {
             out.pts.push_back(cross());
-            out.label.push_back(in.label[k]);
+            out.label.push_back(labelOf(k));
         }
     }
     // Drop edges of no length (the vertex keeps the label of the edge after it).
@@ -103,9 +106,159 @@ Labelled clip(const Labelled& in, const Linear& f, int clipLabel) {
             ++k;
         }
     }
-    if (out.pts.size() < 3 || qelarch::signedArea(out.pts) <= 1e-12) return Labelled();
-    return out;
+    if (out.pts.size() < 3 || qelarch::signedArea(out.pts) <= 1e-12) {
+        out.pts.clear();
+        out.label.clear();
+    }
 }
+
+// Which sloped edges share their plane with an earlier sloped edge (coefficients apart by less
+// than 1e-12 each): the earlier edge's face takes the plane, the later edge has none. Planes are
+// filed in cells ten times that tolerance wide, so only planes of neighbouring cells are compared.
+std::vector<bool> roofPlaneTakenEarlier(const std::vector<Linear>& h, const std::vector<bool>& sloped) {
+    const size_t n = h.size();
+    std::vector<bool> taken(n, false);
+    auto twins = [&](size_t i, size_t j) {
+        return std::fabs(h[i].ax - h[j].ax) < 1e-12 && std::fabs(h[i].ay - h[j].ay) < 1e-12 &&
+               std::fabs(h[i].c - h[j].c) < 1e-12;
+    };
+    constexpr double kCell = 1e-11, kMaxFiled = 1e6;  // cell numbers of filed planes fit in 64 bits
+    bool filable = true;
+    for (size_t i = 0; i < n; ++i)
+        if (sloped[i] && !(std::fabs(h[i].ax) < kMaxFiled && std::fabs(h[i].ay) < kMaxFiled &&
+                           std::fabs(h[i].c) < kMaxFiled))
+            filable = false;
+    if (!filable) {
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < i && sloped[i] && !taken[i]; ++j) taken[i] = sloped[j] && twins(i, j);
+        return taken;
+    }
+    struct Filed {
+        long long x, y, z;
+        size_t index;
+        bool operator<(const Filed& o) const {
+            return x != o.x ? x < o.x : y != o.y ? y < o.y : z != o.z ? z < o.z : index < o.index;
+        }
+    };
+    std::vector<Filed> filed;
+    for (size_t i = 0; i < n; ++i)
+        if (sloped[i])
+            filed.push_back({static_cast<long long>(std::floor(h[i].ax / kCell)),
+                             static_cast<long long>(std::floor(h[i].ay / kCell)),
+                             static_cast<long long>(std::floor(h[i].c / kCell)), i});
+    std::sort(filed.begin(), filed.end());
+    for (const Filed& e : filed)
+        for (long long dx = -1; dx <= 1 && !taken[e.index]; ++dx)
+            for (long long dy = -1; dy <= 1 && !taken[e.index]; ++dy)
+                for (long long dz = -1; dz <= 1 && !taken[e.index]; ++dz) {
+                    const Filed from{e.x + dx, e.y + dy, e.z + dz, 0};
+                    for (auto it = std::lower_bound(filed.begin(), filed.end(), from);
+                         it != filed.end() && it->x == from.x && it->y == from.y && it->z == from.z; ++it)
+                        if (it->index < e.index && twins(e.index, it->index)) {
+                            taken[e.index] = true;
+                            break;
+                        }
+                }
+    return taken;
+}
+
+// Finds the edge planes that may cut a small settled polygon, nearest first along the outline.
+// A plane j keeps a corner p for face i when the computed h_i(p) - h_j(p) stays at or below
+// 1e-12, the least keep limit there is; it surely does when h_j(p) clears h_i(p) - 1e-12 by the
+// rounding errors of that test. The planes z = ax x + ay y + c are filed by outline index in a
+// tree of boxes of (ax, ay, c); over a box, ax px + ay py + c is least at a corner, so a box
+// whose least value clears every corner's bound holds no plane that may cut.
+class RoofCutFinder {
+public:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    RoofCutFinder(const std::vector<Linear>& h, const std::vector<bool>& sloped) : mPlanes(h), mSloped(sloped) {
+        for (size_t i = 0; i < h.size(); ++i)
+            if (sloped[i]) {
+                mMaxAx = std::max(mMaxAx, std::fabs(h[i].ax));
+                mMaxAy = std::max(mMaxAy, std::fabs(h[i].ay));
+                mMaxC = std::max(mMaxC, std::fabs(h[i].c));
+            }
+        mNodes.resize(4 * std::max<size_t>(h.size(), 1));
+        if (!h.empty()) build(1, 0, h.size() - 1);
+    }
+
+    // Sets the polygon and face plane the searches ask about; false when no bound can be had
+    // (values too large to bound), and the caller tests every plane itself.
+    bool setPolygon(const Linear& hi, const std::vector<KvGePoint2d>& pts) {
+        mCorners = &pts;
+        mBounds.clear();
+        for (const KvGePoint2d& p : pts) {
+            // Every value summed in the test is at most twice `scale` in size; each rounding (of
+            // the planes' differences, of the products and sums, of the box corners) costs a few
+            // units of the last place of it. 4e-15 is more than thirty of them.
+            const double scale = mMaxAx * std::fabs(p.x) + mMaxAy * std::fabs(p.y) + mMaxC;
+            const double bound = hi.at(p) - 1e-12 + 4e-15 * scale;
+            if (!std::isfinite(bound)) return false;
+            mBounds.push_back(bound);
+        }
+        return true;
+    }
+    // The first index in [lo, hi] (going up, or going down from hi when `down`) whose plane
+    // may cut the polygon set last; kNone if none.
+    size_t find(size_t lo, size_t hi, bool down) const {
+        if (lo > hi || mPlanes.empty()) return kNone;
+        return find(1, 0, mPlanes.size() - 1, lo, hi, down);
+    }
+
+private:
+    struct Box {
+        Linear lo, hi;
+        bool any = false;  // holds a sloped edge's plane
+    };
+
+    void build(size_t node, size_t l, size_t r) {
+        Box& box = mNodes[node];
+        if (l == r) {
+            box.any = mSloped[l];
+            box.lo = box.hi = mPlanes[l];
+            return;
+        }
+        const size_t m = l + (r - l) / 2;
+        build(2 * node, l, m);
+        build(2 * node + 1, m + 1, r);
+        const Box &a = mNodes[2 * node], &b = mNodes[2 * node + 1];
+        box.any = a.any || b.any;
+        if (!a.any || !b.any) {
+            const Box& only = a.any ? a : b;
+            box.lo = only.lo;
+            box.hi = only.hi;
+            return;
+        }
+        box.lo = {std::min(a.lo.ax, b.lo.ax), std::min(a.lo.ay, b.lo.ay), std::min(a.lo.c, b.lo.c)};
+        box.hi = {std::max(a.hi.ax, b.hi.ax), std::max(a.hi.ay, b.hi.ay), std::max(a.hi.c, b.hi.c)};
+    }
+    bool mayCut(const Box& box) const {
+        const std::vector<KvGePoint2d>& pts = *mCorners;
+        for (size_t k = 0; k < pts.size(); ++k) {
+            const KvGePoint2d& p = pts[k];
+            const double least =
+                std::min(box.lo.ax * p.x, box.hi.ax * p.x) + std::min(box.lo.ay * p.y, box.hi.ay * p.y) + box.lo.c;
+            if (!(least >= mBounds[k])) return true;
+        }
+        return false;
+    }
+    size_t find(size_t node, size_t l, size_t r, size_t lo, size_t hi, bool down) const {
+        if (r < lo || l > hi || !mNodes[node].any || !mayCut(mNodes[node])) return kNone;
+        if (l == r) return l;
+        const size_t m = l + (r - l) / 2;
+        const size_t first = down ? find(2 * node + 1, m + 1, r, lo, hi, down) : find(2 * node, l, m, lo, hi, down);
+        if (first != kNone) return first;
+        return down ? find(2 * node, l, m, lo, hi, down) : find(2 * node + 1, m + 1, r, lo, hi, down);
+    }
+
+    const std::vector<Linear>& mPlanes;
+    const std::vector<bool>& mSloped;
+    std::vector<Box> mNodes;
+    double mMaxAx = 0, mMaxAy = 0, mMaxC = 0;
+    const std::vector<KvGePoint2d>* mCorners = nullptr;
+    std::vector<double> mBounds;
+};
 
 // The outline moved out by each edge's overhang (corners where neighbouring moved edges meet).
 bool outerOutline(const std::vector<KvGePoint2d>& pts, const std::vector<QelRoofEdge>& edges,
@@ -332,32 +485,73 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         sloped[i] = !mEdges[i].gable && a.distanceTo(b) > kPointTol;
         if (sloped[i]) heights[i] = edgeHeight(a, b, mEdges[i].slope, mPlate);
     }
+    const std::vector<bool> taken = roofPlaneTakenEarlier(heights, sloped);
+    RoofCutFinder finder(heights, sloped);
+    auto outlineLabel = [](size_t k) { return static_cast<int>(k); };
+    Labelled poly, next;
     for (size_t i = 0; i < n; ++i) {
-        if (!sloped[i]) continue;
-        Labelled poly;
-        poly.pts = outer;
-        for (size_t k = 0; k < n; ++k) poly.label.push_back(static_cast<int>(k));
-        bool gone = false;
+        if (!sloped[i] || taken[i]) continue;
+        // The edges in the order they are tried: step s is the edge (s + 1) / 2 after edge i for
+        // odd s, as far before it for even s. The first step from `from` whose edge may cut.
+        auto nextCut = [&](size_t from) {
+            size_t best = n;
+            const size_t upFrom = (from + 2) / 2, upTo = n / 2;  // distances after i
+            if (upFrom <= upTo) {
+                size_t at = RoofCutFinder::kNone;
+                if (i + upFrom < n) at = finder.find(i + upFrom, std::min(i + upTo, n - 1), false);
+                if (at == RoofCutFinder::kNone && i + upTo >= n)
+                    at = finder.find(std::max(i + upFrom, n) - n, i + upTo - n, false);
+                if (at != RoofCutFinder::kNone) best = 2 * ((at + n - i) % n) - 1;
+            }
+            const size_t downFrom = (from + 1) / 2, downTo = (n - 1) / 2;  // distances before i
+            if (downFrom <= downTo) {
+                size_t at = RoofCutFinder::kNone;
+                if (i >= downFrom) at = finder.find(i >= downTo ? i - downTo : 0, i - downFrom, true);
+                if (at == RoofCutFinder::kNone && i < downTo)
+                    at = finder.find(n + i - downTo, i >= downFrom ? n - 1 : n + i - downFrom, true);
+                if (at != RoofCutFinder::kNone) best = std::min(best, 2 * ((i + n - at) % n));
+            }
+            return best;
+        };
+        // The polygon starts as the outline itself, read in place until the first clip.
+        bool onOutline = true, gone = false;
         // Most edges' planes lie above the whole polygon once the near ones have cut it:
         // such a clip would give a settled polygon back as it is, so it is left out.
         // 1 settled, 0 not (the outline itself counts as not), -1 clipped since last asked.
         int isSettled = 0;
+        // A small settled polygon asks the finder which edges may cut it and leaves out the
+        // steps between; any other is tried step by step.
+        bool jump = false;
         // Neighbouring edges first: they cut the polygon down soonest.
         for (size_t step = 1; step < n && !gone; ++step) {
+            if (jump && (step = nextCut(step)) >= n) break;
             const size_t dist = (step + 1) / 2, j = step % 2 == 1 ? (i + dist) % n : (i + n - dist) % n;
             if (!sloped[j]) continue;
             const Linear f{heights[i].ax - heights[j].ax, heights[i].ay - heights[j].ay, heights[i].c - heights[j].c};
-            if (std::fabs(f.ax) < 1e-12 && std::fabs(f.ay) < 1e-12 && std::fabs(f.c) < 1e-12) {
-                gone = j < i;  // one plane for two edges: the first edge's face takes it
-                continue;
-            }
+            if (std::fabs(f.ax) < 1e-12 && std::fabs(f.ay) < 1e-12 && std::fabs(f.c) < 1e-12)
+                continue;  // one plane for two edges: this, the first edge's face, takes it
             if (isSettled != 0 && keepsAll(f, poly.pts)) {
                 if (isSettled < 0) isSettled = settled(poly) ? 1 : 0;
                 if (isSettled == 1) continue;
             }
-            poly = clip(poly, f, static_cast<int>(n + j));
+            if (onOutline)
+                clipInto(outer, outlineLabel, f, static_cast<int>(n + j), next);
+            else
+                clipInto(poly.pts, [&](size_t k) { return poly.label[k]; }, f, static_cast<int>(n + j), next);
+            std::swap(poly, next);
+            onOutline = false;
             gone = poly.pts.empty();
             isSettled = -1;
+            jump = false;
+            if (!gone && poly.pts.size() <= 32) {
+                isSettled = settled(poly) ? 1 : 0;
+                jump = isSettled == 1 && finder.setPolygon(heights[i], poly.pts);
+            }
+        }
+        if (onOutline) {
+            poly.pts = outer;
+            poly.label.clear();
+            for (size_t k = 0; k < n; ++k) poly.label.push_back(static_cast<int>(k));
         }
         if (gone) continue;
         const double slope = mEdges[i].slope, rise = mThickness / std::cos(slope);
