@@ -65,6 +65,14 @@ bool settled(const Labelled& poly) {
     return true;
 }
 
+void finishClip(Labelled& out);
+
+// The point where f = 0 on the edge from a to b (f apart at its ends).
+inline KvGePoint2d clipCrossing(const Linear& f, const KvGePoint2d& a, const KvGePoint2d& b) {
+    const double fa = f.at(a), fb = f.at(b), t = fa / (fa - fb);
+    return KvGePoint2d(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+}
+
 // Keeps the part where f <= 0 of the polygon pts (edge k labelled labelOf(k)); the new edge
 // along f = 0 gets `clipLabel`. `out` is refilled (empty when nothing of area is left).
 template <typename LabelOf>
@@ -80,10 +88,7 @@ void clipInto(const std::vector<KvGePoint2d>& pts, LabelOf labelOf, const Linear
         const KvGePoint2d& a = pts[k];
         const KvGePoint2d& b = pts[(k + 1) % n];
         const bool ia = inside(a), ib = inside(b);
-        auto cross = [&]() {
-            const double fa = f.at(a), fb = f.at(b), t = fa / (fa - fb);
-            return KvGePoint2d(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-        };
+        auto cross = [&]() { return clipCrossing(f, a, b); };
         if (ia) {
             out.pts.push_back(a);
             out.label.push_back(labelOf(k));
@@ -96,7 +101,12 @@ void clipInto(const std::vector<KvGePoint2d>& pts, LabelOf labelOf, const Linear
             out.label.push_back(labelOf(k));
         }
     }
-    // Drop edges of no length (the vertex keeps the label of the edge after it).
+    finishClip(out);
+}
+
+// The end of a clip: drops edges of no length (the vertex keeps the label of the edge after
+// it), and empties a polygon of no area.
+void finishClip(Labelled& out) {
     for (size_t k = 0; k < out.pts.size() && out.pts.size() > 1;) {
         const KvGePoint2d& q = out.pts[(k + 1) % out.pts.size()];
         if (coincide(out.pts[k], q)) {
@@ -258,6 +268,227 @@ private:
     double mMaxAx = 0, mMaxAy = 0, mMaxC = 0;
     const std::vector<KvGePoint2d>* mCorners = nullptr;
     std::vector<double> mBounds;
+};
+
+// A large polygon early in a face's clipping is mostly a stretch or two of the outline: it is
+// kept as pieces, each a run of outline corners (labelled by their own index) or one point of
+// its own, and clipped through an index of the outline's corners, so that a clip costs the
+// places where the clip line crosses, not the outline's length. The clip gives the corners,
+// labels and order of the plain clip; whatever the index cannot decide for sure (a corner within
+// rounding of the line, edges of no length, a doubtful area) is left to the plain clip.
+class RoofOutlinePieces {
+public:
+    struct Piece {
+        size_t first = 0, last = 0;  // outline corners first..last, or
+        bool own = false;            // one point of its own
+        KvGePoint2d pt;
+        int label = 0;
+        size_t size() const { return own ? 1 : last - first + 1; }
+    };
+    using Polygon = std::vector<Piece>;
+
+    explicit RoofOutlinePieces(const std::vector<KvGePoint2d>& outline) : mPts(outline) {
+        const size_t n = outline.size();
+        mCoincide.assign(n, 0);
+        mArea.assign(n, 0.0);
+        mAbsArea.assign(n, 0.0);
+        for (size_t k = 0; k + 1 < n; ++k) {
+            const KvGePoint2d &u = outline[k], &v = outline[k + 1];
+            mCoincide[k + 1] = mCoincide[k] + (coincide(u, v) ? 1 : 0);
+            mArea[k + 1] = mArea[k] + (u.x * v.y - v.x * u.y);
+            mAbsArea[k + 1] = mAbsArea[k] + std::fabs(u.x * v.y) + std::fabs(v.x * u.y);
+        }
+        mBoxes.resize(4 * std::max<size_t>(n, 1));
+        if (n > 0) build(1, 0, n - 1);
+    }
+
+    Polygon whole() const { return {Piece{0, mPts.size() - 1, false, KvGePoint2d(), 0}}; }
+    static size_t size(const Polygon& poly) {
+        size_t m = 0;
+        for (const Piece& q : poly) m += q.size();
+        return m;
+    }
+    void materialize(const Polygon& poly, Labelled& out) const {
+        out.pts.clear();
+        out.label.clear();
+        for (const Piece& q : poly) {
+            if (q.own) {
+                out.pts.push_back(q.pt);
+                out.label.push_back(q.label);
+                continue;
+            }
+            for (size_t k = q.first; k <= q.last; ++k) {
+                out.pts.push_back(mPts[k]);
+                out.label.push_back(static_cast<int>(k));
+            }
+        }
+    }
+
+    // Whether f keeps every corner (as keepsAll).
+    bool keepsAll(const Polygon& poly, const Linear& f) const {
+        const double limit = keepLimit(f);
+        bool all = true;
+        for (const Piece& q : poly) {
+            if (q.own) {
+                if (!(f.at(q.pt) <= limit)) return false;
+                continue;
+            }
+            runs(1, 0, mPts.size() - 1, q.first, q.last, f, limit, [&](size_t, size_t, bool in) { all = all && in; });
+            if (!all) return false;
+        }
+        return true;
+    }
+
+    // The clip of `in` along f (as clipInto). True with `out` set (empty when nothing is left),
+    // which then is settled; false when it is not, or the index could not tell: `plain` then
+    // holds the clip's corners.
+    bool clip(const Polygon& in, const Linear& f, int clipLabel, Polygon& out, Labelled& plain) const {
+        out.clear();
+        const double limit = keepLimit(f);
+        // The corners as runs of one side of the line: [first, last] of piece `piece`.
+        struct Run {
+            size_t piece, first, last;
+            bool in;
+        };
+        std::vector<Run> rs;
+        for (size_t q = 0; q < in.size(); ++q) {
+            const Piece& pc = in[q];
+            if (pc.own) {
+                rs.push_back({q, 0, 0, f.at(pc.pt) <= limit});
+                continue;
+            }
+            runs(1, 0, mPts.size() - 1, pc.first, pc.last, f, limit, [&](size_t a, size_t b, bool inside) {
+                if (!rs.empty() && rs.back().piece == q && rs.back().in == inside && rs.back().last + 1 == a)
+                    rs.back().last = b;
+                else
+                    rs.push_back({q, a, b, inside});
+            });
+        }
+        auto pointOf = [&](const Run& r, size_t k) { return in[r.piece].own ? in[r.piece].pt : mPts[k]; };
+        auto labelOf = [&](const Run& r, size_t k) { return in[r.piece].own ? in[r.piece].label : static_cast<int>(k); };
+        auto own = [](const KvGePoint2d& p, int label) { return Piece{0, 0, true, p, label}; };
+        for (size_t r = 0; r < rs.size(); ++r) {
+            const Run& run = rs[r];
+            const Run& after = rs[(r + 1) % rs.size()];
+            const KvGePoint2d& a = pointOf(run, run.last);
+            const KvGePoint2d& b = pointOf(after, after.first);
+            if (run.in) {
+                out.push_back(in[run.piece].own ? in[run.piece] : Piece{run.first, run.last, false, KvGePoint2d(), 0});
+                if (!after.in) out.push_back(own(clipCrossing(f, a, b), clipLabel));
+            } else if (after.in) {
+                out.push_back(own(clipCrossing(f, a, b), labelOf(run, run.last)));
+            }
+        }
+        // Edges of no length (as finishClip drops them, one pass in order): inside a run of the
+        // outline there are none, where pieces meet they are dropped here.
+        for (const Piece& pc : out)
+            if (!pc.own && mCoincide[pc.last] != mCoincide[pc.first]) return toPlain(out, plain);
+        const Polygon unfinished = out;
+        if (size(out) > 1) {
+            std::vector<bool> dropped(out.size(), false);
+            for (size_t q = 0; q < out.size(); ++q) {
+                size_t r = q + 1;
+                const bool wraps = r == out.size();
+                if (wraps)
+                    for (r = 0; dropped[r] && r < q;) ++r;
+                if (!coincide(lastOf(out[q]), firstOf(out[r]))) continue;
+                if (out[q].own || out[q].first == out[q].last)
+                    dropped[q] = true;
+                else
+                    --out[q].last;
+                if (wraps) break;
+            }
+            Polygon kept;
+            for (size_t q = 0; q < out.size(); ++q)
+                if (!dropped[q]) kept.push_back(out[q]);
+            out.swap(kept);
+        }
+        const size_t m = size(out);
+        if (m < 3) {
+            out.clear();
+            return true;
+        }
+        // The area as the plain sum would give it, to within a bound of its rounding.
+        double area = 0.0, size = 0.0;
+        for (size_t q = 0; q < out.size(); ++q) {
+            const Piece &pc = out[q], &nx = out[(q + 1) % out.size()];
+            if (!pc.own) {
+                area += mArea[pc.last] - mArea[pc.first];
+                size += mAbsArea[pc.last] + mAbsArea[pc.first];
+            }
+            const KvGePoint2d &u = lastOf(pc), &v = firstOf(nx);
+            area += u.x * v.y - v.x * u.y;
+            size += std::fabs(u.x * v.y) + std::fabs(v.x * u.y);
+        }
+        const double slack = 1e-15 * static_cast<double>(mPts.size() + m + 8) * size;
+        if (!(area / 2.0 - slack > 1e-12)) return toPlain(unfinished, plain);
+        // One pass does not drop every edge of no length: what is left is not settled.
+        for (size_t q = 0; q < out.size(); ++q)
+            if (coincide(lastOf(out[q]), firstOf(out[(q + 1) % out.size()]))) {
+                materialize(out, plain);
+                out.clear();
+                return false;
+            }
+        return true;
+    }
+
+private:
+    struct Box {
+        double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+    };
+
+    const KvGePoint2d& firstOf(const Piece& pc) const { return pc.own ? pc.pt : mPts[pc.first]; }
+    const KvGePoint2d& lastOf(const Piece& pc) const { return pc.own ? pc.pt : mPts[pc.last]; }
+    // Leaves the clip to the plain end: `plain` gets the finished clip of the corners `out`
+    // names (the clip's corners before its end).
+    bool toPlain(const Polygon& unfinished, Labelled& plain) const {
+        materialize(unfinished, plain);
+        finishClip(plain);
+        return false;
+    }
+    void build(size_t node, size_t l, size_t r) {
+        Box& box = mBoxes[node];
+        if (l == r) {
+            box = {mPts[l].x, mPts[l].x, mPts[l].y, mPts[l].y};
+            return;
+        }
+        const size_t m = l + (r - l) / 2;
+        build(2 * node, l, m);
+        build(2 * node + 1, m + 1, r);
+        const Box &a = mBoxes[2 * node], &b = mBoxes[2 * node + 1];
+        box = {std::min(a.xlo, b.xlo), std::max(a.xhi, b.xhi), std::min(a.ylo, b.ylo), std::max(a.yhi, b.yhi)};
+    }
+    // Calls back the corners of [lo, hi] in order as runs (first, last, kept by f): a box the
+    // line clears by more than the rounding of the keep test is one run, a single corner is
+    // tested as the clip tests it.
+    template <typename Callback>
+    void runs(size_t node, size_t l, size_t r, size_t lo, size_t hi, const Linear& f, double limit,
+              Callback&& cb) const {
+        if (r < lo || l > hi) return;
+        if (l == r) {
+            cb(l, l, f.at(mPts[l]) <= limit);
+            return;
+        }
+        const Box& box = mBoxes[node];
+        if (lo <= l && r <= hi) {
+            const double most = std::max(f.ax * box.xlo, f.ax * box.xhi) + std::max(f.ay * box.ylo, f.ay * box.yhi) + f.c;
+            const double least =
+                std::min(f.ax * box.xlo, f.ax * box.xhi) + std::min(f.ay * box.ylo, f.ay * box.yhi) + f.c;
+            const double scale = std::fabs(f.ax) * std::max(std::fabs(box.xlo), std::fabs(box.xhi)) +
+                                 std::fabs(f.ay) * std::max(std::fabs(box.ylo), std::fabs(box.yhi)) + std::fabs(f.c);
+            const double slack = 2e-15 * scale;
+            if (most + slack <= limit) return cb(l, r, true);
+            if (least - slack > limit) return cb(l, r, false);
+        }
+        const size_t m = l + (r - l) / 2;
+        runs(2 * node, l, m, lo, hi, f, limit, cb);
+        runs(2 * node + 1, m + 1, r, lo, hi, f, limit, cb);
+    }
+
+    const std::vector<KvGePoint2d>& mPts;
+    std::vector<int> mCoincide;  // edges of no length among outline edges 0..k-1
+    std::vector<double> mArea, mAbsArea;  // the area sum's terms of outline edges 0..k-1, and their sizes
+    std::vector<Box> mBoxes;
 };
 
 // The outline moved out by each edge's overhang (corners where neighbouring moved edges meet).
@@ -487,7 +718,8 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
     }
     const std::vector<bool> taken = roofPlaneTakenEarlier(heights, sloped);
     RoofCutFinder finder(heights, sloped);
-    auto outlineLabel = [](size_t k) { return static_cast<int>(k); };
+    const RoofOutlinePieces pieces(outer);
+    RoofOutlinePieces::Polygon lazy, lazyNext;
     Labelled poly, next;
     for (size_t i = 0; i < n; ++i) {
         if (!sloped[i] || taken[i]) continue;
@@ -513,8 +745,11 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             }
             return best;
         };
-        // The polygon starts as the outline itself, read in place until the first clip.
-        bool onOutline = true, gone = false;
+        // The polygon starts as the outline itself (not settled), kept as outline pieces while it
+        // is large (settled), then as its corners.
+        enum { kOutline, kPieces, kCorners } held = kOutline;
+        lazy = pieces.whole();
+        bool gone = false;
         // Most edges' planes lie above the whole polygon once the near ones have cut it:
         // such a clip would give a settled polygon back as it is, so it is left out.
         // 1 settled, 0 not (the outline itself counts as not), -1 clipped since last asked.
@@ -530,29 +765,37 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             const Linear f{heights[i].ax - heights[j].ax, heights[i].ay - heights[j].ay, heights[i].c - heights[j].c};
             if (std::fabs(f.ax) < 1e-12 && std::fabs(f.ay) < 1e-12 && std::fabs(f.c) < 1e-12)
                 continue;  // one plane for two edges: this, the first edge's face, takes it
-            if (isSettled != 0 && keepsAll(f, poly.pts)) {
+            if (held == kPieces && pieces.keepsAll(lazy, f)) continue;
+            if (held == kCorners && isSettled != 0 && keepsAll(f, poly.pts)) {
                 if (isSettled < 0) isSettled = settled(poly) ? 1 : 0;
                 if (isSettled == 1) continue;
             }
-            if (onOutline)
-                clipInto(outer, outlineLabel, f, static_cast<int>(n + j), next);
-            else
+            jump = false;
+            if (held != kCorners) {
+                if (pieces.clip(lazy, f, static_cast<int>(n + j), lazyNext, next)) {
+                    std::swap(lazy, lazyNext);
+                    held = kPieces;
+                    gone = lazy.empty();
+                    if (gone || RoofOutlinePieces::size(lazy) > 32) continue;
+                    pieces.materialize(lazy, poly);
+                    held = kCorners;
+                    isSettled = 1;
+                    jump = finder.setPolygon(heights[i], poly.pts);
+                    continue;
+                }
+                held = kCorners;
+            } else {
                 clipInto(poly.pts, [&](size_t k) { return poly.label[k]; }, f, static_cast<int>(n + j), next);
+            }
             std::swap(poly, next);
-            onOutline = false;
             gone = poly.pts.empty();
             isSettled = -1;
-            jump = false;
             if (!gone && poly.pts.size() <= 32) {
                 isSettled = settled(poly) ? 1 : 0;
                 jump = isSettled == 1 && finder.setPolygon(heights[i], poly.pts);
             }
         }
-        if (onOutline) {
-            poly.pts = outer;
-            poly.label.clear();
-            for (size_t k = 0; k < n; ++k) poly.label.push_back(static_cast<int>(k));
-        }
+        if (held != kCorners) pieces.materialize(lazy, poly);
         if (gone) continue;
         const double slope = mEdges[i].slope, rise = mThickness / std::cos(slope);
         const Linear& z = heights[i];
