@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "qelarch/QelDbRoof.h"
 #include "qelprofile/QelGeRing.h"
@@ -159,16 +160,15 @@ std::vector<bool> roofPlaneTakenEarlier(const std::vector<Linear>& h, const std:
     std::sort(filed.begin(), filed.end());
     for (const Filed& e : filed)
         for (long long dx = -1; dx <= 1 && !taken[e.index]; ++dx)
-            for (long long dy = -1; dy <= 1 && !taken[e.index]; ++dy)
-                for (long long dz = -1; dz <= 1 && !taken[e.index]; ++dz) {
-                    const Filed from{e.x + dx, e.y + dy, e.z + dz, 0};
-                    for (auto it = std::lower_bound(filed.begin(), filed.end(), from);
-                         it != filed.end() && it->x == from.x && it->y == from.y && it->z == from.z; ++it)
-                        if (it->index < e.index && twins(e.index, it->index)) {
-                            taken[e.index] = true;
-                            break;
-                        }
-                }
+            for (long long dy = -1; dy <= 1 && !taken[e.index]; ++dy) {
+                const Filed from{e.x + dx, e.y + dy, e.z - 1, 0};
+                for (auto it = std::lower_bound(filed.begin(), filed.end(), from);
+                     it != filed.end() && it->x == from.x && it->y == from.y && it->z <= e.z + 1; ++it)
+                    if (it->index < e.index && twins(e.index, it->index)) {
+                        taken[e.index] = true;
+                        break;
+                    }
+            }
     return taken;
 }
 
@@ -302,7 +302,7 @@ public:
         if (n > 0) build(1, 0, n - 1);
     }
 
-    Polygon whole() const { return {Piece{0, mPts.size() - 1, false, KvGePoint2d(), 0}}; }
+    void whole(Polygon& poly) const { poly.assign(1, Piece{0, mPts.size() - 1, false, KvGePoint2d(), 0}); }
     static size_t size(const Polygon& poly) {
         size_t m = 0;
         for (const Piece& q : poly) m += q.size();
@@ -346,11 +346,8 @@ public:
         out.clear();
         const double limit = keepLimit(f);
         // The corners as runs of one side of the line: [first, last] of piece `piece`.
-        struct Run {
-            size_t piece, first, last;
-            bool in;
-        };
-        std::vector<Run> rs;
+        std::vector<Run>& rs = mRuns;
+        rs.clear();
         for (size_t q = 0; q < in.size(); ++q) {
             const Piece& pc = in[q];
             if (pc.own) {
@@ -383,9 +380,11 @@ public:
         // outline there are none, where pieces meet they are dropped here.
         for (const Piece& pc : out)
             if (!pc.own && mCoincide[pc.last] != mCoincide[pc.first]) return toPlain(out, plain);
-        const Polygon unfinished = out;
+        Polygon& unfinished = mUnfinished;
+        unfinished = out;
         if (size(out) > 1) {
-            std::vector<bool> dropped(out.size(), false);
+            std::vector<bool>& dropped = mDropped;
+            dropped.assign(out.size(), false);
             for (size_t q = 0; q < out.size(); ++q) {
                 size_t r = q + 1;
                 const bool wraps = r == out.size();
@@ -398,10 +397,10 @@ public:
                     --out[q].last;
                 if (wraps) break;
             }
-            Polygon kept;
+            size_t live = 0;
             for (size_t q = 0; q < out.size(); ++q)
-                if (!dropped[q]) kept.push_back(out[q]);
-            out.swap(kept);
+                if (!dropped[q]) out[live++] = out[q];
+            out.resize(live);
         }
         const size_t m = size(out);
         if (m < 3) {
@@ -489,6 +488,15 @@ private:
     std::vector<int> mCoincide;  // edges of no length among outline edges 0..k-1
     std::vector<double> mArea, mAbsArea;  // the area sum's terms of outline edges 0..k-1, and their sizes
     std::vector<Box> mBoxes;
+    // Scratch of the clip: the corners as runs of one side of the line ([first, last] of piece
+    // `piece`), the clip before its end, the pieces it drops.
+    struct Run {
+        size_t piece, first, last;
+        bool in;
+    };
+    mutable std::vector<Run> mRuns;
+    mutable Polygon mUnfinished;
+    mutable std::vector<bool> mDropped;
 };
 
 // The outline moved out by each edge's overhang (corners where neighbouring moved edges meet).
@@ -717,8 +725,14 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         if (sloped[i]) heights[i] = edgeHeight(a, b, mEdges[i].slope, mPlate);
     }
     const std::vector<bool> taken = roofPlaneTakenEarlier(heights, sloped);
-    RoofCutFinder finder(heights, sloped);
-    const RoofOutlinePieces pieces(outer);
+    // Small roofs go corner by corner; larger ones through the indexes of planes and corners.
+    const bool indexed = n >= 32;
+    std::optional<RoofCutFinder> finder;
+    std::optional<RoofOutlinePieces> pieces;
+    if (indexed) {
+        finder.emplace(heights, sloped);
+        pieces.emplace(outer);
+    }
     RoofOutlinePieces::Polygon lazy, lazyNext;
     Labelled poly, next;
     for (size_t i = 0; i < n; ++i) {
@@ -730,17 +744,17 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             const size_t upFrom = (from + 2) / 2, upTo = n / 2;  // distances after i
             if (upFrom <= upTo) {
                 size_t at = RoofCutFinder::kNone;
-                if (i + upFrom < n) at = finder.find(i + upFrom, std::min(i + upTo, n - 1), false);
+                if (i + upFrom < n) at = finder->find(i + upFrom, std::min(i + upTo, n - 1), false);
                 if (at == RoofCutFinder::kNone && i + upTo >= n)
-                    at = finder.find(std::max(i + upFrom, n) - n, i + upTo - n, false);
+                    at = finder->find(std::max(i + upFrom, n) - n, i + upTo - n, false);
                 if (at != RoofCutFinder::kNone) best = 2 * ((at + n - i) % n) - 1;
             }
             const size_t downFrom = (from + 1) / 2, downTo = (n - 1) / 2;  // distances before i
             if (downFrom <= downTo) {
                 size_t at = RoofCutFinder::kNone;
-                if (i >= downFrom) at = finder.find(i >= downTo ? i - downTo : 0, i - downFrom, true);
+                if (i >= downFrom) at = finder->find(i >= downTo ? i - downTo : 0, i - downFrom, true);
                 if (at == RoofCutFinder::kNone && i < downTo)
-                    at = finder.find(n + i - downTo, i >= downFrom ? n - 1 : n + i - downFrom, true);
+                    at = finder->find(n + i - downTo, i >= downFrom ? n - 1 : n + i - downFrom, true);
                 if (at != RoofCutFinder::kNone) best = std::min(best, 2 * ((i + n - at) % n));
             }
             return best;
@@ -748,7 +762,14 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         // The polygon starts as the outline itself (not settled), kept as outline pieces while it
         // is large (settled), then as its corners.
         enum { kOutline, kPieces, kCorners } held = kOutline;
-        lazy = pieces.whole();
+        if (indexed) {
+            pieces->whole(lazy);
+        } else {
+            held = kCorners;
+            poly.pts = outer;
+            poly.label.clear();
+            for (size_t k = 0; k < n; ++k) poly.label.push_back(static_cast<int>(k));
+        }
         bool gone = false;
         // Most edges' planes lie above the whole polygon once the near ones have cut it:
         // such a clip would give a settled polygon back as it is, so it is left out.
@@ -765,22 +786,22 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             const Linear f{heights[i].ax - heights[j].ax, heights[i].ay - heights[j].ay, heights[i].c - heights[j].c};
             if (std::fabs(f.ax) < 1e-12 && std::fabs(f.ay) < 1e-12 && std::fabs(f.c) < 1e-12)
                 continue;  // one plane for two edges: this, the first edge's face, takes it
-            if (held == kPieces && pieces.keepsAll(lazy, f)) continue;
+            if (held == kPieces && pieces->keepsAll(lazy, f)) continue;
             if (held == kCorners && isSettled != 0 && keepsAll(f, poly.pts)) {
                 if (isSettled < 0) isSettled = settled(poly) ? 1 : 0;
                 if (isSettled == 1) continue;
             }
             jump = false;
             if (held != kCorners) {
-                if (pieces.clip(lazy, f, static_cast<int>(n + j), lazyNext, next)) {
+                if (pieces->clip(lazy, f, static_cast<int>(n + j), lazyNext, next)) {
                     std::swap(lazy, lazyNext);
                     held = kPieces;
                     gone = lazy.empty();
                     if (gone || RoofOutlinePieces::size(lazy) > 32) continue;
-                    pieces.materialize(lazy, poly);
+                    pieces->materialize(lazy, poly);
                     held = kCorners;
                     isSettled = 1;
-                    jump = finder.setPolygon(heights[i], poly.pts);
+                    jump = finder->setPolygon(heights[i], poly.pts);
                     continue;
                 }
                 held = kCorners;
@@ -792,10 +813,10 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             isSettled = -1;
             if (!gone && poly.pts.size() <= 32) {
                 isSettled = settled(poly) ? 1 : 0;
-                jump = isSettled == 1 && finder.setPolygon(heights[i], poly.pts);
+                jump = isSettled == 1 && indexed && finder->setPolygon(heights[i], poly.pts);
             }
         }
-        if (held != kCorners) pieces.materialize(lazy, poly);
+        if (held != kCorners) pieces->materialize(lazy, poly);
         if (gone) continue;
         const double slope = mEdges[i].slope, rise = mThickness / std::cos(slope);
         const Linear& z = heights[i];
