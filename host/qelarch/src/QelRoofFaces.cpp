@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "qelarch/QelDbRoof.h"
@@ -182,7 +183,8 @@ class RoofCutFinder {
 public:
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
-    RoofCutFinder(const std::vector<Linear>& h, const std::vector<bool>& sloped) : mPlanes(h), mSloped(sloped) {
+    RoofCutFinder(const std::vector<Linear>& h, const std::vector<bool>& sloped, const std::vector<KvGePoint2d>& outline)
+        : mPlanes(h), mSloped(sloped), mOutline(outline) {
         for (size_t i = 0; i < h.size(); ++i)
             if (sloped[i]) {
                 mMaxAx = std::max(mMaxAx, std::fabs(h[i].ax));
@@ -217,9 +219,13 @@ public:
     }
 
 private:
+    // The planes' coefficients span lo..hi; at the outline corner `ref` (one of the node's own)
+    // none lies below `refLeast`, which is already lowered by the rounding of the values at ref.
     struct Box {
         Linear lo, hi;
         bool any = false;  // holds a sloped edge's plane
+        KvGePoint2d ref;
+        double refLeast = 0.0;
     };
 
     void build(size_t node, size_t l, size_t r) {
@@ -234,14 +240,22 @@ private:
         build(2 * node + 1, m + 1, r);
         const Box &a = mNodes[2 * node], &b = mNodes[2 * node + 1];
         box.any = a.any || b.any;
+        if (!box.any) return;
         if (!a.any || !b.any) {
             const Box& only = a.any ? a : b;
             box.lo = only.lo;
             box.hi = only.hi;
-            return;
+        } else {
+            box.lo = {std::min(a.lo.ax, b.lo.ax), std::min(a.lo.ay, b.lo.ay), std::min(a.lo.c, b.lo.c)};
+            box.hi = {std::max(a.hi.ax, b.hi.ax), std::max(a.hi.ay, b.hi.ay), std::max(a.hi.c, b.hi.c)};
         }
-        box.lo = {std::min(a.lo.ax, b.lo.ax), std::min(a.lo.ay, b.lo.ay), std::min(a.lo.c, b.lo.c)};
-        box.hi = {std::max(a.hi.ax, b.hi.ax), std::max(a.hi.ay, b.hi.ay), std::max(a.hi.c, b.hi.c)};
+        // Near the outline the planes part slowly; a bound taken from a corner of the node's own
+        // stretch stays close there, where the one from the origin is far too low.
+        box.ref = mOutline[m];
+        box.refLeast = std::numeric_limits<double>::infinity();
+        for (size_t k = l; k <= r; ++k)
+            if (mSloped[k]) box.refLeast = std::min(box.refLeast, mPlanes[k].at(box.ref));
+        box.refLeast -= 4e-15 * (mMaxAx * std::fabs(box.ref.x) + mMaxAy * std::fabs(box.ref.y) + mMaxC);
     }
     bool mayCut(const Box& box) const {
         const std::vector<KvGePoint2d>& pts = *mCorners;
@@ -249,7 +263,12 @@ private:
             const KvGePoint2d& p = pts[k];
             const double least =
                 std::min(box.lo.ax * p.x, box.hi.ax * p.x) + std::min(box.lo.ay * p.y, box.hi.ay * p.y) + box.lo.c;
-            if (!(least >= mBounds[k])) return true;
+            if (least >= mBounds[k]) continue;
+            if (box.lo.ax == box.hi.ax && box.lo.ay == box.hi.ay && box.lo.c == box.hi.c) return true;
+            const double dx = p.x - box.ref.x, dy = p.y - box.ref.y;
+            const double nearLeast =
+                box.refLeast + std::min(box.lo.ax * dx, box.hi.ax * dx) + std::min(box.lo.ay * dy, box.hi.ay * dy);
+            if (!(nearLeast >= mBounds[k])) return true;
         }
         return false;
     }
@@ -264,6 +283,7 @@ private:
 
     const std::vector<Linear>& mPlanes;
     const std::vector<bool>& mSloped;
+    const std::vector<KvGePoint2d>& mOutline;
     std::vector<Box> mNodes;
     double mMaxAx = 0, mMaxAy = 0, mMaxC = 0;
     const std::vector<KvGePoint2d>* mCorners = nullptr;
@@ -730,7 +750,7 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
     std::optional<RoofCutFinder> finder;
     std::optional<RoofOutlinePieces> pieces;
     if (indexed) {
-        finder.emplace(heights, sloped);
+        finder.emplace(heights, sloped, outer);
         pieces.emplace(outer);
     }
     RoofOutlinePieces::Polygon lazy, lazyNext;
