@@ -192,6 +192,7 @@ public:
                 mMaxC = std::max(mMaxC, std::fabs(h[i].c));
             }
         mNodes.resize(4 * std::max<size_t>(h.size(), 1));
+        mLeaf.resize(h.size());
         if (!h.empty()) build(1, 0, h.size() - 1);
     }
 
@@ -215,7 +216,21 @@ public:
     // may cut the polygon set last; kNone if none.
     size_t find(size_t lo, size_t hi, bool down) const {
         if (lo > hi || mPlanes.empty()) return kNone;
-        return find(1, 0, mPlanes.size() - 1, lo, hi, down);
+        // Upwards from the leaf the search starts at, asking only the siblings on the far side:
+        // the nodes that also hold the face's own neighbours (which pass through its corners
+        // and so never clear) are not entered.
+        size_t node = mLeaf[down ? hi : lo];
+        if (mNodes[node].any && mayCut(mNodes[node])) return down ? hi : lo;
+        for (; node > 1; node /= 2) {
+            const bool left = node % 2 == 0;
+            if (left == down) continue;  // the sibling lies behind the search
+            const size_t sibling = left ? node + 1 : node - 1;
+            const Box& box = mNodes[sibling];
+            if (down ? box.r < lo : box.l > hi) break;
+            const size_t at = find(sibling, box.l, box.r, lo, hi, down);
+            if (at != kNone) return at;
+        }
+        return kNone;
     }
 
 private:
@@ -224,13 +239,17 @@ private:
     struct Box {
         Linear lo, hi;
         bool any = false;  // holds a sloped edge's plane
+        size_t l = 0, r = 0;  // the outline indices the node holds
         KvGePoint2d ref;
         double refLeast = 0.0;
     };
 
     void build(size_t node, size_t l, size_t r) {
         Box& box = mNodes[node];
+        box.l = l;
+        box.r = r;
         if (l == r) {
+            mLeaf[l] = node;
             box.any = mSloped[l];
             box.lo = box.hi = mPlanes[l];
             return;
@@ -285,6 +304,7 @@ private:
     const std::vector<bool>& mSloped;
     const std::vector<KvGePoint2d>& mOutline;
     std::vector<Box> mNodes;
+    std::vector<size_t> mLeaf;  // the leaf node of each outline index
     double mMaxAx = 0, mMaxAy = 0, mMaxC = 0;
     const std::vector<KvGePoint2d>* mCorners = nullptr;
     std::vector<double> mBounds;
