@@ -91,7 +91,7 @@ void BM_RoofFaces(benchmark::State& state) {
     }
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_RoofFaces)->Arg(4)->Arg(64)->Arg(256)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoofFaces)->Arg(4)->Arg(64)->Arg(256)->Arg(1024)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

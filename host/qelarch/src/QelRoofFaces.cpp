@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "qelarch/QelDbRoof.h"
 #include "qelprofile/QelGeRing.h"
@@ -65,35 +67,48 @@ bool settled(const Labelled& poly) {
     return true;
 }
 
-// Keeps the part where f <= 0; the new edge along f = 0 gets `clipLabel`.
-Labelled clip(const Labelled& in, const Linear& f, int clipLabel) {
-    Labelled out;
-    const size_t n = in.pts.size();
+void finishClip(Labelled& out);
+
+// The point where f = 0 on the edge from a to b (f apart at its ends).
+inline KvGePoint2d clipCrossing(const Linear& f, const KvGePoint2d& a, const KvGePoint2d& b) {
+    const double fa = f.at(a), fb = f.at(b), t = fa / (fa - fb);
+    return KvGePoint2d(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+}
+
+// Keeps the part where f <= 0 of the polygon pts (edge k labelled labelOf(k)); the new edge
+// along f = 0 gets `clipLabel`. `out` is refilled (empty when nothing of area is left).
+template <typename LabelOf>
+void clipInto(const std::vector<KvGePoint2d>& pts, LabelOf labelOf, const Linear& f, int clipLabel, Labelled& out) {
+    const size_t n = pts.size();
+    out.pts.clear();
+    out.label.clear();
     out.pts.reserve(n + 1);
     out.label.reserve(n + 1);
     const double limit = keepLimit(f);
     auto inside = [&](const KvGePoint2d& p) { return f.at(p) <= limit; };
     for (size_t k = 0; k < n; ++k) {
-        const KvGePoint2d& a = in.pts[k];
-        const KvGePoint2d& b = in.pts[(k + 1) % n];
+        const KvGePoint2d& a = pts[k];
+        const KvGePoint2d& b = pts[(k + 1) % n];
         const bool ia = inside(a), ib = inside(b);
-        auto cross = [&]() {
-            const double fa = f.at(a), fb = f.at(b), t = fa / (fa - fb);
-            return KvGePoint2d(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-        };
+        auto cross = [&]() { return clipCrossing(f, a, b); };
         if (ia) {
             out.pts.push_back(a);
-            out.label.push_back(in.label[k]);
+            out.label.push_back(labelOf(k));
             if (!ib) {
                 out.pts.push_back(cross());
                 out.label.push_back(clipLabel);
             }
         } else if (ib) {
             out.pts.push_back(cross());
-            out.label.push_back(in.label[k]);
+            out.label.push_back(labelOf(k));
         }
     }
-    // Drop edges of no length (the vertex keeps the label of the edge after it).
+    finishClip(out);
+}
+
+// The end of a clip: drops edges of no length (the vertex keeps the label of the edge after
+// it), and empties a polygon of no area.
+void finishClip(Labelled& out) {
     for (size_t k = 0; k < out.pts.size() && out.pts.size() > 1;) {
         const KvGePoint2d& q = out.pts[(k + 1) % out.pts.size()];
         if (coincide(out.pts[k], q)) {
@@ -103,9 +118,426 @@ Labelled clip(const Labelled& in, const Linear& f, int clipLabel) {
             ++k;
         }
     }
-    if (out.pts.size() < 3 || qelarch::signedArea(out.pts) <= 1e-12) return Labelled();
-    return out;
+    if (out.pts.size() < 3 || qelarch::signedArea(out.pts) <= 1e-12) {
+        out.pts.clear();
+        out.label.clear();
+    }
 }
+
+// Which sloped edges share their plane with an earlier sloped edge (coefficients apart by less
+// than 1e-12 each): the earlier edge's face takes the plane, the later edge has none. Planes are
+// filed in cells ten times that tolerance wide, so only planes of neighbouring cells are compared.
+std::vector<bool> roofPlaneTakenEarlier(const std::vector<Linear>& h, const std::vector<bool>& sloped) {
+    const size_t n = h.size();
+    std::vector<bool> taken(n, false);
+    auto twins = [&](size_t i, size_t j) {
+        return std::fabs(h[i].ax - h[j].ax) < 1e-12 && std::fabs(h[i].ay - h[j].ay) < 1e-12 &&
+               std::fabs(h[i].c - h[j].c) < 1e-12;
+    };
+    constexpr double kCell = 1e-11, kMaxFiled = 1e6;  // cell numbers of filed planes fit in 64 bits
+    bool filable = true;
+    for (size_t i = 0; i < n; ++i)
+        if (sloped[i] && !(std::fabs(h[i].ax) < kMaxFiled && std::fabs(h[i].ay) < kMaxFiled &&
+                           std::fabs(h[i].c) < kMaxFiled))
+            filable = false;
+    if (!filable) {
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < i && sloped[i] && !taken[i]; ++j) taken[i] = sloped[j] && twins(i, j);
+        return taken;
+    }
+    struct Filed {
+        long long x, y, z;
+        size_t index;
+        bool operator<(const Filed& o) const {
+            return x != o.x ? x < o.x : y != o.y ? y < o.y : z != o.z ? z < o.z : index < o.index;
+        }
+    };
+    std::vector<Filed> filed;
+    for (size_t i = 0; i < n; ++i)
+        if (sloped[i])
+            filed.push_back({static_cast<long long>(std::floor(h[i].ax / kCell)),
+                             static_cast<long long>(std::floor(h[i].ay / kCell)),
+                             static_cast<long long>(std::floor(h[i].c / kCell)), i});
+    std::sort(filed.begin(), filed.end());
+    for (const Filed& e : filed)
+        for (long long dx = -1; dx <= 1 && !taken[e.index]; ++dx)
+            for (long long dy = -1; dy <= 1 && !taken[e.index]; ++dy) {
+                const Filed from{e.x + dx, e.y + dy, e.z - 1, 0};
+                for (auto it = std::lower_bound(filed.begin(), filed.end(), from);
+                     it != filed.end() && it->x == from.x && it->y == from.y && it->z <= e.z + 1; ++it)
+                    if (it->index < e.index && twins(e.index, it->index)) {
+                        taken[e.index] = true;
+                        break;
+                    }
+            }
+    return taken;
+}
+
+// Finds the edge planes that may cut a small settled polygon, nearest first along the outline.
+// A plane j keeps a corner p for face i when the computed h_i(p) - h_j(p) stays at or below
+// 1e-12, the least keep limit there is; it surely does when h_j(p) clears h_i(p) - 1e-12 by the
+// rounding errors of that test. The planes z = ax x + ay y + c are filed by outline index in a
+// tree of boxes of (ax, ay, c); over a box, ax px + ay py + c is least at a corner, so a box
+// whose least value clears every corner's bound holds no plane that may cut.
+class RoofCutFinder {
+public:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    RoofCutFinder(const std::vector<Linear>& h, const std::vector<bool>& sloped, const std::vector<KvGePoint2d>& outline)
+        : mPlanes(h), mSloped(sloped), mOutline(outline) {
+        for (size_t i = 0; i < h.size(); ++i)
+            if (sloped[i]) {
+                mMaxAx = std::max(mMaxAx, std::fabs(h[i].ax));
+                mMaxAy = std::max(mMaxAy, std::fabs(h[i].ay));
+                mMaxC = std::max(mMaxC, std::fabs(h[i].c));
+            }
+        mNodes.resize(4 * std::max<size_t>(h.size(), 1));
+        mLeaf.resize(h.size());
+        if (!h.empty()) build(1, 0, h.size() - 1);
+    }
+
+    // Sets the polygon and face plane the searches ask about; false when no bound can be had
+    // (values too large to bound), and the caller tests every plane itself.
+    bool setPolygon(const Linear& hi, const std::vector<KvGePoint2d>& pts) {
+        mCorners = &pts;
+        mBounds.clear();
+        for (const KvGePoint2d& p : pts) {
+            // Every value summed in the test is at most twice `scale` in size; each rounding (of
+            // the planes' differences, of the products and sums, of the box corners) costs a few
+            // units of the last place of it. 4e-15 is more than thirty of them.
+            const double scale = mMaxAx * std::fabs(p.x) + mMaxAy * std::fabs(p.y) + mMaxC;
+            const double bound = hi.at(p) - 1e-12 + 4e-15 * scale;
+            if (!std::isfinite(bound)) return false;
+            mBounds.push_back(bound);
+        }
+        return true;
+    }
+    // The first index in [lo, hi] (going up, or going down from hi when `down`) whose plane
+    // may cut the polygon set last; kNone if none.
+    size_t find(size_t lo, size_t hi, bool down) const {
+        if (lo > hi || mPlanes.empty()) return kNone;
+        // Upwards from the leaf the search starts at, asking only the siblings on the far side:
+        // the nodes that also hold the face's own neighbours (which pass through its corners
+        // and so never clear) are not entered.
+        size_t node = mLeaf[down ? hi : lo];
+        if (mNodes[node].any && mayCut(mNodes[node])) return down ? hi : lo;
+        for (; node > 1; node /= 2) {
+            const bool left = node % 2 == 0;
+            if (left == down) continue;  // the sibling lies behind the search
+            const size_t sibling = left ? node + 1 : node - 1;
+            const Box& box = mNodes[sibling];
+            if (down ? box.r < lo : box.l > hi) break;
+            const size_t at = find(sibling, box.l, box.r, lo, hi, down);
+            if (at != kNone) return at;
+        }
+        return kNone;
+    }
+
+private:
+    // The planes' coefficients span lo..hi; at the outline corner `ref` (one of the node's own)
+    // none lies below `refLeast`, which is already lowered by the rounding of the values at ref.
+    struct Box {
+        Linear lo, hi;
+        bool any = false;  // holds a sloped edge's plane
+        size_t l = 0, r = 0;  // the outline indices the node holds
+        KvGePoint2d ref;
+        double refLeast = 0.0;
+    };
+
+    void build(size_t node, size_t l, size_t r) {
+        Box& box = mNodes[node];
+        box.l = l;
+        box.r = r;
+        if (l == r) {
+            mLeaf[l] = node;
+            box.any = mSloped[l];
+            box.lo = box.hi = mPlanes[l];
+            return;
+        }
+        const size_t m = l + (r - l) / 2;
+        build(2 * node, l, m);
+        build(2 * node + 1, m + 1, r);
+        const Box &a = mNodes[2 * node], &b = mNodes[2 * node + 1];
+        box.any = a.any || b.any;
+        if (!box.any) return;
+        if (!a.any || !b.any) {
+            const Box& only = a.any ? a : b;
+            box.lo = only.lo;
+            box.hi = only.hi;
+        } else {
+            box.lo = {std::min(a.lo.ax, b.lo.ax), std::min(a.lo.ay, b.lo.ay), std::min(a.lo.c, b.lo.c)};
+            box.hi = {std::max(a.hi.ax, b.hi.ax), std::max(a.hi.ay, b.hi.ay), std::max(a.hi.c, b.hi.c)};
+        }
+        // Near the outline the planes part slowly; a bound taken from a corner of the node's own
+        // stretch stays close there, where the one from the origin is far too low.
+        box.ref = mOutline[m];
+        box.refLeast = std::numeric_limits<double>::infinity();
+        for (size_t k = l; k <= r; ++k)
+            if (mSloped[k]) box.refLeast = std::min(box.refLeast, mPlanes[k].at(box.ref));
+        box.refLeast -= 4e-15 * (mMaxAx * std::fabs(box.ref.x) + mMaxAy * std::fabs(box.ref.y) + mMaxC);
+    }
+    bool mayCut(const Box& box) const {
+        const std::vector<KvGePoint2d>& pts = *mCorners;
+        for (size_t k = 0; k < pts.size(); ++k) {
+            const KvGePoint2d& p = pts[k];
+            const double least =
+                std::min(box.lo.ax * p.x, box.hi.ax * p.x) + std::min(box.lo.ay * p.y, box.hi.ay * p.y) + box.lo.c;
+            if (least >= mBounds[k]) continue;
+            if (box.lo.ax == box.hi.ax && box.lo.ay == box.hi.ay && box.lo.c == box.hi.c) return true;
+            const double dx = p.x - box.ref.x, dy = p.y - box.ref.y;
+            const double nearLeast =
+                box.refLeast + std::min(box.lo.ax * dx, box.hi.ax * dx) + std::min(box.lo.ay * dy, box.hi.ay * dy);
+            if (!(nearLeast >= mBounds[k])) return true;
+        }
+        return false;
+    }
+    size_t find(size_t node, size_t l, size_t r, size_t lo, size_t hi, bool down) const {
+        if (r < lo || l > hi || !mNodes[node].any || !mayCut(mNodes[node])) return kNone;
+        if (l == r) return l;
+        const size_t m = l + (r - l) / 2;
+        const size_t first = down ? find(2 * node + 1, m + 1, r, lo, hi, down) : find(2 * node, l, m, lo, hi, down);
+        if (first != kNone) return first;
+        return down ? find(2 * node, l, m, lo, hi, down) : find(2 * node + 1, m + 1, r, lo, hi, down);
+    }
+
+    const std::vector<Linear>& mPlanes;
+    const std::vector<bool>& mSloped;
+    const std::vector<KvGePoint2d>& mOutline;
+    std::vector<Box> mNodes;
+    std::vector<size_t> mLeaf;  // the leaf node of each outline index
+    double mMaxAx = 0, mMaxAy = 0, mMaxC = 0;
+    const std::vector<KvGePoint2d>* mCorners = nullptr;
+    std::vector<double> mBounds;
+};
+
+// A large polygon early in a face's clipping is mostly a stretch or two of the outline: it is
+// kept as pieces, each a run of outline corners (labelled by their own index) or one point of
+// its own, and clipped through an index of the outline's corners, so that a clip costs the
+// places where the clip line crosses, not the outline's length. The clip gives the corners,
+// labels and order of the plain clip; whatever the index cannot decide for sure (a corner within
+// rounding of the line, edges of no length, a doubtful area) is left to the plain clip.
+class RoofOutlinePieces {
+public:
+    struct Piece {
+        size_t first = 0, last = 0;  // outline corners first..last, or
+        bool own = false;            // one point of its own
+        KvGePoint2d pt;
+        int label = 0;
+        size_t size() const { return own ? 1 : last - first + 1; }
+    };
+    using Polygon = std::vector<Piece>;
+
+    explicit RoofOutlinePieces(const std::vector<KvGePoint2d>& outline) : mPts(outline) {
+        const size_t n = outline.size();
+        mCoincide.assign(n, 0);
+        mArea.assign(n, 0.0);
+        mAbsArea.assign(n, 0.0);
+        for (size_t k = 0; k + 1 < n; ++k) {
+            const KvGePoint2d &u = outline[k], &v = outline[k + 1];
+            mCoincide[k + 1] = mCoincide[k] + (coincide(u, v) ? 1 : 0);
+            mArea[k + 1] = mArea[k] + (u.x * v.y - v.x * u.y);
+            mAbsArea[k + 1] = mAbsArea[k] + std::fabs(u.x * v.y) + std::fabs(v.x * u.y);
+        }
+        mBoxes.resize(4 * std::max<size_t>(n, 1));
+        if (n > 0) build(1, 0, n - 1);
+    }
+
+    void whole(Polygon& poly) const { poly.assign(1, Piece{0, mPts.size() - 1, false, KvGePoint2d(), 0}); }
+    static size_t size(const Polygon& poly) {
+        size_t m = 0;
+        for (const Piece& q : poly) m += q.size();
+        return m;
+    }
+    void materialize(const Polygon& poly, Labelled& out) const {
+        out.pts.clear();
+        out.label.clear();
+        for (const Piece& q : poly) {
+            if (q.own) {
+                out.pts.push_back(q.pt);
+                out.label.push_back(q.label);
+                continue;
+            }
+            for (size_t k = q.first; k <= q.last; ++k) {
+                out.pts.push_back(mPts[k]);
+                out.label.push_back(static_cast<int>(k));
+            }
+        }
+    }
+
+    // Whether f keeps every corner (as keepsAll).
+    bool keepsAll(const Polygon& poly, const Linear& f) const {
+        const double limit = keepLimit(f);
+        bool all = true;
+        for (const Piece& q : poly) {
+            if (q.own) {
+                if (!(f.at(q.pt) <= limit)) return false;
+                continue;
+            }
+            runs(1, 0, mPts.size() - 1, q.first, q.last, f, limit, [&](size_t, size_t, bool in) { all = all && in; });
+            if (!all) return false;
+        }
+        return true;
+    }
+
+    // The clip of `in` along f (as clipInto). True with `out` set (empty when nothing is left),
+    // which then is settled; false when it is not, or the index could not tell: `plain` then
+    // holds the clip's corners.
+    bool clip(const Polygon& in, const Linear& f, int clipLabel, Polygon& out, Labelled& plain) const {
+        out.clear();
+        const double limit = keepLimit(f);
+        // The corners as runs of one side of the line: [first, last] of piece `piece`.
+        std::vector<Run>& rs = mRuns;
+        rs.clear();
+        for (size_t q = 0; q < in.size(); ++q) {
+            const Piece& pc = in[q];
+            if (pc.own) {
+                rs.push_back({q, 0, 0, f.at(pc.pt) <= limit});
+                continue;
+            }
+            runs(1, 0, mPts.size() - 1, pc.first, pc.last, f, limit, [&](size_t a, size_t b, bool inside) {
+                if (!rs.empty() && rs.back().piece == q && rs.back().in == inside && rs.back().last + 1 == a)
+                    rs.back().last = b;
+                else
+                    rs.push_back({q, a, b, inside});
+            });
+        }
+        auto pointOf = [&](const Run& r, size_t k) { return in[r.piece].own ? in[r.piece].pt : mPts[k]; };
+        auto labelOf = [&](const Run& r, size_t k) { return in[r.piece].own ? in[r.piece].label : static_cast<int>(k); };
+        auto own = [](const KvGePoint2d& p, int label) { return Piece{0, 0, true, p, label}; };
+        for (size_t r = 0; r < rs.size(); ++r) {
+            const Run& run = rs[r];
+            const Run& after = rs[(r + 1) % rs.size()];
+            const KvGePoint2d& a = pointOf(run, run.last);
+            const KvGePoint2d& b = pointOf(after, after.first);
+            if (run.in) {
+                out.push_back(in[run.piece].own ? in[run.piece] : Piece{run.first, run.last, false, KvGePoint2d(), 0});
+                if (!after.in) out.push_back(own(clipCrossing(f, a, b), clipLabel));
+            } else if (after.in) {
+                out.push_back(own(clipCrossing(f, a, b), labelOf(run, run.last)));
+            }
+        }
+        // Edges of no length (as finishClip drops them, one pass in order): inside a run of the
+        // outline there are none, where pieces meet they are dropped here.
+        for (const Piece& pc : out)
+            if (!pc.own && mCoincide[pc.last] != mCoincide[pc.first]) return toPlain(out, plain);
+        Polygon& unfinished = mUnfinished;
+        unfinished = out;
+        if (size(out) > 1) {
+            std::vector<bool>& dropped = mDropped;
+            dropped.assign(out.size(), false);
+            for (size_t q = 0; q < out.size(); ++q) {
+                size_t r = q + 1;
+                const bool wraps = r == out.size();
+                if (wraps)
+                    for (r = 0; dropped[r] && r < q;) ++r;
+                if (!coincide(lastOf(out[q]), firstOf(out[r]))) continue;
+                if (out[q].own || out[q].first == out[q].last)
+                    dropped[q] = true;
+                else
+                    --out[q].last;
+                if (wraps) break;
+            }
+            size_t live = 0;
+            for (size_t q = 0; q < out.size(); ++q)
+                if (!dropped[q]) out[live++] = out[q];
+            out.resize(live);
+        }
+        const size_t m = size(out);
+        if (m < 3) {
+            out.clear();
+            return true;
+        }
+        // The area as the plain sum would give it, to within a bound of its rounding.
+        double area = 0.0, size = 0.0;
+        for (size_t q = 0; q < out.size(); ++q) {
+            const Piece &pc = out[q], &nx = out[(q + 1) % out.size()];
+            if (!pc.own) {
+                area += mArea[pc.last] - mArea[pc.first];
+                size += mAbsArea[pc.last] + mAbsArea[pc.first];
+            }
+            const KvGePoint2d &u = lastOf(pc), &v = firstOf(nx);
+            area += u.x * v.y - v.x * u.y;
+            size += std::fabs(u.x * v.y) + std::fabs(v.x * u.y);
+        }
+        const double slack = 1e-15 * static_cast<double>(mPts.size() + m + 8) * size;
+        if (!(area / 2.0 - slack > 1e-12)) return toPlain(unfinished, plain);
+        // One pass does not drop every edge of no length: what is left is not settled.
+        for (size_t q = 0; q < out.size(); ++q)
+            if (coincide(lastOf(out[q]), firstOf(out[(q + 1) % out.size()]))) {
+                materialize(out, plain);
+                out.clear();
+                return false;
+            }
+        return true;
+    }
+
+private:
+    struct Box {
+        double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+    };
+
+    const KvGePoint2d& firstOf(const Piece& pc) const { return pc.own ? pc.pt : mPts[pc.first]; }
+    const KvGePoint2d& lastOf(const Piece& pc) const { return pc.own ? pc.pt : mPts[pc.last]; }
+    // Leaves the clip to the plain end: `plain` gets the finished clip of the corners `out`
+    // names (the clip's corners before its end).
+    bool toPlain(const Polygon& unfinished, Labelled& plain) const {
+        materialize(unfinished, plain);
+        finishClip(plain);
+        return false;
+    }
+    void build(size_t node, size_t l, size_t r) {
+        Box& box = mBoxes[node];
+        if (l == r) {
+            box = {mPts[l].x, mPts[l].x, mPts[l].y, mPts[l].y};
+            return;
+        }
+        const size_t m = l + (r - l) / 2;
+        build(2 * node, l, m);
+        build(2 * node + 1, m + 1, r);
+        const Box &a = mBoxes[2 * node], &b = mBoxes[2 * node + 1];
+        box = {std::min(a.xlo, b.xlo), std::max(a.xhi, b.xhi), std::min(a.ylo, b.ylo), std::max(a.yhi, b.yhi)};
+    }
+    // Calls back the corners of [lo, hi] in order as runs (first, last, kept by f): a box the
+    // line clears by more than the rounding of the keep test is one run, a single corner is
+    // tested as the clip tests it.
+    template <typename Callback>
+    void runs(size_t node, size_t l, size_t r, size_t lo, size_t hi, const Linear& f, double limit,
+              Callback&& cb) const {
+        if (r < lo || l > hi) return;
+        if (l == r) {
+            cb(l, l, f.at(mPts[l]) <= limit);
+            return;
+        }
+        const Box& box = mBoxes[node];
+        if (lo <= l && r <= hi) {
+            const double most = std::max(f.ax * box.xlo, f.ax * box.xhi) + std::max(f.ay * box.ylo, f.ay * box.yhi) + f.c;
+            const double least =
+                std::min(f.ax * box.xlo, f.ax * box.xhi) + std::min(f.ay * box.ylo, f.ay * box.yhi) + f.c;
+            const double scale = std::fabs(f.ax) * std::max(std::fabs(box.xlo), std::fabs(box.xhi)) +
+                                 std::fabs(f.ay) * std::max(std::fabs(box.ylo), std::fabs(box.yhi)) + std::fabs(f.c);
+            const double slack = 2e-15 * scale;
+            if (most + slack <= limit) return cb(l, r, true);
+            if (least - slack > limit) return cb(l, r, false);
+        }
+        const size_t m = l + (r - l) / 2;
+        runs(2 * node, l, m, lo, hi, f, limit, cb);
+        runs(2 * node + 1, m + 1, r, lo, hi, f, limit, cb);
+    }
+
+    const std::vector<KvGePoint2d>& mPts;
+    std::vector<int> mCoincide;  // edges of no length among outline edges 0..k-1
+    std::vector<double> mArea, mAbsArea;  // the area sum's terms of outline edges 0..k-1, and their sizes
+    std::vector<Box> mBoxes;
+    // Scratch of the clip: the corners as runs of one side of the line ([first, last] of piece
+    // `piece`), the clip before its end, the pieces it drops.
+    struct Run {
+        size_t piece, first, last;
+        bool in;
+    };
+    mutable std::vector<Run> mRuns;
+    mutable Polygon mUnfinished;
+    mutable std::vector<bool> mDropped;
+};
 
 // The outline moved out by each edge's overhang (corners where neighbouring moved edges meet).
 bool outerOutline(const std::vector<KvGePoint2d>& pts, const std::vector<QelRoofEdge>& edges,
@@ -332,33 +764,99 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         sloped[i] = !mEdges[i].gable && a.distanceTo(b) > kPointTol;
         if (sloped[i]) heights[i] = edgeHeight(a, b, mEdges[i].slope, mPlate);
     }
+    const std::vector<bool> taken = roofPlaneTakenEarlier(heights, sloped);
+    // Small roofs go corner by corner; larger ones through the indexes of planes and corners.
+    const bool indexed = n >= 32;
+    std::optional<RoofCutFinder> finder;
+    std::optional<RoofOutlinePieces> pieces;
+    if (indexed) {
+        finder.emplace(heights, sloped, outer);
+        pieces.emplace(outer);
+    }
+    RoofOutlinePieces::Polygon lazy, lazyNext;
+    Labelled poly, next;
     for (size_t i = 0; i < n; ++i) {
-        if (!sloped[i]) continue;
-        Labelled poly;
-        poly.pts = outer;
-        for (size_t k = 0; k < n; ++k) poly.label.push_back(static_cast<int>(k));
+        if (!sloped[i] || taken[i]) continue;
+        // The edges in the order they are tried: step s is the edge (s + 1) / 2 after edge i for
+        // odd s, as far before it for even s. The first step from `from` whose edge may cut.
+        auto nextCut = [&](size_t from) {
+            size_t best = n;
+            const size_t upFrom = (from + 2) / 2, upTo = n / 2;  // distances after i
+            if (upFrom <= upTo) {
+                size_t at = RoofCutFinder::kNone;
+                if (i + upFrom < n) at = finder->find(i + upFrom, std::min(i + upTo, n - 1), false);
+                if (at == RoofCutFinder::kNone && i + upTo >= n)
+                    at = finder->find(std::max(i + upFrom, n) - n, i + upTo - n, false);
+                if (at != RoofCutFinder::kNone) best = 2 * ((at + n - i) % n) - 1;
+            }
+            const size_t downFrom = (from + 1) / 2, downTo = (n - 1) / 2;  // distances before i
+            if (downFrom <= downTo) {
+                size_t at = RoofCutFinder::kNone;
+                if (i >= downFrom) at = finder->find(i >= downTo ? i - downTo : 0, i - downFrom, true);
+                if (at == RoofCutFinder::kNone && i < downTo)
+                    at = finder->find(n + i - downTo, i >= downFrom ? n - 1 : n + i - downFrom, true);
+                if (at != RoofCutFinder::kNone) best = std::min(best, 2 * ((i + n - at) % n));
+            }
+            return best;
+        };
+        // The polygon starts as the outline itself (not settled), kept as outline pieces while it
+        // is large (settled), then as its corners.
+        enum { kOutline, kPieces, kCorners } held = kOutline;
+        if (indexed) {
+            pieces->whole(lazy);
+        } else {
+            held = kCorners;
+            poly.pts = outer;
+            poly.label.clear();
+            for (size_t k = 0; k < n; ++k) poly.label.push_back(static_cast<int>(k));
+        }
         bool gone = false;
         // Most edges' planes lie above the whole polygon once the near ones have cut it:
         // such a clip would give a settled polygon back as it is, so it is left out.
         // 1 settled, 0 not (the outline itself counts as not), -1 clipped since last asked.
         int isSettled = 0;
+        // A small settled polygon asks the finder which edges may cut it and leaves out the
+        // steps between; any other is tried step by step.
+        bool jump = false;
         // Neighbouring edges first: they cut the polygon down soonest.
         for (size_t step = 1; step < n && !gone; ++step) {
+            if (jump && (step = nextCut(step)) >= n) break;
             const size_t dist = (step + 1) / 2, j = step % 2 == 1 ? (i + dist) % n : (i + n - dist) % n;
             if (!sloped[j]) continue;
             const Linear f{heights[i].ax - heights[j].ax, heights[i].ay - heights[j].ay, heights[i].c - heights[j].c};
-            if (std::fabs(f.ax) < 1e-12 && std::fabs(f.ay) < 1e-12 && std::fabs(f.c) < 1e-12) {
-                gone = j < i;  // one plane for two edges: the first edge's face takes it
-                continue;
-            }
-            if (isSettled != 0 && keepsAll(f, poly.pts)) {
+            if (std::fabs(f.ax) < 1e-12 && std::fabs(f.ay) < 1e-12 && std::fabs(f.c) < 1e-12)
+                continue;  // one plane for two edges: this, the first edge's face, takes it
+            if (held == kPieces && pieces->keepsAll(lazy, f)) continue;
+            if (held == kCorners && isSettled != 0 && keepsAll(f, poly.pts)) {
                 if (isSettled < 0) isSettled = settled(poly) ? 1 : 0;
                 if (isSettled == 1) continue;
             }
-            poly = clip(poly, f, static_cast<int>(n + j));
+            jump = false;
+            if (held != kCorners) {
+                if (pieces->clip(lazy, f, static_cast<int>(n + j), lazyNext, next)) {
+                    std::swap(lazy, lazyNext);
+                    held = kPieces;
+                    gone = lazy.empty();
+                    if (gone || RoofOutlinePieces::size(lazy) > 32) continue;
+                    pieces->materialize(lazy, poly);
+                    held = kCorners;
+                    isSettled = 1;
+                    jump = finder->setPolygon(heights[i], poly.pts);
+                    continue;
+                }
+                held = kCorners;
+            } else {
+                clipInto(poly.pts, [&](size_t k) { return poly.label[k]; }, f, static_cast<int>(n + j), next);
+            }
+            std::swap(poly, next);
             gone = poly.pts.empty();
             isSettled = -1;
+            if (!gone && poly.pts.size() <= 32) {
+                isSettled = settled(poly) ? 1 : 0;
+                jump = isSettled == 1 && indexed && finder->setPolygon(heights[i], poly.pts);
+            }
         }
+        if (held != kCorners) pieces->materialize(lazy, poly);
         if (gone) continue;
         const double slope = mEdges[i].slope, rise = mThickness / std::cos(slope);
         const Linear& z = heights[i];

@@ -409,6 +409,85 @@ TEST(QelRoofFaces, ManyEdgesGiveOneFacePerEdgeAndChangesRecomputeThem) {
     EXPECT_EQ(roof.numRoofFaces(), n - 2);
 }
 
+TEST(QelRoofFaces, LargeOutlinesInMillimetresAndFarOutKeepTheLowestPlaneFaces) {
+    // Outlines of many edges: a comb (concave, with an edge split into two collinear pieces of
+    // one slope, and a gable), a pyramid of 400 edges and a star, in metres, in millimetres
+    // and far from the origin, where rounding outweighs the faces' tolerances. Every face lies
+    // where its own plane is the lowest, the faces cover the outline once, and of two edges on
+    // one plane only the first has a face.
+    struct Case {
+        const char* name;
+        int shape;  // 0 comb, 1 regular polygon, 2 star
+        double scale, offset;
+    };
+    for (const Case& c : {Case{"comb m", 0, 1, 0}, Case{"comb mm far", 0, 1000, 2e6}, Case{"pyramid mm", 1, 1000, 0},
+                          Case{"star m far", 2, 1, 1e5}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<KvGePoint2d> pts;
+        auto at = [&](double x, double y) { pts.emplace_back(c.offset + c.scale * x, c.offset + c.scale * y); };
+        int split = -1, gable = -1;
+        if (c.shape == 0) {
+            at(0, 0);
+            for (int t = 0; t < 12; ++t) {
+                at(3.0 * t + 2, 0);
+                at(3.0 * t + 2, -4);
+                at(3.0 * t + 3, -4);
+                at(3.0 * t + 3, 0);
+            }
+            at(38, 0);
+            at(38, 6);
+            split = static_cast<int>(pts.size()) - 1;  // the back edge in two collinear pieces
+            at(20, 6);
+            at(0, 6);
+            gable = static_cast<int>(pts.size()) - 1;
+        } else {
+            const int n = c.shape == 1 ? 400 : 90;
+            for (int i = 0; i < n; ++i) {
+                const double r = c.shape == 1 ? 10 : (i % 2 ? 6 : 10), a = 2 * M_PI * i / n;
+                at(r * std::cos(a), r * std::sin(a));
+            }
+        }
+        const size_t n = pts.size();
+        std::vector<QelRoofEdge> edges(n, QelRoofEdge{35 * kDeg, false});
+        if (c.shape == 2)
+            for (size_t i = 0; i < n; i += 3) edges[i].slope = 50 * kDeg;
+        if (gable >= 0) edges[static_cast<size_t>(gable)] = QelRoofEdge{0, true};
+        QelDbRoof roof;
+        ASSERT_EQ(roof.set(pts, edges, 0.0), Korv::eOk);
+        // Each sloped edge's plane: the height tan(slope) times the inward distance from its line.
+        auto height = [&](size_t j, const KvGePoint2d& p) {
+            const KvGePoint2d &a = pts[j], &b = pts[(j + 1) % n];
+            const double len = a.distanceTo(b);
+            return std::tan(edges[j].slope) * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / len;
+        };
+        const std::vector<QelRoofFaceGeometry> faces = roof.roofFaces();
+        double area = 0, outline = 0;
+        for (size_t k = 0; k < n; ++k)
+            outline += ((pts[k].x - c.offset) * (pts[(k + 1) % n].y - c.offset) -
+                        (pts[(k + 1) % n].x - c.offset) * (pts[k].y - c.offset)) / 2;
+        for (const QelRoofFaceGeometry& f : faces) {
+            const size_t i = static_cast<size_t>(f.edgeIndex());
+            if (split >= 0) {
+                EXPECT_NE(f.edgeIndex(), split + 1) << "the second piece has no plane of its own";
+                EXPECT_NE(f.edgeIndex(), gable);
+            }
+            const std::vector<KvGePoint2d>& pl = f.planPolygon();
+            for (size_t k = 0; k < pl.size(); ++k) {
+                area += ((pl[k].x - c.offset) * (pl[(k + 1) % pl.size()].y - c.offset) -
+                         (pl[(k + 1) % pl.size()].x - c.offset) * (pl[k].y - c.offset)) / 2;
+                for (size_t j = 0; j < n; ++j)
+                    if (!edges[j].gable) {
+                        ASSERT_LE(height(i, pl[k]), height(j, pl[k]) + 1e-6 * c.scale) << i << " " << j;
+                    }
+            }
+        }
+        EXPECT_NEAR(area, outline, 1e-9 * outline);
+        if (c.shape == 1) {
+            EXPECT_EQ(faces.size(), n);
+        }
+    }
+}
+
 TEST(QelRoofFaces, EachFaceLiesWhereItsPlaneIsLowestAndTheFacesCoverTheOutline) {
     // Stars of 2 x n corners with slopes and overhangs of their own and some gables:
     // the faces share the moved outline without gap or overlap, and no other face's
