@@ -871,14 +871,16 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
             for (int i : f.loops[li]) addEdge(i, false);
             addEdge(f.loops[li][0], true);
         }
+        // Each edge with the one after it (no division per edge: the loops are mostly triangles).
         size_t k = edges.size();
         for (size_t i = 0; i < k; ++i) {
-            edges[i]->mNext = edges[(i + 1) % k];
-            edges[(i + 1) % k]->mPrev = edges[i];
+            Edge* after = edges[i + 1 == k ? 0 : i + 1];
+            edges[i]->mNext = after;
+            after->mPrev = edges[i];
+            eEnd.push_back(after->mVertex->mIndex);
         }
         face->mLoop = edges[0];
         face->mEdgeCount = static_cast<int>(k);
-        for (size_t i = 0; i < k; ++i) eEnd.push_back(edges[(i + 1) % k]->mVertex->mIndex);
     }
     // Partners from the index arrays (the vertices are all new: their indices are their positions).
     std::vector<int> partner = matchPartners(body.mVertices.size(), eStart, eEnd, eFace, eBridge);
