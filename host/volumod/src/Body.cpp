@@ -792,11 +792,16 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         // A triangle straight at a corner is a sliver within eps: it loses the corner as its
         // neighbour does and goes (kept, its edges would find no partner there).
         auto removable = [&](int i) { return usage[i] == 2 && straight[i] == 2; };
-        for (IndexedFace& f : faces) {
-            if (f.isTriangle() && std::any_of(f.tri.begin(), f.tri.end(), removable)) f.tri[1] = f.tri[0];
-            for (auto& l : f.loops) l.erase(std::remove_if(l.begin(), l.end(), removable), l.end());
+        // Mostly no point goes: then the faces stay as they are (and clean).
+        bool anyRemovable = false;
+        for (size_t i = 0; i < points.size() && !anyRemovable; ++i) anyRemovable = removable(static_cast<int>(i));
+        if (anyRemovable) {
+            for (IndexedFace& f : faces) {
+                if (f.isTriangle() && std::any_of(f.tri.begin(), f.tri.end(), removable)) f.tri[1] = f.tri[0];
+                for (auto& l : f.loops) l.erase(std::remove_if(l.begin(), l.end(), removable), l.end());
+            }
+            cleanFaces();
         }
-        cleanFaces();
     }
     std::vector<Vertex*> vmap(points.size(), nullptr);
     std::vector<Edge*> edges;
