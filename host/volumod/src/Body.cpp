@@ -3,6 +3,7 @@
 #include "Internal.h"
 
 #include <mutex>
+#include <new>
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +34,11 @@ void PointIndex::grow(size_t slots)
     while (size < slots) size *= 2;
     std::vector<Slot> old;
     old.swap(mSlots);
-    mSlots.assign(size, Slot{Key{0, 0, 0}, -1});
+    mSlots.assign(size, Slot{0, -1});
     const size_t mask = size - 1;
     for (const Slot& s : old)
         if (s.head >= 0) {
-            size_t i = KeyHash()(s.key) & mask;
+            size_t i = KeyHash()(key(mPoints[static_cast<size_t>(s.head)])) & mask;
             while (mSlots[i].head >= 0) i = (i + 1) & mask;
             mSlots[i] = s;
         }
@@ -49,15 +50,18 @@ PointIndex::Key PointIndex::key(const Point3d& p) const
                static_cast<int64_t>(std::floor(p.z / mCell))};
 }
 
-int PointIndex::headOf(const Key& k) const
+size_t PointIndex::slotOf(const Key& k, size_t hash) const
 {
     const size_t mask = mSlots.size() - 1;
-    for (size_t i = KeyHash()(k) & mask;; i = (i + 1) & mask) {
+    const uint32_t tag = static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32);
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& s = mSlots[i];
-        if (s.head < 0) return -1;
-        if (s.key == k) return s.head;
+        if (s.head < 0) return i;
+        if (s.tag == tag && key(mPoints[static_cast<size_t>(s.head)]) == k) return i;
     }
 }
+
+int PointIndex::headOf(const Key& k) const { return mSlots[slotOf(k, KeyHash()(k))].head; }
 
 int PointIndex::find(const Point3d& p) const
 {
@@ -92,13 +96,12 @@ int PointIndex::add(const Point3d& p)
     if (i >= 0) return i;
     if (2 * (mCells + 1) > mSlots.size()) grow(2 * (mCells + 1));
     const int idx = static_cast<int>(mPoints.size());
-    mPoints.push_back(p);
     const Key k = key(p);
-    const size_t mask = mSlots.size() - 1;
-    size_t s = KeyHash()(k) & mask;
-    while (mSlots[s].head >= 0 && !(mSlots[s].key == k)) s = (s + 1) & mask;
+    const size_t hash = KeyHash()(k);
+    const size_t s = slotOf(k, hash);
+    mPoints.push_back(p);
     if (mSlots[s].head < 0) {
-        mSlots[s].key = k;
+        mSlots[s].tag = static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32);
         ++mCells;
     }
     mNextInCell.push_back(mSlots[s].head);
@@ -117,6 +120,7 @@ namespace {
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 16;  // blocks up to 240 bytes
 constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kLine = 64;
 
 struct SharedPools {
     std::mutex lock;
@@ -164,7 +168,9 @@ struct LocalPools {
             s.free[c] = nullptr;
             return;
         }
-        char* chunk = static_cast<char*>(::operator new(kChunk));
+        // Chunks start on a cache line: a vertex's block (64 bytes) then spans one
+        // line, not two.
+        char* chunk = static_cast<char*>(::operator new(kChunk, std::align_val_t{kLine}));
         s.chunks.push_back(chunk);
         std::size_t size = c * kGrain;
         for (std::size_t off = 0; off + size <= kChunk; off += size) {
@@ -786,11 +792,16 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         // A triangle straight at a corner is a sliver within eps: it loses the corner as its
         // neighbour does and goes (kept, its edges would find no partner there).
         auto removable = [&](int i) { return usage[i] == 2 && straight[i] == 2; };
-        for (IndexedFace& f : faces) {
-            if (f.isTriangle() && std::any_of(f.tri.begin(), f.tri.end(), removable)) f.tri[1] = f.tri[0];
-            for (auto& l : f.loops) l.erase(std::remove_if(l.begin(), l.end(), removable), l.end());
+        // Mostly no point goes: then the faces stay as they are (and clean).
+        bool anyRemovable = false;
+        for (size_t i = 0; i < points.size() && !anyRemovable; ++i) anyRemovable = removable(static_cast<int>(i));
+        if (anyRemovable) {
+            for (IndexedFace& f : faces) {
+                if (f.isTriangle() && std::any_of(f.tri.begin(), f.tri.end(), removable)) f.tri[1] = f.tri[0];
+                for (auto& l : f.loops) l.erase(std::remove_if(l.begin(), l.end(), removable), l.end());
+            }
+            cleanFaces();
         }
-        cleanFaces();
     }
     std::vector<Vertex*> vmap(points.size(), nullptr);
     std::vector<Edge*> edges;
@@ -865,14 +876,16 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
             for (int i : f.loops[li]) addEdge(i, false);
             addEdge(f.loops[li][0], true);
         }
+        // Each edge with the one after it (no division per edge: the loops are mostly triangles).
         size_t k = edges.size();
         for (size_t i = 0; i < k; ++i) {
-            edges[i]->mNext = edges[(i + 1) % k];
-            edges[(i + 1) % k]->mPrev = edges[i];
+            Edge* after = edges[i + 1 == k ? 0 : i + 1];
+            edges[i]->mNext = after;
+            after->mPrev = edges[i];
+            eEnd.push_back(after->mVertex->mIndex);
         }
         face->mLoop = edges[0];
         face->mEdgeCount = static_cast<int>(k);
-        for (size_t i = 0; i < k; ++i) eEnd.push_back(edges[(i + 1) % k]->mVertex->mIndex);
     }
     // Partners from the index arrays (the vertices are all new: their indices are their positions).
     std::vector<int> partner = matchPartners(body.mVertices.size(), eStart, eEnd, eFace, eBridge);

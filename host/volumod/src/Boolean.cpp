@@ -93,14 +93,6 @@ Body combine(const Body& a, const Body& b)
     return r;
 }
 
-void faceTables(const Body& b, std::vector<Plane>& planes, std::vector<FaceAttrs>& attrs)
-{
-    for (Face* f = b.faceList(); f; f = f->next()) {
-        planes.push_back(f->plane());
-        attrs.push_back(FaceAttrs{f->color(), f->attribute(), f->flags()});
-    }
-}
-
 [[noreturn]] void failBoolean(Body& a, Body& b, bool keep, ErrorCode code)
 {
     if (!keep) {
@@ -580,9 +572,14 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
         Body result;
         if (intersectConvex(a, b, eps, result)) return result;
     }
+    // The meshes and, in the same pass, the planes and appearances of the faces.
+    std::vector<Plane> planes;
+    std::vector<FaceAttrs> attrs;
+    planes.reserve(static_cast<size_t>(a.faceCount() + b.faceCount()));
+    attrs.reserve(planes.capacity());
     TriMesh ma, mb;
-    bodyToMesh(a, 0, ma);
-    bodyToMesh(b, a.faceCount(), mb);
+    bodyToMesh(a, 0, ma, &planes, &attrs);
+    bodyToMesh(b, a.faceCount(), mb, &planes, &attrs);
     // Tolerant pre-pass: the tool's vertices within eps of a body vertex take its
     // position. Only vertices near the other operand's box can meet. A moved vertex
     // may fold a thin face of the tool, so the tool is then guarded whatever it was.
@@ -605,12 +602,6 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
     }
     const bool guard =
         toolMoved || !a.knownFreeOfSelfIntersections() || !b.knownFreeOfSelfIntersections();
-    std::vector<Plane> planes;
-    std::vector<FaceAttrs> attrs;
-    planes.reserve(static_cast<size_t>(a.faceCount() + b.faceCount()));
-    attrs.reserve(planes.capacity());
-    faceTables(a, planes, attrs);
-    faceTables(b, planes, attrs);
     std::vector<TriMesh> parts;
     if (!runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps, guard)) throw eBooleanFailed;
     Body result;
@@ -727,7 +718,8 @@ Body& Body::section(const Plane& plane, bool keepInputs)
     quad(1, 3, 7, 5, rest + 4); // +u
     std::vector<Plane> planes;
     std::vector<FaceAttrs> attrs;
-    faceTables(*this, planes, attrs);
+    TriMesh ma;
+    bodyToMesh(*this, 0, ma, &planes, &attrs);
     planes.push_back(plane);
     attrs.push_back(FaceAttrs{});
     planes.push_back(Plane(corner[0], -n));
@@ -736,8 +728,6 @@ Body& Body::section(const Plane& plane, bool keepInputs)
     planes.push_back(Plane(corner[0], -u));
     planes.push_back(Plane(corner[1], u));
     for (int i = 0; i < 5; ++i) attrs.push_back(FaceAttrs{});
-    TriMesh ma;
-    bodyToMesh(*this, 0, ma);
     std::vector<TriMesh> parts;
     if (!runBoolean(ma, mb, detail::BoolOp::Intersection, planes, parts, eps)) {
         if (!keepInputs) init(true);

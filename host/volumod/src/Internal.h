@@ -44,6 +44,10 @@ struct BodyBuilder {
     static void relinkVertices(Body& body);
     static int index(const Vertex* v) { return v->mIndex; }
     static int index(const Face* f) { return f->mIndex; }
+    // The body's entities in list order. Walking the arrays, the reads of
+    // successive entities overlap; walking the lists, each waits for the last.
+    static const std::vector<Face*>& faces(const Body& b) { return b.mFaces; }
+    static const std::vector<Vertex*>& vertices(const Body& b) { return b.mVertices; }
 };
 
 // Merges points closer than eps into one index. Points sit in cells of a grid
@@ -56,6 +60,7 @@ public:
     int find(const Point3d& p) const;    // -1 when none
     void reserve(size_t n);
     const std::vector<Point3d>& points() const { return mPoints; }
+    // To take the points away once the look-ups are done (the cells are found through them).
     std::vector<Point3d>& points() { return mPoints; }
 
 private:
@@ -71,12 +76,15 @@ private:
             return static_cast<size_t>(h ^ (h >> 29));
         }
     };
+    // A slot holds no key: the cell's points give it again. Eight bytes a slot keep
+    // the table of a boolean's points in the nearer caches (the look-ups are random).
     struct Slot {
-        Key key;
-        int head;  // the last point added to the cell, -1: a free slot
+        uint32_t tag;  // high bits of the cell's hash, to pass over most other cells unread
+        int head;      // the last point added to the cell, -1: a free slot
     };
     Key key(const Point3d& p) const;
     int headOf(const Key& k) const;    // -1 when the cell is empty
+    size_t slotOf(const Key& k, size_t hash) const;  // the cell's slot, or the free slot where it goes
     void grow(size_t slots);
     double mEps, mCell;
     std::vector<Point3d> mPoints;
@@ -105,7 +113,10 @@ struct TriMesh {
 };
 
 // Triangle mesh of a body; src = index of the face in the body's face order + offset.
-void bodyToMesh(const Body& b, int srcOffset, TriMesh& m);
+// `planes` and `attrs`, when given, receive each face's plane and appearance in
+// the same pass (appended, in face order).
+void bodyToMesh(const Body& b, int srcOffset, TriMesh& m, std::vector<Plane>* planes = nullptr,
+                std::vector<FaceAttrs>* attrs = nullptr);
 // Rebuilds a body from a mesh whose triangles carry source ids. `planes` and
 // `attrs` are indexed by source id. Coplanar neighbouring triangles with equal
 // appearance become one face.

@@ -193,20 +193,23 @@ orient:
     }
 }
 
-void bodyToMesh(const Body& b, int srcOffset, TriMesh& m)
+void bodyToMesh(const Body& b, int srcOffset, TriMesh& m, std::vector<Plane>* planes, std::vector<FaceAttrs>* attrs)
 {
     m.points.clear();
     m.tris.clear();
     m.src.clear();
     m.points.reserve(static_cast<size_t>(b.vertexCount()));
-    for (Vertex* v = b.vertexList(); v; v = v->next()) m.points.push_back(v->point());
+    for (const Vertex* v : BodyBuilder::vertices(b)) m.points.push_back(v->point());
     std::vector<std::array<int, 3>> local;
     std::vector<int> map;
     std::vector<std::vector<Point3d>> loops;
     m.tris.reserve(static_cast<size_t>(b.faceCount()));
     m.src.reserve(static_cast<size_t>(b.faceCount()));
-    int fi = 0;
-    for (Face* f = b.faceList(); f; f = f->next(), ++fi) {
+    int fi = -1;
+    for (Face* f : BodyBuilder::faces(b)) {
+        ++fi;
+        if (planes) planes->push_back(f->plane());
+        if (attrs) attrs->push_back(FaceAttrs{f->color(), f->attribute(), f->flags()});
         // A triangle turning about the face's normal goes as it is.
         if (Edge* e0 = f->edgeLoop()) {
             Edge* e1 = e0->next();

@@ -138,6 +138,46 @@ TEST_F(BodyTest, FacesFromPointBuffersStitchIntoAClosedBody)
     expectSymmetricPartners(b);
 }
 
+// Thousands of faces whose shared corners each come a little apart (within eps of one
+// another, many of them on both sides of a wall of the index's cells) stitch into one
+// vertex per corner: the look-up finds the earlier copy however the table has grown.
+TEST_F(BodyTest, CornersWithinEpsStitchIntoOneVertexEach)
+{
+    const int n = 24;
+    const double eps = gEpsAbs;
+    unsigned seed = 12345;
+    auto jitter = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (static_cast<double>((seed >> 8) & 0xFFFF) / 65535.0 - 0.5) * 0.5 * eps;  // within +-eps/4
+    };
+    // Per side the outward normal's axis and sign, and two axes turning about it.
+    struct Side {
+        int axis, u, v;
+        double at;
+    };
+    const Side sides[6] = {{0, 1, 2, 1}, {0, 2, 1, 0}, {1, 2, 0, 1}, {1, 0, 2, 0}, {2, 0, 1, 1}, {2, 1, 0, 0}};
+    Body b;
+    for (const Side& s : sides)
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                Point3d q[4];
+                const int du[4] = {0, 1, 1, 0}, dv[4] = {0, 0, 1, 1};
+                for (int k = 0; k < 4; ++k) {
+                    double c[3];
+                    c[s.axis] = s.at;
+                    c[s.u] = static_cast<double>(i + du[k]) / n;
+                    c[s.v] = static_cast<double>(j + dv[k]) / n;
+                    q[k] = Point3d(0.37 + c[0] + jitter(), -2.11 + c[1] + jitter(), 5.03 + c[2] + jitter());
+                }
+                new Face(q, 4, 0, true, &b);
+            }
+    b.stitchFaces(false, false, false);
+    EXPECT_EQ(b.vertexCount(), 6 * n * n + 2);
+    EXPECT_TRUE(b.isValid());
+    EXPECT_NEAR(b.volume(), 1.0, 1e-4);
+    expectSymmetricPartners(b);
+}
+
 // A body found valid remembers it; every change that can break it is seen again.
 // An arc face from two points: the circular segment between the arc and its chord, the arc
 // counter-clockwise about the face's normal and divided by the record's count per full turn.
