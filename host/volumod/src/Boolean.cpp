@@ -556,8 +556,71 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
 
 namespace {
 
+// A face of the tool lying on a face of the body within eps but not exactly (a cutter flush
+// with the body's side, off by the rounding of a turn) is put on the body's plane, all its
+// vertices projected and its plane taken over: else the two faces cross at a sliver the result
+// cannot mend. Left as it is: a face a vertex of which lies farther than eps from that plane,
+// and one whose tool is thinner than the tolerance across it (it would collapse). A vertex that
+// already stands on a body vertex stays there. Whether a vertex moved.
+bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, const TriMesh& ma, TriMesh& mb, std::vector<Plane>& planes,
+                             double eps)
+{
+    const Interval3d boxB = b.interval();
+    std::vector<const Face*> near;
+    for (Face* f = a.faceList(); f; f = f->next())
+        if (f->interval().intersects(boxB, 2 * eps)) near.push_back(f);
+    if (near.empty()) return false;
+    PointIndex bodyPoints(eps);
+    for (const Point3d& p : ma.points)
+        if (boxB.contains(p, 2 * eps)) bodyPoints.add(p);
+    const auto onBodyVertex = [&](const Point3d& p) {
+        const int i = bodyPoints.find(p);
+        if (i < 0) return false;
+        const Point3d& q = bodyPoints.points()[static_cast<size_t>(i)];
+        return p.x == q.x && p.y == q.y && p.z == q.z;
+    };
+    const size_t offset = static_cast<size_t>(a.faceCount());
+    std::vector<std::vector<int>> verticesOf(static_cast<size_t>(b.faceCount()));
+    for (size_t t = 0; t < mb.tris.size(); ++t) {
+        const size_t j = static_cast<size_t>(mb.src[t]) - offset;
+        if (mb.src[t] >= 0 && j < verticesOf.size())
+            verticesOf[j].insert(verticesOf[j].end(), mb.tris[t].begin(), mb.tris[t].end());
+    }
+    bool moved = false;
+    size_t j = 0;
+    for (Face* g = b.faceList(); g; g = g->next(), ++j) {
+        if (verticesOf[j].empty()) continue;
+        const Plane& own = planes[offset + j];
+        const Interval3d box = g->interval();
+        for (const Face* f : near) {
+            if (!box.intersects(f->interval(), 2 * eps)) continue;
+            const Plane target = own.normal().dot(f->plane().normal()) > 0 ? f->plane() : -f->plane();
+            if (!own.isEqual(target, eps)) continue;
+            if (!std::all_of(verticesOf[j].begin(), verticesOf[j].end(),
+                             [&](int v) { return target.absDist(mb.points[static_cast<size_t>(v)]) <= eps; }))
+                continue;
+            std::vector<char> onFace(mb.points.size(), 0);
+            for (int v : verticesOf[j]) onFace[static_cast<size_t>(v)] = 1;
+            bool thin = false;
+            for (size_t v = 0; v < mb.points.size() && !thin; ++v)
+                thin = !onFace[v] && target.absDist(mb.points[v]) <= 2 * eps;
+            if (thin) continue;
+            for (int v : verticesOf[j]) {
+                Point3d& p = mb.points[static_cast<size_t>(v)];
+                if (onBodyVertex(p)) continue;
+                const Point3d to = target.project(p);
+                moved = moved || p.x != to.x || p.y != to.y || p.z != to.z;
+                p = to;
+            }
+            planes[offset + j] = target;
+            break;
+        }
+    }
+    return moved;
+}
+
 // The boolean of two bodies, which it only reads; failures throw ErrorCode.
-Body booleanOf(const Body& a, const Body& b, BoolOperType type)
+Body booleanOf(const Body& a, const Body& b, BoolOperType type, const BoolOptions& options = BoolOptions())
 {
     const double eps = gEpsAbs;
     if (int ms = gDelayMs.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -611,8 +674,11 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
     attrs.reserve(planes.capacity());
     faceTables(a, planes, attrs);
     faceTables(b, planes, attrs);
+    // A tool so moved is guarded as after the vertex snap.
+    const bool snapped = options.snapNearlyCoincidentFaces && snapFacesOntoBodyPlanes(a, b, ma, mb, planes, eps);
     std::vector<TriMesh> parts;
-    if (!runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps, guard)) throw eBooleanFailed;
+    if (!runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps, guard || snapped))
+        throw eBooleanFailed;
     Body result;
     bodyOfParts(parts, planes, attrs, result, eps);
     return result;
@@ -640,6 +706,15 @@ Body Body::boolOper(Body& other, BoolOperType type, bool, TopologyChangeCallback
 {
     try {
         return booleanOf(*this, other, type);
+    } catch (ErrorCode code) {
+        failBoolean(*this, other, keepInputs, code);
+    }
+}
+
+Body Body::boolOper(Body& other, BoolOperType type, const BoolOptions& options, bool keepInputs)
+{
+    try {
+        return booleanOf(*this, other, type, options);
     } catch (ErrorCode code) {
         failBoolean(*this, other, keepInputs, code);
     }
