@@ -18,6 +18,7 @@
 #include "qelbase/QelObjRelGraph.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/RecordingStream.h"
+#include "volumod/Body.h"
 
 struct WallPlanCutTest : PrioritiesTest {
     KvDbObjectId wallId, columnId, slabId;
@@ -169,6 +170,22 @@ TEST_F(WallPlanCutTest, AHigherPriorityColumnCutsThePlanOnlyForTheDrawing) {
 
     saveReopenAndFindWall();
     EXPECT_EQ(referenceCount(), 0) << "nothing temporary was saved";
+}
+
+TEST_F(WallPlanCutTest, ACutThatFailsLeavesTheWallWholeEvenWhereTheModelerDropsFailedOperands) {
+    // The modeler set to empty the operands of a failing boolean must not take the wall away.
+    struct KeepInputsOff {
+        KeepInputsOff() { Volumod::setKeepInputBodiesWhenBooleanOperationsFail(false); }
+        ~KeepInputsOff() {
+            Volumod::setKeepInputBodiesWhenBooleanOperationsFail(true);
+            Volumod::testing::failNextBooleans(0);
+        }
+    } keepInputsOff;
+    Volumod::testing::failNextBooleans(1000);
+    testkit::RecordingStream drawn;
+    EXPECT_NEAR(draw(drawn), 10.6, 1e-6) << "the whole wall's outline";
+    EXPECT_EQ(sideLinesOverColumn(drawn), 2) << "uncut";
+    EXPECT_EQ(referenceCount(), 0);
 }
 
 TEST_F(WallPlanCutTest, StreamsThatDoNotDrawForTheViewAndReferencedCuttersAddNothing) {
@@ -394,13 +411,14 @@ TEST_F(WallPlanCutTest, AReferencedCutterSeenThroughBlockReferencesCutsWhereThey
 TEST_F(WallPlanCutTest, ACutterInAnAttachedDrawingCutsWhereItsInsertionShowsIt) {
     // The insertion turns the attached drawing a quarter about its origin and moves it by (3,-4),
     // so a column at (x,0.70) shows at x 2.00..2.30 across the wall. Unmoved, or moved without the
-    // turn, it would miss the wall. Column D, 0.50 x 0.30, sticks out of both wall faces.
+    // turn, it would miss the wall. Column D, 0.50 x 0.30, sticks out of both wall faces; column
+    // E, exactly as thick as the wall, lands on its faces but for the turn's rounding (~1e-16).
     struct Case {
         const char* file;
         const wchar_t* name;
         double depth, x;
     };
-    const Case cases[] = {{"part.dwg", L"PART", 0.5, 3.75}};
+    const Case cases[] = {{"part.dwg", L"PART", 0.5, 3.75}, {"flush.dwg", L"FLUSH", 0.3, 3.85}};
     // Column C of the working drawing is gone: only the attached column can cut.
     KvDbEntity* c = nullptr;
     ASSERT_EQ(kvdbOpenObject(c, columnId, KvDb::kForWrite), Korv::eOk);

@@ -416,8 +416,12 @@ static bool cutReferenceChainTransform(const QelWallCutReference& reference, KvG
 
 // A wall's plan shows it without the objects its cutting references name, each where the
 // reference's chain of block references shows it (those that cannot be opened, give no body or
-// whose chain is broken cut nothing; a failing subtraction leaves the wall as it was).
+// whose chain is broken cut nothing; a failing subtraction leaves the wall as it was, whatever
+// the modeler's keep-inputs setting). A cutter flush with the wall's face, off it only by the
+// rounding of its placement, is put on that face, so it cuts the wall in two.
 static void subtractCutReferences(const QelDbWall& wall, Volumod::Body& body) {
+    Volumod::BoolOptions options;
+    options.snapNearlyCoincidentFaces = true;
     for (int i = 0; i < wall.numCutReferences(); ++i) {
         const QelWallCutReference& reference = *wall.cutReferenceAt(i);
         KvGeMatrix3d placed;
@@ -430,7 +434,7 @@ static void subtractCutReferences(const QelDbWall& wall, Volumod::Body& body) {
         if (!hasBody) continue;
         if (!reference.referenceChain.empty()) tool.transform(Volumod::Transf3d(placed));
         try {
-            Volumod::Body rest = body.boolOper(tool, Volumod::kBoolOperSubtract);
+            Volumod::Body rest = body.boolOper(tool, Volumod::kBoolOperSubtract, options, true);
             body = std::move(rest);
         } catch (...) {
         }

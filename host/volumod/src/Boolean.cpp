@@ -548,8 +548,69 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
 
 namespace {
 
+// A face of the tool lying on a face of the body within eps but not exactly (a cutter flush
+// with the body's side, off by the rounding of a turn) is put on the body's plane, its vertices
+// projected and its plane taken over: else the two faces cross at a sliver the result cannot
+// mend. Only where that makes the two exactly coplanar: the body face's vertices lie exactly on
+// its plane and so does every vertex of the tool face once projected (a tilted plane holds its
+// points only to their rounding, and moving the tool by that much would tilt its face against
+// the body's, or draw a vertex off the body vertex it stands on). Also left as it is: a face a
+// vertex of which lies farther than eps from that plane, and one whose tool is thinner than the
+// tolerance across it (it would collapse). Whether a vertex moved.
+bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vector<Plane>& planes, double eps)
+{
+    const Interval3d boxB = b.interval();
+    std::vector<const Face*> near;
+    for (Face* f = a.faceList(); f; f = f->next())
+        if (f->interval().intersects(boxB, 2 * eps)) near.push_back(f);
+    if (near.empty()) return false;
+    const size_t offset = static_cast<size_t>(a.faceCount());
+    std::vector<std::vector<int>> verticesOf(static_cast<size_t>(b.faceCount()));
+    for (size_t t = 0; t < mb.tris.size(); ++t) {
+        const size_t j = static_cast<size_t>(mb.src[t]) - offset;
+        if (mb.src[t] >= 0 && j < verticesOf.size())
+            verticesOf[j].insert(verticesOf[j].end(), mb.tris[t].begin(), mb.tris[t].end());
+    }
+    bool moved = false;
+    std::vector<Point3d> to;
+    size_t j = 0;
+    for (Face* g = b.faceList(); g; g = g->next(), ++j) {
+        const std::vector<int>& vs = verticesOf[j];
+        if (vs.empty()) continue;
+        const Plane& toolPlane = planes[offset + j];
+        const Interval3d box = g->interval();
+        for (const Face* f : near) {
+            if (!box.intersects(f->interval(), 2 * eps)) continue;
+            const Plane target = toolPlane.normal().dot(f->plane().normal()) > 0 ? f->plane() : -f->plane();
+            if (!toolPlane.isEqual(target, eps)) continue;
+            const auto off = [&](int v) { return target.absDist(mb.points[static_cast<size_t>(v)]); };
+            if (std::any_of(vs.begin(), vs.end(), [&](int v) { return off(v) > eps; })) continue;
+            bool exact = true;
+            for (const auto& loop : faceLoops(f))
+                for (const Edge* e : loop) exact = exact && target.dist(e->point()) == 0.0;
+            to.clear();
+            for (int v : vs) {
+                to.push_back(target.project(mb.points[static_cast<size_t>(v)]));
+                exact = exact && target.dist(to.back()) == 0.0;
+            }
+            std::vector<char> onFace(mb.points.size(), 0);
+            for (int v : vs) onFace[static_cast<size_t>(v)] = 1;
+            bool thin = false;
+            for (size_t v = 0; v < mb.points.size() && exact && !thin; ++v)
+                thin = !onFace[v] && target.absDist(mb.points[v]) <= 2 * eps;
+            if (exact && !thin && std::any_of(vs.begin(), vs.end(), [&](int v) { return off(v) != 0.0; })) {
+                for (size_t k = 0; k < vs.size(); ++k) mb.points[static_cast<size_t>(vs[k])] = to[k];
+                planes[offset + j] = target;
+                moved = true;
+            }
+            break;
+        }
+    }
+    return moved;
+}
+
 // The boolean of two bodies, which it only reads; failures throw ErrorCode.
-Body booleanOf(const Body& a, const Body& b, BoolOperType type)
+Body booleanOf(const Body& a, const Body& b, BoolOperType type, const BoolOptions& options = BoolOptions())
 {
     const double eps = gEpsAbs;
     if (int ms = gDelayMs.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -602,8 +663,11 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type)
     }
     const bool guard =
         toolMoved || !a.knownFreeOfSelfIntersections() || !b.knownFreeOfSelfIntersections();
+    // A tool so moved is guarded as after the vertex snap.
+    const bool snapped = options.snapNearlyCoincidentFaces && snapFacesOntoBodyPlanes(a, b, mb, planes, eps);
     std::vector<TriMesh> parts;
-    if (!runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps, guard)) throw eBooleanFailed;
+    if (!runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps, guard || snapped))
+        throw eBooleanFailed;
     Body result;
     bodyOfParts(parts, planes, attrs, result, eps);
     return result;
@@ -631,6 +695,15 @@ Body Body::boolOper(Body& other, BoolOperType type, bool, TopologyChangeCallback
 {
     try {
         return booleanOf(*this, other, type);
+    } catch (ErrorCode code) {
+        failBoolean(*this, other, keepInputs, code);
+    }
+}
+
+Body Body::boolOper(Body& other, BoolOperType type, const BoolOptions& options, bool keepInputs)
+{
+    try {
+        return booleanOf(*this, other, type, options);
     } catch (ErrorCode code) {
         failBoolean(*this, other, keepInputs, code);
     }

@@ -315,6 +315,66 @@ TEST_F(BooleanTest, NearlyCoincidentFacesAreSnapped)
     EXPECT_TRUE(r.isValid());
 }
 
+// A column exactly as thick as the wall, placed by a quarter turn and a shift: the turn's
+// rounding leaves its side faces 1e-16 off the wall's, crossing them at a sliver. Asked to, the
+// boolean puts those faces on the wall's and cuts the wall in two; by default it takes the tool
+// as it stands. Faces it cannot make exactly coplanar, and a tool thinner than the tolerance
+// across the shared plane, are left alone.
+TEST_F(BooleanTest, FlushToolFacesSnapOntoTheBodyOnlyWhenAsked)
+{
+    const double c = std::cos(1.5707963267948966), s = std::sin(1.5707963267948966);
+    const double turn[4][4] = {{c, -s, 0, 3}, {s, c, 0, -4}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    Body wall = box(0, -0.15, 0, 5, 0.3, 2.5);
+    Body column = box(3.85, 0.7, 0, 0.3, 0.3, 3.0);
+    column.transform(Transf3d(turn));
+    ASSERT_NE(column.interval().lower().y, -0.15) << "the fixture needs the rounding";
+    const double rest = 5 * 0.3 * 2.5 - 0.3 * 0.3 * 2.5;
+
+    BoolOptions snap;
+    snap.snapNearlyCoincidentFaces = true;
+    Body cut = wall.boolOper(column, kBoolOperSubtract, snap);
+    expectClosedWithDistinctVertices(cut);
+    EXPECT_NEAR(cut.volume(), rest, 1e-12);
+    std::vector<Body*> lumps = cut.decomposeIntoLumps();
+    EXPECT_EQ(lumps.size(), 2u) << "the wall in two";
+    for (Body* lump : lumps) {
+        EXPECT_TRUE(lump->isValid());
+        for (Vertex* v = lump->vertexList(); v; v = v->next())
+            EXPECT_TRUE(std::fabs(v->point().y) == 0.15) << "no sliver off the wall's faces";
+        delete lump;
+    }
+
+    Body plain = wall.boolOper(column, kBoolOperSubtract);
+    std::vector<Body*> plainLumps = plain.decomposeIntoLumps();
+    EXPECT_EQ(plainLumps.size(), 1u) << "without the option the sliver joins the two parts";
+    for (Body* lump : plainLumps) delete lump;
+
+    // Wall and column turned together by 45 degrees: the wall's planes hold its vertices only to
+    // their rounding, so no projection can make the faces coplanar; the option must not tilt the
+    // column's faces against the wall's (the wall still in two, as without it).
+    const double h = std::sqrt(0.5);
+    const double diagonal[4][4] = {{h, -h, 0, 1.3}, {h, h, 0, -0.7}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    Body turnedWall = box(0, -0.15, 0, 5, 0.3, 2.5);
+    Body turnedColumn = box(2, -0.15, 0, 0.3, 0.3, 3.0);
+    turnedWall.transform(Transf3d(diagonal));
+    turnedColumn.transform(Transf3d(diagonal));
+    Body turnedCut = turnedWall.boolOper(turnedColumn, kBoolOperSubtract, snap);
+    EXPECT_NEAR(turnedCut.volume(), rest, 1e-12);
+    std::vector<Body*> turnedLumps = turnedCut.decomposeIntoLumps();
+    EXPECT_EQ(turnedLumps.size(), 2u);
+    for (Body* lump : turnedLumps) delete lump;
+
+    // A tool as thin as the tolerance on the body's face would collapse onto it: the same
+    // result as without the option.
+    Body block = box(0, 0, 0, 2, 1, 1);
+    Body skin = box(1, 0, 0, 0.5, 1e-6, 1);
+    Body skinPlain = block.boolOper(skin, kBoolOperSubtract);
+    Body skinSnap = block.boolOper(skin, kBoolOperSubtract, snap);
+    EXPECT_EQ(skinSnap.volume(), skinPlain.volume());
+    EXPECT_EQ(skinSnap.faceCount(), skinPlain.faceCount());
+    EXPECT_EQ(skinSnap.isValid(), skinPlain.isValid());
+}
+
 TEST_F(BooleanTest, BooleansOnTwoThreadsShareTheirSource)
 {
     // A worker thread unites copies of the same bodies while this thread does too.

@@ -42,6 +42,15 @@ KV_EXPORT const wchar_t* errorCodeText(ErrorCode code);
 
 enum BoolOperType { kBoolOperUnite = 0, kBoolOperSubtract = 1, kBoolOperIntersect = 2 };
 
+// What a boolean may do beyond its kind; the defaults are the plain boolean.
+struct BoolOptions {
+    // A tool face lying on a face of the body within the tolerance but not exactly (a cutter
+    // flush with the body's side, off only by the rounding of a turn) is put on the body's
+    // plane before the boolean, else the two faces cross at a sliver (register: "nearly
+    // coincident faces").
+    bool snapNearlyCoincidentFaces = false;
+};
+
 // Where a point lies relative to a body (register: "point location").
 enum PointInBodyLocation {
     kPointOutside = 0,
@@ -314,6 +323,9 @@ public:
     {
         return boolOper(other, static_cast<BoolOperType>(type), checkResult, callback, keepInputs);
     }
+    // The boolean with options; failures as above.
+    Body boolOper(Body& other, BoolOperType type, const BoolOptions& options,
+                  bool keepInputs = keepInputBodiesWhenBooleanOperationsFail());
     Body operator+(const Body& other) const;
     Body operator-(const Body& other) const;
     Body operator*(const Body& other) const;
