@@ -2,6 +2,7 @@
 // millimetre drawing gives the metre drawing's roof scaled by 1000, and the shapes build
 // wherever they fit on a roof standing on the ground, on a raised roof and on the sample
 // house's roof.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -219,12 +220,15 @@ TEST_F(DormerPlacesTest, EveryShapeBuildsTheSameRoofAtEveryPlaceOnTheFace) {
 // The double hip unites six pieces, and where the modeler refuses that union it is built by a
 // subtraction; a refused union or a subtraction answered with a body missing a piece gives a
 // refusal (or another way), never a smaller roof reported as built. These sizes once gave a roof
-// a fifth smaller at most places, and one at a quarter of its volume at a few.
+// a fifth smaller at most places, and one at a quarter of its volume at a few. The places listed
+// must build: the modeler once refused every way of uniting there (its union of two pieces meeting
+// along a line was an open body).
 TEST_F(DormerPlacesTest, ADoubleHipIsBuiltWholeOrRefusedNeverWithAPieceLeftOut) {
     struct Sizes {
         double front, upper;
+        std::vector<double> builtOnTheHouseInMetres;
     };
-    for (const Sizes sizes : {Sizes{0.6, 30}, Sizes{0.5, 20}}) {
+    for (const Sizes& sizes : {Sizes{0.6, 30, {4.0}}, Sizes{0.5, 20, {}}}) {
         for (const int insunits : {6, 4}) {
             const double scale = insunits == 6 ? 1.0 : 1000.0;
             ASSERT_EQ(db->setInsunits(insunits), Korv::eOk);
@@ -243,6 +247,10 @@ TEST_F(DormerPlacesTest, ADoubleHipIsBuiltWholeOrRefusedNeverWithAPieceLeftOut) 
                     // A refusal is allowed (every way of uniting may be refused); a smaller
                     // roof reported as built is not.
                     if (es == Korv::eOk) built.push_back(volume / (scale * scale * scale));
+                    const std::vector<double>& listed = sizes.builtOnTheHouseInMetres;
+                    if (insunits == 6 && roof == house && std::find(listed.begin(), listed.end(), x) != listed.end()) {
+                        EXPECT_EQ(es, Korv::eOk);
+                    }
                 }
             }
             ASSERT_FALSE(built.empty());

@@ -14,6 +14,7 @@
 #include <limits>
 #include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Volumod {
 
@@ -503,6 +504,108 @@ void addFacesOfLoops(const TriMesh& m, const std::vector<std::vector<int>>& loop
     for (auto& f : made) faces.push_back(std::move(f));
 }
 
+// A fin: two faces whose loops both run out to a corner and back along one line (within eps),
+// each the other way round, a spike of no area in each. Their edges pair, but no triangulation of
+// them is a surface (the next boolean refuses it): the corner goes from both loops, whose edges
+// then pair directly. A spike in one face alone is left as it is.
+void booleanRemoveFins(const std::vector<Point3d>& pts, std::vector<IndexedFace>& faces, double eps)
+{
+    struct Spike {
+        int a, p, c;
+        size_t face, loop, at;
+    };
+    std::vector<Spike> spikes;
+    for (size_t fi = 0; fi < faces.size(); ++fi)
+        for (size_t li = 0; li < faces[fi].loops.size(); ++li) {
+            const std::vector<int>& l = faces[fi].loops[li];
+            for (size_t k = 0; k < l.size() && l.size() > 3; ++k) {
+                const int a = l[(k + l.size() - 1) % l.size()], p = l[k], c = l[(k + 1) % l.size()];
+                if (a == c) continue;
+                const Vector3d ap = pts[p] - pts[a], pc = pts[c] - pts[p];
+                if (ap.dot(pc) > 0) continue;
+                const double longest = std::max({ap.lengthSqrd(), pc.lengthSqrd(), (pts[c] - pts[a]).lengthSqrd()});
+                if (ap.cross(pc).lengthSqrd() <= eps * eps * longest) spikes.push_back({a, p, c, fi, li, k});
+            }
+        }
+    if (spikes.empty()) return;
+    std::vector<const Spike*> gone;
+    for (const Spike& s : spikes)
+        for (const Spike& t : spikes)
+            if (&s != &t && s.face != t.face && t.a == s.c && t.p == s.p && t.c == s.a) {
+                gone.push_back(&s);
+                break;
+            }
+    // Later corners of a loop first, so the indices of the earlier ones hold.
+    std::sort(gone.begin(), gone.end(), [](const Spike* x, const Spike* y) {
+        return x->face != y->face ? x->face < y->face : x->loop != y->loop ? x->loop < y->loop : x->at > y->at;
+    });
+    for (const Spike* s : gone) {
+        std::vector<int>& l = faces[s->face].loops[s->loop];
+        l.erase(l.begin() + static_cast<std::ptrdiff_t>(s->at));
+    }
+}
+
+// A result that is no solid, mended where it can be: a face of no area goes (flat triangles of
+// the library's result along a line leave such faces, and so does taking straight corners out of
+// faces), and an edge without a partner, where the faces on the other side run the same line
+// through corners on it (the library splits an edge on one side only where flat triangles lie
+// along it), gets the corners of such edges that lie within eps inside it. The body is then built
+// again. A valid result is left as it is.
+void booleanMendResult(Body& out, double eps)
+{
+    if (out.isNull() || out.isValid()) return;
+    std::vector<char> faceMask;
+    for (Face* f = out.faceList(); f; f = f->next()) faceMask.push_back(f->area() > eps * eps);
+    std::vector<Point3d> pts;
+    std::vector<IndexedFace> faces;
+    bodyToIndexed(out, pts, faces, &faceMask);
+    const uint64_t np = pts.size();
+    auto key = [np](int a, int b) { return static_cast<uint64_t>(a) * (np + 1) + static_cast<uint64_t>(b); };
+    std::unordered_set<uint64_t> edges;
+    for (const IndexedFace& f : faces)
+        for (const auto& l : f.loops)
+            for (size_t k = 0; k < l.size(); ++k) edges.insert(key(l[k], l[(k + 1) % l.size()]));
+    std::vector<int> corners;
+    for (const IndexedFace& f : faces)
+        for (const auto& l : f.loops)
+            for (size_t k = 0; k < l.size(); ++k) {
+                const int a = l[k], b = l[(k + 1) % l.size()];
+                if (edges.count(key(b, a))) continue;
+                corners.push_back(a);
+                corners.push_back(b);
+            }
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    bool changed = faces.size() != faceMask.size();
+    for (IndexedFace& f : faces)
+        for (auto& l : f.loops) {
+            std::vector<int> loop;
+            for (size_t k = 0; k < l.size(); ++k) {
+                const int a = l[k], b = l[(k + 1) % l.size()];
+                loop.push_back(a);
+                if (edges.count(key(b, a))) continue;
+                const Vector3d ab = pts[b] - pts[a];
+                const double len = ab.length();
+                if (!(len > 2 * eps)) continue;
+                std::vector<std::pair<double, int>> on;
+                for (int c : corners) {
+                    if (c == a || c == b) continue;
+                    const double t = (pts[c] - pts[a]).dot(ab) / len;
+                    if (t <= eps || t >= len - eps) continue;
+                    if ((pts[a] + ab * (t / len) - pts[c]).length() <= eps) on.emplace_back(t, c);
+                }
+                std::sort(on.begin(), on.end());
+                for (const auto& [t, c] : on) loop.push_back(c);
+                changed = changed || !on.empty();
+            }
+            l.swap(loop);
+        }
+    if (!changed) return;
+    Body r;
+    BodyBuilder::build(r, pts, std::move(faces), true, eps);
+    out = std::move(r);
+}
+
 } // namespace
 
 void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs, Body& out,
@@ -534,9 +637,14 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
             if (a > bestA) { bestA = a; rep = tris[i]; }
         }
         const Plane& plane = groups.plane[groups.root1[rep]];
+        // A group turning against its plane, or of no area about it (flat triangles along a line,
+        // whose loop runs out and back), is no face: the faces beside it get their edges split at
+        // its corners when the result is mended.
+        double twiceArea = 0;
+        for (size_t i = 0; i < ntris; ++i) twiceArea += tn[tris[i]].dot(plane.normal());
+        if (twiceArea <= 2 * eps * eps) continue;
         if (ntris == 1) {
-            // A lone triangle is its own face (unless it turns against the plane).
-            if (tn[rep].dot(plane.normal()) <= 0) continue;
+            // A lone triangle is its own face.
             const auto& t = m.tris[rep];
             int lo = t[0] <= t[1] && t[0] <= t[2] ? 0 : (t[1] <= t[2] ? 1 : 2);
             IndexedFace f;
@@ -549,7 +657,9 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
         }
         addFacesOfLoops(m, boundaryLoops(m, tris, ntris, key, plane.normal()), plane, src.attrsOf(m, rep), faces);
     }
+    booleanRemoveFins(m.points, faces, eps);
     BodyBuilder::build(out, m.points, std::move(faces), true, eps);
+    booleanMendResult(out, eps);
 }
 
 // ---------------------------------------------------------------- booleans

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Volumod;
@@ -651,4 +653,111 @@ TEST_F(BooleanTest, SectionAlongAFacesPlaneLeavesNoSliver)
         ++cuts;
     }
     EXPECT_EQ(cuts, 4);
+}
+
+// Six convex pieces of one roof body, each its part beyond one of six planes, overlap and meet
+// along the body's edges, where the library's exact results have flat triangles (a corner on the
+// opposite edge). United one by one, such a result was once an open body reported as done (an
+// edge split on one side only), or one the next union refused (a spike of no area in a face, a
+// flat triangle of a face's triangulation turned against its neighbours).
+TEST_F(BooleanTest, PiecesOfOneBodyMeetingAlongLinesUniteIntoASolid)
+{
+    setEpsAbs(1e-5);
+    const Point3d piece0[] = {
+        Point3d(3.8267949192431114, 15.350100000000001, 3.4000000000000004),
+        Point3d(4.0267949192431107, 15.350100000000001, 3.7464101615137748),
+        Point3d(4.9999999999999982, 15.350100000000001, 4.3082903768654761),
+        Point3d(5.1999999999999984, 15.350100000000001, 4.1928203230275507),
+        Point3d(4.9999999999999982, 1.3160254037844359, 4.3082903768654761),
+        Point3d(4.0267949192431107, 0.34282032302754928, 3.7464101615137748),
+        Point3d(3.8267949192431114, 0.14282032302754999, 3.4000000000000004),
+        Point3d(5.1999999999999984, 1.1160254037844357, 4.1928203230275507),
+        Point3d(4.4267949192431111, 0.34282032302754856, 3.7464101615137744),
+    };
+    const Point3d piece1[] = {
+        Point3d(3.8267949192431114, 15.350100000000001, 3.4000000000000004),
+        Point3d(4.0267949192431107, 15.350100000000001, 3.7464101615137748),
+        Point3d(4.3732050807568879, 15.350100000000001, 3.9464101615137763),
+        Point3d(4, 15.350100000000001, 3.2999999999999998),
+        Point3d(4.0267949192431107, 0.34282032302754928, 3.7464101615137748),
+        Point3d(4.3732050807568879, 0.6892304845413264, 3.9464101615137763),
+        Point3d(3.8267949192431114, 0.14282032302754999, 3.4000000000000004),
+        Point3d(4.2577350269189624, 0.34282032302754883, 3.7464101615137748),
+        Point3d(4.0577350269189632, 0.14282032302754968, 3.4000000000000004),
+        Point3d(4, 0.31602540378443822, 3.2999999999999998),
+    };
+    const Point3d piece2[] = {
+        Point3d(4.7999999999999989, 15.350100000000001, 4.1928203230275516),
+        Point3d(4.9999999999999982, 15.350100000000001, 4.3082903768654761),
+        Point3d(5.9732050807568893, 15.350100000000001, 3.746410161513773),
+        Point3d(6.1732050807568886, 15.350100000000001, 3.3999999999999999),
+        Point3d(4.9999999999999982, 1.3160254037844359, 4.3082903768654761),
+        Point3d(4.7999999999999989, 1.116025403784437, 4.1928203230275516),
+        Point3d(5.9732050807568893, 0.34282032302754573, 3.746410161513773),
+        Point3d(6.1732050807568886, 0.14282032302754677, 3.3999999999999995),
+        Point3d(5.5732050807568907, 0.34282032302754645, 3.7464101615137735),
+    };
+    const Point3d piece3[] = {
+        Point3d(5.626794919243113, 15.350100000000001, 3.9464101615137737),
+        Point3d(5.9732050807568893, 15.350100000000001, 3.746410161513773),
+        Point3d(6.1732050807568886, 15.350100000000001, 3.3999999999999999),
+        Point3d(6.0000000000000009, 15.350100000000001, 3.2999999999999998),
+        Point3d(5.626794919243113, 0.68923048454132141, 3.9464101615137737),
+        Point3d(5.9732050807568893, 0.34282032302754573, 3.746410161513773),
+        Point3d(6.1732050807568886, 0.14282032302754677, 3.3999999999999995),
+        Point3d(5.7422649730810384, 0.34282032302754617, 3.746410161513773),
+        Point3d(5.9422649730810377, 0.14282032302754707, 3.3999999999999995),
+        Point3d(6.0000000000000009, 0.316025403784435, 3.2999999999999994),
+    };
+    const Point3d piece4[] = {
+        Point3d(4.9999999999999982, 1.3160254037844359, 4.3082903768654761),
+        Point3d(4.9999999999999982, 1.7160254037844371, 4.3082903768654761),
+        Point3d(4.0267949192431107, 0.74282032302755141, 3.7464101615137748),
+        Point3d(4.0267949192431107, 0.34282032302754928, 3.7464101615137748),
+        Point3d(3.8267949192431114, 0.14282032302754999, 3.4000000000000004),
+        Point3d(5.9732050807568893, 0.34282032302754573, 3.746410161513773),
+        Point3d(5.9732050807568893, 0.74282032302754786, 3.746410161513773),
+        Point3d(6.1732050807568886, 0.14282032302754677, 3.3999999999999995),
+    };
+    const Point3d piece5[] = {
+        Point3d(4.0267949192431107, 0.57376043070340188, 3.7464101615137748),
+        Point3d(4.0267949192431107, 0.34282032302754928, 3.7464101615137748),
+        Point3d(4.3732050807568887, 0.68923048454132707, 3.9464101615137768),
+        Point3d(3.8267949192431114, 0.14282032302754999, 3.4000000000000004),
+        Point3d(3.8267949192431114, 0.37376043070340081, 3.4000000000000004),
+        Point3d(5.6267949192431077, 0.68923048454132729, 3.9464101615137768),
+        Point3d(5.9732050807568893, 0.34282032302754573, 3.746410161513773),
+        Point3d(5.9732050807568893, 0.5737604307034001, 3.746410161513773),
+        Point3d(6.1732050807568886, 0.14282032302754677, 3.3999999999999995),
+        Point3d(6.1732050807568886, 0.37376043070340081, 3.3999999999999995),
+        Point3d(4, 0.31602540378443833, 3.2999999999999998),
+        Point3d(5.9999999999999982, 0.31602540378443722, 3.299999999999998),
+    };
+    const std::pair<const Point3d*, int> corners[] = {
+        {piece0, static_cast<int>(std::size(piece0))}, {piece1, static_cast<int>(std::size(piece1))},
+        {piece2, static_cast<int>(std::size(piece2))}, {piece3, static_cast<int>(std::size(piece3))},
+        {piece4, static_cast<int>(std::size(piece4))}, {piece5, static_cast<int>(std::size(piece5))}};
+    std::vector<Body> pieces;
+    for (const auto& [points, n] : corners) pieces.push_back(Body::convexHull(points, n));
+    // Each union is a closed solid that takes the next one: the first three in their order, all
+    // six from the last one back.
+    struct Order {
+        std::vector<size_t> pieces;
+    };
+    for (const Order& order : {Order{{0, 1, 2}}, Order{{5, 4, 3, 2, 1, 0}}}) {
+        Body united;
+        double sum = 0;
+        for (const size_t k : order.pieces) {
+            SCOPED_TRACE(::testing::Message() << "pieces from " << order.pieces.front() << ", piece " << k);
+            const Body& piece = pieces[k];
+            ASSERT_TRUE(piece.isValid());
+            const double before = united.isNull() ? 0.0 : united.volume();
+            ASSERT_NO_THROW(united = united + piece);
+            volumodtest::expectClosed(united);
+            EXPECT_GE(united.volume(), std::max(before, piece.volume()) - 1e-9);
+            EXPECT_LE(united.volume(), before + piece.volume() + 1e-9);
+            sum += piece.volume();
+        }
+        EXPECT_LT(united.volume(), sum);
+    }
 }
