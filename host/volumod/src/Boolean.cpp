@@ -504,53 +504,12 @@ void addFacesOfLoops(const TriMesh& m, const std::vector<std::vector<int>>& loop
     for (auto& f : made) faces.push_back(std::move(f));
 }
 
-// A fin: two faces whose loops both run out to a corner and back along one line (within eps),
-// each the other way round, a spike of no area in each. Their edges pair, but no triangulation of
-// them is a surface (the next boolean refuses it): the corner goes from both loops, whose edges
-// then pair directly. A spike in one face alone is left as it is.
-void booleanRemoveFins(const std::vector<Point3d>& pts, std::vector<IndexedFace>& faces, double eps)
-{
-    struct Spike {
-        int a, p, c;
-        size_t face, loop, at;
-    };
-    std::vector<Spike> spikes;
-    for (size_t fi = 0; fi < faces.size(); ++fi)
-        for (size_t li = 0; li < faces[fi].loops.size(); ++li) {
-            const std::vector<int>& l = faces[fi].loops[li];
-            for (size_t k = 0; k < l.size() && l.size() > 3; ++k) {
-                const int a = l[(k + l.size() - 1) % l.size()], p = l[k], c = l[(k + 1) % l.size()];
-                if (a == c) continue;
-                const Vector3d ap = pts[p] - pts[a], pc = pts[c] - pts[p];
-                if (ap.dot(pc) > 0) continue;
-                const double longest = std::max({ap.lengthSqrd(), pc.lengthSqrd(), (pts[c] - pts[a]).lengthSqrd()});
-                if (ap.cross(pc).lengthSqrd() <= eps * eps * longest) spikes.push_back({a, p, c, fi, li, k});
-            }
-        }
-    if (spikes.empty()) return;
-    std::vector<const Spike*> gone;
-    for (const Spike& s : spikes)
-        for (const Spike& t : spikes)
-            if (&s != &t && s.face != t.face && t.a == s.c && t.p == s.p && t.c == s.a) {
-                gone.push_back(&s);
-                break;
-            }
-    // Later corners of a loop first, so the indices of the earlier ones hold.
-    std::sort(gone.begin(), gone.end(), [](const Spike* x, const Spike* y) {
-        return x->face != y->face ? x->face < y->face : x->loop != y->loop ? x->loop < y->loop : x->at > y->at;
-    });
-    for (const Spike* s : gone) {
-        std::vector<int>& l = faces[s->face].loops[s->loop];
-        l.erase(l.begin() + static_cast<std::ptrdiff_t>(s->at));
-    }
-}
-
-// A result that is no solid, mended where it can be: a face of no area goes (flat triangles of
-// the library's result along a line leave such faces, and so does taking straight corners out of
-// faces), and an edge without a partner, where the faces on the other side run the same line
-// through corners on it (the library splits an edge on one side only where flat triangles lie
-// along it), gets the corners of such edges that lie within eps inside it. The body is then built
-// again. A valid result is left as it is.
+// A result that is no solid, mended where it can be. Where pieces meet along a line the
+// library's result has flat triangles there (a corner on the opposite edge); one alone in its face
+// is dropped, and the edge it split stays split on one side only: an edge without a partner,
+// while the faces on the other side run the same line through corners on it. Such an edge takes
+// the corners of the open edges that lie within eps inside it, faces of no area go, and the body
+// is built again. A valid result is left as it is.
 void booleanMendResult(Body& out, double eps)
 {
     if (out.isNull() || out.isValid()) return;
@@ -637,14 +596,9 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
             if (a > bestA) { bestA = a; rep = tris[i]; }
         }
         const Plane& plane = groups.plane[groups.root1[rep]];
-        // A group turning against its plane, or of no area about it (flat triangles along a line,
-        // whose loop runs out and back), is no face: the faces beside it get their edges split at
-        // its corners when the result is mended.
-        double twiceArea = 0;
-        for (size_t i = 0; i < ntris; ++i) twiceArea += tn[tris[i]].dot(plane.normal());
-        if (twiceArea <= 2 * eps * eps) continue;
         if (ntris == 1) {
-            // A lone triangle is its own face.
+            // A lone triangle is its own face (unless it turns against the plane).
+            if (tn[rep].dot(plane.normal()) <= 0) continue;
             const auto& t = m.tris[rep];
             int lo = t[0] <= t[1] && t[0] <= t[2] ? 0 : (t[1] <= t[2] ? 1 : 2);
             IndexedFace f;
@@ -657,7 +611,6 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
         }
         addFacesOfLoops(m, boundaryLoops(m, tris, ntris, key, plane.normal()), plane, src.attrsOf(m, rep), faces);
     }
-    booleanRemoveFins(m.points, faces, eps);
     BodyBuilder::build(out, m.points, std::move(faces), true, eps);
     booleanMendResult(out, eps);
 }

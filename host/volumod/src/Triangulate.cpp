@@ -187,17 +187,10 @@ orient:
     // Map back to the concatenated loop points and turn every triangle about n.
     std::vector<Point3d> flat;
     for (const auto& l : loops) flat.insert(flat.end(), l.begin(), l.end());
-    // A flat triangle (three corners of a straight run of the loop) has no turn of its own, only
-    // rounding: it turns as the face's others do, or it runs its edges the same way as its
-    // neighbours and the mesh is no surface.
-    auto turnOf = [&](const std::array<int, 3>& t) {
-        return (flat[t[1]] - flat[t[0]]).cross(flat[t[2]] - flat[t[0]]).dot(n);
-    };
-    double total = 0;
-    for (const auto& t : tris)
-        if (const double turn = turnOf(t); std::fabs(turn) > tiny) total += turn;
-    for (auto& t : tris)
-        if (const double turn = turnOf(t); std::fabs(turn) > tiny ? turn < 0 : total < 0) std::swap(t[1], t[2]);
+    for (auto& t : tris) {
+        Vector3d tn = (flat[t[1]] - flat[t[0]]).cross(flat[t[2]] - flat[t[0]]);
+        if (tn.dot(n) < 0) std::swap(t[1], t[2]);
+    }
 }
 
 void bodyToMesh(const Body& b, int srcOffset, TriMesh& m)
