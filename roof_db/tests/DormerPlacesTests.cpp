@@ -2,7 +2,9 @@
 // millimetre drawing gives the metre drawing's roof scaled by 1000, and the shapes build
 // wherever they fit on a roof standing on the ground, on a raised roof and on the sample
 // house's roof.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "DormerFixture.h"
@@ -51,7 +53,9 @@ struct DormerPlacesTest : DormerFixture {
         r.setFront1stAngle(slab ? 0.25 : 30 * kPlacesDegree);
         r.setFront2ndAngle(45 * kPlacesDegree);
         const bool arched = shape == ZevaDbDormer::kRound || shape == ZevaDbDormer::kCompass;
-        r.setFrontElevation((arched ? 1.0 : 0.3) * scale);
+        // The round arch rises less than a half circle: a half circle's facet count sits on the
+        // truncation, and the rounding of the place gives 60 facets at one and 59 at the next.
+        r.setFrontElevation((shape == ZevaDbDormer::kRound ? 0.9 : arched ? 1.0 : 0.3) * scale);
         r.setSideElevation((arched ? 0.5 : 0.3) * scale);
         data.setRoofData(r);
         if (shape == ZevaDbDormer::kDoubleHip) kneeDoubleHip(data, scale, 0.45, 20);
@@ -137,7 +141,9 @@ TEST_F(DormerPlacesTest, AMillimetreDrawingGivesTheMetreDrawingsRoofScaledByATho
 
 // On the ground, raised 2.5 and on the sample house's roof (its plan and plate), the shapes build
 // the same roof wherever they lie wholly on the south face; the modeler refused some of these
-// places once (at a union of pieces sharing faces, or at a cut of the united body).
+// places once (at a union of pieces sharing faces, or at a cut of the united body). On the house
+// roof in a millimetre drawing they build the metre drawing's roofs, scaled; the arches' hollow
+// tube was refused there once (its axis a rounding off the drawing's axes).
 TEST_F(DormerPlacesTest, EveryShapeBuildsTheSameRoofAtEveryPlaceOnTheFace) {
     struct Roof {
         const char* name;
@@ -145,22 +151,24 @@ TEST_F(DormerPlacesTest, EveryShapeBuildsTheSameRoofAtEveryPlaceOnTheFace) {
         std::vector<double> xs;
         int insunits = 6;
         double scale = 1.0;
-        // The arches on the house roof in millimetres are still refused: the modeler cuts their
-        // hollow tube at the springing there, and refuses.
-        bool arches = true;
+        // The row in metres whose roofs this row's are, scaled; -1 for none.
+        int metreRow = -1;
     };
     const Roof roofs[] = {
         {"ground 20 x 6", 0, 0, 20, 6, 0.0, {3, 5, 8, 10, 12, 15}},
         {"raised 20 x 6", 0, 0, 20, 6, 2.5, {3, 5, 8, 10, 12, 15}},
         {"sample house", -0.15, -0.15, 10.15, 8.15, 2.5, {3, 4, 5, 6}},
-        {"sample house in millimetres", -0.15, -0.15, 10.15, 8.15, 2.5, {3, 4, 5, 6}, 4, 1000.0, false},
+        {"sample house in millimetres", -0.15, -0.15, 10.15, 8.15, 2.5, {3, 4, 5, 6}, 4, 1000.0, 2},
     };
-    for (const Roof& r : roofs) {
+    constexpr size_t kShapes = sizeof(kPlacesShapes) / sizeof(kPlacesShapes[0]);
+    std::vector<std::vector<double>> firsts(std::size(roofs), std::vector<double>(kShapes, -1));
+    for (size_t row = 0; row < std::size(roofs); ++row) {
+        const Roof& r = roofs[row];
         ASSERT_EQ(db->setInsunits(r.insunits), Korv::eOk);
         const KvDbObjectId roof = addHippedRoof(r.x0, r.y0, r.x1, r.y1, r.plate, r.scale);
-        for (const ZevaDbDormer::DormerShape shape : kPlacesShapes) {
-            if (!r.arches && (shape == ZevaDbDormer::kRound || shape == ZevaDbDormer::kCompass)) continue;
-            double first = -1;
+        for (size_t k = 0; k < kShapes; ++k) {
+            const ZevaDbDormer::DormerShape shape = kPlacesShapes[k];
+            double& first = firsts[row][k];
             for (const double x : r.xs) {
                 SCOPED_TRACE(testing::Message() << r.name << ", shape " << shape << ", x " << x);
                 JnDbDormerData data;
@@ -170,6 +178,12 @@ TEST_F(DormerPlacesTest, EveryShapeBuildsTheSameRoofAtEveryPlaceOnTheFace) {
                 EXPECT_EQ(es, Korv::eOk);
                 if (first < 0) first = volume;
                 EXPECT_NEAR(volume, first, 1e-6 * r.scale * r.scale * r.scale);
+            }
+            if (r.metreRow >= 0) {
+                const double metres = firsts[static_cast<size_t>(r.metreRow)][k];
+                ASSERT_GT(metres, 0.0) << r.name << ", shape " << shape;
+                EXPECT_NEAR(first / metres, r.scale * r.scale * r.scale, 1e-6 * r.scale * r.scale * r.scale)
+                    << r.name << ", shape " << shape;
             }
         }
     }
@@ -206,12 +220,15 @@ TEST_F(DormerPlacesTest, EveryShapeBuildsTheSameRoofAtEveryPlaceOnTheFace) {
 // The double hip unites six pieces, and where the modeler refuses that union it is built by a
 // subtraction; a refused union or a subtraction answered with a body missing a piece gives a
 // refusal (or another way), never a smaller roof reported as built. These sizes once gave a roof
-// a fifth smaller at most places, and one at a quarter of its volume at a few.
+// a fifth smaller at most places, and one at a quarter of its volume at a few. The places listed
+// must build: the modeler once refused every way of uniting there (its union of two pieces meeting
+// along a line was an open body).
 TEST_F(DormerPlacesTest, ADoubleHipIsBuiltWholeOrRefusedNeverWithAPieceLeftOut) {
     struct Sizes {
         double front, upper;
+        std::vector<double> builtOnTheHouseInMetres;
     };
-    for (const Sizes sizes : {Sizes{0.6, 30}, Sizes{0.5, 20}}) {
+    for (const Sizes& sizes : {Sizes{0.6, 30, {4.0}}, Sizes{0.5, 20, {}}}) {
         for (const int insunits : {6, 4}) {
             const double scale = insunits == 6 ? 1.0 : 1000.0;
             ASSERT_EQ(db->setInsunits(insunits), Korv::eOk);
@@ -230,6 +247,10 @@ TEST_F(DormerPlacesTest, ADoubleHipIsBuiltWholeOrRefusedNeverWithAPieceLeftOut) 
                     // A refusal is allowed (every way of uniting may be refused); a smaller
                     // roof reported as built is not.
                     if (es == Korv::eOk) built.push_back(volume / (scale * scale * scale));
+                    const std::vector<double>& listed = sizes.builtOnTheHouseInMetres;
+                    if (insunits == 6 && roof == house && std::find(listed.begin(), listed.end(), x) != listed.end()) {
+                        EXPECT_EQ(es, Korv::eOk);
+                    }
                 }
             }
             ASSERT_FALSE(built.empty());

@@ -14,6 +14,7 @@
 #include <limits>
 #include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Volumod {
 
@@ -495,6 +496,67 @@ void addFacesOfLoops(const TriMesh& m, const std::vector<std::vector<int>>& loop
     for (auto& f : made) faces.push_back(std::move(f));
 }
 
+// A result that is no solid, mended where it can be. Where pieces meet along a line the
+// library's result has flat triangles there (a corner on the opposite edge); one alone in its face
+// is dropped, and the edge it split stays split on one side only: an edge without a partner,
+// while the faces on the other side run the same line through corners on it. Such an edge takes
+// the corners of the open edges that lie within eps inside it, faces of no area go, and the body
+// is built again. A valid result is left as it is.
+void booleanMendResult(Body& out, double eps)
+{
+    if (out.isNull() || out.isValid()) return;
+    std::vector<char> faceMask;
+    for (Face* f = out.faceList(); f; f = f->next()) faceMask.push_back(f->area() > eps * eps);
+    std::vector<Point3d> pts;
+    std::vector<IndexedFace> faces;
+    bodyToIndexed(out, pts, faces, &faceMask);
+    const uint64_t np = pts.size();
+    auto key = [np](int a, int b) { return static_cast<uint64_t>(a) * (np + 1) + static_cast<uint64_t>(b); };
+    std::unordered_set<uint64_t> edges;
+    for (const IndexedFace& f : faces)
+        for (const auto& l : f.loops)
+            for (size_t k = 0; k < l.size(); ++k) edges.insert(key(l[k], l[(k + 1) % l.size()]));
+    std::vector<int> corners;
+    for (const IndexedFace& f : faces)
+        for (const auto& l : f.loops)
+            for (size_t k = 0; k < l.size(); ++k) {
+                const int a = l[k], b = l[(k + 1) % l.size()];
+                if (edges.count(key(b, a))) continue;
+                corners.push_back(a);
+                corners.push_back(b);
+            }
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    bool changed = faces.size() != faceMask.size();
+    for (IndexedFace& f : faces)
+        for (auto& l : f.loops) {
+            std::vector<int> loop;
+            for (size_t k = 0; k < l.size(); ++k) {
+                const int a = l[k], b = l[(k + 1) % l.size()];
+                loop.push_back(a);
+                if (edges.count(key(b, a))) continue;
+                const Vector3d ab = pts[b] - pts[a];
+                const double len = ab.length();
+                if (!(len > 2 * eps)) continue;
+                std::vector<std::pair<double, int>> on;
+                for (int c : corners) {
+                    if (c == a || c == b) continue;
+                    const double t = (pts[c] - pts[a]).dot(ab) / len;
+                    if (t <= eps || t >= len - eps) continue;
+                    if ((pts[a] + ab * (t / len) - pts[c]).length() <= eps) on.emplace_back(t, c);
+                }
+                std::sort(on.begin(), on.end());
+                for (const auto& [t, c] : on) loop.push_back(c);
+                changed = changed || !on.empty();
+            }
+            l.swap(loop);
+        }
+    if (!changed) return;
+    Body r;
+    BodyBuilder::build(r, pts, std::move(faces), true, eps);
+    out = std::move(r);
+}
+
 } // namespace
 
 void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs, Body& out,
@@ -542,6 +604,7 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
         addFacesOfLoops(m, boundaryLoops(m, tris, ntris, key, plane.normal()), plane, src.attrsOf(m, rep), faces);
     }
     BodyBuilder::build(out, m.points, std::move(faces), true, eps);
+    booleanMendResult(out, eps);
 }
 
 // ---------------------------------------------------------------- booleans

@@ -116,7 +116,14 @@ ErrorStatus JnDbDormerRoofManagerImp::arched(Volumod::Body& body, JnDbDormerData
         }
         body.init(true);
         body = Volumod::Body::cylinder(axis, r + roof.thickness(), n);
-        body -= inner;
+        {
+            // The hollow is taken out by an inner cylinder reaching past both caps: caps of the
+            // two cylinders in one plane are one plane only up to rounding once the axis is a
+            // little off the drawing's axes, and such a subtraction leaves a tube with split
+            // caps that the next section refuses.
+            const Volumod::Line3d through(F0 - t * r, t * (depth + 2 * r));
+            body -= Volumod::Body::cylinder(through, r, n);
+        }
         if (!compass) {
             sectionBodyByPlane(body, B1, -zdr::kUp);
             return cutBodyWithFaces(body, data.selectedFaces(), 0.0, true);
