@@ -16,6 +16,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvui/UiDriver.h"
 #include "qelarch/QelDbRoof.h"
+#include "qelbase/QelDbGeo.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelUnit.h"
 #include "testkit/ModelSpace.h"
@@ -33,12 +34,16 @@ protected:
         ASSERT_EQ(QelDbVarsDwgSetup::open(db, setup, KvDb::kForWrite), Korv::eOk);
         ASSERT_EQ(setup->setLinearUnit(QelUnit::kMeter), Korv::eOk);
         setup->close();
-        // A hipped 20 x 6 roof, 30 degrees.
+        roofId = hippedRoof(6.0);
+        ASSERT_FALSE(roofId.isNull());
+    }
+    // A hipped 20 x depth roof, 30 degrees, on the ground.
+    KvDbObjectId hippedRoof(double depth) {
         auto* roof = new QelDbRoof;
         const QelRoofEdge sloped{std::atan(1.0) * 2 / 3, false};
-        ASSERT_EQ(roof->set({{0, 0}, {20, 0}, {20, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, 0.0),
+        EXPECT_EQ(roof->set({{0, 0}, {20, 0}, {20, depth}, {0, depth}}, {sloped, sloped, sloped, sloped}, 0.0),
                   Korv::eOk);
-        roofId = testkit::addEntity(db, roof);
+        return testkit::addEntity(db, roof);
     }
     // A gable dormer (or another shape) on the roof from (x, 0.5) along +x, with its walls and
     // window if asked.
@@ -92,6 +97,15 @@ protected:
     void TearDown() override {
         JnUiDormexDialogManager::instance().setEditMode(0);
         RoofUiHostTest::TearDown();
+    }
+    // The world box of the dormer's own roof body; empty without one.
+    Volumod::Interval3d roofBox(const JnDbDormerData& data) {
+        QelDbGeo* roof = nullptr;
+        Volumod::Body body;
+        if (kvdbOpenObject(roof, data.roofData().roofId(), KvDb::kForRead) != Korv::eOk) return {};
+        const Korv::ErrorStatus es = roof->bodyWorld(body);
+        roof->close();
+        return es == Korv::eOk && !body.isNull() ? body.interval() : Volumod::Interval3d();
     }
     int modelSpaceCount() {
         KvDbBlockTableRecord* ms = nullptr;
@@ -348,6 +362,84 @@ TEST_F(DormerEditTest, ADormerThatCannotTakeTheEditIsToldAndKeepsItsOwnValues) {
         explained = explained || (!text.IsEmpty() && told.find(text.GetString()) != std::wstring::npos);
     }
     EXPECT_TRUE(explained) << kv::toUtf8(told);
+}
+
+// Lengthening a pair of gables (eaves 0.8 up, 30 degree sides) on hipped roofs of two depths.
+// On the 6 deep roof the main ridge's top lies 1.96 up, and from a length of about 3.23 the
+// gable's ridge rises above it: its roof then runs on over the ridge and no face of the master
+// roof covers it, so both are refused. On the 10 deep roof the same lengths lie on the front
+// face and build; there, only a dormer pushed out over the hip is refused. A refused dormer is
+// told once, with the text of its own fault, and keeps its length, its roof and walls.
+TEST_F(DormerEditTest, ALongerDormerBuildsWhereTheRoofFaceCoversItAndIsRefusedCleanlyWhereNot) {
+    const struct {
+        double depth, secondAt, length;
+        bool builds[2];
+    } cases[] = {{6, 10, 2.5, {true, true}},   {6, 10, 3.4, {false, false}},
+                 {6, 10, 3.8, {false, false}}, {10, 10, 3.4, {true, true}},
+                 {10, 10, 3.8, {true, true}},  {10, 15, 3.8, {true, false}}};
+    const CString outside = zeva::roofui::getDormerErrorText(10002);
+    ASSERT_FALSE(outside.IsEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "depth " << c.depth << ", second at " << c.secondAt << ", length "
+                                        << c.length);
+        if (&c != cases) {
+            // Each row in a drawing of its own: the roofs would lie on one another.
+            TearDown();
+            SetUp();
+        }
+        if (c.depth != 6.0) roofId = hippedRoof(c.depth);
+        const KvDbObjectId ids2[] = {gable(3.0, 2.0), gable(c.secondAt, 1.5)};
+        ASSERT_FALSE(ids2[0].isNull());
+        ASSERT_FALSE(ids2[1].isNull());
+        JnDbDormerData before[2];
+        Volumod::Interval3d roofBefore[2];
+        for (int i = 0; i < 2; ++i) {
+            before[i] = read(ids2[i]);
+            roofBefore[i] = roofBox(before[i]);
+            ASSERT_FALSE(roofBefore[i].isEmpty());
+        }
+        const int entities = modelSpaceCount();
+        ui().expectMessageBox(IDYES);
+        ui().expectDialog({L"ZevaRoofUi", 1013}, [&c](kvui::DialogDriver& dlg) {
+            auto* sheet = dynamic_cast<JnUiDormerPropertySheet*>(CWnd::FromHandle(dlg.window()));
+            ASSERT_NE(sheet, nullptr);
+            JnUiDormerMainGrid* grid = sheet->mainGrid();
+            (void)grid->setCurrentCell(QzCellID(1, 1));
+            CString length;
+            (void)QzUiUtils::distToString(c.length, length);
+            (void)grid->setItemText(QzCellID(1, 1), length);
+            dlg.ok();
+        });
+        kv::Transcript::instance().clear();
+        KvDbObjectIdArray ids;
+        ids.append(ids2[0]);
+        ids.append(ids2[1]);
+        EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 1);
+        EXPECT_TRUE(ui().pending().empty());
+        const std::wstring told = transcript();
+        int tellings = 0;
+        for (size_t at = told.find(outside.GetString()); at != std::wstring::npos;
+             at = told.find(outside.GetString(), at + 1))
+            ++tellings;
+        EXPECT_EQ(tellings, !c.builds[0] + !c.builds[1]) << kv::toUtf8(told);
+        EXPECT_EQ(modelSpaceCount(), entities) << "nothing added, nothing lost";
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i == 0 ? "first dormer" : "second dormer");
+            const JnDbDormerData after = read(ids2[i]);
+            EXPECT_NEAR(after.length(), c.builds[i] ? c.length : before[i].length(), 1e-6);
+            EXPECT_EQ(after.roofData().roofId(), before[i].roofData().roofId());
+            EXPECT_EQ(after.wallsId().length(), before[i].wallsId().length());
+            const Volumod::Interval3d box = roofBox(after);
+            ASSERT_FALSE(box.isEmpty());
+            const double wider = (box.upper().x - box.lower().x) - (roofBefore[i].upper().x - roofBefore[i].lower().x);
+            if (c.builds[i])
+                EXPECT_NEAR(wider, c.length - before[i].length(), 1e-4) << "its roof took the new length";
+            else
+                EXPECT_TRUE(box.lower().dist(roofBefore[i].lower()) < 1e-6 &&
+                            box.upper().dist(roofBefore[i].upper()) < 1e-6)
+                    << "the refused dormer's roof is as it was";
+        }
+    }
 }
 
 } // namespace
