@@ -544,10 +544,19 @@ TEST_F(DetachStreamTest, APolygonGivesSolidHatchesCutAtTheDetailWindow) {
 }
 
 TEST_F(DetachStreamTest, DependentDimensionStylesAreCopiedOnceWithTheirSettings) {
+    KvDbTextStyleTable* texts = nullptr;
+    ASSERT_EQ(db->getTextStyleTable(texts, KvDb::kForWrite), Korv::eOk);
+    auto* dependentText = new KvDbTextStyleTableRecord();
+    ASSERT_EQ(dependentText->setName(L"PLAN|LETTERS"), Korv::eOk);
+    KvDbObjectId dependentTextId;
+    ASSERT_EQ(texts->add(dependentTextId, dependentText), Korv::eOk);
+    dependentText->close();
+    texts->close();
     KvDbDimStyleTable* styles = nullptr;
     ASSERT_EQ(db->getDimStyleTable(styles, KvDb::kForWrite), Korv::eOk);
     auto* dependent = new KvDbDimStyleTableRecord();
     ASSERT_EQ(dependent->setName(L"PLAN|DIMS"), Korv::eOk);
+    ASSERT_EQ(dependent->setDimtxsty(dependentTextId), Korv::eOk);
     ASSERT_EQ(dependent->setDimasz(0.5), Korv::eOk);
     ASSERT_EQ(dependent->setDimtxt(0.35), Korv::eOk);
     KvDbObjectId dependentId, standard;
@@ -567,6 +576,7 @@ TEST_F(DetachStreamTest, DependentDimensionStylesAreCopiedOnceWithTheirSettings)
     EXPECT_DOUBLE_EQ(copy->dimasz(), 0.5);
     EXPECT_DOUBLE_EQ(copy->dimtxt(), 0.35);
     EXPECT_DOUBLE_EQ(copy->dimgap(), 0.09) << "every other setting as the dependent style has it";
+    EXPECT_EQ(nameOf(copy->dimtxsty()), L"DETAIL1|PLAN|LETTERS") << "the text style's local copy";
     copy->close();
 
     // A style of the drawing itself stays; a style that names nothing gives way to the standard.

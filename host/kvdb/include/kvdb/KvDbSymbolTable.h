@@ -349,6 +349,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus setDimexo(double v) { return setLength(4, v); }
     [[nodiscard]] Korv::ErrorStatus setDimgap(double v) { return setLength(5, v); }
     [[nodiscard]] Korv::ErrorStatus setDimtxt(double v) { return setLength(6, v); }
+    /// The style's dimension text style (null: none of its own). Filed after the DXF groups;
+    /// a style filed before it had one reads a null id.
+    KvDbObjectId dimtxsty() const { assertReadEnabled(); return mTextStyle; }
+    /// eWrongClass for an object that is no text style; the null id clears it.
+    [[nodiscard]] Korv::ErrorStatus setDimtxsty(KvDbObjectId style);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
@@ -361,6 +366,7 @@ private:
     Korv::ErrorStatus setLength(int index, double v);
     double mLengths[7] = {0.18, 0.09, 0.38, 0.18, 0.0625, 0.09, 0.18};
     std::vector<std::pair<int, std::wstring>> mDxfGroups;
+    KvDbObjectId mTextStyle;
 };
 KVDB_DECLARE_PLAIN_RECORD(KvDbRegAppTableRecord);
 KVDB_DECLARE_PLAIN_RECORD(KvDbViewTableRecord);
