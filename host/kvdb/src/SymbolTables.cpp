@@ -429,6 +429,39 @@ Korv::ErrorStatus KvDbViewportTableRecord::setCircleSides(int sides) {
     mCircleSides = sides;
     return Korv::eOk;
 }
+Korv::ErrorStatus KvDbViewportTableRecord::setCenterPoint(const KvGePoint2d& centre) {
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mCenter = centre;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbViewportTableRecord::setHeight(double height) {
+    if (!std::isfinite(height) || height <= 0.0) return Korv::eBadInput;
+    assertWriteEnabled();
+    mHeight = height;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbViewportTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
+    if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgOutFields(filer); es != Korv::eOk) return es;
+    filer->writePoint2d(mCenter);
+    filer->writeDouble(mHeight);
+    return filer->filerStatus();
+}
+Korv::ErrorStatus KvDbViewportTableRecord::dwgInFields(KvDbDwgFiler* filer) {
+    if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgInFields(filer); es != Korv::eOk) return es;
+    mCenter = KvGePoint2d();
+    mHeight = 100.0;
+    // Records filed before they kept their view end after their name.
+    if (filer->filerStatus() != Korv::eOk || filer->bytesLeft() == 0) return filer->filerStatus();
+    KvGePoint2d centre;
+    double height = 0.0;
+    if (filer->readPoint2d(&centre) != Korv::eOk || filer->readDouble(&height) != Korv::eOk)
+        return filer->filerStatus();
+    mCenter = centre;
+    // A damaged height leaves the default rather than a view of no size.
+    if (std::isfinite(height) && height > 0.0) mHeight = height;
+    return filer->filerStatus();
+}
 Korv::ErrorStatus KvDbViewportTableRecord::setSunId(KvDbObjectId id) {
     assertWriteEnabled();
     mSunId = id;

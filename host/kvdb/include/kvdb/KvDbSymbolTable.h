@@ -11,6 +11,7 @@
 
 #include "kvdb/KvCmColor.h"
 #include "kvdb/KvDbObject.h"
+#include "kvge/KvGePoint2d.h"
 
 class KvDbEntity;
 class KvDbSymbolTableRecord;
@@ -372,7 +373,7 @@ KVDB_DECLARE_PLAIN_RECORD(KvDbRegAppTableRecord);
 KVDB_DECLARE_PLAIN_RECORD(KvDbViewTableRecord);
 KVDB_DECLARE_PLAIN_RECORD(KvDbUCSTableRecord);
 /// A viewport: its name and the number of sides with which arcs and circles
-/// are approximated (100 unless set; not filed, as the record files its name only).
+/// are approximated (100 unless set; not filed).
 class KV_EXPORT KvDbViewportTableRecord : public KvDbSymbolTableRecord {
 public:
     KV_DECLARE_MEMBERS(KvDbViewportTableRecord);
@@ -388,9 +389,20 @@ public:
     /// dictionary; null unless set. Kept for the session like the sides.
     KvDbObjectId visualStyle() const { assertReadEnabled(); return mVisualStyle; }
     void setVisualStyle(const KvDbObjectId& style) { assertWriteEnabled(); mVisualStyle = style; }
+    /// The view the viewport shows: its centre and its height in drawing units (the origin and
+    /// 100 unless set), filed after the name; a record filed before it had them reads these.
+    KvGePoint2d centerPoint() const { assertReadEnabled(); return mCenter; }
+    [[nodiscard]] Korv::ErrorStatus setCenterPoint(const KvGePoint2d& centre);
+    double height() const { assertReadEnabled(); return mHeight; }
+    /// eBadInput for a height that is not a positive number.
+    [[nodiscard]] Korv::ErrorStatus setHeight(double height);
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     int mCircleSides = 100;
     KvDbObjectId mSunId;
     KvDbObjectId mVisualStyle;
+    KvGePoint2d mCenter;
+    double mHeight = 100.0;
 };
