@@ -9,6 +9,7 @@
 
 #include "UtilUiDrawingTest.h"
 #include "ZevaUtilUi/QzUiDrawDetach.h"
+#include "qelbase/QelDiagnostic.h"
 #include "ZevaUtilUi/ZevaUiStreamDetach.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
@@ -446,6 +447,18 @@ TEST_F(DetachStreamTest, TheHiddenLineCallbackDrawsVisiblePiecesAndFinishesTheMe
     mapped.finish();
     callback.finish();
     EXPECT_GT(callback.progress(), QzUiDrawDetach::kProgressRange);
+
+    // Strips and arcs draw nothing: each is reported by name.
+    qelClearDiagnostics();
+    const size_t segments = sink.segments.size();
+    const int shells = sink.shells;
+    Volumod::Vertex* strip[3] = {};
+    callback.outputTriStrip(strip, 3);
+    callback.outputArc(Volumod::Point3d(0, 0, 0), 1.0, 0.0, 1.0, true);
+    EXPECT_EQ(qelNotImplementedReports(),
+              (std::vector<std::wstring>{L"__UiDrawDetach::outputTriStrip()", L"__UiDrawDetach::outputArc()"}));
+    EXPECT_EQ(sink.segments.size(), segments);
+    EXPECT_EQ(sink.shells, shells);
 }
 
 TEST_F(DetachStreamTest, SymbolsOfReferencesGetLocalCopiesNamedAfterTheTarget) {
