@@ -14,6 +14,7 @@
 #include "qelbase/QelResMgr.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
@@ -188,6 +189,22 @@ TEST_F(CommandHandlerTest, TheMeasurementCheckPrintsTheLinetypeScaleAndAsksAbout
             EXPECT_TRUE(boxes.empty());
         }
     }
+}
+
+TEST_F(CommandHandlerTest, TheImportTakesTheScreensViewIntoTheActiveViewport) {
+    resbuf centre{};
+    centre.restype = RT3DPOINT;
+    centre.resval.rpoint[0] = 12.0;
+    centre.resval.rpoint[1] = 34.0;
+    ASSERT_EQ(kvedSetVar(L"VIEWCTR", &centre), RTNORM);
+    ui().expectDialog({L"ZevaUtilUi", static_cast<int>(JnUiImportAlienDwgDialog::kTemplate)},
+                      [](kvui::DialogDriver& d) { d.ok(); });
+    run(L"ZEVA_IMPORTALIENDWG");
+    KvDbViewportTableRecord* active = nullptr;
+    ASSERT_EQ(kvdbOpenObject(active, kvedActiveViewportId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(active->centerPoint().isEqualTo(KvGePoint2d(12.0, 34.0)));
+    EXPECT_DOUBLE_EQ(active->height(), 100.0) << "the headless screen's view size";
+    active->close();
 }
 
 TEST_F(CommandHandlerTest, TheRefurbishmentModulesVetoStopsTheConversionBeforeItsDialog) {

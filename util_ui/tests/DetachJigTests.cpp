@@ -14,6 +14,7 @@
 #include "qelarch/QelDbMvBlock.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelbase/QelResMgr.h"
+#include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/ModelSpace.h"
 
@@ -306,6 +307,42 @@ TEST_F(DetachJigTest, AnEscarpmentBlockDrawsItsByBlockLinesInTheReferencesColour
         if (c.takesReferenceColour) EXPECT_EQ(colour, 1);
         else EXPECT_NE(colour, 1) << "only an escarpment passes its reference's colour on";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The display configuration on the stream each time a circle is drawn.
+std::vector<KvDbObjectId> gJigConfigurationsSeen;
+bool jigRecordConfiguration(const KvDbEntity*, QelStreamKorv* stream) {
+    const KvDbObject* configuration = stream->currentDisplayConfiguration();
+    gJigConfigurationsSeen.push_back(configuration != nullptr ? configuration->objectId() : KvDbObjectId());
+    return true;
+}
+
+TEST_F(DetachJigTest, TheObjectsDrawWithTheDrawingsConfigurationOnTheStream) {
+    // Without it, the objects of an external reference would draw as their own drawing shows them.
+    const KvDbObjectId block = testkit::addBlock(*db, L"Post");
+    testkit::addEntity(db, new KvDbCircle(KvGePoint3d(0, 0, 0), KvGeVector3d::kZAxis, 0.5), block);
+    const KvDbObjectId ids[] = {testkit::addEntity(db, new KvDbBlockReference(KvGePoint3d(4, 0, 0), block)),
+                                testkit::addEntity(db, new KvDbCircle(KvGePoint3d(0, 0, 0), KvGeVector3d::kZAxis, 1))};
+    gJigConfigurationsSeen.clear();
+    QelStreamKorv::setClassDrawer(L"KvDbCircle", &jigRecordConfiguration);
+    auto& input = kvcore::InputQueue::instance();
+    input.select({ids[0], ids[1]});
+    input.point(KvGePoint3d(0, 0, 0));
+    {
+        QzUiJigDetach jig;
+        jig.run();
+    }
+    QelStreamKorv::setClassDrawer(L"KvDbCircle", nullptr);
+    const KvDbObjectId current = QelDispRepManager::currentConfiguration(db);
+    ASSERT_FALSE(current.isNull());
+    EXPECT_EQ(gJigConfigurationsSeen, (std::vector<KvDbObjectId>{current, current}));
+    KvDbObject* configuration = nullptr;
+    ASSERT_EQ(kvdbOpenObject(configuration, current, KvDb::kForWrite), Korv::eOk) << "closed afterwards";
+    configuration->close();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "UtilUiDrawingTest.h"
 #include "ZevaUtilUi/QzUiDrawDetach.h"
+#include "qelbase/QelDiagnostic.h"
 #include "ZevaUtilUi/ZevaUiStreamDetach.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
@@ -446,6 +447,18 @@ TEST_F(DetachStreamTest, TheHiddenLineCallbackDrawsVisiblePiecesAndFinishesTheMe
     mapped.finish();
     callback.finish();
     EXPECT_GT(callback.progress(), QzUiDrawDetach::kProgressRange);
+
+    // Strips and arcs draw nothing: each is reported by name.
+    qelClearDiagnostics();
+    const size_t segments = sink.segments.size();
+    const int shells = sink.shells;
+    Volumod::Vertex* strip[3] = {};
+    callback.outputTriStrip(strip, 3);
+    callback.outputArc(Volumod::Point3d(0, 0, 0), 1.0, 0.0, 1.0, true);
+    EXPECT_EQ(qelNotImplementedReports(),
+              (std::vector<std::wstring>{L"__UiDrawDetach::outputTriStrip()", L"__UiDrawDetach::outputArc()"}));
+    EXPECT_EQ(sink.segments.size(), segments);
+    EXPECT_EQ(sink.shells, shells);
 }
 
 TEST_F(DetachStreamTest, SymbolsOfReferencesGetLocalCopiesNamedAfterTheTarget) {
@@ -544,10 +557,19 @@ TEST_F(DetachStreamTest, APolygonGivesSolidHatchesCutAtTheDetailWindow) {
 }
 
 TEST_F(DetachStreamTest, DependentDimensionStylesAreCopiedOnceWithTheirSettings) {
+    KvDbTextStyleTable* texts = nullptr;
+    ASSERT_EQ(db->getTextStyleTable(texts, KvDb::kForWrite), Korv::eOk);
+    auto* dependentText = new KvDbTextStyleTableRecord();
+    ASSERT_EQ(dependentText->setName(L"PLAN|LETTERS"), Korv::eOk);
+    KvDbObjectId dependentTextId;
+    ASSERT_EQ(texts->add(dependentTextId, dependentText), Korv::eOk);
+    dependentText->close();
+    texts->close();
     KvDbDimStyleTable* styles = nullptr;
     ASSERT_EQ(db->getDimStyleTable(styles, KvDb::kForWrite), Korv::eOk);
     auto* dependent = new KvDbDimStyleTableRecord();
     ASSERT_EQ(dependent->setName(L"PLAN|DIMS"), Korv::eOk);
+    ASSERT_EQ(dependent->setDimtxsty(dependentTextId), Korv::eOk);
     ASSERT_EQ(dependent->setDimasz(0.5), Korv::eOk);
     ASSERT_EQ(dependent->setDimtxt(0.35), Korv::eOk);
     KvDbObjectId dependentId, standard;
@@ -567,6 +589,7 @@ TEST_F(DetachStreamTest, DependentDimensionStylesAreCopiedOnceWithTheirSettings)
     EXPECT_DOUBLE_EQ(copy->dimasz(), 0.5);
     EXPECT_DOUBLE_EQ(copy->dimtxt(), 0.35);
     EXPECT_DOUBLE_EQ(copy->dimgap(), 0.09) << "every other setting as the dependent style has it";
+    EXPECT_EQ(nameOf(copy->dimtxsty()), L"DETAIL1|PLAN|LETTERS") << "the text style's local copy";
     copy->close();
 
     // A style of the drawing itself stays; a style that names nothing gives way to the standard.

@@ -105,6 +105,22 @@ KvDbObjectId kvedActiveViewportId() {
     return id;
 }
 
+Korv::ErrorStatus kvedVportsToVportTableRecords() {
+    if (kvdbHostApplicationServices()->workingDatabase() == nullptr) return Korv::eNoDrawing;
+    const KvDbObjectId active = kvedActiveViewportId();
+    if (active.isNull()) return Korv::eKeyAbsent;
+    KvDbViewportTableRecord* record = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(record, active, KvDb::kForWrite); es != Korv::eOk) return es;
+    resbuf value{};
+    Korv::ErrorStatus es = Korv::eOk;
+    if (kvedGetVar(L"VIEWCTR", &value) == RTNORM && value.restype == RT3DPOINT)
+        es = record->setCenterPoint(KvGePoint2d(value.resval.rpoint[0], value.resval.rpoint[1]));
+    if (es == Korv::eOk && kvedGetVar(L"VIEWSIZE", &value) == RTNORM && value.restype == RTREAL)
+        es = record->setHeight(value.resval.rreal);
+    record->close();
+    return es;
+}
+
 KvDbObjectId kvedGetCurViewportObjectId() {
     // The Model tab works in the active viewport table record (no viewport entity); a layout
     // tab in the viewport the drawing names (a live one), else in its paper space: the

@@ -1161,3 +1161,34 @@ TEST_F(InputTest, ExplodeBreaksObjectsIntoTheirPiecesAndKeepsWhatCannotBe) {
     for (const std::wstring& name : watch.names) EXPECT_EQ(name, L"EXPLODE");
     q.clear();
 }
+
+// The screen's view goes into the active viewport record, which keeps it in the file.
+TEST_F(InputTest, TheScreensViewIsWrittenIntoTheActiveViewportAndFiled) {
+    testkit::TempDir folder("kvcorevports");
+    resbuf centre{};
+    centre.restype = RT3DPOINT;
+    centre.resval.rpoint[0] = -3.5;
+    centre.resval.rpoint[1] = 8.0;
+    ASSERT_EQ(kvedSetVar(L"VIEWCTR", &centre), RTNORM);
+    KvDbViewportTableRecord* active = nullptr;
+    ASSERT_EQ(kvdbOpenObject(active, kvedActiveViewportId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(active->centerPoint().isEqualTo(KvGePoint2d(0, 0))) << "untouched before the call";
+    EXPECT_DOUBLE_EQ(active->height(), 100.0);
+    EXPECT_EQ(active->setHeight(0.0), Korv::eBadInput);
+    active->close();
+    ASSERT_EQ(kvedVportsToVportTableRecords(), Korv::eOk);
+    const KvDbHandle handle = kvedActiveViewportId().handle();
+    const std::wstring file = folder.file("v.dwg");
+    ASSERT_EQ(doc->database()->saveAs(file.c_str()), Korv::eOk);
+    centre.resval.rpoint[0] = centre.resval.rpoint[1] = 0.0;
+    ASSERT_EQ(kvedSetVar(L"VIEWCTR", &centre), RTNORM);
+
+    KvDbDatabase reread(false, true);
+    ASSERT_EQ(reread.readDwgFile(file.c_str()), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(reread.getKvDbObjectId(id, false, handle), Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(active, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(active->centerPoint().isEqualTo(KvGePoint2d(-3.5, 8.0)));
+    EXPECT_DOUBLE_EQ(active->height(), 100.0) << "VIEWSIZE of the headless screen";
+    active->close();
+}

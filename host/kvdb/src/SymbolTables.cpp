@@ -370,6 +370,18 @@ Korv::ErrorStatus KvDbDimStyleTableRecord::setLength(int index, double v) {
     mLengths[index] = v;
     return Korv::eOk;
 }
+Korv::ErrorStatus KvDbDimStyleTableRecord::setDimtxsty(KvDbObjectId style) {
+    if (!style.isNull()) {
+        KvDbObject* object = nullptr;
+        if (Korv::ErrorStatus es = kvdbOpenObject(object, style, KvDb::kForRead); es != Korv::eOk) return es;
+        const bool textStyle = KvDbTextStyleTableRecord::cast(object) != nullptr;
+        object->close();
+        if (!textStyle) return Korv::eWrongClass;
+    }
+    assertWriteEnabled();
+    mTextStyle = style;
+    return Korv::eOk;
+}
 void KvDbDimStyleTableRecord::setDxfGroups(std::vector<std::pair<int, std::wstring>> groups) {
     assertWriteEnabled();
     mDxfGroups = std::move(groups);
@@ -382,12 +394,14 @@ Korv::ErrorStatus KvDbDimStyleTableRecord::dwgOutFields(KvDbDwgFiler* filer) con
         filer->writeInt16(static_cast<Korv::Int16>(g.first));
         filer->writeString(g.second);
     }
+    filer->writeHardPointerId(mTextStyle);
     return filer->filerStatus();
 }
 Korv::ErrorStatus KvDbDimStyleTableRecord::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgInFields(filer); es != Korv::eOk) return es;
     for (double& v : mLengths) filer->readDouble(&v);
     mDxfGroups.clear();
+    mTextStyle = KvDbObjectId();
     // Styles filed before they kept DXF groups end after their lengths.
     if (filer->filerStatus() != Korv::eOk || filer->bytesLeft() == 0) return filer->filerStatus();
     Korv::UInt32 n = 0;
@@ -398,6 +412,10 @@ Korv::ErrorStatus KvDbDimStyleTableRecord::dwgInFields(KvDbDwgFiler* filer) {
         if (filer->readInt16(&code) != Korv::eOk || filer->readString(value) != Korv::eOk) return filer->filerStatus();
         mDxfGroups.emplace_back(code, std::move(value));
     }
+    // Styles filed before they kept a text style end after their DXF groups.
+    if (filer->filerStatus() != Korv::eOk || filer->bytesLeft() == 0) return filer->filerStatus();
+    KvDbHardPointerId textStyle;
+    if (filer->readHardPointerId(&textStyle) == Korv::eOk) mTextStyle = textStyle;
     return filer->filerStatus();
 }
 KVDB_DEFINE_PLAIN_RECORD(KvDbRegAppTableRecord, L"APPID")
@@ -410,6 +428,39 @@ Korv::ErrorStatus KvDbViewportTableRecord::setCircleSides(int sides) {
     assertWriteEnabled();
     mCircleSides = sides;
     return Korv::eOk;
+}
+Korv::ErrorStatus KvDbViewportTableRecord::setCenterPoint(const KvGePoint2d& centre) {
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mCenter = centre;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbViewportTableRecord::setHeight(double height) {
+    if (!std::isfinite(height) || height <= 0.0) return Korv::eBadInput;
+    assertWriteEnabled();
+    mHeight = height;
+    return Korv::eOk;
+}
+Korv::ErrorStatus KvDbViewportTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
+    if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgOutFields(filer); es != Korv::eOk) return es;
+    filer->writePoint2d(mCenter);
+    filer->writeDouble(mHeight);
+    return filer->filerStatus();
+}
+Korv::ErrorStatus KvDbViewportTableRecord::dwgInFields(KvDbDwgFiler* filer) {
+    if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgInFields(filer); es != Korv::eOk) return es;
+    mCenter = KvGePoint2d();
+    mHeight = 100.0;
+    // Records filed before they kept their view end after their name.
+    if (filer->filerStatus() != Korv::eOk || filer->bytesLeft() == 0) return filer->filerStatus();
+    KvGePoint2d centre;
+    double height = 0.0;
+    if (filer->readPoint2d(&centre) != Korv::eOk || filer->readDouble(&height) != Korv::eOk)
+        return filer->filerStatus();
+    mCenter = centre;
+    // A damaged height leaves the default rather than a view of no size.
+    if (std::isfinite(height) && height > 0.0) mHeight = height;
+    return filer->filerStatus();
 }
 Korv::ErrorStatus KvDbViewportTableRecord::setSunId(KvDbObjectId id) {
     assertWriteEnabled();

@@ -97,3 +97,43 @@ TEST(KvDbConvert, DimensionStyleLengthsSurviveTheFile) {
     EXPECT_DOUBLE_EQ(rec->dimgap(), 0.0);
     EXPECT_DOUBLE_EQ(rec->dimasz(), 0.18) << "the refused value left the default";
 }
+
+// The dimension text style is the style's own: filed, read back by handle and copied with it.
+TEST(KvDbConvert, DimensionStyleTextStyleSurvivesTheFileAndTheCopy) {
+    TempDir dir;
+    KvDbObjectId styleId, textId;
+    {
+        KvDbDatabase db;
+        KvDbTextStyleTable* texts = nullptr;
+        ASSERT_EQ(db.getTextStyleTable(texts, KvDb::kForWrite), Korv::eOk);
+        auto* text = new KvDbTextStyleTableRecord();
+        ASSERT_EQ(text->setName(L"Schrift"), Korv::eOk);
+        ASSERT_EQ(texts->add(textId, text), Korv::eOk);
+        text->close();
+        texts->close();
+        KvDbDimStyleTable* table = nullptr;
+        ASSERT_EQ(db.getDimStyleTable(table, KvDb::kForWrite), Korv::eOk);
+        auto* rec = new KvDbDimStyleTableRecord();
+        ASSERT_EQ(rec->setName(L"Bemassung"), Korv::eOk);
+        EXPECT_TRUE(rec->dimtxsty().isNull());
+        EXPECT_EQ(rec->setDimtxsty(db.layerTableId()), Korv::eWrongClass);
+        ASSERT_EQ(rec->setDimtxsty(textId), Korv::eOk);
+        ASSERT_EQ(table->add(styleId, rec), Korv::eOk);
+        KvDbDimStyleTableRecord copy;
+        ASSERT_EQ(copy.copyFrom(rec), Korv::eOk);
+        EXPECT_EQ(copy.dimtxsty(), textId);
+        ASSERT_EQ(copy.setDimtxsty(KvDbObjectId()), Korv::eOk);
+        EXPECT_TRUE(copy.dimtxsty().isNull());
+        rec->close();
+        table->close();
+        ASSERT_EQ(db.saveAs(dir.file("d.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("d.dwg").c_str()), Korv::eOk);
+    KvDbObjectId again, text;
+    ASSERT_EQ(db.getKvDbObjectId(again, false, styleId.handle()), Korv::eOk);
+    ASSERT_EQ(db.getKvDbObjectId(text, false, textId.handle()), Korv::eOk);
+    KvDbObjectPointer<KvDbDimStyleTableRecord> rec(again, KvDb::kForRead);
+    ASSERT_EQ(rec.openStatus(), Korv::eOk);
+    EXPECT_EQ(rec->dimtxsty(), text);
+}

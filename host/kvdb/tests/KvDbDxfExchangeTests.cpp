@@ -489,18 +489,21 @@ TEST(KvDbDxfExchange, ADimensionStyleFiledWithoutOtherSettingsReads) {
         standard->close();
         ASSERT_EQ(db.dxfOut(dir.file("new.dxf").c_str()), Korv::eOk);
     }
-    // The filed data of the style ends with the count of its other groups (none).
+    // The filed data of the style ends with the count of its other groups (none) and its text
+    // style (a tagged null pointer).
     std::string text = readAll(dir.path + "/new.dxf");
     const std::string head = "301\nKvDbDimStyleTableRecord\n 90\n";
     size_t at = text.find(head);
     ASSERT_NE(at, std::string::npos);
     size_t lenAt = at + head.size(), lenEnd = text.find('\n', lenAt);
     size_t dataAt = lenEnd + std::string("\n310\n").size(), dataEnd = text.find('\n', dataAt);
-    const std::string noGroups = "0800000000";
-    ASSERT_EQ(text.compare(dataEnd - noGroups.size(), noGroups.size(), noGroups), 0);
+    const std::string noGroups = "0800000000", noTextStyle = std::string(16, '0');
+    const size_t tail = noGroups.size() + 2 + noTextStyle.size();
+    ASSERT_EQ(text.compare(dataEnd - noTextStyle.size(), noTextStyle.size(), noTextStyle), 0);
+    ASSERT_EQ(text.compare(dataEnd - tail, noGroups.size(), noGroups), 0);
     int length = std::stoi(text.substr(lenAt, lenEnd - lenAt));
-    text.erase(dataEnd - noGroups.size(), noGroups.size());
-    text.replace(lenAt, lenEnd - lenAt, std::to_string(length - 5));
+    text.erase(dataEnd - tail, tail);
+    text.replace(lenAt, lenEnd - lenAt, std::to_string(length - static_cast<int>(tail / 2)));
     std::ofstream(dir.path + "/old.dxf", std::ios::binary) << text;
 
     KvDbDatabase db(false, true);

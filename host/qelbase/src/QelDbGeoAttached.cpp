@@ -49,6 +49,10 @@ std::vector<std::wstring>& diagnosticTexts() {
     static std::vector<std::wstring> texts;
     return texts;
 }
+std::vector<std::wstring>& notImplementedTexts() {
+    static std::vector<std::wstring> texts;
+    return texts;
+}
 } // namespace
 
 void qelDiagnostic(const wchar_t* text) {
@@ -64,4 +68,15 @@ std::vector<std::wstring> qelDiagnostics() {
 void qelClearDiagnostics() {
     std::lock_guard<std::mutex> g(diagnosticLock());
     diagnosticTexts().clear();
+    notImplementedTexts().clear();
+}
+
+void qelNotImplemented(const wchar_t* operation) {
+    std::lock_guard<std::mutex> g(diagnosticLock());
+    notImplementedTexts().push_back(operation != nullptr ? operation : L"");
+}
+
+std::vector<std::wstring> qelNotImplementedReports() {
+    std::lock_guard<std::mutex> g(diagnosticLock());
+    return notImplementedTexts();
 }

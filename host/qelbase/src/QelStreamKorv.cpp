@@ -136,6 +136,17 @@ const KvDbObject* QelStreamKorv::currentPrivateDisplaySet() const {
     return mPrivateSets.back().first;
 }
 
+void QelStreamKorv::pushDisplayConfiguration(const KvDbObject* configuration) {
+    if (configuration != nullptr) mConfigurations.emplace_back(configuration, mSets.size());
+}
+void QelStreamKorv::popDisplayConfiguration() {
+    if (!mConfigurations.empty()) mConfigurations.pop_back();
+}
+const KvDbObject* QelStreamKorv::currentDisplayConfiguration() const {
+    if (mConfigurations.empty() || mConfigurations.back().second != mSets.size()) return nullptr;
+    return mConfigurations.back().first;
+}
+
 void QelStreamKorv::pushComponent(const KvDbObject* c) { mComponentObjects.push_back(c); }
 void QelStreamKorv::popComponent() {
     if (!mComponentObjects.empty()) mComponentObjects.pop_back();
@@ -157,7 +168,7 @@ int QelStreamKorv::stackDepth() const {
     return static_cast<int>(mTransforms.size() - 1 + mLayers.size() + mSets.size() + mColors.size() +
                             mComponents.size() + mObjects.size() + mMarkers.size() + mComponentObjects.size() +
                             mDispComps.size() + mLinetypes.size() + mLineweights.size() + mFillModes.size() +
-                            mLinetypeScales.size() + mScales.size());
+                            mLinetypeScales.size() + mScales.size() + mConfigurations.size());
 }
 
 bool QelStreamKorv::isStreamClass(const wchar_t* className) const {

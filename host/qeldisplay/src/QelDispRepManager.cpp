@@ -511,6 +511,8 @@ bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream) {
         repId = own->dispRepFor(entity->isA());
     } else {
         KvDbObjectId setId = stream->currentDisplaySet();
+        if (const auto* pushed = QelDbDispRepConfig::cast(stream->currentDisplayConfiguration()))
+            setId = pushed->getDisplayRepSet(gViewDir, gViewDir);
         if (setId.isNull()) setId = displaySetFor(db, gViewDir);
         QelDbDispRepSet* set = nullptr;
         if (kvdbOpenObject(set, setId, KvDb::kForRead) != Korv::eOk) return false;

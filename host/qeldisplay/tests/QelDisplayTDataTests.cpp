@@ -239,3 +239,36 @@ TEST_F(TDataTest, APrivateSetOnTheStreamDecidesWhichRepresentationDraws) {
     ASSERT_EQ(QelDispRepManager::setDesignatedSet(&db, KvDbObjectId()), Korv::eOk);
     EXPECT_TRUE(QelDispRepManager::designatedSet(&db).isNull());
 }
+
+// A configuration pushed on the stream decides, through the set it gives the current view
+// direction, which representation draws in place of the drawing's current configuration, until
+// popped or until a set id is pushed after it; a set id pushed before it gives way to it.
+TEST_F(TDataTest, AConfigurationOnTheStreamDecidesWhichSetTheObjectsDrawThrough) {
+    const KvDbObjectId id = append(new TDataGeo);
+    const KvDbObjectId modelSet = QelDispRepManager::getDisplaySet(&db, L"Model");  // no test representation
+    const KvDbObjectId planSet = QelDispRepManager::displaySetFor(&db, KvGeVector3d::kZAxis);
+    QelDispRepManager::setCurrentViewDirection(KvGeVector3d::kZAxis);
+    QelDbDispRepConfig modelOnly;
+    ASSERT_EQ(modelOnly.setDefaultSet(modelSet), Korv::eOk);
+    KvDbEntity* e = nullptr;
+    ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+    testkit::RecordingStream stream;
+    ASSERT_TRUE(QelDispRepManager::drawThroughDispRep(e, &stream)) << "the drawing's configuration draws it";
+    stream.pushDisplaySet(planSet);
+    stream.pushDisplayConfiguration(&modelOnly);
+    EXPECT_EQ(stream.currentDisplayConfiguration(), &modelOnly);
+    EXPECT_FALSE(QelDispRepManager::drawThroughDispRep(e, &stream)) << "the pushed configuration decides";
+    stream.pushDisplaySet(planSet);
+    EXPECT_EQ(stream.currentDisplayConfiguration(), nullptr) << "a set id pushed later decides";
+    EXPECT_TRUE(QelDispRepManager::drawThroughDispRep(e, &stream));
+    stream.popDisplaySet();
+    EXPECT_FALSE(QelDispRepManager::drawThroughDispRep(e, &stream));
+    stream.pushDisplayConfiguration(nullptr);
+    EXPECT_EQ(stream.stackDepth(), 2) << "a null configuration pushes nothing";
+    stream.popDisplayConfiguration();
+    EXPECT_EQ(stream.currentDisplayConfiguration(), nullptr);
+    EXPECT_TRUE(QelDispRepManager::drawThroughDispRep(e, &stream));
+    stream.popDisplaySet();
+    EXPECT_EQ(stream.stackDepth(), 0);
+    e->close();
+}

@@ -26,6 +26,7 @@
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdInput.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/resbuf.h"
 #include "kvwin/user.h"
@@ -240,6 +241,8 @@ void importAlienDwg() {
     JnAiProgressMeter meter;
     JnDbImportAlienDwgManager& manager = JnDbImportAlienDwgManager::instance();
     manager.m_progressMeter = &meter;
+    // The import reads the views from the viewport table: it gets what the screen shows now.
+    (void)kvedVportsToVportTableRecords();  // a drawing without its active record imports as it is
     manager.processDwg();
     manager.m_progressMeter = nullptr;
 }

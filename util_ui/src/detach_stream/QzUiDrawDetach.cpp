@@ -6,6 +6,7 @@
 #include "kvcore/KvEdDisplay.h"
 #include "kvdb/KvCmColor.h"
 #include "kvdb/resbuf.h"
+#include "qelbase/QelDiagnostic.h"
 #include "qelbase/QelResMgr.h"
 #include "qelbase/QelStreamKorv.h"
 
@@ -162,9 +163,13 @@ void QzUiDrawDetach::outputTriangle(Volumod::Edge* edges[], int numEdges) {
     if (attributes.present) mStream->popLayer();
 }
 
-// The modeler of this host hands out neither strips nor arcs; nothing is drawn for them.
-void QzUiDrawDetach::outputTriStrip(Volumod::Vertex*[], int) {}
-void QzUiDrawDetach::outputArc(const Volumod::Point3d&, double, double, double, bool) {}
+// The detail is made of lines and triangles only: strips and arcs are reported and left out.
+void QzUiDrawDetach::outputTriStrip(Volumod::Vertex*[], int) {
+    qelNotImplemented(L"__UiDrawDetach::outputTriStrip()");
+}
+void QzUiDrawDetach::outputArc(const Volumod::Point3d&, double, double, double, bool) {
+    qelNotImplemented(L"__UiDrawDetach::outputArc()");
+}
 
 void QzUiDrawDetach::finish() {
     while (mProgress <= kProgressRange) {

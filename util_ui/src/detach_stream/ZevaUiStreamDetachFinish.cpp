@@ -30,9 +30,11 @@ std::wstring sdfLocalName(const wchar_t* prefix, const wchar_t* name) {
 
 // The local copy of a dependent record (linetype, text style, dimension style): a record of the
 // same class filled from it, under the local name, added to the working drawing's table.
-template <class Record, class Table>
+// `adjust` finishes a new copy before it is added (a copy that exists already is left as it is).
+template <class Record, class Table, class Adjust = void (*)(Record*)>
 Korv::ErrorStatus sdfCopyRecord(const wchar_t* prefix, KvDbObjectId id, KvDbObjectId& copy,
-                                Korv::ErrorStatus (KvDbDatabase::*getTable)(Table*&, KvDb::OpenMode) const) {
+                                Korv::ErrorStatus (KvDbDatabase::*getTable)(Table*&, KvDb::OpenMode) const,
+                                Adjust adjust = [](Record*) {}) {
     if (prefix == nullptr || *prefix == 0) return Korv::eBadInput;
     if (id.isNull() || !id.isValid()) return Korv::eNullId;
     KvDbDatabase* db = sdfWorkingDb();
@@ -56,6 +58,7 @@ Korv::ErrorStatus sdfCopyRecord(const wchar_t* prefix, KvDbObjectId id, KvDbObje
     Korv::ErrorStatus es = record->copyFrom(source);
     source->close();
     if (es == Korv::eOk) es = record->setName(local.c_str());
+    if (es == Korv::eOk) adjust(record);
     if (es == Korv::eOk) es = table->upgradeOpen();
     if (es == Korv::eOk) es = table->add(copy, record);
     if (es == Korv::eOk) record->close();
@@ -132,7 +135,14 @@ Korv::ErrorStatus ZevaUiStreamDetach::copyDependentTextStyle(const wchar_t* pref
 
 Korv::ErrorStatus ZevaUiStreamDetach::copyDependentDimensionStyle(const wchar_t* prefix, KvDbObjectId style,
                                                                   KvDbObjectId& copy) {
-    return sdfCopyRecord<KvDbDimStyleTableRecord>(prefix, style, copy, &KvDbDatabase::getDimStyleTable);
+    // The copy's dimension text style is the local copy of the dependent style's, or none.
+    return sdfCopyRecord<KvDbDimStyleTableRecord>(
+        prefix, style, copy, &KvDbDatabase::getDimStyleTable, [prefix](KvDbDimStyleTableRecord* record) {
+            KvDbObjectId localText;
+            if (copyDependentTextStyle(prefix, record->dimtxsty(), localText) != Korv::eOk)
+                localText = KvDbObjectId();
+            if (record->setDimtxsty(localText) != Korv::eOk) (void)record->setDimtxsty(KvDbObjectId());
+        });
 }
 
 Korv::ErrorStatus ZevaUiStreamDetach::copyDependentLayer(const wchar_t* prefix, KvDbObjectId layer,

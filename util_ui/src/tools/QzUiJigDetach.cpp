@@ -126,8 +126,9 @@ Korv::ErrorStatus QzUiJigDetach::buildDetailBlock(QzUiJigDetach& jig, const std:
     }
     {
         ZevaUiStreamDetach stream(db, block);
-        // The stream draws through the drawing's current configuration; it is held open meanwhile.
         stream.pushFillMode(true);
+        // Every object, an external reference's too, draws as this drawing's configuration shows it.
+        stream.pushDisplayConfiguration(configuration);
         KvRxClass* camera = kvrxFindKvRxClass(L"KvDbCamera");
         for (const KvDbObjectId& id : ids) {
             KvDbEntity* e = nullptr;
@@ -193,6 +194,7 @@ Korv::ErrorStatus QzUiJigDetach::buildDetailBlock(QzUiJigDetach& jig, const std:
             e->close();
         }
         stream.finish();
+        stream.popDisplayConfiguration();
         stream.popFillMode();
     }
     configuration->close();

@@ -54,6 +54,9 @@ KV_EXPORT KvDbObjectId kvedActiveViewportId();
 /// the drawing's current viewport entity, else the paper-space viewport (number 1); null when
 /// there is none.
 KV_EXPORT KvDbObjectId kvedGetCurViewportObjectId();
+/// Writes the view of the screen (VIEWCTR and VIEWSIZE) into the working drawing's viewport
+/// table record "*Active"; eNoDrawing without a working drawing, eKeyAbsent without the record.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvedVportsToVportTableRecords();
 
 namespace kvcore {
 /// What tests see.

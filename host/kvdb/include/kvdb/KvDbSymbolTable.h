@@ -11,6 +11,7 @@
 
 #include "kvdb/KvCmColor.h"
 #include "kvdb/KvDbObject.h"
+#include "kvge/KvGePoint2d.h"
 
 class KvDbEntity;
 class KvDbSymbolTableRecord;
@@ -349,6 +350,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus setDimexo(double v) { return setLength(4, v); }
     [[nodiscard]] Korv::ErrorStatus setDimgap(double v) { return setLength(5, v); }
     [[nodiscard]] Korv::ErrorStatus setDimtxt(double v) { return setLength(6, v); }
+    /// The style's dimension text style (null: none of its own). Filed after the DXF groups;
+    /// a style filed before it had one reads a null id.
+    KvDbObjectId dimtxsty() const { assertReadEnabled(); return mTextStyle; }
+    /// eWrongClass for an object that is no text style; the null id clears it.
+    [[nodiscard]] Korv::ErrorStatus setDimtxsty(KvDbObjectId style);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
@@ -361,12 +367,13 @@ private:
     Korv::ErrorStatus setLength(int index, double v);
     double mLengths[7] = {0.18, 0.09, 0.38, 0.18, 0.0625, 0.09, 0.18};
     std::vector<std::pair<int, std::wstring>> mDxfGroups;
+    KvDbObjectId mTextStyle;
 };
 KVDB_DECLARE_PLAIN_RECORD(KvDbRegAppTableRecord);
 KVDB_DECLARE_PLAIN_RECORD(KvDbViewTableRecord);
 KVDB_DECLARE_PLAIN_RECORD(KvDbUCSTableRecord);
 /// A viewport: its name and the number of sides with which arcs and circles
-/// are approximated (100 unless set; not filed, as the record files its name only).
+/// are approximated (100 unless set; not filed).
 class KV_EXPORT KvDbViewportTableRecord : public KvDbSymbolTableRecord {
 public:
     KV_DECLARE_MEMBERS(KvDbViewportTableRecord);
@@ -382,9 +389,20 @@ public:
     /// dictionary; null unless set. Kept for the session like the sides.
     KvDbObjectId visualStyle() const { assertReadEnabled(); return mVisualStyle; }
     void setVisualStyle(const KvDbObjectId& style) { assertWriteEnabled(); mVisualStyle = style; }
+    /// The view the viewport shows: its centre and its height in drawing units (the origin and
+    /// 100 unless set), filed after the name; a record filed before it had them reads these.
+    KvGePoint2d centerPoint() const { assertReadEnabled(); return mCenter; }
+    [[nodiscard]] Korv::ErrorStatus setCenterPoint(const KvGePoint2d& centre);
+    double height() const { assertReadEnabled(); return mHeight; }
+    /// eBadInput for a height that is not a positive number.
+    [[nodiscard]] Korv::ErrorStatus setHeight(double height);
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
     int mCircleSides = 100;
     KvDbObjectId mSunId;
     KvDbObjectId mVisualStyle;
+    KvGePoint2d mCenter;
+    double mHeight = 100.0;
 };

@@ -11,3 +11,8 @@ KV_EXPORT void qelDiagnostic(const wchar_t* text);
 /// The texts reported so far in this process, oldest first.
 KV_EXPORT std::vector<std::wstring> qelDiagnostics();
 KV_EXPORT void qelClearDiagnostics();
+/// The framework's not-implemented report: code names the operation it does not support
+/// (kept in order like the diagnostics, apart from them; nothing is shown or printed).
+KV_EXPORT void qelNotImplemented(const wchar_t* operation);
+/// The operations reported so far in this process, oldest first; qelClearDiagnostics clears them.
+KV_EXPORT std::vector<std::wstring> qelNotImplementedReports();

@@ -155,6 +155,14 @@ public:
     virtual void popPrivateDisplaySet();
     /// The private set in force (null when none is, or a set id pushed after it is).
     virtual const KvDbObject* currentPrivateDisplaySet() const;
+    /// A display configuration (open for read; the stream does not own it): while it is the
+    /// last pushed, above every set id pushed before it, the objects draw through the set it
+    /// assigns to the current view direction in place of their drawing's current configuration
+    /// (a set id pushed after it decides until popped). Null pushes nothing.
+    virtual void pushDisplayConfiguration(const KvDbObject* configuration);
+    virtual void popDisplayConfiguration();
+    /// The configuration in force (null when none is, or a set id pushed after it is).
+    virtual const KvDbObject* currentDisplayConfiguration() const;
     /// Framework objects a stream draws with besides the object (the parts a
     /// representation's own object lists), pushed and popped around drawing.
     virtual void pushComponent(const KvDbObject* component);
@@ -394,6 +402,7 @@ private:
     std::vector<KvGeScale3d> mScales;
     bool mCloning = false;
     bool mDrawingOptions[2] = {true, true};
+    std::vector<std::pair<const KvDbObject*, size_t>> mConfigurations;  // with the set-id depth they cover
 };
 
 /// Collects the world extents of everything streamed into it.
