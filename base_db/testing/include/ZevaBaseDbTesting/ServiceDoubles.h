@@ -211,6 +211,13 @@ public:
     /// 46 for an object without a scripted opening; otherwise the opening's rings, 0.
     [[nodiscard]] Korv::ErrorStatus getRoofWindowPlanOutline(const KvDbObject* roofWindow,
                                                              QelGeProfile& outline) override;
+    /// The replacements: a point at the origin on the replaced entity's layer, appended to the
+    /// block; each replaced entity's id in `replacedRoofWindows` or `replacedDormers`.
+    std::vector<KvDbObjectId> replacedRoofWindows, replacedDormers;
+    [[nodiscard]] Korv::ErrorStatus createRoofWindowReplacement(KvDbBlockTableRecord* block, KvDbEntity* roofWindow,
+                                                                KvDbObjectId& id) override;
+    [[nodiscard]] Korv::ErrorStatus createDormerReplacement(KvDbBlockTableRecord* block, KvDbEntity* dormer,
+                                                            KvDbObjectId& id) override;
 
 private:
     bool listOf(const std::map<KvDbObjectId, std::vector<KvDbObjectId>>& lists, const KvDbObject* object,
