@@ -20,6 +20,7 @@
 #include "ZevaBaseDbTesting/RoofModuleClasses.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbQuantityId.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilDb/ZevaDbSymLineStyle.h"
@@ -414,6 +415,21 @@ TEST_F(ObjectFreeCopyTest, RoofWindowsAndDormersGetTheRoofModulesReplacementsWhe
         using Names = std::vector<std::wstring>;
         EXPECT_EQ(layers, (loaded ? Names{L"ROOF", L"0"} : Names{}))
             << "each replacement in the owner block, on its entity's layer";
+    }
+}
+
+TEST_F(ObjectFreeCopyTest, QuantityIdentifiersAreHandedToTheAreasServiceWhenItIsThere) {
+    const KvDbObjectId label = testkit::addEntity(db, new ZevaDbQuantityId);
+    for (const bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded ? "areas module loaded" : "no areas module");
+        testkit::AreasDouble areas;
+        std::unique_ptr<testkit::AttachedService<ZevaIfAreas>> attached;
+        if (loaded)
+            attached = std::make_unique<testkit::AttachedService<ZevaIfAreas>>(L"ZevaDbVarsAreasQuantities", &areas);
+        JnUiObjectFreeJob pass;
+        EXPECT_EQ(pass.convertAreaObjects(db), Korv::eOk);
+        using Ids = std::vector<KvDbObjectId>;
+        EXPECT_EQ(areas.replacedIdentifiers, (loaded ? Ids{label} : Ids{}));
     }
 }
 

@@ -59,7 +59,7 @@ Korv::ErrorStatus AreasDouble::getDescription(const KvDbObjectId& id, CString& t
 
 namespace {
 
-// A point at the origin on the entity's layer in place of it.
+// A point at the origin on the entity's layer in place of it (the roof and areas doubles).
 Korv::ErrorStatus roofDoubleReplace(KvDbBlockTableRecord* block, KvDbEntity* entity, KvDbObjectId& id,
                                     std::vector<KvDbObjectId>& replaced) {
     id = KvDbObjectId();
@@ -78,6 +78,20 @@ Korv::ErrorStatus roofDoubleReplace(KvDbBlockTableRecord* block, KvDbEntity* ent
 }
 
 } // namespace
+
+Korv::ErrorStatus AreasDouble::createIdentifierReplacement(KvDbBlockTableRecord* owner, KvDbEntity* identifier,
+                                                          KvDbObjectId& id) {
+    std::vector<KvDbObjectId> made;
+    const Korv::ErrorStatus es = roofDoubleReplace(owner, identifier, id, made);
+    if (es != Korv::eOk) return es;
+    replacedIdentifiers.push_back(identifier->objectId());
+    KvDbEntity* point = nullptr;
+    if (kvdbOpenObject(point, id, KvDb::kForWrite) == Korv::eOk) {
+        (void)point->setVisibility(1, true);
+        point->close();
+    }
+    return Korv::eOk;
+}
 
 Korv::ErrorStatus RoofDouble::createRoofWindowReplacement(KvDbBlockTableRecord* block, KvDbEntity* roofWindow,
                                                           KvDbObjectId& id) {

@@ -81,6 +81,10 @@ public:
     /// eOk with the text; 22 (text unchanged) for an object without description.
     using ZevaIfAreas::getDescription;
     [[nodiscard]] Korv::ErrorStatus getDescription(const KvDbObjectId& id, CString& text, bool withStory) override;
+    /// The identifiers replaced, each by an invisible point at the origin in the owner block.
+    std::vector<KvDbObjectId> replacedIdentifiers;
+    [[nodiscard]] Korv::ErrorStatus createIdentifierReplacement(KvDbBlockTableRecord* owner, KvDbEntity* identifier,
+                                                                KvDbObjectId& id) override;
 
 private:
     bool isField(const QelDispComp* comp) const;
