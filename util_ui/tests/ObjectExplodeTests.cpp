@@ -219,6 +219,36 @@ TEST_F(ObjectExplodeTest, AnObjectOnANeglectedLayerIsTakenInPlaceOnlyWhenAnAncho
     }
 }
 
+TEST_F(ObjectExplodeTest, InPlaceADimensionWithNothingToMeasureIsLeftAsItIs) {
+    // Fewer than two distinct points give no manual dimensions: the in-place run, which erases
+    // what stays listed, would lose the dimension.
+    struct Case {
+        const char* name;
+        std::vector<KvGePoint3d> points;
+        bool converted;
+    };
+    const Case cases[] = {
+        {"one point", {KvGePoint3d(1, 1, 0)}, false},
+        {"two equal points", {KvGePoint3d(1, 1, 0), KvGePoint3d(1, 1, 0)}, false},
+        {"two points", {KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0)}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* group = new QelDbDimensionGroup;
+        for (const KvGePoint3d& p : c.points) ASSERT_EQ(group->addManualPoint(0, p), Korv::eOk);
+        ASSERT_EQ(group->finishChains(), Korv::eOk);
+        const KvDbObjectId id = testkit::addEntity(db, group);
+        ZevaUiConversionJob job(1);
+        std::vector<KvDbObjectId> ids{id};
+        ASSERT_EQ(job.explodeEntities(db, db, ids, output, true, false, false), Korv::eOk);
+        EXPECT_EQ(ids.size(), c.converted ? 1u : 0u);
+        EXPECT_EQ(job.convertedCount, c.converted ? 1 : 0);
+        EXPECT_EQ(output.empty(), !c.converted);
+        for (auto& [key, entity] : output) delete entity;
+        output.clear();
+    }
+}
+
 TEST_F(ObjectExplodeTest, ASelectionIsExplodedWithFrozenLayersNeglectedAndTheLayersAndSettingsComeBack) {
     freezeLayer(L"OFF");
     auto* onOff = new KvDbSolid(KvGePoint3d(5, 5, 0), KvGePoint3d(6, 5, 0), KvGePoint3d(5, 6, 0), KvGePoint3d(6, 6, 0));

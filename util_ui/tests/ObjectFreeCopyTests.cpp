@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@
 #include "RefurbishDouble.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaBaseDbTesting/RoofModuleClasses.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaDbQuantityId.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilDb/ZevaDbSymLineStyle.h"
@@ -377,6 +380,57 @@ TEST_F(ObjectFreeCopyTest, TheRemovalTakesTheSystemsObjectsAndDataAndLeavesTheHo
     EXPECT_TRUE(root->has(L"QEL_DISP_REP_SETS"));
     root->close();
     EXPECT_FALSE(QelDispRepManager::currentConfiguration(db).isNull());
+}
+
+// Roof windows and dormers are replaced by the roof module when it is there; without it they
+// leave the copy without a trace.
+TEST_F(ObjectFreeCopyTest, RoofWindowsAndDormersGetTheRoofModulesReplacementsWhenItIsThere) {
+    testkit::RoofModuleClasses roofClasses;
+    for (const bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded ? "roof module loaded" : "no roof module");
+        testkit::RoofDouble roof;
+        std::unique_ptr<testkit::AttachedService<ZevaIfDormex>> attached;
+        if (loaded) attached = std::make_unique<testkit::AttachedService<ZevaIfDormex>>(L"ZevaDbVarsRoof", &roof);
+        KvDbDatabase side(true, true);
+        testkit::addLayer(side, L"ROOF", false);
+        const KvDbObjectId windowId = testkit::addEntity(&side, new testkit::ZevaDbRoofWindow);
+        {
+            KvDbEntity* window = nullptr;
+            ASSERT_EQ(kvdbOpenObject(window, windowId, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(window->setLayer(L"ROOF"), Korv::eOk);
+            window->close();
+        }
+        const KvDbObjectId dormerId = testkit::addEntity(&side, new testkit::ZevaDbDormer);
+
+        JnUiObjectFreeJob purge;
+        ASSERT_EQ(purge.purgeSystemEntities(&side), Korv::eOk);
+        EXPECT_EQ(purge.removedCount, 2u);
+        using Ids = std::vector<KvDbObjectId>;
+        EXPECT_EQ(roof.replacedRoofWindows, (loaded ? Ids{windowId} : Ids{}));
+        EXPECT_EQ(roof.replacedDormers, (loaded ? Ids{dormerId} : Ids{}));
+        std::vector<std::wstring> layers;
+        visitAll(&side, [&](const KvDbObject* o) {
+            if (const KvDbPoint* point = KvDbPoint::cast(o)) layers.push_back(point->layer());
+        });
+        using Names = std::vector<std::wstring>;
+        EXPECT_EQ(layers, (loaded ? Names{L"ROOF", L"0"} : Names{}))
+            << "each replacement in the owner block, on its entity's layer";
+    }
+}
+
+TEST_F(ObjectFreeCopyTest, QuantityIdentifiersAreHandedToTheAreasServiceWhenItIsThere) {
+    const KvDbObjectId label = testkit::addEntity(db, new ZevaDbQuantityId);
+    for (const bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded ? "areas module loaded" : "no areas module");
+        testkit::AreasDouble areas;
+        std::unique_ptr<testkit::AttachedService<ZevaIfAreas>> attached;
+        if (loaded)
+            attached = std::make_unique<testkit::AttachedService<ZevaIfAreas>>(L"ZevaDbVarsAreasQuantities", &areas);
+        JnUiObjectFreeJob pass;
+        EXPECT_EQ(pass.convertAreaObjects(db), Korv::eOk);
+        using Ids = std::vector<KvDbObjectId>;
+        EXPECT_EQ(areas.replacedIdentifiers, (loaded ? Ids{label} : Ids{}));
+    }
 }
 
 TEST_F(ObjectFreeCopyTest, TwoEntitiesOfALayerShareOneSuffixedCopyOfIt) {

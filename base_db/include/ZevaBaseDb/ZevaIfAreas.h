@@ -48,6 +48,10 @@ public:
     /// A line in `owner` in place of a virtual room boundary.
     [[nodiscard]] virtual Korv::ErrorStatus convertVBToLine(KvDbBlockTableRecord* owner, KvDbObject* object,
                                                             KvDbObjectId& id);
+    /// A numbered block of a quantity or surface identifier's graphics and an invisible reference
+    /// to it in `owner`, its id handed out.
+    [[nodiscard]] virtual Korv::ErrorStatus createIdentifierReplacement(KvDbBlockTableRecord* owner,
+                                                                        KvDbEntity* identifier, KvDbObjectId& id);
     /// A new block of the exploded architecture entity and its reference in `owner`
     /// (`reserved` is not used).
     [[nodiscard]] virtual Korv::ErrorStatus convertToBlock(KvDbBlockTableRecord* owner, KvDbEntity* entity,

@@ -54,6 +54,10 @@ Korv::ErrorStatus ZevaIfAreas::activateJnPlanInDispConfigs(const KvDbObjectIdArr
 Korv::ErrorStatus ZevaIfAreas::convertVBToLine(KvDbBlockTableRecord*, KvDbObject*, KvDbObjectId&) {
     return Korv::eNotImplemented;
 }
+Korv::ErrorStatus ZevaIfAreas::createIdentifierReplacement(KvDbBlockTableRecord*, KvDbEntity*, KvDbObjectId& id) {
+    id = KvDbObjectId();
+    return Korv::eNotImplemented;
+}
 Korv::ErrorStatus ZevaIfAreas::convertToBlock(KvDbBlockTableRecord*, KvDbEntity*, bool) { return Korv::eNotImplemented; }
 Korv::ErrorStatus ZevaIfAreas::getAreaProfile(const KvDbObject*, QelGeProfile&) { return Korv::eNotImplemented; }
 Korv::ErrorStatus ZevaIfAreas::getWallAreaBelowHeight(const QzQntEntityData&, double, double&) {

@@ -4,6 +4,8 @@
 #include "ZevaBaseDb/QzDispCompData.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbWindow.h"
@@ -53,6 +55,52 @@ Korv::ErrorStatus AreasDouble::getDescription(const KvDbObjectId& id, CString& t
     if (withStory && story != stories.end()) t += L" / " + story->second;
     text = t.c_str();
     return Korv::eOk;
+}
+
+namespace {
+
+// A point at the origin on the entity's layer in place of it (the roof and areas doubles).
+Korv::ErrorStatus roofDoubleReplace(KvDbBlockTableRecord* block, KvDbEntity* entity, KvDbObjectId& id,
+                                    std::vector<KvDbObjectId>& replaced) {
+    id = KvDbObjectId();
+    if (block == nullptr || entity == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (!block->isWriteEnabled())
+        if (Korv::ErrorStatus es = block->upgradeOpen(); es != Korv::eOk) return es;
+    auto* point = new KvDbPoint(KvGePoint3d::kOrigin);
+    (void)point->setLayer(entity->layerId());
+    if (Korv::ErrorStatus es = block->appendKvDbEntity(id, point); es != Korv::eOk) {
+        delete point;
+        return es;
+    }
+    point->close();
+    replaced.push_back(entity->objectId());
+    return Korv::eOk;
+}
+
+} // namespace
+
+Korv::ErrorStatus AreasDouble::createIdentifierReplacement(KvDbBlockTableRecord* owner, KvDbEntity* identifier,
+                                                          KvDbObjectId& id) {
+    std::vector<KvDbObjectId> made;
+    const Korv::ErrorStatus es = roofDoubleReplace(owner, identifier, id, made);
+    if (es != Korv::eOk) return es;
+    replacedIdentifiers.push_back(identifier->objectId());
+    KvDbEntity* point = nullptr;
+    if (kvdbOpenObject(point, id, KvDb::kForWrite) == Korv::eOk) {
+        (void)point->setVisibility(1, true);
+        point->close();
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus RoofDouble::createRoofWindowReplacement(KvDbBlockTableRecord* block, KvDbEntity* roofWindow,
+                                                          KvDbObjectId& id) {
+    return roofDoubleReplace(block, roofWindow, id, replacedRoofWindows);
+}
+
+Korv::ErrorStatus RoofDouble::createDormerReplacement(KvDbBlockTableRecord* block, KvDbEntity* dormer,
+                                                      KvDbObjectId& id) {
+    return roofDoubleReplace(block, dormer, id, replacedDormers);
 }
 
 KvDbObjectId RoofDouble::getRoofWindowBlockId(KvDbDatabase* db) {

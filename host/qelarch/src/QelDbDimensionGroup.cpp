@@ -154,6 +154,14 @@ Korv::ErrorStatus QelDbDimensionGroup::getMeasuredObjects(KvDbObjectIdArray& obj
     return Korv::eOk;
 }
 
+bool QelDbDimensionGroup::isLeftUnchangedByManualConversion() const {
+    std::vector<QelDimensionBasicTypes::ExtensionLinePoints> records;
+    (void)getExtensionLinePoints(records);
+    for (const auto& record : records)
+        if (!record.first().isEqualTo(records.front().first())) return false;
+    return true;
+}
+
 Korv::ErrorStatus QelDbDimensionGroup::getExtensionLinePoints(
     std::vector<QelDimensionBasicTypes::ExtensionLinePoints>& records) const {
     records.clear();

@@ -268,7 +268,11 @@ Korv::ErrorStatus JnUiObjectFreeJob::convertAreaObjects(KvDbDatabase* db) {
                     throw;
                 }
             }
-            // Quantity and surface identifiers wait for the areas service's replacement of them.
+            if (kind == kAreaIdentifier)
+                if (ZevaIfAreas* areas = queryIfAreas()) {
+                    KvDbObjectId replacement;
+                    result = areas->createIdentifierReplacement(block, entity, replacement);
+                }
             entity->close();
         }
         block->close();

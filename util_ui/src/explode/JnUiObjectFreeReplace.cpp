@@ -6,6 +6,7 @@
 
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaUtilDb/ZevaDbDetailMarker.h"
 #include "ZevaUtilDb/ZevaDbMText.h"
 #include "ZevaUtilDb/ZevaDbSymLine.h"
@@ -45,6 +46,15 @@ Korv::ErrorStatus JnUiObjectFreeJob::replaceSystemEntity(KvDbBlockTableRecord* o
     id = KvDbObjectId();
     if (owner == nullptr || entity == nullptr) return static_cast<Korv::ErrorStatus>(3);
     const KvRxClass* type = entity->isA();
+    const KvRxClass* roofWindow = kvrxFindKvRxClass(L"ZevaDbRoofWindow");
+    const KvRxClass* dormer = kvrxFindKvRxClass(L"ZevaDbDormer");
+    if ((roofWindow != nullptr && type == roofWindow) || (dormer != nullptr && type == dormer)) {
+        // Without the roof module they leave the copy without a replacement.
+        ZevaIfDormex* roof = queryIfDormex();
+        if (roof == nullptr) return Korv::eOk;
+        return type == roofWindow ? roof->createRoofWindowReplacement(owner, entity, id)
+                                  : roof->createDormerReplacement(owner, entity, id);
+    }
     if (type == ZevaDbSymLine::desc() || type == ZevaDbDetailMarker::desc())
         return explodeToNumberedBlock(owner, entity, id);
     if (type == ZevaDbMText::desc()) return explodeIntoOwnerBlock(owner, entity, id);
@@ -53,8 +63,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::replaceSystemEntity(KvDbBlockTableRecord* o
         if (areas == nullptr) return Korv::eOk;
         return areas->convertVBToLine(owner, entity, id);
     }
-    // Roof windows and dormers have no replacement operation in the roof service yet; like every
-    // other system class they leave the copy without one.
+    // Every other system class leaves the copy without a replacement.
     return Korv::eOk;
 }
 

@@ -200,6 +200,10 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeEntities(KvDbDatabase* source, KvD
                                  isExactly(object, L"ZevaDbDetailMarker") ||
                                  (cls != nullptr && (cls == spaceClasses[0] || cls == spaceClasses[1])))) {
             keep = false;
+        } else if (mode == 1 && isExactly(object, L"QelDbDimensionGroup") &&
+                   QelDbDimensionGroup::cast(object)->isLeftUnchangedByManualConversion()) {
+            // Nothing to measure gives no manual dimensions: in place it stays, or it would be lost.
+            keep = false;
         } else if (isExactly(object, L"QelDbDimensionGroup") && (mode == 1 || mode == 2)) {
             KvArray<void*> produced;
             if (mode == 1) {

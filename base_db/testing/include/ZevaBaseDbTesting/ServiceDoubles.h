@@ -81,6 +81,10 @@ public:
     /// eOk with the text; 22 (text unchanged) for an object without description.
     using ZevaIfAreas::getDescription;
     [[nodiscard]] Korv::ErrorStatus getDescription(const KvDbObjectId& id, CString& text, bool withStory) override;
+    /// The identifiers replaced, each by an invisible point at the origin in the owner block.
+    std::vector<KvDbObjectId> replacedIdentifiers;
+    [[nodiscard]] Korv::ErrorStatus createIdentifierReplacement(KvDbBlockTableRecord* owner, KvDbEntity* identifier,
+                                                                KvDbObjectId& id) override;
 
 private:
     bool isField(const QelDispComp* comp) const;
@@ -220,6 +224,13 @@ public:
     bool getDormerCutBodies(const KvDbObjectIdArray& dormerIds, QzArray<Volumod::Body>& bodies,
                             QzArray<bool>& interruptsEave, bool cutWithDormerRoof) override;
     void setWallsOnTopMode(bool on) override { wallsOnTop = on; }
+    /// The replacements: a point at the origin on the replaced entity's layer, appended to the
+    /// block; each replaced entity's id in `replacedRoofWindows` or `replacedDormers`.
+    std::vector<KvDbObjectId> replacedRoofWindows, replacedDormers;
+    [[nodiscard]] Korv::ErrorStatus createRoofWindowReplacement(KvDbBlockTableRecord* block, KvDbEntity* roofWindow,
+                                                                KvDbObjectId& id) override;
+    [[nodiscard]] Korv::ErrorStatus createDormerReplacement(KvDbBlockTableRecord* block, KvDbEntity* dormer,
+                                                            KvDbObjectId& id) override;
 
 private:
     bool listOf(const std::map<KvDbObjectId, std::vector<KvDbObjectId>>& lists, const KvDbObject* object,

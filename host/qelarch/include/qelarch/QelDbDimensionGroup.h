@@ -73,6 +73,9 @@ public:
     /// The objects the dimension measures, chain after chain in the order of their points, each
     /// once; manual points give none.
     [[nodiscard]] Korv::ErrorStatus getMeasuredObjects(KvDbObjectIdArray& objects) const;
+    /// Whether a conversion into manual dimensions has nothing to give and leaves the dimension as
+    /// it is: it has fewer than two distinct extension-line points.
+    bool isLeftUnchangedByManualConversion() const;
     /// The records of one chain; 8 outside the range.
     [[nodiscard]] Korv::ErrorStatus getChainExtensionLinePoints(
         int chain, std::vector<QelDimensionBasicTypes::ExtensionLinePoints>& records) const;
