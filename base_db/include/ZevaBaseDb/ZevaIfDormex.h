@@ -255,13 +255,6 @@ public:
     /// 66: the bodies (world coordinates) the listed dormers add to their roof, appended to
     /// `bodies`; false with none (and by default).
     virtual bool getDormerVolumeBodies(const KvDbObjectIdArray& dormerIds, QzArray<Volumod::Body>& bodies);
-    /// 67: a host object in the block in place of the roof window, its id handed out (null when
-    /// none was made); 46 by default (nothing is made).
-    [[nodiscard]] virtual Korv::ErrorStatus createRoofWindowReplacement(KvDbBlockTableRecord* block,
-                                                                        KvDbEntity* roofWindow, KvDbObjectId& id);
-    /// 68: the same for a dormer; 46 by default.
-    [[nodiscard]] virtual Korv::ErrorStatus createDormerReplacement(KvDbBlockTableRecord* block, KvDbEntity* dormer,
-                                                                    KvDbObjectId& id);
 };
 
 /// The roof service attached to "ZevaDbVarsRoof", looked up on every call; null

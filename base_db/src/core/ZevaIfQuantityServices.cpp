@@ -173,14 +173,6 @@ void ZevaIfDormex::getDormerEaveInterruption(const KvDbObjectIdArray& dormerIds,
     profiles.SetSize(dormerIds.length());
 }
 bool ZevaIfDormex::getDormerVolumeBodies(const KvDbObjectIdArray&, QzArray<Volumod::Body>&) { return false; }
-Korv::ErrorStatus ZevaIfDormex::createRoofWindowReplacement(KvDbBlockTableRecord*, KvDbEntity*, KvDbObjectId& id) {
-    id = KvDbObjectId();
-    return static_cast<Korv::ErrorStatus>(46);
-}
-Korv::ErrorStatus ZevaIfDormex::createDormerReplacement(KvDbBlockTableRecord*, KvDbEntity*, KvDbObjectId& id) {
-    id = KvDbObjectId();
-    return static_cast<Korv::ErrorStatus>(46);
-}
 
 Korv::ErrorStatus ZevaIfRefurbish::getComponentLists(const KvDbObject*, KvArray<int>& first, KvArray<int>& second) {
     first.setLogicalLength(0);

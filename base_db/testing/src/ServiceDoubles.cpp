@@ -93,14 +93,16 @@ Korv::ErrorStatus AreasDouble::createIdentifierReplacement(KvDbBlockTableRecord*
     return Korv::eOk;
 }
 
-Korv::ErrorStatus RoofDouble::createRoofWindowReplacement(KvDbBlockTableRecord* block, KvDbEntity* roofWindow,
-                                                          KvDbObjectId& id) {
-    return roofDoubleReplace(block, roofWindow, id, replacedRoofWindows);
+Korv::ErrorStatus RoofDouble::convertRoofWindowToWindow(KvDbObject* blockRecord, KvDbObject* roofWindow,
+                                                        KvDbObjectId& windowId) {
+    return roofDoubleReplace(KvDbBlockTableRecord::cast(blockRecord), KvDbEntity::cast(roofWindow), windowId,
+                             replacedRoofWindows);
 }
 
-Korv::ErrorStatus RoofDouble::createDormerReplacement(KvDbBlockTableRecord* block, KvDbEntity* dormer,
-                                                      KvDbObjectId& id) {
-    return roofDoubleReplace(block, dormer, id, replacedDormers);
+Korv::ErrorStatus RoofDouble::convertDormerToLayoutGrid(KvDbObject* blockRecord, KvDbObject* dormer,
+                                                        KvDbObjectId& gridId) {
+    return roofDoubleReplace(KvDbBlockTableRecord::cast(blockRecord), KvDbEntity::cast(dormer), gridId,
+                             replacedDormers);
 }
 
 KvDbObjectId RoofDouble::getRoofWindowBlockId(KvDbDatabase* db) {

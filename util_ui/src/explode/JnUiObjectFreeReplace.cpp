@@ -52,8 +52,8 @@ Korv::ErrorStatus JnUiObjectFreeJob::replaceSystemEntity(KvDbBlockTableRecord* o
         // Without the roof module they leave the copy without a replacement.
         ZevaIfDormex* roof = queryIfDormex();
         if (roof == nullptr) return Korv::eOk;
-        return type == roofWindow ? roof->createRoofWindowReplacement(owner, entity, id)
-                                  : roof->createDormerReplacement(owner, entity, id);
+        return type == roofWindow ? roof->convertRoofWindowToWindow(owner, entity, id)
+                                  : roof->convertDormerToLayoutGrid(owner, entity, id);
     }
     if (type == ZevaDbSymLine::desc() || type == ZevaDbDetailMarker::desc())
         return explodeToNumberedBlock(owner, entity, id);

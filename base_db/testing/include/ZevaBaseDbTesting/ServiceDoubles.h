@@ -227,10 +227,10 @@ public:
     /// The replacements: a point at the origin on the replaced entity's layer, appended to the
     /// block; each replaced entity's id in `replacedRoofWindows` or `replacedDormers`.
     std::vector<KvDbObjectId> replacedRoofWindows, replacedDormers;
-    [[nodiscard]] Korv::ErrorStatus createRoofWindowReplacement(KvDbBlockTableRecord* block, KvDbEntity* roofWindow,
-                                                                KvDbObjectId& id) override;
-    [[nodiscard]] Korv::ErrorStatus createDormerReplacement(KvDbBlockTableRecord* block, KvDbEntity* dormer,
-                                                            KvDbObjectId& id) override;
+    [[nodiscard]] Korv::ErrorStatus convertRoofWindowToWindow(KvDbObject* blockRecord, KvDbObject* roofWindow,
+                                                              KvDbObjectId& windowId) override;
+    [[nodiscard]] Korv::ErrorStatus convertDormerToLayoutGrid(KvDbObject* blockRecord, KvDbObject* dormer,
+                                                              KvDbObjectId& gridId) override;
 
 private:
     bool listOf(const std::map<KvDbObjectId, std::vector<KvDbObjectId>>& lists, const KvDbObject* object,
