@@ -779,25 +779,33 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         if (!sloped[i] || taken[i]) continue;
         // The edges in the order they are tried: step s is the edge (s + 1) / 2 after edge i for
         // odd s, as far before it for even s. The first step from `from` whose edge may cut.
-        auto nextCut = [&](size_t from) {
-            size_t best = n;
-            const size_t upFrom = (from + 2) / 2, upTo = n / 2;  // distances after i
-            if (upFrom <= upTo) {
+        // One side's first step from `from` whose edge may cut, or n.
+        auto nextCutSide = [&](size_t from, bool down) {
+            if (!down) {
+                const size_t upFrom = (from + 2) / 2, upTo = n / 2;  // distances after i
+                if (upFrom > upTo) return n;
                 size_t at = RoofCutFinder::kNone;
                 if (i + upFrom < n) at = finder->find(i + upFrom, std::min(i + upTo, n - 1), false);
                 if (at == RoofCutFinder::kNone && i + upTo >= n)
                     at = finder->find(std::max(i + upFrom, n) - n, i + upTo - n, false);
-                if (at != RoofCutFinder::kNone) best = 2 * ((at + n - i) % n) - 1;
+                return at != RoofCutFinder::kNone ? 2 * ((at + n - i) % n) - 1 : n;
             }
             const size_t downFrom = (from + 1) / 2, downTo = (n - 1) / 2;  // distances before i
-            if (downFrom <= downTo) {
-                size_t at = RoofCutFinder::kNone;
-                if (i >= downFrom) at = finder->find(i >= downTo ? i - downTo : 0, i - downFrom, true);
-                if (at == RoofCutFinder::kNone && i < downTo)
-                    at = finder->find(n + i - downTo, i >= downFrom ? n - 1 : n + i - downFrom, true);
-                if (at != RoofCutFinder::kNone) best = std::min(best, 2 * ((i + n - at) % n));
-            }
-            return best;
+            if (downFrom > downTo) return n;
+            size_t at = RoofCutFinder::kNone;
+            if (i >= downFrom) at = finder->find(i >= downTo ? i - downTo : 0, i - downFrom, true);
+            if (at == RoofCutFinder::kNone && i < downTo)
+                at = finder->find(n + i - downTo, i >= downFrom ? n - 1 : n + i - downFrom, true);
+            return at != RoofCutFinder::kNone ? 2 * ((i + n - at) % n) : n;
+        };
+        // Each side's last answer for the polygon the finder holds: while that polygon stays, an
+        // answer at or past `from` is still that side's first, and a side with nothing left has
+        // nothing for any later step either; so a side is asked again only once it is passed.
+        size_t upKnown = 0, downKnown = 0;  // a step, or n for none; 0 while not asked
+        auto nextCut = [&](size_t from) {
+            if (upKnown == 0 || (upKnown < n && upKnown < from)) upKnown = nextCutSide(from, false);
+            if (downKnown == 0 || (downKnown < n && downKnown < from)) downKnown = nextCutSide(from, true);
+            return std::min(upKnown, downKnown);
         };
         // The polygon starts as the outline itself (not settled), kept as outline pieces while it
         // is large (settled), then as its corners.
@@ -841,6 +849,7 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
                     pieces->materialize(lazy, poly);
                     held = kCorners;
                     isSettled = 1;
+                    upKnown = downKnown = 0;
                     jump = finder->setPolygon(heights[i], poly.pts);
                     continue;
                 }
@@ -853,6 +862,7 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             isSettled = -1;
             if (!gone && poly.pts.size() <= 32) {
                 isSettled = settled(poly) ? 1 : 0;
+                upKnown = downKnown = 0;
                 jump = isSettled == 1 && indexed && finder->setPolygon(heights[i], poly.pts);
             }
         }
