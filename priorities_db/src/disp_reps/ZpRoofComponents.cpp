@@ -26,16 +26,18 @@ KvDbObjectId byBlockLinetypeOf(const KvDbEntity* entity) {
     return db != nullptr ? db->byBlockLinetype() : KvDbObjectId();
 }
 
-const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, QelStreamKorv* /*stream*/,
+const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, QelStreamKorv* stream,
                                                const QelDispCompEnt* component,
                                                std::unique_ptr<QelDispCompEnt>& holder) {
     if (component == nullptr || !component->isByMaterial()) return component;
     holder.reset();
-    QelDbMaterialDef* definition = nullptr;
-    if (material.isNull() || kvdbOpenObject(definition, material, KvDb::kForRead) != Korv::eOk)
-        return nullptr;
-    const KvDbObjectId propsId = definition->dispPropsId();
-    definition->close();
+    // The stream answers the material's display properties while the material is pushed; a
+    // caller without a stream asks a plain one.
+    QelStreamKorv plain;
+    QelStreamKorv* asked = stream != nullptr ? stream : &plain;
+    asked->pushMaterial(material);
+    const KvDbObjectId propsId = asked->materialDisplayProps();
+    asked->popMaterials(1);
     QelDbDispProps* props = nullptr;
     if (propsId.isNull() || kvdbOpenObject(props, propsId, KvDb::kForRead) != Korv::eOk) return nullptr;
     // The material's plan line is the first line component of its display properties; the
