@@ -372,3 +372,19 @@ TEST(QelStreamMaterials, PushedMaterialsAnswerTheirPropertiesAndHatchByMaterial)
     EXPECT_EQ(stream.materials[0], brick);
     EXPECT_EQ(stream.stackDepth(), 0);
 }
+
+// A representation's component begun with a material draws in that material until it ends.
+TEST(QelStreamMaterials, AComponentBegunWithAMaterialDrawsInItUntilItEnds) {
+    KvDbDatabase db(true, true);
+    KvDbObjectId brick;
+    ASSERT_EQ(QelDbMaterialDef::create(&db, L"Brick", L"", brick), Korv::eOk);
+    QelDbDispRepWallPlan rep;
+    QelDispCompEnt component(L"Body", 1);
+    QelStreamKorv stream;
+    ASSERT_TRUE(rep.beginComponent(&stream, &component, brick, 3));
+    EXPECT_EQ(stream.currentComponentMaterial(), brick);
+    EXPECT_EQ(stream.currentDispComp(), &component);
+    rep.endComponent(&stream, &component, brick, 3);
+    EXPECT_TRUE(stream.currentComponentMaterial().isNull());
+    EXPECT_EQ(stream.stackDepth(), 0);
+}

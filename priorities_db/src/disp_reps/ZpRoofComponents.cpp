@@ -6,6 +6,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbMaterialDef.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelarch/QelStreamTests.h"
 #include "qelbase/KvGiClipBoundary.h"
 #include "qelbase/QelDict.h"
@@ -55,6 +56,13 @@ std::vector<KvDbObjectId> materialIdsByName(KvDbDatabase* db, const std::vector<
     for (const std::wstring& name : names)
         ids.push_back(materials.isUsable() && !name.empty() ? materials.getAt(name.c_str()) : KvDbObjectId());
     return ids;
+}
+
+std::vector<KvDbObjectId> roofSlabComponentMaterials(const QelDbRoofSlab& slab) {
+    std::vector<std::wstring> names;
+    for (const QelSlabComponent& component : slab.slabComponents()) names.push_back(component.material);
+    if (names.empty()) names.emplace_back();
+    return materialIdsByName(slab.database(), names);
 }
 
 void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target,
