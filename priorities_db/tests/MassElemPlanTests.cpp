@@ -2,12 +2,15 @@
 // above the cut plane, the hatching switch, and the plan X representation's own properties.
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "PrioritiesTestUtil.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "kvdb/KvDbDictionary.h"
+#include "qelarch/QelArchDispReps.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMaterialDef.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispComp.h"
@@ -56,8 +59,10 @@ struct MassElemPlanTest : PrioritiesTest {
     }
     // One drawing through preDraw, draw and postDraw, as the host runs it.
     void drawOnce(const QelDbDispRep& rep, KvDbObjectId id, testkit::RecordingStream& stream,
-                  const QelDbDispProps* given, std::unique_ptr<QelDispRepTData>* keep = nullptr) {
+                  const QelDbDispProps* given, std::unique_ptr<QelDispRepTData>* keep = nullptr,
+                  KvDbObjectId material = KvDbObjectId()) {
         std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        if (auto* massData = QelDispRepTDataMassElem::cast(data.get())) massData->setMaterialId(material);
         QelDbMassElem* e = nullptr;
         ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
         data->setEntity(e);
@@ -185,4 +190,58 @@ TEST_F(MassElemPlanTest, TheOutlineAndHatchPairIsFiledWithTheProperties) {
     EXPECT_EQ(read->hatchComponent()->patternName(), L"ANSI37");
     EXPECT_NE(read->cutPlaneProps(), nullptr) << "the own components are still all there";
     object->close();
+}
+
+// Components with their material switch draw in the element's material: a hatch set by material
+// takes the material's hatch pattern, and an outline set by material draws with the material's
+// first display component; without the switch the own component draws and no material is pushed.
+TEST_F(MassElemPlanTest, ComponentsWithTheMaterialSwitchDrawInTheElementsMaterial) {
+    auto* materialProps = new QelDbDispPropsMaterial;
+    auto* planLine = new QelDispCompEnt(L"Plan Linework");
+    ASSERT_EQ(planLine->setColorIndex(4), Korv::eOk);
+    ASSERT_EQ(materialProps->appendComponent(planLine), Korv::eOk);
+    for (const wchar_t* name : {L"Second", L"Third"})
+        ASSERT_EQ(materialProps->appendComponent(new QelDispCompEnt(name)), Korv::eOk);
+    auto* materialHatch = new QelDispCompHatch(L"Plan Hatch");
+    ASSERT_EQ(materialHatch->setPatternName(L"ANSI31"), Korv::eOk);
+    ASSERT_EQ(materialProps->appendComponent(materialHatch), Korv::eOk);
+    KvDbObjectId propsId, material;
+    ASSERT_EQ(db->addKvDbObject(propsId, materialProps), Korv::eOk);
+    materialProps->close();
+    ASSERT_EQ(QelDbMaterialDef::create(db.get(), L"Brick", L"", material), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbMaterialDef> definition(material, KvDb::kForWrite);
+        ASSERT_EQ(definition.openStatus(), Korv::eOk);
+        ASSERT_EQ(definition->setDispPropsId(propsId), Korv::eOk);
+    }
+    struct Case {
+        const char* name;
+        bool materialSwitch;
+        const wchar_t* pattern;
+        int outlineColor;
+    };
+    const Case cases[] = {
+        {"switch on, set by material", true, L"ANSI31", 4},
+        {"switch off: the own components", false, L"SOLID", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (QelDispCompEnt* comp : {static_cast<QelDispCompEnt*>(props->hatchComponent()), props->outlineComponent()}) {
+            ASSERT_EQ(comp->setIsByMaterialAllowed(c.materialSwitch), Korv::eOk);
+            ASSERT_EQ(comp->setIsByMaterial(true), Korv::eOk);
+        }
+        ASSERT_EQ(props->hatchComponent()->setPatternName(L"SOLID"), Korv::eOk);
+        ASSERT_EQ(props->outlineComponent()->setColorIndex(1), Korv::eOk);
+        ZevaDbDispRepMassElemPlanX rep;
+        OwnDrawingStream stream;
+        drawOnce(rep, box(0.0), stream, props.get(), nullptr, material);
+        const auto hatches = stream.ofKind("hatch");
+        ASSERT_EQ(hatches.size(), 1u);
+        EXPECT_EQ(hatches[0].text, c.pattern);
+        std::set<int> outlineColors;
+        for (const auto& line : stream.ofKind("line"))
+            if (line.dispComp != props->cutPlaneProps()) outlineColors.insert(line.color);
+        EXPECT_EQ(outlineColors, std::set<int>{c.outlineColor});
+        EXPECT_EQ(stream.stackDepth(), 0) << "every material pushed is popped";
+    }
 }

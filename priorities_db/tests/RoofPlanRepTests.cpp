@@ -179,6 +179,36 @@ TEST_F(RoofPlanRepTest, TheHeightLinesTakeTheDormersBodyWithItsWallsOnTopWhereTh
     EXPECT_FALSE(roofs.wallsOnTop) << "the mode is switched off again";
 }
 
+// A dormer body that leaves roof straight below its middle has not cut through: moved down a
+// little it still does not, so the height line keeps its whole length; one that cuts through
+// takes its part away.
+TEST_F(RoofPlanRepTest, ADormerThatDoesNotCutThroughTheRoofLeavesTheHeightLineWhole) {
+    testkit::RoofDouble roofs;
+    const testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofs);
+    const KvDbObjectId id = roof(10.0, 6.0, {std::atan(0.5), kHalfPi, kHalfPi, kHalfPi}, 0.0);
+    const KvDbObjectId dormer = add(new testkit::ZevaDbDormer());
+    roofs.dormersOfRoof[id].push_back(dormer);
+    const struct {
+        const char* name;
+        Volumod::Body body;
+        double length;
+    } cases[] = {
+        // x 2..5, y 1.0..2.6, from z 0.95: over y = 2 (the line) it reaches below the underside,
+        // but at its middle (y = 1.8, underside at 0.90) roof is left under it
+        {"a pocket", Volumod::Body::box({2, 1.0, 0.95}, {3, 1.6, 20}), 10.0},
+        {"through the roof", Volumod::Body::box({2, 1.0, -10}, {3, 1.6, 30}), 7.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        roofs.cutBodies[dormer] = c.body;
+        testkit::RecordingStream stream;
+        (void)drawOnce(id, stream);
+        double total = 0.0;
+        for (const auto& l : heightLines(stream, props->heightLineProps())) total += l.points[0].distanceTo(l.points[1]);
+        EXPECT_NEAR(total, c.length, 1e-6);
+    }
+}
+
 TEST_F(RoofPlanRepTest, TheCollectorGetsTheHeightsThenTheRegionsBelowThemInAscendingOrder) {
     ZevaUiRoofLinesCollector::rxInit();
     kvrxBuildClassHierarchy();

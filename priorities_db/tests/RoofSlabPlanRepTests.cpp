@@ -2,6 +2,7 @@
 // plane, the parts below and above it, the hatching switch, and the defaults of new properties.
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "PrioritiesTestUtil.h"
 #include "RoofLinesCollectorStandIn.h"
@@ -12,6 +13,7 @@
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "kvdb/resbuf.h"
+#include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qeldisplay/QelDispComp.h"
@@ -208,8 +210,10 @@ constexpr double kSlabRise = 0.4636476090008061; // atan(0.5)
 // Counts the faces of the bodies it receives by their mark (resbuf code 70).
 struct FaceMarkStream : testkit::RecordingStream {
     int marked[3] = {0, 0, 0};
+    std::vector<KvDbObjectId> materials;  // the component material of each body drawn
     void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override {
         testkit::RecordingStream::streamWcs(body, map);
+        materials.push_back(currentComponentMaterial());
         for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
             const resbuf* rb = f->attribute();
             const int mark = rb != nullptr && rb->restype == 70 ? rb->resval.rint : 0;
@@ -376,6 +380,10 @@ TEST_F(RoofSlabHeightLineTest, TheModelDrawsTheComponentBodyWithItsHorizontalFac
     ASSERT_EQ(outline.appendRing(QelGeRing(p)), Korv::eOk);
     ASSERT_EQ(s->setOutline(outline), Korv::eOk);
     ASSERT_EQ(s->setThickness(0.3), Korv::eOk);
+    // the component's material goes with the body's component
+    KvDbObjectId brick;
+    ASSERT_EQ(QelDbMaterialDef::create(db.get(), L"Brick", L"", brick), Korv::eOk);
+    ASSERT_EQ(s->setSlabComponents({QelSlabComponent{L"Deck", 0.3, 0, L"Brick"}}), Korv::eOk);
     const KvDbObjectId id = add(s);
     ZevaDbDispRepRoofSlabModel model;
     QelDbDispProps modelProps;
@@ -399,6 +407,8 @@ TEST_F(RoofSlabHeightLineTest, TheModelDrawsTheComponentBodyWithItsHorizontalFac
     EXPECT_EQ(stream.marked[1], 1) << "the top face";
     EXPECT_EQ(stream.marked[2], 1) << "the bottom face";
     EXPECT_EQ(stream.marked[0], 4) << "the side faces carry no mark";
+    EXPECT_EQ(stream.materials, std::vector<KvDbObjectId>{brick}) << "drawn in the component's material";
+    EXPECT_TRUE(stream.currentComponentMaterial().isNull());
     slabRead->close();
 }
 

@@ -41,6 +41,7 @@
 #include "qelbase/QelUnit.h"
 #include "qelprofile/QelGeRing.h"
 #include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispComp.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qeldisplay/QelDispRepRegistration.h"
 
@@ -64,6 +65,34 @@ QelDbDispProps* QelDbDispRepWallPlan::createNewDispProps() const {
     (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
     return p;
 }
+
+namespace {
+// The display properties a material definition names (null id when it cannot be opened).
+KvDbObjectId archMaterialDisplayProps(KvDbObjectId material) {
+    QelDbMaterialDef* definition = nullptr;
+    if (kvdbOpenObject(definition, material, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    const KvDbObjectId props = definition->dispPropsId();
+    definition->close();
+    return props;
+}
+
+// The first hatch component of a material's display properties.
+bool archMaterialHatch(KvDbObjectId material, std::wstring& pattern, double& scale, double& angle) {
+    const KvDbObjectId propsId = archMaterialDisplayProps(material);
+    QelDbDispProps* props = nullptr;
+    if (propsId.isNull() || kvdbOpenObject(props, propsId, KvDb::kForRead) != Korv::eOk) return false;
+    bool found = false;
+    for (int i = 0; i < props->numComponents() && !found; ++i)
+        if (const auto* hatch = QelDispCompHatch::cast(props->componentAt(i))) {
+            pattern = hatch->patternName();
+            scale = hatch->patternScale();
+            angle = hatch->patternAngle();
+            found = true;
+        }
+    props->close();
+    return found;
+}
+} // namespace
 
 void QelDbDispRepWallPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
     const QelDbDispPropsWallPlan* own = QelDbDispPropsWallPlan::cast(props);
@@ -561,6 +590,8 @@ void initArchClasses() {
     qelarch::initSpaceDisplayClasses();
     QelDbLayerKeyStyle::rxInit();
     QelDbMaterialDef::rxInit();
+    QelStreamKorv::setMaterialPropsHook(&archMaterialDisplayProps);
+    QelStreamKorv::setMaterialHatchHook(&archMaterialHatch);
     QelDbStyle::rxInit();
     QelDbGridAssemblyStyle::rxInit();
     for (void (*init)() : {&QelDbWallStyle::rxInit, &QelDbWindowStyle::rxInit, &QelDbDoorStyle::rxInit,

@@ -18,6 +18,11 @@
 #include "qelarch/QelArchDispReps.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "kvdb/KvDbObject.h"
+#include "qelarch/QelDbMaterialDef.h"
+#include "qeldisplay/QelDispComp.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace {
 
@@ -308,4 +313,78 @@ TEST(QelStreamShells, MembersDrawTheirBodyInModelAndTheirCutInPlan) {
     EXPECT_EQ(repIn(KvGeVector3d(-1, -1, 1).normal()), QelsDbDispRepMemberModel::desc());
     EXPECT_FALSE(QelDispRepManager::getDispRep(&db, QelsDbDispRepMemberPlanSketch::desc()).isNull())
         << "held by the drawing for a choice";
+}
+
+namespace {
+// Records the hatch patterns the base hands on and the material in force meanwhile.
+class StreamMaterialHatchRecorder : public QelStreamKorv {
+public:
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t* pattern, double scale,
+                        double) override {
+        hatches.emplace_back(pattern, scale);
+        materials.push_back(currentMaterial());
+    }
+    std::vector<std::pair<std::wstring, double>> hatches;
+    std::vector<KvDbObjectId> materials;
+};
+} // namespace
+
+// Pushed materials answer their display properties; a by-material hatch takes the material's
+// hatch where it has one and the given one otherwise, with the material in force meanwhile.
+TEST(QelStreamMaterials, PushedMaterialsAnswerTheirPropertiesAndHatchByMaterial) {
+    KvDbDatabase db(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    auto* props = new QelDbDispPropsMaterial;
+    auto* hatch = new QelDispCompHatch(L"Plan Hatch");
+    ASSERT_EQ(hatch->setPatternName(L"ANSI31"), Korv::eOk);
+    ASSERT_EQ(props->appendComponent(hatch), Korv::eOk);
+    KvDbObjectId propsId, brick, bare;
+    ASSERT_EQ(db.addKvDbObject(propsId, props), Korv::eOk);
+    props->close();
+    ASSERT_EQ(QelDbMaterialDef::create(&db, L"Brick", L"", brick), Korv::eOk);
+    ASSERT_EQ(QelDbMaterialDef::create(&db, L"Bare", L"", bare), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbMaterialDef> definition(brick, KvDb::kForWrite);
+        ASSERT_EQ(definition.openStatus(), Korv::eOk);
+        ASSERT_EQ(definition->setDispPropsId(propsId), Korv::eOk);
+    }
+    StreamMaterialHatchRecorder stream;
+    EXPECT_TRUE(stream.materialDisplayProps().isNull()) << "no material pushed";
+    stream.pushMaterial(bare);
+    stream.pushMaterial(brick);
+    EXPECT_EQ(stream.materialDisplayProps(), propsId);
+    stream.popMaterials(1);
+    EXPECT_TRUE(stream.materialDisplayProps().isNull()) << "a material without display properties";
+    stream.popMaterials(5);
+    EXPECT_EQ(stream.stackDepth(), 0) << "popping more than pushed pops what there is";
+
+    KvArray<KvGePoint2d> corners;
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(1, 0), KvGePoint2d(1, 1), KvGePoint2d(0, 1)})
+        corners.append(p);
+    QelGeProfile square;
+    ASSERT_EQ(square.appendRing(QelGeRing(corners)), Korv::eOk);
+    stream.streamHatchByMaterial(square, brick, L"SOLID", 2.0, 0.0);
+    stream.streamHatchByMaterial(square, bare, L"SOLID", 2.0, 0.0);
+    ASSERT_EQ(stream.hatches.size(), 2u);
+    EXPECT_EQ(stream.hatches[0].first, L"ANSI31");
+    EXPECT_EQ(stream.hatches[1].first, L"SOLID") << "the component's hatch where the material has none";
+    EXPECT_EQ(stream.hatches[1].second, 2.0);
+    EXPECT_EQ(stream.materials[0], brick);
+    EXPECT_EQ(stream.stackDepth(), 0);
+}
+
+// A representation's component begun with a material draws in that material until it ends.
+TEST(QelStreamMaterials, AComponentBegunWithAMaterialDrawsInItUntilItEnds) {
+    KvDbDatabase db(true, true);
+    KvDbObjectId brick;
+    ASSERT_EQ(QelDbMaterialDef::create(&db, L"Brick", L"", brick), Korv::eOk);
+    QelDbDispRepWallPlan rep;
+    QelDispCompEnt component(L"Body", 1);
+    QelStreamKorv stream;
+    ASSERT_TRUE(rep.beginComponent(&stream, &component, brick, 3));
+    EXPECT_EQ(stream.currentComponentMaterial(), brick);
+    EXPECT_EQ(stream.currentDispComp(), &component);
+    rep.endComponent(&stream, &component, brick, 3);
+    EXPECT_TRUE(stream.currentComponentMaterial().isNull());
+    EXPECT_EQ(stream.stackDepth(), 0);
 }

@@ -41,6 +41,8 @@ std::map<std::wstring, QelStreamKorv::ClassDrawer>& classDrawers() {
     return drawers;
 }
 QelStreamKorv::RepComponentsHook gComponentsHook = nullptr;
+QelStreamKorv::MaterialPropsHook gMaterialPropsHook = nullptr;
+QelStreamKorv::MaterialHatchHook gMaterialHatchHook = nullptr;
 
 // Chords of a full turn when arcs are sampled into points.
 constexpr int kChordsPerTurn = 16;
@@ -168,7 +170,7 @@ int QelStreamKorv::stackDepth() const {
     return static_cast<int>(mTransforms.size() - 1 + mLayers.size() + mSets.size() + mColors.size() +
                             mComponents.size() + mObjects.size() + mMarkers.size() + mComponentObjects.size() +
                             mDispComps.size() + mLinetypes.size() + mLineweights.size() + mFillModes.size() +
-                            mLinetypeScales.size() + mScales.size() + mConfigurations.size());
+                            mLinetypeScales.size() + mScales.size() + mConfigurations.size() + mMaterials.size());
 }
 
 bool QelStreamKorv::isStreamClass(const wchar_t* className) const {
@@ -601,4 +603,37 @@ void QelStreamCurves::streamWcsArc(const KvGePoint3d& centre, double radius, con
     c.component = currentDisplayComponent();
     c.object = currentObject();
     mCurves.push_back(c);
+}
+
+void QelStreamKorv::pushMaterial(KvDbObjectId material) { mMaterials.push_back(material); }
+
+void QelStreamKorv::popMaterials(int count) {
+    for (; count > 0 && !mMaterials.empty(); --count) mMaterials.pop_back();
+}
+
+KvDbObjectId QelStreamKorv::currentMaterial() const {
+    return mMaterials.empty() ? KvDbObjectId() : mMaterials.back();
+}
+
+KvDbObjectId QelStreamKorv::materialDisplayProps() const {
+    const KvDbObjectId material = currentMaterial();
+    return material.isNull() || gMaterialPropsHook == nullptr ? KvDbObjectId() : gMaterialPropsHook(material);
+}
+
+void QelStreamKorv::setMaterialPropsHook(MaterialPropsHook hook) { gMaterialPropsHook = hook; }
+
+void QelStreamKorv::setMaterialHatchHook(MaterialHatchHook hook) { gMaterialHatchHook = hook; }
+
+void QelStreamKorv::streamHatchByMaterial(const QelGeProfile& profile, KvDbObjectId material, const wchar_t* pattern,
+                                          double scale, double angle, double elevation) {
+    std::wstring materialPattern;
+    double materialScale = scale, materialAngle = angle;
+    const bool own = !material.isNull() && gMaterialHatchHook != nullptr &&
+                     gMaterialHatchHook(material, materialPattern, materialScale, materialAngle);
+    pushMaterial(material);
+    if (own)
+        streamHatch(profile, materialPattern.c_str(), materialScale, materialAngle, elevation);
+    else
+        streamHatch(profile, pattern, scale, angle, elevation);
+    popMaterials(1);
 }

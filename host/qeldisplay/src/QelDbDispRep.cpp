@@ -283,19 +283,21 @@ struct DisplayClassesAtLoad {
 } gDisplayClassesAtLoad;
 } // namespace
 
-bool QelDbDispRep::beginComponent(QelStreamKorv* stream, const QelDispComp* component, KvDbObjectId, int) const {
+bool QelDbDispRep::beginComponent(QelStreamKorv* stream, const QelDispComp* component, KvDbObjectId material,
+                                  int mode) const {
     if (stream == nullptr || component == nullptr) return false;
     stream->pushLayer(component->layerId().isNull() ? stream->currentLayer() : component->layerId());
     stream->pushColor(component->colorIndex());
     stream->pushLinetype(component->linetypeId());
     stream->pushLineweight(component->lineWeight());
-    (void)stream->beginDisplayComponent(component, KvDbObjectId(), 0);
+    (void)stream->beginDisplayComponent(component, material, mode);
     return true;
 }
 
-void QelDbDispRep::endComponent(QelStreamKorv* stream, const QelDispComp* component, KvDbObjectId, int) const {
+void QelDbDispRep::endComponent(QelStreamKorv* stream, const QelDispComp* component, KvDbObjectId material,
+                                int) const {
     if (stream == nullptr || component == nullptr) return;
-    stream->endDisplayComponent(component, KvDbObjectId());
+    stream->endDisplayComponent(component, material);
     stream->popLineweight();
     stream->popLinetype();
     stream->popColor();

@@ -51,6 +51,58 @@ KvDbDatabase* massPlanDrawing(const KvDbObject* object) {
     return db != nullptr ? db : kvdbHostApplicationServices()->workingDatabase();
 }
 
+// The material of the element being drawn (null id when the transient data holds none).
+KvDbObjectId massPlanMaterial(const QelDispRepTData* data) {
+    const auto* massData = QelDispRepTDataMassElem::cast(data);
+    return massData != nullptr ? massData->materialId() : KvDbObjectId();
+}
+
+// A component's properties pushed for what follows, in its material where its material switch is
+// set: the material stays pushed until the scope ends, and a component set by material draws
+// with the material's display component at `materialIndex` (its own where the material lists
+// fewer). `visible` is whether anything is to be drawn.
+class MassPlanMaterialScope {
+public:
+    MassPlanMaterialScope(QelStreamKorv* stream, const QelDispCompEnt* own, const KvDbObjectId& material,
+                          int materialIndex)
+        : mStream(stream) {
+        if (own == nullptr) return;
+        const QelDispComp* drawn = own;
+        bool drawnVisible = own->isVisible();
+        if (own->isByMaterialAllowed() && !material.isNull()) {
+            mStream->pushMaterial(material);
+            mPushed = true;
+        }
+        if (mPushed && own->isByMaterial()) {
+            QelDbDispProps* props = nullptr;
+            const KvDbObjectId propsId = mStream->materialDisplayProps();
+            if (!propsId.isNull() && kvdbOpenObject(props, propsId, KvDb::kForRead) == Korv::eOk) {
+                if (materialIndex < props->numComponents() && props->componentAt(materialIndex) != nullptr) {
+                    mHolder.reset(props->componentAt(materialIndex)->clone());
+                    drawn = mHolder.get();
+                    drawnVisible = mHolder->isVisible() && own->isVisible();
+                }
+                props->close();
+            }
+        }
+        visible = drawnVisible;
+        mTraits = std::make_unique<zp::ComponentTraits>(mStream, drawn);
+    }
+    ~MassPlanMaterialScope() {
+        mTraits.reset();
+        if (mPushed) mStream->popMaterials(1);
+    }
+    MassPlanMaterialScope(const MassPlanMaterialScope&) = delete;
+    MassPlanMaterialScope& operator=(const MassPlanMaterialScope&) = delete;
+    bool visible = false;
+
+private:
+    QelStreamKorv* mStream;
+    bool mPushed = false;
+    std::unique_ptr<QelDispComp> mHolder;
+    std::unique_ptr<zp::ComponentTraits> mTraits;
+};
+
 // The segment's midpoint lifted to the height `h`.
 KvGePoint3d massPlanMidpoint(const QelGeSegment2d& seg, double h) {
     const KvGePoint2d a = seg.startPoint(), b = seg.endPoint();
@@ -265,21 +317,23 @@ bool ZevaDbDispRepMassElemPlan::drawPlan(QelDispRepTData* data) const {
         mMergeSegments = true;
     }
     (void)drawCutPlane(stream, data, true);
-    if (outline != nullptr && outline->isVisible()) {
-        const zp::ComponentTraits scope(stream, outline);
-        if (complexRoof) {
-            if (outline->color().isByBlock()) stream->pushColor(element->colorIndex());
-            (void)drawProjection(stream, KvGePlane::kXYPlane, data);
-            if (outline->color().isByBlock()) stream->popColor();
-        } else {
-            for (const Volumod::Face* face = body.faceList(); face != nullptr; face = face->next()) {
-                const Volumod::Edge* first = face->edgeLoop();
-                const Volumod::Edge* edge = first;
-                do {
-                    if (edge == nullptr) break;
-                    if (!edge->isBridge()) stream->stream(edge->point(), edge->endPoint());
-                    edge = edge->next();
-                } while (edge != first);
+    {
+        const MassPlanMaterialScope outlineScope(stream, outline, massPlanMaterial(data), 0);
+        if (outlineScope.visible) {
+            if (complexRoof) {
+                if (outline->color().isByBlock()) stream->pushColor(element->colorIndex());
+                (void)drawProjection(stream, KvGePlane::kXYPlane, data);
+                if (outline->color().isByBlock()) stream->popColor();
+            } else {
+                for (const Volumod::Face* face = body.faceList(); face != nullptr; face = face->next()) {
+                    const Volumod::Edge* first = face->edgeLoop();
+                    const Volumod::Edge* edge = first;
+                    do {
+                        if (edge == nullptr) break;
+                        if (!edge->isBridge()) stream->stream(edge->point(), edge->endPoint());
+                        edge = edge->next();
+                    } while (edge != first);
+                }
             }
         }
     }
@@ -383,10 +437,14 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::drawCutPlane(QelStreamKorv* stream,
         const QelDispCompHatch* hatch = props->hatchComponent();
         const auto* own = ZevaDispRepTDataMassElemX::cast(data);
         const bool saved = own == nullptr || own->savedHatchVisible;
-        if (hatch != nullptr && hatch->isVisible() && saved && profile.numRings() > 0) {
-            const zp::ComponentTraits scope(stream, hatch);
-            stream->streamHatch(profile, hatch->patternName().c_str(), hatch->patternScale(),
-                                hatch->patternAngle(), h);
+        const MassPlanMaterialScope hatchScope(stream, hatch, massPlanMaterial(data), 3);
+        if (hatch != nullptr && hatchScope.visible && saved && profile.numRings() > 0) {
+            if (hatch->isByMaterialAllowed() && hatch->isByMaterial())
+                stream->streamHatchByMaterial(profile, massPlanMaterial(data), hatch->patternName().c_str(),
+                                              hatch->patternScale(), hatch->patternAngle(), h);
+            else
+                stream->streamHatch(profile, hatch->patternName().c_str(), hatch->patternScale(),
+                                    hatch->patternAngle(), h);
         }
     }
     return Korv::eOk;

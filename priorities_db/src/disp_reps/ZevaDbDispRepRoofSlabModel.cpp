@@ -4,6 +4,7 @@
 
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
+#include "ZpRoofComponents.h"
 #include "ZpStreamSupport.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbSlab.h"
@@ -51,6 +52,7 @@ void ZevaDbDispRepRoofSlabModel::draw(QelStreamKorv* /*stream*/, QelDispRepTData
     const QelDbDispProps* props = data->dispProps();
     KvArray<Volumod::Body*> bodies;
     if (props != nullptr && slab->getComponentBodies(bodies, true, true, true, true) == Korv::eOk) {
+        const std::vector<KvDbObjectId> materials = zp::roofSlabComponentMaterials(*slab);
         stream->pushTransform(toWorld);
         for (int i = 0; i < bodies.length(); ++i) {
             std::unique_ptr<Volumod::Body> body(bodies[i]);
@@ -59,8 +61,9 @@ void ZevaDbDispRepRoofSlabModel::draw(QelStreamKorv* /*stream*/, QelDispRepTData
             roofSlabSubtractCutters(*body, cutters);
             body->transform(Volumod::Transf3d(toWorld.inverse()));
             const QelDispComp* component = props->componentAt(std::min(i, 19));
+            const KvDbObjectId material = size_t(i) < materials.size() ? materials[size_t(i)] : KvDbObjectId();
             if (component == nullptr || !component->isVisible() ||
-                !beginComponent(stream, component, KvDbObjectId(), 3))
+                !beginComponent(stream, component, material, 3))
                 continue;
             for (Volumod::Face* f = body->faceList(); f != nullptr; f = f->next()) {
                 const double nz = f->plane().normal().z;
@@ -68,7 +71,7 @@ void ZevaDbDispRepRoofSlabModel::draw(QelStreamKorv* /*stream*/, QelDispRepTData
                 if (nz <= -1.0 + Volumod::gEpsNor) f->setAttribute(roofSlabFaceMark(2));
             }
             stream->stream(*body, nullptr);
-            endComponent(stream, component, KvDbObjectId(), 3);
+            endComponent(stream, component, material, 3);
         }
         stream->popTransform();
     }

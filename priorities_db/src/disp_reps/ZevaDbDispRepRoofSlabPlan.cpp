@@ -45,15 +45,6 @@ const QelDispCompEnt* roofSlabEdge(const QelDbDispPropsSlabPlan* props, RoofSlab
 
 bool roofSlabVisible(const QelDispComp* c) { return c != nullptr && c->isVisible(); }
 
-// The material of each of the slab's components by its name; a slab without a component table is
-// one component without material.
-std::vector<KvDbObjectId> roofSlabComponentMaterials(const QelDbRoofSlab& slab) {
-    std::vector<std::wstring> names;
-    for (const QelSlabComponent& component : slab.slabComponents()) names.push_back(component.material);
-    if (names.empty()) names.emplace_back();
-    return zp::materialIdsByName(slab.database(), names);
-}
-
 // The cut plane's height (world): the slab's location plus the own or the configuration's
 // cut-plane height.
 double roofSlabCutHeight(const QelDbRoofSlab* slab, const ZevaDbDispPropsRoofSlabPlan* props) {
@@ -228,7 +219,7 @@ bool ZevaDbDispRepRoofSlabPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
             stream->popClipBoundary();
         }
         const ZevaDbDispPropsRoofSlabPlan* inUse = roofSlabProps(data);
-        const std::vector<KvDbObjectId> materials = roofSlabComponentMaterials(*roofSlabOf(data));
+        const std::vector<KvDbObjectId> materials = zp::roofSlabComponentMaterials(*roofSlabOf(data));
         ZevaDbDispPropsRoofSlabPlan region;
         if (ok && second.GetSize() > 0 && region.copyFrom(inUse) == Korv::eOk) {
             const QelDbDispProps* before = data->dispProps();

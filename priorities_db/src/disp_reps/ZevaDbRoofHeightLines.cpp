@@ -91,6 +91,15 @@ void drawFaceHeightSegments(const Volumod::Body& body, double h,
     }
 }
 
+// Whether a ray straight down from the middle of the box meets the body.
+bool roofHeightRayHits(const Volumod::Body& body, const Volumod::Interval3d& box) {
+    const Volumod::Point3d middle((box.lower().x + box.upper().x) / 2.0, (box.lower().y + box.upper().y) / 2.0,
+                                  (box.lower().z + box.upper().z) / 2.0);
+    Volumod::Entity* entity = nullptr;
+    return body.rayIntersection(Volumod::Line3d(middle, Volumod::Vector3d(0, 0, -1)), Volumod::gEpsAbs, entity) !=
+           Volumod::kRayMisses;
+}
+
 // The sections of the dormers' volumes at the height (world), in plan.
 void drawDormerHeightSections(const QzArray<Volumod::Body>& volumes, double height, QelStreamKorv* stream) {
     if (volumes.GetSize() == 0 || stream == nullptr) return;
@@ -228,6 +237,14 @@ Korv::ErrorStatus ZevaDbDispRepRoofPlan::drawHeightLines(QelDispRepTData* data) 
                 if (std::fabs(box.lower().z - h) <= 1e-6 || std::fabs(box.upper().z - h) <= 1e-6) continue;
                 Volumod::Body working = cut.copy();
                 working -= moved;
+                // A dormer whose cut leaves roof straight below its middle has not cut through
+                // (a face it only touches); moved down a little it may. One that still does not
+                // is left out rather than leave a pocket.
+                if (roofHeightRayHits(working, box)) {
+                    moved.transform(Volumod::Transf3d::translation(Volumod::Vector3d(0, 0, -1e-5)));
+                    working -= moved;
+                    if (roofHeightRayHits(working, box)) continue;
+                }
                 cut = working;
             } catch (...) {
                 // the roof stays as it was before that dormer

@@ -6,6 +6,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbMaterialDef.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelarch/QelStreamTests.h"
 #include "qelbase/KvGiClipBoundary.h"
 #include "qelbase/QelDict.h"
@@ -26,16 +27,18 @@ KvDbObjectId byBlockLinetypeOf(const KvDbEntity* entity) {
     return db != nullptr ? db->byBlockLinetype() : KvDbObjectId();
 }
 
-const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, QelStreamKorv* /*stream*/,
+const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, QelStreamKorv* stream,
                                                const QelDispCompEnt* component,
                                                std::unique_ptr<QelDispCompEnt>& holder) {
     if (component == nullptr || !component->isByMaterial()) return component;
     holder.reset();
-    QelDbMaterialDef* definition = nullptr;
-    if (material.isNull() || kvdbOpenObject(definition, material, KvDb::kForRead) != Korv::eOk)
-        return nullptr;
-    const KvDbObjectId propsId = definition->dispPropsId();
-    definition->close();
+    // The stream answers the material's display properties while the material is pushed; a
+    // caller without a stream asks a plain one.
+    QelStreamKorv plain;
+    QelStreamKorv* asked = stream != nullptr ? stream : &plain;
+    asked->pushMaterial(material);
+    const KvDbObjectId propsId = asked->materialDisplayProps();
+    asked->popMaterials(1);
     QelDbDispProps* props = nullptr;
     if (propsId.isNull() || kvdbOpenObject(props, propsId, KvDb::kForRead) != Korv::eOk) return nullptr;
     // The material's plan line is the first line component of its display properties; the
@@ -53,6 +56,13 @@ std::vector<KvDbObjectId> materialIdsByName(KvDbDatabase* db, const std::vector<
     for (const std::wstring& name : names)
         ids.push_back(materials.isUsable() && !name.empty() ? materials.getAt(name.c_str()) : KvDbObjectId());
     return ids;
+}
+
+std::vector<KvDbObjectId> roofSlabComponentMaterials(const QelDbRoofSlab& slab) {
+    std::vector<std::wstring> names;
+    for (const QelSlabComponent& component : slab.slabComponents()) names.push_back(component.material);
+    if (names.empty()) names.emplace_back();
+    return materialIdsByName(slab.database(), names);
 }
 
 void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target,

@@ -16,6 +16,8 @@ class ZevaDbDispPropsGermanRoofPlan;
 class QelDispCompEnt;
 class QelStreamKorv;
 
+class QelDbRoofSlab;
+
 namespace zp {
 /// Whether `entity` is drawn region by region after the German roof representation into
 /// `stream`: the stream is neither a collecting nor a special stream, the object carries the
@@ -35,6 +37,9 @@ const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, Qel
 /// The material definitions of `db` filed under the names, one per name (null for an empty or
 /// unknown name).
 std::vector<KvDbObjectId> materialIdsByName(KvDbDatabase* db, const std::vector<std::wstring>& names);
+/// The material of each of the roof slab's components by its name; a slab without a component
+/// table is one component without material.
+std::vector<KvDbObjectId> roofSlabComponentMaterials(const QelDbRoofSlab& slab);
 
 /// Where `target`'s colour, lineweight or linetype is by block it takes `source`'s (a null
 /// source changes nothing).

@@ -374,6 +374,25 @@ public:
                                   double radiusRatio, double startAngle, double endAngle);
     virtual void streamXlineWcs(const KvGePoint3d& first, const KvGePoint3d& second);
     virtual void streamRayWcs(const KvGePoint3d& first, const KvGePoint3d& second);
+    /// Materials drawn in: the last pushed material definition (null id: none) is the one whose
+    /// display properties the stream answers. The stream does not open the definitions; popping
+    /// more than were pushed pops what there is.
+    virtual void pushMaterial(KvDbObjectId material);
+    virtual void popMaterials(int count);
+    virtual KvDbObjectId currentMaterial() const;
+    /// The display properties of the material in force (null id: no material, or one without
+    /// display properties); the caller opens them. The architecture library installs the look-up.
+    KvDbObjectId materialDisplayProps() const;
+    typedef KvDbObjectId (*MaterialPropsHook)(KvDbObjectId material);
+    static void setMaterialPropsHook(MaterialPropsHook hook);
+    /// A hatch of a profile by material: the material's hatch pattern, scale and angle where the
+    /// material's display properties have a hatch, else the given ones (the component's). The
+    /// material is pushed for the time of the hatch.
+    virtual void streamHatchByMaterial(const QelGeProfile& profile, KvDbObjectId material, const wchar_t* pattern,
+                                       double scale, double angle, double elevation = 0.0);
+    /// Finds the hatch of a material's display properties (false: it has none).
+    typedef bool (*MaterialHatchHook)(KvDbObjectId material, std::wstring& pattern, double& scale, double& angle);
+    static void setMaterialHatchHook(MaterialHatchHook hook);
 
 private:
     std::vector<KvGeMatrix3d> mTransforms;
@@ -403,6 +422,7 @@ private:
     bool mCloning = false;
     bool mDrawingOptions[2] = {true, true};
     std::vector<std::pair<const KvDbObject*, size_t>> mConfigurations;  // with the set-id depth they cover
+    std::vector<KvDbObjectId> mMaterials;
 };
 
 /// Collects the world extents of everything streamed into it.

@@ -111,8 +111,8 @@ public:
     virtual void postDraw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const;
     /// Sets the stream up with the component's traits (its layer, the object's when null; its
     /// colour, linetype and lineweight, by layer included) and begins the component on it
-    /// (QelStreamKorv::beginDisplayComponent, no material); what is drawn until endComponent
-    /// takes them. `object` and `flag` are kept for the caller (the stand-in reads neither).
+    /// (QelStreamKorv::beginDisplayComponent with `object` as the component's material and `flag`
+    /// as its mode); what is drawn until endComponent takes them.
     /// Answers whether to draw; false (nothing pushed) for a null stream or component.
     bool beginComponent(QelStreamKorv* stream, const QelDispComp* component, KvDbObjectId object, int flag) const;
     /// Restores what beginComponent set up (the same arguments).
