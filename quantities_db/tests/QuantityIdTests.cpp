@@ -21,6 +21,7 @@
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfAreas.h"
 #include "kvcore/KvEdGrips.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbXref.h"
@@ -746,6 +747,83 @@ TEST_F(LabelDisplayTest, TheGripMovesTheOffsetInTheObjectsCoordinates) {
     ASSERT_EQ(grips.length(), 1);
     EXPECT_TRUE(grips[0].isEqualTo(KvGePoint3d(2, 1, 0)));
     r->close();
+    l->close();
+}
+
+// The areas service's replacement of a label when objects are made plain: a
+// numbered block of what the label draws and an invisible reference with the
+// label's properties.
+TEST_F(LabelDisplayTest, AnIdentifierBecomesANumberedBlockAndAnInvisibleReference) {
+    ZevaIfAreas* areas = zevaQueryService<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities");
+    ASSERT_NE(areas, nullptr);
+    const KvDbObjectId layer = addLayer(db.get(), L"Numbers");
+    {
+        ZevaDbQuantityId* l = nullptr;
+        ASSERT_EQ(ZevaDbQuantityId::open(l, labelId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(l->setLayer(layer), Korv::eOk);
+        ASSERT_EQ(l->setColorIndex(5), Korv::eOk);
+        ASSERT_EQ(l->setLinetypeScale(2.5), Korv::eOk);
+        l->close();
+    }
+    const size_t drawnLines = drawn().ofKind("line").size();
+    auto replace = [&](const KvDbObjectId& of, KvDbObjectId& made) {
+        KvDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+        KvDbEntity* e = nullptr;
+        EXPECT_EQ(kvdbOpenObject(e, of, KvDb::kForRead), Korv::eOk);
+        const Korv::ErrorStatus es = areas->createIdentifierReplacement(ms, e, made);
+        e->close();
+        ms->close();
+        return es;
+    };
+    KvDbObjectId first, second;
+    ASSERT_EQ(replace(labelId, first), Korv::eOk);
+    ASSERT_EQ(replace(labelId, second), Korv::eOk);
+
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table), Korv::eOk);
+    KvDbObjectId block1, block2;
+    EXPECT_EQ(table->getAt(L"ZevaDbQuantityId001", block1), Korv::eOk);
+    EXPECT_EQ(table->getAt(L"ZevaDbQuantityId002", block2), Korv::eOk) << "the second takes the next number";
+    table->close();
+
+    // The block holds the label's lines, with its properties.
+    KvDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(kvdbOpenObject(block, block1, KvDb::kForRead), Korv::eOk);
+    KvDbBlockTableRecordIterator* it = nullptr;
+    ASSERT_EQ(block->newIterator(it), Korv::eOk);
+    size_t lines = 0;
+    for (; !it->done(); it->step()) {
+        KvDbEntity* e = nullptr;
+        ASSERT_EQ(it->getEntity(e, KvDb::kForRead), Korv::eOk);
+        if (KvDbLine::cast(e) != nullptr) ++lines;
+        EXPECT_EQ(e->colorIndex(), 5);
+        EXPECT_EQ(e->layerId(), layer);
+        e->close();
+    }
+    delete it;
+    block->close();
+    EXPECT_GT(drawnLines, 0u);
+    EXPECT_EQ(lines, drawnLines);
+
+    KvDbBlockReference* ref = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ref, first, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(ref->blockTableRecord(), block1);
+    EXPECT_EQ(ref->visibility(), 1) << "invisible";
+    EXPECT_EQ(ref->layerId(), layer);
+    EXPECT_EQ(ref->colorIndex(), 5);
+    EXPECT_DOUBLE_EQ(ref->linetypeScale(), 2.5);
+    EXPECT_EQ(ref->ownerId(), db->modelSpaceId());
+    ref->close();
+
+    // A wall is no identifier; an owner outside any drawing has no block table.
+    KvDbObjectId none;
+    EXPECT_EQ(replace(wallId, none), Korv::eBadInput);
+    EXPECT_TRUE(none.isNull());
+    KvDbBlockTableRecord loose;
+    ZevaDbQuantityId* l = nullptr;
+    ASSERT_EQ(ZevaDbQuantityId::open(l, labelId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(areas->createIdentifierReplacement(&loose, l, none), Korv::eNoDrawing);
     l->close();
 }
 

@@ -28,6 +28,10 @@ public:
     /// 124 without a drawing, 3 for anything but an architecture object.
     [[nodiscard]] Korv::ErrorStatus convertToBlock(KvDbBlockTableRecord* owner, KvDbEntity* entity,
                                                    bool reserved) override;
+    /// 124 without a drawing, 3 for anything but a quantity or surface identifier; the
+    /// block-table and append statuses otherwise.
+    [[nodiscard]] Korv::ErrorStatus createIdentifierReplacement(KvDbBlockTableRecord* owner, KvDbEntity* identifier,
+                                                                KvDbObjectId& id) override;
     /// The contour of an area room (exactly that class) in world coordinates; 3 otherwise.
     [[nodiscard]] Korv::ErrorStatus getAreaProfile(const KvDbObject* object, QelGeProfile& profile) override;
     [[nodiscard]] Korv::ErrorStatus getWallAreaBelowHeight(const QzQntEntityData& record, double height,

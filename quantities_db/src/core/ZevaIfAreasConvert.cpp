@@ -7,6 +7,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbTakeOffManagers.h"
+#include "ZevaQuantitiesDb/ZevaDbQuantityId.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaIfAreasImp.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -127,11 +128,15 @@ Korv::ErrorStatus ZevaIfAreasImp::convertVBToLine(KvDbBlockTableRecord* owner, K
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaIfAreasImp::convertToBlock(KvDbBlockTableRecord* owner, KvDbEntity* entity, bool) {
-    KvDbDatabase* db = owner != nullptr ? owner->database() : nullptr;
-    if (db == nullptr) return Korv::eNoDrawing;
-    auto* geo = QelDbGeo::cast(entity);
-    if (geo == nullptr) return Korv::eBadInput;
+namespace {
+// A new block "<class name>NNN" (the first free number from 1) holding the
+// entity's exploded graphics moved to the origin, and an invisible reference
+// to it at the entity's place in `owner`, with the entity's properties and the
+// given visibility (1: invisible, with its sub-entities); the reference's id is
+// handed out.
+Korv::ErrorStatus areasConvertIntoNumberedBlock(ZevaIfAreas* service, KvDbBlockTableRecord* owner,
+                                                QelDbGeo* geo, int visibility, KvDbObjectId& referenceId) {
+    KvDbDatabase* db = owner->database();
     const KvGePoint3d location = geo->location();
     KvGeMatrix3d toOrigin;
     toOrigin.setToTranslation(KvGePoint3d::kOrigin - location);
@@ -140,7 +145,7 @@ Korv::ErrorStatus ZevaIfAreasImp::convertToBlock(KvDbBlockTableRecord* owner, Kv
     if (Korv::ErrorStatus es = db->getBlockTable(table, KvDb::kForWrite); es != Korv::eOk) return es;
     std::wstring name;
     for (int counter = 1;; ++counter) {
-        name = blockNameOf(entity->isA(), counter);
+        name = blockNameOf(geo->isA(), counter);
         if (!table->has(name.c_str())) break;
     }
     auto* block = new KvDbBlockTableRecord;
@@ -156,22 +161,42 @@ Korv::ErrorStatus ZevaIfAreasImp::convertToBlock(KvDbBlockTableRecord* owner, Kv
 
     KvDbBlockTableRecord* open = nullptr;
     if ((es = kvdbOpenObject(open, blockId, KvDb::kForWrite)) != Korv::eOk) return es;
-    es = zq::appendExplodedEntity(this, open, entity, toOrigin);
+    es = zq::appendExplodedEntity(service, open, geo, toOrigin);
     open->close();
     if (es != Korv::eOk) return es;
 
     if (!owner->isWriteEnabled() && (es = owner->upgradeOpen()) != Korv::eOk) return es;
     auto* reference = new KvDbBlockReference(KvGePoint3d::kOrigin, blockId);
     reference->setDatabaseDefaults(db);
-    zq::setPropertiesFrom(reference, entity);
+    zq::setPropertiesFrom(reference, geo);
     (void)reference->setPosition(location);
-    (void)reference->setVisibility(0);
-    if ((es = owner->appendKvDbEntity(reference)) != Korv::eOk) {
+    (void)reference->setVisibility(visibility);
+    KvDbObjectId made;
+    if ((es = owner->appendKvDbEntity(made, reference)) != Korv::eOk) {
         delete reference;
         return es;
     }
+    referenceId = made;
     reference->close();
     return Korv::eOk;
+}
+} // namespace
+
+Korv::ErrorStatus ZevaIfAreasImp::convertToBlock(KvDbBlockTableRecord* owner, KvDbEntity* entity, bool) {
+    if (owner == nullptr || owner->database() == nullptr) return Korv::eNoDrawing;
+    auto* geo = QelDbGeo::cast(entity);
+    if (geo == nullptr) return Korv::eBadInput;
+    KvDbObjectId reference;
+    return areasConvertIntoNumberedBlock(this, owner, geo, 0, reference);
+}
+
+Korv::ErrorStatus ZevaIfAreasImp::createIdentifierReplacement(KvDbBlockTableRecord* owner, KvDbEntity* identifier,
+                                                              KvDbObjectId& id) {
+    id = KvDbObjectId();
+    if (owner == nullptr || owner->database() == nullptr) return Korv::eNoDrawing;
+    // Surface identifiers are quantity identifiers too.
+    if (identifier == nullptr || !identifier->isKindOf(ZevaDbQuantityId::desc())) return Korv::eBadInput;
+    return areasConvertIntoNumberedBlock(this, owner, static_cast<ZevaDbQuantityId*>(identifier), 1, id);
 }
 
 namespace zq {
