@@ -4,7 +4,6 @@
 #include <cwchar>
 
 #include "kvdb/KvDbDwgFiler.h"
-#include "kvdb/KvDbEntities.h"
 #include "qelbase/QelDbAnchor.h"
 #include "kvdb/KvDbHostHooks.h"
 #include "kvdb/KvDbUnitsText.h"
@@ -246,23 +245,6 @@ void readBody(KvDbDwgFiler* filer, Volumod::Body& body) {
     if (faces > 0) body.stitchFaces();
 }
 
-namespace {
-// The extents of a framework object with a body are the box of that body in the world; the
-// rest (no body, or none it can give) are measured by what their display draws.
-Korv::ErrorStatus qelGeoBodyExtents(const KvDbEntity* entity, KvDbExtents& extents) {
-    const QelDbGeo* geo = QelDbGeo::cast(entity);
-    if (geo == nullptr) return Korv::eNotApplicable;
-    Volumod::Body body;
-    if (geo->bodyWorld(body) != Korv::eOk || body.isNull()) return Korv::eNotApplicable;
-    const Volumod::Interval3d box = body.interval();
-    if (box.isEmpty()) return Korv::eNotApplicable;
-    extents = KvDbExtents();
-    extents.addPoint(KvGePoint3d(box.lower().x, box.lower().y, box.lower().z));
-    extents.addPoint(KvGePoint3d(box.upper().x, box.upper().y, box.upper().z));
-    return Korv::eOk;
-}
-} // namespace
-
 void supersedePlaceholders(std::initializer_list<const wchar_t*> classNames) {
     for (const wchar_t* name : classNames) {
         KvRxClass* cls = kvrxFindKvRxClass(name);
@@ -272,7 +254,6 @@ void supersedePlaceholders(std::initializer_list<const wchar_t*> classNames) {
 
 void initFrameworkClasses() {
     kvdb::initClasses();
-    kvdb::setExtentsHook(&qelGeoBodyExtents);
     static bool first = true;
     if (first) {
         first = false;
