@@ -37,9 +37,9 @@ typedef Korv::ErrorStatus (*OsnapHook)(const KvDbEntity* entity, KvDb::OsnapMode
                                        KvArray<KvGePoint3d>& snapPoints);
 KV_EXPORT void setOsnapHook(OsnapHook hook);
 
-/// Measures entities whose classes kvdb does not know (the framework's objects that have
-/// a body: the box of the body in world coordinates), before kvdbGetGeomExtents falls back
-/// to measuring their explode. Sets `extents` and answers eOk; 2 when it does not measure
+/// Measures entities whose classes kvdb does not know (qelarch installs one for mass
+/// elements: the box of the body in world coordinates), before kvdbGetGeomExtents falls
+/// back to measuring their explode. Sets `extents` and answers eOk; 2 when it does not measure
 /// the entity. Null: none.
 typedef Korv::ErrorStatus (*ExtentsHook)(const KvDbEntity* entity, KvDbExtents& extents);
 KV_EXPORT void setExtentsHook(ExtentsHook hook);
