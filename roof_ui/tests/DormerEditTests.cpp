@@ -13,6 +13,7 @@
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdInput.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvui/UiDriver.h"
 #include "qelarch/QelDbRoof.h"
@@ -98,14 +99,16 @@ protected:
         JnUiDormexDialogManager::instance().setEditMode(0);
         RoofUiHostTest::TearDown();
     }
-    // The world box of the dormer's own roof body; empty without one.
+    // The world box of the dormer's own roof as the host measures it; empty without one.
     Volumod::Interval3d roofBox(const JnDbDormerData& data) {
-        QelDbGeo* roof = nullptr;
-        Volumod::Body body;
+        KvDbEntity* roof = nullptr;
+        KvDbExtents extents;
         if (kvdbOpenObject(roof, data.roofData().roofId(), KvDb::kForRead) != Korv::eOk) return {};
-        const Korv::ErrorStatus es = roof->bodyWorld(body);
+        const Korv::ErrorStatus es = kvdbGetGeomExtents(roof, extents);
         roof->close();
-        return es == Korv::eOk && !body.isNull() ? body.interval() : Volumod::Interval3d();
+        if (es != Korv::eOk || extents.isEmpty()) return {};
+        const KvGePoint3d low = extents.minPoint(), high = extents.maxPoint();
+        return Volumod::Interval3d(Volumod::Point3d(low.x, low.y, low.z), Volumod::Point3d(high.x, high.y, high.z));
     }
     int modelSpaceCount() {
         KvDbBlockTableRecord* ms = nullptr;

@@ -5,6 +5,7 @@
 
 #include "KvDbImp.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbHostHooks.h"
 #include "kvdb/KvDbSymbolTable.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(KvDbEllipse, KvDbCurve, 0, 0, 0, L"ELLIPSE", nullptr)
@@ -103,6 +104,13 @@ void addLine(KvArray<void*>& out, const KvGePoint3d& a, const KvGePoint3d& b, co
 } // namespace
 
 // ---- extents -------------------------------------------------------------------------
+namespace {
+kvdb::ExtentsHook gExtentsHook = nullptr;
+}
+namespace kvdb {
+void setExtentsHook(ExtentsHook hook) { gExtentsHook = hook; }
+} // namespace kvdb
+
 void KvDbExtents::addPoint(const KvGePoint3d& p) {
     if (mEmpty) {
         mMin = mMax = p;
@@ -184,7 +192,10 @@ void KvDbExtents::addExt(const KvDbExtents& e) {
         }
     } else if (auto* t = KvDbText::cast(e)) {
         ext.addPoint(t->position());
+    } else if (gExtentsHook != nullptr && gExtentsHook(e, ext) == Korv::eOk && !ext.isEmpty()) {
+        // What the entity's display draws (plan cuts, height lines, symbols) is not its geometry.
     } else {
+        ext = KvDbExtents();
         KvArray<void*> parts;
         if (e->explode(parts) == Korv::eOk)
             for (void* q : parts) {

@@ -539,9 +539,11 @@ void QelsDbDispRepMemberPlan::draw(const KvDbEntity* object, QelStreamKorv* stre
 namespace qelarch {
 
 void registerArchAutomation();
+Korv::ErrorStatus massElemBodyExtents(const KvDbEntity* entity, KvDbExtents& extents);
 
 void initArchClasses() {
     qeldisplay::initDisplayClasses();
+    kvdb::setExtentsHook(&massElemBodyExtents);
     static bool first = true;
     if (first) {
         first = false;

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "kvdb/KvDbDwgFiler.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbHostHooks.h"
 #include "qelarch/QelArchGeometry.h"
 #include "QelArchInternal.h"
 
@@ -30,6 +32,22 @@ double verticalExtent(const Volumod::Body& body) {
     return box.upper().z - box.lower().z;
 }
 } // namespace
+
+namespace qelarch {
+// A mass element's extents are the box of its body in the world: its plan display draws
+// height lines above the body and nothing at all where its plan cut finds no section.
+Korv::ErrorStatus massElemBodyExtents(const KvDbEntity* entity, KvDbExtents& extents) {
+    const QelDbMassElem* mass = QelDbMassElem::cast(entity);
+    Volumod::Body body;
+    if (mass == nullptr || mass->bodyWorld(body) != Korv::eOk || body.isNull()) return Korv::eNotApplicable;
+    const Volumod::Interval3d box = body.interval();
+    if (box.isEmpty()) return Korv::eNotApplicable;
+    extents = KvDbExtents();
+    extents.addPoint(KvGePoint3d(box.lower().x, box.lower().y, box.lower().z));
+    extents.addPoint(KvGePoint3d(box.upper().x, box.upper().y, box.upper().z));
+    return Korv::eOk;
+}
+} // namespace qelarch
 
 QelDbMassElem::QelDbMassElem() = default;
 QelDbMassElem::~QelDbMassElem() = default;

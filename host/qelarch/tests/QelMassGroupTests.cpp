@@ -2,7 +2,10 @@
 // validity, and the height of a free form that scales its body.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "QelArchTestSupport.h"
+#include "kvdb/KvDbEntities.h"
 #include "qelarch/QelDbMassElem.h"
 #include "testkit/TempDir.h"
 
@@ -78,4 +81,49 @@ TEST(QelMassGroup, FreeFormHeightScalesTheBodyAndTheDescriptionIsFiled) {
     EXPECT_EQ(e->description(), L"Main");
     EXPECT_DOUBLE_EQ(e->height(), 2.0);
     e->close();
+}
+
+// The extents of a free-form element are its body's box in the world, wherever the plan
+// display would draw its height lines or whether its plan cut finds a section at all: a
+// box well below the height lines, and sloped roof planes (a thin plank tilted in the XZ
+// plane, a ridge of two) of several sizes.
+TEST(QelMassGroup, FreeFormExtentsAreItsBodysBoxInTheWorld) {
+    struct Shape {
+        const char* name;
+        std::vector<Volumod::Point3d> section;  // in the XZ plane, extruded over the depth in y
+        double depth;
+    };
+    const Shape shapes[] = {
+        {"flat box", {{0, 0, 0}, {2, 0, 0}, {2, 0, 0.33}, {0, 0, 0.33}}, 1.5},
+        {"plank", {{0, 0, 0}, {1.6, 0, 0.9}, {1.6, 0, 1.05}, {0, 0, 0.15}}, 2.0},
+        {"steep plank", {{0, 0, 0}, {0.4, 0, 1.2}, {0.4, 0, 1.4}, {0, 0, 0.2}}, 0.8},
+        {"ridge", {{0, 0, 0}, {1.2, 0, 0.7}, {2.4, 0, 0}, {2.4, 0, 0.12}, {1.2, 0, 0.82}, {0, 0, 0.12}}, 3.0},
+        {"low ridge", {{0, 0, 0}, {3, 0, 0.33}, {6, 0, 0}, {6, 0, 0.05}, {3, 0, 0.38}, {0, 0, 0.05}}, 1.0},
+    };
+    const KvGePoint3d places[] = {{5, -2, 1.13}, {0, 0, 0}, {-3, 4, 2.6}};
+    for (const Shape& s : shapes)
+        for (const KvGePoint3d& at : places) {
+            SCOPED_TRACE(testing::Message() << s.name << " at " << at.x << ", " << at.y << ", " << at.z);
+            KvDbDatabase db;
+            auto* e = new QelDbMassElem;
+            const Volumod::Body body = Volumod::Body::extrusion(s.section.data(), nullptr,
+                                                                static_cast<int>(s.section.size()),
+                                                                Volumod::Vector3d(0, s.depth, 0));
+            ASSERT_EQ(e->setBody(body), Korv::eOk);
+            ASSERT_EQ(e->setLocation(at), Korv::eOk);
+            const KvDbObjectId id = append(db, e);
+            QelDbMassElem* open = nullptr;
+            ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
+            Volumod::Body world;
+            ASSERT_EQ(open->bodyWorld(world), Korv::eOk);
+            KvDbExtents ext;
+            const Korv::ErrorStatus es = kvdbGetGeomExtents(open, ext);
+            open->close();
+            ASSERT_EQ(es, Korv::eOk);
+            const Volumod::Interval3d box = world.interval();
+            EXPECT_TRUE(ext.minPoint().isEqualTo(KvGePoint3d(box.lower().x, box.lower().y, box.lower().z)))
+                << ext.minPoint().x << ", " << ext.minPoint().y << ", " << ext.minPoint().z;
+            EXPECT_TRUE(ext.maxPoint().isEqualTo(KvGePoint3d(box.upper().x, box.upper().y, box.upper().z)))
+                << ext.maxPoint().x << ", " << ext.maxPoint().y << ", " << ext.maxPoint().z;
+        }
 }

@@ -8,6 +8,7 @@
 
 class KvDbDatabase;
 class KvDbEntity;
+class KvDbExtents;
 class KvDbObject;
 
 namespace kvdb {
@@ -35,6 +36,13 @@ KV_EXPORT ExplodeHook explodeHook();
 typedef Korv::ErrorStatus (*OsnapHook)(const KvDbEntity* entity, KvDb::OsnapMode mode, const KvGePoint3d& pickPoint,
                                        KvArray<KvGePoint3d>& snapPoints);
 KV_EXPORT void setOsnapHook(OsnapHook hook);
+
+/// Measures entities whose classes kvdb does not know (qelarch installs one for mass
+/// elements: the box of the body in world coordinates), before kvdbGetGeomExtents falls
+/// back to measuring their explode. Sets `extents` and answers eOk; 2 when it does not measure
+/// the entity. Null: none.
+typedef Korv::ErrorStatus (*ExtentsHook)(const KvDbEntity* entity, KvDbExtents& extents);
+KV_EXPORT void setExtentsHook(ExtentsHook hook);
 
 /// Registers the run-time classes of the database library (idempotent).
 KV_EXPORT void initClasses();
