@@ -205,15 +205,7 @@ TEST_F(MassElemPlanTest, ComponentsWithTheMaterialSwitchDrawInTheElementsMateria
     auto* materialHatch = new QelDispCompHatch(L"Plan Hatch");
     ASSERT_EQ(materialHatch->setPatternName(L"ANSI31"), Korv::eOk);
     ASSERT_EQ(materialProps->appendComponent(materialHatch), Korv::eOk);
-    KvDbObjectId propsId, material;
-    ASSERT_EQ(db->addKvDbObject(propsId, materialProps), Korv::eOk);
-    materialProps->close();
-    ASSERT_EQ(QelDbMaterialDef::create(db.get(), L"Brick", L"", material), Korv::eOk);
-    {
-        KvDbObjectPointer<QelDbMaterialDef> definition(material, KvDb::kForWrite);
-        ASSERT_EQ(definition.openStatus(), Korv::eOk);
-        ASSERT_EQ(definition->setDispPropsId(propsId), Korv::eOk);
-    }
+    const KvDbObjectId material = addMaterial(L"Brick", materialProps);
     struct Case {
         const char* name;
         bool materialSwitch;

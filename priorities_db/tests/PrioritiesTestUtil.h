@@ -16,6 +16,8 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvwin/modules.h"
+#include "qelarch/QelDbMaterialDef.h"
+#include "qeldisplay/QelDbDispProps.h"
 #include "testkit/HostFixture.h"
 
 struct PrioritiesTest : testkit::HostFixture {
@@ -68,6 +70,17 @@ struct PrioritiesTest : testkit::HostFixture {
         ASSERT_NE(vars, nullptr);
         vars->setMigrationData(migration, history);
         vars->close();
+    }
+    /// A material of that name drawn by `props` (filed here and closed); its id.
+    KvDbObjectId addMaterial(const wchar_t* name, QelDbDispPropsMaterial* props) {
+        KvDbObjectId propsId, material;
+        EXPECT_EQ(db->addKvDbObject(propsId, props), Korv::eOk);
+        props->close();
+        EXPECT_EQ(QelDbMaterialDef::create(db.get(), name, L"", material), Korv::eOk);
+        KvDbObjectPointer<QelDbMaterialDef> definition(material, KvDb::kForWrite);
+        EXPECT_EQ(definition.openStatus(), Korv::eOk);
+        if (definition.openStatus() == Korv::eOk) EXPECT_EQ(definition->setDispPropsId(propsId), Korv::eOk);
+        return material;
     }
     /// Appends an entity to the model space and closes it.
     KvDbObjectId add(KvDbEntity* e) {

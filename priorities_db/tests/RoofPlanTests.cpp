@@ -1621,15 +1621,7 @@ TEST_F(GermanRegionPlanTest, ComponentsByMaterialTakeTheMaterialsPlanLineWhereTh
     auto* planLine = new QelDispCompEnt(L"Plan Linework");
     ASSERT_EQ(planLine->setColorIndex(4), Korv::eOk);
     ASSERT_EQ(materialProps->appendComponent(planLine), Korv::eOk);
-    KvDbObjectId propsId, material;
-    ASSERT_EQ(db->addKvDbObject(propsId, materialProps), Korv::eOk);
-    materialProps->close();
-    ASSERT_EQ(QelDbMaterialDef::create(db.get(), L"Brick", L"", material), Korv::eOk);
-    {
-        KvDbObjectPointer<QelDbMaterialDef> definition(material, KvDb::kForWrite);
-        ASSERT_EQ(definition.openStatus(), Korv::eOk);
-        ASSERT_EQ(definition->setDispPropsId(propsId), Korv::eOk);
-    }
+    const KvDbObjectId material = addMaterial(L"Brick", materialProps);
     const auto colours = [](const RegionLines& lines) {
         std::set<int> out;
         for (const auto& l : lines.clipped) out.insert(l.color);
