@@ -79,7 +79,9 @@ struct PrioritiesTest : testkit::HostFixture {
         EXPECT_EQ(QelDbMaterialDef::create(db.get(), name, L"", material), Korv::eOk);
         KvDbObjectPointer<QelDbMaterialDef> definition(material, KvDb::kForWrite);
         EXPECT_EQ(definition.openStatus(), Korv::eOk);
-        if (definition.openStatus() == Korv::eOk) EXPECT_EQ(definition->setDispPropsId(propsId), Korv::eOk);
+        if (definition.openStatus() == Korv::eOk) {
+            EXPECT_EQ(definition->setDispPropsId(propsId), Korv::eOk);
+        }
         return material;
     }
     /// Appends an entity to the model space and closes it.
