@@ -3,6 +3,7 @@
 /// classes, colours as text, rounding, units, transactions, the extended-data
 /// application, linetypes, text styles, layers and the current view set.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
@@ -13,6 +14,7 @@
 #include "mfcx/CString.h"
 
 class KvCmColor;
+class KvDbBlockTable;
 class KvDbDatabase;
 class KvDbObject;
 class KvDbTransaction;
@@ -125,6 +127,10 @@ ZEVA_BASEDB_API void getObjectsOfType(KvRxClass* cls, KvArray<KvDbObjectId>& ids
 /// The roof module's service, looked up on every call (a kept pointer would outlive the
 /// module); null while that module is not loaded.
 ZEVA_BASEDB_API ZevaIfDormex* queryIfDormex();
+
+/// The first block name "<base>NNN", from 001 on, that the block table (open; null: none)
+/// does not hold: the numbered blocks objects are exploded into.
+ZEVA_BASEDB_API std::wstring firstFreeBlockName(const KvDbBlockTable* table, const std::wstring& base);
 
 } // namespace QzDbUtils
 

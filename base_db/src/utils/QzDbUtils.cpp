@@ -344,3 +344,13 @@ CString QzDbUtils::getLayerByKey(const wchar_t* key) {
     QzDbLayerName entry(key, true, true);
     return CString(entry.layerName().c_str());
 }
+
+std::wstring QzDbUtils::firstFreeBlockName(const KvDbBlockTable* table, const std::wstring& base) {
+    std::wstring name;
+    for (int n = 1;; ++n) {
+        wchar_t number[16];
+        std::swprintf(number, 16, L"%03d", n);
+        name = base + number;
+        if (table == nullptr || !table->has(name.c_str())) return name;
+    }
+}

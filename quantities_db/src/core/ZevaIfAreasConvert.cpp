@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaManagers.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbTakeOffManagers.h"
@@ -70,11 +71,6 @@ void updateOverridesToTheirDrawing(QelDbDictRecord* target) {
     }
 }
 
-std::wstring blockNameOf(const KvRxClass* cls, int counter) {
-    wchar_t buffer[300];
-    std::swprintf(buffer, 300, L"%ls%03d", cls != nullptr ? cls->name() : L"", counter);
-    return buffer;
-}
 } // namespace
 
 Korv::ErrorStatus ZevaIfAreasImp::copyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source,
@@ -143,11 +139,7 @@ Korv::ErrorStatus areasConvertIntoNumberedBlock(ZevaIfAreas* service, KvDbBlockT
 
     KvDbBlockTable* table = nullptr;
     if (Korv::ErrorStatus es = db->getBlockTable(table, KvDb::kForWrite); es != Korv::eOk) return es;
-    std::wstring name;
-    for (int counter = 1;; ++counter) {
-        name = blockNameOf(geo->isA(), counter);
-        if (!table->has(name.c_str())) break;
-    }
+    const std::wstring name = QzDbUtils::firstFreeBlockName(table, geo->isA()->name());
     auto* block = new KvDbBlockTableRecord;
     (void)block->setName(name.c_str());
     KvDbObjectId blockId;

@@ -13,7 +13,6 @@
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
 
-class KvDbBlockTable;
 class KvDbBlockTableRecord;
 class KvDbDatabase;
 class KvDbDictionary;
@@ -114,8 +113,6 @@ public:
     /// A field text as its parts in `owner`.
     static Korv::ErrorStatus explodeIntoOwnerBlock(KvDbBlockTableRecord* owner, KvDbEntity* entity,
                                                    KvDbObjectId& id);
-    /// The first free block name "<base>NNN" from 001 in the block table (open).
-    static std::wstring firstFreeBlockName(const KvDbBlockTable* table, const std::wstring& base);
 
     JnUi2DConversionData settings;
     /// Each system display representation and the host one that replaces it.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "ZevaUtilUi/ZevaUiExplodeStream.h"
@@ -209,7 +210,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::makeAreaObjectBlock(KvDbEntity* object, KvD
     KvDbBlockTable* table = nullptr;
     if (Korv::ErrorStatus es = db->getBlockTable(table, KvDb::kForWrite); es != Korv::eOk) return es;
     auto* record = new KvDbBlockTableRecord;
-    (void)record->setName(firstFreeBlockName(table, object->isA()->name()).c_str());
+    (void)record->setName(QzDbUtils::firstFreeBlockName(table, object->isA()->name()).c_str());
     KvDbObjectId recordId;
     if (Korv::ErrorStatus es = table->add(recordId, record); es != Korv::eOk) {
         table->close();

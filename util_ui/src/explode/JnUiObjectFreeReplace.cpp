@@ -1,10 +1,10 @@
 /// \file The object-free copy's plain host objects in place of the system's entities: symbol
 /// lines and detail markers as numbered blocks of their parts, field texts as their parts,
 /// virtual room boundaries as lines from the areas module.
-#include <cwchar>
 #include <string>
 
 #include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaUtilDb/ZevaDbDetailMarker.h"
@@ -30,16 +30,6 @@ Korv::ErrorStatus replaceOpenForWrite(KvDbObject* object) {
 }
 
 } // namespace
-
-std::wstring JnUiObjectFreeJob::firstFreeBlockName(const KvDbBlockTable* table, const std::wstring& base) {
-    std::wstring name;
-    for (int n = 1;; ++n) {
-        wchar_t number[16];
-        std::swprintf(number, 16, L"%03d", n);
-        name = base + number;
-        if (table == nullptr || !table->has(name.c_str())) return name;
-    }
-}
 
 Korv::ErrorStatus JnUiObjectFreeJob::replaceSystemEntity(KvDbBlockTableRecord* owner, KvDbEntity* entity,
                                                          KvDbObjectId& id) {
@@ -99,7 +89,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::explodeToNumberedBlock(KvDbBlockTableRecord
         return es;
     }
     auto* record = new KvDbBlockTableRecord;
-    (void)record->setName(firstFreeBlockName(table, base).c_str());
+    (void)record->setName(QzDbUtils::firstFreeBlockName(table, base).c_str());
     KvDbObjectId recordId;
     if (Korv::ErrorStatus es = table->add(recordId, record); es != Korv::eOk) {
         table->close();
