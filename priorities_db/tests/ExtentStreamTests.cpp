@@ -181,10 +181,10 @@ TEST_F(ExtentStreamTest, OtherObjectsTakeTheHostsExtentsAndNothingElseCounts) {
     {
         KvDbObjectPointer<QelDbDispRepConfig> config(QelDispRepManager::currentConfiguration(db.get()),
                                                      KvDb::kForRead);
-        stream.setDisplayConfiguration(config.object());
+        stream.pushDisplayConfiguration(config.object());
+        stream.stream(entity.object(), true);
+        stream.popDisplayConfiguration();
     }
-    stream.stream(entity.object(), true);
-    stream.end();
     EXPECT_EQ(stream.stackDepth(), 0);
     expectExtents(stream.extents(), host.minPoint(), host.maxPoint());
 

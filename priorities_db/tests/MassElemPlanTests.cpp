@@ -58,7 +58,7 @@ struct MassElemPlanTest : PrioritiesTest {
         return add(e);
     }
     // One drawing through preDraw, draw and postDraw, as the host runs it.
-    void drawOnce(const QelDbDispRep& rep, KvDbObjectId id, testkit::RecordingStream& stream,
+    void drawOnce(const QelDbDispRep& rep, KvDbObjectId id, QelStreamKorv& stream,
                   const QelDbDispProps* given, std::unique_ptr<QelDispRepTData>* keep = nullptr,
                   KvDbObjectId material = KvDbObjectId()) {
         std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
@@ -235,5 +235,68 @@ TEST_F(MassElemPlanTest, ComponentsWithTheMaterialSwitchDrawInTheElementsMateria
             if (line.dispComp != props->cutPlaneProps()) outlineColors.insert(line.color);
         EXPECT_EQ(outlineColors, std::set<int>{c.outlineColor});
         EXPECT_EQ(stream.stackDepth(), 0) << "every material pushed is popped";
+    }
+}
+
+// The own plan graphics are drawn under the representation's key with the stream's plan switch
+// on; afterwards the stream has its key stack and switch back. Graphics the host draws carry
+// no key.
+TEST_F(MassElemPlanTest, TheOwnPlanGraphicsCarryTheRepresentationsKeyUnderThePlanSwitch) {
+    const KvDbObjectId id = box(0.0);
+    auto* filed = new ZevaDbDispRepMassElemPlanX;
+    ASSERT_EQ(db->addKvDbObject(filed), Korv::eOk);
+    const int key = filed->dispRepKey();
+    ASSERT_NE(key, 0);
+    for (bool planBefore : {false, true}) {
+        SCOPED_TRACE(planBefore ? "plan switch on before" : "plan switch off before");
+        OwnDrawingStream stream;
+        stream.setPlanDrawing(planBefore);
+        drawOnce(*filed, id, stream, props.get());
+        ASSERT_FALSE(stream.primitives.empty());
+        for (const auto& p : stream.primitives) {
+            EXPECT_EQ(p.dispRepKey, key) << p.kind;
+            EXPECT_TRUE(p.planDrawing) << p.kind;
+        }
+        EXPECT_EQ(stream.currentDispRepKey(), -1);
+        EXPECT_EQ(stream.isPlanDrawing(), planBefore);
+        EXPECT_EQ(stream.stackDepth(), 0);
+    }
+    testkit::RecordingStream host;
+    drawOnce(*filed, id, host, props.get());
+    ASSERT_FALSE(host.primitives.empty()) << "the host's own mass-element drawing";
+    for (const auto& p : host.primitives) EXPECT_EQ(p.dispRepKey, -1) << p.kind;
+    EXPECT_FALSE(host.isPlanDrawing());
+    filed->close();
+}
+
+// A body-collecting stream gets the whole body in world coordinates from preDraw while the
+// drawing's current configuration is pushed on it, not under another configuration or none.
+TEST_F(MassElemPlanTest, ACollectingStreamGetsTheWholeBodyForTheCurrentConfigurationOnly) {
+    const KvDbObjectId id = box(3.0);
+    QelDbDispRepConfig other;
+    KvDbObjectPointer<QelDbDispRepConfig> current(QelDispRepManager::currentConfiguration(db.get()),
+                                                  KvDb::kForRead);
+    ASSERT_EQ(current.openStatus(), Korv::eOk);
+    struct Case {
+        const char* name;
+        const KvDbObject* configuration;
+        size_t bodies;
+    };
+    const Case cases[] = {
+        {"current configuration", current.object(), 1},
+        {"another configuration", &other, 0},
+        {"no configuration", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZevaDbDispRepMassElemPlanX rep;
+        QelStreamCollectBodies bodies;
+        bodies.pushDisplayConfiguration(c.configuration);
+        drawOnce(rep, id, bodies, props.get());
+        bodies.popDisplayConfiguration();
+        ASSERT_EQ(bodies.bodies().size(), c.bodies);
+        if (c.bodies == 0) continue;
+        EXPECT_NEAR(bodies.bodies()[0].volume(), 24.0, 1e-6);
+        EXPECT_NEAR(bodies.bodies()[0].interval().low().z, 3.0, 1e-9) << "in world coordinates";
     }
 }

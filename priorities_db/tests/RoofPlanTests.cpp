@@ -14,6 +14,7 @@
 #include <set>
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDbMembers.h"
@@ -1418,12 +1419,21 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
     ZevaDbDispRepMassElemModel rep;
     QelDbDispProps props;
     ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Body", 256)), Korv::eOk);
-    std::wstring label;
+    // The roof's style is the record the host holds beside it: its name labels the drawing.
+    KvDbObjectId roofStyle;
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbMassElemStyle::desc(), L"Mansard", roofStyle), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbMassElem> element(roofId, KvDb::kForWrite);
+        ASSERT_EQ(element->setStyleId(roofStyle), Korv::eOk);
+    }
+    std::wstring label, recordLabel;
+    int recordFlags = -1;
     const auto draw = [&](const KvDbObjectId& id) {
         MassModelStream stream;
         std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
         KvDbObjectPointer<QelDbMassElem> element(id, KvDb::kForRead);
         data->setEntity(element.object());
+        data->setLabelRecordId(element->styleId());
         data->setStream(&stream);
         data->setDispProps(&props);
         stream.pushObject(element.object());
@@ -1432,6 +1442,8 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
         EXPECT_EQ(data->stream(), &stream) << "the transient data has its stream back";
         EXPECT_EQ(stream.stackDepth(), 0);
         label = stream.contextText();
+        recordLabel = stream.objectLabel();
+        recordFlags = stream.objectLabelFlags();
         return stream.volumes;
     };
     std::vector<double> volumes = draw(roofId);
@@ -1439,6 +1451,8 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
     EXPECT_NEAR(volumes[0], 24.0 - 2 * 1.2 - 0.3, 1e-6) << "21.30";
     ASSERT_FALSE(zp::moduleText(8401).empty());
     EXPECT_EQ(label, zp::moduleText(8401)) << "the stream is told what it draws";
+    EXPECT_EQ(recordLabel, L"Mansard") << "and for which record";
+    EXPECT_EQ(recordFlags, 0);
     Volumod::testing::failNextBooleans(1);
     volumes = draw(roofId);
     Volumod::testing::failNextBooleans(0);
@@ -1448,6 +1462,7 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
     ASSERT_EQ(volumes.size(), 1u);
     EXPECT_NEAR(volumes[0], 8.0, 1e-6) << "drawn by the host";
     EXPECT_TRUE(label.empty());
+    EXPECT_TRUE(recordLabel.empty());
     (void)props.componentAt(0)->setIsVisible(false);
     EXPECT_TRUE(draw(roofId).empty()) << "a hidden component streams no body";
 }

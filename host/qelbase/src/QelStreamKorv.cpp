@@ -149,6 +149,12 @@ const KvDbObject* QelStreamKorv::currentDisplayConfiguration() const {
     return mConfigurations.back().first;
 }
 
+void QelStreamKorv::pushDispRepKey(int key) { mDispRepKeys.push_back(key); }
+void QelStreamKorv::popDispRepKey() {
+    if (!mDispRepKeys.empty()) mDispRepKeys.pop_back();
+}
+int QelStreamKorv::currentDispRepKey() const { return mDispRepKeys.empty() ? -1 : mDispRepKeys.back(); }
+
 void QelStreamKorv::pushComponent(const KvDbObject* c) { mComponentObjects.push_back(c); }
 void QelStreamKorv::popComponent() {
     if (!mComponentObjects.empty()) mComponentObjects.pop_back();
@@ -170,7 +176,8 @@ int QelStreamKorv::stackDepth() const {
     return static_cast<int>(mTransforms.size() - 1 + mLayers.size() + mSets.size() + mColors.size() +
                             mComponents.size() + mObjects.size() + mMarkers.size() + mComponentObjects.size() +
                             mDispComps.size() + mLinetypes.size() + mLineweights.size() + mFillModes.size() +
-                            mLinetypeScales.size() + mScales.size() + mConfigurations.size() + mMaterials.size());
+                            mLinetypeScales.size() + mScales.size() + mConfigurations.size() + mMaterials.size() +
+                            mDispRepKeys.size());
 }
 
 bool QelStreamKorv::isStreamClass(const wchar_t* className) const {
@@ -518,6 +525,11 @@ void QelStreamKorv::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&,
 
 QelStreamExtent::QelStreamExtent() = default;
 QelStreamExtent::~QelStreamExtent() = default;
+
+bool QelStreamExtent::configurationViewDirection(KvGeVector3d& direction) const {
+    direction = KvGeVector3d(0, -1, 0);
+    return true;
+}
 
 void QelStreamExtent::addPoint(const KvGePoint3d& p) {
     if (mEmpty) {

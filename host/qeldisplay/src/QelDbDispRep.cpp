@@ -7,6 +7,7 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbHostHooks.h"
+#include "qelbase/QelDict.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
@@ -22,6 +23,15 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTData, KvRxObject, 0, 0, 0, nullptr, nullp
 
 QelDispRepTData::QelDispRepTData() = default;
 QelDispRepTData::~QelDispRepTData() = default;
+
+Korv::ErrorStatus QelDispRepTData::labelRecordName(std::wstring& name) const {
+    std::wstring filed;
+    const Korv::ErrorStatus es = QelDict::recordName(mLabelRecord, filed);
+    if (es == Korv::eOk) name = filed;
+    return es;
+}
+
+int QelDbDispRep::dispRepKey() const { return static_cast<int>(objectId().handle().low()); }
 
 namespace {
 constexpr Korv::Int16 kRepVersion = 1;

@@ -511,8 +511,11 @@ bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream) {
         repId = own->dispRepFor(entity->isA());
     } else {
         KvDbObjectId setId = stream->currentDisplaySet();
-        if (const auto* pushed = QelDbDispRepConfig::cast(stream->currentDisplayConfiguration()))
-            setId = pushed->getDisplayRepSet(gViewDir, gViewDir);
+        if (const auto* pushed = QelDbDispRepConfig::cast(stream->currentDisplayConfiguration())) {
+            KvGeVector3d view = gViewDir;
+            (void)stream->configurationViewDirection(view);
+            setId = pushed->getDisplayRepSet(view, view);
+        }
         if (setId.isNull()) setId = displaySetFor(db, gViewDir);
         QelDbDispRepSet* set = nullptr;
         if (kvdbOpenObject(set, setId, KvDb::kForRead) != Korv::eOk) return false;
@@ -526,6 +529,7 @@ bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream) {
     QelDbDispProps* props = propsForDraw(db, dispPropsFor(entity, repId), closeProps);
     std::unique_ptr<QelDispRepTData> data(rep->createTransientData());
     data->setEntity(entity);
+    if (const auto* geo = QelDbGeo::cast(entity)) data->setLabelRecordId(geo->styleId());
     data->setStream(stream);
     data->setDispProps(props);
     {

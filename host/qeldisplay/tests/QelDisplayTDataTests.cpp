@@ -39,6 +39,7 @@ KV_DEFINE_MEMBERS_CREATABLE(CountingTData, QelDispRepTData, 0, 0, 0, nullptr, nu
 namespace {
 std::vector<std::wstring> gSteps;
 bool gFailPreDraw = false;
+KvDbObjectId gLabelRecord;
 } // namespace
 
 class TDataRep : public QelDbDispRep {
@@ -53,7 +54,10 @@ public:
         if (counting) ++counting->steps;
         return gFailPreDraw ? Korv::eBadInput : Korv::eOk;
     }
-    void draw(QelStreamKorv*, QelDispRepTData*) const override { gSteps.push_back(L"draw"); }
+    void draw(QelStreamKorv*, QelDispRepTData* data) const override {
+        gSteps.push_back(L"draw");
+        gLabelRecord = data->labelRecordId();
+    }
     void postDraw(QelStreamKorv*, QelDispRepTData*) const override { gSteps.push_back(L"post"); }
 };
 KV_DEFINE_MEMBERS_CREATABLE(TDataRep, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
@@ -271,4 +275,94 @@ TEST_F(TDataTest, AConfigurationOnTheStreamDecidesWhichSetTheObjectsDrawThrough)
     stream.popDisplaySet();
     EXPECT_EQ(stream.stackDepth(), 0);
     e->close();
+}
+
+// The transient data holds the object's style, whose filed name labels what is drawn; the
+// representation's key is its handle's low half, 0 outside a drawing.
+TEST_F(TDataTest, TheTransientDataHoldsTheStyleThatNamesTheDrawingAndARepresentationHasAKey) {
+    const KvDbObjectId id = append(new TDataGeo);
+    KvDbDictionary* nod = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+    KvDbObjectId styleId;
+    auto* style = new QelDbDictRecord;
+    ASSERT_EQ(nod->setAt(L"LABEL_STYLE", style, styleId), Korv::eOk);
+    style->close();
+    nod->close();
+    const auto drawnRecord = [&]() {
+        gLabelRecord = KvDbObjectId();
+        KvDbObjectPointer<KvDbEntity> e(id, KvDb::kForRead);
+        testkit::RecordingStream stream;
+        EXPECT_TRUE(QelDispRepManager::drawThroughDispRep(e.object(), &stream));
+        return gLabelRecord;
+    };
+    EXPECT_TRUE(drawnRecord().isNull()) << "an object without a style";
+    {
+        KvDbObjectPointer<TDataGeo> geo(id, KvDb::kForWrite);
+        ASSERT_EQ(geo->setStyleId(styleId), Korv::eOk);
+    }
+    ASSERT_EQ(drawnRecord(), styleId);
+
+    QelDispRepTData data;
+    std::wstring name = L"start";
+    EXPECT_NE(data.labelRecordName(name), Korv::eOk);
+    EXPECT_EQ(name, L"start") << "no record: the name stays";
+    data.setLabelRecordId(styleId);
+    ASSERT_EQ(data.labelRecordName(name), Korv::eOk);
+    EXPECT_EQ(name, L"LABEL_STYLE");
+
+    const KvDbObjectId repId = QelDispRepManager::getDispRep(&db, TDataRep::desc());
+    KvDbObjectPointer<QelDbDispRep> rep(repId, KvDb::kForRead);
+    ASSERT_EQ(rep.openStatus(), Korv::eOk);
+    EXPECT_NE(rep->dispRepKey(), 0);
+    EXPECT_EQ(static_cast<uint32_t>(rep->dispRepKey()), repId.handle().low());
+    EXPECT_EQ(TDataRep().dispRepKey(), 0);
+}
+
+// The representation key is a stack counted in the depth (-1 when empty, popping an empty
+// stack is harmless); the plan switch is a plain switch, off at construction.
+TEST_F(TDataTest, TheStreamKeepsTheRepresentationKeyAsAStackAndThePlanSwitch) {
+    testkit::RecordingStream stream;
+    EXPECT_EQ(stream.currentDispRepKey(), -1);
+    EXPECT_FALSE(stream.isPlanDrawing());
+    stream.pushDispRepKey(7);
+    stream.pushDispRepKey(0);
+    stream.setPlanDrawing(true);
+    EXPECT_EQ(stream.stackDepth(), 2);
+    stream.stream(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    ASSERT_EQ(stream.primitives.size(), 1u);
+    EXPECT_EQ(stream.primitives[0].dispRepKey, 0);
+    EXPECT_TRUE(stream.primitives[0].planDrawing);
+    stream.popDispRepKey();
+    EXPECT_EQ(stream.currentDispRepKey(), 7);
+    stream.popDispRepKey();
+    stream.popDispRepKey();
+    EXPECT_EQ(stream.currentDispRepKey(), -1);
+    EXPECT_EQ(stream.stackDepth(), 0);
+}
+
+// An extents stream asks a pushed configuration for the set of a side view (the solids), every
+// other stream for the set of the current view.
+TEST_F(TDataTest, AConfigurationOnAnExtentsStreamGivesTheSetOfASideView) {
+    const KvDbObjectId id = append(new TDataGeo);
+    const KvDbObjectId modelSet = QelDispRepManager::getDisplaySet(&db, L"Model");  // no test representation
+    const KvDbObjectId planSet = QelDispRepManager::displaySetFor(&db, KvGeVector3d::kZAxis);
+    QelDispRepManager::setCurrentViewDirection(KvGeVector3d::kZAxis);
+    QelDbDispRepConfig sideIsPlan;
+    ASSERT_EQ(sideIsPlan.setDefaultSet(modelSet), Korv::eOk);
+    ASSERT_EQ(sideIsPlan.setViewSet(4, planSet), Korv::eOk);
+    KvDbObjectPointer<KvDbEntity> e(id, KvDb::kForRead);
+    testkit::RecordingStream plain;
+    QelStreamExtent extents;
+    for (QelStreamKorv* stream : {static_cast<QelStreamKorv*>(&plain), static_cast<QelStreamKorv*>(&extents)})
+        stream->pushDisplayConfiguration(&sideIsPlan);
+    EXPECT_FALSE(QelDispRepManager::drawThroughDispRep(e.object(), &plain)) << "the top view's set";
+    gSteps.clear();
+    EXPECT_TRUE(QelDispRepManager::drawThroughDispRep(e.object(), &extents)) << "the front view's set";
+    EXPECT_EQ(gSteps, (std::vector<std::wstring>{L"pre", L"draw", L"post"}));
+    KvGeVector3d view;
+    EXPECT_FALSE(plain.configurationViewDirection(view));
+    ASSERT_TRUE(extents.configurationViewDirection(view));
+    EXPECT_TRUE(view.isEqualTo(KvGeVector3d(0, -1, 0)));
+    for (QelStreamKorv* stream : {static_cast<QelStreamKorv*>(&plain), static_cast<QelStreamKorv*>(&extents)})
+        stream->popDisplayConfiguration();
 }

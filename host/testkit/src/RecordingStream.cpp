@@ -18,6 +18,8 @@ RecordedPrimitive RecordingStream::base(const char* kind) const {
     p.dispComp = currentDispComp();
     p.plotting = isPlotting();
     p.object = currentObject();
+    p.dispRepKey = currentDispRepKey();
+    p.planDrawing = isPlanDrawing();
     p.clipDepth = mClips.depth();
     if (!mClips.empty()) p.clip = mClips.boundaries().back().points;
     return p;

@@ -668,6 +668,14 @@ public:
     ZP_FORWARD_STATE(setPassThrough, (bool p), (p))
     ZP_FORWARD_STATE(setStreamMode, (int m), (m))
     ZP_FORWARD_STATE(streamContextText, (const wchar_t* t), (t))
+    ZP_FORWARD_STATE(streamObjectLabel, (const wchar_t* t, int flags), (t, flags))
+    ZP_FORWARD_STATE(pushDispRepKey, (int key), (key))
+    ZP_FORWARD_STATE(popDispRepKey, (), ())
+    ZP_FORWARD_STATE(setPlanDrawing, (bool on), (on))
+    ZP_FORWARD_STATE(pushDisplayConfiguration, (const KvDbObject* c), (c))
+    ZP_FORWARD_STATE(popDisplayConfiguration, (), ())
+    ZP_FORWARD_STATE(pushMaterial, (KvDbObjectId m), (m))
+    ZP_FORWARD_STATE(popMaterials, (int count), (count))
 #undef ZP_FORWARD_STATE
     /// Clip boundaries go to the own state and, on the framework's own stream kind, on to the
     /// wrapped stream; the world-draw kind keeps them on itself, as its interface does.
@@ -715,7 +723,15 @@ public:
     ZP_FORWARD_QUERY(bool, isSpecialPurpose)
     ZP_FORWARD_QUERY(bool, isCollectingStream)
     ZP_FORWARD_QUERY(bool, leavesDrawingToHost)
+    ZP_FORWARD_QUERY(int, currentDispRepKey)
+    ZP_FORWARD_QUERY(bool, isPlanDrawing)
+    ZP_FORWARD_QUERY(const KvDbObject*, currentDisplayConfiguration)
+    ZP_FORWARD_QUERY(KvDbObjectId, currentMaterial)
 #undef ZP_FORWARD_QUERY
+    bool configurationViewDirection(KvGeVector3d& direction) const override {
+        return isForwarding() ? wrapped()->configurationViewDirection(direction)
+                              : Base::configurationViewDirection(direction);
+    }
     const KvGeMatrix3d& currentTransform() const override {
         return isForwarding() ? wrapped()->currentTransform() : Base::currentTransform();
     }
@@ -825,18 +841,14 @@ ZEVA_PRIORITIESDB_API QelStreamKorv* endPriorityPlanStream(QelStreamKorv* stream
 /// Collects the 3D extents of objects. Walls, mass elements, members, slabs, roof slabs,
 /// roofs and stairs count with their solid bodies, the additional body parts among them
 /// (vertex by vertex); any other geometric object counts with what it draws into the host
-/// extent stream, under the display set the configuration gives (setDisplayConfiguration).
+/// extent stream, under the display configuration pushed on the stream (the host's extent
+/// stream asks it for the set of a side view).
 class ZEVA_PRIORITIESDB_API ZevaDbStreamExtent : public QelStreamExtent {
 public:
     ZP_DECLARE_MEMBERS(ZevaDbStreamExtent);
     /// The stream on `db` (null: the working drawing), its extents empty.
     explicit ZevaDbStreamExtent(KvDbDatabase* db = nullptr);
     ~ZevaDbStreamExtent() override;
-    /// Pushes the side-view set of the configuration for objects the host draws (a null
-    /// configuration, or one without such a set, pushes nothing).
-    void setDisplayConfiguration(const QelDbDispRepConfig* config);
-    /// Takes off the set pushed for the configuration.
-    void end();
     /// What was collected (empty when nothing was).
     const KvDbExtents& extents() const { return mExtents; }
     /// Adds the object's bodies to the extents; an object without bodies of its own takes
@@ -845,6 +857,5 @@ public:
     using QelStreamExtent::stream;
 
 private:
-    KvDbObjectId mSet;
     KvDbExtents mExtents;
 };

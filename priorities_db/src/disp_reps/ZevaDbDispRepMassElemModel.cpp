@@ -1,6 +1,8 @@
 /// \file The mass-element model representation: mass elements in model views cut by the objects
 /// of higher priority; composite roofs drawn as one solid without the bodies of the dormers and
 /// roof windows that sit on them.
+#include <string>
+
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -59,6 +61,10 @@ void ZevaDbDispRepMassElemModel::draw(QelStreamKorv* stream, QelDispRepTData* da
     zp::drawThroughPriorityStream(data, {}, [&](QelStreamKorv* drawn) {
         // what follows is the module's own drawing of the roof, not the host's mass element
         drawn->streamContextText(zp::moduleText(8401).c_str());
+        // and for which record: the name of the one held beside the element (its style)
+        std::wstring record;
+        (void)data->labelRecordName(record);
+        drawn->streamObjectLabel(record.c_str(), 0);
         Volumod::Body body = massElemModelCutRoof(*element, *roofs);
         const QelDbDispProps* props = data->dispProps();
         const QelDispComp* component = props != nullptr ? props->componentAt(0) : nullptr;

@@ -24,6 +24,7 @@
 #include "qelbase/KvGiClipBoundary.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelSymbolUtils.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeProfile.h"
@@ -103,6 +104,26 @@ private:
     std::unique_ptr<zp::ComponentTraits> mTraits;
 };
 
+// The representation's key pushed and the plan switch on for one plan drawing; both back as
+// they were on every way out.
+class RepKeyScope {
+public:
+    RepKeyScope(QelStreamKorv* stream, int key) : mStream(stream), mWasPlan(stream->isPlanDrawing()) {
+        mStream->pushDispRepKey(key);
+        mStream->setPlanDrawing(true);
+    }
+    ~RepKeyScope() {
+        mStream->setPlanDrawing(mWasPlan);
+        mStream->popDispRepKey();
+    }
+    RepKeyScope(const RepKeyScope&) = delete;
+    RepKeyScope& operator=(const RepKeyScope&) = delete;
+
+private:
+    QelStreamKorv* mStream;
+    bool mWasPlan;
+};
+
 // The segment's midpoint lifted to the height `h`.
 KvGePoint3d massPlanMidpoint(const QelGeSegment2d& seg, double h) {
     const KvGePoint2d a = seg.startPoint(), b = seg.endPoint();
@@ -150,11 +171,20 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::preDraw(QelStreamKorv* stream, QelD
     if (element == nullptr || stream == nullptr || own == nullptr) return Korv::eOk;
     const QzTolerance tolerance(massPlanDrawing(element), 1e-8, 1e-8, 1e-8);
 
-    // Bodies for the streams that collect them: the whole body in world coordinates.
+    // Bodies for the streams that collect them for the drawing's current configuration: the
+    // whole body in world coordinates.
     if (massPlanStreamIs(stream, L"QelStreamCollectBodies") ||
         massPlanStreamIs(stream, L"ZevaDbStreamExtent")) {
-        Volumod::Body body;
-        if (element->bodyWorld(body) == Korv::eOk && !body.isNull()) stream->streamWcs(body, nullptr);
+        KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+        QelDbDispRepConfig* current = nullptr;
+        if (kvdbOpenObject(current, QelDispRepManager::currentConfiguration(working), KvDb::kForRead) ==
+            Korv::eOk) {
+            Volumod::Body body;
+            if (stream->currentDisplayConfiguration() == current && element->bodyWorld(body) == Korv::eOk &&
+                !body.isNull())
+                stream->streamWcs(body, nullptr);
+            current->close();
+        }
     }
 
     // With plan hatching off the drawing uses a copy of the properties whose hatch is hidden;
@@ -309,6 +339,9 @@ bool ZevaDbDispRepMassElemPlan::drawPlan(QelDispRepTData* data) const {
         markers.append(0);
         QzDbBodyUtils::updateDisplayedGeometry(element, bodies, markers, stream);
     }
+    // What follows is this representation's plan graphics: its key and the plan switch hold
+    // until the end of the drawing, when the stream gets back what it had.
+    const RepKeyScope repKey(stream, dispRepKey());
     toWorld(2, 3) = 0.0;
     stream->pushTransform(toWorld);
     const bool complexRoof = QzDbDefinesManager::isComplexRoof(element, false, true, true);

@@ -11,30 +11,12 @@
 #include "qelarch/QelDbStair.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelRoofFaces.h"
-#include "qeldisplay/QelDbDispRepConfig.h"
 
 ZP_DEFINE_STREAM(ZevaDbStreamExtent, L"QelStreamExtent")
 
 ZevaDbStreamExtent::ZevaDbStreamExtent(KvDbDatabase* db) { setDatabase(db); }
 
 ZevaDbStreamExtent::~ZevaDbStreamExtent() = default;
-
-void ZevaDbStreamExtent::setDisplayConfiguration(const QelDbDispRepConfig* config) {
-    end();
-    if (config == nullptr) return;
-    // The bodies are what a side view shows; a configuration without one gives its default set.
-    KvDbObjectId set;
-    if (config->getDisplayRepSet(KvGeVector3d(0, -1, 0), KvGeVector3d(0, -1, 0), set) != Korv::eOk ||
-        set.isNull())
-        return;
-    mSet = set;
-    pushDisplaySet(mSet);
-}
-
-void ZevaDbStreamExtent::end() {
-    if (!mSet.isNull()) popDisplaySet();
-    mSet = KvDbObjectId();
-}
 
 namespace {
 // The bodies of one object in its own coordinates; the first may stay empty.

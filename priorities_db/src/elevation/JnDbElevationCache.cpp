@@ -197,7 +197,8 @@ bool JnDbElevationCache::objectExtents(const KvDbEntity* object, KvDbExtents& ex
     QelDbDispRepConfig* config = nullptr;
     if (configId.isNull() || kvdbOpenObject(config, configId, KvDb::kForRead) != Korv::eOk) return false;
     ZevaDbStreamExtent stream(db);
-    stream.setDisplayConfiguration(config);
+    // Objects the host draws take the set this configuration gives the stream.
+    stream.pushDisplayConfiguration(config);
     {
         const CuttingOff cuttingOff;
         try {
@@ -205,9 +206,9 @@ bool JnDbElevationCache::objectExtents(const KvDbEntity* object, KvDbExtents& ex
         } catch (...) {
             // What was gathered up to the failure counts.
         }
-        stream.end();
-        config->close();
+        stream.popDisplayConfiguration();
     }
+    config->close();
     extents = stream.extents();
     return true;
 }

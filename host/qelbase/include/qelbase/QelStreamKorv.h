@@ -163,6 +163,21 @@ public:
     virtual void popDisplayConfiguration();
     /// The configuration in force (null when none is, or a set id pushed after it is).
     virtual const KvDbObject* currentDisplayConfiguration() const;
+    /// The integer key of the display representation that draws what follows (the one
+    /// QelDbDispRep::dispRepKey reports), pushed around its drawing; -1 when none is pushed.
+    virtual void pushDispRepKey(int key);
+    virtual void popDispRepKey();
+    virtual int currentDispRepKey() const;
+    /// The plan switch: what follows is plan graphics (a plan representation switches it on for
+    /// its drawing). Off at construction; the base only keeps it.
+    virtual void setPlanDrawing(bool on) { mPlanDrawing = on; }
+    virtual bool isPlanDrawing() const { return mPlanDrawing; }
+    /// The view direction a pushed display configuration is asked for its set; false: the
+    /// current view's (the base). Streams that measure or collect solids answer a side view.
+    virtual bool configurationViewDirection(KvGeVector3d& direction) const {
+        (void)direction;
+        return false;
+    }
     /// Framework objects a stream draws with besides the object (the parts a
     /// representation's own object lists), pushed and popped around drawing.
     virtual void pushComponent(const KvDbObject* component);
@@ -423,6 +438,8 @@ private:
     bool mDrawingOptions[2] = {true, true};
     std::vector<std::pair<const KvDbObject*, size_t>> mConfigurations;  // with the set-id depth they cover
     std::vector<KvDbObjectId> mMaterials;
+    std::vector<int> mDispRepKeys;
+    bool mPlanDrawing = false;
 };
 
 /// Collects the world extents of everything streamed into it.
@@ -432,6 +449,8 @@ public:
     QelStreamExtent();
     ~QelStreamExtent() override;
     bool isCollectingStream() const override { return true; }
+    /// Extents are those of the solids: a pushed configuration gives the set of a side view.
+    bool configurationViewDirection(KvGeVector3d& direction) const override;
     bool isEmpty() const { return mEmpty; }
     KvGePoint3d minPoint() const { return mMin; }
     KvGePoint3d maxPoint() const { return mMax; }

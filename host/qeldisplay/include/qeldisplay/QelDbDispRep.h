@@ -31,8 +31,16 @@ public:
     void setStream(QelStreamKorv* stream) { mStream = stream; }
     const QelDbDispProps* dispProps() const { return mProps; }
     void setDispProps(const QelDbDispProps* props) { mProps = props; }
+    /// The named record held beside the entity, whose name labels what is drawn: the host fills
+    /// in the entity's style (null for entities without one).
+    KvDbObjectId labelRecordId() const { return mLabelRecord; }
+    void setLabelRecordId(KvDbObjectId id) { mLabelRecord = id; }
+    /// The name that record is filed under; `name` keeps the value it came with when there is
+    /// no record or it is filed under no name (the open's status, or 22).
+    [[nodiscard]] Korv::ErrorStatus labelRecordName(std::wstring& name) const;
 
 private:
+    KvDbObjectId mLabelRecord;
     const KvDbEntity* mEntity = nullptr;
     QelStreamKorv* mStream = nullptr;
     const QelDbDispProps* mProps = nullptr;
@@ -90,6 +98,9 @@ public:
     /// A constant of each representation class whose meaning is the host's (register); the
     /// base answers true.
     virtual bool hostFlagQuery() const { return true; }
+    /// The integer key the framework reports for the representation: the low 32 bits of its
+    /// handle (0 outside a drawing). A representation pushes it on the stream it draws on.
+    int dispRepKey() const;
     /// The framework version a derived representation class was first filed with and the one
     /// it files (the host's own: 0), and the version read last (0 before any read).
     virtual short QelBirthVersion() const { return 0; }

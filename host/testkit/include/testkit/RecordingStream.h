@@ -34,6 +34,9 @@ struct RecordedPrimitive {
     const KvRxObject* dispComp = nullptr;
     bool plotting = false;
     const KvDbEntity* object = nullptr;
+    /// The representation key pushed (-1 none) and the stream's plan switch.
+    int dispRepKey = -1;
+    bool planDrawing = false;
     double radius = 0.0;
     std::wstring text;     ///< text contents or hatch pattern
     double volume = 0.0;   ///< bodies
