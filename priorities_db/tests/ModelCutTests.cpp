@@ -1,5 +1,6 @@
 // Model representations that draw the host's bodies minus what objects of higher priority take.
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "PrioritiesTestUtil.h"
@@ -80,6 +81,27 @@ TEST_F(ModelCutTest, ASlabIsDrawnWithoutTheColumnThroughItAndUncutWithoutAWrappe
         ASSERT_EQ(bodies.size(), 1u);
         EXPECT_NEAR(bodies[0].volume, cutting ? 4.0 - 0.3 * 0.3 * 0.2 : 4.0, 1e-6);
     }
+}
+
+namespace {
+// A stream whose body output fails, as a host stream that runs out of resources.
+struct ThrowingBodyStream : testkit::RecordingStream {
+    void streamWcs(const Volumod::Body&, QelStreamColorToPropsMap*) override { throw std::runtime_error("full"); }
+    using testkit::RecordingStream::streamWcs;
+};
+} // namespace
+
+TEST_F(ModelCutTest, AFailingHostDrawingStillGivesTheTransientDataItsStreamBack) {
+    ZevaDbDispRepSlabModel rep;
+    std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+    KvDbObjectPointer<QelDbSlab> slab(slabId, KvDb::kForRead);
+    ThrowingBodyStream failing;
+    data->setEntity(slab.object());
+    data->setStream(&failing);
+    failing.pushObject(slab.object());
+    EXPECT_THROW(static_cast<const QelDbDispRep&>(rep).draw(&failing, data.get()), std::runtime_error);
+    failing.popObject();
+    EXPECT_EQ(data->stream(), &failing) << "the wrapper is gone, the caller's stream back";
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include "qelarch/QelDbMembers.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "kvdb/KvDbEntities.h"
 #include <memory>
 #include "testkit/RecordingStream.h"
 #include "qelprofile/QelGeRing.h"
@@ -127,6 +129,45 @@ TEST_F(PriorityStreamTest, AForwardingStreamKeepsItsStateToItselfWhileOffAndAnsw
     EXPECT_EQ(alone.currentColor(), 2) << "without a wrapped stream the own state answers";
     alone.streamWcs(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
     alone.popColor();
+}
+
+// The representation key, the plan switch, the labels, the display configuration and the
+// materials reach the wrapped stream while forwarding and stay on the wrapper while off.
+TEST_F(PriorityStreamTest, KeyPlanSwitchLabelsConfigurationAndMaterialsAreForwardedWhileOn) {
+    const QelDbDispRepConfig configuration;
+    const KvDbObjectId material = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "forwarding" : "not forwarding");
+        testkit::RecordingStream recording;
+        ZevaDbStreamForward forward(&recording);
+        forward.setForwarding(on);
+        forward.pushDispRepKey(42);
+        forward.setPlanDrawing(true);
+        forward.streamObjectLabel(L"Mansard", 0);
+        forward.pushDisplayConfiguration(&configuration);
+        forward.pushMaterial(material);
+        EXPECT_EQ(recording.currentDispRepKey(), on ? 42 : -1);
+        EXPECT_EQ(recording.isPlanDrawing(), on);
+        EXPECT_EQ(recording.objectLabel(), on ? L"Mansard" : L"");
+        EXPECT_EQ(recording.currentDisplayConfiguration(), on ? &configuration : nullptr);
+        EXPECT_EQ(recording.currentMaterial(), on ? material : KvDbObjectId());
+        // the wrapper's own state answers while off, the wrapped stream's while on
+        EXPECT_EQ(forward.currentDispRepKey(), 42);
+        EXPECT_TRUE(forward.isPlanDrawing());
+        EXPECT_EQ(forward.currentDisplayConfiguration(), &configuration);
+        EXPECT_EQ(forward.currentMaterial(), material);
+        KvGeVector3d view;
+        EXPECT_FALSE(forward.configurationViewDirection(view));
+        forward.popMaterials(1);
+        forward.popDisplayConfiguration();
+        forward.popDispRepKey();
+        EXPECT_EQ(forward.stackDepth(), 0);
+        EXPECT_EQ(recording.stackDepth(), 0);
+    }
+    QelStreamExtent extents;
+    ZevaDbStreamForward onExtents(&extents);
+    KvGeVector3d view;
+    EXPECT_TRUE(onExtents.configurationViewDirection(view)) << "the wrapped extents stream answers";
 }
 
 TEST(ForwardingStreamClip, ClipBoundariesReachTheWrappedStreamOrStayOnTheWorldDrawStream) {

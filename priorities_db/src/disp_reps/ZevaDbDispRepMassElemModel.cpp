@@ -26,7 +26,7 @@ Volumod::Body massElemModelCutRoof(const QelDbMassElem& roof, ZevaIfDormex& roof
     (void)roofs.getRoofWindowCutBodies(windows, thickness, windowCuts);
     for (int i = 0; i < windowCuts.GetSize(); ++i) cuts.Add(windowCuts[i]);
     // The cut bodies are in world coordinates, the roof's body in its own.
-    const Volumod::Transf3d toRoof(roof.getEcs().inverse());
+    const Volumod::Transf3d toRoof(roof.placementMatrix());
     for (int i = 0; i < cuts.GetSize(); ++i) cuts[i].transform(toRoof);
     const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     Volumod::Body body;

@@ -42,18 +42,28 @@ bool drawingHidesPlanHatching();
 
 /// Runs `drawBase(stream)` with the transient data's stream wrapped in a priority model stream
 /// (only when something cuts the entity, unless `planes` are given, which the wrapper then
-/// sections by) and puts the data's own stream back afterwards.
+/// sections by) and puts the data's own stream back afterwards, also when `drawBase` throws.
 template <class DrawBase>
 void drawThroughPriorityStream(QelDispRepTData* data, const std::vector<KvGePlane>& planes,
                                DrawBase drawBase) {
+    class Unwrap {
+    public:
+        Unwrap(QelDispRepTData* d, QelStreamKorv* s) : mData(d), mDrawn(s) {}
+        ~Unwrap() { mData->setStream(unwrapPriorityStream(mDrawn)); }
+        Unwrap(const Unwrap&) = delete;
+        Unwrap& operator=(const Unwrap&) = delete;
+
+    private:
+        QelDispRepTData* mData;
+        QelStreamKorv* mDrawn;
+    };
     QelStreamKorv* given = data->stream();
     QelStreamKorv* drawn = wrapPriorityStream(given, planes.empty());
     data->setStream(drawn);
-    auto* priority = drawn != given ? dynamic_cast<JnStreamPriority*>(drawn) : nullptr;
-    if (priority != nullptr) priority->setSectionPlanes(planes);
+    const Unwrap unwrap(data, drawn);
+    if (auto* priority = drawn != given ? dynamic_cast<JnStreamPriority*>(drawn) : nullptr)
+        priority->setSectionPlanes(planes);
     drawBase(drawn);
-    if (priority != nullptr) priority->setSectionPlanes({});
-    data->setStream(unwrapPriorityStream(drawn));
 }
 /// The cut bodies of the dormers and roof windows of a roof or roof slab (world coordinates),
 /// from the roof module's service (none without it); roof windows cut as deep as `thickness`.
