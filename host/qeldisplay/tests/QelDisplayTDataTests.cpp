@@ -82,6 +82,19 @@ struct TDataTest : ::testing::Test {
         ms->close();
         return id;
     }
+    // A record filed under `name` in the named-objects dictionary (null id when that fails).
+    KvDbObjectId styleRecord(const wchar_t* name) {
+        KvDbDictionary* nod = nullptr;
+        KvDbObjectId id;
+        if (db.getNamedObjectsDictionary(nod, KvDb::kForWrite) != Korv::eOk) return id;
+        auto* record = new QelDbDictRecord;
+        if (nod->setAt(name, record, id) == Korv::eOk)
+            record->close();
+        else
+            delete record;
+        nod->close();
+        return id;
+    }
     // New display properties stored as an override of the object.
     KvDbObjectId overrideOn(KvDbObjectId objectId, KvDbObjectId rep) {
         KvDbObject* object = nullptr;
@@ -168,13 +181,8 @@ TEST_F(TDataTest, PropertiesComeFromTheObjectThenItsStyleThenTheDefaults) {
     ASSERT_FALSE(rep.isNull());
     const KvDbObjectId id = append(new TDataGeo);
     // A style: any database object that can carry overrides.
-    KvDbDictionary* nod = nullptr;
-    ASSERT_EQ(db.getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId styleId;
-    auto* style = new QelDbDictRecord;
-    ASSERT_EQ(nod->setAt(L"TDATA_STYLE", style, styleId), Korv::eOk);
-    style->close();
-    nod->close();
+    const KvDbObjectId styleId = styleRecord(L"TDATA_STYLE");
+    ASSERT_FALSE(styleId.isNull());
 
     KvDbObject* object = nullptr;
     ASSERT_EQ(kvdbOpenObject(object, id, KvDb::kForRead), Korv::eOk);
@@ -281,13 +289,8 @@ TEST_F(TDataTest, AConfigurationOnTheStreamDecidesWhichSetTheObjectsDrawThrough)
 // representation's key is its handle's low half, 0 outside a drawing.
 TEST_F(TDataTest, TheTransientDataHoldsTheStyleThatNamesTheDrawingAndARepresentationHasAKey) {
     const KvDbObjectId id = append(new TDataGeo);
-    KvDbDictionary* nod = nullptr;
-    ASSERT_EQ(db.getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
-    KvDbObjectId styleId;
-    auto* style = new QelDbDictRecord;
-    ASSERT_EQ(nod->setAt(L"LABEL_STYLE", style, styleId), Korv::eOk);
-    style->close();
-    nod->close();
+    const KvDbObjectId styleId = styleRecord(L"LABEL_STYLE");
+    ASSERT_FALSE(styleId.isNull());
     const auto drawnRecord = [&]() {
         gLabelRecord = KvDbObjectId();
         KvDbObjectPointer<KvDbEntity> e(id, KvDb::kForRead);
