@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "kvcore/KvEdCommandStack.h"
@@ -81,6 +82,13 @@ struct TDataTest : ::testing::Test {
         e->close();
         ms->close();
         return id;
+    }
+    // The model set (without the test representation) and the plan set (with it), the view
+    // made a top view.
+    std::pair<KvDbObjectId, KvDbObjectId> setsInTopView() {
+        QelDispRepManager::setCurrentViewDirection(KvGeVector3d::kZAxis);
+        return {QelDispRepManager::getDisplaySet(&db, L"Model"),
+                QelDispRepManager::displaySetFor(&db, KvGeVector3d::kZAxis)};
     }
     // A record filed under `name` in the named-objects dictionary (null id when that fails).
     KvDbObjectId styleRecord(const wchar_t* name) {
@@ -257,9 +265,7 @@ TEST_F(TDataTest, APrivateSetOnTheStreamDecidesWhichRepresentationDraws) {
 // popped or until a set id is pushed after it; a set id pushed before it gives way to it.
 TEST_F(TDataTest, AConfigurationOnTheStreamDecidesWhichSetTheObjectsDrawThrough) {
     const KvDbObjectId id = append(new TDataGeo);
-    const KvDbObjectId modelSet = QelDispRepManager::getDisplaySet(&db, L"Model");  // no test representation
-    const KvDbObjectId planSet = QelDispRepManager::displaySetFor(&db, KvGeVector3d::kZAxis);
-    QelDispRepManager::setCurrentViewDirection(KvGeVector3d::kZAxis);
+    const auto [modelSet, planSet] = setsInTopView();
     QelDbDispRepConfig modelOnly;
     ASSERT_EQ(modelOnly.setDefaultSet(modelSet), Korv::eOk);
     KvDbEntity* e = nullptr;
@@ -347,9 +353,7 @@ TEST_F(TDataTest, TheStreamKeepsTheRepresentationKeyAsAStackAndThePlanSwitch) {
 // other stream for the set of the current view.
 TEST_F(TDataTest, AConfigurationOnAnExtentsStreamGivesTheSetOfASideView) {
     const KvDbObjectId id = append(new TDataGeo);
-    const KvDbObjectId modelSet = QelDispRepManager::getDisplaySet(&db, L"Model");  // no test representation
-    const KvDbObjectId planSet = QelDispRepManager::displaySetFor(&db, KvGeVector3d::kZAxis);
-    QelDispRepManager::setCurrentViewDirection(KvGeVector3d::kZAxis);
+    const auto [modelSet, planSet] = setsInTopView();
     QelDbDispRepConfig sideIsPlan;
     ASSERT_EQ(sideIsPlan.setDefaultSet(modelSet), Korv::eOk);
     ASSERT_EQ(sideIsPlan.setViewSet(4, planSet), Korv::eOk);
