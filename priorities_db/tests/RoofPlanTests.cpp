@@ -1095,6 +1095,54 @@ TEST_F(WallPlanPassTest, UnderARoofTheWallTakesTheRoofsWallComponentsWithItsOwnB
     EXPECT_FALSE(plain.ofKind("line").empty());
 }
 
+// A wall component set by material, under a roof whose wall lines are by block, takes the plan
+// line of the material that the host's transient data names for it, whether the host's preDraw
+// filled the data or the drawing finds the material itself.
+TEST_F(WallPlanPassTest, AComponentByMaterialTakesThePlanLineOfItsMaterialUnderTheRoof) {
+    auto* materialProps = new QelDbDispPropsMaterial;
+    auto* planLine = new QelDispCompEnt(L"Plan Linework");
+    ASSERT_EQ(planLine->setColorIndex(4), Korv::eOk);
+    ASSERT_EQ(materialProps->appendComponent(planLine), Korv::eOk);
+    const KvDbObjectId material = addMaterial(L"Brick", materialProps);
+    {
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+        ASSERT_EQ(wall.openStatus(), Korv::eOk);
+        std::vector<QelWallComponent> comps = wall->components();
+        comps[0].material = L"Brick";
+        ASSERT_EQ(wall->setComponents(comps), Korv::eOk);
+    }
+    ASSERT_EQ(own.componentLine(0)->setIsByMaterial(true), Korv::eOk);
+    ZevaDbDispPropsGermanRoofPlan settings;
+    KvCmColor byBlock;
+    ASSERT_EQ(byBlock.setColorMethod(KvCmEntityColor::kByBlock), Korv::eOk);
+    ASSERT_EQ(settings.wallEntProps()->setColor(byBlock), Korv::eOk);
+    roofOverTheWall(settings);
+    mark();
+    for (bool preDraw : {true, false}) {
+        SCOPED_TRACE(preDraw ? "after the host's preDraw" : "drawn alone");
+        WallPassStream stream;
+        std::unique_ptr<QelDispRepTData> data(wallPlan.createTransientData());
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        stream.data = data.get();
+        data->setEntity(wall.object());
+        data->setStream(&stream);
+        data->setDispProps(&own);
+        if (preDraw) {
+            ASSERT_EQ(wallPlan.preDraw(&stream, data.get()), Korv::eOk);
+            const auto* wallData = QelDispRepTDataWall::cast(data.get());
+            ASSERT_NE(wallData, nullptr);
+            ASSERT_EQ(wallData->componentMaterialIds().length(), 2);
+            EXPECT_EQ(wallData->componentMaterialIds()[0], material);
+        }
+        stream.pushObject(wall.object());
+        static_cast<const QelDbDispRep&>(wallPlan).draw(&stream, data.get());
+        stream.popObject();
+        if (preDraw) wallPlan.postDraw(&stream, data.get());
+        ASSERT_FALSE(stream.clips.empty());
+        EXPECT_EQ(stream.clips.back().componentLine0Color, 4) << "the material's plan line gives the by-block colour";
+    }
+}
+
 TEST_F(WallPlanPassTest, WhileTheDrawingHidesPlanHatchingNoWallHatchShowsAndUnderTheRoofOnlyComponentHatchesFollowIt) {
     QelDbVarsDwgSetup* setup = nullptr;
     ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
