@@ -386,15 +386,29 @@ TEST_F(PriorityStreamTest, AMemberInPlanIsDrawnThroughItsOutlineOnceAndWithoutHa
     const KvDbObjectId id = add(column);
     ZevaDbDispRepMemberPlan rep;
     QelsDbDispPropsMemberPlan props;
-    ASSERT_EQ(props.componentHatch(0)->setIsVisible(true), Korv::eOk);
+    ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Outline", 256)), Korv::eOk);
+    ASSERT_EQ(props.appendComponent(new QelDispCompHatch(L"Hatch", 256)), Korv::eOk);
+    for (int i = 0; props.componentHatch(i) != nullptr; ++i) ASSERT_EQ(props.componentHatch(i)->setIsVisible(true), Korv::eOk);
     for (bool hide : {false, true}) {
         SCOPED_TRACE(hide ? "hatching hidden" : "hatching shown");
         QelDbVarsDwgSetup* setup = nullptr;
         ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
         setup->setHideRoofPlanHatching(hide);
         setup->close();
-        testkit::RecordingStream recording;
+        // Notes, at each line drawn, how many per-component hatches the properties in use show.
+        struct HatchCountingStream : testkit::RecordingStream {
+            const QelDispRepTData* data = nullptr;
+            std::vector<int> shownHatches;
+            void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override {
+                int shown = 0;
+                if (const auto* p = QelsDbDispPropsMemberPlan::cast(data->dispProps()))
+                    for (int i = 0; p->componentHatch(i) != nullptr; ++i) shown += p->componentHatch(i)->isVisible();
+                shownHatches.push_back(shown);
+                testkit::RecordingStream::streamWcs(start, end);
+            }
+        } recording;
         std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        recording.data = data.get();
         KvDbObjectPointer<QelsDbMember> member(id, KvDb::kForRead);
         data->setEntity(member.object());
         data->setStream(&recording);
@@ -406,6 +420,10 @@ TEST_F(PriorityStreamTest, AMemberInPlanIsDrawnThroughItsOutlineOnceAndWithoutHa
         EXPECT_EQ(data->dispProps(), &props);
         EXPECT_NEAR(planLength(recording.ofKind("line")), 1.2, 1e-6) << "the outline once";
         EXPECT_EQ(recording.ofKind("hatch").size(), hide ? 0u : 1u);
+        ASSERT_FALSE(recording.shownHatches.empty());
+        for (int shown : recording.shownHatches)
+            EXPECT_EQ(shown, hide ? 0 : QelsDbDispPropsMemberPlan::kMaxMemberComponents) << "per-component hatches";
+        EXPECT_TRUE(props.componentAt(1)->isVisible());
         EXPECT_TRUE(props.componentHatch(0)->isVisible()) << "the host's properties are left as they were";
         EXPECT_EQ(recording.stackDepth(), 0);
     }

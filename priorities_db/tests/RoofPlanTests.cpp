@@ -1,6 +1,7 @@
 // The German roof plan's geometry: the plan region of roof-like mass elements below the cut
 // plane, with dormers and roof windows taken out.
 #include <cmath>
+#include <functional>
 
 #include "PrioritiesTestUtil.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -1052,7 +1053,8 @@ struct WallPlanPassTest : RoofPlanWithRoofModule {
         ids.append(wallId);
         ASSERT_EQ(rep().setRepAccToGermanStd(ids), Korv::eOk);
     }
-    WallPassStream draw() {
+    /// The drawing alone, or (with `afterPreDraw`) between preDraw, whose data it sees, and postDraw.
+    WallPassStream draw(const std::function<void(const QelDispRepTData&)>& afterPreDraw = {}) {
         WallPassStream stream;
         std::unique_ptr<QelDispRepTData> data(wallPlan.createTransientData());
         KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
@@ -1060,9 +1062,14 @@ struct WallPlanPassTest : RoofPlanWithRoofModule {
         data->setEntity(wall.object());
         data->setStream(&stream);
         data->setDispProps(&own);
+        if (afterPreDraw) {
+            EXPECT_EQ(wallPlan.preDraw(&stream, data.get()), Korv::eOk);
+            afterPreDraw(*data);
+        }
         stream.pushObject(wall.object()); // as the host does around an object's drawing
         static_cast<const QelDbDispRep&>(wallPlan).draw(&stream, data.get());
         stream.popObject();
+        if (afterPreDraw) wallPlan.postDraw(&stream, data.get());
         EXPECT_EQ(data->dispProps(), &own) << "the host's properties are back";
         EXPECT_EQ(stream.depth, 0) << "every clip boundary popped";
         return stream;
@@ -1118,28 +1125,16 @@ TEST_F(WallPlanPassTest, AComponentByMaterialTakesThePlanLineOfItsMaterialUnderT
     ASSERT_EQ(settings.wallEntProps()->setColor(byBlock), Korv::eOk);
     roofOverTheWall(settings);
     mark();
-    for (bool preDraw : {true, false}) {
-        SCOPED_TRACE(preDraw ? "after the host's preDraw" : "drawn alone");
-        WallPassStream stream;
-        std::unique_ptr<QelDispRepTData> data(wallPlan.createTransientData());
-        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
-        stream.data = data.get();
-        data->setEntity(wall.object());
-        data->setStream(&stream);
-        data->setDispProps(&own);
-        if (preDraw) {
-            ASSERT_EQ(wallPlan.preDraw(&stream, data.get()), Korv::eOk);
-            const auto* wallData = QelDispRepTDataWall::cast(data.get());
-            ASSERT_NE(wallData, nullptr);
-            ASSERT_EQ(wallData->componentMaterialIds().length(), 2);
-            EXPECT_EQ(wallData->componentMaterialIds()[0], material);
-        }
-        stream.pushObject(wall.object());
-        static_cast<const QelDbDispRep&>(wallPlan).draw(&stream, data.get());
-        stream.popObject();
-        if (preDraw) wallPlan.postDraw(&stream, data.get());
-        ASSERT_FALSE(stream.clips.empty());
-        EXPECT_EQ(stream.clips.back().componentLine0Color, 4) << "the material's plan line gives the by-block colour";
+    const WallPassStream alone = draw();
+    const WallPassStream afterPreDraw = draw([&](const QelDispRepTData& data) {
+        const auto* wallData = QelDispRepTDataWall::cast(&data);
+        ASSERT_NE(wallData, nullptr);
+        ASSERT_EQ(wallData->componentMaterialIds().length(), 2);
+        EXPECT_EQ(wallData->componentMaterialIds()[0], material);
+    });
+    for (const WallPassStream* drawn : {&alone, &afterPreDraw}) {
+        ASSERT_FALSE(drawn->clips.empty());
+        EXPECT_EQ(drawn->clips.back().componentLine0Color, 4) << "the material's plan line gives the by-block colour";
     }
 }
 

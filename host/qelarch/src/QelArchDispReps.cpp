@@ -561,16 +561,8 @@ void QelsDbDispRepMemberPlan::draw(const KvDbEntity* object, QelStreamKorv* stre
     if (geo == nullptr) return;
     const QelsDbDispPropsMemberPlan* plan = QelsDbDispPropsMemberPlan::cast(props);
     const bool own = plan != nullptr && !plan->usesConfigCutPlane();
-    const double height = own ? plan->cutPlaneElevation() : QelDispRepManager::cutPlaneHeight(geo->database());
-    if (plan == nullptr || plan->componentEnt(0) == nullptr || plan->componentHatch(0) == nullptr) {
-        streamPlanCut(object, stream, props, height);
-        return;
-    }
-    // The member's cut is one piece: it is drawn with the line and hatch of its first component.
-    QelDbDispProps pair;
-    (void)pair.appendComponent(plan->componentEnt(0)->clone());
-    (void)pair.appendComponent(plan->componentHatch(0)->clone());
-    streamPlanCut(object, stream, &pair, height);
+    streamPlanCut(object, stream, props,
+                  own ? plan->cutPlaneElevation() : QelDispRepManager::cutPlaneHeight(geo->database()));
 }
 
 namespace qelarch {

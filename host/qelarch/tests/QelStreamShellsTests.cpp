@@ -23,7 +23,6 @@
 #include "qeldisplay/QelDispComp.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
-#include "testkit/RecordingStream.h"
 
 namespace {
 
@@ -300,24 +299,6 @@ TEST(QelStreamShells, MembersDrawTheirBodyInModelAndTheirCutInPlan) {
         EXPECT_NEAR(plan.elevations[0], c.drawnAt, 1e-9);
         EXPECT_NEAR(std::fabs(plan.areas[0]), 0.06, 1e-9);
         EXPECT_EQ(plan.bodies, 0);
-    }
-    // Member plan properties draw the cut with their first component's line and hatch.
-    struct Look {
-        const char* name;
-        bool line, hatch;
-    } looks[] = {{"line only, as made", true, false}, {"line and hatch", true, true}, {"hatch only", false, true}};
-    for (const Look& look : looks) {
-        SCOPED_TRACE(look.name);
-        QelsDbDispPropsMemberPlan props;
-        ASSERT_EQ(props.componentEnt(0)->setIsVisible(look.line), Korv::eOk);
-        ASSERT_EQ(props.componentEnt(0)->setColorIndex(6), Korv::eOk);
-        ASSERT_EQ(props.componentHatch(0)->setIsVisible(look.hatch), Korv::eOk);
-        testkit::RecordingStream plan;
-        QelsDbDispRepMemberPlan().draw(member, &plan, &props);
-        const auto lines = plan.ofKind("line");
-        EXPECT_EQ(lines.empty(), !look.line);
-        for (const auto& line : lines) EXPECT_EQ(line.color, 6);
-        EXPECT_EQ(plan.ofKind("hatch").size(), look.hatch ? 1u : 0u);
     }
     member->close();
 
