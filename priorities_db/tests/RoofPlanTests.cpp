@@ -205,6 +205,14 @@ struct RoofPlanWithRoofModule : RoofPlanTest {
     testkit::RoofModuleClasses classes;
     testkit::RoofDouble roof;
     std::unique_ptr<testkit::AttachedService<ZevaIfDormex>> attached;
+    /// The material "Brick", whose display properties' plan line has colour 4.
+    KvDbObjectId addBrickWithPlanLineColour4() {
+        auto* materialProps = new QelDbDispPropsMaterial;
+        auto* planLine = new QelDispCompEnt(L"Plan Linework");
+        EXPECT_EQ(planLine->setColorIndex(4), Korv::eOk);
+        EXPECT_EQ(materialProps->appendComponent(planLine), Korv::eOk);
+        return addMaterial(L"Brick", materialProps);
+    }
     void SetUp() override {
         RoofPlanTest::SetUp();
         attached.reset(new testkit::AttachedService<ZevaIfDormex>(L"ZevaDbVarsRoof", &roof));
@@ -1106,11 +1114,7 @@ TEST_F(WallPlanPassTest, UnderARoofTheWallTakesTheRoofsWallComponentsWithItsOwnB
 // line of the material that the host's transient data names for it, whether the host's preDraw
 // filled the data or the drawing finds the material itself.
 TEST_F(WallPlanPassTest, AComponentByMaterialTakesThePlanLineOfItsMaterialUnderTheRoof) {
-    auto* materialProps = new QelDbDispPropsMaterial;
-    auto* planLine = new QelDispCompEnt(L"Plan Linework");
-    ASSERT_EQ(planLine->setColorIndex(4), Korv::eOk);
-    ASSERT_EQ(materialProps->appendComponent(planLine), Korv::eOk);
-    const KvDbObjectId material = addMaterial(L"Brick", materialProps);
+    const KvDbObjectId material = addBrickWithPlanLineColour4();
     {
         KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
         ASSERT_EQ(wall.openStatus(), Korv::eOk);
@@ -1660,11 +1664,7 @@ TEST_F(GermanRegionPlanTest, ACompositeRoofIsDrawnRegionByRegion) {
 // Components set by material, in a region above the cut whose roof lines are by block: they take
 // the plan line of their material (colour 4 here), not the object's own values.
 TEST_F(GermanRegionPlanTest, ComponentsByMaterialTakeTheMaterialsPlanLineWhereTheRoofLinesAreByBlock) {
-    auto* materialProps = new QelDbDispPropsMaterial;
-    auto* planLine = new QelDispCompEnt(L"Plan Linework");
-    ASSERT_EQ(planLine->setColorIndex(4), Korv::eOk);
-    ASSERT_EQ(materialProps->appendComponent(planLine), Korv::eOk);
-    const KvDbObjectId material = addMaterial(L"Brick", materialProps);
+    const KvDbObjectId material = addBrickWithPlanLineColour4();
     const auto colours = [](const RegionLines& lines) {
         std::set<int> out;
         for (const auto& l : lines.clipped) out.insert(l.color);
