@@ -214,7 +214,8 @@ TEST_F(ModelCutTest, NewSlabPlanPropertiesShowTheFirstPartAndEdgeAndTakeTheCutPl
 }
 
 // New wall plan properties have no hatch at cleanups and the outline over cuts; properties that
-// only get the representation's defaults back keep both switches as they are.
+// only get the representation's defaults back keep both switches as they are. Both draw the cut
+// edges.
 TEST_F(ModelCutTest, NewWallPlanPropertiesTurnTheTwoSwitchesWhichDefaultsGivenLaterLeaveAlone) {
     ZevaDbDispRepWallPlan rep;
     std::unique_ptr<QelDbDispProps> created(rep.createNewDispProps());
@@ -222,6 +223,8 @@ TEST_F(ModelCutTest, NewWallPlanPropertiesTurnTheTwoSwitchesWhichDefaultsGivenLa
     ASSERT_NE(props, nullptr);
     EXPECT_FALSE(props->hatchAtCleanups());
     EXPECT_TRUE(props->outlineOverCuts());
+    EXPECT_TRUE(props->drawsCutEdges());
+    EXPECT_FALSE(QelDbDispPropsWallPlan().drawsCutEdges()) << "the host's own are off";
 
     QelDbDispPropsWallPlan existing;
     ASSERT_EQ(existing.setHatchAtCleanups(true), Korv::eOk);
@@ -229,4 +232,6 @@ TEST_F(ModelCutTest, NewWallPlanPropertiesTurnTheTwoSwitchesWhichDefaultsGivenLa
     ASSERT_EQ(rep.setOverriddenDispPropsDefaults(&existing), Korv::eOk);
     EXPECT_TRUE(existing.hatchAtCleanups());
     EXPECT_FALSE(existing.outlineOverCuts());
+    EXPECT_TRUE(existing.drawsCutEdges());
+    EXPECT_EQ(rep.setOverriddenDispPropsDefaults(nullptr), Korv::eBadInput);
 }

@@ -390,6 +390,36 @@ TEST_F(PriorityStreamTest, AMembersProjectionBecomesItsPositiveRingsUnitedThenIt
     EXPECT_NEAR(projection.ringAt(1)->area(), -1.0, 1e-9) << "then the negative";
 }
 
+// New member plan properties show every component's hatch and the four whole-member lines, take
+// the component lines from the material and cut at the configuration's cut plane; properties
+// that only get the defaults back take the cut plane too.
+TEST_F(PriorityStreamTest, NewMemberPlanPropertiesShowTheComponentHatchesAndCutAtTheConfigurationsPlane) {
+    ZevaDbDispRepMemberPlan rep;
+    std::unique_ptr<QelDbDispProps> created(rep.createNewDispProps());
+    const auto* props = QelsDbDispPropsMemberPlan::cast(created.get());
+    ASSERT_NE(props, nullptr);
+    int pairs = 0;
+    for (; props->componentHatch(pairs) != nullptr; ++pairs) {
+        EXPECT_TRUE(props->componentHatch(pairs)->isVisible()) << pairs;
+        EXPECT_TRUE(props->componentEnt(pairs)->isByMaterial()) << pairs;
+    }
+    EXPECT_EQ(pairs, QelsDbDispPropsMemberPlan::kMaxMemberComponents);
+    for (int k = 0; k < QelsDbDispPropsMemberPlan::kMemberLines; ++k) EXPECT_TRUE(props->memberLine(k)->isVisible()) << k;
+    EXPECT_TRUE(props->usesConfigCutPlane());
+    const QelsDbDispPropsMemberPlan host;
+    EXPECT_FALSE(host.componentHatch(0)->isVisible()) << "the host's own stay hidden";
+    EXPECT_FALSE(host.usesConfigCutPlane());
+
+    QelsDbDispPropsMemberPlan existing;
+    ASSERT_EQ(existing.setCutPlaneElevation(0.4), Korv::eOk);
+    ASSERT_EQ(rep.setOverriddenDispPropsDefaults(&existing), Korv::eOk);
+    EXPECT_TRUE(existing.usesConfigCutPlane());
+    EXPECT_FALSE(existing.componentHatch(0)->isVisible()) << "only new properties show the hatches";
+    EXPECT_EQ(rep.setOverriddenDispPropsDefaults(nullptr), Korv::eBadInput);
+    QelDbDispProps plain;
+    EXPECT_EQ(rep.setOverriddenDispPropsDefaults(&plain), Korv::eOk) << "other properties get the host's";
+}
+
 TEST_F(PriorityStreamTest, AMemberInPlanIsDrawnThroughItsOutlineOnceAndWithoutHatchWhileTheDrawingHidesHatching) {
     auto* column = new QelsDbMember;
     ASSERT_EQ(column->set(KvGePoint3d(1, 1, 0), KvGePoint3d(1, 1, 3), QelsDbMember::kColumn), Korv::eOk);
@@ -399,14 +429,27 @@ TEST_F(PriorityStreamTest, AMemberInPlanIsDrawnThroughItsOutlineOnceAndWithoutHa
     QelsDbDispPropsMemberPlan props;
     ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Outline", 256)), Korv::eOk);
     ASSERT_EQ(props.appendComponent(new QelDispCompHatch(L"Hatch", 256)), Korv::eOk);
+    for (int i = 0; props.componentHatch(i) != nullptr; ++i) ASSERT_EQ(props.componentHatch(i)->setIsVisible(true), Korv::eOk);
     for (bool hide : {false, true}) {
         SCOPED_TRACE(hide ? "hatching hidden" : "hatching shown");
         QelDbVarsDwgSetup* setup = nullptr;
         ASSERT_EQ(QelDbVarsDwgSetup::open(db.get(), setup, KvDb::kForWrite), Korv::eOk);
         setup->setHideRoofPlanHatching(hide);
         setup->close();
-        testkit::RecordingStream recording;
+        // Notes, at each line drawn, how many per-component hatches the properties in use show.
+        struct HatchCountingStream : testkit::RecordingStream {
+            const QelDispRepTData* data = nullptr;
+            std::vector<int> shownHatches;
+            void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override {
+                int shown = 0;
+                if (const auto* p = QelsDbDispPropsMemberPlan::cast(data->dispProps()))
+                    for (int i = 0; p->componentHatch(i) != nullptr; ++i) shown += p->componentHatch(i)->isVisible();
+                shownHatches.push_back(shown);
+                testkit::RecordingStream::streamWcs(start, end);
+            }
+        } recording;
         std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        recording.data = data.get();
         KvDbObjectPointer<QelsDbMember> member(id, KvDb::kForRead);
         data->setEntity(member.object());
         data->setStream(&recording);
@@ -418,7 +461,11 @@ TEST_F(PriorityStreamTest, AMemberInPlanIsDrawnThroughItsOutlineOnceAndWithoutHa
         EXPECT_EQ(data->dispProps(), &props);
         EXPECT_NEAR(planLength(recording.ofKind("line")), 1.2, 1e-6) << "the outline once";
         EXPECT_EQ(recording.ofKind("hatch").size(), hide ? 0u : 1u);
+        ASSERT_FALSE(recording.shownHatches.empty());
+        for (int shown : recording.shownHatches)
+            EXPECT_EQ(shown, hide ? 0 : QelsDbDispPropsMemberPlan::kMaxMemberComponents) << "per-component hatches";
         EXPECT_TRUE(props.componentAt(1)->isVisible());
+        EXPECT_TRUE(props.componentHatch(0)->isVisible()) << "the host's properties are left as they were";
         EXPECT_EQ(recording.stackDepth(), 0);
     }
 }

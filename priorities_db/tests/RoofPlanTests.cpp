@@ -1,6 +1,7 @@
 // The German roof plan's geometry: the plan region of roof-like mass elements below the cut
 // plane, with dormers and roof windows taken out.
 #include <cmath>
+#include <functional>
 
 #include "PrioritiesTestUtil.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -205,6 +206,14 @@ struct RoofPlanWithRoofModule : RoofPlanTest {
     testkit::RoofModuleClasses classes;
     testkit::RoofDouble roof;
     std::unique_ptr<testkit::AttachedService<ZevaIfDormex>> attached;
+    /// The material "Brick", whose display properties' plan line has colour 4.
+    KvDbObjectId addBrickWithPlanLineColour4() {
+        auto* materialProps = new QelDbDispPropsMaterial;
+        auto* planLine = new QelDispCompEnt(L"Plan Linework");
+        EXPECT_EQ(planLine->setColorIndex(4), Korv::eOk);
+        EXPECT_EQ(materialProps->appendComponent(planLine), Korv::eOk);
+        return addMaterial(L"Brick", materialProps);
+    }
     void SetUp() override {
         RoofPlanTest::SetUp();
         attached.reset(new testkit::AttachedService<ZevaIfDormex>(L"ZevaDbVarsRoof", &roof));
@@ -1053,7 +1062,8 @@ struct WallPlanPassTest : RoofPlanWithRoofModule {
         ids.append(wallId);
         ASSERT_EQ(rep().setRepAccToGermanStd(ids), Korv::eOk);
     }
-    WallPassStream draw() {
+    /// The drawing alone, or (with `afterPreDraw`) between preDraw, whose data it sees, and postDraw.
+    WallPassStream draw(const std::function<void(const QelDispRepTData&)>& afterPreDraw = {}) {
         WallPassStream stream;
         std::unique_ptr<QelDispRepTData> data(wallPlan.createTransientData());
         KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
@@ -1061,9 +1071,14 @@ struct WallPlanPassTest : RoofPlanWithRoofModule {
         data->setEntity(wall.object());
         data->setStream(&stream);
         data->setDispProps(&own);
+        if (afterPreDraw) {
+            EXPECT_EQ(wallPlan.preDraw(&stream, data.get()), Korv::eOk);
+            afterPreDraw(*data);
+        }
         stream.pushObject(wall.object()); // as the host does around an object's drawing
         static_cast<const QelDbDispRep&>(wallPlan).draw(&stream, data.get());
         stream.popObject();
+        if (afterPreDraw) wallPlan.postDraw(&stream, data.get());
         EXPECT_EQ(data->dispProps(), &own) << "the host's properties are back";
         EXPECT_EQ(stream.depth, 0) << "every clip boundary popped";
         return stream;
@@ -1094,6 +1109,38 @@ TEST_F(WallPlanPassTest, UnderARoofTheWallTakesTheRoofsWallComponentsWithItsOwnB
     const WallPassStream plain = draw();
     EXPECT_TRUE(plain.clips.empty());
     EXPECT_FALSE(plain.ofKind("line").empty());
+}
+
+// A wall component set by material, under a roof whose wall lines are by block, takes the plan
+// line of the material that the host's transient data names for it, whether the host's preDraw
+// filled the data or the drawing finds the material itself.
+TEST_F(WallPlanPassTest, AComponentByMaterialTakesThePlanLineOfItsMaterialUnderTheRoof) {
+    const KvDbObjectId material = addBrickWithPlanLineColour4();
+    {
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+        ASSERT_EQ(wall.openStatus(), Korv::eOk);
+        std::vector<QelWallComponent> comps = wall->components();
+        comps[0].material = L"Brick";
+        ASSERT_EQ(wall->setComponents(comps), Korv::eOk);
+    }
+    ASSERT_EQ(own.componentLine(0)->setIsByMaterial(true), Korv::eOk);
+    ZevaDbDispPropsGermanRoofPlan settings;
+    KvCmColor byBlock;
+    ASSERT_EQ(byBlock.setColorMethod(KvCmEntityColor::kByBlock), Korv::eOk);
+    ASSERT_EQ(settings.wallEntProps()->setColor(byBlock), Korv::eOk);
+    roofOverTheWall(settings);
+    mark();
+    const WallPassStream alone = draw();
+    const WallPassStream afterPreDraw = draw([&](const QelDispRepTData& data) {
+        const auto* wallData = QelDispRepTDataWall::cast(&data);
+        ASSERT_NE(wallData, nullptr);
+        ASSERT_EQ(wallData->componentMaterialIds().length(), 2);
+        EXPECT_EQ(wallData->componentMaterialIds()[0], material);
+    });
+    for (const WallPassStream* drawn : {&alone, &afterPreDraw}) {
+        ASSERT_FALSE(drawn->clips.empty());
+        EXPECT_EQ(drawn->clips.back().componentLine0Color, 4) << "the material's plan line gives the by-block colour";
+    }
 }
 
 TEST_F(WallPlanPassTest, WhileTheDrawingHidesPlanHatchingNoWallHatchShowsAndUnderTheRoofOnlyComponentHatchesFollowIt) {
@@ -1632,11 +1679,7 @@ TEST_F(GermanRegionPlanTest, ACompositeRoofIsDrawnRegionByRegion) {
 // Components set by material, in a region above the cut whose roof lines are by block: they take
 // the plan line of their material (colour 4 here), not the object's own values.
 TEST_F(GermanRegionPlanTest, ComponentsByMaterialTakeTheMaterialsPlanLineWhereTheRoofLinesAreByBlock) {
-    auto* materialProps = new QelDbDispPropsMaterial;
-    auto* planLine = new QelDispCompEnt(L"Plan Linework");
-    ASSERT_EQ(planLine->setColorIndex(4), Korv::eOk);
-    ASSERT_EQ(materialProps->appendComponent(planLine), Korv::eOk);
-    const KvDbObjectId material = addMaterial(L"Brick", materialProps);
+    const KvDbObjectId material = addBrickWithPlanLineColour4();
     const auto colours = [](const RegionLines& lines) {
         std::set<int> out;
         for (const auto& l : lines.clipped) out.insert(l.color);

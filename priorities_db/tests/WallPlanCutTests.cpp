@@ -549,3 +549,32 @@ TEST_F(WallPlanCutTest, NestedCuttersWhoseReferencesShareAHandleEachTakeTheirOwn
     EXPECT_EQ(sideLinesOverColumn(cut), 0) << "cut where the outer insertion shows the column";
     EXPECT_EQ(cut.ofKind("line").size(), 8u);
 }
+
+// The wall plan's transient data is a kind of the host's wall plan data (registered under its
+// own name with the number 80): the host's preDraw fills the wall's materials into it, the
+// representation's own fields start empty.
+TEST_F(WallPlanCutTest, TheTransientDataIsAKindOfTheHostsWallPlanDataThatTheHostFills) {
+    KvRxClass* own = ZevaDispRepTDataWallPlan::desc();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(std::wstring(own->parentName()), L"QelDispRepTDataWallPlan");
+    EXPECT_TRUE(own->isDerivedFrom(QelDispRepTDataWall::desc()));
+    EXPECT_TRUE(own->isDerivedFrom(QelDispRepTData::desc()));
+    EXPECT_EQ(own->proxyFlags(), 80) << "the short registration form's number";
+    std::unique_ptr<KvRxObject> made(own->create());
+    auto* data = ZevaDispRepTDataWallPlan::cast(made.get());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->cutReferenceBase, 0);
+    EXPECT_TRUE(data->heldObjects.empty());
+    EXPECT_FALSE(data->holdForWrite);
+
+    ZevaDbDispRepWallPlan rep;
+    testkit::RecordingStream stream;
+    KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+    ASSERT_EQ(wall.openStatus(), Korv::eOk);
+    data->setEntity(wall.object());
+    data->setStream(&stream);
+    ASSERT_EQ(rep.preDraw(&stream, data), Korv::eOk);
+    EXPECT_EQ(data->componentMaterialIds().length(), static_cast<int>(wall->components().size()))
+        << "one material entry per style component";
+    rep.postDraw(&stream, data);
+}

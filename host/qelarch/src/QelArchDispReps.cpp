@@ -37,6 +37,7 @@
 #include "qelarch/ZevaDbVarsUtil.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDict.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelUnit.h"
 #include "qelprofile/QelGeRing.h"
@@ -58,6 +59,34 @@ QelDbDispRepWallPlan::QelDbDispRepWallPlan() = default;
 QelDbDispRepWallPlan::~QelDbDispRepWallPlan() = default;
 
 KvRxClass* QelDbDispRepWallPlan::displayPropsClass() const { return QelDbDispPropsWallPlan::desc(); }
+
+KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTDataWall, QelDispRepTData, 0, 0, 0, nullptr, nullptr)
+QelDispRepTDataWall::QelDispRepTDataWall() = default;
+QelDispRepTDataWall::~QelDispRepTDataWall() = default;
+KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTDataWallPlan, QelDispRepTDataWall, 0, 0, 0, nullptr, nullptr)
+QelDispRepTDataWallPlan::QelDispRepTDataWallPlan() = default;
+QelDispRepTDataWallPlan::~QelDispRepTDataWallPlan() = default;
+
+const QelDbWall* QelDispRepTDataWall::wall() const { return QelDbWall::cast(entity()); }
+
+// A component's material is the definition of its name in the wall's drawing.
+void QelDispRepTDataWall::setMaterialsFrom(const QelDbWall* wall) {
+    mComponentMaterials.setLogicalLength(0);
+    mWallMaterial = KvDbObjectId();
+    if (wall == nullptr) return;
+    QelDict materials(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), wall->database());
+    for (const QelWallComponent& component : wall->components())
+        mComponentMaterials.append(materials.isUsable() && !component.material.empty()
+                                       ? materials.getAt(component.material.c_str())
+                                       : KvDbObjectId());
+}
+
+KvRxClass* QelDbDispRepWallPlan::transientDataType() const { return QelDispRepTDataWallPlan::desc(); }
+
+Korv::ErrorStatus QelDbDispRepWallPlan::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (auto* wallData = QelDispRepTDataWall::cast(data)) wallData->setMaterialsFrom(wallData->wall());
+    return QelDbDispRepGeoPlan::preDraw(stream, data);
+}
 
 QelDbDispProps* QelDbDispRepWallPlan::createNewDispProps() const {
     QelDbDispProps* p = new (std::nothrow) QelDbDispPropsWallPlan();
@@ -531,7 +560,7 @@ void QelsDbDispRepMemberPlan::draw(const KvDbEntity* object, QelStreamKorv* stre
     const QelDbGeo* geo = QelDbGeo::cast(object);
     if (geo == nullptr) return;
     const QelsDbDispPropsMemberPlan* plan = QelsDbDispPropsMemberPlan::cast(props);
-    const bool own = plan != nullptr && (plan->flags() & QelsDbDispPropsMemberPlan::kConfigCutPlane) == 0;
+    const bool own = plan != nullptr && !plan->usesConfigCutPlane();
     streamPlanCut(object, stream, props,
                   own ? plan->cutPlaneElevation() : QelDispRepManager::cutPlaneHeight(geo->database()));
 }
@@ -619,6 +648,8 @@ void initArchClasses() {
     QelDispRepTDataMassGroup::rxInit();
     QelDispRepTDataMassElem::rxInit();
     QelDispRepTDataRoof::rxInit();
+    QelDispRepTDataWall::rxInit();
+    QelDispRepTDataWallPlan::rxInit();
     QelDbDispRepMassElemSchem::rxInit();
     struct Rep {
         void (*init)();

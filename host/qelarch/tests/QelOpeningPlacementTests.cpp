@@ -10,6 +10,7 @@
 #include "qelarch/QelArchDispReps.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
+#include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -203,6 +204,80 @@ TEST(QelWallPlanCut, WallPlanPropertiesWithTheirOwnHeightCutTheWallThere) {
     QelDbDispProps plain;
     ASSERT_EQ(filed.copyFrom(&plain), Korv::eOk);
     EXPECT_DOUBLE_EQ(filed.cutPlaneHeight(), 0.2);
+}
+
+// The three switches of the wall's plan keep their values through the filer and a copy; new
+// properties have the cut edges off.
+TEST(QelWallPlanCut, TheWallPlanSwitchesAreFiledAndCopied) {
+    QelDbDispPropsWallPlan made;
+    EXPECT_TRUE(made.hatchAtCleanups());
+    EXPECT_FALSE(made.outlineOverCuts());
+    EXPECT_FALSE(made.drawsCutEdges());
+    struct Case {
+        bool hatchAtCleanups, outlineOverCuts, cutEdges;
+    } cases[] = {{false, true, true}, {true, false, false}, {true, true, false}, {false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hatchAtCleanups << c.outlineOverCuts << c.cutEdges);
+        QelDbDispPropsWallPlan props;
+        ASSERT_EQ(props.setHatchAtCleanups(c.hatchAtCleanups), Korv::eOk);
+        ASSERT_EQ(props.setOutlineOverCuts(c.outlineOverCuts), Korv::eOk);
+        ASSERT_EQ(props.setDrawsCutEdges(c.cutEdges), Korv::eOk);
+        ASSERT_EQ(props.componentHatch(4)->setIsVisible(false), Korv::eOk);
+        QelDbDispPropsWallPlan filed, copied;
+        ASSERT_EQ(filed.KvDbObject::copyFrom(&props), Korv::eOk) << "through the filer";
+        ASSERT_EQ(copied.copyFrom(&props), Korv::eOk);
+        for (const QelDbDispPropsWallPlan* got : {&filed, &copied}) {
+            EXPECT_EQ(got->hatchAtCleanups(), c.hatchAtCleanups);
+            EXPECT_EQ(got->outlineOverCuts(), c.outlineOverCuts);
+            EXPECT_EQ(got->drawsCutEdges(), c.cutEdges);
+            EXPECT_FALSE(got->componentHatch(4)->isVisible()) << "the components after the switches";
+        }
+    }
+}
+
+// The wall plan draws with wall plan transient data; its preDraw lists the material of each of
+// the wall's style components (null where a component names none or one the drawing lacks).
+TEST(QelWallPlanCut, TheWallPlansTransientDataListsTheComponentsMaterials) {
+    KvDbDatabase db(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    KvDbObjectId brick;
+    ASSERT_EQ(QelDbMaterialDef::create(&db, L"Brick", L"", brick), Korv::eOk);
+    const KvDbObjectId wallId = addWall(db, 0, 0, 4, 0, 0.3);
+    {
+        QelDbWall* wall = nullptr;
+        ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+        std::vector<QelWallComponent> comps(3);
+        const wchar_t* materials[] = {L"Brick", L"", L"Unknown"};
+        for (int i = 0; i < 3; ++i) {
+            comps[i].name = L"Ply";
+            comps[i].width = 0.1;
+            comps[i].edgeOffset = -0.15 + 0.1 * i;
+            comps[i].material = materials[i];
+        }
+        ASSERT_EQ(wall->setComponents(comps), Korv::eOk);
+        wall->close();
+    }
+    QelDbDispRepWallPlan rep;
+    std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+    auto* wallData = QelDispRepTDataWallPlan::cast(data.get());
+    ASSERT_NE(wallData, nullptr);
+    EXPECT_TRUE(wallData->isKindOf(QelDispRepTDataWall::desc()));
+    EXPECT_TRUE(wallData->componentMaterialIds().isEmpty());
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForRead), Korv::eOk);
+    testkit::RecordingStream stream;
+    data->setEntity(wall);
+    data->setStream(&stream);
+    EXPECT_EQ(rep.preDraw(&stream, data.get()), Korv::eOk);
+    EXPECT_EQ(wallData->wall(), wall);
+    ASSERT_EQ(wallData->componentMaterialIds().length(), 3);
+    EXPECT_EQ(wallData->componentMaterialIds()[0], brick);
+    EXPECT_TRUE(wallData->componentMaterialIds()[1].isNull());
+    EXPECT_TRUE(wallData->componentMaterialIds()[2].isNull());
+    EXPECT_TRUE(wallData->wallMaterialId().isNull());
+    wall->close();
+    wallData->setMaterialsFrom(nullptr);
+    EXPECT_TRUE(wallData->componentMaterialIds().isEmpty());
 }
 
 } // namespace

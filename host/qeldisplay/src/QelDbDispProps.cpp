@@ -503,7 +503,7 @@ Korv::ErrorStatus QelsDbDispPropsMember::copyFrom(const KvRxObject* other) {
 // after the base's fields and keep the defaults.
 Korv::ErrorStatus QelsDbDispPropsMember::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbDispProps::dwgOutFields(f); es != Korv::eOk) return es;
-    f->writeInt16(1);
+    f->writeInt16(2);
     f->writeBool(mBlocksOff);
     return f->filerStatus();
 }
@@ -511,16 +511,64 @@ Korv::ErrorStatus QelsDbDispPropsMember::dwgOutFields(KvDbDwgFiler* f) const {
 Korv::ErrorStatus QelsDbDispPropsMember::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbDispProps::dwgInFields(f); es != Korv::eOk) return es;
     mBlocksOff = false;
+    mMemberVersion = 1;
     if (f->filerStatus() != Korv::eOk || f->bytesLeft() == 0) return f->filerStatus();
     Korv::Int16 version = 0;
     f->readInt16(&version);
     f->readBool(&mBlocksOff);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    return version == 1 ? Korv::eOk : Korv::eFileCorrupt;
+    if (version != 1 && version != 2) return Korv::eFileCorrupt;
+    mMemberVersion = version;
+    return Korv::eOk;
 }
 
-QelsDbDispPropsMemberPlan::QelsDbDispPropsMemberPlan() = default;
+namespace {
+constexpr int kMemberComps = QelsDbDispPropsMemberPlan::kMaxMemberComponents;
+constexpr int kMemberLineIndex = 2 * kMemberComps;
+constexpr int kMemberPlanCompCount = kMemberLineIndex + QelsDbDispPropsMemberPlan::kMemberLines;
+} // namespace
+
+QelsDbDispPropsMemberPlan::QelsDbDispPropsMemberPlan() {
+    mPlanComps.setOwner(this);
+    for (int i = 0; i < kMemberComps; ++i)
+        mPlanComps.insertAt(-1, new QelDispCompEnt((L"Member component " + std::to_wstring(i)).c_str()));
+    for (int i = 0; i < kMemberComps; ++i) {
+        auto* hatch = new QelDispCompHatch((L"Member component hatch " + std::to_wstring(i)).c_str());
+        (void)hatch->setIsVisible(false);
+        mPlanComps.insertAt(-1, hatch);
+    }
+    for (const wchar_t* name : {L"Outline above", L"Outline below", L"Axis", L"Custom block outlines"}) {
+        auto* line = new QelDispCompEnt(name);
+        (void)line->setIsVisible(false);
+        mPlanComps.insertAt(-1, line);
+    }
+}
 QelsDbDispPropsMemberPlan::~QelsDbDispPropsMemberPlan() = default;
+
+QelDispCompEnt* QelsDbDispPropsMemberPlan::componentEnt(int i) const {
+    return i >= 0 && i < kMemberComps ? QelDispCompEnt::cast(mPlanComps.at(i)) : nullptr;
+}
+
+QelDispCompHatch* QelsDbDispPropsMemberPlan::componentHatch(int i) const {
+    return i >= 0 && i < kMemberComps ? QelDispCompHatch::cast(mPlanComps.at(kMemberComps + i)) : nullptr;
+}
+
+QelDispCompEnt* QelsDbDispPropsMemberPlan::memberLine(int k) const {
+    return k >= 0 && k < kMemberLines ? QelDispCompEnt::cast(mPlanComps.at(kMemberLineIndex + k)) : nullptr;
+}
+
+void QelsDbDispPropsMemberPlan::appendExtraComponents(std::vector<std::wstring>& names,
+                                                      std::vector<QelDispComp*>& comps) const {
+    QelsDbDispPropsMember::appendExtraComponents(names, comps);
+    for (int i = 0; i < mPlanComps.length(); ++i) {
+        names.push_back(mPlanComps.at(i)->name());
+        comps.push_back(mPlanComps.at(i));
+    }
+}
+
+Korv::ErrorStatus QelsDbDispPropsMemberPlan::setUsesConfigCutPlane(bool on) {
+    return setFlags(on ? (mFlags | kConfigCutPlane) : (mFlags & ~kConfigCutPlane));
+}
 
 Korv::ErrorStatus QelsDbDispPropsMemberPlan::setFlags(Korv::Int32 flags) {
     if ((flags & ~(kTrueCutBody | kConfigCutPlane)) != 0) return Korv::eBadInput;
@@ -538,7 +586,11 @@ Korv::ErrorStatus QelsDbDispPropsMemberPlan::setCutPlaneElevation(double elevati
 
 Korv::ErrorStatus QelsDbDispPropsMemberPlan::copyFrom(const KvRxObject* other) {
     if (Korv::ErrorStatus es = QelsDbDispPropsMember::copyFrom(other); es != Korv::eOk) return es;
-    if (const auto* o = QelsDbDispPropsMemberPlan::cast(other)) mFlags = o->mFlags, mElevation = o->mElevation;
+    if (const auto* o = QelsDbDispPropsMemberPlan::cast(other)) {
+        mFlags = o->mFlags, mElevation = o->mElevation;
+        mPlanComps = o->mPlanComps;
+        mPlanComps.setOwner(this);
+    }
     return Korv::eOk;
 }
 
@@ -546,6 +598,7 @@ Korv::ErrorStatus QelsDbDispPropsMemberPlan::dwgOutFields(KvDbDwgFiler* f) const
     if (Korv::ErrorStatus es = QelsDbDispPropsMember::dwgOutFields(f); es != Korv::eOk) return es;
     f->writeInt32(mFlags);
     f->writeDouble(mElevation);
+    mPlanComps.dwgOut(f);
     return f->filerStatus();
 }
 
@@ -559,6 +612,19 @@ Korv::ErrorStatus QelsDbDispPropsMemberPlan::dwgInFields(KvDbDwgFiler* f) {
     f->readDouble(&elevation);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     if ((flags & ~(kTrueCutBody | kConfigCutPlane)) != 0 || !std::isfinite(elevation)) return Korv::eFileCorrupt;
+    // Records of member version 1 end without components: the constructor's stay.
+    if (filedMemberVersion() >= 2) {
+        QelDispCompList read;
+        if (Korv::ErrorStatus es = read.dwgIn(f); es != Korv::eOk) return es;
+        if (read.length() != kMemberPlanCompCount) return Korv::eFileCorrupt;
+        for (int i = 0; i < kMemberPlanCompCount; ++i) {
+            const bool hatch = i >= kMemberComps && i < kMemberLineIndex;
+            if (QelDispCompEnt::cast(read.at(i)) == nullptr || (hatch && QelDispCompHatch::cast(read.at(i)) == nullptr))
+                return Korv::eFileCorrupt;
+        }
+        mPlanComps = read;
+        mPlanComps.setOwner(this);
+    }
     mFlags = flags, mElevation = elevation;
     return Korv::eOk;
 }

@@ -78,6 +78,12 @@ Korv::ErrorStatus QelDbDispPropsWallPlan::setOutlineOverCuts(bool on) {
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelDbDispPropsWallPlan::setDrawsCutEdges(bool on) {
+    assertWriteEnabled();
+    mCutEdges = on;
+    return Korv::eOk;
+}
+
 // Properties of another kind give their list only: the height stays as it was.
 Korv::ErrorStatus QelDbDispPropsWallPlan::copyFrom(const KvRxObject* other) {
     if (Korv::ErrorStatus es = QelDbDispProps::copyFrom(other); es != Korv::eOk) return es;
@@ -87,6 +93,7 @@ Korv::ErrorStatus QelDbDispPropsWallPlan::copyFrom(const KvRxObject* other) {
         mCutHeight = o->mCutHeight;
         mHatchAtCleanups = o->mHatchAtCleanups;
         mOutlineOverCuts = o->mOutlineOverCuts;
+        mCutEdges = o->mCutEdges;
         mPlanComps = o->mPlanComps;
         mPlanComps.setOwner(this);
     }
@@ -95,13 +102,14 @@ Korv::ErrorStatus QelDbDispPropsWallPlan::copyFrom(const KvRxObject* other) {
 
 Korv::ErrorStatus QelDbDispPropsWallPlan::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbDispProps::dwgOutFields(f); es != Korv::eOk) return es;
-    f->writeInt16(2);
+    f->writeInt16(3);
     f->writeBool(mOwnCut);
     f->writeDouble(mCutHeight);
     f->writeBool(mSecondCut);
     f->writeBool(mHatchAtCleanups);
     f->writeBool(mOutlineOverCuts);
     mPlanComps.dwgOut(f);
+    f->writeBool(mCutEdges);
     return f->filerStatus();
 }
 
@@ -117,9 +125,11 @@ Korv::ErrorStatus QelDbDispPropsWallPlan::dwgInFields(KvDbDwgFiler* f) {
     f->readBool(&hatch);
     f->readBool(&outline);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-    if ((version != 1 && version != 2) || !std::isfinite(height)) return Korv::eFileCorrupt;
-    // Version 1 had no plan components: the constructor's stay.
-    if (version == 2) {
+    if (version < 1 || version > 3 || !std::isfinite(height)) return Korv::eFileCorrupt;
+    // Version 1 had no plan components (the constructor's stay), versions 1 and 2 no cut-edge
+    // switch (off).
+    bool cutEdges = false;
+    if (version >= 2) {
         QelDispCompList read;
         if (Korv::ErrorStatus es = read.dwgIn(f); es != Korv::eOk) return es;
         if (read.length() != kWallPlanCompCount) return Korv::eFileCorrupt;
@@ -128,9 +138,14 @@ Korv::ErrorStatus QelDbDispPropsWallPlan::dwgInFields(KvDbDwgFiler* f) {
             if (QelDispCompEnt::cast(read.at(i)) == nullptr || (hatch && QelDispCompHatch::cast(read.at(i)) == nullptr))
                 return Korv::eFileCorrupt;
         }
+        if (version >= 3) {
+            f->readBool(&cutEdges);
+            if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+        }
         mPlanComps = read;
         mPlanComps.setOwner(this);
     }
+    mCutEdges = cutEdges;
     mOwnCut = own;
     mCutHeight = height;
     mSecondCut = second;

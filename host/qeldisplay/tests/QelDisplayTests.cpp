@@ -622,6 +622,9 @@ TEST(QelMemberDispProps, FieldsAreFiledAndBadValuesRefused) {
         EXPECT_EQ(sketch->setSketchFlag(true), Korv::eOk);
         EXPECT_EQ(sketch->setSketchValue(2, 0.75), Korv::eOk);
         EXPECT_EQ(sketch->setFlags(QelsDbDispPropsMemberPlan::kConfigCutPlane), Korv::eOk);
+        EXPECT_EQ(plan->componentHatch(3)->setIsVisible(true), Korv::eOk);
+        EXPECT_EQ(plan->memberLine(2)->setColorIndex(5), Korv::eOk);
+        EXPECT_EQ(sketch->componentEnt(0)->setIsVisible(false), Korv::eOk);
         KvDbObjectId planId, sketchId;
         ASSERT_EQ(db.addKvDbObject(planId, plan), Korv::eOk);
         ASSERT_EQ(db.addKvDbObject(sketchId, sketch), Korv::eOk);
@@ -641,6 +644,9 @@ TEST(QelMemberDispProps, FieldsAreFiledAndBadValuesRefused) {
     EXPECT_EQ(plan->flags(), QelsDbDispPropsMemberPlan::kTrueCutBody);
     EXPECT_DOUBLE_EQ(plan->cutPlaneElevation(), 1.25);
     EXPECT_TRUE(plan->customBlocksDisabled());
+    EXPECT_TRUE(plan->componentHatch(3)->isVisible());
+    EXPECT_FALSE(plan->componentHatch(2)->isVisible());
+    EXPECT_EQ(plan->memberLine(2)->colorIndex(), 5);
     plan->close();
     QelsDbDispPropsMemberPlanSketch* sketch = nullptr;
     ASSERT_EQ(kvdbOpenObject(sketch, sketchId, KvDb::kForRead), Korv::eOk);
@@ -648,5 +654,39 @@ TEST(QelMemberDispProps, FieldsAreFiledAndBadValuesRefused) {
     EXPECT_DOUBLE_EQ(sketch->sketchValue(2), 0.75);
     EXPECT_EQ(sketch->flags(), QelsDbDispPropsMemberPlan::kConfigCutPlane);
     EXPECT_FALSE(sketch->customBlocksDisabled());
+    EXPECT_FALSE(sketch->componentEnt(0)->isVisible()) << "the sketch's own fields follow the plan's components";
+    EXPECT_TRUE(sketch->componentEnt(1)->isVisible());
     sketch->close();
+}
+
+// The member plan's components: a line and a hatch per member component and four whole-member
+// lines, listed after the base's components, copied with the properties, and the
+// configuration cut-plane bit as a switch of its own.
+TEST(QelMemberDispProps, PlanComponentsAreMadeListedAndCopied) {
+    QelsDbDispPropsMemberPlan plan;
+    const int n = QelsDbDispPropsMemberPlan::kMaxMemberComponents;
+    ASSERT_NE(plan.componentEnt(n - 1), nullptr);
+    EXPECT_EQ(plan.componentEnt(n), nullptr);
+    EXPECT_EQ(plan.componentHatch(n), nullptr);
+    EXPECT_EQ(plan.componentHatch(-1), nullptr);
+    EXPECT_EQ(plan.memberLine(QelsDbDispPropsMemberPlan::kMemberLines), nullptr);
+    EXPECT_TRUE(plan.componentEnt(0)->isVisible());
+    EXPECT_FALSE(plan.componentHatch(0)->isVisible());
+    EXPECT_FALSE(plan.memberLine(0)->isVisible());
+    std::vector<std::wstring> names;
+    std::vector<QelDispComp*> comps;
+    plan.getDisplayComponents(names, comps);
+    EXPECT_EQ(comps.size(), static_cast<size_t>(2 * n + QelsDbDispPropsMemberPlan::kMemberLines));
+
+    EXPECT_EQ(plan.setFlags(QelsDbDispPropsMemberPlan::kTrueCutBody), Korv::eOk);
+    EXPECT_EQ(plan.setUsesConfigCutPlane(true), Korv::eOk);
+    EXPECT_EQ(plan.flags(), QelsDbDispPropsMemberPlan::kTrueCutBody | QelsDbDispPropsMemberPlan::kConfigCutPlane);
+    EXPECT_EQ(plan.componentHatch(1)->setIsVisible(true), Korv::eOk);
+    QelsDbDispPropsMemberPlanSketch copy;
+    ASSERT_EQ(copy.copyFrom(&plan), Korv::eOk);
+    EXPECT_TRUE(copy.usesConfigCutPlane());
+    EXPECT_TRUE(copy.componentHatch(1)->isVisible());
+    EXPECT_NE(copy.componentHatch(1), plan.componentHatch(1)) << "a copy of its own";
+    EXPECT_EQ(plan.setUsesConfigCutPlane(false), Korv::eOk);
+    EXPECT_EQ(plan.flags(), QelsDbDispPropsMemberPlan::kTrueCutBody) << "the other bit stays";
 }

@@ -173,6 +173,11 @@ ZP_REP_CLASS(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan, ZP_MASS_ELEM
 /// hatches while the drawing hides plan hatching.
 #define ZP_MEMBER_PLAN_EXTRA                                                               \
     int shapeDetailLevel() const override { return 2; }                                    \
+    /** New properties show every component's hatch and the whole-member lines, and take \
+        the component lines from the material. */                                          \
+    QelDbDispProps* createNewDispProps() const override;                                   \
+    /** The host's defaults, cut at the display configuration's cut plane. */              \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
     void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                \
     using QelsDbDispRepMemberPlan::draw;                                                   \
     /** The positive rings united, then the negative ones united. */                      \
@@ -186,6 +191,8 @@ ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelsDbDispRepMemberPlan, ZP_MEMBER_PLAN_EX
 #define ZP_WALL_PLAN_EXTRA                                                                                   \
     KvRxClass* displayPropsClass() const override;                                                           \
     QelDbDispProps* createNewDispProps() const override;                                                     \
+    /** The host's defaults with the cut edges drawn. */                                                     \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;    \
     KvRxClass* transientDataType() const override;                                                           \
     [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;    \
     void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                              \
@@ -507,7 +514,7 @@ public:
 };
 /// One plan drawing of a wall: how many cutting references it had before, and what the drawing
 /// changed to be undone afterwards.
-class ZEVA_PRIORITIESDB_API ZevaDispRepTDataWallPlan : public QelDispRepTData {
+class ZEVA_PRIORITIESDB_API ZevaDispRepTDataWallPlan : public QelDispRepTDataWallPlan {
 public:
     ZP_DECLARE_MEMBERS(ZevaDispRepTDataWallPlan);
     ZevaDispRepTDataWallPlan();
@@ -518,7 +525,8 @@ public:
     /// The drawing's update processing that preDraw suspended (null: none).
     QelObjRelGraph* suspendedUpdates = nullptr;
     /// The objects anchored to the wall, held open while the wall goes back to read (their
-    /// pointers; closed again at once), and whether they are held for write.
+    /// pointers; closed again at once, never by the destructor, which only clears the list),
+    /// and whether they are held for write.
     std::vector<KvDbObject*> heldObjects;
     bool holdForWrite = false;
     /// The transaction preDraw opened the wall in, while plotting a wall other readers hold

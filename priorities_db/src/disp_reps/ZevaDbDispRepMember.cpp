@@ -45,6 +45,28 @@ void ZevaDbDispRepMemberPlan::normalizeProjection(QelGeProfile& profile) {
     profile.appendRings(negative);
 }
 
+QelDbDispProps* ZevaDbDispRepMemberPlan::createNewDispProps() const {
+    QelDbDispProps* props = QelsDbDispRepMemberPlan::createNewDispProps();
+    if (auto* plan = QelsDbDispPropsMemberPlan::cast(props)) {
+        for (int i = 0;; ++i) {
+            if (QelDispCompEnt* line = plan->componentEnt(i)) (void)line->setIsByMaterial(true);
+            QelDispCompHatch* hatch = plan->componentHatch(i);
+            if (hatch == nullptr) break;
+            (void)hatch->setIsVisible(true);
+        }
+        for (int k = 0; k < QelsDbDispPropsMemberPlan::kMemberLines; ++k)
+            if (QelDispCompEnt* line = plan->memberLine(k)) (void)line->setIsVisible(true);
+    }
+    return props;
+}
+
+Korv::ErrorStatus ZevaDbDispRepMemberPlan::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
+    if (Korv::ErrorStatus es = QelsDbDispRepMemberPlan::setOverriddenDispPropsDefaults(props); es != Korv::eOk)
+        return es;
+    if (auto* plan = QelsDbDispPropsMemberPlan::cast(props)) (void)plan->setUsesConfigCutPlane(true);
+    return Korv::eOk;
+}
+
 void ZevaDbDispRepMemberPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
     if (data == nullptr) {
         QelDbDispRep::draw(stream, data);
@@ -56,6 +78,8 @@ void ZevaDbDispRepMemberPlan::draw(QelStreamKorv* stream, QelDispRepTData* data)
     const bool hideHatching = zp::drawingHidesPlanHatching() && copy != nullptr;
     if (hideHatching) {
         if (saved != nullptr) (void)copy->copyFrom(saved);
+        for (int i = 0; QelDispCompHatch* hatch = copy->componentHatch(i); ++i) (void)hatch->setIsVisible(false);
+        // The host's member plan draws the cut's hatch with the list's hatch component.
         for (int i = 0; i < copy->numComponents(); ++i)
             if (auto* hatch = QelDispCompHatch::cast(copy->componentAt(i))) (void)hatch->setIsVisible(false);
         data->setDispProps(copy.get());

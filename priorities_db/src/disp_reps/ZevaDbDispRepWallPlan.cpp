@@ -20,9 +20,9 @@
 #include "qelbase/QelObjRelGraph.h"
 #include "qeldisplay/QelDbDispPropsWallPlan.h"
 
-ZP_DEFINE_TRANSIENT(ZevaDispRepTDataWallPlan, L"QelDispRepTData")
+ZP_DEFINE_TRANSIENT(ZevaDispRepTDataWallPlan, L"QelDispRepTDataWallPlan")
 ZevaDispRepTDataWallPlan::ZevaDispRepTDataWallPlan() = default;
-ZevaDispRepTDataWallPlan::~ZevaDispRepTDataWallPlan() = default;
+ZevaDispRepTDataWallPlan::~ZevaDispRepTDataWallPlan() { heldObjects.clear(); }
 
 namespace {
 bool isWorldDrawStream(const QelStreamKorv* stream) {
@@ -169,6 +169,13 @@ QelDbDispProps* ZevaDbDispRepWallPlan::createNewDispProps() const {
         (void)wall->setOutlineOverCuts(true);
     }
     return props;
+}
+
+Korv::ErrorStatus ZevaDbDispRepWallPlan::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
+    if (Korv::ErrorStatus es = QelDbDispRepWallPlan::setOverriddenDispPropsDefaults(props); es != Korv::eOk)
+        return es;
+    if (auto* wall = QelDbDispPropsWallPlan::cast(props)) (void)wall->setDrawsCutEdges(true);
+    return Korv::eOk;
 }
 
 KvRxClass* ZevaDbDispRepWallPlan::transientDataType() const { return ZevaDispRepTDataWallPlan::desc(); }

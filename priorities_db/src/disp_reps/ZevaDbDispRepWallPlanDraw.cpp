@@ -36,7 +36,7 @@ struct WallPlanPass {
     const ZevaDbDispRepWallPlan& rep;
     QelStreamKorv* stream;
     QelDispRepTData* data;
-    std::vector<KvDbObjectId> componentMaterials; // one per style component
+    KvDbObjectIdArray componentMaterials; // one per style component
     KvDbObjectId wallMaterial;
     KvDbObjectId byBlockLinetype;
 
@@ -71,7 +71,7 @@ void WallPlanPass::roofWallPass(JnClipBoundaries& regions, const JnRoofPlanProps
     if (pass == nullptr) return;
     const QelDbDispProps* saved = data->dispProps();
     data->setDispProps(pass.get());
-    const int styleComponents = static_cast<int>(componentMaterials.size());
+    const int styleComponents = componentMaterials.length();
     for (int i = 0; i < regions.GetSize() && i < roofProps.GetSize(); ++i) {
         const ZevaDbDispPropsGermanRoofPlan* roof = roofProps[i];
         if (roof == nullptr) continue;
@@ -102,11 +102,18 @@ void WallPlanPass::roofWallPass(JnClipBoundaries& regions, const JnRoofPlanProps
     data->setDispProps(saved);
 }
 
-// The material of each style component of the wall, by its name (null where there is none).
-std::vector<KvDbObjectId> wallPlanComponentMaterials(const QelDbWall& wall) {
-    std::vector<std::wstring> names;
-    for (const QelWallComponent& component : wall.components()) names.push_back(component.material);
-    return zp::materialIdsByName(wall.database(), names);
+// The materials the host's transient data lists for the wall; data of another kind, or data
+// the host's preDraw has not filled, gets them from the wall as the host's would.
+void wallPlanMaterials(const QelDispRepTData* data, const QelDbWall* wall, WallPlanPass& pass) {
+    const auto* wallData = QelDispRepTDataWall::cast(data);
+    QelDispRepTDataWall own;
+    if (wallData == nullptr ||
+        wallData->componentMaterialIds().length() != static_cast<int>(wall->components().size())) {
+        own.setMaterialsFrom(wall);
+        wallData = &own;
+    }
+    pass.componentMaterials = wallData->componentMaterialIds();
+    pass.wallMaterial = wallData->wallMaterialId();
 }
 
 // Switches off the roof module's dormer handling for the computation of a dormer wall and
@@ -174,7 +181,7 @@ void ZevaDbDispRepWallPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) c
             }
         }
         if (wallProps != nullptr) {
-            pass.componentMaterials = wallPlanComponentMaterials(*wall);
+            wallPlanMaterials(data, wall, pass);
             pass.byBlockLinetype = zp::byBlockLinetypeOf(wall);
             pass.roofWallPass(below, belowProps, false, *wallProps);
             pass.roofWallPass(above, aboveProps, true, *wallProps);

@@ -41,9 +41,41 @@ protected:
         ~NAME() override;                        \
     };
 
+class QelDbWall;
+
+/// The transient data of one drawing of a wall: the wall, the material definition of each of
+/// its style components (in component order; null where a component names none or no such
+/// definition is in the wall's drawing) and the material of the wall as a whole (null: the
+/// stand-in's walls carry materials per component only).
+class KV_EXPORT QelDispRepTDataWall : public QelDispRepTData {
+public:
+    KV_DECLARE_MEMBERS(QelDispRepTDataWall);
+    QelDispRepTDataWall();
+    ~QelDispRepTDataWall() override;
+    /// The entity as a wall (null for anything else).
+    const QelDbWall* wall() const;
+    const KvDbObjectIdArray& componentMaterialIds() const { return mComponentMaterials; }
+    KvDbObjectId wallMaterialId() const { return mWallMaterial; }
+    /// Fills the materials from the wall (null: none, both cleared).
+    void setMaterialsFrom(const QelDbWall* wall);
+
+private:
+    KvDbObjectIdArray mComponentMaterials;
+    KvDbObjectId mWallMaterial;
+};
+
+/// The transient data of one plan drawing of a wall.
+class KV_EXPORT QelDispRepTDataWallPlan : public QelDispRepTDataWall {
+public:
+    KV_DECLARE_MEMBERS(QelDispRepTDataWallPlan);
+    QelDispRepTDataWallPlan();
+    ~QelDispRepTDataWallPlan() override;
+};
+
 /// The plan representation of walls: a plan representation whose display properties are wall
 /// plan properties (QelDbDispPropsWallPlan); properties with a cut-plane height of their
 /// own cut the wall at its base elevation plus that height instead of the configuration's.
+/// It draws with wall plan transient data, whose materials its preDraw fills from the wall.
 class KV_EXPORT QelDbDispRepWallPlan : public QelDbDispRepGeoPlan {
 public:
     KV_DECLARE_MEMBERS(QelDbDispRepWallPlan);
@@ -51,7 +83,11 @@ public:
     ~QelDbDispRepWallPlan() override;
     KvRxClass* displayPropsClass() const override;
     QelDbDispProps* createNewDispProps() const override;
+    KvRxClass* transientDataType() const override;
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+    using QelDbDispRepGeoPlan::preDraw;
     void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
+    using QelDbDispRepGeoPlan::draw;
 };
 QEL_ARCH_DISP_REP(QelDbDispRepWallModel, QelDbDispRepGeoModel)
 /// The plan representation of slabs: new display properties are slab plan properties (with the

@@ -161,6 +161,15 @@ private:
 
 /// Display properties of structural members: custom member blocks.
 class KV_EXPORT QelsDbDispPropsMember : public QelDbDispProps {
+protected:
+    /// The member record version read last (the current one for objects made here): member plan
+    /// properties file their components from version 2 on.
+    short filedMemberVersion() const { return mMemberVersion; }
+
+private:
+    short mMemberVersion = 2;
+
+public:
 public:
     KV_DECLARE_MEMBERS(QelsDbDispPropsMember);
     QelsDbDispPropsMember();
@@ -179,7 +188,11 @@ private:
 };
 
 /// The plan display properties of structural members (component names carry a
-/// detail suffix, " (Low Detail)" ...): a flag word and their own cut-plane elevation.
+/// detail suffix, " (Low Detail)" ...): a flag word and their own cut-plane elevation; and the
+/// plan components: per member component i a line and a hatch component (i from 0 to
+/// kMaxMemberComponents - 1; the lines visible, the hatches invisible when made) and four
+/// whole-member lines (0 the outline above the cut, 1 below it, 2 the axis, 3 the custom block
+/// outlines; invisible when made), all by layer.
 class KV_EXPORT QelsDbDispPropsMemberPlan : public QelsDbDispPropsMember {
 public:
     KV_DECLARE_MEMBERS(QelsDbDispPropsMemberPlan);
@@ -194,13 +207,26 @@ public:
     double cutPlaneElevation() const { return mElevation; }
     /// 3 for an elevation that is not finite (nothing changed).
     [[nodiscard]] Korv::ErrorStatus setCutPlaneElevation(double elevation);
+    /// The flag word's configuration cut-plane bit as one switch.
+    bool usesConfigCutPlane() const { return (mFlags & kConfigCutPlane) != 0; }
+    [[nodiscard]] Korv::ErrorStatus setUsesConfigCutPlane(bool on);
+    static constexpr int kMaxMemberComponents = 20;
+    static constexpr int kMemberLines = 4;
+    /// Null outside the ranges.
+    QelDispCompEnt* componentEnt(int i) const;
+    QelDispCompHatch* componentHatch(int i) const;
+    QelDispCompEnt* memberLine(int k) const;
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
+protected:
+    void appendExtraComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const override;
+
 private:
     Korv::Int32 mFlags = 0;
     double mElevation = 0.0;
+    QelDispCompList mPlanComps;
 };
 
 /// The plan-sketch display properties of structural members: a switch and three values.

@@ -5,7 +5,9 @@
 /// second plane is not drawn by the stand-in; the flag is kept); and two switches of the wall's
 /// plan: whether the hatch is drawn where walls of one cleanup group meet ("Hatch at cleanups",
 /// on) and whether the wall's outline is drawn over the hatch of the object that cuts it
-/// ("Outline over cuts", off).
+/// ("Outline over cuts", off); and a third switch, whether the edges along which the objects of
+/// the wall's cutting references cut it are drawn with the wall's lines ("Cut edges", off; kept
+/// and filed, the stand-in's plan draws the cut outline alike either way).
 #include "qeldisplay/QelDbDispProps.h"
 
 class KV_EXPORT QelDbDispPropsWallPlan : public QelDbDispProps {
@@ -24,6 +26,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus setHatchAtCleanups(bool on);
     bool outlineOverCuts() const { assertReadEnabled(); return mOutlineOverCuts; }
     [[nodiscard]] Korv::ErrorStatus setOutlineOverCuts(bool on);
+    bool drawsCutEdges() const { assertReadEnabled(); return mCutEdges; }
+    [[nodiscard]] Korv::ErrorStatus setDrawsCutEdges(bool on);
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -47,4 +51,5 @@ private:
     double mCutHeight = 0.0;
     bool mHatchAtCleanups = true;
     bool mOutlineOverCuts = false;
+    bool mCutEdges = false;
 };
