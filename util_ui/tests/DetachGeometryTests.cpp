@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "UtilUiDrawingTest.h"
+#include "ZevaUtilDb/ZevaDbDetailMarker.h"
 #include "ZevaUtilUi/QzUiDetachManager.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
+#include "qelprofile/QelGeProfile.h"
 
 namespace {
 
@@ -210,8 +212,60 @@ TEST_F(DetachGeometryTest, ThePlanViewFlattensAndAFrontViewTurnsIntoXYWithChords
 
     std::unique_ptr<KvDbEntity> notHatch(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
     KvDbEntity* kept = notHatch.get();
-    EXPECT_EQ(manager->projectHatch(kept, KvGeMatrix3d(), KvGeMatrix3d()), Korv::eBadInput);
+    EXPECT_EQ(manager->projectHatch(kept, KvGeMatrix3d(), KvGeMatrix3d()), Korv::eDataMissing);
     EXPECT_EQ(kept, notHatch.get()) << "another class stays as it is";
+}
+
+TEST_F(DetachGeometryTest, WhatCannotBeProjectedOrClippedIsMissingDataAndStaysAsItWas) {
+    // A polyline of a derived class is no lightweight polyline of its own.
+    const std::unique_ptr<KvDbPolyline> square(detachTestRectangle(1, 1, 2, 2));
+    auto* marker = new ZevaDbDetailMarker(square.get());
+    KvDbPolyline* derived = marker;
+    EXPECT_EQ(manager->projectPolyline(derived, KvGeMatrix3d(), KvGeMatrix3d()), Korv::eDataMissing);
+    EXPECT_EQ(derived, marker);
+    delete marker;
+
+    // A hatch whose only loop has two vertices keeps nothing to project.
+    auto* thin = new KvDbHatch;
+    KvArray<KvGePoint2d> two;
+    two.append(KvGePoint2d(0, 0));
+    two.append(KvGePoint2d(1, 0));
+    ASSERT_EQ(thin->appendLoop(KvDbHatchDefs::kPolyline, two, KvArray<double>()), Korv::eOk);
+    KvDbEntity* hatch = thin;
+    EXPECT_EQ(manager->projectHatch(hatch, KvGeMatrix3d(), KvGeMatrix3d()), Korv::eDataMissing);
+    EXPECT_EQ(hatch, thin) << "the hatch stays";
+    delete thin;
+
+    // Without a closed outline no curve is clipped.
+    const KvDbLine line(KvGePoint3d(1, 1, 0), KvGePoint3d(2, 2, 0));
+    manager->boundary->setClosed(false);
+    EXPECT_EQ(manager->clipCurveToBoundary(&line, key), Korv::eDataMissing);
+    EXPECT_TRUE(manager->entities.empty());
+}
+
+TEST_F(DetachGeometryTest, AProfileRingNeedsTwoPiecesBeforeTheClosingLineOfAnOpenPolyline) {
+    struct Case {
+        std::vector<KvGePoint2d> vertices;
+        bool closed;
+        bool ring;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {4, 0}}, false, false},            // one piece: no ring of its own
+        {{{0, 0}, {4, 0}}, true, true},              // there and back
+        {{{0, 0}, {4, 0}, {4, 3}}, false, true},     // closed by a line back to (0,0)
+        {{{0, 0}, {4, 0}, {0, 0}}, false, true},     // ends on its start
+        {{{0, 0}, {0, 0}, {4, 0}}, false, false},    // the coincident piece adds nothing
+        {{{0, 0}}, true, false},
+    };
+    for (const Case& c : cases) {
+        KvDbPolyline polyline;
+        for (const KvGePoint2d& v : c.vertices) (void)polyline.addVertexAt(polyline.numVerts(), v);
+        polyline.setClosed(c.closed);
+        QelGeProfile profile;
+        EXPECT_EQ(QzUiDetachManager::polylineToProfile(&polyline, profile), c.ring)
+            << c.vertices.size() << " vertices, closed " << c.closed;
+        EXPECT_EQ(profile.numRings(), c.ring ? 1 : 0);
+    }
 }
 
 } // namespace

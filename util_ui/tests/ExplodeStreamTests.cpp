@@ -276,6 +276,49 @@ TEST_F(ExplodeStreamTest, AnArcUnderAMirroringScaleCoversTheSameQuarter) {
     }
 }
 
+TEST_F(ExplodeStreamTest, AnArcThroughThreePointsRunsThroughThemWhereverTheTransformPutsThem) {
+    KvGeMatrix3d turned;  // a quarter turn about Z, then a shift by (5, 5)
+    turned.setToRotation(M_PI / 2, KvGeVector3d::kZAxis);
+    turned = KvGeMatrix3d::translation(KvGeVector3d(5, 5, 0)) * turned;
+    KvGeMatrix3d mirrored;
+    mirrored.entry[0][0] = -1;
+    struct Case {
+        const char* name;
+        KvGeMatrix3d transform;
+    };
+    const Case cases[] = {{"identity", KvGeMatrix3d()},
+                          {"scaled", KvGeMatrix3d::scaling(2.0)},
+                          {"turned", turned},
+                          {"mirrored", mirrored}};
+    const KvGePoint3d start(2, 0, 0), through(0, 2, 0), end(-2, 0, 0);
+    const KvGeTol tol(1e-9, 1e-9);
+    for (const Case& c : cases) {
+        ZevaUiExplodeStream stream = makeStream();
+        stream.pushTransform(c.transform);
+        stream.streamArc(start, through, end);
+        stream.popTransform();
+        ASSERT_EQ(output.size(), 1u) << c.name;
+        const KvDbArc* arc = KvDbArc::cast(output.begin()->second);
+        ASSERT_NE(arc, nullptr) << c.name;
+        KvGePoint3d s, e;
+        ASSERT_EQ(arc->getStartPoint(s), Korv::eOk);
+        ASSERT_EQ(arc->getEndPoint(e), Korv::eOk);
+        EXPECT_TRUE(s.isEqualTo(c.transform * start, tol)) << c.name << ": " << s.x << "," << s.y;
+        EXPECT_TRUE(e.isEqualTo(c.transform * end, tol)) << c.name << ": " << e.x << "," << e.y;
+        // Through the middle point: on the circle, and a half turn from end to end.
+        EXPECT_NEAR(arc->center().distanceTo(c.transform * through), arc->radius(), 1e-9) << c.name;
+        EXPECT_NEAR(arc->endAngle() - arc->startAngle(), M_PI, 1e-9) << c.name;
+        for (auto& entry : output) delete entry.second;
+        output.clear();
+    }
+    // Three points on one line draw the line from the first to the last.
+    ZevaUiExplodeStream stream = makeStream();
+    stream.streamArc(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 1, 0), KvGePoint3d(3, 3, 0));
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0]->endPoint(), KvGePoint3d(3, 3, 0));
+    EXPECT_EQ(output.size(), 1u);
+}
+
 TEST_F(ExplodeStreamTest, CopiedClassesAreClonedKeyedBySourceAndTakeTheReferencesColour) {
     const KvDbObjectId red = layer(L"RED", 1);
     const KvDbObjectId block = testkit::addBlock(*db, L"PARTS");

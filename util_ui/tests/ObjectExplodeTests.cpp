@@ -15,6 +15,8 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGePoint2d.h"
 #include "qelarch/QelDbDimensionGroup.h"
+#include "qelarch/QelDbMvBlock.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelbase/QelDbAnchor.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/HostFixture.h"
@@ -460,6 +462,70 @@ TEST_F(BlockExplodeTest, ProducedDimensionsLandOnLayerZeroWithoutACounterpartAnd
     block->close();
     EXPECT_EQ(dimensions, 1);
     EXPECT_EQ(job.dimensionFactors.size(), 1u);
+}
+
+TEST_F(BlockExplodeTest, AProducedDimensionsOwnRecordsGoOverToTheirCounterpartsWhereTheMappingHasThem) {
+    // A multi-view block whose plan block holds a dimension of its own text style, arrow heads,
+    // material and plot style: drawn through the stream, the dimension comes over as a copy.
+    const KvDbObjectId plan = testkit::addBlock(*db, L"MESS_PLAN");
+    KvDbObjectId source[7], counterpart[7];
+    KvDbDatabase target(true, true);
+    for (int i = 0; i < 7; ++i) {
+        source[i] = testkit::addBlock(*db, (L"S" + std::to_wstring(i)).c_str());
+        counterpart[i] = testkit::addBlock(target, (L"T" + std::to_wstring(i)).c_str());
+    }
+    auto* dimension = new KvDbRotatedDimension(0.0, KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0),
+                                               KvGePoint3d(2, 1, 0), L"", KvDbObjectId());
+    ASSERT_EQ(dimension->setDimensionTextStyle(source[0]), Korv::eOk);
+    ASSERT_EQ(dimension->setArrowBlock(KvDbDimension::kArrowBoth, source[1]), Korv::eOk);
+    ASSERT_EQ(dimension->setArrowBlock(KvDbDimension::kArrowFirst, source[2]), Korv::eOk);
+    ASSERT_EQ(dimension->setArrowBlock(KvDbDimension::kArrowSecond, source[3]), Korv::eOk);
+    ASSERT_EQ(dimension->setArrowBlock(KvDbDimension::kArrowLeader, source[4]), Korv::eOk);
+    ASSERT_EQ(dimension->setMaterial(source[5]), Korv::eOk);
+    ASSERT_EQ(dimension->setPlotStyleName(KvDbEntity::kPlotStyleNameById, source[6]), Korv::eOk);
+    testkit::addEntity(db, dimension, plan);
+    KvDbObjectId definition;
+    ASSERT_EQ(QelDbStyle::create(db, QelDbMvBlockDef::desc(), L"Mess", definition), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbMvBlockDef> d(definition, KvDb::kForWrite);
+        ASSERT_EQ(d->addViewBlock(L"Plan", plan), Korv::eOk);
+    }
+    const KvDbObjectId parts = testkit::addBlock(*db, L"PARTS");
+    auto* mv = new QelDbMvBlockRef;
+    ASSERT_EQ(mv->setDefinitionId(definition), Korv::eOk);
+    testkit::addEntity(db, mv, parts);
+    testkit::addBlock(target, L"PARTS");
+
+    ZevaUiConversionJob job(2);
+    job.outputKind = ZevaUiConversionJob::kDwg;
+    job.settings.dimsSuperscriptNumbers = true;
+    // The leader's arrow block has no counterpart: it stays as it was.
+    for (int i : {0, 1, 2, 3, 5, 6}) ASSERT_EQ(job.idMapping.assign(KvDbIdPair(source[i], counterpart[i], true)), Korv::eOk);
+    ZevaUiConversionJob::resetClassSets();
+    ASSERT_EQ(job.explodeBlock(db, &target, parts), Korv::eOk);
+
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(target.getBlockTable(table, KvDb::kForRead), Korv::eOk);
+    KvDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(table->getAt(L"PARTS", block, KvDb::kForRead), Korv::eOk);
+    table->close();
+    int dimensions = 0;
+    for (KvDbObjectId id : block->entityIds()) {
+        KvDbObjectPointer<KvDbDimension> copy(id, KvDb::kForRead);
+        if (copy.openStatus() != Korv::eOk) continue;
+        ++dimensions;
+        EXPECT_EQ(copy->dimensionTextStyle(), counterpart[0]);
+        EXPECT_EQ(copy->arrowBlock(KvDbDimension::kArrowBoth), counterpart[1]);
+        EXPECT_EQ(copy->arrowBlock(KvDbDimension::kArrowFirst), counterpart[2]);
+        EXPECT_EQ(copy->arrowBlock(KvDbDimension::kArrowSecond), counterpart[3]);
+        EXPECT_EQ(copy->arrowBlock(KvDbDimension::kArrowLeader), source[4]);
+        EXPECT_EQ(copy->materialId(), counterpart[5]);
+        KvDbEntity::PlotStyleNameType type = KvDbEntity::kPlotStyleNameByLayer;
+        EXPECT_EQ(copy->plotStyleNameId(type), counterpart[6]);
+        EXPECT_EQ(type, KvDbEntity::kPlotStyleNameById);
+    }
+    block->close();
+    EXPECT_EQ(dimensions, 1);
 }
 
 } // namespace

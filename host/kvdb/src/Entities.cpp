@@ -21,6 +21,11 @@ KV_DEFINE_MEMBERS(KvDbProxyEntity, KvDbEntity)
 KV_DEFINE_MEMBERS(KvDbProxyObject, KvDbObject)
 
 // ---- entity ------------------------------------------------------------------------
+namespace {
+// Set in the filed visibility when the material and the plot style follow it.
+constexpr int kEntityExtrasFlag = 0x4000;
+} // namespace
+
 KvDbEntity::KvDbEntity() = default;
 KvDbEntity::~KvDbEntity() = default;
 
@@ -68,6 +73,14 @@ Korv::ErrorStatus KvDbEntity::setLinetype(const wchar_t* name, bool) {
 Korv::ErrorStatus KvDbEntity::setLinetypeScale(double scale, bool) { KV_SET(mLinetypeScale, scale); }
 Korv::ErrorStatus KvDbEntity::setLineWeight(int weight, bool) { KV_SET(mLineWeight, weight); }
 Korv::ErrorStatus KvDbEntity::setVisibility(int v, bool doSubents) { return subSetVisibility(v, doSubents); }
+Korv::ErrorStatus KvDbEntity::setMaterial(KvDbObjectId material) { KV_SET(mMaterial, material); }
+Korv::ErrorStatus KvDbEntity::setPlotStyleName(PlotStyleNameType type, KvDbObjectId id) {
+    if (type < kPlotStyleNameByLayer || type > kPlotStyleNameById) return Korv::eBadInput;
+    assertWriteEnabled();
+    mPlotStyleType = type;
+    mPlotStyle = type == kPlotStyleNameById ? id : KvDbObjectId();
+    return Korv::eOk;
+}
 
 Korv::ErrorStatus KvDbEntity::subSetVisibility(int v, bool) { KV_SET(mVisibility, v); }
 
@@ -100,7 +113,15 @@ Korv::ErrorStatus KvDbEntity::dwgOutFields(KvDbDwgFiler* f) const {
     mColor.dwgOut(f);
     f->writeDouble(mLinetypeScale);
     f->writeInt16(static_cast<int16_t>(mLineWeight));
-    f->writeInt16(static_cast<int16_t>(mVisibility));
+    // Entities filed before they kept a material or a plot style end with their visibility; a
+    // flag in it tells that both follow, so older files read as they are.
+    const bool extras = !mMaterial.isNull() || mPlotStyleType != kPlotStyleNameByLayer;
+    f->writeInt16(static_cast<int16_t>(mVisibility | (extras ? kEntityExtrasFlag : 0)));
+    if (extras) {
+        f->writeHardPointerId(mMaterial);
+        f->writeInt16(static_cast<int16_t>(mPlotStyleType));
+        f->writeHardPointerId(mPlotStyle);
+    }
     return f->filerStatus();
 }
 
@@ -117,7 +138,21 @@ Korv::ErrorStatus KvDbEntity::dwgInFields(KvDbDwgFiler* f) {
     f->readInt16(&w);
     f->readInt16(&v);
     mLineWeight = w;
-    mVisibility = v;
+    mVisibility = v & ~kEntityExtrasFlag;
+    mMaterial = KvDbObjectId();
+    mPlotStyle = KvDbObjectId();
+    mPlotStyleType = kPlotStyleNameByLayer;
+    if ((v & kEntityExtrasFlag) != 0) {
+        KvDbHardPointerId material, plotStyle;
+        int16_t type = 0;
+        f->readHardPointerId(&material);
+        f->readInt16(&type);
+        f->readHardPointerId(&plotStyle);
+        mMaterial = material;
+        mPlotStyle = plotStyle;
+        if (type >= kPlotStyleNameByLayer && type <= kPlotStyleNameById)
+            mPlotStyleType = static_cast<PlotStyleNameType>(type);
+    }
     return f->filerStatus();
 }
 

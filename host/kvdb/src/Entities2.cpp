@@ -1272,6 +1272,33 @@ Korv::ErrorStatus KvDbDimension::setDimBlockId(KvDbObjectId id) { KV_SET(mBlock,
 Korv::ErrorStatus KvDbDimension::setDimensionStyle(KvDbObjectId id) { KV_SET(mStyle, id); }
 Korv::ErrorStatus KvDbDimension::setTextPosition(const KvGePoint3d& p) { KV_SET(mTextPos, p); }
 Korv::ErrorStatus KvDbDimension::setDimensionText(const wchar_t* t) { KV_SET(mText, std::wstring(t ? t : L"")); }
+Korv::ErrorStatus KvDbDimension::setDimensionTextStyle(KvDbObjectId id) { KV_SET(mTextStyle, id); }
+KvDbObjectId KvDbDimension::arrowBlock(ArrowBlock which) const {
+    assertReadEnabled();
+    return which >= kArrowBoth && which <= kArrowLeader ? mArrows[which] : KvDbObjectId();
+}
+Korv::ErrorStatus KvDbDimension::setArrowBlock(ArrowBlock which, KvDbObjectId block) {
+    if (which < kArrowBoth || which > kArrowLeader) return Korv::eBadInput;
+    KV_SET(mArrows[which], block);
+}
+void KvDbDimension::dwgOutOverrides(KvDbDwgFiler* f) const {
+    f->writeHardPointerId(mTextStyle);
+    for (const KvDbObjectId& arrow : mArrows) f->writeHardPointerId(arrow);
+}
+void KvDbDimension::dwgInOverrides(KvDbDwgFiler* f) {
+    mTextStyle = KvDbObjectId();
+    for (KvDbObjectId& arrow : mArrows) arrow = KvDbObjectId();
+    // Dimensions filed before they kept these end with their own fields.
+    if (f->filerStatus() != Korv::eOk || f->bytesLeft() == 0) return;
+    KvDbHardPointerId id;
+    f->readHardPointerId(&id);
+    mTextStyle = id;
+    for (KvDbObjectId& arrow : mArrows) {
+        KvDbHardPointerId block;
+        f->readHardPointerId(&block);
+        arrow = block;
+    }
+}
 void KvDbDimension::drawnLines(std::vector<std::pair<KvGePoint3d, KvGePoint3d>>&) const {}
 Korv::ErrorStatus KvDbDimension::explode(KvArray<void*>& out) const {
     KvDbBlockTableRecord* btr = nullptr;
@@ -1352,6 +1379,7 @@ Korv::ErrorStatus KvDbDimension::dwgInFields(KvDbDwgFiler* f) {
         f->writePoint3d(mP2);                                                                        \
         f->writePoint3d(mDim);                                                                       \
         f->writeDouble(mRotation);                                                                   \
+        dwgOutOverrides(f);                                                                          \
         return f->filerStatus();                                                                     \
     }                                                                                                \
     Korv::ErrorStatus CLASS::dwgInFields(KvDbDwgFiler* f) {                                          \
@@ -1360,6 +1388,7 @@ Korv::ErrorStatus KvDbDimension::dwgInFields(KvDbDwgFiler* f) {
         f->readPoint3d(&mP2);                                                                        \
         f->readPoint3d(&mDim);                                                                       \
         f->readDouble(&mRotation);                                                                   \
+        dwgInOverrides(f);                                                                           \
         return f->filerStatus();                                                                     \
     }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbAtomicFile.h"
@@ -748,4 +749,64 @@ TEST_F(FileTest, ASideDatabaseNeverWritesIntoTheWorkingDrawing) {
     EXPECT_FALSE(working.isModified());
     EXPECT_EQ(kvdump::dumpDatabase(&working), before);
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+}
+
+TEST_F(FileTest, AnEntitysMaterialAndPlotStyleAndADimensionsOwnRecordsSurviveCopiesAndTheFile) {
+    KvDbObjectId plain, dressed, dimension, records[7];
+    {
+        KvDbDatabase db;
+        for (int i = 0; i < 7; ++i) records[i] = testkit::addBlock(db, (L"R" + std::to_wstring(i)).c_str());
+        plain = addEntity(&db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+        auto* line = new KvDbLine(KvGePoint3d(0, 1, 0), KvGePoint3d(1, 1, 0));
+        ASSERT_EQ(line->setVisibility(1), Korv::eOk);
+        ASSERT_EQ(line->setMaterial(records[0]), Korv::eOk);
+        ASSERT_EQ(line->setPlotStyleName(KvDbEntity::kPlotStyleNameById, records[1]), Korv::eOk);
+        EXPECT_EQ(line->setPlotStyleName(static_cast<KvDbEntity::PlotStyleNameType>(4)), Korv::eBadInput);
+        dressed = addEntity(&db, line);
+        auto* dim = new KvDbRotatedDimension(0.0, KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), KvGePoint3d(2, 1, 0),
+                                             L"", KvDbObjectId());
+        ASSERT_EQ(dim->setDimensionTextStyle(records[2]), Korv::eOk);
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(dim->setArrowBlock(static_cast<KvDbDimension::ArrowBlock>(i), records[3 + i]), Korv::eOk);
+        dimension = addEntity(&db, dim);
+        ASSERT_EQ(db.saveAs(dir.file("dressed.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("dressed.dwg").c_str()), Korv::eOk);
+    const auto idOf = [&db](KvDbObjectId old) {
+        KvDbObjectId id;
+        EXPECT_EQ(db.getKvDbObjectId(id, false, old.handle()), Korv::eOk);
+        return id;
+    };
+    const auto recordNamed = [&db](int i) {
+        KvDbBlockTable* table = nullptr;
+        KvDbObjectId id;
+        EXPECT_EQ(db.getBlockTable(table, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(table->getAt((L"R" + std::to_wstring(i)).c_str(), id), Korv::eOk);
+        table->close();
+        return id;
+    };
+    KvDbEntity* entity = nullptr;
+    KvDbEntity::PlotStyleNameType type = KvDbEntity::kPlotStyleNameById;
+    ASSERT_EQ(kvdbOpenObject(entity, idOf(plain), KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(entity->materialId().isNull());
+    EXPECT_TRUE(entity->plotStyleNameId(type).isNull());
+    EXPECT_EQ(type, KvDbEntity::kPlotStyleNameByLayer);
+    entity->close();
+    ASSERT_EQ(kvdbOpenObject(entity, idOf(dressed), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(entity->visibility(), 1) << "the flag of what follows stays out of the visibility";
+    EXPECT_EQ(entity->materialId(), recordNamed(0));
+    EXPECT_EQ(entity->plotStyleNameId(type), recordNamed(1));
+    EXPECT_EQ(type, KvDbEntity::kPlotStyleNameById);
+    std::unique_ptr<KvDbEntity> copy(KvDbEntity::cast(entity->clone()));
+    entity->close();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->materialId(), recordNamed(0));
+    KvDbDimension* dim = nullptr;
+    ASSERT_EQ(kvdbOpenObject(dim, idOf(dimension), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(dim->dimensionTextStyle(), recordNamed(2));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(dim->arrowBlock(static_cast<KvDbDimension::ArrowBlock>(i)), recordNamed(3 + i)) << i;
+    EXPECT_EQ(static_cast<const KvDbRotatedDimension*>(dim)->xLine2Point(), KvGePoint3d(4, 0, 0));
+    dim->close();
 }

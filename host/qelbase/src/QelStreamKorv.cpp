@@ -12,6 +12,7 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbXline.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGePlane.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -233,6 +234,21 @@ void QelStreamKorv::streamArc(const KvGePoint3d& c, double r, const KvGeVector3d
     KvGeVector3d wn = m * n;
     if (wn.length() > 0) wn.normalize();
     streamWcsArc(m * c, r * (m * u).length(), wn, m * s, m * e);
+}
+
+void QelStreamKorv::streamArc(const KvGePoint3d& start, const KvGePoint3d& through, const KvGePoint3d& end) {
+    const KvGeCircArc3d arc(start, through, end);
+    if (!(arc.radius() > 0.0)) {
+        stream(start, end);
+        return;
+    }
+    // The angles count from the x axis of the arc's plane, as in the arc by centre and angles.
+    KvGePoint3d o;
+    KvGeVector3d u, v;
+    KvGePlane(arc.center(), arc.normal()).getCoordSystem(o, u, v);
+    const KvGeVector3d s = start - arc.center();
+    const double a0 = std::atan2(s.dotProduct(v), s.dotProduct(u));
+    streamArc(arc.center(), arc.radius(), arc.normal(), a0, a0 + (arc.endAng() - arc.startAng()));
 }
 
 void QelStreamKorv::streamText(const KvGePoint3d& p, const wchar_t* text, double height, double rotation) {

@@ -292,6 +292,27 @@ TEST(QelStreamCurvesTest, CollectsLinesAndArcsInDrawOrder) {
     delete made;
 }
 
+TEST(QelStreamCurvesTest, AnArcThroughThreePointsIsDrawnAsItsArcAndCollinearPointsAsALine) {
+    qelbase::initFrameworkClasses();
+    QelStreamCurves curves;
+    curves.pushTransform(KvGeMatrix3d::translation(KvGeVector3d(10, 0, 0)));
+    // Clockwise in the plan: the arc's normal points down.
+    curves.streamArc(KvGePoint3d(-1, 0, 0), KvGePoint3d(0, 1, 0), KvGePoint3d(1, 0, 0));
+    curves.streamArc(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), KvGePoint3d(3, 0, 0));
+    curves.popTransform();
+    const std::vector<QelStreamCurve>& got = curves.curves();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].kind, QelStreamCurve::kArc);
+    EXPECT_NEAR(got[0].radius, 1.0, 1e-12);
+    EXPECT_TRUE(got[0].centre.isEqualTo(KvGePoint3d(10, 0, 0)));
+    EXPECT_TRUE(got[0].start.isEqualTo(KvGePoint3d(9, 0, 0)));
+    EXPECT_TRUE(got[0].end.isEqualTo(KvGePoint3d(11, 0, 0)));
+    EXPECT_LT(got[0].normal.z, 0);
+    EXPECT_EQ(got[1].kind, QelStreamCurve::kLine);
+    EXPECT_TRUE(got[1].start.isEqualTo(KvGePoint3d(10, 0, 0)));
+    EXPECT_TRUE(got[1].end.isEqualTo(KvGePoint3d(13, 0, 0)));
+}
+
 namespace {
 KvDbObjectId gListedComponent;
 std::vector<KvDbObjectId> listOneComponent(KvDbObjectId) { return {gListedComponent, KvDbObjectId()}; }

@@ -64,15 +64,16 @@ public:
     /// Brings the entity into the view plane, turned so that the plane is XY; the entity may be
     /// replaced (the old one deleted).
     Korv::ErrorStatus projectToViewPlane(KvDbEntity*& entity);
-    /// A lightweight polyline by its outline points (arcs become chords); 3 for other classes.
+    /// A lightweight polyline by its outline points (arcs become chords); 335 for other classes.
     Korv::ErrorStatus projectPolyline(KvDbPolyline*& polyline, const KvGeMatrix3d& projection,
                                       const KvGeMatrix3d& alignment);
-    /// A hatch loop by loop; 3 (the hatch kept) for other classes or when no loop is left.
+    /// A hatch loop by loop; 335 (the hatch kept) for other classes or when no loop is left.
     Korv::ErrorStatus projectHatch(KvDbEntity*& entity, const KvGeMatrix3d& projection, const KvGeMatrix3d& alignment);
     /// The outline points of a lightweight polyline in its own plane (z 0), arcs sampled.
     static void polylinePoints(const KvDbPolyline* polyline, KvArray<KvGePoint3d>& points);
     /// Adds the parts of the entity inside `boundary` to `entities` under the key.
     Korv::ErrorStatus clipToBoundary(const KvDbEntity* entity, const KvDbObjectId& key);
+    /// 335 (nothing kept) without a closed `boundary`.
     Korv::ErrorStatus clipCurveToBoundary(const KvDbCurve* curve, const KvDbObjectId& key);
     /// The part of the hatch inside `boundary`, a new hatch; null when nothing is left.
     KvDbHatch* clipHatchToBoundary(const KvDbHatch* hatch);
@@ -80,8 +81,8 @@ public:
     Korv::ErrorStatus clipLoopToBoundary(const KvDbPolyline* polyline, KvArray<KvDbPolyline*>& pieces);
     /// The runs of visible edges of the face, each clipped.
     Korv::ErrorStatus clipFaceToBoundary(const KvDbFace* face, const KvDbObjectId& key);
-    /// Adds the polyline as one counter-clockwise closed ring; false for too few vertices or a
-    /// segment that makes no piece.
+    /// Adds the polyline as one counter-clockwise closed ring; false for too few vertices, fewer
+    /// than two pieces before an open polyline's closing line, or a segment that makes no piece.
     static bool polylineToProfile(const KvDbPolyline* polyline, QelGeProfile& profile);
     /// Removes repeated vertices; a last vertex on the first closes the polyline.
     static void cleanPolyline(KvDbPolyline* polyline);

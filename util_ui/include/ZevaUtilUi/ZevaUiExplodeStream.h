@@ -80,6 +80,9 @@ public:
     /// scale the arc ends at the start angle instead of beginning there.
     void streamArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, double startAngle,
                    double endAngle) override;
+    /// The arc through the three points as they lie under the model transform (rotations and
+    /// mirrors included); three points on one line give the line from the first to the last.
+    void streamArc(const KvGePoint3d& start, const KvGePoint3d& through, const KvGePoint3d& end) override;
     void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
     void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override;
     /// A closed arc (start = end) becomes a circle.

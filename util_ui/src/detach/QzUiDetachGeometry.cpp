@@ -137,7 +137,7 @@ void QzUiDetachManager::polylinePoints(const KvDbPolyline* polyline, KvArray<KvG
 
 Korv::ErrorStatus QzUiDetachManager::projectPolyline(KvDbPolyline*& polyline, const KvGeMatrix3d& projection,
                                                      const KvGeMatrix3d& alignment) {
-    if (polyline == nullptr || polyline->isA() != KvDbPolyline::desc()) return Korv::eBadInput;
+    if (polyline == nullptr || polyline->isA() != KvDbPolyline::desc()) return Korv::eDataMissing;
     const KvGeVector3d normal = polyline->normal();
     const KvGePlane own(KvGePoint3d::kOrigin + normal * polyline->elevation(), normal);
     (void)polyline->setNormal(KvGeVector3d::kZAxis);
@@ -159,7 +159,7 @@ Korv::ErrorStatus QzUiDetachManager::projectPolyline(KvDbPolyline*& polyline, co
 
 Korv::ErrorStatus QzUiDetachManager::projectHatch(KvDbEntity*& entity, const KvGeMatrix3d& projection,
                                                   const KvGeMatrix3d& alignment) {
-    if (entity == nullptr || entity->isA() != KvDbHatch::desc()) return Korv::eBadInput;
+    if (entity == nullptr || entity->isA() != KvDbHatch::desc()) return Korv::eDataMissing;
     const auto* hatch = static_cast<const KvDbHatch*>(entity);
     auto* copy = static_cast<KvDbHatch*>(hatch->clone());
     (void)copy->setAssociative(false);
@@ -182,7 +182,7 @@ Korv::ErrorStatus QzUiDetachManager::projectHatch(KvDbEntity*& entity, const KvG
     }
     if (copy->numLoops() == 0) {
         delete copy;
-        return Korv::eBadInput;
+        return Korv::eDataMissing;
     }
     (void)copy->setNormal(KvGeVector3d::kZAxis);
     (void)copy->setElevation(0);
@@ -256,7 +256,7 @@ Korv::ErrorStatus QzUiDetachManager::isInsideBoundary(const KvDbPolyline* polyli
 }
 
 Korv::ErrorStatus QzUiDetachManager::clipCurveToBoundary(const KvDbCurve* curve, const KvDbObjectId& key) {
-    if (boundary == nullptr || !boundary->isClosed()) return Korv::eBadInput;
+    if (boundary == nullptr || !boundary->isClosed()) return Korv::eDataMissing;
     KvArray<KvGePoint3d> points;
     if (const Korv::ErrorStatus es = kvdbIntersectCurve(curve, boundary, false, points); es != Korv::eOk) return es;
     sortIntersections(curve, points);
@@ -300,6 +300,8 @@ bool QzUiDetachManager::polylineToProfile(const KvDbPolyline* polyline, QelGePro
         points.append(a);
         bulges.append(bulge);
     }
+    // A ring needs two pieces of its own; the closing line of an open polyline does not count.
+    if (points.length() < 2) return false;
     if (!polyline->isClosed()) {
         // An open polyline is closed by a line from its last vertex back to the first.
         KvGePoint2d first, last;

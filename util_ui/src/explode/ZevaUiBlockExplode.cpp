@@ -339,6 +339,16 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeBlock(KvDbDatabase* source, KvDbDa
         auto* dim = KvDbDimension::cast(dimension);
         if (KvDbObjectId style = mapped(dim->dimensionStyle()); !style.isNull()) (void)dim->setDimensionStyle(style);
         if (KvDbObjectId drawn = mapped(dim->dimBlockId()); !drawn.isNull()) (void)dim->setDimBlockId(drawn);
+        if (KvDbObjectId text = mapped(dim->dimensionTextStyle()); !text.isNull())
+            (void)dim->setDimensionTextStyle(text);
+        for (KvDbDimension::ArrowBlock arrow : {KvDbDimension::kArrowBoth, KvDbDimension::kArrowFirst,
+                                                KvDbDimension::kArrowSecond, KvDbDimension::kArrowLeader})
+            if (KvDbObjectId block = mapped(dim->arrowBlock(arrow)); !block.isNull())
+                (void)dim->setArrowBlock(arrow, block);
+        if (KvDbObjectId material = mapped(dim->materialId()); !material.isNull()) (void)dim->setMaterial(material);
+        KvDbEntity::PlotStyleNameType plotStyleType = KvDbEntity::kPlotStyleNameByLayer;
+        if (KvDbObjectId plotStyle = mapped(dim->plotStyleNameId(plotStyleType)); !plotStyle.isNull())
+            (void)dim->setPlotStyleName(plotStyleType, plotStyle);
         for (auto it = outputMap.begin(); it != outputMap.end(); ++it)
             if (it->second == dimension) {
                 outputMap.erase(it);

@@ -16,6 +16,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbPolyFaceMesh.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGePlane.h"
 #include "qelarch/QelDbDimensionGroup.h"
 #include "qelarch/QelDbMvBlock.h"
@@ -448,4 +449,22 @@ void ZevaUiExplodeStream::streamArc(const KvGePoint3d& centre, double radius, co
     const bool mirrored = currentScale().sz < -1e-6;
     const double a0 = mirrored ? start - sweep : start;
     postEntity(new KvDbArc(m * centre, n, r, a0, a0 + sweep));
+}
+
+void ZevaUiExplodeStream::streamArc(const KvGePoint3d& start, const KvGePoint3d& through, const KvGePoint3d& end) {
+    // The points are taken where the transform puts them: the arc through them is then right
+    // under any transform, where a centre moved on its own would keep untransformed angles.
+    const KvGeMatrix3d& m = currentTransform();
+    const KvGePoint3d a = m * start, b = m * through, c = m * end;
+    const KvGeCircArc3d arc(a, b, c);
+    if (!(arc.radius() > 0.0)) {
+        postEntity(new KvDbLine(a, c));
+        return;
+    }
+    KvGePoint3d origin;
+    KvGeVector3d x, y;
+    KvGePlane(KvGePoint3d::kOrigin, arc.normal()).getCoordSystem(origin, x, y);
+    const KvGeVector3d s = a - arc.center();
+    const double a0 = std::atan2(s.dotProduct(y), s.dotProduct(x));
+    postEntity(new KvDbArc(arc.center(), arc.normal(), arc.radius(), a0, a0 + (arc.endAng() - arc.startAng())));
 }

@@ -564,6 +564,14 @@ public:
     const std::wstring& dimensionText() const { assertReadEnabled(); return mText; }
     [[nodiscard]] Korv::ErrorStatus setDimensionText(const wchar_t* text);
     KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    /// The dimension's own text style and arrow-head blocks (both ends, first, second, leader),
+    /// set on the dimension in place of its style's; null: the style's. Filed after the fields
+    /// of each dimension class; a dimension filed before it had them reads null ids.
+    KvDbObjectId dimensionTextStyle() const { assertReadEnabled(); return mTextStyle; }
+    [[nodiscard]] Korv::ErrorStatus setDimensionTextStyle(KvDbObjectId id);
+    enum ArrowBlock { kArrowBoth = 0, kArrowFirst = 1, kArrowSecond = 2, kArrowLeader = 3 };
+    KvDbObjectId arrowBlock(ArrowBlock which) const;
+    [[nodiscard]] Korv::ErrorStatus setArrowBlock(ArrowBlock which, KvDbObjectId block);
     /// The height of the dimension's plane: the text position's distance from the origin along
     /// the normal.
     double elevation() const;
@@ -579,8 +587,13 @@ protected:
     KvDbDimension();
     /// Lines drawn when there is no block.
     virtual void drawnLines(std::vector<std::pair<KvGePoint3d, KvGePoint3d>>& lines) const;
+    /// The text style and arrow blocks, filed by each dimension class after its own fields.
+    void dwgOutOverrides(KvDbDwgFiler* filer) const;
+    void dwgInOverrides(KvDbDwgFiler* filer);
 
 private:
+    KvDbObjectId mTextStyle;
+    KvDbObjectId mArrows[4];
     KvDbObjectId mBlock, mStyle;
     KvGePoint3d mTextPos;
     std::wstring mText;

@@ -57,6 +57,19 @@ public:
     int visibility() const { assertReadEnabled(); return mVisibility; }
     /// Goes through subSetVisibility, so a class can refuse or change the request.
     [[nodiscard]] Korv::ErrorStatus setVisibility(int v, bool doSubents = true);
+    /// The render material (null: by layer) and the plot-style name with its kind; both filed
+    /// with the entity. The ids are kept as given (another drawing's records included), so that
+    /// a copy can be re-linked to the records of the drawing it goes to.
+    KvDbObjectId materialId() const { assertReadEnabled(); return mMaterial; }
+    [[nodiscard]] Korv::ErrorStatus setMaterial(KvDbObjectId material);
+    enum PlotStyleNameType { kPlotStyleNameByLayer = 0, kPlotStyleNameByBlock = 1, kPlotStyleNameIsDictDefault = 2,
+                             kPlotStyleNameById = 3 };
+    KvDbObjectId plotStyleNameId(PlotStyleNameType& type) const {
+        assertReadEnabled();
+        type = mPlotStyleType;
+        return mPlotStyle;
+    }
+    [[nodiscard]] Korv::ErrorStatus setPlotStyleName(PlotStyleNameType type, KvDbObjectId id = KvDbObjectId());
     /// Layer, colour, linetype of the database's current settings.
     void setDatabaseDefaults(KvDbDatabase* db = nullptr);
     /// Moves the entity; 2 (not applicable) for entities that cannot be moved.
@@ -113,6 +126,8 @@ private:
     double mLinetypeScale = 1.0;
     int mLineWeight = -1;
     int mVisibility = 0;
+    KvDbObjectId mMaterial, mPlotStyle;
+    PlotStyleNameType mPlotStyleType = kPlotStyleNameByLayer;
 };
 
 class KV_EXPORT KvDbCurve : public KvDbEntity {

@@ -265,6 +265,9 @@ public:
     /// direction: the plane's x axis by the arbitrary-axis rule).
     virtual void streamArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, double startAngle,
                            double endAngle);
+    /// The arc from `start` through `through` to `end`: the base draws it as the arc by centre and
+    /// angles above; three points on one line draw the line from start to end.
+    virtual void streamArc(const KvGePoint3d& start, const KvGePoint3d& through, const KvGePoint3d& end);
     virtual void streamText(const KvGePoint3d& position, const wchar_t* text, double height, double rotation);
     /// A text with a text style in the plane of the normal along the direction
     /// (both in object coordinates); raw texts keep their control codes.
