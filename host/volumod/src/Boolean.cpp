@@ -174,6 +174,61 @@ bool runBoolean(const TriMesh& a, const TriMesh& b, detail::BoolOp op, const std
     return true;
 }
 
+// The signed volume a closed triangle mesh encloses (negative for a cavity's shell).
+double meshVolume(const TriMesh& m)
+{
+    double six = 0;
+    for (const auto& t : m.tris)
+        six += (m.points[t[0]] - Point3d()).dot((m.points[t[1]] - Point3d()).cross(m.points[t[2]] - Point3d()));
+    return six / 6;
+}
+
+// How often the closed mesh winds round p: about 1 inside, 0 outside, between on its surface
+// (the solid angles of its triangles seen from p over a full sphere).
+double windingNumber(const TriMesh& m, const Point3d& p)
+{
+    double sum = 0;
+    for (const auto& t : m.tris) {
+        const Vector3d a = m.points[t[0]] - p, b = m.points[t[1]] - p, c = m.points[t[2]] - p;
+        const double la = a.length(), lb = b.length(), lc = c.length();
+        const double num = a.dot(b.cross(c));
+        const double den = la * lb * lc + a.dot(b) * lc + a.dot(c) * lb + b.dot(c) * la;
+        sum += 2 * std::atan2(num, den);
+    }
+    return sum / (4 * std::acos(-1.0));
+}
+
+// The shells of the exact path that are what they claim: a shell turned inward (a cavity) is
+// kept only where it lies inside the solid of the outward shells (the middle of each of its
+// triangles inside them). The library's exact result can hold a shell turned inward that bounds
+// no cavity (the tool of a difference whose faces lie on the body's, again as a shell of its own
+// beside the cut faces the outward shell already has): counted, it takes the tool's volume away
+// a second time.
+std::vector<const TriMesh*> trueShells(const std::vector<TriMesh>& parts)
+{
+    std::vector<const TriMesh*> outward, kept;
+    std::vector<double> volumes;
+    for (const TriMesh& part : parts) {
+        volumes.push_back(meshVolume(part));
+        if (volumes.back() > 0) outward.push_back(&part);
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const TriMesh& part = parts[i];
+        bool inside = volumes[i] > 0;
+        for (size_t k = 0; k < part.tris.size() && !inside; ++k) {
+            const auto& t = part.tris[k];
+            const Point3d mid = part.points[t[0]] + ((part.points[t[1]] - part.points[t[0]]) +
+                                                     (part.points[t[2]] - part.points[t[0]])) * (1.0 / 3.0);
+            double w = 0;
+            for (const TriMesh* o : outward) w += windingNumber(*o, mid);
+            if (w <= 0.75) break;
+            inside = k + 1 == part.tris.size();
+        }
+        if (inside) kept.push_back(&part);
+    }
+    return kept;
+}
+
 // One body of the result meshes; the shells of the exact path keep their own
 // vertices, so parts that touch stay separate lumps.
 void bodyOfParts(const std::vector<TriMesh>& parts, const std::vector<Plane>& planes,
@@ -185,7 +240,8 @@ void bodyOfParts(const std::vector<TriMesh>& parts, const std::vector<Plane>& pl
     }
     std::vector<Point3d> pts;
     std::vector<IndexedFace> faces;
-    for (const TriMesh& part : parts) {
+    for (const TriMesh* shell : trueShells(parts)) {
+        const TriMesh& part = *shell;
         Body b;
         meshToBody(part, planes, attrs, b, eps);
         bodyToIndexed(b, pts, faces);
