@@ -351,20 +351,37 @@ TEST_F(BooleanTest, FlushToolFacesSnapOntoTheBodyOnlyWhenAsked)
     EXPECT_EQ(plainLumps.size(), 1u) << "without the option the sliver joins the two parts";
     for (Body* lump : plainLumps) delete lump;
 
-    // Wall and column turned together by 45 degrees: the wall's planes hold its vertices only to
-    // their rounding, so no projection can make the faces coplanar; the option must not tilt the
-    // column's faces against the wall's (the wall still in two, as without it).
-    const double h = std::sqrt(0.5);
-    const double diagonal[4][4] = {{h, -h, 0, 1.3}, {h, h, 0, -0.7}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-    Body turnedWall = box(0, -0.15, 0, 5, 0.3, 2.5);
-    Body turnedColumn = box(2, -0.15, 0, 0.3, 0.3, 3.0);
-    turnedWall.transform(Transf3d(diagonal));
-    turnedColumn.transform(Transf3d(diagonal));
-    Body turnedCut = turnedWall.boolOper(turnedColumn, kBoolOperSubtract, snap);
-    EXPECT_NEAR(turnedCut.volume(), rest, 1e-12);
-    std::vector<Body*> turnedLumps = turnedCut.decomposeIntoLumps();
-    EXPECT_EQ(turnedLumps.size(), 2u);
-    for (Body* lump : turnedLumps) delete lump;
+    // Wall and column turned together: the wall's planes hold its vertices only to their
+    // rounding, so no projection can make the faces coplanar; the option must not tilt the
+    // column's faces against the wall's, and the wall is in two at any turn (by 60 and 120
+    // degrees a sheet of rounding thickness once joined the pieces along a face).
+    for (const double degrees : {45.0, 60.0, 120.0}) {
+        SCOPED_TRACE(::testing::Message() << "turned by " << degrees);
+        const double a = degrees * kPi / 180, ca = std::cos(a), sa = std::sin(a);
+        const double turned[4][4] = {{ca, -sa, 0, 1.3}, {sa, ca, 0, -0.7}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+        Body turnedWall = box(0, -0.15, 0, 5, 0.3, 2.5);
+        Body turnedColumn = box(2, -0.15, 0, 0.3, 0.3, 3.0);
+        turnedWall.transform(Transf3d(turned));
+        turnedColumn.transform(Transf3d(turned));
+        Body turnedCut = turnedWall.boolOper(turnedColumn, kBoolOperSubtract, snap);
+        EXPECT_TRUE(turnedCut.isValid());
+        EXPECT_NEAR(turnedCut.volume(), rest, 1e-12);
+        std::vector<Body*> turnedLumps = turnedCut.decomposeIntoLumps();
+        EXPECT_EQ(turnedLumps.size(), 2u);
+        for (Body* lump : turnedLumps) {
+            EXPECT_TRUE(lump->isValid());
+            EXPECT_GT(lump->volume(), 0.3 * 2.5 * 1.9);
+            delete lump;
+        }
+        // Unions and intersections keep the tool's faces where they are (no face moved out).
+        for (const BoolOperType other : {kBoolOperUnite, kBoolOperIntersect}) {
+            Body asked = turnedWall.boolOper(turnedColumn, other, snap);
+            Body plainOther = turnedWall.boolOper(turnedColumn, other);
+            EXPECT_NEAR(asked.volume(), plainOther.volume(), 1e-12) << other;
+            EXPECT_NEAR(asked.interval().upper().x, plainOther.interval().upper().x, 1e-12) << other;
+            EXPECT_EQ(asked.faceCount(), plainOther.faceCount()) << other;
+        }
+    }
 
     // A tool as thin as the tolerance on the body's face would collapse onto it: the same
     // result as without the option.
