@@ -101,12 +101,14 @@ struct WallPlanCutTest : PrioritiesTest {
         return n;
     }
 
-    /// How many side lines of the wall run across x 2.15, where the column stands (x 2.00..2.30).
-    static int sideLinesOverColumn(const testkit::RecordingStream& drawn) {
+    /// How many side lines of the wall run across x 2.15, where the column stands (x 2.00..2.30);
+    /// for a wall turned by `turn` about the origin, in the wall's own frame.
+    static int sideLinesOverColumn(const testkit::RecordingStream& drawn, double turn = 0.0) {
+        const KvGeMatrix3d back = KvGeMatrix3d::rotation(-turn, KvGeVector3d::kZAxis, KvGePoint3d::kOrigin);
         int n = 0;
         for (const auto& line : drawn.ofKind("line")) {
-            const KvGePoint3d& a = line.points[0];
-            const KvGePoint3d& b = line.points[1];
+            const KvGePoint3d a = back * line.points[0];
+            const KvGePoint3d b = back * line.points[1];
             if (std::abs(std::abs(a.y) - 0.15) < 1e-6 && std::abs(a.y - b.y) < 1e-6 &&
                 std::min(a.x, b.x) < 2.15 && std::max(a.x, b.x) > 2.15)
                 ++n;
@@ -413,12 +415,18 @@ TEST_F(WallPlanCutTest, ACutterInAnAttachedDrawingCutsWhereItsInsertionShowsIt) 
     // so a column at (x,0.70) shows at x 2.00..2.30 across the wall. Unmoved, or moved without the
     // turn, it would miss the wall. Column D, 0.50 x 0.30, sticks out of both wall faces; column
     // E, exactly as thick as the wall, lands on its faces but for the turn's rounding (~1e-16).
+    // Turned cases turn the wall and the insertion by as much again about the origin, so the
+    // column lands on the turned wall as on the plain one; there the wall's own faces hold their
+    // corners only to the rounding too.
     struct Case {
         const char* file;
         const wchar_t* name;
-        double depth, x;
+        double depth, x, turnDegrees;
     };
-    const Case cases[] = {{"part.dwg", L"PART", 0.5, 3.75}, {"flush.dwg", L"FLUSH", 0.3, 3.85}};
+    const Case cases[] = {{"part.dwg", L"PART", 0.5, 3.75, 0},
+                          {"flush.dwg", L"FLUSH", 0.3, 3.85, 0},
+                          {"flush60.dwg", L"FLUSH60", 0.3, 3.85, 60},
+                          {"flush120.dwg", L"FLUSH120", 0.3, 3.85, 120}};
     // Column C of the working drawing is gone: only the attached column can cut.
     KvDbEntity* c = nullptr;
     ASSERT_EQ(kvdbOpenObject(c, columnId, KvDb::kForWrite), Korv::eOk);
@@ -446,10 +454,18 @@ TEST_F(WallPlanCutTest, ACutterInAnAttachedDrawingCutsWhereItsInsertionShowsIt) 
             ASSERT_EQ(gone->erase(), Korv::eOk);
             gone->close();
         }
+        const double turn = one.turnDegrees * 3.14159265358979323846 / 180;
+        const KvGeMatrix3d turning = KvGeMatrix3d::rotation(turn, KvGeVector3d::kZAxis);
+        {
+            QelDbWall* w = nullptr;
+            ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), turning * KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+            w->close();
+        }
         KvDbObjectId block;
         ASSERT_EQ(kvdbAttachXref(db.get(), file(one.file).c_str(), one.name, block), Korv::eOk);
-        auto* insertion = new KvDbBlockReference(KvGePoint3d(3, -4, 0), block);
-        ASSERT_EQ(insertion->setRotation(1.5707963267948966), Korv::eOk);
+        auto* insertion = new KvDbBlockReference(turning * KvGePoint3d(3, -4, 0), block);
+        ASSERT_EQ(insertion->setRotation(1.5707963267948966 + turn), Korv::eOk);
         const KvDbObjectId insertionId = add(insertion);
         previous = insertionId;
         ASSERT_EQ(app()->initDwg(), KvRx::kRetOK) << "the reference maps and relations take the attached drawing in";
@@ -471,7 +487,7 @@ TEST_F(WallPlanCutTest, ACutterInAnAttachedDrawingCutsWhereItsInsertionShowsIt) 
             EXPECT_EQ(reference.database, part);
             EXPECT_EQ(reference.kind, 2);
         });
-        EXPECT_EQ(sideLinesOverColumn(cut), 0) << "cut where the insertion shows the column";
+        EXPECT_EQ(sideLinesOverColumn(cut, turn), 0) << "cut where the insertion shows the column";
         EXPECT_EQ(cut.ofKind("line").size(), 8u) << "two pieces of four lines";
         EXPECT_EQ(referenceCount(), 0);
 
@@ -481,7 +497,7 @@ TEST_F(WallPlanCutTest, ACutterInAnAttachedDrawingCutsWhereItsInsertionShowsIt) 
         testkit::RecordingStream plain;
         draw(plain);
         service->popCutting();
-        EXPECT_EQ(sideLinesOverColumn(plain), 2);
+        EXPECT_EQ(sideLinesOverColumn(plain, turn), 2);
     }
 }
 

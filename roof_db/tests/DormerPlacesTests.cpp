@@ -228,7 +228,7 @@ TEST_F(DormerPlacesTest, ADoubleHipIsBuiltWholeOrRefusedNeverWithAPieceLeftOut) 
         double front, upper;
         std::vector<double> builtOnTheHouseInMetres;
     };
-    for (const Sizes& sizes : {Sizes{0.6, 30, {4.0}}, Sizes{0.5, 20, {}}}) {
+    for (const Sizes& sizes : {Sizes{0.6, 30, {4.0}}, Sizes{0.5, 20, {4.0}}}) {
         for (const int insunits : {6, 4}) {
             const double scale = insunits == 6 ? 1.0 : 1000.0;
             ASSERT_EQ(db->setInsunits(insunits), Korv::eOk);

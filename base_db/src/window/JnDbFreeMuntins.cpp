@@ -38,6 +38,9 @@ using zevadb::workingDb;
 
 double round9(double v) { return std::round(v * 1e9) / 1e9; }
 
+// A share of a muntin's volume below which what the window leaves of it is rounding.
+constexpr double kSliverShare = 1e-6;
+
 double zMid(const Volumod::Body& b) {
     const Volumod::Interval3d i = b.interval(10.0 * Volumod::gEpsAbs);
     return round9((i.lower().z + i.upper().z) / 2.0);
@@ -470,7 +473,12 @@ bool createMuntinBody(const KvDbObjectIdArray& walls, const KvDbObjectIdArray& p
         }
         if (!window.isNull()) {
             moveZ(wb, zMid(window) - zMid(wb));
-            boolKeep(wb, window, Volumod::kBoolOperSubtract);
+            // The window's glass, sash and frame are taken out of the muntin. A muntin no deeper
+            // than the glass lies wholly in it: what is left is nothing, or slivers of the
+            // rounding that are no muntin, so it stays in the glass as it stands.
+            Volumod::Body cut = wb;
+            boolKeep(cut, window, Volumod::kBoolOperSubtract);
+            if (!cut.isNull() && std::fabs(cut.volume()) > kSliverShare * std::fabs(wb.volume())) wb = cut;
         }
         if (wb.isNull()) continue;
         if (body.isNull()) body = wb;

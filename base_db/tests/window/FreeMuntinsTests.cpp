@@ -156,6 +156,32 @@ TEST_F(FreeMuntins, MuntinBodyIsCutToThePaneAndAnEmptyPaneListIsRefused) {
     jnwindow::eraseMuntinWalls(walls);
 }
 
+TEST_F(FreeMuntins, TheGlassIsTakenOutOfAMuntinAndOneNoDeeperThanTheGlassStaysInItWhole) {
+    // A muntin along x = 50 across a pane 0..100 x 0..80, 10 wide and 20 deep, over glass
+    // centred on the muntin's depth. Deeper than the glass, the glass is cut out of it (a bar
+    // on either face); as deep as the glass, nothing is left beyond rounding, and the muntin
+    // lies in the glass as it stands (it was once a body of slivers of no volume).
+    struct Case {
+        double glass, volume;
+    };
+    const Case cases[] = {{6, 10 * 80 * (20 - 6)}, {20, 10 * 80 * 20}, {30, 10 * 80 * 20}};
+    KvDbObjectIdArray lines, walls, panes;
+    lines.append(append(new KvDbLine(KvGePoint3d(50, -50, 0), KvGePoint3d(50, 150, 0))));
+    ASSERT_TRUE(jnwindow::createMuntinWalls(lines, 10, 20, walls));
+    panes.append(polyline({{0, 0}, {100, 0}, {100, 80}, {0, 80}}, true, 0, 0, false));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.glass);
+        const Volumod::Body glass =
+            Volumod::Body::box(Volumod::Point3d(-10, -10, 500 - c.glass / 2), Volumod::Vector3d(120, 100, c.glass));
+        Volumod::Body body;
+        ASSERT_TRUE(jnwindow::createMuntinBody(walls, panes, glass, body));
+        ASSERT_FALSE(body.isNull());
+        EXPECT_TRUE(body.isValid(-1));
+        EXPECT_NEAR(body.volume(), c.volume, 1e-6);
+    }
+    jnwindow::eraseMuntinWalls(walls);
+}
+
 TEST_F(FreeMuntins, ContoursOfOneProjectionAndPanePicking) {
     const KvDbObjectId window = append(new QelDbWindow());
     auto tag = [&](KvDbObjectId id, int number, int index) {

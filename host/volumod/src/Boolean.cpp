@@ -174,6 +174,61 @@ bool runBoolean(const TriMesh& a, const TriMesh& b, detail::BoolOp op, const std
     return true;
 }
 
+// The signed volume a closed triangle mesh encloses (negative for a cavity's shell).
+double meshVolume(const TriMesh& m)
+{
+    double six = 0;
+    for (const auto& t : m.tris)
+        six += (m.points[t[0]] - Point3d()).dot((m.points[t[1]] - Point3d()).cross(m.points[t[2]] - Point3d()));
+    return six / 6;
+}
+
+// How often the closed mesh winds round p: about 1 inside, 0 outside, between on its surface
+// (the solid angles of its triangles seen from p over a full sphere).
+double windingNumber(const TriMesh& m, const Point3d& p)
+{
+    double sum = 0;
+    for (const auto& t : m.tris) {
+        const Vector3d a = m.points[t[0]] - p, b = m.points[t[1]] - p, c = m.points[t[2]] - p;
+        const double la = a.length(), lb = b.length(), lc = c.length();
+        const double num = a.dot(b.cross(c));
+        const double den = la * lb * lc + a.dot(b) * lc + a.dot(c) * lb + b.dot(c) * la;
+        sum += 2 * std::atan2(num, den);
+    }
+    return sum / (4 * std::acos(-1.0));
+}
+
+// The shells of the exact path that are what they claim: a shell turned inward (a cavity) is
+// kept only where it lies inside the solid of the outward shells (the middle of each of its
+// triangles inside them). The library's exact result can hold a shell turned inward that bounds
+// no cavity (the tool of a difference whose faces lie on the body's, again as a shell of its own
+// beside the cut faces the outward shell already has): counted, it takes the tool's volume away
+// a second time.
+std::vector<const TriMesh*> trueShells(const std::vector<TriMesh>& parts)
+{
+    std::vector<const TriMesh*> outward, kept;
+    std::vector<double> volumes;
+    for (const TriMesh& part : parts) {
+        volumes.push_back(meshVolume(part));
+        if (volumes.back() > 0) outward.push_back(&part);
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const TriMesh& part = parts[i];
+        bool inside = volumes[i] > 0;
+        for (size_t k = 0; k < part.tris.size() && !inside; ++k) {
+            const auto& t = part.tris[k];
+            const Point3d mid = part.points[t[0]] + ((part.points[t[1]] - part.points[t[0]]) +
+                                                     (part.points[t[2]] - part.points[t[0]])) * (1.0 / 3.0);
+            double w = 0;
+            for (const TriMesh* o : outward) w += windingNumber(*o, mid);
+            if (w <= 0.75) break;
+            inside = k + 1 == part.tris.size();
+        }
+        if (inside) kept.push_back(&part);
+    }
+    return kept;
+}
+
 // One body of the result meshes; the shells of the exact path keep their own
 // vertices, so parts that touch stay separate lumps.
 void bodyOfParts(const std::vector<TriMesh>& parts, const std::vector<Plane>& planes,
@@ -185,7 +240,8 @@ void bodyOfParts(const std::vector<TriMesh>& parts, const std::vector<Plane>& pl
     }
     std::vector<Point3d> pts;
     std::vector<IndexedFace> faces;
-    for (const TriMesh& part : parts) {
+    for (const TriMesh* shell : trueShells(parts)) {
+        const TriMesh& part = *shell;
         Body b;
         meshToBody(part, planes, attrs, b, eps);
         bodyToIndexed(b, pts, faces);
@@ -619,8 +675,15 @@ namespace {
 // points only to their rounding, and moving the tool by that much would tilt its face against
 // the body's, or draw a vertex off the body vertex it stands on). Also left as it is: a face a
 // vertex of which lies farther than eps from that plane, and one whose tool is thinner than the
-// tolerance across it (it would collapse). Whether a vertex moved.
-bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vector<Plane>& planes, double eps)
+// tolerance across it (it would collapse).
+// Where no projection can make them coplanar (a tilted plane), a tool face of a subtraction that
+// lies on the body's face from inside (both turned outward the same way) is moved out by twice
+// the tolerance along its normal instead, when every other face of the tool at its vertices
+// stands square to it (so no other plane of the tool changes): the tool then reaches just past
+// the body's face, which takes away nothing more but leaves no sheet of rounding thickness
+// joining the pieces on either side of it. Whether a vertex moved.
+bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vector<Plane>& planes, double eps,
+                             bool pushOutOfBody)
 {
     const Interval3d boxB = b.interval();
     std::vector<const Face*> near;
@@ -634,6 +697,19 @@ bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vec
         if (mb.src[t] >= 0 && j < verticesOf.size())
             verticesOf[j].insert(verticesOf[j].end(), mb.tris[t].begin(), mb.tris[t].end());
     }
+    // Whether every other face of the tool that shares a vertex with face k stands square to it.
+    const auto squareToNeighbours = [&](size_t k) {
+        std::vector<char> ofFace(mb.points.size(), 0);
+        for (int v : verticesOf[k]) ofFace[static_cast<size_t>(v)] = 1;
+        const Vector3d& n = planes[offset + k].normal();
+        for (size_t other = 0; other < verticesOf.size(); ++other) {
+            if (other == k) continue;
+            const std::vector<int>& ws = verticesOf[other];
+            if (std::none_of(ws.begin(), ws.end(), [&](int w) { return ofFace[static_cast<size_t>(w)] != 0; })) continue;
+            if (std::fabs(planes[offset + other].normal().dot(n)) > gEpsNor) return false;
+        }
+        return true;
+    };
     bool moved = false;
     std::vector<Point3d> to;
     size_t j = 0;
@@ -661,9 +737,21 @@ bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vec
             bool thin = false;
             for (size_t v = 0; v < mb.points.size() && exact && !thin; ++v)
                 thin = !onFace[v] && target.absDist(mb.points[v]) <= 2 * eps;
-            if (exact && !thin && std::any_of(vs.begin(), vs.end(), [&](int v) { return off(v) != 0.0; })) {
+            const bool offPlane = std::any_of(vs.begin(), vs.end(), [&](int v) { return off(v) != 0.0; });
+            if (exact && !thin && offPlane) {
                 for (size_t k = 0; k < vs.size(); ++k) mb.points[static_cast<size_t>(vs[k])] = to[k];
                 planes[offset + j] = target;
+                moved = true;
+            } else if (!exact && pushOutOfBody && toolPlane.normal().dot(f->plane().normal()) > 0 &&
+                       squareToNeighbours(j)) {
+                const Vector3d by = toolPlane.normal() * (2 * eps);
+                std::vector<char> done(mb.points.size(), 0);
+                for (int v : vs)
+                    if (!done[static_cast<size_t>(v)]) {
+                        done[static_cast<size_t>(v)] = 1;
+                        mb.points[static_cast<size_t>(v)] += by;
+                    }
+                planes[offset + j] = Plane(toolPlane.point() + by, toolPlane.normal());
                 moved = true;
             }
             break;
@@ -727,7 +815,8 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type, const BoolOption
     const bool guard =
         toolMoved || !a.knownFreeOfSelfIntersections() || !b.knownFreeOfSelfIntersections();
     // A tool so moved is guarded as after the vertex snap.
-    const bool snapped = options.snapNearlyCoincidentFaces && snapFacesOntoBodyPlanes(a, b, mb, planes, eps);
+    const bool snapped = options.snapNearlyCoincidentFaces &&
+                         snapFacesOntoBodyPlanes(a, b, mb, planes, eps, type == kBoolOperSubtract);
     std::vector<TriMesh> parts;
     if (!runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps, guard || snapped))
         throw eBooleanFailed;

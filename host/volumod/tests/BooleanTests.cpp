@@ -351,20 +351,37 @@ TEST_F(BooleanTest, FlushToolFacesSnapOntoTheBodyOnlyWhenAsked)
     EXPECT_EQ(plainLumps.size(), 1u) << "without the option the sliver joins the two parts";
     for (Body* lump : plainLumps) delete lump;
 
-    // Wall and column turned together by 45 degrees: the wall's planes hold its vertices only to
-    // their rounding, so no projection can make the faces coplanar; the option must not tilt the
-    // column's faces against the wall's (the wall still in two, as without it).
-    const double h = std::sqrt(0.5);
-    const double diagonal[4][4] = {{h, -h, 0, 1.3}, {h, h, 0, -0.7}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-    Body turnedWall = box(0, -0.15, 0, 5, 0.3, 2.5);
-    Body turnedColumn = box(2, -0.15, 0, 0.3, 0.3, 3.0);
-    turnedWall.transform(Transf3d(diagonal));
-    turnedColumn.transform(Transf3d(diagonal));
-    Body turnedCut = turnedWall.boolOper(turnedColumn, kBoolOperSubtract, snap);
-    EXPECT_NEAR(turnedCut.volume(), rest, 1e-12);
-    std::vector<Body*> turnedLumps = turnedCut.decomposeIntoLumps();
-    EXPECT_EQ(turnedLumps.size(), 2u);
-    for (Body* lump : turnedLumps) delete lump;
+    // Wall and column turned together: the wall's planes hold its vertices only to their
+    // rounding, so no projection can make the faces coplanar; the option must not tilt the
+    // column's faces against the wall's, and the wall is in two at any turn (by 60 and 120
+    // degrees a sheet of rounding thickness once joined the pieces along a face).
+    for (const double degrees : {45.0, 60.0, 120.0}) {
+        SCOPED_TRACE(::testing::Message() << "turned by " << degrees);
+        const double a = degrees * kPi / 180, ca = std::cos(a), sa = std::sin(a);
+        const double turned[4][4] = {{ca, -sa, 0, 1.3}, {sa, ca, 0, -0.7}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+        Body turnedWall = box(0, -0.15, 0, 5, 0.3, 2.5);
+        Body turnedColumn = box(2, -0.15, 0, 0.3, 0.3, 3.0);
+        turnedWall.transform(Transf3d(turned));
+        turnedColumn.transform(Transf3d(turned));
+        Body turnedCut = turnedWall.boolOper(turnedColumn, kBoolOperSubtract, snap);
+        EXPECT_TRUE(turnedCut.isValid());
+        EXPECT_NEAR(turnedCut.volume(), rest, 1e-12);
+        std::vector<Body*> turnedLumps = turnedCut.decomposeIntoLumps();
+        EXPECT_EQ(turnedLumps.size(), 2u);
+        for (Body* lump : turnedLumps) {
+            EXPECT_TRUE(lump->isValid());
+            EXPECT_GT(lump->volume(), 0.3 * 2.5 * 1.9);
+            delete lump;
+        }
+        // Unions and intersections keep the tool's faces where they are (no face moved out).
+        for (const BoolOperType other : {kBoolOperUnite, kBoolOperIntersect}) {
+            Body asked = turnedWall.boolOper(turnedColumn, other, snap);
+            Body plainOther = turnedWall.boolOper(turnedColumn, other);
+            EXPECT_NEAR(asked.volume(), plainOther.volume(), 1e-12) << other;
+            EXPECT_NEAR(asked.interval().upper().x, plainOther.interval().upper().x, 1e-12) << other;
+            EXPECT_EQ(asked.faceCount(), plainOther.faceCount()) << other;
+        }
+    }
 
     // A tool as thin as the tolerance on the body's face would collapse onto it: the same
     // result as without the option.
@@ -817,4 +834,71 @@ TEST_F(BooleanTest, PiecesOfOneBodyMeetingAlongLinesUniteIntoASolid)
         }
         EXPECT_LT(united.volume(), sum);
     }
+}
+
+namespace {
+
+// A body of planar faces given by their corners, each loop turning outward.
+Body bodyOfFaces(const std::vector<std::vector<Point3d>>& faces)
+{
+    Body b;
+    for (const std::vector<Point3d>& f : faces) new Face(f.data(), static_cast<int>(f.size()), 0, true, &b);
+    b.stitchFaces(false, false, false);
+    return b;
+}
+
+} // namespace
+
+// A roof body less the wedge cut from it by six planes: the wedge's faces lie on the roof's only
+// to the rounding of the cuts, the corefinement refuses, and the exact path's result once held,
+// beside the right shell, the wedge again as a shell turned inward, taking its volume a second
+// time (a valid body of a quarter of the volume). A true cavity the exact path carries stays.
+TEST_F(BooleanTest, TheExactPathKeepsOnlyTheCavitiesThatLieInsideTheResult)
+{
+    setEpsAbs(1e-5);
+    const std::vector<std::vector<Point3d>> roofFaces = {
+        {{5.0, 0.9577583430036842, 4.034778126215265}, {5.0, 2.1083136929501993, 4.034778126215265}, {3.9786619965076575, 1.4644469586056275, 3.6630414938191818}, {3.9786619965076575, 0.31389160865911503, 3.6630414938191818}},
+        {{3.8267949192431123, 0.14282032302755, 3.4000000000000012}, {3.969059892324148, 0.28508529610858613, 3.646410161513774}, {3.9786619965076575, 0.31389160865911503, 3.6630414938191818}, {3.9786619965076575, 1.4644469586056275, 3.6630414938191818}, {3.8267949192431123, 1.008845726811991, 3.4000000000000012}},
+        {{5.0, 2.1083136929501993, 4.034778126215265}, {5.0, 0.9577583430036842, 4.034778126215265}, {6.0213380034923425, 0.31389160865911503, 3.6630414938191818}, {6.0213380034923425, 1.4644469586056275, 3.6630414938191818}},
+        {{6.0213380034923425, 1.4644469586056275, 3.6630414938191818}, {6.0213380034923425, 0.31389160865911503, 3.6630414938191818}, {6.0309401076758515, 0.28508529610858613, 3.646410161513774}, {6.173205080756888, 0.14282032302754905, 3.399999999999999}, {6.173205080756888, 1.0088457268119857, 3.399999999999999}},
+        {{6.0309401076758515, 0.28508529610858613, 3.646410161513774}, {6.0213380034923425, 0.31389160865911503, 3.6630414938191818}, {5.0, 0.9577583430036842, 4.034778126215265}, {3.9786619965076575, 0.31389160865911503, 3.6630414938191818}, {3.969059892324148, 0.28508529610858613, 3.646410161513774}},
+        {{6.173205080756888, 0.14282032302754905, 3.399999999999999}, {6.0309401076758515, 0.28508529610858613, 3.646410161513774}, {3.969059892324148, 0.28508529610858613, 3.646410161513774}, {3.8267949192431123, 0.14282032302755, 3.4000000000000012}},
+        {{3.8267949192431123, 0.14282032302755, 3.4000000000000012}, {3.8267949192431123, 1.008845726811991, 3.4000000000000012}, {4.259807621135332, 0.5758330249197708, 3.1500000000000004}},
+        {{6.173205080756888, 1.0088457268119857, 3.399999999999999}, {6.173205080756888, 0.14282032302754905, 3.399999999999999}, {5.740192378864666, 0.5758330249197692, 3.1499999999999995}},
+        {{5.740192378864666, 0.5758330249197692, 3.1499999999999995}, {6.173205080756888, 0.14282032302754905, 3.399999999999999}, {3.8267949192431123, 0.14282032302755, 3.4000000000000012}, {4.259807621135332, 0.5758330249197708, 3.1500000000000004}},
+        {{6.173205080756888, 1.0088457268119857, 3.399999999999999}, {5.740192378864666, 0.5758330249197692, 3.1499999999999995}, {4.259807621135332, 0.5758330249197708, 3.1500000000000004}, {3.8267949192431123, 1.008845726811991, 3.4000000000000012}, {3.9786619965076575, 1.4644469586056275, 3.6630414938191818}, {5.0, 2.1083136929501993, 4.034778126215265}, {6.0213380034923425, 1.4644469586056275, 3.6630414938191818}},
+    };
+    const std::vector<std::vector<Point3d>> wedgeFaces = {
+        {{4.000000000000001, 0.8356406460551025, 3.3000000000000007}, {4.259807621135332, 0.5758330249197708, 3.1500000000000004}, {4.000000000000001, 0.31602540378443866, 3.3000000000000007}},
+        {{6.0, 0.31602540378443633, 3.3}, {5.740192378864666, 0.5758330249197692, 3.1499999999999995}, {6.0, 0.8356406460550998, 3.3}},
+        {{5.740192378864666, 0.5758330249197692, 3.1499999999999995}, {6.0, 0.31602540378443633, 3.3}, {4.000000000000001, 0.31602540378443866, 3.3000000000000007}, {4.259807621135332, 0.5758330249197708, 3.1500000000000004}},
+        {{6.0, 0.8356406460550998, 3.3}, {5.740192378864666, 0.5758330249197692, 3.1499999999999995}, {4.259807621135332, 0.5758330249197708, 3.1500000000000004}, {4.000000000000001, 0.8356406460551025, 3.3000000000000007}, {4.115470053837925, 1.1820508075688765, 3.5}, {5.0, 1.7396716989074463, 3.821942571720082}, {5.884529946162075, 1.182050807568877, 3.500000000000001}},
+        {{5.0, 0.989116348960932, 3.8219425717200814}, {5.0, 1.7396716989074463, 3.821942571720082}, {4.115470053837925, 1.1820508075688765, 3.5}, {4.115470053837925, 0.43149545762236285, 3.4999999999999996}},
+        {{4.000000000000001, 0.8356406460551025, 3.3000000000000007}, {4.000000000000001, 0.31602540378443866, 3.3000000000000007}, {4.115470053837925, 0.43149545762236285, 3.4999999999999996}, {4.115470053837925, 1.1820508075688765, 3.5}},
+        {{5.884529946162075, 1.182050807568877, 3.500000000000001}, {5.0, 1.7396716989074463, 3.821942571720082}, {5.0, 0.989116348960932, 3.8219425717200814}, {5.8845299461620755, 0.4314954576223641, 3.5000000000000004}},
+        {{6.0, 0.31602540378443633, 3.3}, {6.0, 0.8356406460550998, 3.3}, {5.884529946162075, 1.182050807568877, 3.500000000000001}, {5.8845299461620755, 0.4314954576223641, 3.5000000000000004}},
+        {{4.115470053837925, 0.43149545762236285, 3.4999999999999996}, {5.8845299461620755, 0.4314954576223641, 3.5000000000000004}, {5.0, 0.989116348960932, 3.8219425717200814}},
+        {{4.000000000000001, 0.31602540378443866, 3.3000000000000007}, {6.0, 0.31602540378443633, 3.3}, {5.8845299461620755, 0.4314954576223641, 3.5000000000000004}, {4.115470053837925, 0.43149545762236285, 3.4999999999999996}},
+    };
+    Body roof = bodyOfFaces(roofFaces), wedge = bodyOfFaces(wedgeFaces);
+    ASSERT_TRUE(roof.isValid());
+    ASSERT_TRUE(wedge.isValid());
+    Body rest;
+    ASSERT_NO_THROW(rest = roof - wedge);
+    volumodtest::expectClosed(rest);
+    EXPECT_NEAR(rest.volume(), roof.volume() - wedge.volume(), 1e-6 * roof.volume());
+
+    // A cup and a block touching its rim along an edge only (lumps of one body, no manifold),
+    // closed by a lid: the union takes the exact path, and the cavity it closes is the result's.
+    resetEpsilons();
+    Body cup = box(0, 0, 0, 3, 3, 3) - box(1, 1, 1, 1, 1, 2);
+    Body cupAndBlock;
+    ASSERT_NO_THROW(cupAndBlock = cup + box(3, 3, 0, 1, 1, 3));
+    ASSERT_NEAR(cupAndBlock.volume(), 28, 1e-9);
+    Body closed;
+    ASSERT_NO_THROW(closed = cupAndBlock + box(0, 0, 3, 3, 3, 1));
+    EXPECT_TRUE(closed.isValid());
+    EXPECT_NEAR(closed.volume(), 36 - 2 + 3, 1e-9);
+    EXPECT_EQ(closed.contains(Point3d(1.5, 1.5, 2)), kPointOutside) << "the cavity";
+    EXPECT_EQ(closed.contains(Point3d(0.5, 0.5, 2)), kPointInside);
 }
