@@ -244,6 +244,7 @@ void initDisplayClasses() {
              QelDbDispPropsMassElem::className(),
              QelDbDispPropsSlab::className(), QelDbDispPropsRoof::className(),
              QelDbDispPropsSlabPlan::className(), QelDbDispPropsRoofSlabPlan::className(),
+             QelDbDispPropsRoofSlabModel::className(),
              QelDbDispPropsEntRef::className(),
              QelDbDispPropsMaterial::className(), QelDbDispPropsWallPlan::className(),
              QelDbDispPropsOverride::className(),
@@ -263,6 +264,7 @@ void initDisplayClasses() {
                            &QelDbDispPropsMassElem::rxInit,
                            &QelDbDispPropsSlab::rxInit, &QelDbDispPropsRoof::rxInit,
                            &QelDbDispPropsSlabPlan::rxInit, &QelDbDispPropsRoofSlabPlan::rxInit,
+                           &QelDbDispPropsRoofSlabModel::rxInit,
                            &QelDbDispPropsEntRef::rxInit,
                            &QelDbDispPropsMaterial::rxInit, &QelDbDispPropsWallPlan::rxInit})
         init();

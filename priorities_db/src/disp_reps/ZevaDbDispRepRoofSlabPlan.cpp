@@ -219,7 +219,10 @@ bool ZevaDbDispRepRoofSlabPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
             stream->popClipBoundary();
         }
         const ZevaDbDispPropsRoofSlabPlan* inUse = roofSlabProps(data);
-        const std::vector<KvDbObjectId> materials = zp::roofSlabComponentMaterials(*roofSlabOf(data));
+        const auto* slabData = QelDispRepTDataRoofSlabPlan::cast(data);
+        const std::vector<KvDbObjectId> materials = slabData != nullptr && slabData->slabId() == data->entity()->objectId()
+                                                        ? slabData->componentMaterialIds()
+                                                        : zp::roofSlabComponentMaterials(*roofSlabOf(data));
         ZevaDbDispPropsRoofSlabPlan region;
         if (ok && second.GetSize() > 0 && region.copyFrom(inUse) == Korv::eOk) {
             const QelDbDispProps* before = data->dispProps();
@@ -249,6 +252,8 @@ bool ZevaDbDispRepRoofSlabPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
                     take(roofSlabEdge(inUse, kCutOutline),
                          region.familyComponent(QelDbDispPropsSlabPlan::kEdges, 0), KvDbObjectId());
                 }
+                // Under the roofs the eave is the roof's to draw.
+                if (QelDispCompEnt* eave = region.firstBaseFeatureComponent()) (void)eave->setIsVisible(false);
                 stream->pushClipBoundary(&second[k]);
                 ok = drawPlanRepresentation(data);
                 stream->popClipBoundary();
@@ -275,6 +280,19 @@ bool ZevaDbDispRepRoofSlabPlan::drawPlanRepresentation(QelDispRepTData* data) co
     }
     mDrawnSegments.RemoveAll();
     mMergeSegments = true;
+    // The features and auxiliary bodies are drawn in slab coordinates.
+    data->stream()->pushTransform(slab->getEcs());
+    if (const auto* features = roofSlabProps(data)) {
+        const QelDispCompEnt* second = features->secondBaseFeatureComponent();
+        if (roofSlabVisible(second)) {
+            const zp::ComponentTraits traits(data->stream(), second);
+            (void)drawSecondFeature(data, true);
+        }
+    }
+    (void)drawFirstBaseFeature(data);
+    (void)drawFirstAuxiliaryBodies(data);
+    (void)drawSecondAuxiliaryBodies(data);
+    data->stream()->popTransform();
     (void)drawComponentBodies(data);
     // The slab's lower corner across its width (slab coordinates): a dormer that fails to cut
     // while it stands off that corner by less than 1e-8 is moved onto it and cut once more.
@@ -552,5 +570,54 @@ bool ZevaDbDispRepRoofSlabPlan::drawInvalidSlabMarker(QelDispRepTData* data) con
     stream->streamCircle(p, 10.0, KvGeVector3d::kZAxis);
     stream->stream(p - KvGeVector3d(10, 0, 0), p + KvGeVector3d(10, 0, 0));
     stream->stream(p - KvGeVector3d(0, 10, 0), p + KvGeVector3d(0, 10, 0));
+    return true;
+}
+
+bool ZevaDbDispRepRoofSlabPlan::drawFirstBaseFeature(QelDispRepTData* data) const {
+    const ZevaDbDispPropsRoofSlabPlan* props = roofSlabProps(data);
+    if (props == nullptr || roofSlabOf(data) == nullptr) return false;
+    const QelDispCompEnt* feature = props->firstBaseFeatureComponent();
+    if (!roofSlabVisible(feature)) return true;
+    const zp::ComponentTraits traits(data->stream(), feature);
+    return drawFirstFeature(data, true);
+}
+
+bool ZevaDbDispRepRoofSlabPlan::drawFirstAuxiliaryBodies(QelDispRepTData* data) const {
+    return drawAuxiliaryBodies(data, 0);
+}
+
+bool ZevaDbDispRepRoofSlabPlan::drawSecondAuxiliaryBodies(QelDispRepTData* data) const {
+    return drawAuxiliaryBodies(data, 1);
+}
+
+// The bodies of one auxiliary list (slab coordinates, drawn under the slab's pushed matrix),
+// without what the objects of higher priority take from them.
+bool ZevaDbDispRepRoofSlabPlan::drawAuxiliaryBodies(QelDispRepTData* data, int list) const {
+    const ZevaDbDispPropsRoofSlabPlan* props = roofSlabProps(data);
+    const QelDbRoofSlab* slab = roofSlabOf(data);
+    if (props == nullptr || slab == nullptr) return false;
+    const QelDispCompEnt* component =
+        list == 0 ? props->firstAuxiliaryBodiesComponent() : props->secondAuxiliaryBodiesComponent();
+    if (!roofSlabVisible(component)) return true;
+    KvArray<Volumod::Body*> bodies;
+    if (slab->getAuxiliaryBodies(list, bodies) != Korv::eOk || bodies.length() == 0) return true;
+    std::vector<std::unique_ptr<Volumod::Body>> owned;
+    QzArray<Volumod::Body*> cut;
+    KvArray<int> indices;
+    const Volumod::Transf3d toWorld(slab->getEcs()), toSlab(slab->getEcs().inverse());
+    for (int i = 0; i < bodies.length(); ++i) {
+        owned.emplace_back(bodies[i]);
+        if (bodies[i] == nullptr) continue;
+        bodies[i]->transform(toWorld);
+        cut.Add(bodies[i]);
+        indices.append(i);
+    }
+    QzDbBodyUtils::updateDisplayedGeometry(slab, cut, indices, data->stream());
+    const zp::ComponentTraits traits(data->stream(), component);
+    for (INT_PTR i = 0; i < cut.GetSize(); ++i) {
+        if (cut[i] == nullptr || cut[i]->isNull()) continue;
+        cut[i]->transform(toSlab);
+        data->stream()->stream(*cut[i], nullptr);
+    }
     return true;
 }
