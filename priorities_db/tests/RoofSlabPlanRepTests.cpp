@@ -16,6 +16,7 @@
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
+#include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -230,6 +231,56 @@ TEST_F(RoofSlabPlanRepTest, TheBaseFeaturesAndAuxiliaryBodiesDrawWithTheirCompon
             }
             EXPECT_NEAR(total, 18.0, 1e-9);
         }
+    }
+}
+
+// A component set by material draws with its material's plan line (only where it may be set by
+// material, and not at all while that line is off); a component without material keeps its own.
+TEST_F(RoofSlabPlanRepTest, AComponentSetByMaterialDrawsWithItsMaterialsPlanLine) {
+    auto* materialProps = new QelDbDispPropsMaterial;
+    auto* planLine = new QelDispCompEnt(L"Plan Linework");
+    ASSERT_EQ(planLine->setColorIndex(4), Korv::eOk);
+    ASSERT_EQ(materialProps->appendComponent(planLine), Korv::eOk);
+    const KvDbObjectId material = addMaterial(L"Brick", materialProps);
+    const KvDbObjectId id = slab(true);
+    {
+        KvDbObjectPointer<QelDbRoofSlab> s(id, KvDb::kForWrite);
+        ASSERT_EQ(s->setSlabComponents({QelSlabComponent{L"Deck", 0.3, 0, L"Brick"}}), Korv::eOk);
+    }
+    ASSERT_EQ(props->belowCutPlaneComponent()->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(props->aboveCutPlaneComponent()->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(props->firstHeightLineProps()->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(props->secondHeightLineProps()->setIsVisible(false), Korv::eOk);
+    QelDispCompEnt* linework = props->familyComponent(QelDbDispPropsSlabPlan::kParts, 0);
+    ASSERT_EQ(linework->setIsVisible(true), Korv::eOk);
+    ASSERT_EQ(linework->setColorIndex(1), Korv::eOk);
+    ASSERT_EQ(linework->setIsByMaterial(true), Korv::eOk);
+    const struct {
+        const char* what;
+        bool allowed, planLineOn;
+        bool own, material;  // lines drawn in the own colour, in the material's
+    } cases[] = {
+        {"by material", true, true, false, true},
+        {"the material's plan line off", true, false, false, false},
+        {"by material not allowed", false, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(linework->setIsByMaterialAllowed(c.allowed), Korv::eOk);
+        {
+            KvDbObjectPointer<QelDbMaterialDef> definition(material, KvDb::kForRead);
+            KvDbObjectPointer<QelDbDispPropsMaterial> line(definition->dispPropsId(), KvDb::kForWrite);
+            ASSERT_EQ(line->componentAt(0)->setIsVisible(c.planLineOn), Korv::eOk);
+        }
+        testkit::RecordingStream stream;
+        EXPECT_TRUE(drawOnce(id, stream));
+        size_t own = 0, byMaterial = 0;
+        for (const auto& l : stream.ofKind("line")) {
+            own += l.color == 1 ? 1 : 0;
+            byMaterial += l.color == 4 ? 1 : 0;
+        }
+        EXPECT_EQ(own > 0, c.own);
+        EXPECT_EQ(byMaterial > 0, c.material);
     }
 }
 
