@@ -95,8 +95,8 @@ ZP_REP_CLASS(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, ZP_PRIORITY_
                                                      const KvGeVector3d& offset) const override;
 ZP_REP_CLASS(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel, ZP_ROOF_MODEL_EXTRA);
 /// The roof slab in model views: its component bodies without the dormers' and roof windows'
-/// cut bodies, through the priority model stream; horizontal top faces are marked 1, bottom
-/// faces 2.
+/// cut bodies, through the priority model stream (horizontal top faces marked 1, bottom faces
+/// 2), then its auxiliary bodies and base features; only with roof-slab model properties.
 #define ZP_ROOF_SLAB_MODEL_EXTRA                                                \
     void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;    \
     using QelDbDispRepRoofSlabModel::draw;
@@ -546,9 +546,9 @@ public:
     QzArray<bool> dormerBodyCuts;
     QzArray<Volumod::Body> dormerVolumeBodies;
 };
-/// One plan drawing of a roof slab: the two height-line distances and the dormers' cut bodies
-/// (world coordinates, with their flags) and volume bodies; the copy of the display properties
-/// the drawing uses meanwhile (the host's are never edited).
+/// One plan drawing of a roof slab: beside the host's slab data (matrices, id, component
+/// materials), the two height-line distances and the dormers' cut bodies (world coordinates,
+/// with their flags) and volume bodies.
 class ZEVA_PRIORITIESDB_API ZevaDispRepTDataRoofSlabPlan : public QelDispRepTDataRoofSlabPlan {
 public:
     ZP_DECLARE_MEMBERS(ZevaDispRepTDataRoofSlabPlan);
