@@ -154,3 +154,35 @@ TEST_F(RoofModelRepTest, AGripMoveThatWouldLeaveAnInvalidRoofIsRefusedAndTheRoof
     EXPECT_EQ(rep.moveGripPointsAt(nullptr, corner, KvGeVector3d(1, 1, 0)), Korv::eBadInput);
     r->close();
 }
+
+// With component A off `draw` draws no bodies and no edges, and the outline hook then draws the
+// outline curves without a component; with A on the hook leaves them out. The edges come with B.
+TEST_F(RoofModelRepTest, WithComponentAOffTheOutlineHookDrawsTheOutlineCurvesWithoutComponent) {
+    ZevaDbDispRepRoofModel rep;
+    const QelDispComp* edgesComponent = props.componentAt(1);
+    for (bool aOn : {true, false}) {
+        SCOPED_TRACE(aOn ? "A on" : "A off");
+        ASSERT_EQ(props.componentAt(0)->setIsVisible(aOn), Korv::eOk);
+        const testkit::RecordingStream drawn = draw();
+        EXPECT_EQ(drawn.ofKind("body").empty(), !aOn);
+        EXPECT_EQ(drawn.ofKind("line").empty(), !aOn);
+        std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        KvDbObjectPointer<QelDbRoof> r(roofId, KvDb::kForRead);
+        testkit::RecordingStream stream;
+        data->setEntity(r.object());
+        data->setStream(&stream);
+        data->setDispProps(&props);
+        rep.drawRoofOutline(data.get());
+        EXPECT_EQ(stream.stackDepth(), 0);
+        size_t curves = 0, edges = 0;
+        for (const auto& l : stream.ofKind("line")) {
+            if (l.dispComp == nullptr) {
+                ++curves;
+                EXPECT_NEAR(l.points[0].z, 0.0, 1e-12) << "at plate height";
+            }
+            if (l.dispComp == edgesComponent) ++edges;
+        }
+        EXPECT_EQ(curves, aOn ? 0u : 4u);
+        EXPECT_EQ(edges, 4u);
+    }
+}

@@ -16,6 +16,7 @@
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
+#include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -189,6 +190,123 @@ TEST_F(RoofSlabPlanRepTest, ThePartsBelowAndAboveTheCutPlaneAreDrawnWithTheirCom
     EXPECT_FALSE(with(aboveOnly, "line", props->aboveCutPlaneComponent()).empty());
 }
 
+// The slab's base features and auxiliary bodies are drawn in slab coordinates under the slab's
+// matrix, each with its own component, and not at all while that component is off.
+TEST_F(RoofSlabPlanRepTest, TheBaseFeaturesAndAuxiliaryBodiesDrawWithTheirComponents) {
+    const KvDbObjectId id = slab(true);
+    {
+        KvDbObjectPointer<QelDbRoofSlab> s(id, KvDb::kForWrite);
+        ASSERT_EQ(s->addAuxiliaryBody(0, Volumod::Body::box({1, 1, 0.3}, {1, 1, 1})), Korv::eOk);
+        ASSERT_EQ(s->addAuxiliaryBody(1, Volumod::Body::box({2, 1, 0.3}, {2, 1, 1})), Korv::eOk);
+    }
+    const QelDispCompEnt* first = props->firstBaseFeatureComponent();
+    const QelDispCompEnt* second = props->secondBaseFeatureComponent();
+    const QelDispCompEnt* firstBodies = props->firstAuxiliaryBodiesComponent();
+    const QelDispCompEnt* secondBodies = props->secondAuxiliaryBodiesComponent();
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "components on" : "components off");
+        for (int role = 4; role <= 7; ++role) ASSERT_EQ(edge(role)->setIsVisible(on), Korv::eOk);
+        testkit::RecordingStream stream;
+        EXPECT_TRUE(drawOnce(id, stream));
+        const auto bodiesA = with(stream, "body", firstBodies);
+        const auto bodiesB = with(stream, "body", secondBodies);
+        const auto eave = with(stream, "line", first);
+        const auto top = with(stream, "line", second);
+        if (!on) {
+            EXPECT_TRUE(bodiesA.empty() && bodiesB.empty() && eave.empty() && top.empty());
+            continue;
+        }
+        ASSERT_EQ(bodiesA.size(), 1u);
+        ASSERT_EQ(bodiesB.size(), 1u);
+        EXPECT_NEAR(bodiesA[0].volume, 1.0, 1e-9);
+        EXPECT_NEAR(bodiesB[0].volume, 2.0, 1e-9);
+        for (const auto& p : bodiesA[0].points) EXPECT_GE(p.z, 2.3 - 1e-9) << "on the slab, in the world";
+        ASSERT_EQ(eave.size(), 4u);
+        ASSERT_EQ(top.size(), 4u);
+        for (const auto& [lines, z] : {std::pair{eave, 2.0}, std::pair{top, 2.3}}) {
+            double total = 0.0;
+            for (const auto& l : lines) {
+                EXPECT_NEAR(l.points[0].z, z, 1e-9);
+                total += l.points[0].distanceTo(l.points[1]);
+            }
+            EXPECT_NEAR(total, 18.0, 1e-9);
+        }
+    }
+}
+
+// A component set by material draws with its material's plan line (only where it may be set by
+// material, and not at all while that line is off); a component without material keeps its own.
+TEST_F(RoofSlabPlanRepTest, AComponentSetByMaterialDrawsWithItsMaterialsPlanLine) {
+    auto* materialProps = new QelDbDispPropsMaterial;
+    auto* planLine = new QelDispCompEnt(L"Plan Linework");
+    ASSERT_EQ(planLine->setColorIndex(4), Korv::eOk);
+    ASSERT_EQ(materialProps->appendComponent(planLine), Korv::eOk);
+    const KvDbObjectId material = addMaterial(L"Brick", materialProps);
+    const KvDbObjectId id = slab(true);
+    {
+        KvDbObjectPointer<QelDbRoofSlab> s(id, KvDb::kForWrite);
+        ASSERT_EQ(s->setSlabComponents({QelSlabComponent{L"Deck", 0.3, 0, L"Brick"}}), Korv::eOk);
+    }
+    ASSERT_EQ(props->belowCutPlaneComponent()->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(props->aboveCutPlaneComponent()->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(props->firstHeightLineProps()->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(props->secondHeightLineProps()->setIsVisible(false), Korv::eOk);
+    QelDispCompEnt* linework = props->familyComponent(QelDbDispPropsSlabPlan::kParts, 0);
+    ASSERT_EQ(linework->setIsVisible(true), Korv::eOk);
+    ASSERT_EQ(linework->setColorIndex(1), Korv::eOk);
+    ASSERT_EQ(linework->setIsByMaterial(true), Korv::eOk);
+    const struct {
+        const char* what;
+        bool allowed, planLineOn;
+        bool own, material;  // lines drawn in the own colour, in the material's
+    } cases[] = {
+        {"by material", true, true, false, true},
+        {"the material's plan line off", true, false, false, false},
+        {"by material not allowed", false, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(linework->setIsByMaterialAllowed(c.allowed), Korv::eOk);
+        {
+            KvDbObjectPointer<QelDbMaterialDef> definition(material, KvDb::kForRead);
+            KvDbObjectPointer<QelDbDispPropsMaterial> line(definition->dispPropsId(), KvDb::kForWrite);
+            ASSERT_EQ(line->componentAt(0)->setIsVisible(c.planLineOn), Korv::eOk);
+        }
+        testkit::RecordingStream stream;
+        EXPECT_TRUE(drawOnce(id, stream));
+        size_t own = 0, byMaterial = 0;
+        for (const auto& l : stream.ofKind("line")) {
+            own += l.color == 1 ? 1 : 0;
+            byMaterial += l.color == 4 ? 1 : 0;
+        }
+        EXPECT_EQ(own > 0, c.own);
+        EXPECT_EQ(byMaterial > 0, c.material);
+    }
+}
+
+// The transient data's host part (the slab's matrices, id and component materials) is filled
+// by the host's preDraw, and the own part keeps the distances.
+TEST_F(RoofSlabPlanRepTest, TheTransientDataIsTheHostsRoofSlabDataWithTheDistances) {
+    const KvDbObjectId id = slab(true);
+    std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+    auto* host = QelDispRepTDataRoofSlabPlan::cast(data.get());
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(ZevaDispRepTDataRoofSlabPlan::cast(data.get()), nullptr);
+    EXPECT_TRUE(ZevaDispRepTDataRoofSlabPlan::desc()->isDerivedFrom(QelDispRepTDataRoofSlabPlan::desc()));
+    props->setFirstHeightLine(1.25);
+    KvDbObjectPointer<QelDbRoofSlab> s(id, KvDb::kForRead);
+    testkit::RecordingStream stream;
+    data->setEntity(s.object());
+    data->setStream(&stream);
+    data->setDispProps(props.get());
+    ASSERT_EQ(rep.preDraw(&stream, data.get()), Korv::eOk);
+    EXPECT_EQ(host->slabId(), id);
+    EXPECT_TRUE(KvGePoint3d(0, 0, 0).transformBy(host->slabToWorld()).isEqualTo(KvGePoint3d(0, 0, 2.0)));
+    EXPECT_EQ(host->componentMaterialIds().size(), 1u);
+    EXPECT_DOUBLE_EQ(ZevaDispRepTDataRoofSlabPlan::cast(data.get())->firstHeightLineDistance, 1.25);
+    rep.postDraw(&stream, data.get());
+}
+
 TEST_F(RoofSlabPlanRepTest, NewPropertiesTakeTheCutPlaneFromTheSettingsAndHiddenHeightLines) {
     ZevaDbDispPropsRoofSlabPlan fresh;
     ASSERT_EQ(fresh.subSetDatabaseDefaults(db.get()), Korv::eOk);
@@ -255,6 +373,18 @@ struct RoofSlabHeightLineTest : RoofSlabPlanRepTest {
             QzDbXdata::killChain(chain);
         }
         return id;
+    }
+    // A flat roof slab over (0,0)..(5,4), 0.30 thick, not yet in the drawing.
+    static QelDbRoofSlab* flatSlab() {
+        auto* s = new QelDbRoofSlab;
+        KvArray<KvGePoint2d> p;
+        for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 4), KvGePoint2d(0, 4)})
+            p.append(q);
+        QelGeProfile outline;
+        EXPECT_EQ(outline.appendRing(QelGeRing(p)), Korv::eOk);
+        EXPECT_EQ(s->setOutline(outline), Korv::eOk);
+        EXPECT_EQ(s->setThickness(0.3), Korv::eOk);
+        return s;
     }
     void SetUp() override {
         RoofSlabPlanRepTest::SetUp();
@@ -372,22 +502,14 @@ TEST_F(RoofSlabHeightLineTest, BadInputAndNearlyEmptyBodiesGiveAClearStatus) {
 }
 
 TEST_F(RoofSlabHeightLineTest, TheModelDrawsTheComponentBodyWithItsHorizontalFacesMarked) {
-    auto* s = new QelDbRoofSlab;
-    KvArray<KvGePoint2d> p;
-    for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 4), KvGePoint2d(0, 4)})
-        p.append(q);
-    QelGeProfile outline;
-    ASSERT_EQ(outline.appendRing(QelGeRing(p)), Korv::eOk);
-    ASSERT_EQ(s->setOutline(outline), Korv::eOk);
-    ASSERT_EQ(s->setThickness(0.3), Korv::eOk);
+    QelDbRoofSlab* s = flatSlab();
     // the component's material goes with the body's component
     KvDbObjectId brick;
     ASSERT_EQ(QelDbMaterialDef::create(db.get(), L"Brick", L"", brick), Korv::eOk);
     ASSERT_EQ(s->setSlabComponents({QelSlabComponent{L"Deck", 0.3, 0, L"Brick"}}), Korv::eOk);
     const KvDbObjectId id = add(s);
     ZevaDbDispRepRoofSlabModel model;
-    QelDbDispProps modelProps;
-    ASSERT_EQ(modelProps.appendComponent(new QelDispCompEnt(L"Body", 1)), Korv::eOk);
+    QelDbDispPropsRoofSlabModel modelProps;
     std::unique_ptr<QelDispRepTData> data(model.createTransientData());
     QelDbRoofSlab* slabRead = nullptr;
     ASSERT_EQ(kvdbOpenObject(slabRead, id, KvDb::kForRead), Korv::eOk);
@@ -410,6 +532,73 @@ TEST_F(RoofSlabHeightLineTest, TheModelDrawsTheComponentBodyWithItsHorizontalFac
     EXPECT_EQ(stream.materials, std::vector<KvDbObjectId>{brick}) << "drawn in the component's material";
     EXPECT_TRUE(stream.currentComponentMaterial().isNull());
     slabRead->close();
+}
+
+// The auxiliary bodies take the component of their list and position, or the first list's first
+// where the host has none for them, each in its own material; then the two base features; with
+// display properties of another class nothing is drawn and the stream comes back.
+TEST_F(RoofSlabHeightLineTest, TheModelDrawsTheAuxiliaryBodiesAndBaseFeaturesWithTheirComponents) {
+    QelDbRoofSlab* s = flatSlab();
+    ASSERT_EQ(s->setLocation(KvGePoint3d(0, 0, 2.0)), Korv::eOk);
+    KvDbObjectId brick;
+    ASSERT_EQ(QelDbMaterialDef::create(db.get(), L"Brick", L"", brick), Korv::eOk);
+    // volumes 1 to 3 in the first list, 4 to 6 in the second; the second body of each has no material
+    for (int list = 0; list < 2; ++list)
+        for (int j = 0; j < 3; ++j)
+            ASSERT_EQ(s->addAuxiliaryBody(list, Volumod::Body::box({0, 0, 0.3}, {1.0 + 3 * list + j, 1, 1}),
+                                          j == 1 ? L"" : L"Brick"),
+                      Korv::eOk);
+    const KvDbObjectId id = add(s);
+    ZevaDbDispRepRoofSlabModel model;
+    QelDbDispPropsRoofSlabModel modelProps;
+    ASSERT_EQ(modelProps.slabComponent(0)->setIsVisible(false), Korv::eOk);
+    auto drawWith = [&](const QelDbDispProps* given, FaceMarkStream& stream) {
+        std::unique_ptr<QelDispRepTData> data(model.createTransientData());
+        KvDbObjectPointer<QelDbRoofSlab> slabRead(id, KvDb::kForRead);
+        data->setEntity(slabRead.object());
+        data->setStream(&stream);
+        data->setDispProps(given);
+        stream.pushObject(slabRead.object());
+        static_cast<const QelDbDispRep&>(model).draw(&stream, data.get());
+        stream.popObject();
+        EXPECT_EQ(data->stream(), &stream);
+        EXPECT_EQ(stream.stackDepth(), 0);
+    };
+    FaceMarkStream stream;
+    drawWith(&modelProps, stream);
+    const auto bodies = stream.ofKind("body");
+    ASSERT_EQ(bodies.size(), 6u);
+    const QelDispComp* expected[] = {
+        modelProps.firstAuxiliaryComponent(0),  modelProps.firstAuxiliaryComponent(1),
+        modelProps.firstAuxiliaryComponent(0),  modelProps.secondAuxiliaryComponent(0),
+        modelProps.secondAuxiliaryComponent(1), modelProps.firstAuxiliaryComponent(0)};
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(bodies[i].volume, 1.0 + double(i), 1e-9);
+        EXPECT_EQ(bodies[i].dispComp, expected[i]);
+        EXPECT_EQ(stream.materials[i], i % 3 == 1 ? KvDbObjectId() : brick);
+    }
+    // the features after the bodies: the top outline (second), then the eave (first)
+    const auto top = with(stream, "line", modelProps.secondBaseFeatureComponent());
+    const auto eave = with(stream, "line", modelProps.firstBaseFeatureComponent());
+    ASSERT_EQ(top.size(), 4u);
+    ASSERT_EQ(eave.size(), 4u);
+    EXPECT_NEAR(top[0].points[0].z, 2.3, 1e-9);
+    EXPECT_NEAR(eave[0].points[0].z, 2.0, 1e-9);
+
+    // an invisible component draws nothing of its own
+    ASSERT_EQ(modelProps.firstAuxiliaryComponent(0)->setIsVisible(false), Korv::eOk);
+    ASSERT_EQ(modelProps.firstBaseFeatureComponent()->setIsVisible(false), Korv::eOk);
+    FaceMarkStream fewer;
+    drawWith(&modelProps, fewer);
+    EXPECT_EQ(fewer.ofKind("body").size(), 3u) << "the three that take the first list's first";
+    EXPECT_TRUE(with(fewer, "line", modelProps.firstBaseFeatureComponent()).empty());
+
+    QelDbDispProps plain;
+    ASSERT_EQ(plain.appendComponent(new QelDispCompEnt(L"Body", 1)), Korv::eOk);
+    FaceMarkStream nothing;
+    drawWith(&plain, nothing);
+    EXPECT_TRUE(nothing.primitives.empty());
 }
 
 TEST_F(RoofSlabHeightLineTest, WithElevationFromSlabTheLinesStartAtTheTopOfTheSlabBelow) {

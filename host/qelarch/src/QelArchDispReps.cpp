@@ -145,6 +145,141 @@ QelDbDispProps* QelDbDispRepSlabPlan::createNewDispProps() const {
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepSlabModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofSlabPlan, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofSlabModel, QelDbDispRepGeoModel)
+KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTDataRoofSlabPlan, QelDispRepTData, 0, 0, 0, nullptr, nullptr)
+QelDispRepTDataRoofSlabPlan::QelDispRepTDataRoofSlabPlan() = default;
+QelDispRepTDataRoofSlabPlan::~QelDispRepTDataRoofSlabPlan() = default;
+
+const QelDbRoofSlab* QelDispRepTDataRoofSlabPlan::roofSlab() const { return QelDbRoofSlab::cast(entity()); }
+
+void QelDispRepTDataRoofSlabPlan::takeSlab(const QelDbRoofSlab* slab) {
+    mMaterials.clear();
+    if (slab == nullptr) {
+        mSlabId = KvDbObjectId();
+        mToWorld = mToSlab = KvGeMatrix3d();
+        return;
+    }
+    mSlabId = slab->objectId();
+    mToWorld = slab->getEcs();
+    mToSlab = mToWorld.inverse();
+    std::vector<std::wstring> names;
+    for (const QelSlabComponent& c : slab->slabComponents()) names.push_back(c.material);
+    if (names.empty()) names.emplace_back();
+    mMaterials = qelarch::materialIdsByName(slab->database(), names);
+}
+
+namespace qelarch {
+bool drawRoofSlabFeature(const QelDbRoofSlab* slab, QelStreamKorv* stream, int feature, bool inSlabCoordinates) {
+    if (slab == nullptr || stream == nullptr || (feature != 1 && feature != 2)) return false;
+    // The first feature is the eave outline at the underside, the second the top outline.
+    const int list = feature == 1 ? 2 : 1;
+    const int selector = feature == 1 ? 1 : 2;
+    const KvGeMatrix3d toWorld = slab->getEcs();
+    for (int i = 0; i < slab->numEdges(list); ++i) {
+        KvGePoint3d a, b;
+        if (slab->getEdgePoints(list, i, selector, a, b) != Korv::eOk) continue;
+        if (!inSlabCoordinates) {
+            a.transformBy(toWorld);
+            b.transformBy(toWorld);
+        }
+        stream->stream(a, b);
+    }
+    return true;
+}
+
+std::vector<KvDbObjectId> materialIdsByName(KvDbDatabase* db, const std::vector<std::wstring>& names) {
+    std::vector<KvDbObjectId> ids;
+    QelDict materials(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), db);
+    for (const std::wstring& name : names)
+        ids.push_back(db != nullptr && materials.isUsable() && !name.empty() ? materials.getAt(name.c_str())
+                                                                             : KvDbObjectId());
+    return ids;
+}
+} // namespace qelarch
+
+namespace {
+bool holdsRoofSlab(const QelDispRepTData* data) {
+    return data != nullptr && QelDbRoofSlab::cast(data->entity()) != nullptr;
+}
+
+// A base feature of the data's roof slab into the data's stream.
+bool drawFeatureOf(const QelDispRepTData* data, int feature, bool inSlabCoordinates) {
+    return data != nullptr &&
+           qelarch::drawRoofSlabFeature(QelDbRoofSlab::cast(data->entity()), data->stream(), feature, inSlabCoordinates);
+}
+} // namespace
+
+KvRxClass* QelDbDispRepRoofSlabPlan::transientDataType() const { return QelDispRepTDataRoofSlabPlan::desc(); }
+
+Korv::ErrorStatus QelDbDispRepRoofSlabPlan::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (Korv::ErrorStatus es = QelDbDispRepGeoPlan::preDraw(stream, data); es != Korv::eOk) return es;
+    if (auto* own = QelDispRepTDataRoofSlabPlan::cast(data)) own->takeSlab(own->roofSlab());
+    return Korv::eOk;
+}
+
+void QelDbDispRepRoofSlabPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (data == nullptr) return;
+    if (data->stream() == nullptr) data->setStream(stream);
+    (void)drawPlanRepresentation(data);
+}
+
+bool QelDbDispRepRoofSlabPlan::drawPlanRepresentation(QelDispRepTData* data) const {
+    if (data == nullptr || QelDbRoofSlab::cast(data->entity()) == nullptr) return false;
+    QelDbDispRepGeoPlan::draw(data->entity(), data->stream(), data->dispProps());
+    return true;
+}
+
+
+bool QelDbDispRepRoofSlabPlan::drawComponentBodies(QelDispRepTData* data) const { return holdsRoofSlab(data); }
+bool QelDbDispRepRoofSlabPlan::drawBelowCutPlane(const Volumod::Body&, QelDispRepTData* data) const {
+    return holdsRoofSlab(data);
+}
+bool QelDbDispRepRoofSlabPlan::drawAboveCutPlane(const Volumod::Body&, QelDispRepTData* data) const {
+    return holdsRoofSlab(data);
+}
+bool QelDbDispRepRoofSlabPlan::drawBelowCutPlaneTopOutline(const Volumod::Body&, QelDispRepTData* data) const {
+    return holdsRoofSlab(data);
+}
+bool QelDbDispRepRoofSlabPlan::drawAboveCutPlaneBottomOutline(const Volumod::Body&, QelDispRepTData* data) const {
+    return holdsRoofSlab(data);
+}
+bool QelDbDispRepRoofSlabPlan::drawCutContour(const Volumod::Body&, QelDispRepTData* data) const {
+    return holdsRoofSlab(data);
+}
+bool QelDbDispRepRoofSlabPlan::drawFirstBaseFeature(QelDispRepTData* data) const { return holdsRoofSlab(data); }
+bool QelDbDispRepRoofSlabPlan::drawFirstAuxiliaryBodies(QelDispRepTData* data) const { return holdsRoofSlab(data); }
+bool QelDbDispRepRoofSlabPlan::drawSecondAuxiliaryBodies(QelDispRepTData* data) const { return holdsRoofSlab(data); }
+bool QelDbDispRepRoofSlabPlan::drawInvalidSlabMarker(QelDispRepTData* data) const { return holdsRoofSlab(data); }
+
+bool QelDbDispRepRoofSlabPlan::drawFirstFeature(QelDispRepTData* data, bool inSlabCoordinates) const {
+    return drawFeatureOf(data, 1, inSlabCoordinates);
+}
+
+bool QelDbDispRepRoofSlabPlan::drawSecondFeature(QelDispRepTData* data, bool inSlabCoordinates) const {
+    return drawFeatureOf(data, 2, inSlabCoordinates);
+}
+
+KvRxClass* QelDbDispRepRoofSlabModel::displayPropsClass() const { return QelDbDispPropsRoofSlabModel::desc(); }
+
+QelDbDispProps* QelDbDispRepRoofSlabModel::createNewDispProps() const {
+    QelDbDispProps* p = new (std::nothrow) QelDbDispPropsRoofSlabModel();
+    if (p == nullptr) return nullptr;
+    (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
+    return p;
+}
+
+std::vector<KvDbObjectId> QelDbDispRepRoofSlabModel::auxiliaryBodyMaterialIds(const QelDbRoofSlab* slab,
+                                                                              bool first) const {
+    if (slab == nullptr) return {};
+    return qelarch::materialIdsByName(slab->database(), slab->auxiliaryBodyMaterials(first ? 0 : 1));
+}
+
+bool QelDbDispRepRoofSlabModel::drawFirstFeature(QelDispRepTData* data, bool inSlabCoordinates) const {
+    return drawFeatureOf(data, 1, inSlabCoordinates);
+}
+
+bool QelDbDispRepRoofSlabModel::drawSecondFeature(QelDispRepTData* data, bool inSlabCoordinates) const {
+    return drawFeatureOf(data, 2, inSlabCoordinates);
+}
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepRoof, QelDbDispRepGeoPlan, 0, 0, 0, nullptr, nullptr)
 QelDbDispRepRoof::QelDbDispRepRoof() = default;
 QelDbDispRepRoof::~QelDbDispRepRoof() = default;
@@ -177,6 +312,30 @@ void QelDbDispRepRoof::drawRoofPlan(QelDispRepTData* data) const {
     if (data != nullptr) QelDbDispRepGeoPlan::draw(data->entity(), data->stream(), data->dispProps());
 }
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepRoofModel, QelDbDispRepGeoModel)
+
+void QelDbDispRepRoofModel::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (data == nullptr) return;
+    if (data->stream() == nullptr) data->setStream(stream);
+    QelDbDispRep::draw(stream, data);
+    drawRoofOutline(data);
+}
+
+void QelDbDispRepRoofModel::drawRoofOutline(QelDispRepTData*) const {}
+
+bool QelDbDispRepRoofModel::drawRoofEdges(const QelDbRoof* roof, QelStreamKorv* stream) const {
+    if (roof == nullptr || stream == nullptr) return false;
+    QelRoofOutline outline;
+    if (roof->getOutline(outline) != Korv::eOk) return false;
+    const KvGeMatrix3d toWorld = roof->getEcs();
+    for (int i = 0; i < outline.numEdges(); ++i) {
+        const QelRoofOutlineEdge* edge = outline.edge(i);
+        if (edge == nullptr) continue;
+        stream->pushSelectionMarker(baseSelectionMarker() + i);
+        stream->streamWcs(KvGePoint3d(edge->start).transformBy(toWorld), KvGePoint3d(edge->end).transformBy(toWorld));
+        stream->popSelectionMarker();
+    }
+    return true;
+}
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElemSchem, QelDbDispRepMassElem)
@@ -650,6 +809,7 @@ void initArchClasses() {
     QelDispRepTDataRoof::rxInit();
     QelDispRepTDataWall::rxInit();
     QelDispRepTDataWallPlan::rxInit();
+    QelDispRepTDataRoofSlabPlan::rxInit();
     QelDbDispRepMassElemSchem::rxInit();
     struct Rep {
         void (*init)();

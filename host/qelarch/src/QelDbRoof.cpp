@@ -279,6 +279,23 @@ Korv::ErrorStatus QelDbRoof::moveGripPointsAt(const KvArray<int>& indices, const
     return Korv::eOk;
 }
 
+Korv::ErrorStatus QelDbRoof::updateRoof() {
+    if (!isValidRoof()) return Korv::eBadInput;
+    assertWriteEnabled();
+    refresh();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoof::getOutlineCurve(int index, KvGeLineSeg3d& curve) const {
+    assertReadEnabled();
+    if (index < 0 || index >= static_cast<int>(mOutline.size())) return Korv::eInvalidIndex;
+    const KvGePoint2d& a = mOutline[static_cast<size_t>(index)];
+    const KvGePoint2d& b = mOutline[(static_cast<size_t>(index) + 1) % mOutline.size()];
+    const KvGeMatrix3d toWorld = getEcs();
+    curve.set(KvGePoint3d(a.x, a.y, mPlate).transformBy(toWorld), KvGePoint3d(b.x, b.y, mPlate).transformBy(toWorld));
+    return Korv::eOk;
+}
+
 bool QelDbRoof::isValidRoof() const {
     assertReadEnabled();
     if (mOutline.size() < 3 || !(qelarch::signedArea(mOutline) > 1e-9)) return false;

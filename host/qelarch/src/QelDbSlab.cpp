@@ -21,7 +21,7 @@ KvGePlane QelDbSlabBase::plane() const {
 }
 
 namespace {
-constexpr Korv::Int16 kSlabVersion = 4;
+constexpr Korv::Int16 kSlabVersion = 5;  // 4: edge cuts, 5: auxiliary body lists
 
 bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
 
@@ -43,7 +43,8 @@ bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
 
 [[nodiscard]] Korv::ErrorStatus outFields(KvDbDwgFiler* f, const QelGeProfile& outline, double thickness,
                                           const QelSlabParts& parts,
-                                          const std::vector<QelRoofSlabEdgeCut>* cuts = nullptr) {
+                                          const std::vector<QelRoofSlabEdgeCut>* cuts = nullptr,
+                                          const std::vector<QelRoofSlabAuxiliaryBody>* auxiliary = nullptr) {
     f->writeInt16(kSlabVersion);
     f->writeDouble(thickness);
     qelarch::writeProfile(f, outline);
@@ -57,12 +58,23 @@ bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
             f->writeBool(cut.cutBottom);
             f->writeDouble(cut.angle);
         }
+    // From version 5: the two auxiliary body lists (empty for slabs).
+    for (int list = 0; list < 2; ++list) {
+        const std::vector<QelRoofSlabAuxiliaryBody>* bodies = auxiliary != nullptr ? &auxiliary[list] : nullptr;
+        f->writeInt32(bodies != nullptr ? static_cast<Korv::Int32>(bodies->size()) : 0);
+        if (bodies != nullptr)
+            for (const QelRoofSlabAuxiliaryBody& b : *bodies) {
+                f->writeString(b.material);
+                qelbase::writeBody(f, b.body);
+            }
+    }
     return f->filerStatus();
 }
 
 [[nodiscard]] Korv::ErrorStatus inFields(KvDbDwgFiler* f, QelGeProfile& outline, double& thickness,
                                          QelSlabParts& parts,
-                                         std::vector<QelRoofSlabEdgeCut>* cuts = nullptr) {
+                                         std::vector<QelRoofSlabEdgeCut>* cuts = nullptr,
+                                         std::vector<QelRoofSlabAuxiliaryBody>* auxiliary = nullptr) {
     Korv::Int16 version = 0;
     if (Korv::ErrorStatus ves = qelarch::readVersion(f, kSlabVersion, version); ves != Korv::eOk) return ves;
     f->readDouble(&thickness);
@@ -91,7 +103,24 @@ bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
             if (cuts != nullptr) cuts->push_back(cut);
         }
     }
-    return f->filerStatus();
+    // Records before version 5 have no auxiliary bodies.
+    std::vector<QelRoofSlabAuxiliaryBody> read[2];
+    if (version >= 5 && f->filerStatus() == Korv::eOk)
+        for (int list = 0; list < 2; ++list) {
+            Korv::Int32 count = 0;
+            f->readInt32(&count);
+            if (count < 0 || count > 100000) return Korv::eBadInput;
+            for (Korv::Int32 i = 0; i < count && f->filerStatus() == Korv::eOk; ++i) {
+                QelRoofSlabAuxiliaryBody b;
+                f->readString(b.material);
+                qelbase::readBody(f, b.body);
+                read[list].push_back(std::move(b));
+            }
+        }
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    if (auxiliary != nullptr)
+        for (int list = 0; list < 2; ++list) auxiliary[list] = std::move(read[list]);
+    return Korv::eOk;
 }
 
 } // namespace
@@ -137,12 +166,47 @@ Korv::ErrorStatus QelDbRoofSlab::bodyLocal(Volumod::Body& body) const {
 
 Korv::ErrorStatus QelDbRoofSlab::dwgOutFields(KvDbDwgFiler* f) const {
     Korv::ErrorStatus es = QelDbGeo::dwgOutFields(f);
-    return es != Korv::eOk ? es : outFields(f, mOutline, mThickness, mParts, &mEdgeCuts);
+    return es != Korv::eOk ? es : outFields(f, mOutline, mThickness, mParts, &mEdgeCuts, mAuxiliary);
 }
 
 Korv::ErrorStatus QelDbRoofSlab::dwgInFields(KvDbDwgFiler* f) {
     Korv::ErrorStatus es = QelDbGeo::dwgInFields(f);
-    return es != Korv::eOk ? es : inFields(f, mOutline, mThickness, mParts, &mEdgeCuts);
+    return es != Korv::eOk ? es : inFields(f, mOutline, mThickness, mParts, &mEdgeCuts, mAuxiliary);
+}
+
+int QelDbRoofSlab::numAuxiliaryBodies(int list) const {
+    assertReadEnabled();
+    return list == 0 || list == 1 ? static_cast<int>(mAuxiliary[list].size()) : 0;
+}
+
+Korv::ErrorStatus QelDbRoofSlab::addAuxiliaryBody(int list, const Volumod::Body& body, const std::wstring& material) {
+    if ((list != 0 && list != 1) || body.isNull()) return Korv::eBadInput;
+    assertWriteEnabled();
+    mAuxiliary[list].push_back({body.copy(), material});
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoofSlab::clearAuxiliaryBodies(int list) {
+    if (list != 0 && list != 1) return Korv::eBadInput;
+    assertWriteEnabled();
+    mAuxiliary[list].clear();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoofSlab::getAuxiliaryBodies(int list, KvArray<Volumod::Body*>& bodies) const {
+    assertReadEnabled();
+    bodies.setLogicalLength(0);
+    if (list != 0 && list != 1) return Korv::eBadInput;
+    for (const QelRoofSlabAuxiliaryBody& b : mAuxiliary[list]) bodies.append(new Volumod::Body(b.body.copy()));
+    return Korv::eOk;
+}
+
+std::vector<std::wstring> QelDbRoofSlab::auxiliaryBodyMaterials(int list) const {
+    assertReadEnabled();
+    std::vector<std::wstring> names;
+    if (list == 0 || list == 1)
+        for (const QelRoofSlabAuxiliaryBody& b : mAuxiliary[list]) names.push_back(b.material);
+    return names;
 }
 
 QelDbSlab* QelDbSlab::copyNotInDrawing() const {

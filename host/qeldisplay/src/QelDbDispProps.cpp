@@ -54,6 +54,7 @@ QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsEntRef)
 #undef QEL_DISP_PROPS_WITH_BLOCKS_DEFINE
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsSlabPlan, QelDbDispPropsSlab, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsRoofSlabPlan, QelDbDispPropsSlabPlan, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsRoofSlabModel, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsOverride, QelDbOverride, 0, 0, 0, nullptr, nullptr)
 
 namespace {
@@ -323,6 +324,99 @@ Korv::ErrorStatus QelDbDispPropsSlabPlan::dwgInFields(KvDbDwgFiler* f) {
 
 QelDbDispPropsRoofSlabPlan::QelDbDispPropsRoofSlabPlan() = default;
 QelDbDispPropsRoofSlabPlan::~QelDbDispPropsRoofSlabPlan() = default;
+
+// ---- roof slab models ------------------------------------------------------------------------
+
+namespace {
+constexpr int kFirstFeatureIndex = QelDbDispPropsRoofSlabModel::kSlabComponents;
+constexpr int kFirstAuxiliaryIndex = kFirstFeatureIndex + 2;
+constexpr int kSecondAuxiliaryIndex = kFirstAuxiliaryIndex + QelDbDispPropsRoofSlabModel::kAuxiliaryComponents;
+constexpr int kModelCompCount = kSecondAuxiliaryIndex + QelDbDispPropsRoofSlabModel::kAuxiliaryComponents;
+} // namespace
+
+QelDbDispPropsRoofSlabModel::QelDbDispPropsRoofSlabModel() {
+    mModelComps.setOwner(this);
+    for (int i = 0; i < kSlabComponents; ++i)
+        mModelComps.insertAt(-1, new QelDispCompEnt((L"Slab component " + std::to_wstring(i)).c_str()));
+    mModelComps.insertAt(-1, new QelDispCompEnt(L"First base feature"));
+    mModelComps.insertAt(-1, new QelDispCompEnt(L"Second base feature"));
+    for (const wchar_t* list : {L"First auxiliary ", L"Second auxiliary "})
+        for (int i = 0; i < kAuxiliaryComponents; ++i)
+            mModelComps.insertAt(-1, new QelDispCompEnt((list + std::to_wstring(i)).c_str()));
+}
+QelDbDispPropsRoofSlabModel::~QelDbDispPropsRoofSlabModel() = default;
+
+QelDispCompEnt* QelDbDispPropsRoofSlabModel::slabComponent(int index) const {
+    if (index < 0 || index >= kSlabComponents) return nullptr;
+    return QelDispCompEnt::cast(mModelComps.at(index));
+}
+
+QelDispCompEnt* QelDbDispPropsRoofSlabModel::firstBaseFeatureComponent() const {
+    return QelDispCompEnt::cast(mModelComps.at(kFirstFeatureIndex));
+}
+
+QelDispCompEnt* QelDbDispPropsRoofSlabModel::secondBaseFeatureComponent() const {
+    return QelDispCompEnt::cast(mModelComps.at(kFirstFeatureIndex + 1));
+}
+
+QelDispCompEnt* QelDbDispPropsRoofSlabModel::firstAuxiliaryComponent(int index) const {
+    if (index < 0 || index >= kAuxiliaryComponents) return nullptr;
+    return QelDispCompEnt::cast(mModelComps.at(kFirstAuxiliaryIndex + index));
+}
+
+QelDispCompEnt* QelDbDispPropsRoofSlabModel::secondAuxiliaryComponent(int index) const {
+    if (index < 0 || index >= kAuxiliaryComponents) return nullptr;
+    return QelDispCompEnt::cast(mModelComps.at(kSecondAuxiliaryIndex + index));
+}
+
+Korv::ErrorStatus QelDbDispPropsRoofSlabModel::setToStandard(KvDbDatabase* db) {
+    if (Korv::ErrorStatus es = QelDbDispProps::setToStandard(db); es != Korv::eOk) return es;
+    if (db != nullptr)
+        for (int i = 0; i < mModelComps.length(); ++i) (void)mModelComps.at(i)->setToStandard(db);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispPropsRoofSlabModel::subSetDatabaseDefaults(KvDbDatabase* db) {
+    if (Korv::ErrorStatus es = QelDbDispProps::subSetDatabaseDefaults(db); es != Korv::eOk) return es;
+    if (db != nullptr)
+        for (int i = 0; i < mModelComps.length(); ++i) (void)mModelComps.at(i)->setToStandard(db);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbDispPropsRoofSlabModel::copyFrom(const KvRxObject* other) {
+    if (Korv::ErrorStatus es = QelDbDispProps::copyFrom(other); es != Korv::eOk) return es;
+    if (const auto* o = QelDbDispPropsRoofSlabModel::cast(other)) mModelComps = o->mModelComps;
+    mModelComps.setOwner(this);
+    return Korv::eOk;
+}
+
+void QelDbDispPropsRoofSlabModel::appendExtraComponents(std::vector<std::wstring>& names,
+                                                        std::vector<QelDispComp*>& comps) const {
+    QelDbDispProps::appendExtraComponents(names, comps);
+    for (int i = 0; i < mModelComps.length(); ++i) {
+        names.push_back(mModelComps.at(i)->name());
+        comps.push_back(mModelComps.at(i));
+    }
+}
+
+Korv::ErrorStatus QelDbDispPropsRoofSlabModel::dwgOutFields(KvDbDwgFiler* f) const {
+    if (Korv::ErrorStatus es = QelDbDispProps::dwgOutFields(f); es != Korv::eOk) return es;
+    mModelComps.dwgOut(f);
+    return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbDispPropsRoofSlabModel::dwgInFields(KvDbDwgFiler* f) {
+    if (Korv::ErrorStatus es = QelDbDispProps::dwgInFields(f); es != Korv::eOk) return es;
+    QelDispCompList read;
+    if (Korv::ErrorStatus es = read.dwgIn(f); es != Korv::eOk) return es;
+    // The layout is fixed: a list of another length or kind is damaged, and nothing is taken.
+    if (read.length() != kModelCompCount) return Korv::eFileCorrupt;
+    for (int i = 0; i < read.length(); ++i)
+        if (QelDispCompEnt::cast(read.at(i)) == nullptr) return Korv::eFileCorrupt;
+    mModelComps = read;
+    mModelComps.setOwner(this);
+    return Korv::eOk;
+}
 
 // ---- kinds with custom blocks ----------------------------------------------------------------
 

@@ -254,6 +254,7 @@ void initDisplayClasses() {
              QelDbDispPropsMassElem::className(),
              QelDbDispPropsSlab::className(), QelDbDispPropsRoof::className(),
              QelDbDispPropsSlabPlan::className(), QelDbDispPropsRoofSlabPlan::className(),
+             QelDbDispPropsRoofSlabModel::className(),
              QelDbDispPropsEntRef::className(),
              QelDbDispPropsMaterial::className(), QelDbDispPropsWallPlan::className(),
              QelDbDispPropsOverride::className(),
@@ -273,6 +274,7 @@ void initDisplayClasses() {
                            &QelDbDispPropsMassElem::rxInit,
                            &QelDbDispPropsSlab::rxInit, &QelDbDispPropsRoof::rxInit,
                            &QelDbDispPropsSlabPlan::rxInit, &QelDbDispPropsRoofSlabPlan::rxInit,
+                           &QelDbDispPropsRoofSlabModel::rxInit,
                            &QelDbDispPropsEntRef::rxInit,
                            &QelDbDispPropsMaterial::rxInit, &QelDbDispPropsWallPlan::rxInit})
         init();

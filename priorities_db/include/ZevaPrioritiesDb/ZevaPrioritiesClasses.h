@@ -85,6 +85,8 @@ ZP_REP_CLASS(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, ZP_PRIORITY_
 #define ZP_ROOF_MODEL_EXTRA                                                                              \
     [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
     void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                             \
+    /** Without component A the outline curves, then with component B the roof's edges. */           \
+    void drawRoofOutline(QelDispRepTData* data) const override;                                         \
     using QelDbDispRepRoofModel::preDraw;                                                              \
     using QelDbDispRepRoofModel::draw;                                                                 \
     [[nodiscard]] Korv::ErrorStatus getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points, \
@@ -93,8 +95,8 @@ ZP_REP_CLASS(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, ZP_PRIORITY_
                                                      const KvGeVector3d& offset) const override;
 ZP_REP_CLASS(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel, ZP_ROOF_MODEL_EXTRA);
 /// The roof slab in model views: its component bodies without the dormers' and roof windows'
-/// cut bodies, through the priority model stream; horizontal top faces are marked 1, bottom
-/// faces 2.
+/// cut bodies, through the priority model stream (horizontal top faces marked 1, bottom faces
+/// 2), then its auxiliary bodies and base features; only with roof-slab model properties.
 #define ZP_ROOF_SLAB_MODEL_EXTRA                                                \
     void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;    \
     using QelDbDispRepRoofSlabModel::draw;
@@ -280,14 +282,17 @@ ZP_REP_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRepWindowAssemblyPlan, ZP
     using QelDbDispRepRoofSlabPlan::postDraw;                                                          \
     /** The drawing's answer: false for an invalid slab or display properties of another class. */   \
     bool drawWithData(QelStreamKorv* stream, QelDispRepTData* data) const;                             \
-    bool drawPlanRepresentation(QelDispRepTData* data) const;                                          \
-    bool drawComponentBodies(QelDispRepTData* data) const;                                             \
-    bool drawBelowCutPlane(const Volumod::Body& body, QelDispRepTData* data) const;                    \
-    bool drawAboveCutPlane(const Volumod::Body& body, QelDispRepTData* data) const;                    \
-    bool drawBelowCutPlaneTopOutline(const Volumod::Body& body, QelDispRepTData* data) const;          \
-    bool drawAboveCutPlaneBottomOutline(const Volumod::Body& body, QelDispRepTData* data) const;       \
-    bool drawCutContour(const Volumod::Body& body, QelDispRepTData* data) const;                       \
-    bool drawInvalidSlabMarker(QelDispRepTData* data) const;                                           \
+    bool drawPlanRepresentation(QelDispRepTData* data) const override;                                 \
+    bool drawComponentBodies(QelDispRepTData* data) const override;                                    \
+    bool drawBelowCutPlane(const Volumod::Body& body, QelDispRepTData* data) const override;           \
+    bool drawAboveCutPlane(const Volumod::Body& body, QelDispRepTData* data) const override;           \
+    bool drawBelowCutPlaneTopOutline(const Volumod::Body& body, QelDispRepTData* data) const override; \
+    bool drawAboveCutPlaneBottomOutline(const Volumod::Body& body, QelDispRepTData* data) const override;       \
+    bool drawCutContour(const Volumod::Body& body, QelDispRepTData* data) const override;              \
+    bool drawInvalidSlabMarker(QelDispRepTData* data) const override;                                  \
+    bool drawFirstBaseFeature(QelDispRepTData* data) const override;                                   \
+    bool drawFirstAuxiliaryBodies(QelDispRepTData* data) const override;                               \
+    bool drawSecondAuxiliaryBodies(QelDispRepTData* data) const override;                              \
     /** The height lines on the underside (slab and height-line bodies in slab coordinates): 335    \
         without stream, properties or roof slab, 46 other properties, 153 an empty body, else 0. */  \
     [[nodiscard]] Korv::ErrorStatus drawHeightLines(const Volumod::Body& slabBody,                      \
@@ -300,6 +305,7 @@ ZP_REP_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRepWindowAssemblyPlan, ZP
 private:                                                                                               \
     bool drawPart(const Volumod::Body& body, QelDispRepTData* data, bool below) const;                 \
     bool drawPlaneOutline(const Volumod::Body& body, QelDispRepTData* data, bool top) const;           \
+    bool drawAuxiliaryBodies(QelDispRepTData* data, int list) const;                                   \
     void drawLinework(QelStreamKorv* stream, const Volumod::Body& body) const;                         \
     void drawMerged(QelStreamKorv* stream, const KvGeLineSeg2d& segment) const;                        \
     mutable QzArray<KvGeLineSeg2d> mDrawnSegments;                                                     \
@@ -548,10 +554,10 @@ public:
     QzArray<bool> dormerBodyCuts;
     QzArray<Volumod::Body> dormerVolumeBodies;
 };
-/// One plan drawing of a roof slab: the two height-line distances and the dormers' cut bodies
-/// (world coordinates, with their flags) and volume bodies; the copy of the display properties
-/// the drawing uses meanwhile (the host's are never edited).
-class ZEVA_PRIORITIESDB_API ZevaDispRepTDataRoofSlabPlan : public QelDispRepTData {
+/// One plan drawing of a roof slab: beside the host's slab data (matrices, id, component
+/// materials), the two height-line distances and the dormers' cut bodies (world coordinates,
+/// with their flags) and volume bodies.
+class ZEVA_PRIORITIESDB_API ZevaDispRepTDataRoofSlabPlan : public QelDispRepTDataRoofSlabPlan {
 public:
     ZP_DECLARE_MEMBERS(ZevaDispRepTDataRoofSlabPlan);
     ZevaDispRepTDataRoofSlabPlan();

@@ -171,21 +171,35 @@ void ZevaDbDispRepRoofModel::draw(QelStreamKorv* /*stream*/, QelDispRepTData* da
         stream->popTransform();
         if (componentB != nullptr && componentB->isVisible() &&
             beginComponent(stream, componentB, KvDbObjectId(), 0)) {
-            QelRoofOutline outline;
-            if (roof->getOutline(outline) == Korv::eOk)
-                for (int i = 0; i < outline.numEdges(); ++i) {
-                    const QelRoofOutlineEdge* edge = outline.edge(i);
-                    if (edge == nullptr) continue;
-                    stream->pushSelectionMarker(baseSelectionMarker() + i);
-                    stream->streamWcs(KvGePoint3d(edge->start).transformBy(toWorld),
-                                      KvGePoint3d(edge->end).transformBy(toWorld));
-                    stream->popSelectionMarker();
-                }
+            (void)drawRoofEdges(roof, stream);
             endComponent(stream, componentB, KvDbObjectId(), 0);
         }
         endComponent(stream, componentA, KvDbObjectId(), 3);
     }
     data->setStream(unwrapPriorityStream(stream));
+}
+
+void ZevaDbDispRepRoofModel::drawRoofOutline(QelDispRepTData* data) const {
+    const QelDbRoof* roof = data != nullptr ? QelDbRoof::cast(data->entity()) : nullptr;
+    QelStreamKorv* stream = data != nullptr ? data->stream() : nullptr;
+    if (roof == nullptr || stream == nullptr) return;
+    const QelDbDispProps* props = data->dispProps();
+    const QelDispComp* componentA = props != nullptr ? props->componentAt(0) : nullptr;
+    const QelDispComp* componentB = props != nullptr ? props->componentAt(1) : nullptr;
+    const bool openA = componentA != nullptr && componentA->isVisible() &&
+                       beginComponent(stream, componentA, KvDbObjectId(), 0);
+    if (!openA)
+        for (int i = 0; i < roof->numOutlineCurves(); ++i) {
+            KvGeLineSeg3d curve;
+            if (roof->getOutlineCurve(i, curve) == Korv::eOk) stream->streamWcs(curve.startPoint(), curve.endPoint());
+        }
+    const bool openB = componentB != nullptr && componentB->isVisible() &&
+                       beginComponent(stream, componentB, KvDbObjectId(), 0);
+    if (openB) {
+        (void)drawRoofEdges(roof, stream);
+        endComponent(stream, componentB, KvDbObjectId(), 0);
+    }
+    if (openA) endComponent(stream, componentA, KvDbObjectId(), 0);
 }
 
 Korv::ErrorStatus ZevaDbDispRepRoofModel::getGripPoints(const QelDbEntity* entity,
@@ -201,12 +215,10 @@ Korv::ErrorStatus ZevaDbDispRepRoofModel::moveGripPointsAt(QelDbEntity* entity, 
                                                            const KvGeVector3d& offset) const {
     QelDbRoof* roof = QelDbRoof::cast(entity);
     if (roof == nullptr) return Korv::eBadInput;
-    // The move is tried on a scratch copy first: an invalid roof is never made.
-    QelDbRoof scratch;
-    if (scratch.set(roof->outline(), roof->edges(), roof->plateHeight()) != Korv::eOk ||
-        scratch.setEcs(roof->getEcs()) != Korv::eOk ||
-        scratch.moveGripPointsAt(indices, offset) != Korv::eOk || !scratch.isValidRoof())
+    // The move is tried on a scratch copy of the whole roof first: an invalid roof is never made.
+    const std::unique_ptr<QelDbRoof> scratch(QelDbRoof::cast(roof->clone()));
+    if (scratch == nullptr || scratch->moveGripPointsAt(indices, offset) != Korv::eOk || !scratch->isValidRoof())
         return Korv::eBadInput;
     if (roof->moveGripPointsAt(indices, offset) != Korv::eOk) return Korv::eBadInput;
-    return Korv::eOk;
+    return roof->updateRoof();
 }

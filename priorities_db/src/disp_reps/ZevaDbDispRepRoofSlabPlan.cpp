@@ -92,6 +92,29 @@ void roofSlabHatch(QelStreamKorv* stream, const QelDispComp* component, const Qe
                         hatch != nullptr ? hatch->patternAngle() : 0.0, h);
 }
 
+// The material of each slab component: the transient data's, where it was filled for this slab.
+std::vector<KvDbObjectId> roofSlabMaterials(const QelDispRepTData* data) {
+    const auto* slabData = QelDispRepTDataRoofSlabPlan::cast(data);
+    if (slabData != nullptr && slabData->slabId() == data->entity()->objectId()) return slabData->componentMaterialIds();
+    return zp::roofSlabComponentMaterials(*roofSlabOf(data));
+}
+
+// The component a part of the slab is drawn with: where it is set by material (and allowed to
+// be), the plan line of the material of slab component `materialIndex` (kept in `holder`), else the
+// component itself. Null when nothing is to be drawn: the component or that plan line is off.
+const QelDispCompEnt* roofSlabPushed(const QelDispRepTData* data, const QelDispCompEnt* component,
+                                     size_t materialIndex, std::unique_ptr<QelDispCompEnt>& holder) {
+    if (!roofSlabVisible(component)) return nullptr;
+    if (!component->isByMaterial() || !component->isByMaterialAllowed()) return component;
+    const std::vector<KvDbObjectId> materials = roofSlabMaterials(data);
+    const KvDbObjectId material = materialIndex < materials.size() ? materials[materialIndex] : KvDbObjectId();
+    if (material.isNull()) return component;
+    // Without the material's display properties or plan line the component's own values stand.
+    const QelDispCompEnt* line = zp::resolveMaterialComponent(material, data->stream(), component, holder);
+    if (line == nullptr) return component;
+    return line->isVisible() ? line : nullptr;
+}
+
 // The body the height lines are found on (world coordinates): the slab before the dormer cuts
 // without the cut bodies the dormers have with only their walls on top, where the roof service
 // gives any for every dormer; null otherwise (the height lines then take the plan's body).
@@ -219,7 +242,7 @@ bool ZevaDbDispRepRoofSlabPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
             stream->popClipBoundary();
         }
         const ZevaDbDispPropsRoofSlabPlan* inUse = roofSlabProps(data);
-        const std::vector<KvDbObjectId> materials = zp::roofSlabComponentMaterials(*roofSlabOf(data));
+        const std::vector<KvDbObjectId> materials = roofSlabMaterials(data);
         ZevaDbDispPropsRoofSlabPlan region;
         if (ok && second.GetSize() > 0 && region.copyFrom(inUse) == Korv::eOk) {
             const QelDbDispProps* before = data->dispProps();
@@ -249,6 +272,8 @@ bool ZevaDbDispRepRoofSlabPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
                     take(roofSlabEdge(inUse, kCutOutline),
                          region.familyComponent(QelDbDispPropsSlabPlan::kEdges, 0), KvDbObjectId());
                 }
+                // Under the roofs the eave is the roof's to draw.
+                if (QelDispCompEnt* eave = region.firstBaseFeatureComponent()) (void)eave->setIsVisible(false);
                 stream->pushClipBoundary(&second[k]);
                 ok = drawPlanRepresentation(data);
                 stream->popClipBoundary();
@@ -275,6 +300,19 @@ bool ZevaDbDispRepRoofSlabPlan::drawPlanRepresentation(QelDispRepTData* data) co
     }
     mDrawnSegments.RemoveAll();
     mMergeSegments = true;
+    // The features and auxiliary bodies are drawn in slab coordinates.
+    data->stream()->pushTransform(slab->getEcs());
+    if (const auto* features = roofSlabProps(data)) {
+        const QelDispCompEnt* second = features->secondBaseFeatureComponent();
+        if (roofSlabVisible(second)) {
+            const zp::ComponentTraits traits(data->stream(), second);
+            (void)drawSecondFeature(data, true);
+        }
+    }
+    (void)drawFirstBaseFeature(data);
+    (void)drawFirstAuxiliaryBodies(data);
+    (void)drawSecondAuxiliaryBodies(data);
+    data->stream()->popTransform();
     (void)drawComponentBodies(data);
     // The slab's lower corner across its width (slab coordinates): a dormer that fails to cut
     // while it stands off that corner by less than 1e-8 is moved onto it and cut once more.
@@ -401,9 +439,11 @@ bool ZevaDbDispRepRoofSlabPlan::drawComponentBodies(QelDispRepTData* data) const
     for (INT_PTR k = 0; k < chosen.GetSize(); ++k) {
         std::unique_ptr<Volumod::Body> body(chosen[k]);
         const int c = std::min(indices[static_cast<int>(k)], kRoofSlabPositions - 1);
-        const QelDispCompEnt* lines = props->familyComponent(QelDbDispPropsSlabPlan::kParts, c);
+        std::unique_ptr<QelDispCompEnt> materialLine;
+        const QelDispCompEnt* lines = roofSlabPushed(data, props->familyComponent(QelDbDispPropsSlabPlan::kParts, c),
+                                                     size_t(indices[static_cast<int>(k)]), materialLine);
         const QelDispCompEnt* hatch = props->familyComponent(QelDbDispPropsSlabPlan::kHatches, c + 1);
-        const bool drawnLines = roofSlabVisible(lines);
+        const bool drawnLines = lines != nullptr;
         if (drawnLines) {
             const zp::ComponentTraits traits(stream, lines);
             drawLinework(stream, *body);
@@ -437,9 +477,10 @@ bool ZevaDbDispRepRoofSlabPlan::drawPart(const Volumod::Body& body, QelDispRepTD
         Volumod::Body part = body.copy();
         part.section(Volumod::Plane(Volumod::Point3d(0, 0, h), Volumod::Vector3d(0, 0, below ? 1 : -1)),
                      Volumod::keepInputBodiesWhenBooleanOperationsFail());
-        const QelDispCompEnt* component =
-            below ? props->belowCutPlaneComponent() : props->aboveCutPlaneComponent();
-        if (roofSlabVisible(component) && !part.isNull()) {
+        std::unique_ptr<QelDispCompEnt> materialLine;
+        const QelDispCompEnt* component = roofSlabPushed(
+            data, below ? props->belowCutPlaneComponent() : props->aboveCutPlaneComponent(), 0, materialLine);
+        if (component != nullptr && !part.isNull()) {
             const zp::ComponentTraits traits(data->stream(), component);
             drawLinework(data->stream(), part);
         }
@@ -552,5 +593,58 @@ bool ZevaDbDispRepRoofSlabPlan::drawInvalidSlabMarker(QelDispRepTData* data) con
     stream->streamCircle(p, 10.0, KvGeVector3d::kZAxis);
     stream->stream(p - KvGeVector3d(10, 0, 0), p + KvGeVector3d(10, 0, 0));
     stream->stream(p - KvGeVector3d(0, 10, 0), p + KvGeVector3d(0, 10, 0));
+    return true;
+}
+
+bool ZevaDbDispRepRoofSlabPlan::drawFirstBaseFeature(QelDispRepTData* data) const {
+    const ZevaDbDispPropsRoofSlabPlan* props = roofSlabProps(data);
+    if (props == nullptr || roofSlabOf(data) == nullptr) return false;
+    const QelDispCompEnt* feature = props->firstBaseFeatureComponent();
+    if (!roofSlabVisible(feature)) return true;
+    const zp::ComponentTraits traits(data->stream(), feature);
+    return drawFirstFeature(data, true);
+}
+
+bool ZevaDbDispRepRoofSlabPlan::drawFirstAuxiliaryBodies(QelDispRepTData* data) const {
+    return drawAuxiliaryBodies(data, 0);
+}
+
+bool ZevaDbDispRepRoofSlabPlan::drawSecondAuxiliaryBodies(QelDispRepTData* data) const {
+    return drawAuxiliaryBodies(data, 1);
+}
+
+// The bodies of one auxiliary list (slab coordinates, drawn under the slab's pushed matrix),
+// without what the objects of higher priority take from them.
+bool ZevaDbDispRepRoofSlabPlan::drawAuxiliaryBodies(QelDispRepTData* data, int list) const {
+    const ZevaDbDispPropsRoofSlabPlan* props = roofSlabProps(data);
+    const QelDbRoofSlab* slab = roofSlabOf(data);
+    if (props == nullptr || slab == nullptr) return false;
+    // The first list takes the slab's material where its component is set by material.
+    std::unique_ptr<QelDispCompEnt> materialLine;
+    const QelDispCompEnt* component =
+        list == 0 ? roofSlabPushed(data, props->firstAuxiliaryBodiesComponent(), 0, materialLine)
+                  : (roofSlabVisible(props->secondAuxiliaryBodiesComponent()) ? props->secondAuxiliaryBodiesComponent()
+                                                                              : nullptr);
+    if (component == nullptr) return true;
+    KvArray<Volumod::Body*> bodies;
+    if (slab->getAuxiliaryBodies(list, bodies) != Korv::eOk || bodies.length() == 0) return true;
+    std::vector<std::unique_ptr<Volumod::Body>> owned;
+    QzArray<Volumod::Body*> cut;
+    KvArray<int> indices;
+    const Volumod::Transf3d toWorld(slab->getEcs()), toSlab(slab->getEcs().inverse());
+    for (int i = 0; i < bodies.length(); ++i) {
+        owned.emplace_back(bodies[i]);
+        if (bodies[i] == nullptr) continue;
+        bodies[i]->transform(toWorld);
+        cut.Add(bodies[i]);
+        indices.append(i);
+    }
+    QzDbBodyUtils::updateDisplayedGeometry(slab, cut, indices, data->stream());
+    const zp::ComponentTraits traits(data->stream(), component);
+    for (INT_PTR i = 0; i < cut.GetSize(); ++i) {
+        if (cut[i] == nullptr || cut[i]->isNull()) continue;
+        cut[i]->transform(toSlab);
+        data->stream()->stream(*cut[i], nullptr);
+    }
     return true;
 }

@@ -51,11 +51,7 @@ const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, Qel
 }
 
 std::vector<KvDbObjectId> materialIdsByName(KvDbDatabase* db, const std::vector<std::wstring>& names) {
-    std::vector<KvDbObjectId> ids;
-    QelDict materials(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), db);
-    for (const std::wstring& name : names)
-        ids.push_back(materials.isUsable() && !name.empty() ? materials.getAt(name.c_str()) : KvDbObjectId());
-    return ids;
+    return qelarch::materialIdsByName(db, names);
 }
 
 std::vector<KvDbObjectId> roofSlabComponentMaterials(const QelDbRoofSlab& slab) {

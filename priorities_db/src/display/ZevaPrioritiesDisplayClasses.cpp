@@ -254,5 +254,5 @@ Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, L"QelDispRepTDataMassElem")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElemX, L"ZevaDispRepTDataMassElem")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofPlan, L"QelDispRepTDataRoof")
-ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, L"QelDispRepTData")
+ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataRoofSlabPlan, L"QelDispRepTDataRoofSlabPlan")
 #undef ZP_DEFINE_TRANSIENT_CLASS

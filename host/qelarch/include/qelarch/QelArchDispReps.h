@@ -9,6 +9,10 @@
 /// the body it is cut just above its bottom (1e-6). Drawn in this order: the cut
 /// outline as closed polylines under component 0 ("Outline"), then its hatch
 /// under component 1 ("Hatch"), each only when its component is visible.
+#include <string>
+#include <vector>
+
+#include "kvge/KvGeMatrix3d.h"
 #include "qeldisplay/QelDbDispRep.h"
 
 class KV_EXPORT QelDbDispRepGeoModel : public QelDbDispRep {
@@ -100,8 +104,95 @@ public:
     QelDbDispProps* createNewDispProps() const override;
 };
 QEL_ARCH_DISP_REP(QelDbDispRepSlabModel, QelDbDispRepGeoModel)
-QEL_ARCH_DISP_REP(QelDbDispRepRoofSlabPlan, QelDbDispRepGeoPlan)
-QEL_ARCH_DISP_REP(QelDbDispRepRoofSlabModel, QelDbDispRepGeoModel)
+class QelDbRoofSlab;
+namespace Volumod {
+class Body;
+}
+
+/// The transient data of one plan drawing of a roof slab: beside the entity, stream and
+/// properties, the slab's object id, its matrix from slab to world coordinates and the inverse,
+/// and the material of each slab component (in component order; null where a component has
+/// none; one null entry for a slab without a component table). Filled by the roof-slab plan
+/// representation's preDraw (or takeSlab).
+class KV_EXPORT QelDispRepTDataRoofSlabPlan : public QelDispRepTData {
+public:
+    KV_DECLARE_MEMBERS(QelDispRepTDataRoofSlabPlan);
+    QelDispRepTDataRoofSlabPlan();
+    ~QelDispRepTDataRoofSlabPlan() override;
+    /// The entity as a roof slab (null for anything else).
+    const QelDbRoofSlab* roofSlab() const;
+    /// Fills the slab's part from `slab` (a null slab empties it).
+    void takeSlab(const QelDbRoofSlab* slab);
+    KvDbObjectId slabId() const { return mSlabId; }
+    const KvGeMatrix3d& slabToWorld() const { return mToWorld; }
+    const KvGeMatrix3d& worldToSlab() const { return mToSlab; }
+    const std::vector<KvDbObjectId>& componentMaterialIds() const { return mMaterials; }
+
+private:
+    KvDbObjectId mSlabId;
+    KvGeMatrix3d mToWorld, mToSlab;
+    std::vector<KvDbObjectId> mMaterials;
+};
+
+namespace qelarch {
+/// The roof slab's two base features, drawn by the roof-slab representations' feature
+/// operations: the first is the eave outline (edge list 2 at the underside), the second the
+/// top outline (edge list 1 at the top), as lines in slab coordinates when `inSlabCoordinates`
+/// (the caller has pushed the slab's matrix), else in world coordinates. False without slab or
+/// stream.
+KV_EXPORT bool drawRoofSlabFeature(const QelDbRoofSlab* slab, QelStreamKorv* stream, int feature,
+                                   bool inSlabCoordinates);
+/// The material definitions of a drawing filed under the names, one per name (null for an empty
+/// or unknown name, or without drawing).
+KV_EXPORT std::vector<KvDbObjectId> materialIdsByName(KvDbDatabase* db, const std::vector<std::wstring>& names);
+} // namespace qelarch
+
+/// The plan representation of roof slabs; its transient data is QelDispRepTDataRoofSlabPlan,
+/// filled by preDraw. Its draw with transient data runs drawPlanRepresentation, whose base is the
+/// plan cut of the base representation; the ten further steps a derived representation's
+/// sequence may call draw nothing in the base and answer whether the data holds a roof slab.
+class KV_EXPORT QelDbDispRepRoofSlabPlan : public QelDbDispRepGeoPlan {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepRoofSlabPlan);
+    QelDbDispRepRoofSlabPlan();
+    ~QelDbDispRepRoofSlabPlan() override;
+    KvRxClass* transientDataType() const override;
+    /// The base's step, then the slab's part of roof-slab transient data.
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+    using QelDbDispRepGeoPlan::preDraw;
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+    using QelDbDispRepGeoPlan::draw;
+    virtual bool drawPlanRepresentation(QelDispRepTData* data) const;
+    virtual bool drawComponentBodies(QelDispRepTData* data) const;
+    virtual bool drawBelowCutPlane(const Volumod::Body& body, QelDispRepTData* data) const;
+    virtual bool drawAboveCutPlane(const Volumod::Body& body, QelDispRepTData* data) const;
+    virtual bool drawBelowCutPlaneTopOutline(const Volumod::Body& body, QelDispRepTData* data) const;
+    virtual bool drawAboveCutPlaneBottomOutline(const Volumod::Body& body, QelDispRepTData* data) const;
+    virtual bool drawCutContour(const Volumod::Body& body, QelDispRepTData* data) const;
+    virtual bool drawFirstBaseFeature(QelDispRepTData* data) const;
+    virtual bool drawFirstAuxiliaryBodies(QelDispRepTData* data) const;
+    virtual bool drawSecondAuxiliaryBodies(QelDispRepTData* data) const;
+    virtual bool drawInvalidSlabMarker(QelDispRepTData* data) const;
+    /// The two base features of the data's slab into the data's stream (qelarch::drawRoofSlabFeature).
+    bool drawFirstFeature(QelDispRepTData* data, bool inSlabCoordinates) const;
+    bool drawSecondFeature(QelDispRepTData* data, bool inSlabCoordinates) const;
+};
+
+/// The model representation of roof slabs: new display properties are roof-slab model
+/// properties (QelDbDispPropsRoofSlabModel); the drawing is the base's.
+class KV_EXPORT QelDbDispRepRoofSlabModel : public QelDbDispRepGeoModel {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepRoofSlabModel);
+    QelDbDispRepRoofSlabModel();
+    ~QelDbDispRepRoofSlabModel() override;
+    KvRxClass* displayPropsClass() const override;
+    QelDbDispProps* createNewDispProps() const override;
+    /// The materials of the bodies of the slab's first (`first`) or second auxiliary list, one
+    /// per body (null for a body without material, or a null slab: empty).
+    std::vector<KvDbObjectId> auxiliaryBodyMaterialIds(const QelDbRoofSlab* slab, bool first) const;
+    bool drawFirstFeature(QelDispRepTData* data, bool inSlabCoordinates) const;
+    bool drawSecondFeature(QelDispRepTData* data, bool inSlabCoordinates) const;
+};
 class QelDispCompEnt;
 class QelDbRoof;
 
@@ -141,7 +232,21 @@ public:
     virtual void drawRoofOutline(QelDispRepTData* data) const;
     virtual void drawRoofPlan(QelDispRepTData* data) const;
 };
-QEL_ARCH_DISP_REP(QelDbDispRepRoofModel, QelDbDispRepGeoModel)
+/// The model representation of roofs: the base's body drawing, then its outline hook, which
+/// the base leaves empty.
+class KV_EXPORT QelDbDispRepRoofModel : public QelDbDispRepGeoModel {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepRoofModel);
+    QelDbDispRepRoofModel();
+    ~QelDbDispRepRoofModel() override;
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+    using QelDbDispRepGeoModel::draw;
+    virtual void drawRoofOutline(QelDispRepTData* data) const;
+    /// The roof's edge list into the stream: each edge of its outline at the eaves (world) as a
+    /// line with selection marker baseSelectionMarker() + its index. False without roof, stream or
+    /// outline.
+    bool drawRoofEdges(const QelDbRoof* roof, QelStreamKorv* stream) const;
+};
 QEL_ARCH_DISP_REP(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
 QEL_ARCH_DISP_REP(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepMassGroupPlan50, QelDbDispRepGeoPlan)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kvbase/KvArray.h"
+#include "kvge/KvGeLineSeg3d.h"
 #include "kvge/KvGePlane.h"
 #include "kvge/KvGePoint2d.h"
 #include "qelarch/QelRoofFaces.h"
@@ -63,6 +64,13 @@ public:
     /// The outline has at least three corners, runs counter-clockwise with an area and does not
     /// cross itself.
     bool isValidRoof() const;
+    /// The host's update after an edit: the faces are worked out anew; 3 (faces left as they
+    /// were worked out) when the roof is not valid.
+    [[nodiscard]] Korv::ErrorStatus updateRoof();
+    /// The outline's curves: one line per outline edge at plate height, world coordinates
+    /// (edge i from corner i to corner i + 1). 8 for another index.
+    int numOutlineCurves() const { assertReadEnabled(); return static_cast<int>(mOutline.size()); }
+    [[nodiscard]] Korv::ErrorStatus getOutlineCurve(int index, KvGeLineSeg3d& curve) const;
     const std::vector<QelRoofEdge>& edges() const { return mEdges; }
     double plateHeight() const { return mPlate; }
     /// The world elevation of edge `index` (its start point at plate height through the

@@ -69,6 +69,13 @@ struct KV_EXPORT QelRoofSlabEdgeCut {
     double angle = 0.0;
 };
 
+/// One body of a roof slab's auxiliary body lists (slab coordinates) with the name of its
+/// material (empty: none).
+struct KV_EXPORT QelRoofSlabAuxiliaryBody {
+    Volumod::Body body;
+    std::wstring material;
+};
+
 class KV_EXPORT QelDbRoofSlab : public QelDbSlabBase {
 public:
     KV_DECLARE_MEMBERS(QelDbRoofSlab);
@@ -135,6 +142,21 @@ public:
     /// three points, another normal, a ring without area or one not inside the outline.
     bool addHole(const KvArray<KvGePoint3d>& points, const KvGeVector3d& normal, const KvGeTol& tol);
 
+    // ---- auxiliary body lists ---------------------------------------------------------------
+    /// The slab's two auxiliary body lists (0 the first, 1 the second): bodies it shows beside
+    /// its components, each with a material. Filed with the slab.
+    int numAuxiliaryBodies(int list) const;
+    /// Appends a body to a list; 3 (nothing added) for another list or an empty body.
+    [[nodiscard]] Korv::ErrorStatus addAuxiliaryBody(int list, const Volumod::Body& body,
+                                                     const std::wstring& material = std::wstring());
+    /// Empties a list; 3 for another list.
+    [[nodiscard]] Korv::ErrorStatus clearAuxiliaryBodies(int list);
+    /// New copies of a list's bodies (slab coordinates; the caller deletes them), the list
+    /// emptied first (what it held is not freed). 3 for another list.
+    [[nodiscard]] Korv::ErrorStatus getAuxiliaryBodies(int list, KvArray<Volumod::Body*>& bodies) const;
+    /// The material names of a list's bodies, in order (empty for another list).
+    std::vector<std::wstring> auxiliaryBodyMaterials(int list) const;
+
     // ---- roof queries (QelRoofSlabEdges.cpp) ------------------------------------------------
     /// The slab's body as a roof (slab coordinates): the outline's prism over the base
     /// thickness, its side faces leaning by the edges' angles. `interference` cuts it by the
@@ -152,4 +174,5 @@ private:
     double mThickness = 0.2;
     QelSlabParts mParts;
     std::vector<QelRoofSlabEdgeCut> mEdgeCuts;
+    std::vector<QelRoofSlabAuxiliaryBody> mAuxiliary[2];
 };

@@ -324,12 +324,47 @@ private:
     QelDispCompList mPlanComps;
 };
 
-/// Plan display properties of roof slabs: those of slab plans.
+/// Plan display properties of roof slabs: those of slab plans. The slab's two base features and
+/// its two auxiliary body lists are drawn with edge components 4 to 7 (register).
 class KV_EXPORT QelDbDispPropsRoofSlabPlan : public QelDbDispPropsSlabPlan {
 public:
     KV_DECLARE_MEMBERS(QelDbDispPropsRoofSlabPlan);
     QelDbDispPropsRoofSlabPlan();
     ~QelDbDispPropsRoofSlabPlan() override;
+    QelDispCompEnt* firstBaseFeatureComponent() const { return familyComponent(kEdges, 4); }
+    QelDispCompEnt* secondBaseFeatureComponent() const { return familyComponent(kEdges, 5); }
+    QelDispCompEnt* firstAuxiliaryBodiesComponent() const { return familyComponent(kEdges, 6); }
+    QelDispCompEnt* secondAuxiliaryBodiesComponent() const { return familyComponent(kEdges, 7); }
+};
+
+/// Model display properties of roof slabs: beside the base's list, one component per slab
+/// component position (0 to 19), the two base features and two components for each auxiliary
+/// body list (register).
+class KV_EXPORT QelDbDispPropsRoofSlabModel : public QelDbDispProps {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispPropsRoofSlabModel);
+    static constexpr int kSlabComponents = 20;
+    static constexpr int kAuxiliaryComponents = 2;
+    QelDbDispPropsRoofSlabModel();
+    ~QelDbDispPropsRoofSlabModel() override;
+    /// Null outside 0 .. kSlabComponents - 1.
+    QelDispCompEnt* slabComponent(int index) const;
+    QelDispCompEnt* firstBaseFeatureComponent() const;
+    QelDispCompEnt* secondBaseFeatureComponent() const;
+    /// Null outside 0 .. kAuxiliaryComponents - 1 (the host has none for that body).
+    QelDispCompEnt* firstAuxiliaryComponent(int index) const;
+    QelDispCompEnt* secondAuxiliaryComponent(int index) const;
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;
+    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+
+protected:
+    void appendExtraComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const override;
+
+private:
+    QelDispCompList mModelComps;
 };
 
 /// Display properties of roofs: custom blocks, and the height-line component of the roof plan
