@@ -735,7 +735,9 @@ bool samePoints(const std::vector<KvGePoint2d>& a, const std::vector<KvGePoint2d
 }
 } // namespace
 
-std::vector<QelRoofFaceGeometry> QelDbRoof::roofFaces() const {
+std::vector<QelRoofFaceGeometry> QelDbRoof::roofFaces() const { return currentRoofFaces(); }
+
+const std::vector<QelRoofFaceGeometry>& QelDbRoof::currentRoofFaces() const {
     assertReadEnabled();
     FaceCache& c = mFaceCache;
     if (!c.valid || c.plate != mPlate || c.thickness != mThickness || !samePoints(c.outline, mOutline) ||
@@ -765,6 +767,9 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         if (sloped[i]) heights[i] = edgeHeight(a, b, mEdges[i].slope, mPlate);
     }
     const std::vector<bool> taken = roofPlaneTakenEarlier(heights, sloped);
+    size_t planes = 0;
+    for (size_t i = 0; i < n; ++i) planes += sloped[i] && !taken[i] ? 1 : 0;
+    faces.reserve(planes);
     // Small roofs go corner by corner; larger ones through the indexes of planes and corners.
     const bool indexed = n >= 32;
     std::optional<RoofCutFinder> finder;
@@ -877,29 +882,31 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         const double d = -z.c / len;
         std::vector<KvGePoint3d> under, top;
         std::vector<bool> eave;
+        under.reserve(poly.pts.size());
+        top.reserve(poly.pts.size());
+        eave.reserve(poly.pts.size());
         for (size_t k = 0; k < poly.pts.size(); ++k) {
             const KvGePoint2d& p = poly.pts[k];
             under.emplace_back(p.x, p.y, z.at(p));
             top.emplace_back(p.x, p.y, z.at(p) + rise);
             eave.push_back(poly.label[k] == static_cast<int>(i));
         }
-        faces.emplace_back(static_cast<int>(i), poly.pts, QelRoofSection(normal, d, slope, under, eave),
-                           QelRoofSection(normal, d - mThickness, slope, top, eave));
+        QelRoofSection underside(normal, d, slope, std::move(under), eave);
+        faces.emplace_back(static_cast<int>(i), poly.pts, std::move(underside),
+                           QelRoofSection(normal, d - mThickness, slope, std::move(top), std::move(eave)));
     }
     return faces;
 }
 
 Korv::ErrorStatus QelDbRoof::getRoofFace(int index, QelRoofFaceGeometry& face) const {
-    (void)roofFaces();  // brings the cache up to date
-    const std::vector<QelRoofFaceGeometry>& faces = mFaceCache.faces;
+    const std::vector<QelRoofFaceGeometry>& faces = currentRoofFaces();
     if (index < 0 || index >= static_cast<int>(faces.size())) return Korv::eInvalidIndex;
     face = faces[static_cast<size_t>(index)];
     return Korv::eOk;
 }
 
 int QelDbRoof::numRoofFaces() const {
-    (void)roofFaces();
-    return static_cast<int>(mFaceCache.faces.size());
+    return static_cast<int>(currentRoofFaces().size());
 }
 
 Korv::Int16 QelDbRoof::shapeCode() const {

@@ -168,4 +168,6 @@ private:
     };
     mutable FaceCache mFaceCache;
     std::vector<QelRoofFaceGeometry> computeRoofFaces() const;
+    // The cache brought up to date, read in place (a count or one face copies no list).
+    const std::vector<QelRoofFaceGeometry>& currentRoofFaces() const;
 };
