@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -18,6 +19,14 @@ KvGePoint3d mid(const KvGePoint3d& a, const KvGePoint3d& b) {
     return KvGePoint3d((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
 }
 
+
+// The nodes a tree over n leaves needs when node k's children are 2k and 2k + 1 and each node
+// halves its range (the root 1): twice the least power of two not below n.
+size_t treeSize(size_t n) {
+    size_t leaves = 1;
+    while (leaves < n) leaves *= 2;
+    return 2 * leaves;
+}
 
 // A linear function of the plan point: f(p) = ax x + ay y + c.
 struct Linear {
@@ -191,7 +200,7 @@ public:
                 mMaxAy = std::max(mMaxAy, std::fabs(h[i].ay));
                 mMaxC = std::max(mMaxC, std::fabs(h[i].c));
             }
-        mNodes.resize(4 * std::max<size_t>(h.size(), 1));
+        mNodes.resize(treeSize(h.size()));
         mLeaf.resize(h.size());
         if (!h.empty()) build(1, 0, h.size() - 1);
     }
@@ -220,7 +229,7 @@ public:
         // the nodes that also hold the face's own neighbours (which pass through its corners
         // and so never clear) are not entered.
         size_t node = mLeaf[down ? hi : lo];
-        if (mNodes[node].any && mayCut(mNodes[node])) return down ? hi : lo;
+        if (mNodes[node].any() && mayCut(mNodes[node])) return down ? hi : lo;
         for (; node > 1; node /= 2) {
             const bool left = node % 2 == 0;
             if (left == down) continue;  // the sibling lies behind the search
@@ -236,32 +245,33 @@ public:
 private:
     // The planes' coefficients span lo..hi; at the outline corner `ref` (one of the node's own)
     // none lies below `refLeast`, which is already lowered by the rounding of the values at ref.
+    // A node without a sloped edge's plane spans nothing (lo above hi). Kept small: a search
+    // reads a few dozen of them scattered over the tree.
     struct Box {
-        Linear lo, hi;
-        bool any = false;  // holds a sloped edge's plane
-        size_t l = 0, r = 0;  // the outline indices the node holds
+        Linear lo{kEmpty, kEmpty, kEmpty}, hi{-kEmpty, -kEmpty, -kEmpty};
         KvGePoint2d ref;
         double refLeast = 0.0;
+        uint32_t l = 0, r = 0;  // the outline indices the node holds
+        bool any() const { return !(lo.c > hi.c); }
     };
+    static constexpr double kEmpty = std::numeric_limits<double>::infinity();
 
     void build(size_t node, size_t l, size_t r) {
         Box& box = mNodes[node];
-        box.l = l;
-        box.r = r;
+        box.l = static_cast<uint32_t>(l);
+        box.r = static_cast<uint32_t>(r);
         if (l == r) {
             mLeaf[l] = node;
-            box.any = mSloped[l];
-            box.lo = box.hi = mPlanes[l];
+            if (mSloped[l]) box.lo = box.hi = mPlanes[l];
             return;
         }
         const size_t m = l + (r - l) / 2;
         build(2 * node, l, m);
         build(2 * node + 1, m + 1, r);
         const Box &a = mNodes[2 * node], &b = mNodes[2 * node + 1];
-        box.any = a.any || b.any;
-        if (!box.any) return;
-        if (!a.any || !b.any) {
-            const Box& only = a.any ? a : b;
+        if (!a.any() && !b.any()) return;
+        if (!a.any() || !b.any()) {
+            const Box& only = a.any() ? a : b;
             box.lo = only.lo;
             box.hi = only.hi;
         } else {
@@ -292,7 +302,7 @@ private:
         return false;
     }
     size_t find(size_t node, size_t l, size_t r, size_t lo, size_t hi, bool down) const {
-        if (r < lo || l > hi || !mNodes[node].any || !mayCut(mNodes[node])) return kNone;
+        if (r < lo || l > hi || !mNodes[node].any() || !mayCut(mNodes[node])) return kNone;
         if (l == r) return l;
         const size_t m = l + (r - l) / 2;
         const size_t first = down ? find(2 * node + 1, m + 1, r, lo, hi, down) : find(2 * node, l, m, lo, hi, down);
@@ -338,7 +348,7 @@ public:
             mArea[k + 1] = mArea[k] + (u.x * v.y - v.x * u.y);
             mAbsArea[k + 1] = mAbsArea[k] + std::fabs(u.x * v.y) + std::fabs(v.x * u.y);
         }
-        mBoxes.resize(4 * std::max<size_t>(n, 1));
+        mBoxes.resize(treeSize(n));
         if (n > 0) build(1, 0, n - 1);
     }
 
