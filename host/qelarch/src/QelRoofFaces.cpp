@@ -349,7 +349,8 @@ public:
             mAbsArea[k + 1] = mAbsArea[k] + std::fabs(u.x * v.y) + std::fabs(v.x * u.y);
         }
         mBoxes.resize(treeSize(n));
-        if (n > 0) build(1, 0, n - 1);
+        double xlo, xhi, ylo, yhi;
+        if (n > 0) build(1, 0, n - 1, xlo, xhi, ylo, yhi);
     }
 
     void whole(Polygon& poly) const { poly.assign(1, Piece{0, mPts.size() - 1, false, KvGePoint2d(), 0}); }
@@ -376,16 +377,9 @@ public:
 
     // Whether f keeps every corner (as keepsAll).
     bool keepsAll(const Polygon& poly, const Linear& f) const {
-        const double limit = keepLimit(f);
-        bool all = true;
-        for (const Piece& q : poly) {
-            if (q.own) {
-                if (!(f.at(q.pt) <= limit)) return false;
-                continue;
-            }
-            runs(1, 0, mPts.size() - 1, q.first, q.last, f, limit, [&](size_t, size_t, bool in) { all = all && in; });
-            if (!all) return false;
-        }
+        const Side side(f);
+        for (const Piece& q : poly)
+            if (q.own ? !side.keeps(q.pt) : !keepsRange(1, 0, mPts.size() - 1, q.first, q.last, side)) return false;
         return true;
     }
 
@@ -394,17 +388,17 @@ public:
     // holds the clip's corners.
     bool clip(const Polygon& in, const Linear& f, int clipLabel, Polygon& out, Labelled& plain) const {
         out.clear();
-        const double limit = keepLimit(f);
+        const Side side(f);
         // The corners as runs of one side of the line: [first, last] of piece `piece`.
         std::vector<Run>& rs = mRuns;
         rs.clear();
         for (size_t q = 0; q < in.size(); ++q) {
             const Piece& pc = in[q];
             if (pc.own) {
-                rs.push_back({q, 0, 0, f.at(pc.pt) <= limit});
+                rs.push_back({q, 0, 0, side.keeps(pc.pt)});
                 continue;
             }
-            runs(1, 0, mPts.size() - 1, pc.first, pc.last, f, limit, [&](size_t a, size_t b, bool inside) {
+            runs(1, 0, mPts.size() - 1, pc.first, pc.last, side, [&](size_t a, size_t b, bool inside) {
                 if (!rs.empty() && rs.back().piece == q && rs.back().in == inside && rs.back().last + 1 == a)
                     rs.back().last = b;
                 else
@@ -482,8 +476,28 @@ public:
     }
 
 private:
+    // The corners' extents as a centre and half sizes (the half sizes as computed, within a
+    // rounding of the true ones: the box test's slack covers that).
     struct Box {
-        double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+        double cx = 0, cy = 0, rx = 0, ry = 0;
+    };
+    // A line to sort corners by: f, its keep limit, and the sizes of its coefficients.
+    struct Side {
+        Linear f;
+        double limit, ax, ay, c;
+        explicit Side(const Linear& g) : f(g), limit(keepLimit(g)), ax(std::fabs(g.ax)), ay(std::fabs(g.ay)), c(std::fabs(g.c)) {}
+        bool keeps(const KvGePoint2d& p) const { return f.at(p) <= limit; }
+        // 1 when f keeps every corner in the box, -1 when it keeps none, 0 when the box cannot
+        // tell: the value at the centre give or take the half sizes, and a slack of well over
+        // the rounding of that and of each corner's own test.
+        int box(const Box& b) const {
+            const double mid = f.ax * b.cx + f.ay * b.cy + f.c;
+            const double spread = ax * b.rx + ay * b.ry;
+            const double slack = 4e-15 * (ax * std::fabs(b.cx) + ay * std::fabs(b.cy) + c + spread);
+            if (mid + spread + slack <= limit) return 1;
+            if (mid - spread - slack > limit) return -1;
+            return 0;
+        }
     };
 
     const KvGePoint2d& firstOf(const Piece& pc) const { return pc.own ? pc.pt : mPts[pc.first]; }
@@ -495,43 +509,56 @@ private:
         finishClip(plain);
         return false;
     }
-    void build(size_t node, size_t l, size_t r) {
-        Box& box = mBoxes[node];
+    // Files the boxes of the corners l..r under `node`; gives back their extents.
+    void build(size_t node, size_t l, size_t r, double& xlo, double& xhi, double& ylo, double& yhi) {
         if (l == r) {
-            box = {mPts[l].x, mPts[l].x, mPts[l].y, mPts[l].y};
-            return;
+            xlo = xhi = mPts[l].x;
+            ylo = yhi = mPts[l].y;
+        } else {
+            const size_t m = l + (r - l) / 2;
+            double bxlo, bxhi, bylo, byhi;
+            build(2 * node, l, m, xlo, xhi, ylo, yhi);
+            build(2 * node + 1, m + 1, r, bxlo, bxhi, bylo, byhi);
+            xlo = std::min(xlo, bxlo);
+            xhi = std::max(xhi, bxhi);
+            ylo = std::min(ylo, bylo);
+            yhi = std::max(yhi, byhi);
         }
-        const size_t m = l + (r - l) / 2;
-        build(2 * node, l, m);
-        build(2 * node + 1, m + 1, r);
-        const Box &a = mBoxes[2 * node], &b = mBoxes[2 * node + 1];
-        box = {std::min(a.xlo, b.xlo), std::max(a.xhi, b.xhi), std::min(a.ylo, b.ylo), std::max(a.yhi, b.yhi)};
+        Box& box = mBoxes[node];
+        box.cx = xlo + (xhi - xlo) / 2;
+        box.cy = ylo + (yhi - ylo) / 2;
+        box.rx = std::max(xhi - box.cx, box.cx - xlo);
+        box.ry = std::max(yhi - box.cy, box.cy - ylo);
     }
     // Calls back the corners of [lo, hi] in order as runs (first, last, kept by f): a box the
     // line clears by more than the rounding of the keep test is one run, a single corner is
     // tested as the clip tests it.
     template <typename Callback>
-    void runs(size_t node, size_t l, size_t r, size_t lo, size_t hi, const Linear& f, double limit,
-              Callback&& cb) const {
+    void runs(size_t node, size_t l, size_t r, size_t lo, size_t hi, const Side& side, Callback&& cb) const {
         if (r < lo || l > hi) return;
         if (l == r) {
-            cb(l, l, f.at(mPts[l]) <= limit);
+            cb(l, l, side.keeps(mPts[l]));
             return;
         }
-        const Box& box = mBoxes[node];
         if (lo <= l && r <= hi) {
-            const double most = std::max(f.ax * box.xlo, f.ax * box.xhi) + std::max(f.ay * box.ylo, f.ay * box.yhi) + f.c;
-            const double least =
-                std::min(f.ax * box.xlo, f.ax * box.xhi) + std::min(f.ay * box.ylo, f.ay * box.yhi) + f.c;
-            const double scale = std::fabs(f.ax) * std::max(std::fabs(box.xlo), std::fabs(box.xhi)) +
-                                 std::fabs(f.ay) * std::max(std::fabs(box.ylo), std::fabs(box.yhi)) + std::fabs(f.c);
-            const double slack = 2e-15 * scale;
-            if (most + slack <= limit) return cb(l, r, true);
-            if (least - slack > limit) return cb(l, r, false);
+            const int all = side.box(mBoxes[node]);
+            if (all != 0) return cb(l, r, all > 0);
         }
         const size_t m = l + (r - l) / 2;
-        runs(2 * node, l, m, lo, hi, f, limit, cb);
-        runs(2 * node + 1, m + 1, r, lo, hi, f, limit, cb);
+        runs(2 * node, l, m, lo, hi, side, cb);
+        runs(2 * node + 1, m + 1, r, lo, hi, side, cb);
+    }
+    // Whether the line keeps every corner of [lo, hi] (as runs would tell, stopping at the first
+    // corner it does not keep).
+    bool keepsRange(size_t node, size_t l, size_t r, size_t lo, size_t hi, const Side& side) const {
+        if (r < lo || l > hi) return true;
+        if (l == r) return side.keeps(mPts[l]);
+        if (lo <= l && r <= hi) {
+            const int all = side.box(mBoxes[node]);
+            if (all != 0) return all > 0;
+        }
+        const size_t m = l + (r - l) / 2;
+        return keepsRange(2 * node, l, m, lo, hi, side) && keepsRange(2 * node + 1, m + 1, r, lo, hi, side);
     }
 
     const std::vector<KvGePoint2d>& mPts;
