@@ -200,9 +200,17 @@ public:
                 mMaxAy = std::max(mMaxAy, std::fabs(h[i].ay));
                 mMaxC = std::max(mMaxC, std::fabs(h[i].c));
             }
+        for (const KvGePoint2d& p : outline) {
+            mMiddle.x += p.x / static_cast<double>(outline.size());
+            mMiddle.y += p.y / static_cast<double>(outline.size());
+        }
         mNodes.resize(treeSize(h.size()));
+        mFans.resize(mNodes.size());
         mLeaf.resize(h.size());
-        if (!h.empty()) build(1, 0, h.size() - 1);
+        if (!h.empty()) {
+            build(1, 0, h.size() - 1);
+            (void)buildFan(1, 0, h.size() - 1);
+        }
     }
 
     // Sets the polygon and face plane the searches ask about; false when no bound can be had
@@ -210,7 +218,10 @@ public:
     bool setPolygon(const Linear& hi, const std::vector<KvGePoint2d>& pts) {
         mCorners = &pts;
         mBounds.clear();
+        mFromMiddle.clear();
         for (const KvGePoint2d& p : pts) {
+            const double dx = p.x - mMiddle.x, dy = p.y - mMiddle.y;
+            mFromMiddle.push_back({dx, dy, std::sqrt(dx * dx + dy * dy), std::fabs(dx) + std::fabs(dy)});
             // Every value summed in the test is at most twice `scale` in size; each rounding (of
             // the planes' differences, of the products and sums, of the box corners) costs a few
             // units of the last place of it. 4e-15 is more than thirty of them.
@@ -256,6 +267,104 @@ private:
     };
     static constexpr double kEmpty = std::numeric_limits<double>::infinity();
 
+    // Where the planes of many edges meet (the apex of a pyramid) they differ there by far less
+    // than the spread of their slopes across a box: the box cannot rule them out at a corner
+    // next to that point. A fan bounds the node's planes from the outline's middle `mMiddle`
+    // instead: none lies below `least` there, and their slopes (ax, ay) point within the arc
+    // from direction `from` to `to` (less than half a turn, else `full`), sized tmin..tmax. All
+    // of it is widened by more than its rounding.
+    struct Fan {
+        double least = -kEmpty;  // rules nothing out until built
+        double fromX = 0, fromY = 0, toX = 0, toY = 0;
+        double tmin = 0, tmax = 0;
+        bool full = false;
+    };
+    // A fan as it is built: the arc of slope directions from `from` counter-clockwise to `to`
+    // (unit vectors), measured in diamond angles (0 to 4 for a whole turn, 2 for a half one:
+    // monotone in the angle, and free of trigonometry), and the slopes' sizes.
+    struct Arc {
+        bool any = false;
+        double start = 0, width = 0;  // diamond angles
+        KvGePoint2d from, to;
+        double tmin = 0, tmax = 0, least = kEmpty;
+    };
+    static double diamond(double x, double y) {
+        if (y >= 0) return x >= 0 ? y / (x + y) : 1 - x / (y - x);
+        return x < 0 ? 2 - y / (-x - y) : 3 + x / (x - y);
+    }
+    static double turn(double a) { return a >= 4 ? a - 4 : a < 0 ? a + 4 : a; }
+    Arc buildFan(size_t node, size_t l, size_t r) {
+        Arc arc;
+        if (l == r) {
+            if (!mSloped[l]) return arc;
+            const Linear& h = mPlanes[l];
+            const double size = std::sqrt(h.ax * h.ax + h.ay * h.ay);
+            if (!(size > 0) || !std::isfinite(size)) {
+                arc.any = true;  // no direction to speak of: a fan of every direction
+                arc.width = 4;
+                arc.tmin = 0;
+                arc.tmax = std::isfinite(size) ? size : kEmpty;
+            } else {
+                const KvGePoint2d u(h.ax / size, h.ay / size);
+                arc = {true, diamond(h.ax, h.ay), 0.0, u, u, size, size, kEmpty};
+            }
+            arc.least = h.at(mMiddle);
+            return arc;  // a leaf is told by its plane alone
+        }
+        const size_t m = l + (r - l) / 2;
+        const Arc a = buildFan(2 * node, l, m), b = buildFan(2 * node + 1, m + 1, r);
+        if (!a.any || !b.any) {
+            arc = a.any ? a : b;
+        } else {
+            // The shorter of the arcs that start where one of the two starts and hold both.
+            const double toB = turn(b.start - a.start) + b.width, toA = turn(a.start - b.start) + a.width;
+            const double fromA = std::max(a.width, toB), fromB = std::max(b.width, toA);
+            arc.any = true;
+            if (fromA <= fromB) {
+                arc.start = a.start;
+                arc.width = fromA;
+                arc.from = a.from;
+                arc.to = a.width >= toB ? a.to : b.to;
+            } else {
+                arc.start = b.start;
+                arc.width = fromB;
+                arc.from = b.from;
+                arc.to = b.width >= toA ? b.to : a.to;
+            }
+            arc.tmin = std::min(a.tmin, b.tmin);
+            arc.tmax = std::max(a.tmax, b.tmax);
+            arc.least = std::min(a.least, b.least);
+        }
+        if (!arc.any) return arc;
+        Fan& fan = mFans[node];
+        fan.least = arc.least - 4e-15 * (mMaxAx * std::fabs(mMiddle.x) + mMaxAy * std::fabs(mMiddle.y) + mMaxC);
+        // Less than a half turn (with room to spare), each end turned out by 1e-9 of a radian.
+        fan.full = !(arc.width < 1.9);
+        fan.fromX = arc.from.x + 1e-9 * arc.from.y;
+        fan.fromY = arc.from.y - 1e-9 * arc.from.x;
+        fan.toX = arc.to.x - 1e-9 * arc.to.y;
+        fan.toY = arc.to.y + 1e-9 * arc.to.x;
+        fan.tmin = arc.tmin * (1 - 1e-12);
+        fan.tmax = arc.tmax * (1 + 1e-12);
+        return arc;
+    }
+    // A value no plane of the fan lies below at p: the least at the middle plus the least any
+    // slope of the arc adds from there to p, lowered by more than the rounding of it all.
+    // A corner as seen from the middle: its offset, the offset's length and its size in x and y.
+    struct FromMiddle {
+        double dx, dy, length, size;
+    };
+    double fanLeast(const Fan& fan, const FromMiddle& q) const {
+        const double dx = q.dx, dy = q.dy;
+        double e;  // the distance to p times the least cosine of a slope direction against it
+        if (fan.full || (fan.fromY * dx - fan.fromX * dy >= 0 && dy * fan.toX - dx * fan.toY >= 0))
+            e = -q.length;
+        else
+            e = std::min(fan.fromX * dx + fan.fromY * dy, fan.toX * dx + fan.toY * dy);
+        const double rise = e < 0 ? fan.tmax * e : fan.tmin * e;
+        return fan.least + rise - 1e-13 * fan.tmax * q.size - 1e-15 * (std::fabs(fan.least) + std::fabs(rise));
+    }
+
     void build(size_t node, size_t l, size_t r) {
         Box& box = mNodes[node];
         box.l = static_cast<uint32_t>(l);
@@ -297,7 +406,8 @@ private:
             const double dx = p.x - box.ref.x, dy = p.y - box.ref.y;
             const double nearLeast =
                 box.refLeast + std::min(box.lo.ax * dx, box.hi.ax * dx) + std::min(box.lo.ay * dy, box.hi.ay * dy);
-            if (!(nearLeast >= mBounds[k])) return true;
+            if (nearLeast >= mBounds[k]) continue;
+            if (!(fanLeast(mFans[static_cast<size_t>(&box - mNodes.data())], mFromMiddle[k]) >= mBounds[k])) return true;
         }
         return false;
     }
@@ -314,10 +424,13 @@ private:
     const std::vector<bool>& mSloped;
     const std::vector<KvGePoint2d>& mOutline;
     std::vector<Box> mNodes;
+    std::vector<Fan> mFans;  // by node, read only where the box cannot tell
+    KvGePoint2d mMiddle{0, 0};  // the mean of the outline's corners
     std::vector<size_t> mLeaf;  // the leaf node of each outline index
     double mMaxAx = 0, mMaxAy = 0, mMaxC = 0;
     const std::vector<KvGePoint2d>* mCorners = nullptr;
     std::vector<double> mBounds;
+    std::vector<FromMiddle> mFromMiddle;  // by corner of that polygon
 };
 
 // A large polygon early in a face's clipping is mostly a stretch or two of the outline: it is
