@@ -337,7 +337,8 @@ private:
         }
         if (!arc.any) return arc;
         Fan& fan = mFans[node];
-        fan.least = arc.least - 4e-15 * (mMaxAx * std::fabs(mMiddle.x) + mMaxAy * std::fabs(mMiddle.y) + mMaxC);
+        const double scale = mMaxAx * std::fabs(mMiddle.x) + mMaxAy * std::fabs(mMiddle.y) + mMaxC;
+        fan.least = arc.least - 4e-15 * scale;
         // Less than a half turn (with room to spare), each end turned out by 1e-9 of a radian.
         fan.full = !(arc.width < 1.9);
         fan.fromX = arc.from.x + 1e-9 * arc.from.y;
@@ -348,21 +349,22 @@ private:
         fan.tmax = arc.tmax * (1 + 1e-12);
         return arc;
     }
-    // A value no plane of the fan lies below at p: the least at the middle plus the least any
-    // slope of the arc adds from there to p, lowered by more than the rounding of it all.
     // A corner as seen from the middle: its offset, the offset's length and its size in x and y.
     struct FromMiddle {
         double dx, dy, length, size;
     };
+    // A value no plane of the fan lies below at the corner: the least at the middle plus the
+    // least any slope of the arc adds from there, lowered by more than the rounding of it all.
     double fanLeast(const Fan& fan, const FromMiddle& q) const {
         const double dx = q.dx, dy = q.dy;
-        double e;  // the distance to p times the least cosine of a slope direction against it
+        double e;  // the corner's distance times the least cosine of a slope direction against it
         if (fan.full || (fan.fromY * dx - fan.fromX * dy >= 0 && dy * fan.toX - dx * fan.toY >= 0))
             e = -q.length;
         else
             e = std::min(fan.fromX * dx + fan.fromY * dy, fan.toX * dx + fan.toY * dy);
         const double rise = e < 0 ? fan.tmax * e : fan.tmin * e;
-        return fan.least + rise - 1e-13 * fan.tmax * q.size - 1e-15 * (std::fabs(fan.least) + std::fabs(rise));
+        const double slack = 1e-13 * fan.tmax * q.size + 1e-15 * (std::fabs(fan.least) + std::fabs(rise));
+        return fan.least + rise - slack;
     }
 
     void build(size_t node, size_t l, size_t r) {
@@ -407,7 +409,8 @@ private:
             const double nearLeast =
                 box.refLeast + std::min(box.lo.ax * dx, box.hi.ax * dx) + std::min(box.lo.ay * dy, box.hi.ay * dy);
             if (nearLeast >= mBounds[k]) continue;
-            if (!(fanLeast(mFans[static_cast<size_t>(&box - mNodes.data())], mFromMiddle[k]) >= mBounds[k])) return true;
+            const Fan& fan = mFans[static_cast<size_t>(&box - mNodes.data())];
+            if (!(fanLeast(fan, mFromMiddle[k]) >= mBounds[k])) return true;
         }
         return false;
     }
@@ -491,8 +494,11 @@ public:
     // Whether f keeps every corner (as keepsAll).
     bool keepsAll(const Polygon& poly, const Linear& f) const {
         const Side side(f);
-        for (const Piece& q : poly)
-            if (q.own ? !side.keeps(q.pt) : !keepsRange(1, 0, mPts.size() - 1, q.first, q.last, side)) return false;
+        for (const Piece& q : poly) {
+            if (q.own ? !side.keeps(q.pt) : !keepsRange(1, 0, mPts.size() - 1, q.first, q.last, side)) {
+                return false;
+            }
+        }
         return true;
     }
 
@@ -598,17 +604,18 @@ private:
     struct Side {
         Linear f;
         double limit, ax, ay, c;
-        explicit Side(const Linear& g) : f(g), limit(keepLimit(g)), ax(std::fabs(g.ax)), ay(std::fabs(g.ay)), c(std::fabs(g.c)) {}
+        explicit Side(const Linear& g)
+            : f(g), limit(keepLimit(g)), ax(std::fabs(g.ax)), ay(std::fabs(g.ay)), c(std::fabs(g.c)) {}
         bool keeps(const KvGePoint2d& p) const { return f.at(p) <= limit; }
         // 1 when f keeps every corner in the box, -1 when it keeps none, 0 when the box cannot
         // tell: the value at the centre give or take the half sizes, and a slack of well over
         // the rounding of that and of each corner's own test.
         int box(const Box& b) const {
-            const double mid = f.ax * b.cx + f.ay * b.cy + f.c;
+            const double centre = f.ax * b.cx + f.ay * b.cy + f.c;
             const double spread = ax * b.rx + ay * b.ry;
             const double slack = 4e-15 * (ax * std::fabs(b.cx) + ay * std::fabs(b.cy) + c + spread);
-            if (mid + spread + slack <= limit) return 1;
-            if (mid - spread - slack > limit) return -1;
+            if (centre + spread + slack <= limit) return 1;
+            if (centre - spread - slack > limit) return -1;
             return 0;
         }
     };
