@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -18,6 +19,14 @@ KvGePoint3d mid(const KvGePoint3d& a, const KvGePoint3d& b) {
     return KvGePoint3d((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
 }
 
+
+// The nodes a tree over n leaves needs when node k's children are 2k and 2k + 1 and each node
+// halves its range (the root 1): twice the least power of two not below n.
+size_t treeSize(size_t n) {
+    size_t leaves = 1;
+    while (leaves < n) leaves *= 2;
+    return 2 * leaves;
+}
 
 // A linear function of the plan point: f(p) = ax x + ay y + c.
 struct Linear {
@@ -191,9 +200,17 @@ public:
                 mMaxAy = std::max(mMaxAy, std::fabs(h[i].ay));
                 mMaxC = std::max(mMaxC, std::fabs(h[i].c));
             }
-        mNodes.resize(4 * std::max<size_t>(h.size(), 1));
+        for (const KvGePoint2d& p : outline) {
+            mMiddle.x += p.x / static_cast<double>(outline.size());
+            mMiddle.y += p.y / static_cast<double>(outline.size());
+        }
+        mNodes.resize(treeSize(h.size()));
+        mFans.resize(mNodes.size());
         mLeaf.resize(h.size());
-        if (!h.empty()) build(1, 0, h.size() - 1);
+        if (!h.empty()) {
+            build(1, 0, h.size() - 1);
+            (void)buildFan(1, 0, h.size() - 1);
+        }
     }
 
     // Sets the polygon and face plane the searches ask about; false when no bound can be had
@@ -201,7 +218,10 @@ public:
     bool setPolygon(const Linear& hi, const std::vector<KvGePoint2d>& pts) {
         mCorners = &pts;
         mBounds.clear();
+        mFromMiddle.clear();
         for (const KvGePoint2d& p : pts) {
+            const double dx = p.x - mMiddle.x, dy = p.y - mMiddle.y;
+            mFromMiddle.push_back({dx, dy, std::sqrt(dx * dx + dy * dy), std::fabs(dx) + std::fabs(dy)});
             // Every value summed in the test is at most twice `scale` in size; each rounding (of
             // the planes' differences, of the products and sums, of the box corners) costs a few
             // units of the last place of it. 4e-15 is more than thirty of them.
@@ -220,7 +240,7 @@ public:
         // the nodes that also hold the face's own neighbours (which pass through its corners
         // and so never clear) are not entered.
         size_t node = mLeaf[down ? hi : lo];
-        if (mNodes[node].any && mayCut(mNodes[node])) return down ? hi : lo;
+        if (mNodes[node].any() && mayCut(mNodes[node])) return down ? hi : lo;
         for (; node > 1; node /= 2) {
             const bool left = node % 2 == 0;
             if (left == down) continue;  // the sibling lies behind the search
@@ -236,32 +256,133 @@ public:
 private:
     // The planes' coefficients span lo..hi; at the outline corner `ref` (one of the node's own)
     // none lies below `refLeast`, which is already lowered by the rounding of the values at ref.
+    // A node without a sloped edge's plane spans nothing (lo above hi). Kept small: a search
+    // reads a few dozen of them scattered over the tree.
     struct Box {
-        Linear lo, hi;
-        bool any = false;  // holds a sloped edge's plane
-        size_t l = 0, r = 0;  // the outline indices the node holds
+        Linear lo{kEmpty, kEmpty, kEmpty}, hi{-kEmpty, -kEmpty, -kEmpty};
         KvGePoint2d ref;
         double refLeast = 0.0;
+        uint32_t l = 0, r = 0;  // the outline indices the node holds
+        bool any() const { return !(lo.c > hi.c); }
     };
+    static constexpr double kEmpty = std::numeric_limits<double>::infinity();
+
+    // Where the planes of many edges meet (the apex of a pyramid) they differ there by far less
+    // than the spread of their slopes across a box: the box cannot rule them out at a corner
+    // next to that point. A fan bounds the node's planes from the outline's middle `mMiddle`
+    // instead: none lies below `least` there, and their slopes (ax, ay) point within the arc
+    // from direction `from` to `to` (less than half a turn, else `full`), sized tmin..tmax. All
+    // of it is widened by more than its rounding.
+    struct Fan {
+        double least = -kEmpty;  // rules nothing out until built
+        double fromX = 0, fromY = 0, toX = 0, toY = 0;
+        double tmin = 0, tmax = 0;
+        bool full = false;
+    };
+    // A fan as it is built: the arc of slope directions from `from` counter-clockwise to `to`
+    // (unit vectors), measured in diamond angles (0 to 4 for a whole turn, 2 for a half one:
+    // monotone in the angle, and free of trigonometry), and the slopes' sizes.
+    struct Arc {
+        bool any = false;
+        double start = 0, width = 0;  // diamond angles
+        KvGePoint2d from, to;
+        double tmin = 0, tmax = 0, least = kEmpty;
+    };
+    static double diamond(double x, double y) {
+        if (y >= 0) return x >= 0 ? y / (x + y) : 1 - x / (y - x);
+        return x < 0 ? 2 - y / (-x - y) : 3 + x / (x - y);
+    }
+    static double turn(double a) { return a >= 4 ? a - 4 : a < 0 ? a + 4 : a; }
+    Arc buildFan(size_t node, size_t l, size_t r) {
+        Arc arc;
+        if (l == r) {
+            if (!mSloped[l]) return arc;
+            const Linear& h = mPlanes[l];
+            const double size = std::sqrt(h.ax * h.ax + h.ay * h.ay);
+            if (!(size > 0) || !std::isfinite(size)) {
+                arc.any = true;  // no direction to speak of: a fan of every direction
+                arc.width = 4;
+                arc.tmin = 0;
+                arc.tmax = std::isfinite(size) ? size : kEmpty;
+            } else {
+                const KvGePoint2d u(h.ax / size, h.ay / size);
+                arc = {true, diamond(h.ax, h.ay), 0.0, u, u, size, size, kEmpty};
+            }
+            arc.least = h.at(mMiddle);
+            return arc;  // a leaf is told by its plane alone
+        }
+        const size_t m = l + (r - l) / 2;
+        const Arc a = buildFan(2 * node, l, m), b = buildFan(2 * node + 1, m + 1, r);
+        if (!a.any || !b.any) {
+            arc = a.any ? a : b;
+        } else {
+            // The shorter of the arcs that start where one of the two starts and hold both.
+            const double toB = turn(b.start - a.start) + b.width, toA = turn(a.start - b.start) + a.width;
+            const double fromA = std::max(a.width, toB), fromB = std::max(b.width, toA);
+            arc.any = true;
+            if (fromA <= fromB) {
+                arc.start = a.start;
+                arc.width = fromA;
+                arc.from = a.from;
+                arc.to = a.width >= toB ? a.to : b.to;
+            } else {
+                arc.start = b.start;
+                arc.width = fromB;
+                arc.from = b.from;
+                arc.to = b.width >= toA ? b.to : a.to;
+            }
+            arc.tmin = std::min(a.tmin, b.tmin);
+            arc.tmax = std::max(a.tmax, b.tmax);
+            arc.least = std::min(a.least, b.least);
+        }
+        if (!arc.any) return arc;
+        Fan& fan = mFans[node];
+        const double scale = mMaxAx * std::fabs(mMiddle.x) + mMaxAy * std::fabs(mMiddle.y) + mMaxC;
+        fan.least = arc.least - 4e-15 * scale;
+        // Less than a half turn (with room to spare), each end turned out by 1e-9 of a radian.
+        fan.full = !(arc.width < 1.9);
+        fan.fromX = arc.from.x + 1e-9 * arc.from.y;
+        fan.fromY = arc.from.y - 1e-9 * arc.from.x;
+        fan.toX = arc.to.x - 1e-9 * arc.to.y;
+        fan.toY = arc.to.y + 1e-9 * arc.to.x;
+        fan.tmin = arc.tmin * (1 - 1e-12);
+        fan.tmax = arc.tmax * (1 + 1e-12);
+        return arc;
+    }
+    // A corner as seen from the middle: its offset, the offset's length and its size in x and y.
+    struct FromMiddle {
+        double dx, dy, length, size;
+    };
+    // A value no plane of the fan lies below at the corner: the least at the middle plus the
+    // least any slope of the arc adds from there, lowered by more than the rounding of it all.
+    double fanLeast(const Fan& fan, const FromMiddle& q) const {
+        const double dx = q.dx, dy = q.dy;
+        double e;  // the corner's distance times the least cosine of a slope direction against it
+        if (fan.full || (fan.fromY * dx - fan.fromX * dy >= 0 && dy * fan.toX - dx * fan.toY >= 0))
+            e = -q.length;
+        else
+            e = std::min(fan.fromX * dx + fan.fromY * dy, fan.toX * dx + fan.toY * dy);
+        const double rise = e < 0 ? fan.tmax * e : fan.tmin * e;
+        const double slack = 1e-13 * fan.tmax * q.size + 1e-15 * (std::fabs(fan.least) + std::fabs(rise));
+        return fan.least + rise - slack;
+    }
 
     void build(size_t node, size_t l, size_t r) {
         Box& box = mNodes[node];
-        box.l = l;
-        box.r = r;
+        box.l = static_cast<uint32_t>(l);
+        box.r = static_cast<uint32_t>(r);
         if (l == r) {
             mLeaf[l] = node;
-            box.any = mSloped[l];
-            box.lo = box.hi = mPlanes[l];
+            if (mSloped[l]) box.lo = box.hi = mPlanes[l];
             return;
         }
         const size_t m = l + (r - l) / 2;
         build(2 * node, l, m);
         build(2 * node + 1, m + 1, r);
         const Box &a = mNodes[2 * node], &b = mNodes[2 * node + 1];
-        box.any = a.any || b.any;
-        if (!box.any) return;
-        if (!a.any || !b.any) {
-            const Box& only = a.any ? a : b;
+        if (!a.any() && !b.any()) return;
+        if (!a.any() || !b.any()) {
+            const Box& only = a.any() ? a : b;
             box.lo = only.lo;
             box.hi = only.hi;
         } else {
@@ -287,12 +408,14 @@ private:
             const double dx = p.x - box.ref.x, dy = p.y - box.ref.y;
             const double nearLeast =
                 box.refLeast + std::min(box.lo.ax * dx, box.hi.ax * dx) + std::min(box.lo.ay * dy, box.hi.ay * dy);
-            if (!(nearLeast >= mBounds[k])) return true;
+            if (nearLeast >= mBounds[k]) continue;
+            const Fan& fan = mFans[static_cast<size_t>(&box - mNodes.data())];
+            if (!(fanLeast(fan, mFromMiddle[k]) >= mBounds[k])) return true;
         }
         return false;
     }
     size_t find(size_t node, size_t l, size_t r, size_t lo, size_t hi, bool down) const {
-        if (r < lo || l > hi || !mNodes[node].any || !mayCut(mNodes[node])) return kNone;
+        if (r < lo || l > hi || !mNodes[node].any() || !mayCut(mNodes[node])) return kNone;
         if (l == r) return l;
         const size_t m = l + (r - l) / 2;
         const size_t first = down ? find(2 * node + 1, m + 1, r, lo, hi, down) : find(2 * node, l, m, lo, hi, down);
@@ -304,10 +427,13 @@ private:
     const std::vector<bool>& mSloped;
     const std::vector<KvGePoint2d>& mOutline;
     std::vector<Box> mNodes;
+    std::vector<Fan> mFans;  // by node, read only where the box cannot tell
+    KvGePoint2d mMiddle{0, 0};  // the mean of the outline's corners
     std::vector<size_t> mLeaf;  // the leaf node of each outline index
     double mMaxAx = 0, mMaxAy = 0, mMaxC = 0;
     const std::vector<KvGePoint2d>* mCorners = nullptr;
     std::vector<double> mBounds;
+    std::vector<FromMiddle> mFromMiddle;  // by corner of that polygon
 };
 
 // A large polygon early in a face's clipping is mostly a stretch or two of the outline: it is
@@ -338,8 +464,9 @@ public:
             mArea[k + 1] = mArea[k] + (u.x * v.y - v.x * u.y);
             mAbsArea[k + 1] = mAbsArea[k] + std::fabs(u.x * v.y) + std::fabs(v.x * u.y);
         }
-        mBoxes.resize(4 * std::max<size_t>(n, 1));
-        if (n > 0) build(1, 0, n - 1);
+        mBoxes.resize(treeSize(n));
+        double xlo, xhi, ylo, yhi;
+        if (n > 0) build(1, 0, n - 1, xlo, xhi, ylo, yhi);
     }
 
     void whole(Polygon& poly) const { poly.assign(1, Piece{0, mPts.size() - 1, false, KvGePoint2d(), 0}); }
@@ -366,15 +493,11 @@ public:
 
     // Whether f keeps every corner (as keepsAll).
     bool keepsAll(const Polygon& poly, const Linear& f) const {
-        const double limit = keepLimit(f);
-        bool all = true;
+        const Side side(f);
         for (const Piece& q : poly) {
-            if (q.own) {
-                if (!(f.at(q.pt) <= limit)) return false;
-                continue;
+            if (q.own ? !side.keeps(q.pt) : !keepsRange(1, 0, mPts.size() - 1, q.first, q.last, side)) {
+                return false;
             }
-            runs(1, 0, mPts.size() - 1, q.first, q.last, f, limit, [&](size_t, size_t, bool in) { all = all && in; });
-            if (!all) return false;
         }
         return true;
     }
@@ -384,17 +507,17 @@ public:
     // holds the clip's corners.
     bool clip(const Polygon& in, const Linear& f, int clipLabel, Polygon& out, Labelled& plain) const {
         out.clear();
-        const double limit = keepLimit(f);
+        const Side side(f);
         // The corners as runs of one side of the line: [first, last] of piece `piece`.
         std::vector<Run>& rs = mRuns;
         rs.clear();
         for (size_t q = 0; q < in.size(); ++q) {
             const Piece& pc = in[q];
             if (pc.own) {
-                rs.push_back({q, 0, 0, f.at(pc.pt) <= limit});
+                rs.push_back({q, 0, 0, side.keeps(pc.pt)});
                 continue;
             }
-            runs(1, 0, mPts.size() - 1, pc.first, pc.last, f, limit, [&](size_t a, size_t b, bool inside) {
+            runs(1, 0, mPts.size() - 1, pc.first, pc.last, side, [&](size_t a, size_t b, bool inside) {
                 if (!rs.empty() && rs.back().piece == q && rs.back().in == inside && rs.back().last + 1 == a)
                     rs.back().last = b;
                 else
@@ -472,8 +595,29 @@ public:
     }
 
 private:
+    // The corners' extents as a centre and half sizes (the half sizes as computed, within a
+    // rounding of the true ones: the box test's slack covers that).
     struct Box {
-        double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+        double cx = 0, cy = 0, rx = 0, ry = 0;
+    };
+    // A line to sort corners by: f, its keep limit, and the sizes of its coefficients.
+    struct Side {
+        Linear f;
+        double limit, ax, ay, c;
+        explicit Side(const Linear& g)
+            : f(g), limit(keepLimit(g)), ax(std::fabs(g.ax)), ay(std::fabs(g.ay)), c(std::fabs(g.c)) {}
+        bool keeps(const KvGePoint2d& p) const { return f.at(p) <= limit; }
+        // 1 when f keeps every corner in the box, -1 when it keeps none, 0 when the box cannot
+        // tell: the value at the centre give or take the half sizes, and a slack of well over
+        // the rounding of that and of each corner's own test.
+        int box(const Box& b) const {
+            const double centre = f.ax * b.cx + f.ay * b.cy + f.c;
+            const double spread = ax * b.rx + ay * b.ry;
+            const double slack = 4e-15 * (ax * std::fabs(b.cx) + ay * std::fabs(b.cy) + c + spread);
+            if (centre + spread + slack <= limit) return 1;
+            if (centre - spread - slack > limit) return -1;
+            return 0;
+        }
     };
 
     const KvGePoint2d& firstOf(const Piece& pc) const { return pc.own ? pc.pt : mPts[pc.first]; }
@@ -485,43 +629,56 @@ private:
         finishClip(plain);
         return false;
     }
-    void build(size_t node, size_t l, size_t r) {
-        Box& box = mBoxes[node];
+    // Files the boxes of the corners l..r under `node`; gives back their extents.
+    void build(size_t node, size_t l, size_t r, double& xlo, double& xhi, double& ylo, double& yhi) {
         if (l == r) {
-            box = {mPts[l].x, mPts[l].x, mPts[l].y, mPts[l].y};
-            return;
+            xlo = xhi = mPts[l].x;
+            ylo = yhi = mPts[l].y;
+        } else {
+            const size_t m = l + (r - l) / 2;
+            double bxlo, bxhi, bylo, byhi;
+            build(2 * node, l, m, xlo, xhi, ylo, yhi);
+            build(2 * node + 1, m + 1, r, bxlo, bxhi, bylo, byhi);
+            xlo = std::min(xlo, bxlo);
+            xhi = std::max(xhi, bxhi);
+            ylo = std::min(ylo, bylo);
+            yhi = std::max(yhi, byhi);
         }
-        const size_t m = l + (r - l) / 2;
-        build(2 * node, l, m);
-        build(2 * node + 1, m + 1, r);
-        const Box &a = mBoxes[2 * node], &b = mBoxes[2 * node + 1];
-        box = {std::min(a.xlo, b.xlo), std::max(a.xhi, b.xhi), std::min(a.ylo, b.ylo), std::max(a.yhi, b.yhi)};
+        Box& box = mBoxes[node];
+        box.cx = xlo + (xhi - xlo) / 2;
+        box.cy = ylo + (yhi - ylo) / 2;
+        box.rx = std::max(xhi - box.cx, box.cx - xlo);
+        box.ry = std::max(yhi - box.cy, box.cy - ylo);
     }
     // Calls back the corners of [lo, hi] in order as runs (first, last, kept by f): a box the
     // line clears by more than the rounding of the keep test is one run, a single corner is
     // tested as the clip tests it.
     template <typename Callback>
-    void runs(size_t node, size_t l, size_t r, size_t lo, size_t hi, const Linear& f, double limit,
-              Callback&& cb) const {
+    void runs(size_t node, size_t l, size_t r, size_t lo, size_t hi, const Side& side, Callback&& cb) const {
         if (r < lo || l > hi) return;
         if (l == r) {
-            cb(l, l, f.at(mPts[l]) <= limit);
+            cb(l, l, side.keeps(mPts[l]));
             return;
         }
-        const Box& box = mBoxes[node];
         if (lo <= l && r <= hi) {
-            const double most = std::max(f.ax * box.xlo, f.ax * box.xhi) + std::max(f.ay * box.ylo, f.ay * box.yhi) + f.c;
-            const double least =
-                std::min(f.ax * box.xlo, f.ax * box.xhi) + std::min(f.ay * box.ylo, f.ay * box.yhi) + f.c;
-            const double scale = std::fabs(f.ax) * std::max(std::fabs(box.xlo), std::fabs(box.xhi)) +
-                                 std::fabs(f.ay) * std::max(std::fabs(box.ylo), std::fabs(box.yhi)) + std::fabs(f.c);
-            const double slack = 2e-15 * scale;
-            if (most + slack <= limit) return cb(l, r, true);
-            if (least - slack > limit) return cb(l, r, false);
+            const int all = side.box(mBoxes[node]);
+            if (all != 0) return cb(l, r, all > 0);
         }
         const size_t m = l + (r - l) / 2;
-        runs(2 * node, l, m, lo, hi, f, limit, cb);
-        runs(2 * node + 1, m + 1, r, lo, hi, f, limit, cb);
+        runs(2 * node, l, m, lo, hi, side, cb);
+        runs(2 * node + 1, m + 1, r, lo, hi, side, cb);
+    }
+    // Whether the line keeps every corner of [lo, hi] (as runs would tell, stopping at the first
+    // corner it does not keep).
+    bool keepsRange(size_t node, size_t l, size_t r, size_t lo, size_t hi, const Side& side) const {
+        if (r < lo || l > hi) return true;
+        if (l == r) return side.keeps(mPts[l]);
+        if (lo <= l && r <= hi) {
+            const int all = side.box(mBoxes[node]);
+            if (all != 0) return all > 0;
+        }
+        const size_t m = l + (r - l) / 2;
+        return keepsRange(2 * node, l, m, lo, hi, side) && keepsRange(2 * node + 1, m + 1, r, lo, hi, side);
     }
 
     const std::vector<KvGePoint2d>& mPts;
@@ -735,7 +892,9 @@ bool samePoints(const std::vector<KvGePoint2d>& a, const std::vector<KvGePoint2d
 }
 } // namespace
 
-std::vector<QelRoofFaceGeometry> QelDbRoof::roofFaces() const {
+std::vector<QelRoofFaceGeometry> QelDbRoof::roofFaces() const { return currentRoofFaces(); }
+
+const std::vector<QelRoofFaceGeometry>& QelDbRoof::currentRoofFaces() const {
     assertReadEnabled();
     FaceCache& c = mFaceCache;
     if (!c.valid || c.plate != mPlate || c.thickness != mThickness || !samePoints(c.outline, mOutline) ||
@@ -765,6 +924,9 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         if (sloped[i]) heights[i] = edgeHeight(a, b, mEdges[i].slope, mPlate);
     }
     const std::vector<bool> taken = roofPlaneTakenEarlier(heights, sloped);
+    size_t planes = 0;
+    for (size_t i = 0; i < n; ++i) planes += sloped[i] && !taken[i] ? 1 : 0;
+    faces.reserve(planes);
     // Small roofs go corner by corner; larger ones through the indexes of planes and corners.
     const bool indexed = n >= 32;
     std::optional<RoofCutFinder> finder;
@@ -877,29 +1039,31 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         const double d = -z.c / len;
         std::vector<KvGePoint3d> under, top;
         std::vector<bool> eave;
+        under.reserve(poly.pts.size());
+        top.reserve(poly.pts.size());
+        eave.reserve(poly.pts.size());
         for (size_t k = 0; k < poly.pts.size(); ++k) {
             const KvGePoint2d& p = poly.pts[k];
             under.emplace_back(p.x, p.y, z.at(p));
             top.emplace_back(p.x, p.y, z.at(p) + rise);
             eave.push_back(poly.label[k] == static_cast<int>(i));
         }
-        faces.emplace_back(static_cast<int>(i), poly.pts, QelRoofSection(normal, d, slope, under, eave),
-                           QelRoofSection(normal, d - mThickness, slope, top, eave));
+        QelRoofSection underside(normal, d, slope, std::move(under), eave);
+        faces.emplace_back(static_cast<int>(i), poly.pts, std::move(underside),
+                           QelRoofSection(normal, d - mThickness, slope, std::move(top), std::move(eave)));
     }
     return faces;
 }
 
 Korv::ErrorStatus QelDbRoof::getRoofFace(int index, QelRoofFaceGeometry& face) const {
-    (void)roofFaces();  // brings the cache up to date
-    const std::vector<QelRoofFaceGeometry>& faces = mFaceCache.faces;
+    const std::vector<QelRoofFaceGeometry>& faces = currentRoofFaces();
     if (index < 0 || index >= static_cast<int>(faces.size())) return Korv::eInvalidIndex;
     face = faces[static_cast<size_t>(index)];
     return Korv::eOk;
 }
 
 int QelDbRoof::numRoofFaces() const {
-    (void)roofFaces();
-    return static_cast<int>(mFaceCache.faces.size());
+    return static_cast<int>(currentRoofFaces().size());
 }
 
 Korv::Int16 QelDbRoof::shapeCode() const {

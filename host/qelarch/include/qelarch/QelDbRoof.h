@@ -176,4 +176,6 @@ private:
     };
     mutable FaceCache mFaceCache;
     std::vector<QelRoofFaceGeometry> computeRoofFaces() const;
+    // The cache brought up to date, read in place (a count or one face copies no list).
+    const std::vector<QelRoofFaceGeometry>& currentRoofFaces() const;
 };
