@@ -1,0 +1,187 @@
+// The typed drawing settings of the header: every one of them, set away from its default,
+// survives the drawing file, the whole-drawing copy and the DXF forms that carry it.
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KvDbTestUtil.h"
+#include "kvbase/WinPath.h"
+#include "kvdb/KvDbEntities.h"
+
+namespace {
+
+// A value other than the default, different for each variable.
+bool changed(bool v, int) { return !v; }
+Korv::Int16 changed(Korv::Int16 v, int i) { return static_cast<Korv::Int16>(v + 3 + i); }
+double changed(double v, int i) { return v + 0.375 + i; }
+KvGePoint2d changed(const KvGePoint2d& p, int i) { return KvGePoint2d(p.x + 1.5 + i, p.y - 2.25); }
+KvGePoint3d changed(const KvGePoint3d& p, int i) { return KvGePoint3d(1.5 + i, -2.25, 0.5 * i); }
+KvCmColor changed(const KvCmColor&, int i) {
+    KvCmColor c;
+    c.setRGB(10, static_cast<Korv::UInt8>(20 + i), 30);
+    return c;
+}
+KvDb::LineWeight changed(KvDb::LineWeight, int) { return KvDb::kLnWt050; }
+KvDb::EndCaps changed(KvDb::EndCaps, int) { return KvDb::kEndCapRound; }
+KvDb::JoinStyle changed(KvDb::JoinStyle, int) { return KvDb::kJnStylAngle; }
+
+bool same(double a, double b) { return std::fabs(a - b) <= 1e-12 * (1 + std::fabs(a)); }
+bool same(const KvGePoint2d& a, const KvGePoint2d& b) { return same(a.x, b.x) && same(a.y, b.y); }
+bool same(const KvGePoint3d& a, const KvGePoint3d& b) { return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z); }
+template <class T>
+bool same(const T& a, const T& b) {
+    return a == b;
+}
+
+struct HeaderCase {
+    std::string name;
+    bool inDxf, inR12;
+    std::function<Korv::ErrorStatus(KvDbDatabase&)> set;  // sets the changed value
+    std::function<bool(const KvDbDatabase&)> holds;       // whether a drawing has it
+    std::function<bool(const KvDbDatabase&)> isDefault;
+};
+
+// The model-space contents span exactly these extents, so that the DXF forms, which write the
+// extents of what model space holds, give back the values set.
+const KvGePoint3d kLow(-3, -4, 0), kHigh(50, 60, 7);
+
+template <class T>
+T spanned(const T& value, const char*) {
+    return value;
+}
+KvGePoint3d spanned(const KvGePoint3d& value, const char* name) {
+    const std::string n(name);
+    return n == "EXTMIN" ? kLow : n == "EXTMAX" ? kHigh : value;
+}
+
+std::vector<HeaderCase> headerCases() {
+    std::vector<HeaderCase> cases;
+    int i = 0;
+#define KVDB_HEADER_VAR(getter, setter, Type, varName, dxfCode, inR12, initial)                          \
+    {                                                                                                    \
+        const KvDbDatabase fresh;                                                                        \
+        const Type initialValue = fresh.getter();                                                        \
+        Type value = changed(initialValue, i++);                                                         \
+        value = spanned(value, varName);                                                                 \
+        cases.push_back({varName, dxfCode != 0, inR12,                                                   \
+                         [value](KvDbDatabase& db) { return db.setter(value); },                         \
+                         [value](const KvDbDatabase& db) { return same(db.getter(), value); },           \
+                         [initialValue](const KvDbDatabase& db) { return same(db.getter(), initialValue); }}); \
+    }
+#include "kvdb/KvDbHeaderVars.def"
+#undef KVDB_HEADER_VAR
+    // The three with typed fields of their own.
+    cases.push_back({"LUNITS", true, true, [](KvDbDatabase& db) { return db.setLunits(4); },
+                     [](const KvDbDatabase& db) { return db.lunits() == 4; },
+                     [](const KvDbDatabase& db) { return db.lunits() == 2; }});
+    cases.push_back({"LUPREC", true, true, [](KvDbDatabase& db) { return db.setLuprec(7); },
+                     [](const KvDbDatabase& db) { return db.luprec() == 7; },
+                     [](const KvDbDatabase& db) { return db.luprec() == 4; }});
+    cases.push_back({"MEASUREMENT", true, false, [](KvDbDatabase& db) { return db.setMeasurement(KvDb::kEnglish); },
+                     [](const KvDbDatabase& db) { return db.measurement() == KvDb::kEnglish; },
+                     [](const KvDbDatabase& db) { return db.measurement() == KvDb::kMetric; }});
+    return cases;
+}
+
+void setAll(KvDbDatabase& db, const std::vector<HeaderCase>& cases) {
+    addEntity(&db, new KvDbLine(kLow, kHigh));
+    for (const HeaderCase& c : cases) EXPECT_EQ(c.set(db), Korv::eOk) << c.name;
+}
+
+} // namespace
+
+TEST(KvDbHeaderVars, EachStartsAtItsDefaultAndIsFiledCopiedAndWrittenToDxf) {
+    const std::vector<HeaderCase> cases = headerCases();
+    ASSERT_EQ(cases.size(), 92u);
+    {
+        KvDbDatabase fresh;
+        for (const HeaderCase& c : cases) {
+            EXPECT_TRUE(c.isDefault(fresh)) << c.name;
+            EXPECT_FALSE(c.holds(fresh)) << c.name << ": the changed value must differ from the default";
+        }
+    }
+    TempDir dir;
+    KvDbDatabase db;
+    setAll(db, cases);
+    ASSERT_EQ(db.saveAs(dir.file("h.dwg").c_str()), Korv::eOk);
+    KvDbDatabase* copy = nullptr;
+    ASSERT_EQ(db.wblock(copy), Korv::eOk);
+    std::unique_ptr<KvDbDatabase> copied(copy);
+    KvDbDatabase reopened(false, true);
+    ASSERT_EQ(reopened.readDwgFile(dir.file("h.dwg").c_str(), _SH_DENYNO), Korv::eOk);
+
+    ASSERT_EQ(db.dxfOut(dir.file("h.dxf").c_str(), 16, KvDb::kDHL_1027), Korv::eOk);
+    KvDbDatabase dxf(false, true);
+    ASSERT_EQ(dxf.dxfIn(dir.file("h.dxf").c_str()), Korv::eOk);
+    for (const std::wstring& m : dxf.dxfInMessages()) ADD_FAILURE() << kv::toUtf8(m);
+    ASSERT_EQ(db.dxfOut(dir.file("r12.dxf").c_str(), 16, KvDb::kDHL_1009), Korv::eOk);
+    KvDbDatabase r12(false, true);
+    ASSERT_EQ(r12.dxfIn(dir.file("r12.dxf").c_str()), Korv::eOk);
+    // And saved again from what the DXF gave: the values stay.
+    ASSERT_EQ(dxf.saveAs(dir.file("from-dxf.dwg").c_str()), Korv::eOk);
+    KvDbDatabase again(false, true);
+    ASSERT_EQ(again.readDwgFile(dir.file("from-dxf.dwg").c_str(), _SH_DENYNO), Korv::eOk);
+
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.holds(db));
+        EXPECT_TRUE(c.holds(reopened)) << "drawing file";
+        EXPECT_TRUE(c.holds(*copied)) << "whole-drawing copy";
+        // Without a DXF name the value travels among the host's own header variables.
+        EXPECT_TRUE(c.holds(dxf)) << "DXF AC1027";
+        EXPECT_TRUE(c.holds(again)) << "DXF read, saved and reopened";
+        if (c.inR12) {
+            EXPECT_TRUE(c.holds(r12)) << "DXF AC1009";
+        }
+    }
+}
+
+TEST(KvDbHeaderVars, DxfNamesGroupCodesAndRefusedValues) {
+    TempDir dir;
+    KvDbDatabase db;
+    KvCmColor red;
+    ASSERT_EQ(red.setColorIndex(1), Korv::eOk);
+    ASSERT_EQ(db.setCecolor(red), Korv::eOk);
+    ASSERT_EQ(db.setLtscale(2.5), Korv::eOk);
+    ASSERT_EQ(db.setLimmax(KvGePoint2d(100, 80)), Korv::eOk);
+    ASSERT_EQ(db.setCelweight(KvDb::kLnWt035), Korv::eOk);
+    ASSERT_EQ(db.setDelUsedObj(false), Korv::eOk);
+    // A value that is no number is refused and changes nothing.
+    EXPECT_EQ(db.setTextsize(std::nan("")), Korv::eOutOfRange);
+    EXPECT_EQ(db.setInsbase(KvGePoint3d(INFINITY, 0, 0)), Korv::eOutOfRange);
+    EXPECT_DOUBLE_EQ(db.textsize(), 2.5);
+    EXPECT_TRUE(db.insbase().isEqualTo(KvGePoint3d(0, 0, 0)));
+
+    ASSERT_EQ(db.dxfOut(dir.file("n.dxf").c_str(), 16, KvDb::kDHL_1015), Korv::eOk);
+    ASSERT_EQ(db.dxfOut(dir.file("o.dxf").c_str(), 16, KvDb::kDHL_1009), Korv::eOk);
+    std::ifstream in(kv::WinPath::toNative(dir.file("n.dxf")));
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::ifstream oin(kv::WinPath::toNative(dir.file("o.dxf")));
+    const std::string old((std::istreambuf_iterator<char>(oin)), {});
+    for (const char* item : {"$CECOLOR\n 62\n1\n", "$LTSCALE\n 40\n2.5\n", "$LIMMAX\n 10\n100", "$CELWEIGHT\n370\n35\n",
+                             "$KV_DELOBJ\n  1\n0\n", "$FILLMODE\n 70\n1\n"})
+        EXPECT_NE(text.find(item), std::string::npos) << item;
+    EXPECT_EQ(text.find("$KV_LTSCALE"), std::string::npos) << "written once, under its DXF name";
+    EXPECT_NE(old.find("$LTSCALE\n 40\n2.5\n"), std::string::npos);
+    EXPECT_EQ(old.find("$CELWEIGHT"), std::string::npos) << "the oldest form has no line weights";
+
+    // A damaged value in a file is reported and leaves the default.
+    std::string damaged = text;
+    const size_t at = damaged.find("$LTSCALE\n 40\n2.5\n");
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, std::strlen("$LTSCALE\n 40\n2.5\n"), "$LTSCALE\n 40\nwide\n");
+    {
+        std::ofstream out(kv::WinPath::toNative(dir.file("d.dxf")));
+        out << damaged;
+    }
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.dxfIn(dir.file("d.dxf").c_str()), Korv::eOk);
+    EXPECT_DOUBLE_EQ(back.ltscale(), 1.0);
+    bool reported = false;
+    for (const std::wstring& m : back.dxfInMessages()) reported = reported || m.find(L"$LTSCALE") != std::wstring::npos;
+    EXPECT_TRUE(reported);
+}
