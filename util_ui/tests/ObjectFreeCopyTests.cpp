@@ -43,6 +43,7 @@
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
+#include "testkit/HeaderVarCases.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
 #include "testkit/TempDir.h"
@@ -279,6 +280,35 @@ TEST_F(ObjectFreeCopyTest, TheFileHoldsPlainReplacementsAndNoObjectOrDataOfTheSy
     closeAll(model);
     EXPECT_EQ(lines, 1) << "the virtual boundary is one line";
     EXPECT_EQ(symbolReferences, 1);
+}
+
+// Every drawing setting of the header reaches the copy and the written file, and stays when
+// the file is saved again and reopened; the placeholder layouts' clean-up keeps the tile mode.
+TEST_F(ObjectFreeCopyTest, TheDrawingSettingsOfTheHeaderReachTheCopyAndTheFile) {
+    const std::vector<testkit::HeaderVarCase> cases = testkit::headerVarCases();
+    ASSERT_EQ(cases.size(), 92u);
+    ASSERT_TRUE(testkit::setAllHeaderVars(*db, cases).empty());
+
+    KvDbDatabase* made = nullptr;
+    ASSERT_EQ(JnUiObjectFreeJob::copyDatabase(db, made), Korv::eOk);
+    std::unique_ptr<KvDbDatabase> copy(made);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(JnUiObjectFreeJob::deletePlaceholderLayouts(copy.get()), Korv::eOk);
+    EXPECT_EQ(JnUiObjectFreeJob::deletePlaceholderLayouts(nullptr), static_cast<Korv::ErrorStatus>(3));
+    job.settings.fileName = CString(dir.file("copy.dwg").c_str());
+    ASSERT_EQ(job.saveDatabase(copy.get()), Korv::eOk);
+    std::unique_ptr<KvDbDatabase> saved = readBack();
+
+    job.settings.fileName = CString(dir.file("plan.dwg").c_str());
+    ASSERT_EQ(job.run(), Korv::eOk);
+    std::unique_ptr<KvDbDatabase> written = readBack();
+    for (const testkit::HeaderVarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.holds(*copy)) << "the copy";
+        EXPECT_TRUE(c.holds(*saved)) << "the copy saved and reopened";
+        EXPECT_TRUE(c.holds(*written)) << "the object-free file";
+        EXPECT_TRUE(c.holds(*db)) << "the current drawing keeps it";
+    }
 }
 
 TEST_F(ObjectFreeCopyTest, AnExistingNumberIsSkippedAndTheHatchingSwitchesStay) {

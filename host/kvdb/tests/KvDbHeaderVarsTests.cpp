@@ -11,102 +11,23 @@
 #include "KvDbTestUtil.h"
 #include "kvbase/WinPath.h"
 #include "kvdb/KvDbEntities.h"
+#include "testkit/HeaderVarCases.h"
 
-namespace {
-
-// A value other than the default, different for each variable.
-bool changed(bool v, int) { return !v; }
-Korv::Int16 changed(Korv::Int16 v, int i) { return static_cast<Korv::Int16>(v + 3 + i); }
-double changed(double v, int i) { return v + 0.375 + i; }
-KvGePoint2d changed(const KvGePoint2d& p, int i) { return KvGePoint2d(p.x + 1.5 + i, p.y - 2.25); }
-KvGePoint3d changed(const KvGePoint3d& p, int i) { return KvGePoint3d(1.5 + i, -2.25, 0.5 * i); }
-KvCmColor changed(const KvCmColor&, int i) {
-    KvCmColor c;
-    c.setRGB(10, static_cast<Korv::UInt8>(20 + i), 30);
-    return c;
-}
-KvDb::LineWeight changed(KvDb::LineWeight, int) { return KvDb::kLnWt050; }
-KvDb::EndCaps changed(KvDb::EndCaps, int) { return KvDb::kEndCapRound; }
-KvDb::JoinStyle changed(KvDb::JoinStyle, int) { return KvDb::kJnStylAngle; }
-
-bool same(double a, double b) { return std::fabs(a - b) <= 1e-12 * (1 + std::fabs(a)); }
-bool same(const KvGePoint2d& a, const KvGePoint2d& b) { return same(a.x, b.x) && same(a.y, b.y); }
-bool same(const KvGePoint3d& a, const KvGePoint3d& b) { return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z); }
-template <class T>
-bool same(const T& a, const T& b) {
-    return a == b;
-}
-
-struct HeaderCase {
-    std::string name;
-    bool inDxf, inR12;
-    std::function<Korv::ErrorStatus(KvDbDatabase&)> set;  // sets the changed value
-    std::function<bool(const KvDbDatabase&)> holds;       // whether a drawing has it
-    std::function<bool(const KvDbDatabase&)> isDefault;
-};
-
-// The model-space contents span exactly these extents, so that the DXF forms, which write the
-// extents of what model space holds, give back the values set.
-const KvGePoint3d kLow(-3, -4, 0), kHigh(50, 60, 7);
-
-template <class T>
-T spanned(const T& value, const char*) {
-    return value;
-}
-KvGePoint3d spanned(const KvGePoint3d& value, const char* name) {
-    const std::string n(name);
-    return n == "EXTMIN" ? kLow : n == "EXTMAX" ? kHigh : value;
-}
-
-std::vector<HeaderCase> headerCases() {
-    std::vector<HeaderCase> cases;
-    int i = 0;
-#define KVDB_HEADER_VAR(getter, setter, Type, varName, dxfCode, inR12, initial)                          \
-    {                                                                                                    \
-        const KvDbDatabase fresh;                                                                        \
-        const Type initialValue = fresh.getter();                                                        \
-        Type value = changed(initialValue, i++);                                                         \
-        value = spanned(value, varName);                                                                 \
-        cases.push_back({varName, dxfCode != 0, inR12,                                                   \
-                         [value](KvDbDatabase& db) { return db.setter(value); },                         \
-                         [value](const KvDbDatabase& db) { return same(db.getter(), value); },           \
-                         [initialValue](const KvDbDatabase& db) { return same(db.getter(), initialValue); }}); \
-    }
-#include "kvdb/KvDbHeaderVars.def"
-#undef KVDB_HEADER_VAR
-    // The three with typed fields of their own.
-    cases.push_back({"LUNITS", true, true, [](KvDbDatabase& db) { return db.setLunits(4); },
-                     [](const KvDbDatabase& db) { return db.lunits() == 4; },
-                     [](const KvDbDatabase& db) { return db.lunits() == 2; }});
-    cases.push_back({"LUPREC", true, true, [](KvDbDatabase& db) { return db.setLuprec(7); },
-                     [](const KvDbDatabase& db) { return db.luprec() == 7; },
-                     [](const KvDbDatabase& db) { return db.luprec() == 4; }});
-    cases.push_back({"MEASUREMENT", true, false, [](KvDbDatabase& db) { return db.setMeasurement(KvDb::kEnglish); },
-                     [](const KvDbDatabase& db) { return db.measurement() == KvDb::kEnglish; },
-                     [](const KvDbDatabase& db) { return db.measurement() == KvDb::kMetric; }});
-    return cases;
-}
-
-void setAll(KvDbDatabase& db, const std::vector<HeaderCase>& cases) {
-    addEntity(&db, new KvDbLine(kLow, kHigh));
-    for (const HeaderCase& c : cases) EXPECT_EQ(c.set(db), Korv::eOk) << c.name;
-}
-
-} // namespace
+using testkit::HeaderVarCase;
 
 TEST(KvDbHeaderVars, EachStartsAtItsDefaultAndIsFiledCopiedAndWrittenToDxf) {
-    const std::vector<HeaderCase> cases = headerCases();
+    const std::vector<HeaderVarCase> cases = testkit::headerVarCases();
     ASSERT_EQ(cases.size(), 92u);
     {
         KvDbDatabase fresh;
-        for (const HeaderCase& c : cases) {
+        for (const HeaderVarCase& c : cases) {
             EXPECT_TRUE(c.isDefault(fresh)) << c.name;
             EXPECT_FALSE(c.holds(fresh)) << c.name << ": the changed value must differ from the default";
         }
     }
     TempDir dir;
     KvDbDatabase db;
-    setAll(db, cases);
+    EXPECT_TRUE(testkit::setAllHeaderVars(db, cases).empty());
     ASSERT_EQ(db.saveAs(dir.file("h.dwg").c_str()), Korv::eOk);
     KvDbDatabase* copy = nullptr;
     ASSERT_EQ(db.wblock(copy), Korv::eOk);
@@ -126,7 +47,7 @@ TEST(KvDbHeaderVars, EachStartsAtItsDefaultAndIsFiledCopiedAndWrittenToDxf) {
     KvDbDatabase again(false, true);
     ASSERT_EQ(again.readDwgFile(dir.file("from-dxf.dwg").c_str(), _SH_DENYNO), Korv::eOk);
 
-    for (const HeaderCase& c : cases) {
+    for (const HeaderVarCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(c.holds(db));
         EXPECT_TRUE(c.holds(reopened)) << "drawing file";

@@ -55,6 +55,10 @@ public:
     /// the source's header, layouts, model space and viewports, and nothing that comes from or
     /// depends on an external reference. 3 for a null source.
     static Korv::ErrorStatus copyDatabase(KvDbDatabase* source, KvDbDatabase*& copy);
+    /// Removes the two placeholder layouts "_" and "__" a copy may carry, the drawing's tile mode
+    /// as it was. The host keeps no layout objects of its own (no layout manager), so there is
+    /// none to delete; 3 for a null drawing, else the status of putting the tile mode back.
+    static Korv::ErrorStatus deletePlaceholderLayouts(KvDbDatabase* db);
 
     // ---- display representations ------------------------------------------------------------
     /// Replaces every system display representation by a copy of the host one it derives from
