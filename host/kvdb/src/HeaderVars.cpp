@@ -1,6 +1,7 @@
 // The typed drawing settings of the header (KvDbHeaderVars.def): kept as text under their DXF
 // names among the header variables, so that they are filed, carried by wblock and read back
 // like every other header variable; the DXF writer and reader give them their DXF form.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -76,11 +77,30 @@ T hvGet(const KvDbDatabase* db, const wchar_t* name, const wchar_t* initial) {
 }
 
 template <class T>
-Korv::ErrorStatus hvSet(KvDbDatabase* db, const wchar_t* name, const T& value) {
+std::wstring hvFiled(const T& value) {
+    if constexpr (std::is_enum_v<T> || std::is_same_v<T, Korv::Int16>) return hvText(static_cast<int>(value));
+    else return hvText(value);
+}
+
+// A value equal to the default is not kept: a drawing holds only the settings it changed, in
+// whatever way it was read (a DXF file names them all).
+template <class T>
+Korv::ErrorStatus hvSet(KvDbDatabase* db, const wchar_t* name, const T& value, const wchar_t* initial) {
     if (!hvFinite(value)) return Korv::eOutOfRange;
-    if constexpr (std::is_enum_v<T>) return db->setHeaderVar(name, hvText(static_cast<int>(value)).c_str());
-    else if constexpr (std::is_same_v<T, Korv::Int16>) return db->setHeaderVar(name, hvText(static_cast<int>(value)).c_str());
-    else return db->setHeaderVar(name, hvText(value).c_str());
+    T standard{};
+    (void)hvParse(initial, standard);  // the table's defaults all read
+    const std::wstring text = hvFiled(value);
+    if (text != hvFiled(standard)) return db->setHeaderVar(name, text.c_str());
+    auto& vars = db->imp()->headerVars;
+    const auto kept = std::find_if(vars.begin(), vars.end(),
+                                   [&](const auto& v) { return kvdbi::compareNoCase(v.first, name) == 0; });
+    if (kept == vars.end()) return Korv::eOk;
+    for (KvDbDatabaseReactor* r : db->reactors()) r->headerSysVarWillChange(db, name);
+    vars.erase(kept);
+    db->setModified(true);
+    kvdbi::noteChange(db);
+    for (KvDbDatabaseReactor* r : db->reactors()) r->headerSysVarChanged(db, name, true);
+    return Korv::eOk;
 }
 
 // ---- the DXF form ---------------------------------------------------------------------------
@@ -136,14 +156,11 @@ bool hvRead(const kvdbi::DxfHeaderValue& h, KvCmColor& c) {
     return c.setColorIndex(static_cast<Korv::UInt16>(index)) == Korv::eOk;
 }
 
-// The extents are written from what model space holds (writeModelSpaceExtents), not from here.
-bool hvWrittenApart(const wchar_t* name) { return std::wcscmp(name, L"EXTMIN") == 0 || std::wcscmp(name, L"EXTMAX") == 0; }
-
 } // namespace
 
 #define KVDB_HEADER_VAR(getter, setter, Type, name, dxfCode, inR12, initial)                                   \
     Type KvDbDatabase::getter() const { return hvGet<Type>(this, L"" name, L"" initial); }                    \
-    Korv::ErrorStatus KvDbDatabase::setter(Type value) { return hvSet(this, L"" name, value); }
+    Korv::ErrorStatus KvDbDatabase::setter(Type value) { return hvSet(this, L"" name, value, L"" initial); }
 #include "kvdb/KvDbHeaderVars.def"
 #undef KVDB_HEADER_VAR
 
@@ -157,7 +174,7 @@ int kvdbi::typedHeaderDxfCode(const std::wstring& name) {
 
 void kvdbi::writeTypedHeaderVars(const KvDbDatabase* db, KvDbDxfFiler& f, bool oldest) {
 #define KVDB_HEADER_VAR(getter, setter, Type, name, dxfCode, inR12, initial)        \
-    if (dxfCode != 0 && (!oldest || inR12) && !hvWrittenApart(L"" name)) {          \
+    if (dxfCode != 0 && (!oldest || inR12)) {                                      \
         f.writeItem(9, L"$" name);                                                  \
         hvWrite(f, dxfCode, db->getter());                                          \
     }
