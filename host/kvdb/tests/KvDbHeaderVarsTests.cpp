@@ -71,6 +71,19 @@ TEST(KvDbHeaderVars, DxfNamesGroupCodesAndRefusedValues) {
     ASSERT_EQ(db.setLimmax(KvGePoint2d(100, 80)), Korv::eOk);
     ASSERT_EQ(db.setCelweight(KvDb::kLnWt035), Korv::eOk);
     ASSERT_EQ(db.setDelUsedObj(false), Korv::eOk);
+    // A drawing keeps only what it changed: back at the default, the entry goes; a drawing that
+    // changed nothing reads back from DXF, which names every variable, with the same header.
+    {
+        KvDbDatabase plain;
+        ASSERT_EQ(plain.setLtscale(3.0), Korv::eOk);
+        ASSERT_EQ(plain.setLtscale(1.0), Korv::eOk);
+        std::wstring kept;
+        EXPECT_NE(plain.getHeaderVar(L"LTSCALE", kept), Korv::eOk);
+        ASSERT_EQ(plain.dxfOut(dir.file("plain.dxf").c_str(), 16, KvDb::kDHL_1032), Korv::eOk);
+        KvDbDatabase read(false, true);
+        ASSERT_EQ(read.dxfIn(dir.file("plain.dxf").c_str()), Korv::eOk);
+        EXPECT_EQ(read.headerVars(), plain.headerVars());
+    }
     // A value that is no number is refused and changes nothing.
     EXPECT_EQ(db.setTextsize(std::nan("")), Korv::eOutOfRange);
     EXPECT_EQ(db.setInsbase(KvGePoint3d(INFINITY, 0, 0)), Korv::eOutOfRange);
