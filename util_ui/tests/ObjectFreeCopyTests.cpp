@@ -38,11 +38,19 @@
 #include "kvdb/KvDbXrecord.h"
 #include "kvdb/resbuf.h"
 #include "kvdump/KvDump.h"
+#include "kvrx/KvRxDictionary.h"
 #include "kvge/KvGePoint2d.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispComp.h"
+#include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
+#include "testkit/HeaderVarCases.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
 #include "testkit/TempDir.h"
@@ -279,6 +287,35 @@ TEST_F(ObjectFreeCopyTest, TheFileHoldsPlainReplacementsAndNoObjectOrDataOfTheSy
     closeAll(model);
     EXPECT_EQ(lines, 1) << "the virtual boundary is one line";
     EXPECT_EQ(symbolReferences, 1);
+}
+
+// Every drawing setting of the header reaches the copy and the written file, and stays when
+// the file is saved again and reopened; the placeholder layouts' clean-up keeps the tile mode.
+TEST_F(ObjectFreeCopyTest, TheDrawingSettingsOfTheHeaderReachTheCopyAndTheFile) {
+    const std::vector<testkit::HeaderVarCase> cases = testkit::headerVarCases();
+    ASSERT_EQ(cases.size(), 92u);
+    ASSERT_TRUE(testkit::setAllHeaderVars(*db, cases).empty());
+
+    KvDbDatabase* made = nullptr;
+    ASSERT_EQ(JnUiObjectFreeJob::copyDatabase(db, made), Korv::eOk);
+    std::unique_ptr<KvDbDatabase> copy(made);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(JnUiObjectFreeJob::deletePlaceholderLayouts(copy.get()), Korv::eOk);
+    EXPECT_EQ(JnUiObjectFreeJob::deletePlaceholderLayouts(nullptr), static_cast<Korv::ErrorStatus>(3));
+    job.settings.fileName = CString(dir.file("copy.dwg").c_str());
+    ASSERT_EQ(job.saveDatabase(copy.get()), Korv::eOk);
+    std::unique_ptr<KvDbDatabase> saved = readBack();
+
+    job.settings.fileName = CString(dir.file("plan.dwg").c_str());
+    ASSERT_EQ(job.run(), Korv::eOk);
+    std::unique_ptr<KvDbDatabase> written = readBack();
+    for (const testkit::HeaderVarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.holds(*copy)) << "the copy";
+        EXPECT_TRUE(c.holds(*saved)) << "the copy saved and reopened";
+        EXPECT_TRUE(c.holds(*written)) << "the object-free file";
+        EXPECT_TRUE(c.holds(*db)) << "the current drawing keeps it";
+    }
 }
 
 TEST_F(ObjectFreeCopyTest, AnExistingNumberIsSkippedAndTheHatchingSwitchesStay) {
@@ -569,6 +606,117 @@ TEST_F(ObjectFreeCopyTest, TheRefurbishmentModulesObjectStaysOutOfTheCopyAndInTh
     }
     EXPECT_EQ(circles, 0) << "the module's object is not copied";
     EXPECT_EQ(lines, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The colour of the first component of a drawing's display properties (-1 when they do not open).
+int firstComponentColour(KvDbObjectId propsId, const KvRxClass** cls = nullptr) {
+    QelDbDispProps* props = nullptr;
+    if (kvdbOpenObject(props, propsId, KvDb::kForRead) != Korv::eOk) return -1;
+    const int colour = props->numComponents() > 0 ? props->componentAt(0)->colorIndex() : -1;
+    if (cls != nullptr) *cls = props->isA();
+    props->close();
+    return colour;
+}
+KvDbObjectId defaultsOf(KvDbObjectId repId) {
+    QelDbDispRep* rep = nullptr;
+    EXPECT_EQ(kvdbOpenObject(rep, repId, KvDb::kForRead), Korv::eOk);
+    if (rep == nullptr) return KvDbObjectId();
+    const KvDbObjectId props = rep->defaultDispPropsId();
+    rep->close();
+    return props;
+}
+
+// A replacement once took the properties of the host representation it was copied from, so
+// that objects drew otherwise than before; and an object's override went over in properties of
+// the system's class. Both now come over with the system representation's values, the override
+// in properties of the replacement's own class.
+TEST_F(ObjectFreeCopyTest, ReplacementsDrawWithTheSystemRepresentationsProperties) {
+    // A drawing with the priorities module's representations: its roof plan has properties of
+    // its own class, derived from the host's roof properties.
+    ASSERT_TRUE(loadModule(L"ZevaPrioritiesDb"));
+    std::wstring error;
+    ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
+    db = kvdbHostApplicationServices()->workingDatabase();
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    const KvDbObjectId systemRep = QelDispRepManager::getDispRep(db, L"ZevaDbDispRepRoofPlan");
+    ASSERT_FALSE(systemRep.isNull());
+    {
+        QelDbDispProps* props = nullptr;
+        ASSERT_EQ(kvdbOpenObject(props, defaultsOf(systemRep), KvDb::kForWrite), Korv::eOk);
+        ASSERT_GT(props->numComponents(), 0);
+        ASSERT_EQ(props->componentAt(0)->setColorIndex(5), Korv::eOk);
+        props->close();
+    }
+    const KvDbObjectId mass = testkit::addEntity(db, new QelDbRoof);
+    {
+        QelDbDispRep* rep = nullptr;
+        ASSERT_EQ(kvdbOpenObject(rep, systemRep, KvDb::kForRead), Korv::eOk);
+        std::unique_ptr<QelDbDispProps> values(rep->createDefaultDispProps());
+        rep->close();
+        ASSERT_NE(values, nullptr);
+        ASSERT_GT(values->numComponents(), 0);
+        ASSERT_EQ(values->componentAt(0)->setColorIndex(6), Korv::eOk);
+        KvDbObject* object = nullptr;
+        ASSERT_EQ(kvdbOpenObject(object, mass, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(qeldisplay::setOverride(object, systemRep, *values), Korv::eOk);
+        object->close();
+    }
+
+    ASSERT_EQ(job.convertDisplayRepresentations(db), Korv::eOk);
+    const KvDbObjectId replacement = job.displayRepMap.at(systemRep);
+    ASSERT_FALSE(replacement.isNull());
+    const KvRxClass* replacementClass = nullptr;
+    EXPECT_EQ(firstComponentColour(defaultsOf(replacement), &replacementClass), 5) << "the replacement's defaults";
+    ASSERT_NE(replacementClass, nullptr);
+    EXPECT_FALSE(JnUiObjectFreeJob::isSystemClass(replacementClass->name()));
+
+    JnUiObjectIdList graph;
+    KvDbObject* object = nullptr;
+    ASSERT_EQ(kvdbOpenObject(object, mass, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(job.purgeAttachments(object, graph), Korv::eOk);
+    KvDbObjectId systemOverride, overrideProps;
+    EXPECT_NE(qeldisplay::getOverride(object, systemRep, systemOverride), Korv::eOk) << "the system one is gone";
+    ASSERT_EQ(qeldisplay::getOverride(object, replacement, overrideProps), Korv::eOk);
+    object->close();
+    const KvRxClass* overrideClass = nullptr;
+    EXPECT_EQ(firstComponentColour(overrideProps, &overrideClass), 6) << "the object's own values";
+    const KvRxClass* defaultsClass = nullptr;
+    (void)firstComponentColour(defaultsOf(replacement), &defaultsClass);
+    EXPECT_EQ(overrideClass, defaultsClass) << "properties of the replacement's class";
+    ASSERT_NE(overrideClass, nullptr);
+    EXPECT_FALSE(JnUiObjectFreeJob::isSystemClass(overrideClass->name()));
+}
+
+// Properties of the priorities module's three kinds are copied through the host class they
+// derive from; other pairs of classes are refused.
+TEST_F(ObjectFreeCopyTest, SystemPropertiesCopyThroughTheirHostClass) {
+    ASSERT_TRUE(loadModule(L"ZevaPrioritiesDb"));
+    const KvRxClass* roofClass = dynamic_cast<KvRxClass*>(kvrxClassDictionary()->at(L"ZevaDbDispPropsRoof"));
+    ASSERT_NE(roofClass, nullptr);
+    std::unique_ptr<QelDbDispProps> system(QelDbDispProps::cast(roofClass->create()));
+    ASSERT_NE(system, nullptr);
+    auto* component = new QelDispCompEnt(L"Outline", 4);
+    ASSERT_EQ(system->appendComponent(component), Korv::eOk);
+    QelDbDispPropsRoof host;
+    ASSERT_EQ(JnUiObjectFreeJob::copyDisplayProps(system.get(), &host), Korv::eOk);
+    ASSERT_NE(host.findComponent(L"Outline"), nullptr);
+    EXPECT_EQ(host.findComponent(L"Outline")->colorIndex(), 4);
+
+    QelDbDispPropsMassElem mass;
+    const struct {
+        const char* what;
+        const QelDbDispProps* source;
+        QelDbDispProps* target;
+    } refused[] = {{"another kind of target", system.get(), &mass},
+                   {"a host class of another kind", &mass, &host},
+                   {"no source", nullptr, &host},
+                   {"no target", system.get(), nullptr}};
+    for (const auto& c : refused)
+        EXPECT_EQ(JnUiObjectFreeJob::copyDisplayProps(c.source, c.target), static_cast<Korv::ErrorStatus>(3)) << c.what;
 }
 
 } // namespace

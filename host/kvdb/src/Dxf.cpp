@@ -1897,6 +1897,7 @@ struct R12Writer {
         f.writeItem(9, L"$LUPREC");
         f.writeInt(70, db->luprec());
         writeModelSpaceExtents(db, f);
+        kvdbi::writeTypedHeaderVars(db, f, true);
         f.writeItem(0, L"ENDSEC");
         f.writeItem(0, L"SECTION");
         f.writeItem(2, L"TABLES");
@@ -2068,7 +2069,9 @@ Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, K
         h.writeItem(9, L"$CUSTOMPROPERTY");
         h.writeItem(1, c.second);
     }
+    kvdbi::writeTypedHeaderVars(this, h, false);
     for (const auto& v : mImp->headerVars) {
+        if (kvdbi::typedHeaderDxfCode(v.first) != 0) continue;  // written above in its DXF form
         h.writeItem(9, kvdbi::kHeaderVarPrefix + v.first);
         h.writeItem(1, v.second);
     }

@@ -171,4 +171,18 @@ struct SummaryVar {
 const std::vector<SummaryVar>& summaryVars();
 extern const wchar_t* const kHeaderVarPrefix;
 
+/// One header variable as a DXF file gives it: its first value and, for points and colours,
+/// the 20, 30 and 420 values that follow it.
+struct DxfHeaderValue {
+    std::string_view value, y, z, trueColor;
+};
+/// The DXF group code of a typed header variable (KvDbHeaderVars.def) by its name; 0 for a
+/// name that has none, which then travels among our own "$KV_" variables.
+int typedHeaderDxfCode(const std::wstring& name);
+/// Writes the typed header variables (the AC1009 form only those it has), extents apart.
+void writeTypedHeaderVars(const KvDbDatabase* db, KvDbDxfFiler& f, bool oldest);
+/// Sets each typed header variable that `find` gives; an unreadable one is reported.
+void readTypedHeaderVars(KvDbDatabase* db, const std::function<const DxfHeaderValue*(const char*)>& find,
+                         std::vector<std::wstring>& messages);
+
 } // namespace kvdbi

@@ -96,6 +96,7 @@ struct DxfRecord {
 
 struct HeaderVar {
     std::string_view name, value;
+    kvdbi::DxfHeaderValue typed;  // value and the groups after it
 };
 
 struct Parsed {
@@ -383,6 +384,7 @@ void scan(std::string_view text, Parsed& p) {
     std::string_view sectionName;
     DxfRecord* cur = nullptr;
     std::string_view headerVar;
+    bool headerFirst = false;
     bool sawEof = false;
     auto closeRecord = [&]() {
         if (cur) cur->groupCount = kept() - cur->firstGroup;
@@ -427,10 +429,18 @@ void scan(std::string_view text, Parsed& p) {
             continue;
         }
         if (section == kSecHeader) {
-            if (g->code == 9) headerVar = trimmed(g->value());
-            else if (!headerVar.empty()) {
-                p.header.push_back({headerVar, g->value()});
-                headerVar = std::string_view();
+            if (g->code == 9) {
+                headerVar = trimmed(g->value());
+                headerFirst = true;
+            } else if (!headerVar.empty() && headerFirst) {
+                p.header.push_back({headerVar, g->value(), {trimmed(g->value()), {}, {}, {}}});
+                headerFirst = false;
+            } else if (!headerVar.empty()) {
+                // A point's further coordinates, a colour's true-colour value.
+                kvdbi::DxfHeaderValue& typed = p.header.back().typed;
+                if (g->code == 20) typed.y = trimmed(g->value());
+                else if (g->code == 30) typed.z = trimmed(g->value());
+                else if (g->code == 420) typed.trueColor = trimmed(g->value());
             }
             continue;
         }
@@ -1886,6 +1896,14 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         if (!l.isNull()) mImp->clayer = l;
     }
     if (mImp->clayer.isNull()) mImp->clayer = recordByName(mImp->layerTable, L"0");
+    kvdbi::readTypedHeaderVars(
+        this,
+        [&](const char* name) -> const kvdbi::DxfHeaderValue* {
+            for (const HeaderVar& h : p.header)
+                if (h.name == name) return &h.typed;
+            return nullptr;
+        },
+        msg);
     // Summary information and our header variables.
     std::wstring tag;
     for (const HeaderVar& h : p.header) {

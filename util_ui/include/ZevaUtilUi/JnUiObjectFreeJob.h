@@ -18,6 +18,7 @@ class KvDbDatabase;
 class KvDbDictionary;
 class KvDbEntity;
 class KvDbObject;
+class QelDbDispProps;
 class QelGeProfile;
 
 /// Objects to erase, in the order they were collected (entries of a dictionary before the
@@ -55,6 +56,10 @@ public:
     /// the source's header, layouts, model space and viewports, and nothing that comes from or
     /// depends on an external reference. 3 for a null source.
     static Korv::ErrorStatus copyDatabase(KvDbDatabase* source, KvDbDatabase*& copy);
+    /// Removes the two placeholder layouts "_" and "__" a copy may carry, the drawing's tile mode
+    /// as it was. The host keeps no layout objects of its own (no layout manager), so there is
+    /// none to delete; 3 for a null drawing, else the status of putting the tile mode back.
+    static Korv::ErrorStatus deletePlaceholderLayouts(KvDbDatabase* db);
 
     // ---- display representations ------------------------------------------------------------
     /// Replaces every system display representation by a copy of the host one it derives from
@@ -64,6 +69,11 @@ public:
     /// replacements and are removed, and the system's objects of its extension dictionary are
     /// collected into `graph`. 3 for a null object.
     Korv::ErrorStatus purgeAttachments(KvDbObject* object, JnUiObjectIdList& graph);
+    /// Copies display properties of a system representation onto those of a host one: as a
+    /// whole for the same class; through the host class for the priorities module's mass-element
+    /// plan, roof and roof-slab plan properties (3 for any other pair or a null side); the target
+    /// is opened for write when it is not.
+    static Korv::ErrorStatus copyDisplayProps(const QelDbDispProps* source, QelDbDispProps* target);
 
     // ---- removal of the system's objects and data -------------------------------------------
     /// Replaces and erases every entity of a system class (proxies of one included) in the

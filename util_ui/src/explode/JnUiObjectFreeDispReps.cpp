@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
@@ -50,7 +51,68 @@ const KvRxClass* dispRepsHostClass(const KvRxClass* cls) {
     return parent;
 }
 
+// The default display properties of a representation, or null.
+KvDbObjectId dispRepsDefaults(KvDbObjectId repId) {
+    QelDbDispRep* rep = nullptr;
+    if (kvdbOpenObject(rep, repId, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    const KvDbObjectId props = rep->defaultDispPropsId();
+    rep->close();
+    return props;
+}
+
+// The replacement draws as the system representation did: its defaults take the system one's.
+void dispRepsCopyDefaults(KvDbObjectId systemRep, KvDbObjectId replacement) {
+    QelDbDispProps* source = nullptr;
+    if (kvdbOpenObject(source, dispRepsDefaults(systemRep), KvDb::kForRead) != Korv::eOk) return;
+    QelDbDispProps* target = nullptr;
+    if (kvdbOpenObject(target, dispRepsDefaults(replacement), KvDb::kForWrite) == Korv::eOk) {
+        // A copy that fails leaves the replacement with the host representation's properties.
+        (void)JnUiObjectFreeJob::copyDisplayProps(source, target);
+        target->close();
+    }
+    source->close();
+}
+
+// An override for the replacement with the values of the system representation's override, in
+// properties of the replacement's own (host) class. An object that has one for the replacement
+// already keeps it.
+void dispRepsTransferOverride(KvDbObject* object, KvDbObjectId systemRep, KvDbObjectId replacement) {
+    KvDbObjectId propsId;
+    if (qeldisplay::getOverride(object, systemRep, propsId) != Korv::eOk) return;
+    QelDbDispProps* fresh = nullptr;
+    {
+        QelDbDispRep* rep = nullptr;
+        if (kvdbOpenObject(rep, replacement, KvDb::kForRead) != Korv::eOk) return;
+        fresh = rep->createDefaultDispProps();
+        rep->close();
+    }
+    if (fresh == nullptr) return;
+    QelDbDispProps* values = nullptr;
+    if (kvdbOpenObject(values, propsId, KvDb::kForRead) == Korv::eOk) {
+        (void)JnUiObjectFreeJob::copyDisplayProps(values, fresh);
+        values->close();
+    }
+    if (QzDbDispPropsManager::instance().addOverride(object, fresh, replacement) == Korv::eOk) fresh->close();
+    else delete fresh;
+}
+
 } // namespace
+
+Korv::ErrorStatus JnUiObjectFreeJob::copyDisplayProps(const QelDbDispProps* source, QelDbDispProps* target) {
+    if (source == nullptr || target == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (!target->isWriteEnabled())
+        if (Korv::ErrorStatus es = target->upgradeOpen(); es != Korv::eOk) return es;
+    if (source->isA() == target->isA()) return target->copyFrom(source);
+    // The priorities module's properties derive from host classes of another kind than the
+    // host's own representations use; what the host class holds is copied.
+    const std::wstring name = source->isA()->name();
+    const KvRxClass* kind = name == L"ZevaDbDispPropsMassElemPlanX" ? QelDbDispPropsMassElem::desc()
+                            : name == L"ZevaDbDispPropsRoof"        ? QelDbDispPropsRoof::desc()
+                            : name == L"ZevaDbDispPropsRoofSlabPlan" ? QelDbDispPropsRoofSlabPlan::desc()
+                                                                     : nullptr;
+    if (kind == nullptr || !source->isKindOf(kind) || !target->isKindOf(kind)) return static_cast<Korv::ErrorStatus>(3);
+    return target->copyFrom(source);
+}
 
 Korv::ErrorStatus JnUiObjectFreeJob::convertDisplayRepresentations(KvDbDatabase* db) {
     if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
@@ -85,8 +147,10 @@ Korv::ErrorStatus JnUiObjectFreeJob::convertDisplayRepresentations(KvDbDatabase*
             KvDbObjectId made;
             if (!source.isNull()) {
                 const std::wstring key = std::wstring(host->name()) + L"$" + name;
-                if (QelDispRepManager::duplicateDispRep(db, source, name.c_str(), key.c_str(), made) == Korv::eOk)
+                if (QelDispRepManager::duplicateDispRep(db, source, name.c_str(), key.c_str(), made) == Korv::eOk) {
                     replacement = made;
+                    dispRepsCopyDefaults(id, replacement);
+                }
             }
         }
         displayRepMap[id] = replacement;
@@ -132,16 +196,8 @@ Korv::ErrorStatus JnUiObjectFreeJob::purgeAttachments(KvDbObject* object, JnUiOb
             if (Korv::ErrorStatus es = object->upgradeOpen(); es != Korv::eOk) return es;
         for (KvDbObjectId systemRep : systemReps) {
             const auto found = displayRepMap.find(systemRep);
-            KvDbObjectId props, existing;
-            if (found != displayRepMap.end() && !found->second.isNull() &&
-                qeldisplay::getOverride(object, found->second, existing) != Korv::eOk &&
-                qeldisplay::getOverride(object, systemRep, props) == Korv::eOk) {
-                QelDbDispProps* values = nullptr;
-                if (kvdbOpenObject(values, props, KvDb::kForRead) == Korv::eOk) {
-                    (void)qeldisplay::setOverride(object, found->second, *values);
-                    values->close();
-                }
-            }
+            if (found != displayRepMap.end() && !found->second.isNull())
+                dispRepsTransferOverride(object, systemRep, found->second);
             (void)qeldisplay::removeOverride(object, systemRep);
         }
     }

@@ -114,6 +114,13 @@ Korv::ErrorStatus JnUiObjectFreeJob::copyDatabase(KvDbDatabase* source, KvDbData
     return Korv::eOk;
 }
 
+Korv::ErrorStatus JnUiObjectFreeJob::deletePlaceholderLayouts(KvDbDatabase* db) {
+    if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    const bool tiles = db->tilemode();
+    // Deleting a layout may switch the drawing to another tab; the tile mode is kept.
+    return db->setTilemode(tiles);
+}
+
 Korv::ErrorStatus JnUiObjectFreeJob::saveDatabase(KvDbDatabase* db) {
     if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
     try {
@@ -255,6 +262,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::run() {
         // A copy that failed would be saved empty and reported as written.
         if (es != Korv::eOk) return es;
         (void)purgeNamedObjects(output.get());
+        (void)deletePlaceholderLayouts(output.get());
         if ((es = saveDatabase(output.get())) != Korv::eOk) return es;
         output.reset();
 

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "kvdb/KvCmColor.h"
 #include "kvdb/KvDbObject.h"
 #include "kvge/KvGePoint2d.h"
+#include "kvge/KvGePoint3d.h"
 
 class KvDbSymbolTable;
 class KvDbBlockTable;
@@ -236,6 +238,15 @@ public:
     KvGePoint2d hpOrigin() const;
     [[nodiscard]] Korv::ErrorStatus setHpOrigin(const KvGePoint2d& origin);
     int dwgCodePage() const;
+    /// The drawing settings of kvdb/KvDbHeaderVars.def (dimaso … elevation), each with its own
+    /// getter and setter: filed with the drawing, carried by wblock, written to DXF under their
+    /// DXF names and read back from them. A value never set reads as the table's default.
+    /// Setters refuse a real or point that is not finite (eOutOfRange) and tell the reactors.
+#define KVDB_HEADER_VAR(getter, setter, Type, name, dxfCode, inR12, initial) \
+    Type getter() const;                                                   \
+    [[nodiscard]] Korv::ErrorStatus setter(Type value);
+#include "kvdb/KvDbHeaderVars.def"
+#undef KVDB_HEADER_VAR
     /// Header variables that have no typed accessor, kept by name so that a
     /// drawing saves with all it was read with. Values are text.
     [[nodiscard]] Korv::ErrorStatus getHeaderVar(const wchar_t* name, std::wstring& value) const;

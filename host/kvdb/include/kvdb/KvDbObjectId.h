@@ -95,6 +95,9 @@ enum LineWeight : int {
     kLnWt070 = 70, kLnWt080 = 80, kLnWt090 = 90, kLnWt100 = 100, kLnWt106 = 106, kLnWt120 = 120,
     kLnWt140 = 140, kLnWt158 = 158, kLnWt200 = 200, kLnWt211 = 211
 };
+/// How wide polylines end and meet (header variables ENDCAPS and JOINSTYLE).
+enum EndCaps : int { kEndCapNone = 0, kEndCapRound = 1, kEndCapAngle = 2, kEndCapSquare = 3 };
+enum JoinStyle : int { kJnStylNone = 0, kJnStylRound = 1, kJnStylAngle = 2, kJnStylFlat = 3 };
 /// What an intersection extends: neither operand, the entity asked, the argument, or both.
 enum Intersect { kOnBothOperands = 0, kExtendThis = 1, kExtendArg = 2, kExtendBoth = 3 };
 } // namespace KvDb
