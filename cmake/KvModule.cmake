@@ -13,10 +13,12 @@ include_guard(GLOBAL)
 
 set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 # A test program's own code is mostly assertion macros expanded many times over,
-# and the work it checks runs in the libraries: optimising it costs more than a
-# third of its compile time and gains its run nothing. -Og keeps the flow analysis
-# the warnings rely on; a Debug build stays at -O0.
-set(KV_TEST_COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-Og>"
+# and the work it checks runs in the libraries: optimising it gains its run nothing.
+# At -O1 it costs more than a third of the tests' compile time, and even -Og a
+# quarter of it over -O0 (a tenth of a cold build), so the test programs build at
+# -O0 in every build type. Of the warnings, only -Wmaybe-uninitialized needs the
+# optimisers; the libraries, where it matters, keep it.
+set(KV_TEST_COMPILE_OPTIONS "-O0"
     CACHE STRING "Compile options of the test programs, after the build type's flags")
 
 function(_kv_common target)
