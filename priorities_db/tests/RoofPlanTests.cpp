@@ -1439,8 +1439,10 @@ namespace {
 // Keeps the volume of each body drawn.
 struct MassModelStream : testkit::RecordingStream {
     std::vector<double> volumes;
+    std::vector<std::pair<const KvRxObject*, KvDbObjectId>> components;  ///< component, material
     void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override {
         volumes.push_back(body.volume());
+        components.emplace_back(currentDispComp(), currentComponentMaterial());
         testkit::RecordingStream::streamWcs(body, map);
     }
     using testkit::RecordingStream::streamWcs;
@@ -1467,14 +1469,18 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
     QelDbDispProps props;
     ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Body", 256)), Korv::eOk);
     // The roof's style is the record the host holds beside it: its name labels the drawing.
-    KvDbObjectId roofStyle;
+    // The roof's first material component is the key the body's component is begun with.
+    KvDbObjectId roofStyle, slate;
     ASSERT_EQ(QelDbStyle::create(db.get(), QelDbMassElemStyle::desc(), L"Mansard", roofStyle), Korv::eOk);
+    ASSERT_EQ(QelDbMaterialDef::create(db.get(), L"Slate", L"", slate), Korv::eOk);
     {
         KvDbObjectPointer<QelDbMassElem> element(roofId, KvDb::kForWrite);
         ASSERT_EQ(element->setStyleId(roofStyle), Korv::eOk);
+        ASSERT_EQ(element->setMaterialComponent(0, L"Body", slate), Korv::eOk);
     }
     std::wstring label, recordLabel;
     int recordFlags = -1;
+    std::vector<std::pair<const KvRxObject*, KvDbObjectId>> components;
     const auto draw = [&](const KvDbObjectId& id) {
         MassModelStream stream;
         std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
@@ -1484,8 +1490,10 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
         data->setStream(&stream);
         data->setDispProps(&props);
         stream.pushObject(element.object());
+        EXPECT_EQ(static_cast<const QelDbDispRep&>(rep).preDraw(&stream, data.get()), Korv::eOk);
         static_cast<const QelDbDispRep&>(rep).draw(&stream, data.get());
         stream.popObject();
+        components = stream.components;
         EXPECT_EQ(data->stream(), &stream) << "the transient data has its stream back";
         EXPECT_EQ(stream.stackDepth(), 0);
         label = stream.contextText();
@@ -1496,6 +1504,9 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
     std::vector<double> volumes = draw(roofId);
     ASSERT_EQ(volumes.size(), 1u);
     EXPECT_NEAR(volumes[0], 24.0 - 2 * 1.2 - 0.3, 1e-6) << "21.30";
+    ASSERT_EQ(components.size(), 1u);
+    EXPECT_EQ(components[0].first, props.componentAt(0)) << "the transient data's component";
+    EXPECT_EQ(components[0].second, slate) << "begun with its key, the roof's material";
     ASSERT_FALSE(zp::moduleText(8401).empty());
     EXPECT_EQ(label, zp::moduleText(8401)) << "the stream is told what it draws";
     EXPECT_EQ(recordLabel, L"Mansard") << "and for which record";

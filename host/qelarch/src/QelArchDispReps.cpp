@@ -337,13 +337,35 @@ bool QelDbDispRepRoofModel::drawRoofEdges(const QelDbRoof* roof, QelStreamKorv* 
     return true;
 }
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
-QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElemSchem, QelDbDispRepMassElem)
 KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTDataMassElem, QelDispRepTData, 0, 0, 0, nullptr, nullptr)
 QelDispRepTDataMassElem::QelDispRepTDataMassElem() = default;
 QelDispRepTDataMassElem::~QelDispRepTDataMassElem() = default;
 
 const QelDbMassElem* QelDispRepTDataMassElem::massElem() const { return QelDbMassElem::cast(entity()); }
+
+QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
+
+KvRxClass* QelDbDispRepMassElemModel::transientDataType() const { return QelDispRepTDataMassElem::desc(); }
+
+// The body is drawn in the properties' first component, begun with the material of the element's
+// first material component (null when it lists none); data of another kind is left as it is.
+Korv::ErrorStatus QelDbDispRepMassElemModel::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
+    if (Korv::ErrorStatus es = QelDbDispRepGeoModel::preDraw(stream, data); es != Korv::eOk) return es;
+    auto* own = QelDispRepTDataMassElem::cast(data);
+    if (own == nullptr) return Korv::eOk;
+    own->setDisplayComponent(own->dispProps() != nullptr ? own->dispProps()->componentAt(0) : nullptr);
+    KvDbObjectId key;
+    KvArray<int> indices;
+    QelRmCStringArray names;
+    KvDbObjectIdArray materials;
+    if (const QelDbMassElem* element = own->massElem();
+        element != nullptr && element->getMaterialComponents(indices, names, materials) == Korv::eOk &&
+        materials.length() > 0)
+        key = materials[0];
+    own->setComponentKey(key);
+    return Korv::eOk;
+}
 
 Korv::ErrorStatus QelDbDispRepMassElemSchem::drawProjection(QelStreamKorv*, const KvGePlane&,
                                                             QelDispRepTData*) const {

@@ -6,8 +6,11 @@
 
 #include "QelArchTestSupport.h"
 #include "qelarch/QelDbDispPropsMassGroup.h"
+#include "qelarch/QelArchDispReps.h"
 #include "qelarch/QelDbDispRepMassGroup.h"
+#include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qeldisplay/QelDbDispPropsWallPlan.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/RecordingStream.h"
@@ -111,6 +114,95 @@ TEST_F(MassGroupDisplayTest, PlanStepCutsAtTheEffectivePlaneUnderTheBodyComponen
     ASSERT_EQ(plan.setCutPlaneElevation(2.0), Korv::eOk);
     (void)plan.bodyComponent()->setIsVisible(false);
     EXPECT_TRUE(planStep(&plan, drawn).primitives.empty()) << "a hidden body component";
+}
+
+
+// The model representation's preDraw gives its mass-element data the body's component (the
+// properties' first) and that component's key (the element's first material, null without one).
+TEST_F(MassGroupDisplayTest, TheMassElementModelDataHoldsTheBodyComponentAndItsMaterialKey) {
+    KvDbObjectId slate;
+    ASSERT_EQ(QelDbMaterialDef::create(&db, L"Slate", L"", slate), Korv::eOk);
+    auto* plain = new QelDbMassElem;
+    ASSERT_EQ(plain->setBox(1, 1, 1), Korv::eOk);
+    const KvDbObjectId plainId = qelarchtest::append(db, plain);
+    {
+        QelDbMassElem* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, memberId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(e->setMaterialComponent(0, L"Body", slate), Korv::eOk);
+        e->close();
+    }
+    QelDbDispProps props;
+    ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Body", 256)), Korv::eOk);
+    QelDbDispRepMassElemModel rep;
+    const struct {
+        KvDbObjectId element;
+        const QelDbDispProps* props;
+        const QelDispComp* component;
+        KvDbObjectId key;
+    } cases[] = {{memberId, &props, props.componentAt(0), slate},
+                 {plainId, &props, props.componentAt(0), KvDbObjectId()},
+                 {memberId, nullptr, nullptr, slate}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element == plainId ? "no material" : c.props == nullptr ? "no properties" : "material");
+        QelDbMassElem* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, c.element, KvDb::kForRead), Korv::eOk);
+        testkit::RecordingStream stream;
+        std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
+        auto* own = QelDispRepTDataMassElem::cast(data.get());
+        ASSERT_NE(own, nullptr);
+        own->setComponentKey(memberId);  // whatever it held is replaced
+        data->setEntity(e);
+        data->setStream(&stream);
+        data->setDispProps(c.props);
+        EXPECT_EQ(rep.preDraw(&stream, data.get()), Korv::eOk);
+        EXPECT_EQ(own->displayComponent(), c.component);
+        EXPECT_EQ(own->componentKey(), c.key);
+        e->close();
+    }
+}
+
+// The framework's last step of making new display properties for a representation.
+TEST_F(MassGroupDisplayTest, PreparingNewPropertiesGivesThemTheRepresentationsDefaultsAndBindsThem) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    KvDbObjectIdArray reps;
+    ASSERT_EQ(QelDispRepManager::getDispReps(&db, QelDbWall::desc(), reps), Korv::eOk);
+    QelDbDispRepWallPlan* rep = nullptr;
+    for (int i = 0; i < reps.length() && rep == nullptr; ++i) {
+        QelDbDispRep* r = nullptr;
+        if (kvdbOpenObject(r, reps[i], KvDb::kForRead) != Korv::eOk) continue;
+        rep = QelDbDispRepWallPlan::cast(r);
+        if (rep == nullptr) r->close();
+    }
+    ASSERT_NE(rep, nullptr);
+    QelDbDispPropsWallPlan fresh;
+    ASSERT_EQ(rep->prepareNewDispProps(&fresh), Korv::eOk);
+    EXPECT_EQ(fresh.dispRepId(), rep->objectId()) << "they belong to the representation";
+    std::unique_ptr<QelDbDispProps> made(rep->createNewDispProps());
+    ASSERT_GT(fresh.numComponents(), 0);
+    EXPECT_EQ(fresh.numComponents(), made->numComponents()) << "with its defaults";
+
+    QelDbDispProps other;
+    ASSERT_EQ(other.appendComponent(new QelDispCompEnt(L"Mine", 3)), Korv::eOk);
+    QelDbDispPropsWallPlan* stored = nullptr;
+    ASSERT_EQ(kvdbOpenObject(stored, rep->defaultDispPropsId(), KvDb::kForWrite), Korv::eOk);
+    const int storedCount = stored->numComponents();
+    const struct {
+        QelDbDispProps* props;
+        Korv::ErrorStatus status;
+        const char* what;
+    } refused[] = {{nullptr, Korv::eBadInput, "none"},
+                   {&other, Korv::eWrongClass, "another class"},
+                   {stored, Korv::eAlreadyInDb, "in the drawing"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(rep->prepareNewDispProps(r.props), r.status);
+    }
+    EXPECT_EQ(other.numComponents(), 1);
+    EXPECT_EQ(other.componentAt(0)->name(), L"Mine") << "refused properties keep what they had";
+    EXPECT_TRUE(other.dispRepId().isNull());
+    EXPECT_EQ(stored->numComponents(), storedCount);
+    stored->close();
+    rep->close();
 }
 
 } // namespace

@@ -115,6 +115,15 @@ QelDbDispProps* QelDbDispRep::createDefaultDispProps() const {
     return p;
 }
 
+Korv::ErrorStatus QelDbDispRep::prepareNewDispProps(QelDbDispProps* props) const {
+    if (props == nullptr) return Korv::eBadInput;
+    if (KvRxClass* cls = displayPropsClass(); cls != nullptr && !props->isKindOf(cls)) return Korv::eWrongClass;
+    // Properties in a drawing are no longer new: their values are the drawing's.
+    if (!props->objectId().isNull()) return Korv::eAlreadyInDb;
+    if (Korv::ErrorStatus es = setOverriddenDispPropsDefaults(props); es != Korv::eOk) return es;
+    return bindDispProps(props);
+}
+
 Korv::ErrorStatus QelDbDispRep::bindDispProps(QelDbDispProps* props) const {
     if (props == nullptr) return Korv::eBadInput;
     if (!props->objectId().isNull() && !props->isWriteEnabled()) return Korv::eNeedsWriteOpen;

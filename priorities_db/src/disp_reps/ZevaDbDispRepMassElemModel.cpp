@@ -66,19 +66,19 @@ void ZevaDbDispRepMassElemModel::draw(QelStreamKorv* stream, QelDispRepTData* da
         (void)data->labelRecordName(record);
         drawn->streamObjectLabel(record.c_str(), 0);
         Volumod::Body body = massElemModelCutRoof(*element, *roofs);
-        const QelDbDispProps* props = data->dispProps();
-        const QelDispComp* component = props != nullptr ? props->componentAt(0) : nullptr;
+        // The component and its key are the ones the host's preDraw put in the transient data.
+        const auto* own = QelDispRepTDataMassElem::cast(data);
+        const QelDispComp* component = own != nullptr ? own->displayComponent() : nullptr;
+        const KvDbObjectId key = own != nullptr ? own->componentKey() : KvDbObjectId();
         drawn->pushTransform(element->getEcs());
-        // A hidden component draws nothing and is not begun.
-        const bool shown = component == nullptr || (component->isVisible() &&
-                                                    beginComponent(drawn, component, element->objectId(), 3));
-        if (shown) {
+        // Without a component, or with a hidden one, nothing is begun and nothing drawn.
+        if (component != nullptr && component->isVisible() && beginComponent(drawn, component, key, 3)) {
             try {
                 if (!body.isNull()) drawn->stream(body);
             } catch (...) {
                 // Nothing more of this body is drawn; the stream's state is put back below.
             }
-            if (component != nullptr) endComponent(drawn, component, element->objectId(), 3);
+            endComponent(drawn, component, key, 3);
         }
         drawn->popTransform();
     });

@@ -29,7 +29,8 @@ QelDbDispProps* ZevaDbDispRepMassElemPlanX::createNewDispProps() const {
     KvDbDatabase* db = massPlanXDrawing(this);
     (void)props->subSetDatabaseDefaults(db);
     (void)props->setToStandard(db);
-    (void)setOverriddenDispPropsDefaults(props);
+    // New properties of this class, not in a drawing: the framework takes them.
+    (void)prepareNewDispProps(props);
     return props;
 }
 

@@ -248,7 +248,6 @@ public:
     bool drawRoofEdges(const QelDbRoof* roof, QelStreamKorv* stream) const;
 };
 QEL_ARCH_DISP_REP(QelDbDispRepMassElem, QelDbDispRepGeoPlan)
-QEL_ARCH_DISP_REP(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
 QEL_ARCH_DISP_REP(QelDbDispRepMassGroupPlan50, QelDbDispRepGeoPlan)
 
 class KvGePlane;
@@ -265,9 +264,29 @@ public:
     const QelDbMassElem* massElem() const;
     KvDbObjectId materialId() const { return mMaterial; }
     void setMaterialId(KvDbObjectId id) { mMaterial = id; }
+    /// The display component the body is drawn in and that component's key (the material it is
+    /// begun with on the stream; null: none). The model representation's preDraw fills both.
+    const QelDispComp* displayComponent() const { return mComponent; }
+    void setDisplayComponent(const QelDispComp* component) { mComponent = component; }
+    KvDbObjectId componentKey() const { return mComponentKey; }
+    void setComponentKey(KvDbObjectId key) { mComponentKey = key; }
 
 private:
-    KvDbObjectId mMaterial;
+    KvDbObjectId mMaterial, mComponentKey;
+    const QelDispComp* mComponent = nullptr;
+};
+
+/// The model representation of mass elements: the base's body drawing. It draws with mass-element
+/// transient data, whose component and key its preDraw fills: the properties' first component
+/// and the material of the element's first material component.
+class KV_EXPORT QelDbDispRepMassElemModel : public QelDbDispRepGeoModel {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepMassElemModel);
+    QelDbDispRepMassElemModel();
+    ~QelDbDispRepMassElemModel() override;
+    KvRxClass* transientDataType() const override;
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+    using QelDbDispRepGeoModel::preDraw;
 };
 
 /// The schematic plan representation of mass elements: the plan cut of its base, and two steps

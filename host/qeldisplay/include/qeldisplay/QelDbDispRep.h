@@ -77,6 +77,12 @@ public:
     /// representation uses, with its default components, bound to the
     /// representation (bindDispProps). The caller owns them.
     QelDbDispProps* createDefaultDispProps() const;
+    /// The framework's preparation of new display properties for the representation, the last
+    /// step of a createNewDispProps: they get the representation's defaults
+    /// (setOverriddenDispPropsDefaults) and belong to it (bindDispProps). 3 for null, 46 for
+    /// properties of another class than it uses, 86 for properties already in a drawing: each
+    /// leaves them as they were.
+    [[nodiscard]] Korv::ErrorStatus prepareNewDispProps(QelDbDispProps* props) const;
     /// Makes the properties belong to this representation (3 for null, 45 for
     /// properties in a drawing not open for write).
     [[nodiscard]] Korv::ErrorStatus bindDispProps(QelDbDispProps* props) const;
