@@ -19,6 +19,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
+#include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelUnit.h"
 #include "testkit/ModelSpace.h"
 
@@ -269,6 +270,42 @@ TEST_F(DormerEditTest, AFailedTrialBuildLeavesNothingBehindAndTheLayersAsTheyWer
         EXPECT_EQ(layer->isFrozen(), l.frozen);
         layer->close();
     }
+}
+
+// A preview's trial dormer is appended and erased inside the drawing's update bracket, so a
+// class watch on dormers hears nothing of it; a bracket the caller holds stays open.
+namespace {
+int gWatchedDormerEvents = 0;
+void countDormerEvent(const KvDbObject*, int, int, int&) { ++gWatchedDormerEvents; }
+}  // namespace
+
+TEST_F(DormerEditTest, ThePreviewsTrialDormerReachesNoListenerOfTheDrawing) {
+    JnUiDormexDialogManager::instance().setEditMode(1);
+    const JnDbDormerData d = read(gable(3.0, 2.0));
+    QelObjRelGraph* graph = QelObjRelGraph::graphOf(db);
+    ASSERT_NE(graph, nullptr);
+    KvRxClass* watcher = KvDbCircle::desc();
+    QelObjRelGraph::setWatchMessage(watcher, countDormerEvent);
+    ASSERT_EQ(graph->watchClass(ZevaDbDormer::desc(), watcher), Korv::eOk);
+    JnUiDormerPropertySheet sheet(nullptr, 0);
+    ASSERT_TRUE(sheet.setDormerData(d));
+    int built = -1;
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+        gWatchedDormerEvents = 0;
+        sheet.previewGroup()->refreshPreview();
+        built = gWatchedDormerEvents;
+        EXPECT_FALSE(graph->isSuspended()) << "the refresh closes the bracket it opened";
+        graph->suspend();
+        sheet.previewGroup()->refreshPreview();
+        EXPECT_TRUE(graph->isSuspended()) << "the caller's bracket stays open";
+        graph->resume();
+        dlg.cancel();
+    });
+    (void)sheet.DoModal();
+    EXPECT_GT(sheet.lastValidData().roofData().ridgeHeight(), 0.0) << "the trial dormer was built";
+    EXPECT_EQ(built, 0);
+    EXPECT_EQ(graph->unwatchClass(ZevaDbDormer::desc(), watcher), Korv::eOk);
+    QelObjRelGraph::setWatchMessage(watcher, nullptr);
 }
 
 // Taking over another dormer's parameters keeps this dormer's place and asks for it to be

@@ -13,11 +13,13 @@
 #include "ZevaRoofUi/JnUiDormerRoofPage.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "kvwin/windows.h"
 #include "mfcx/gdi.h"
 #include "mfcx/module.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelResMgr.h"
 #include "qelbase/QelRmCString.h"
 
@@ -292,9 +294,14 @@ void JnUiDormerPreviewGroup::refreshPreview() {
     if (owner != nullptr) (void)owner->getDormerData(mPreviewData);
     LayerStates layers;
     if (!layers.recorded()) return;
+    // The whole refresh, the grids' new values included, runs as a preview and inside the working
+    // drawing's update bracket, so that the trial objects' changes reach no listener one by one. A
+    // bracket the caller already holds stays open afterwards. The scopes close in reverse: the
+    // bracket, then the preview switch, then the layer states.
+    InPreview inPreview;
+    const QelUpdateBracket bracket(kvdbHostApplicationServices()->workingDatabase());
     TrialBuild t;
     {
-        InPreview inPreview;
         t = build(owner, mPreviewData);
         if (t.dormer != nullptr && owner != nullptr) {
             owner->setWallElevationLimit(t.dormer->location().z);
