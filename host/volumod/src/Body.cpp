@@ -804,7 +804,6 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         }
     }
     std::vector<Vertex*> vmap(points.size(), nullptr);
-    std::vector<Edge*> edges;
     size_t edgeCount = 0;
     for (const IndexedFace& f : faces) forLoops(f, [&](const int*, size_t n) { edgeCount += n + 2; });
     body.mEdges.reserve(body.mEdges.size() + edgeCount);
@@ -859,13 +858,17 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         face->mColor = f.attrs.color;
         face->mAttribute = f.attrs.attribute;
         face->mFlags = f.attrs.flags;
-        edges.clear();
-        auto addEdge = [&](int vi, bool bridge) {
-            Edge* e = body.newEdge();
+        // The face's edges are the last ones of the body's array, made here and
+        // inlined: a call per edge (marking the body changed each time) cost
+        // more than the edge's own work. The body is marked changed once, below.
+        const size_t firstEdge = body.mEdges.size();
+        auto addEdge = [&](int vi, bool bridge) __attribute__((always_inline)) {
+            Edge* e = new Edge();
+            e->mIndex = static_cast<int>(body.mEdges.size());
+            body.mEdges.push_back(e);
             e->mFace = face;
             e->mVertex = vert(vi);
             e->mBridge = bridge;
-            edges.push_back(e);
             eStart.push_back(e->mVertex->mIndex);
             eFace.push_back(face);
             eBridge.push_back(bridge ? 1 : 0);
@@ -877,7 +880,8 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
             addEdge(f.loops[li][0], true);
         }
         // Each edge with the one after it (no division per edge: the loops are mostly triangles).
-        size_t k = edges.size();
+        Edge* const* edges = body.mEdges.data() + firstEdge;
+        const size_t k = body.mEdges.size() - firstEdge;
         for (size_t i = 0; i < k; ++i) {
             Edge* after = edges[i + 1 == k ? 0 : i + 1];
             edges[i]->mNext = after;
