@@ -131,9 +131,9 @@ TEST_F(PriorityStreamTest, AForwardingStreamKeepsItsStateToItselfWhileOffAndAnsw
     alone.popColor();
 }
 
-// The representation key, the plan switch, the labels, the display configuration and the
+// The representation key, the draw state, the plan switch, the labels, the display configuration and the
 // materials reach the wrapped stream while forwarding and stay on the wrapper while off.
-TEST_F(PriorityStreamTest, KeyPlanSwitchLabelsConfigurationAndMaterialsAreForwardedWhileOn) {
+TEST_F(PriorityStreamTest, KeyDrawStatePlanSwitchLabelsConfigurationAndMaterialsAreForwardedWhileOn) {
     const QelDbDispRepConfig configuration;
     const KvDbObjectId material = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
     for (bool on : {false, true}) {
@@ -142,17 +142,20 @@ TEST_F(PriorityStreamTest, KeyPlanSwitchLabelsConfigurationAndMaterialsAreForwar
         ZevaDbStreamForward forward(&recording);
         forward.setForwarding(on);
         forward.pushDispRepKey(42);
+        forward.pushDrawState(0);
         forward.setPlanDrawing(true);
         forward.streamObjectLabel(L"Mansard", 0);
         forward.pushDisplayConfiguration(&configuration);
         forward.pushMaterial(material);
         EXPECT_EQ(recording.currentDispRepKey(), on ? 42 : -1);
+        EXPECT_EQ(recording.currentDrawState(), on ? 0 : -1);
         EXPECT_EQ(recording.isPlanDrawing(), on);
         EXPECT_EQ(recording.objectLabel(), on ? L"Mansard" : L"");
         EXPECT_EQ(recording.currentDisplayConfiguration(), on ? &configuration : nullptr);
         EXPECT_EQ(recording.currentMaterial(), on ? material : KvDbObjectId());
         // the wrapper's own state answers while off, the wrapped stream's while on
         EXPECT_EQ(forward.currentDispRepKey(), 42);
+        EXPECT_EQ(forward.currentDrawState(), 0);
         EXPECT_TRUE(forward.isPlanDrawing());
         EXPECT_EQ(forward.currentDisplayConfiguration(), &configuration);
         EXPECT_EQ(forward.currentMaterial(), material);
@@ -161,6 +164,7 @@ TEST_F(PriorityStreamTest, KeyPlanSwitchLabelsConfigurationAndMaterialsAreForwar
         forward.popMaterials(1);
         forward.popDisplayConfiguration();
         forward.popDispRepKey();
+        forward.popDrawState();
         EXPECT_EQ(forward.stackDepth(), 0);
         EXPECT_EQ(recording.stackDepth(), 0);
     }

@@ -73,7 +73,10 @@ TEST_F(RoofModelRepTest, FacesAreDrawnWithoutTheDormersCutBodyThenTheEdges) {
         const testkit::RecordingStream plain = draw();
         ASSERT_EQ(plain.ofKind("body").size(), 1u);
         EXPECT_NEAR(plain.ofKind("body")[0].volume, whole, 1e-6);
+        EXPECT_EQ(plain.ofKind("body")[0].drawState, 0) << "bodies under the host's draw state 0";
         EXPECT_EQ(plain.ofKind("line").size(), 4u) << "the four outline edges";
+        for (const testkit::RecordedPrimitive& edge : plain.ofKind("line"))
+            EXPECT_EQ(edge.drawState, -1) << "the draw state is popped before the edges";
     }
     // a dormer whose cut body reaches through the roof
     const KvDbObjectId dormer = add(new QelDbMassElem);

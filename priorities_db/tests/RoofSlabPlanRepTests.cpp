@@ -15,6 +15,7 @@
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelbase/QelDbGeo.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispComp.h"
@@ -599,6 +600,59 @@ TEST_F(RoofSlabHeightLineTest, TheModelDrawsTheAuxiliaryBodiesAndBaseFeaturesWit
     FaceMarkStream nothing;
     drawWith(&plain, nothing);
     EXPECT_TRUE(nothing.primitives.empty());
+}
+
+namespace {
+// Every naming of the stream in order: "context:" for the first operation, "label:" for the
+// second.
+struct NamingStream : testkit::RecordingStream {
+    std::vector<std::wstring> names;
+    void streamContextText(const wchar_t* text) override {
+        testkit::RecordingStream::streamContextText(text);
+        names.push_back(L"context:" + std::wstring(text != nullptr ? text : L""));
+    }
+    void streamObjectLabel(const wchar_t* text, int flags) override {
+        testkit::RecordingStream::streamObjectLabel(text, flags);
+        names.push_back(L"label:" + std::wstring(text != nullptr ? text : L""));
+    }
+};
+} // namespace
+
+// The model first names the stream after the object its properties are taken from (empty when
+// that has no name), then with the component names 2, 5 and 1.
+TEST_F(RoofSlabHeightLineTest, TheModelNamesTheStreamAfterThePropertiesSourceThenItsComponents) {
+    const KvDbObjectId id = add(flatSlab());
+    KvDbObjectId styleId;
+    {
+        KvDbDictionary* nod = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
+        auto* record = new QelDbDictRecord;
+        ASSERT_EQ(nod->setAt(L"ROOF_SLAB_STYLE", record, styleId), Korv::eOk);
+        record->close();
+        nod->close();
+    }
+    ZevaDbDispRepRoofSlabModel model;
+    QelDbDispPropsRoofSlabModel props;
+    std::vector<std::wstring> componentNames;
+    std::vector<QelDispComp*> comps;
+    props.getDisplayComponents(componentNames, comps);
+    ASSERT_GT(componentNames.size(), 5u);
+    for (const KvDbObjectId source : {styleId, KvDbObjectId()}) {
+        SCOPED_TRACE(source.isNull() ? "no source" : "a style");
+        NamingStream stream;
+        std::unique_ptr<QelDispRepTData> data(model.createTransientData());
+        KvDbObjectPointer<QelDbRoofSlab> slab(id, KvDb::kForRead);
+        data->setEntity(slab.object());
+        data->setStream(&stream);
+        data->setDispProps(&props);
+        data->setPropsSourceId(source);
+        static_cast<const QelDbDispRep&>(model).draw(&stream, data.get());
+        EXPECT_EQ(stream.names, (std::vector<std::wstring>{
+                                    source.isNull() ? L"context:" : L"context:ROOF_SLAB_STYLE",
+                                    L"label:" + componentNames[2], L"label:" + componentNames[5],
+                                    L"label:" + componentNames[1]}));
+        EXPECT_EQ(stream.stackDepth(), 0);
+    }
 }
 
 TEST_F(RoofSlabHeightLineTest, WithElevationFromSlabTheLinesStartAtTheTopOfTheSlabBelow) {

@@ -155,6 +155,11 @@ void QelStreamKorv::popDispRepKey() {
     if (!mDispRepKeys.empty()) mDispRepKeys.pop_back();
 }
 int QelStreamKorv::currentDispRepKey() const { return mDispRepKeys.empty() ? -1 : mDispRepKeys.back(); }
+void QelStreamKorv::pushDrawState(int state) { mDrawStates.push_back(state); }
+void QelStreamKorv::popDrawState() {
+    if (!mDrawStates.empty()) mDrawStates.pop_back();
+}
+int QelStreamKorv::currentDrawState() const { return mDrawStates.empty() ? -1 : mDrawStates.back(); }
 
 void QelStreamKorv::pushComponent(const KvDbObject* c) { mComponentObjects.push_back(c); }
 void QelStreamKorv::popComponent() {
@@ -178,7 +183,7 @@ int QelStreamKorv::stackDepth() const {
                             mComponents.size() + mObjects.size() + mMarkers.size() + mComponentObjects.size() +
                             mDispComps.size() + mLinetypes.size() + mLineweights.size() + mFillModes.size() +
                             mLinetypeScales.size() + mScales.size() + mConfigurations.size() + mMaterials.size() +
-                            mDispRepKeys.size());
+                            mDispRepKeys.size() + mDrawStates.size());
 }
 
 bool QelStreamKorv::isStreamClass(const wchar_t* className) const {

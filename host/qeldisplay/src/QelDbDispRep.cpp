@@ -7,6 +7,7 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbHostHooks.h"
+#include "qelbase/QelDbGeo.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -27,6 +28,13 @@ QelDispRepTData::~QelDispRepTData() = default;
 Korv::ErrorStatus QelDispRepTData::labelRecordName(std::wstring& name) const {
     std::wstring filed;
     const Korv::ErrorStatus es = QelDict::recordName(mLabelRecord, filed);
+    if (es == Korv::eOk) name = filed;
+    return es;
+}
+
+Korv::ErrorStatus QelDispRepTData::propsSourceName(std::wstring& name) const {
+    std::wstring filed;
+    const Korv::ErrorStatus es = QelDict::recordName(mPropsSource, filed);
     if (es == Korv::eOk) name = filed;
     return es;
 }
@@ -164,8 +172,30 @@ QelDispRepTData* QelDbDispRep::createTransientData() const {
     return new QelDispRepTData;
 }
 
+namespace {
+// The object the properties of a drawing are taken from: the entity's own override, its
+// style's, else the representation's defaults (null for properties of no drawing).
+KvDbObjectId propsSource(const QelDbDispRep& rep, const KvDbEntity* entity, const QelDbDispProps* props) {
+    if (props == nullptr || props->objectId().isNull()) return KvDbObjectId();
+    const KvDbObjectId propsId = props->objectId();
+    KvDbObjectId found;
+    if (entity != nullptr && qeldisplay::getOverride(entity, rep.objectId(), found) == Korv::eOk && found == propsId)
+        return entity->objectId();
+    const QelDbGeo* geo = entity != nullptr ? QelDbGeo::cast(entity) : nullptr;
+    KvDbObject* style = nullptr;
+    if (geo != nullptr && !geo->styleId().isNull() &&
+        kvdbOpenObject(style, geo->styleId(), KvDb::kForRead) == Korv::eOk) {
+        const bool ofStyle = qeldisplay::getOverride(style, rep.objectId(), found) == Korv::eOk && found == propsId;
+        style->close();
+        if (ofStyle) return geo->styleId();
+    }
+    return rep.objectId();
+}
+} // namespace
+
 Korv::ErrorStatus QelDbDispRep::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
     if (data == nullptr) return Korv::eBadInput;
+    data->setPropsSourceId(propsSource(*this, data->entity(), data->dispProps()));
     return preDraw(data->entity(), stream, data->dispProps()) ? Korv::eOk : Korv::eNotApplicable;
 }
 

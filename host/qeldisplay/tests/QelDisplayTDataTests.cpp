@@ -216,6 +216,50 @@ TEST_F(TDataTest, PropertiesComeFromTheObjectThenItsStyleThenTheDefaults) {
     object->close();
 }
 
+// The host's preDraw puts the object the properties are taken from beside them: the defaults'
+// representation, the style whose override they are (its filed name names it), the object's own.
+TEST_F(TDataTest, PreDrawHoldsTheObjectThePropertiesAreTakenFrom) {
+    const KvDbObjectId rep = QelDispRepManager::getDispRep(&db, TDataRep::desc());
+    ASSERT_FALSE(rep.isNull());
+    const KvDbObjectId id = append(new TDataGeo);
+    const KvDbObjectId styleId = styleRecord(L"SOURCE_STYLE");
+    ASSERT_FALSE(styleId.isNull());
+    {
+        KvDbObjectPointer<TDataGeo> geo(id, KvDb::kForWrite);
+        ASSERT_EQ(geo->setStyleId(styleId), Korv::eOk);
+    }
+    const auto sourceOf = [&](KvDbObjectId propsId, std::wstring& name) {
+        KvDbObjectPointer<KvDbEntity> e(id, KvDb::kForRead);
+        KvDbObjectPointer<QelDbDispProps> props(propsId, KvDb::kForRead);
+        KvDbObjectPointer<QelDbDispRep> r(rep, KvDb::kForRead);
+        QelDispRepTData data;
+        data.setEntity(e.object());
+        data.setDispProps(props.object());
+        EXPECT_EQ(r->QelDbDispRep::preDraw(nullptr, &data), Korv::eOk);
+        name = L"start";
+        (void)data.propsSourceName(name);
+        return data.propsSourceId();
+    };
+    std::wstring name;
+    KvDbObjectId defaults;
+    {
+        KvDbObjectPointer<QelDbDispRep> r(rep, KvDb::kForRead);
+        defaults = r->defaultDispPropsId();
+    }
+    EXPECT_EQ(sourceOf(defaults, name), rep);
+    EXPECT_EQ(sourceOf(overrideOn(styleId, rep), name), styleId);
+    EXPECT_EQ(name, L"SOURCE_STYLE");
+    EXPECT_EQ(sourceOf(overrideOn(id, rep), name), id);
+    EXPECT_EQ(name, L"start") << "an object filed under no name leaves the name as it was";
+
+    QelDbDispProps loose;
+    QelDispRepTData data;
+    data.setDispProps(&loose);
+    KvDbObjectPointer<QelDbDispRep> r(rep, KvDb::kForRead);
+    EXPECT_EQ(r->QelDbDispRep::preDraw(nullptr, &data), Korv::eOk);
+    EXPECT_TRUE(data.propsSourceId().isNull()) << "properties of no drawing";
+}
+
 // A private set pushed on the stream decides which representation draws until popped, or until
 // a set id is pushed after it; an empty private set draws nothing. The drawing's designated set
 // is named by a set of its own, filed as a header variable and gone with a null id.
@@ -346,6 +390,24 @@ TEST_F(TDataTest, TheStreamKeepsTheRepresentationKeyAsAStackAndThePlanSwitch) {
     stream.popDispRepKey();
     stream.popDispRepKey();
     EXPECT_EQ(stream.currentDispRepKey(), -1);
+    EXPECT_EQ(stream.stackDepth(), 0);
+}
+
+// The host draw state is a stack as well, counted in the depth and recorded with each primitive.
+TEST_F(TDataTest, TheStreamKeepsTheDrawStateAsAStack) {
+    testkit::RecordingStream stream;
+    EXPECT_EQ(stream.currentDrawState(), -1);
+    stream.pushDrawState(2);
+    stream.pushDrawState(0);
+    EXPECT_EQ(stream.stackDepth(), 2);
+    stream.stream(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+    ASSERT_EQ(stream.primitives.size(), 1u);
+    EXPECT_EQ(stream.primitives[0].drawState, 0);
+    stream.popDrawState();
+    EXPECT_EQ(stream.currentDrawState(), 2);
+    stream.popDrawState();
+    stream.popDrawState();
+    EXPECT_EQ(stream.currentDrawState(), -1);
     EXPECT_EQ(stream.stackDepth(), 0);
 }
 

@@ -20,6 +20,7 @@ RecordedPrimitive RecordingStream::base(const char* kind) const {
     p.object = currentObject();
     p.dispRepKey = currentDispRepKey();
     p.planDrawing = isPlanDrawing();
+    p.drawState = currentDrawState();
     p.clipDepth = mClips.depth();
     if (!mClips.empty()) p.clip = mClips.boundaries().back().points;
     return p;

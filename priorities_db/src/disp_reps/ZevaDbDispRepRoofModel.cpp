@@ -163,11 +163,14 @@ void ZevaDbDispRepRoofModel::draw(QelStreamKorv* /*stream*/, QelDispRepTData* da
                 bodies.push_back(std::move(body));
             }
         }
+        // The face bodies are drawn in the roof's coordinates under the host's draw state 0.
         stream->pushTransform(toWorld);
+        stream->pushDrawState(0);
         for (Volumod::Body& body : bodies) {
             body.transform(back);
             if (!body.isNull()) stream->stream(body, nullptr);
         }
+        stream->popDrawState();
         stream->popTransform();
         if (componentB != nullptr && componentB->isVisible() &&
             beginComponent(stream, componentB, KvDbObjectId(), 0)) {

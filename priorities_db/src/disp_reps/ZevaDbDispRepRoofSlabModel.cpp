@@ -71,6 +71,10 @@ void ZevaDbDispRepRoofSlabModel::draw(QelStreamKorv* /*stream*/, QelDispRepTData
         std::vector<std::wstring> names;
         std::vector<QelDispComp*> comps;
         props->getDisplayComponents(names, comps);
+        // named after the object the properties are taken from (their style, as a rule)
+        std::wstring source;
+        (void)data->propsSourceName(source);
+        stream->streamContextText(source.c_str());
         stream->pushTransform(toWorld);
         if (names.size() > 2) stream->streamObjectLabel(names[2].c_str(), 0);
         KvArray<Volumod::Body*> bodies;

@@ -168,6 +168,12 @@ public:
     virtual void pushDispRepKey(int key);
     virtual void popDispRepKey();
     virtual int currentDispRepKey() const;
+    /// The host's draw state for what follows (a representation that draws its own bodies sets
+    /// 0 around them), a stack counted in the depth: -1 when nothing is pushed; popping an empty
+    /// stack does nothing.
+    virtual void pushDrawState(int state);
+    virtual void popDrawState();
+    virtual int currentDrawState() const;
     /// The plan switch: what follows is plan graphics (a plan representation switches it on for
     /// its drawing). Off at construction; the base only keeps it.
     virtual void setPlanDrawing(bool on) { mPlanDrawing = on; }
@@ -442,6 +448,7 @@ private:
     std::vector<std::pair<const KvDbObject*, size_t>> mConfigurations;  // with the set-id depth they cover
     std::vector<KvDbObjectId> mMaterials;
     std::vector<int> mDispRepKeys;
+    std::vector<int> mDrawStates;
     bool mPlanDrawing = false;
 };
 

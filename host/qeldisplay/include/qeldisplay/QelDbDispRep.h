@@ -38,9 +38,19 @@ public:
     /// The name that record is filed under; `name` keeps the value it came with when there is
     /// no record or it is filed under no name (the open's status, or 22).
     [[nodiscard]] Korv::ErrorStatus labelRecordName(std::wstring& name) const;
+    /// The object held beside the display properties: the one they are taken from (the
+    /// entity's style whose override they are, the entity itself for its own override, else the
+    /// representation whose defaults they are); null for properties of no drawing. The host's
+    /// preDraw fills it in.
+    KvDbObjectId propsSourceId() const { return mPropsSource; }
+    void setPropsSourceId(KvDbObjectId id) { mPropsSource = id; }
+    /// The name that object is filed under; `name` keeps the value it came with when there is
+    /// none (the open's status, or 22).
+    [[nodiscard]] Korv::ErrorStatus propsSourceName(std::wstring& name) const;
 
 private:
     KvDbObjectId mLabelRecord;
+    KvDbObjectId mPropsSource;
     const KvDbEntity* mEntity = nullptr;
     QelStreamKorv* mStream = nullptr;
     const QelDbDispProps* mProps = nullptr;

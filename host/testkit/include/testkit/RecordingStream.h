@@ -37,6 +37,8 @@ struct RecordedPrimitive {
     /// The representation key pushed (-1 none) and the stream's plan switch.
     int dispRepKey = -1;
     bool planDrawing = false;
+    /// The host draw state pushed (-1 none).
+    int drawState = -1;
     double radius = 0.0;
     std::wstring text;     ///< text contents or hatch pattern
     double volume = 0.0;   ///< bodies
