@@ -784,4 +784,51 @@ TEST_F(ObjectFreeCopyTest, MembersGetCopiesOfTheHostsDesignRepresentations) {
     }
 }
 
+
+// A drawing without the design representations still gets a host copy for its members: the
+// plain member representations serve.
+TEST_F(ObjectFreeCopyTest, MembersOfADrawingWithoutTheDesignRepresentationsGetThePlainHostOnes) {
+    ASSERT_TRUE(loadModule(L"ZevaPrioritiesDb"));
+    std::wstring error;
+    ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
+    db = kvdbHostApplicationServices()->workingDatabase();
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    const struct {
+        const wchar_t* systemClass;
+        const wchar_t* designClass;
+        const wchar_t* plainClass;
+        const wchar_t* set;
+    } cases[] = {{L"ZevaDbDispRepMemberPlan", L"QelsDbDispRepMemberPlanDesign", L"QelsDbDispRepMemberPlan", L"Plan"},
+                 {L"ZevaDbDispRepMemberModel", L"QelsDbDispRepMemberModelDesign", L"QelsDbDispRepMemberModel",
+                  L"Model"}};
+    std::map<std::wstring, KvDbObjectId> systemReps;
+    for (const auto& c : cases) {
+        const KvDbObjectId systemRep = QelDispRepManager::getDispRep(db, c.systemClass);
+        ASSERT_FALSE(systemRep.isNull()) << kv::toUtf8(c.systemClass);
+        ASSERT_EQ(QelDispRepManager::addDispRepToSet(db, c.set, systemRep), Korv::eOk);
+        // As in a drawing filed before the design representations: its representations'
+        // dictionary has no entry for them.
+        KvDbDictionary* root = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(root, KvDb::kForRead), Korv::eOk);
+        KvDbObject* entry = nullptr;
+        ASSERT_EQ(root->getAt(L"QEL_DISP_REPS", entry, KvDb::kForWrite), Korv::eOk);
+        root->close();
+        KvDbDictionary* reps = KvDbDictionary::cast(entry);
+        ASSERT_NE(reps, nullptr);
+        ASSERT_EQ(reps->remove(c.designClass), Korv::eOk);
+        reps->close();
+        ASSERT_TRUE(QelDispRepManager::getDispRep(db, c.designClass).isNull()) << kv::toUtf8(c.designClass);
+        systemReps[c.systemClass] = systemRep;
+    }
+    ASSERT_EQ(job.convertDisplayRepresentations(db), Korv::eOk);
+    for (const auto& c : cases) {
+        const KvDbObjectId replacement = job.displayRepMap.at(systemReps.at(c.systemClass));
+        ASSERT_FALSE(replacement.isNull()) << kv::toUtf8(c.systemClass);
+        QelDbDispRep* rep = nullptr;
+        ASSERT_EQ(kvdbOpenObject(rep, replacement, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(std::wstring(rep->isA()->name()), c.plainClass);
+        rep->close();
+    }
+}
+
 } // namespace

@@ -157,12 +157,19 @@ Korv::ErrorStatus JnUiObjectFreeJob::convertDisplayRepresentations(KvDbDatabase*
         QelDbDispRep* rep = nullptr;
         if ((es = kvdbOpenObject(rep, id, KvDb::kForRead)) != Korv::eOk) return es;
         const std::wstring name = std::wstring(rep->displayName()) + suffix;
-        const KvRxClass* host = dispRepsExchangedClass(dispRepsHostClass(rep->isA()));
+        const KvRxClass* plain = dispRepsHostClass(rep->isA());
+        const KvRxClass* host = dispRepsExchangedClass(plain);
         rep->close();
         KvDbObjectId replacement;
         const std::wstring hostName = host != nullptr ? dispRepsUpper(host->name()) : L"";
         if (!hostName.empty() && hostName != L"QELDBDISPREP") {
-            const KvDbObjectId source = QelDispRepManager::getDispRep(db, host);
+            KvDbObjectId source = QelDispRepManager::getDispRep(db, host);
+            // A drawing that holds no design representation (one filed before there were any)
+            // still shows its members in the copy, through the plain host representation.
+            if (source.isNull() && host != plain) {
+                host = plain;
+                source = QelDispRepManager::getDispRep(db, host);
+            }
             KvDbObjectId made;
             if (!source.isNull()) {
                 const std::wstring key = std::wstring(host->name()) + L"$" + name;
