@@ -41,6 +41,7 @@
 #include "kvrx/KvRxDictionary.h"
 #include "kvge/KvGePoint2d.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbRoof.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
@@ -107,6 +108,27 @@ protected:
         ASSERT_EQ(table->add(record), Korv::eOk);
         record->close();
         table->close();
+    }
+
+    // The drawing's display-representation sets by key, each with the representations it shows.
+    std::map<std::wstring, std::vector<KvDbObjectId>> displaySets() const {
+        std::map<std::wstring, std::vector<KvDbObjectId>> sets;
+        KvDbDictionary* root = nullptr;
+        EXPECT_EQ(db->getNamedObjectsDictionary(root, KvDb::kForRead), Korv::eOk);
+        KvDbObject* object = nullptr;
+        EXPECT_EQ(root->getAt(L"QEL_DISP_REP_SETS", object, KvDb::kForRead), Korv::eOk);
+        root->close();
+        auto* dictionary = KvDbDictionary::cast(object);
+        KvDbDictionaryIterator* it = dictionary->newIterator();
+        for (; !it->done(); it->next()) {
+            QelDbDispRepSet* set = nullptr;
+            if (kvdbOpenObject(set, it->objectId(), KvDb::kForRead) != Korv::eOk) continue;
+            sets[it->name()] = set->dispReps();
+            set->close();
+        }
+        delete it;
+        dictionary->close();
+        return sets;
     }
 
     // The drawing's dump without the handle seed, which moves on with every object made, undone
@@ -496,29 +518,10 @@ namespace {
 // host representation its class derives from; one without such a host representation (on the
 // framework's common base only, like most of the areas module's) just leaves the sets.
 TEST_F(ObjectFreeCopyTest, SystemRepresentationsGiveWayToHostCopiesInTheSets) {
-    const auto showing = [this] {
-        std::map<KvDbObjectId, std::vector<KvDbObjectId>> sets;
-        KvDbDictionary* root = nullptr;
-        EXPECT_EQ(db->getNamedObjectsDictionary(root, KvDb::kForRead), Korv::eOk);
-        KvDbObject* object = nullptr;
-        EXPECT_EQ(root->getAt(L"QEL_DISP_REP_SETS", object, KvDb::kForRead), Korv::eOk);
-        root->close();
-        auto* dictionary = KvDbDictionary::cast(object);
-        KvDbDictionaryIterator* it = dictionary->newIterator();
-        for (; !it->done(); it->next()) {
-            QelDbDispRepSet* set = nullptr;
-            if (kvdbOpenObject(set, it->objectId(), KvDb::kForRead) != Korv::eOk) continue;
-            sets[it->objectId()] = set->dispReps();
-            set->close();
-        }
-        delete it;
-        dictionary->close();
-        return sets;
-    };
-    const auto before = showing();
+    const auto before = displaySets();
     ASSERT_EQ(job.convertDisplayRepresentations(db), Korv::eOk);
     ASSERT_FALSE(job.displayRepMap.empty());
-    const auto after = showing();
+    const auto after = displaySets();
     int replaced = 0, dropped = 0;
     for (const auto& [systemRep, replacement] : job.displayRepMap) {
         const KvRxClass* host = nullptr;
@@ -539,7 +542,12 @@ TEST_F(ObjectFreeCopyTest, SystemRepresentationsGiveWayToHostCopiesInTheSets) {
         } else {
             KvDbObject* rep = nullptr;
             ASSERT_EQ(kvdbOpenObject(rep, replacement, KvDb::kForRead), Korv::eOk);
-            EXPECT_EQ(rep->isA(), host);
+            // Members' plan and model representations give way to the design ones.
+            const std::wstring hostName = host->name();
+            if (hostName == L"QelsDbDispRepMemberPlan" || hostName == L"QelsDbDispRepMemberModel")
+                EXPECT_EQ(std::wstring(rep->isA()->name()), hostName + L"Design");
+            else
+                EXPECT_EQ(rep->isA(), host);
             rep->close();
             ++replaced;
         }
@@ -717,6 +725,110 @@ TEST_F(ObjectFreeCopyTest, SystemPropertiesCopyThroughTheirHostClass) {
                    {"no target", system.get(), nullptr}};
     for (const auto& c : refused)
         EXPECT_EQ(JnUiObjectFreeJob::copyDisplayProps(c.source, c.target), static_cast<Korv::ErrorStatus>(3)) << c.what;
+}
+
+// Members shown by the priorities module's representations draw, in the copy, through copies of
+// the host's design representations of members, which the drawing holds outside its sets.
+TEST_F(ObjectFreeCopyTest, MembersGetCopiesOfTheHostsDesignRepresentations) {
+    ASSERT_TRUE(loadModule(L"ZevaPrioritiesDb"));
+    std::wstring error;
+    ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
+    db = kvdbHostApplicationServices()->workingDatabase();
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    auto* column = new QelsDbMember;
+    ASSERT_EQ(column->set({0, 0, 0}, {0, 0, 2750}, QelsDbMember::kColumn), Korv::eOk);
+    testkit::addEntity(db, column);
+    const auto setsShowing = [this](KvDbObjectId rep) {
+        std::vector<std::wstring> names;
+        for (const auto& [name, shown] : displaySets())
+            if (std::find(shown.begin(), shown.end(), rep) != shown.end()) names.push_back(name);
+        return names;
+    };
+    const struct {
+        const wchar_t* systemClass;
+        const wchar_t* designClass;
+        const wchar_t* set;
+    } cases[] = {{L"ZevaDbDispRepMemberPlan", L"QelsDbDispRepMemberPlanDesign", L"Plan"},
+                 {L"ZevaDbDispRepMemberModel", L"QelsDbDispRepMemberModelDesign", L"Model"}};
+    std::map<std::wstring, KvDbObjectId> systemReps;
+    for (const auto& c : cases) {
+        const KvDbObjectId systemRep = QelDispRepManager::getDispRep(db, c.systemClass);
+        ASSERT_FALSE(systemRep.isNull()) << kv::toUtf8(c.systemClass);
+        // The drawing's set shows the member through the priorities module's representation.
+        ASSERT_EQ(QelDispRepManager::addDispRepToSet(db, c.set, systemRep), Korv::eOk);
+        ASSERT_EQ(setsShowing(systemRep), std::vector<std::wstring>{c.set}) << kv::toUtf8(c.systemClass);
+        const KvDbObjectId design = QelDispRepManager::getDispRep(db, c.designClass);
+        ASSERT_FALSE(design.isNull()) << "the drawing holds the design representation";
+        EXPECT_TRUE(setsShowing(design).empty()) << "outside the default sets";
+        systemReps[c.systemClass] = systemRep;
+    }
+
+    ASSERT_EQ(job.convertDisplayRepresentations(db), Korv::eOk);
+    const std::wstring suffix = QelResMgr::getString(L"ZevaBaseUi", 10216);
+    for (const auto& c : cases) {
+        const KvDbObjectId systemRep = systemReps.at(c.systemClass);
+        const KvDbObjectId replacement = job.displayRepMap.at(systemRep);
+        ASSERT_FALSE(replacement.isNull()) << kv::toUtf8(c.systemClass);
+        QelDbDispRep* rep = nullptr;
+        ASSERT_EQ(kvdbOpenObject(rep, replacement, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(std::wstring(rep->isA()->name()), c.designClass);
+        const std::wstring displayName = rep->displayName();
+        rep->close();
+        EXPECT_NE(replacement, QelDispRepManager::getDispRep(db, c.designClass)) << "a copy of it";
+        QelDbDispRep* system = nullptr;
+        ASSERT_EQ(kvdbOpenObject(system, systemRep, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(displayName, std::wstring(system->displayName()) + suffix);
+        system->close();
+        EXPECT_EQ(setsShowing(replacement), std::vector<std::wstring>{c.set}) << kv::toUtf8(c.designClass);
+        EXPECT_TRUE(setsShowing(systemRep).empty());
+    }
+}
+
+
+// A drawing without the design representations still gets a host copy for its members: the
+// plain member representations serve.
+TEST_F(ObjectFreeCopyTest, MembersOfADrawingWithoutTheDesignRepresentationsGetThePlainHostOnes) {
+    ASSERT_TRUE(loadModule(L"ZevaPrioritiesDb"));
+    std::wstring error;
+    ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
+    db = kvdbHostApplicationServices()->workingDatabase();
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    const struct {
+        const wchar_t* systemClass;
+        const wchar_t* designClass;
+        const wchar_t* plainClass;
+        const wchar_t* set;
+    } cases[] = {{L"ZevaDbDispRepMemberPlan", L"QelsDbDispRepMemberPlanDesign", L"QelsDbDispRepMemberPlan", L"Plan"},
+                 {L"ZevaDbDispRepMemberModel", L"QelsDbDispRepMemberModelDesign", L"QelsDbDispRepMemberModel",
+                  L"Model"}};
+    std::map<std::wstring, KvDbObjectId> systemReps;
+    for (const auto& c : cases) {
+        const KvDbObjectId systemRep = QelDispRepManager::getDispRep(db, c.systemClass);
+        ASSERT_FALSE(systemRep.isNull()) << kv::toUtf8(c.systemClass);
+        ASSERT_EQ(QelDispRepManager::addDispRepToSet(db, c.set, systemRep), Korv::eOk);
+        // As in a drawing filed before the design representations: its representations'
+        // dictionary has no entry for them.
+        KvDbDictionary* root = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(root, KvDb::kForRead), Korv::eOk);
+        KvDbObject* entry = nullptr;
+        ASSERT_EQ(root->getAt(L"QEL_DISP_REPS", entry, KvDb::kForWrite), Korv::eOk);
+        root->close();
+        KvDbDictionary* reps = KvDbDictionary::cast(entry);
+        ASSERT_NE(reps, nullptr);
+        ASSERT_EQ(reps->remove(c.designClass), Korv::eOk);
+        reps->close();
+        ASSERT_TRUE(QelDispRepManager::getDispRep(db, c.designClass).isNull()) << kv::toUtf8(c.designClass);
+        systemReps[c.systemClass] = systemRep;
+    }
+    ASSERT_EQ(job.convertDisplayRepresentations(db), Korv::eOk);
+    for (const auto& c : cases) {
+        const KvDbObjectId replacement = job.displayRepMap.at(systemReps.at(c.systemClass));
+        ASSERT_FALSE(replacement.isNull()) << kv::toUtf8(c.systemClass);
+        QelDbDispRep* rep = nullptr;
+        ASSERT_EQ(kvdbOpenObject(rep, replacement, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(std::wstring(rep->isA()->name()), c.plainClass);
+        rep->close();
+    }
 }
 
 } // namespace

@@ -408,6 +408,8 @@ QEL_ARCH_DISP_REP_DEFINE(QelsDbDispRepMember, QelDbDispRep)
 QEL_ARCH_DISP_REP_DEFINE(QelsDbDispRepMemberModel, QelsDbDispRepMember)
 QEL_ARCH_DISP_REP_DEFINE(QelsDbDispRepMemberPlan, QelsDbDispRepMember)
 QEL_ARCH_DISP_REP_DEFINE(QelsDbDispRepMemberPlanSketch, QelsDbDispRepMemberPlan)
+QEL_ARCH_DISP_REP_DEFINE(QelsDbDispRepMemberModelDesign, QelsDbDispRepMemberModel)
+QEL_ARCH_DISP_REP_DEFINE(QelsDbDispRepMemberPlanDesign, QelsDbDispRepMemberPlan)
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMemberXSection, QelDbDispRep)
 #undef QEL_ARCH_DISP_REP_DEFINE
 
@@ -862,9 +864,11 @@ void initArchClasses() {
     qelarch::initMemberClasses();
     qelbase::supersedePlaceholders({QelsDbDispRepMember::className(), QelsDbDispRepMemberModel::className(),
                                     QelsDbDispRepMemberPlan::className(), QelsDbDispRepMemberPlanSketch::className(),
-                                    QelDbDispRepMemberXSection::className()});
+                                    QelsDbDispRepMemberModelDesign::className(),
+                                    QelsDbDispRepMemberPlanDesign::className(), QelDbDispRepMemberXSection::className()});
     for (void (*init)() : {&QelsDbDispRepMember::rxInit, &QelsDbDispRepMemberModel::rxInit,
                            &QelsDbDispRepMemberPlan::rxInit, &QelsDbDispRepMemberPlanSketch::rxInit,
+                           &QelsDbDispRepMemberModelDesign::rxInit, &QelsDbDispRepMemberPlanDesign::rxInit,
                            &QelDbDispRepMemberXSection::rxInit})
         init();
     kvrxBuildClassHierarchy();
@@ -876,8 +880,8 @@ void initArchClasses() {
 }
 
 void setMemberDispRepsRegistered(bool on) {
-    // The model and plan representations draw members in the default sets; the plan sketch
-    // and the cross-section are there to be chosen.
+    // The model and plan representations draw members in the default sets; the plan sketch,
+    // the design ones and the cross-section are there to be chosen.
     const struct {
         KvRxClass* cls;
         qeldisplay::ViewType view;
@@ -886,6 +890,8 @@ void setMemberDispRepsRegistered(bool on) {
         {QelsDbDispRepMemberModel::desc(), qeldisplay::kModelView, true},
         {QelsDbDispRepMemberPlan::desc(), qeldisplay::kPlanView, true},
         {QelsDbDispRepMemberPlanSketch::desc(), qeldisplay::kPlanView, false},
+        {QelsDbDispRepMemberModelDesign::desc(), qeldisplay::kModelView, false},
+        {QelsDbDispRepMemberPlanDesign::desc(), qeldisplay::kPlanView, false},
         {QelDbDispRepMemberXSection::desc(), qeldisplay::kSectionView, false},
     };
     for (const auto& r : reps) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "QelArchTestSupport.h"
+#include "kvbase/strings.h"
 #include "kvdb/KvCmColor.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbMembers.h"
@@ -16,6 +18,7 @@
 #include "volumod/Body.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qelarch/QelArchDispReps.h"
+#include "kvrx/KvRxDictionary.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "kvdb/KvDbObject.h"
@@ -293,13 +296,23 @@ TEST(QelStreamShells, MembersDrawTheirBodyInModelAndTheirCutInPlan) {
         ASSERT_EQ(QelsDbDispRepMemberPlan().setOverriddenDispPropsDefaults(&props), Korv::eOk);
         ASSERT_EQ(props.setFlags(c.flags), Korv::eOk);
         ASSERT_EQ(props.setCutPlaneElevation(c.elevation), Korv::eOk);
-        ProfileNotingStream plan;
-        QelsDbDispRepMemberPlan().draw(member, &plan, &props);
-        ASSERT_EQ(plan.elevations.size(), 1u);
-        EXPECT_NEAR(plan.elevations[0], c.drawnAt, 1e-9);
-        EXPECT_NEAR(std::fabs(plan.areas[0]), 0.06, 1e-9);
-        EXPECT_EQ(plan.bodies, 0);
+        // The design representation draws as the plan one.
+        const QelsDbDispRepMemberPlan plainRep;
+        const QelsDbDispRepMemberPlanDesign designRep;
+        const QelsDbDispRepMemberPlan* reps[] = {&plainRep, &designRep};
+        for (const QelsDbDispRepMemberPlan* rep : reps) {
+            SCOPED_TRACE(kv::toUtf8(rep->isA()->name()));
+            ProfileNotingStream plan;
+            rep->draw(member, &plan, &props);
+            ASSERT_EQ(plan.elevations.size(), 1u);
+            EXPECT_NEAR(plan.elevations[0], c.drawnAt, 1e-9);
+            EXPECT_NEAR(std::fabs(plan.areas[0]), 0.06, 1e-9);
+            EXPECT_EQ(plan.bodies, 0);
+        }
     }
+    ProfileNotingStream designModel;
+    QelsDbDispRepMemberModelDesign().draw(member, &designModel, &modelProps);
+    EXPECT_EQ(designModel.bodies, 1) << "the model design representation draws the body";
     member->close();
 
     // Both are in the default sets of a new drawing; the plan sketch and the cross-section are not.
@@ -313,6 +326,20 @@ TEST(QelStreamShells, MembersDrawTheirBodyInModelAndTheirCutInPlan) {
     EXPECT_EQ(repIn(KvGeVector3d(-1, -1, 1).normal()), QelsDbDispRepMemberModel::desc());
     EXPECT_FALSE(QelDispRepManager::getDispRep(&db, QelsDbDispRepMemberPlanSketch::desc()).isNull())
         << "held by the drawing for a choice";
+    // The design ones too, found by name in the class dictionary, with properties of their kind.
+    for (const wchar_t* name : {L"QelsDbDispRepMemberPlanDesign", L"QelsDbDispRepMemberModelDesign"}) {
+        SCOPED_TRACE(kv::toUtf8(name));
+        const auto* cls = dynamic_cast<const KvRxClass*>(kvrxClassDictionary()->at(name));
+        ASSERT_NE(cls, nullptr);
+        KvDbObjectPointer<QelDbDispRep> rep(QelDispRepManager::getDispRep(&db, cls), KvDb::kForRead);
+        ASSERT_NE(rep.object(), nullptr) << "held by the drawing for a choice";
+        EXPECT_EQ(rep->isA(), cls);
+        std::unique_ptr<QelDbDispProps> props(rep->createDefaultDispProps());
+        ASSERT_NE(props, nullptr);
+        EXPECT_EQ(props->isA(), rep->isA()->myParent() == QelsDbDispRepMemberPlan::desc()
+                                    ? QelsDbDispPropsMemberPlan::desc()
+                                    : QelsDbDispPropsMember::desc());
+    }
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxObject.h"
 #include "qelbase/QelDbGeo.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -49,6 +50,24 @@ const KvRxClass* dispRepsHostClass(const KvRxClass* cls) {
     const KvRxClass* parent = cls != nullptr ? cls->myParent() : nullptr;
     while (parent != nullptr && std::wstring(parent->name()).rfind(L"Zeva", 0) == 0) parent = parent->myParent();
     return parent;
+}
+
+// The host class whose representation a replacement copies. Members shown by the system draw
+// in the host's design display, so their plan and model representations give way to the
+// design ones; a class missing from the class dictionary leaves the host class as it is.
+const KvRxClass* dispRepsExchangedClass(const KvRxClass* host) {
+    if (host == nullptr) return nullptr;
+    static const struct {
+        const wchar_t* from;
+        const wchar_t* to;
+    } exchanges[] = {{L"QelsDbDispRepMemberPlan", L"QelsDbDispRepMemberPlanDesign"},
+                     {L"QelsDbDispRepMemberModel", L"QelsDbDispRepMemberModelDesign"}};
+    for (const auto& e : exchanges) {
+        if (std::wstring(host->name()) != e.from) continue;
+        const auto* to = dynamic_cast<const KvRxClass*>(kvrxClassDictionary()->at(e.to));
+        return to != nullptr ? to : host;
+    }
+    return host;
 }
 
 // The default display properties of a representation, or null.
@@ -138,12 +157,19 @@ Korv::ErrorStatus JnUiObjectFreeJob::convertDisplayRepresentations(KvDbDatabase*
         QelDbDispRep* rep = nullptr;
         if ((es = kvdbOpenObject(rep, id, KvDb::kForRead)) != Korv::eOk) return es;
         const std::wstring name = std::wstring(rep->displayName()) + suffix;
-        const KvRxClass* host = dispRepsHostClass(rep->isA());
+        const KvRxClass* plain = dispRepsHostClass(rep->isA());
+        const KvRxClass* host = dispRepsExchangedClass(plain);
         rep->close();
         KvDbObjectId replacement;
         const std::wstring hostName = host != nullptr ? dispRepsUpper(host->name()) : L"";
         if (!hostName.empty() && hostName != L"QELDBDISPREP") {
-            const KvDbObjectId source = QelDispRepManager::getDispRep(db, host);
+            KvDbObjectId source = QelDispRepManager::getDispRep(db, host);
+            // A drawing that holds no design representation (one filed before there were any)
+            // still shows its members in the copy, through the plain host representation.
+            if (source.isNull() && host != plain) {
+                host = plain;
+                source = QelDispRepManager::getDispRep(db, host);
+            }
             KvDbObjectId made;
             if (!source.isNull()) {
                 const std::wstring key = std::wstring(host->name()) + L"$" + name;

@@ -313,7 +313,7 @@ public:
 /// Representations of structural members: each holds member display properties of its kind
 /// (member, member plan, member plan sketch). Registered when the library loads (see
 /// setMemberDispRepsRegistered): the model one in the model sets, the plan one in the plan sets,
-/// plan sketch and cross-section outside the default sets. The model ones draw the member's
+/// plan sketch, the design ones and cross-section outside the default sets. The model ones draw the member's
 /// body, the plan ones its cut (register); the cross-section representation is a plain one
 /// with plain properties and draws nothing.
 class KV_EXPORT QelsDbDispRepMember : public QelDbDispRep {
@@ -348,6 +348,10 @@ public:
     KvRxClass* displayPropsClass() const override;
     QelDbDispProps* createNewDispProps() const override;
 };
+/// The design representations of members: drawn as the model and plan ones they derive from,
+/// with their properties; drawings hold them outside the default sets.
+QEL_ARCH_DISP_REP(QelsDbDispRepMemberModelDesign, QelsDbDispRepMemberModel)
+QEL_ARCH_DISP_REP(QelsDbDispRepMemberPlanDesign, QelsDbDispRepMemberPlan)
 QEL_ARCH_DISP_REP(QelDbDispRepMemberXSection, QelDbDispRep)
 
 namespace qelarch {
