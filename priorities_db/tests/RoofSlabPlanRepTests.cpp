@@ -41,18 +41,21 @@ struct RoofSlabPlanRepTest : PrioritiesTest {
                   Korv::eOk);
     }
     QelDispCompEnt* edge(int role) { return props->familyComponent(QelDbDispPropsSlabPlan::kEdges, role); }
-    // A flat roof slab over (0,0)..(5,4), 0.30 thick, at z = 2.00 (empty outline: invalid).
-    KvDbObjectId slab(bool valid) {
+    // A flat roof slab over (0,0)..(5,4), 0.30 thick, not yet in the drawing.
+    static QelDbRoofSlab* flatSlab() {
         auto* s = new QelDbRoofSlab;
-        if (valid) {
-            KvArray<KvGePoint2d> p;
-            for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 4), KvGePoint2d(0, 4)})
-                p.append(q);
-            QelGeProfile outline;
-            EXPECT_EQ(outline.appendRing(QelGeRing(p)), Korv::eOk);
-            EXPECT_EQ(s->setOutline(outline), Korv::eOk);
-            EXPECT_EQ(s->setThickness(0.3), Korv::eOk);
-        }
+        KvArray<KvGePoint2d> p;
+        for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 4), KvGePoint2d(0, 4)})
+            p.append(q);
+        QelGeProfile outline;
+        EXPECT_EQ(outline.appendRing(QelGeRing(p)), Korv::eOk);
+        EXPECT_EQ(s->setOutline(outline), Korv::eOk);
+        EXPECT_EQ(s->setThickness(0.3), Korv::eOk);
+        return s;
+    }
+    // The flat slab at z = 2.00 in the drawing (an empty outline: invalid).
+    KvDbObjectId slab(bool valid) {
+        QelDbRoofSlab* s = valid ? flatSlab() : new QelDbRoofSlab;
         EXPECT_EQ(s->setLocation(KvGePoint3d(0, 0, 2.0)), Korv::eOk);
         return add(s);
     }
@@ -374,18 +377,6 @@ struct RoofSlabHeightLineTest : RoofSlabPlanRepTest {
             QzDbXdata::killChain(chain);
         }
         return id;
-    }
-    // A flat roof slab over (0,0)..(5,4), 0.30 thick, not yet in the drawing.
-    static QelDbRoofSlab* flatSlab() {
-        auto* s = new QelDbRoofSlab;
-        KvArray<KvGePoint2d> p;
-        for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 4), KvGePoint2d(0, 4)})
-            p.append(q);
-        QelGeProfile outline;
-        EXPECT_EQ(outline.appendRing(QelGeRing(p)), Korv::eOk);
-        EXPECT_EQ(s->setOutline(outline), Korv::eOk);
-        EXPECT_EQ(s->setThickness(0.3), Korv::eOk);
-        return s;
     }
     void SetUp() override {
         RoofSlabPlanRepTest::SetUp();
