@@ -1696,6 +1696,13 @@ TEST_F(GermanRegionPlanTest, ComponentsByMaterialTakeTheMaterialsPlanLineWhereTh
         for (const auto& l : lines.clipped) out.insert(l.color);
         return out;
     };
+    // a visible component in colour 1, set by material
+    const auto byMaterial = [](QelDispCompEnt* component) {
+        ASSERT_NE(component, nullptr);
+        ASSERT_EQ(component->setIsByMaterial(true), Korv::eOk);
+        ASSERT_EQ(component->setColorIndex(1), Korv::eOk);
+        ASSERT_EQ(component->setIsVisible(true), Korv::eOk);
+    };
     {
         SCOPED_TRACE("composite roof: the outline, with the element's material");
         const KvDbObjectId id = mass(monoPitch());
@@ -1726,10 +1733,7 @@ TEST_F(GermanRegionPlanTest, ComponentsByMaterialTakeTheMaterialsPlanLineWhereTh
         ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
         ASSERT_EQ(representation.setOverriddenDispPropsDefaults(&props), Korv::eOk);
         QelDispCompEnt* linework = props.familyComponent(QelDbDispPropsSlabPlan::kParts, 0);
-        ASSERT_NE(linework, nullptr);
-        ASSERT_EQ(linework->setIsByMaterial(true), Korv::eOk);
-        ASSERT_EQ(linework->setColorIndex(1), Korv::eOk);
-        ASSERT_EQ(linework->setIsVisible(true), Korv::eOk);
+        byMaterial(linework);
         const std::set<int> drawn = colours(draw(representation, id, &props));
         EXPECT_EQ(drawn.count(4), 1u) << "the material's plan line gives the by-block colour";
     }
@@ -1744,10 +1748,7 @@ TEST_F(GermanRegionPlanTest, ComponentsByMaterialTakeTheMaterialsPlanLineWhereTh
         ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
         ASSERT_EQ(representation.setOverriddenDispPropsDefaults(&props), Korv::eOk);
         QelDispCompEnt* outline = props.familyComponent(QelDbDispPropsSlabPlan::kEdges, 0);
-        ASSERT_NE(outline, nullptr);
-        ASSERT_EQ(outline->setIsByMaterial(true), Korv::eOk);
-        ASSERT_EQ(outline->setColorIndex(1), Korv::eOk);
-        ASSERT_EQ(outline->setIsVisible(true), Korv::eOk);
+        byMaterial(outline);
         // The slab's own cut plane at 5.50 (3.50 over its location), in the region above the
         // roof record's 3.00. The cut contour is merged with the linework drawn before it, so the
         // component and below-cut-plane lines are off: they would already have drawn its edges.
