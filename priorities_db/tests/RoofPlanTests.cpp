@@ -1696,6 +1696,13 @@ TEST_F(GermanRegionPlanTest, ComponentsByMaterialTakeTheMaterialsPlanLineWhereTh
         for (const auto& l : lines.clipped) out.insert(l.color);
         return out;
     };
+    // a visible component in colour 1, set by material
+    const auto byMaterial = [](QelDispCompEnt* component) {
+        ASSERT_NE(component, nullptr);
+        ASSERT_EQ(component->setIsByMaterial(true), Korv::eOk);
+        ASSERT_EQ(component->setColorIndex(1), Korv::eOk);
+        ASSERT_EQ(component->setIsVisible(true), Korv::eOk);
+    };
     {
         SCOPED_TRACE("composite roof: the outline, with the element's material");
         const KvDbObjectId id = mass(monoPitch());
@@ -1726,12 +1733,35 @@ TEST_F(GermanRegionPlanTest, ComponentsByMaterialTakeTheMaterialsPlanLineWhereTh
         ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
         ASSERT_EQ(representation.setOverriddenDispPropsDefaults(&props), Korv::eOk);
         QelDispCompEnt* linework = props.familyComponent(QelDbDispPropsSlabPlan::kParts, 0);
-        ASSERT_NE(linework, nullptr);
-        ASSERT_EQ(linework->setIsByMaterial(true), Korv::eOk);
-        ASSERT_EQ(linework->setColorIndex(1), Korv::eOk);
-        ASSERT_EQ(linework->setIsVisible(true), Korv::eOk);
+        byMaterial(linework);
         const std::set<int> drawn = colours(draw(representation, id, &props));
         EXPECT_EQ(drawn.count(4), 1u) << "the material's plan line gives the by-block colour";
+    }
+    {
+        SCOPED_TRACE("roof slab: the cut outline, with the slab's own material");
+        QelDbRoofSlab* slab = tiltedSlab(false);
+        ASSERT_EQ(slab->setMaterial(material), Korv::eOk);
+        const KvDbObjectId id = add(slab);
+        record(id, 3.0, 0);
+        ZevaDbDispRepRoofSlabPlan representation;
+        ZevaDbDispPropsRoofSlabPlan props;
+        ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
+        ASSERT_EQ(representation.setOverriddenDispPropsDefaults(&props), Korv::eOk);
+        QelDispCompEnt* outline = props.familyComponent(QelDbDispPropsSlabPlan::kEdges, 0);
+        byMaterial(outline);
+        // The slab's own cut plane at 5.50 (3.50 over its location), in the region above the
+        // roof record's 3.00. The cut contour is merged with the linework drawn before it, so the
+        // component and below-cut-plane lines are off: they would already have drawn its edges.
+        props.setOverrideConfigCutPlane(true);
+        props.setCutPlaneHeight(3.5);
+        for (QelDispCompEnt* before : {props.familyComponent(QelDbDispPropsSlabPlan::kParts, 0),
+                                       props.belowCutPlaneComponent(), props.aboveCutPlaneComponent()}) {
+            ASSERT_NE(before, nullptr);
+            ASSERT_EQ(before->setIsVisible(false), Korv::eOk);
+        }
+        const RegionLines lines = draw(representation, id, &props);
+        const std::set<int> drawn = colours(lines);
+        EXPECT_EQ(drawn.count(4), 1u) << "the slab's material's plan line gives the by-block colour";
     }
 }
 

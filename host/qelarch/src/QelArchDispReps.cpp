@@ -96,10 +96,19 @@ QelDbDispProps* QelDbDispRepWallPlan::createNewDispProps() const {
 }
 
 namespace {
-// The display properties a material definition names (null id when it cannot be opened).
+// The display properties a material definition names; an entity pushed as the material owner
+// stands for its own material (null id when neither can be opened, or the entity has none).
 KvDbObjectId archMaterialDisplayProps(KvDbObjectId material) {
     QelDbMaterialDef* definition = nullptr;
-    if (kvdbOpenObject(definition, material, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    if (kvdbOpenObject(definition, material, KvDb::kForRead) != Korv::eOk) {
+        KvDbEntity* owner = nullptr;
+        if (kvdbOpenObject(owner, material, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+        const KvDbObjectId own = owner->materialId();
+        owner->close();
+        if (own.isNull() || own == material ||
+            kvdbOpenObject(definition, own, KvDb::kForRead) != Korv::eOk)
+            return KvDbObjectId();
+    }
     const KvDbObjectId props = definition->dispPropsId();
     definition->close();
     return props;

@@ -385,6 +385,25 @@ TEST(QelStreamMaterials, PushedMaterialsAnswerTheirPropertiesAndHatchByMaterial)
     stream.popMaterials(5);
     EXPECT_EQ(stream.stackDepth(), 0) << "popping more than pushed pops what there is";
 
+    // An entity pushed as the material owner stands for its own material.
+    const KvDbObjectId owner = addWall(db, 0, 0, 4, 0, 0.3), plain = addWall(db, 0, 1, 4, 1, 0.3);
+    {
+        KvDbObjectPointer<QelDbWall> wall(owner, KvDb::kForWrite);
+        ASSERT_EQ(wall.openStatus(), Korv::eOk);
+        ASSERT_EQ(wall->setMaterial(brick), Korv::eOk);
+    }
+    const struct {
+        KvDbObjectId pushed;
+        KvDbObjectId expected;
+        const char* what;
+    } owners[] = {{owner, propsId, "an owner of a material with display properties"},
+                  {plain, KvDbObjectId(), "an owner without a material"}};
+    for (const auto& c : owners) {
+        stream.pushMaterial(c.pushed);
+        EXPECT_EQ(stream.materialDisplayProps(), c.expected) << c.what;
+        stream.popMaterials(1);
+    }
+
     KvArray<KvGePoint2d> corners;
     for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(1, 0), KvGePoint2d(1, 1), KvGePoint2d(0, 1)})
         corners.append(p);

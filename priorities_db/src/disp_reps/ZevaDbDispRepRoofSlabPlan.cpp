@@ -269,8 +269,9 @@ bool ZevaDbDispRepRoofSlabPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
                              region.familyComponent(QelDbDispPropsSlabPlan::kParts, int(j)), materials[j]);
                     take(inUse->aboveCutPlaneComponent(), region.aboveCutPlaneComponent(), KvDbObjectId());
                     take(inUse->belowCutPlaneComponent(), region.belowCutPlaneComponent(), KvDbObjectId());
-                    take(roofSlabEdge(inUse, kCutOutline),
-                         region.familyComponent(QelDbDispPropsSlabPlan::kEdges, 0), KvDbObjectId());
+                    // the cut outline by the slab's own material: the slab is the material owner
+                    take(roofSlabEdge(inUse, kCutOutline), region.familyComponent(QelDbDispPropsSlabPlan::kEdges, 0),
+                         roofSlabOf(data)->objectId());
                 }
                 // Under the roofs the eave is the roof's to draw.
                 if (QelDispCompEnt* eave = region.firstBaseFeatureComponent()) (void)eave->setIsVisible(false);

@@ -29,7 +29,7 @@ KvDbObjectId byBlockLinetypeOf(const KvDbEntity* entity);
 
 /// `component` itself, or, when it takes its properties from the material, the plan line
 /// component of `material`'s display properties (a copy kept in `holder`; null when the
-/// material has none).
+/// material has none). `material` may be an entity standing for its own material.
 const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, QelStreamKorv* stream,
                                                const QelDispCompEnt* component,
                                                std::unique_ptr<QelDispCompEnt>& holder);

@@ -399,7 +399,8 @@ public:
     virtual void streamXlineWcs(const KvGePoint3d& first, const KvGePoint3d& second);
     virtual void streamRayWcs(const KvGePoint3d& first, const KvGePoint3d& second);
     /// Materials drawn in: the last pushed material definition (null id: none) is the one whose
-    /// display properties the stream answers. The stream does not open the definitions; popping
+    /// display properties the stream answers; an entity pushed in its place (the material owner)
+    /// stands for its own material. The stream does not open the definitions; popping
     /// more than were pushed pops what there is.
     virtual void pushMaterial(KvDbObjectId material);
     virtual void popMaterials(int count);
