@@ -1703,6 +1703,18 @@ TEST_F(GermanRegionPlanTest, ComponentsByMaterialTakeTheMaterialsPlanLineWhereTh
         ASSERT_EQ(component->setColorIndex(1), Korv::eOk);
         ASSERT_EQ(component->setIsVisible(true), Korv::eOk);
     };
+    // A roof slab in the drawing under a roof record at 3.00, with its plan's defaults.
+    struct SlabPlan {
+        ZevaDbDispRepRoofSlabPlan representation;
+        ZevaDbDispPropsRoofSlabPlan props;
+        KvDbObjectId id;
+    };
+    const auto slabPlan = [&](QelDbRoofSlab* slab, SlabPlan& plan) {
+        plan.id = add(slab);
+        record(plan.id, 3.0, 0);
+        ASSERT_EQ(plan.props.subSetDatabaseDefaults(db.get()), Korv::eOk);
+        ASSERT_EQ(plan.representation.setOverriddenDispPropsDefaults(&plan.props), Korv::eOk);
+    };
     {
         SCOPED_TRACE("composite roof: the outline, with the element's material");
         const KvDbObjectId id = mass(monoPitch());
@@ -1726,12 +1738,9 @@ TEST_F(GermanRegionPlanTest, ComponentsByMaterialTakeTheMaterialsPlanLineWhereTh
         SCOPED_TRACE("roof slab: the component's linework, with the component's material");
         QelDbRoofSlab* slab = tiltedSlab(false);
         ASSERT_EQ(slab->setSlabComponents({QelSlabComponent{L"Deck", 0.3, 0, L"Brick"}}), Korv::eOk);
-        const KvDbObjectId id = add(slab);
-        record(id, 3.0, 0);
-        ZevaDbDispRepRoofSlabPlan representation;
-        ZevaDbDispPropsRoofSlabPlan props;
-        ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
-        ASSERT_EQ(representation.setOverriddenDispPropsDefaults(&props), Korv::eOk);
+        SlabPlan plan;
+        slabPlan(slab, plan);
+        auto& [representation, props, id] = plan;
         QelDispCompEnt* linework = props.familyComponent(QelDbDispPropsSlabPlan::kParts, 0);
         byMaterial(linework);
         const std::set<int> drawn = colours(draw(representation, id, &props));
@@ -1741,12 +1750,9 @@ TEST_F(GermanRegionPlanTest, ComponentsByMaterialTakeTheMaterialsPlanLineWhereTh
         SCOPED_TRACE("roof slab: the cut outline, with the slab's own material");
         QelDbRoofSlab* slab = tiltedSlab(false);
         ASSERT_EQ(slab->setMaterial(material), Korv::eOk);
-        const KvDbObjectId id = add(slab);
-        record(id, 3.0, 0);
-        ZevaDbDispRepRoofSlabPlan representation;
-        ZevaDbDispPropsRoofSlabPlan props;
-        ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
-        ASSERT_EQ(representation.setOverriddenDispPropsDefaults(&props), Korv::eOk);
+        SlabPlan plan;
+        slabPlan(slab, plan);
+        auto& [representation, props, id] = plan;
         QelDispCompEnt* outline = props.familyComponent(QelDbDispPropsSlabPlan::kEdges, 0);
         byMaterial(outline);
         // The slab's own cut plane at 5.50 (3.50 over its location), in the region above the
