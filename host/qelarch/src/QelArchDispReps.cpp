@@ -170,13 +170,17 @@ void QelDispRepTDataRoofSlabPlan::takeSlab(const QelDbRoofSlab* slab) {
     mSlabId = slab->objectId();
     mToWorld = slab->getEcs();
     mToSlab = mToWorld.inverse();
-    std::vector<std::wstring> names;
-    for (const QelSlabComponent& c : slab->slabComponents()) names.push_back(c.material);
-    if (names.empty()) names.emplace_back();
-    mMaterials = qelarch::materialIdsByName(slab->database(), names);
+    mMaterials = qelarch::roofSlabComponentMaterialIds(*slab);
 }
 
 namespace qelarch {
+std::vector<KvDbObjectId> roofSlabComponentMaterialIds(const QelDbRoofSlab& slab) {
+    std::vector<std::wstring> names;
+    for (const QelSlabComponent& c : slab.slabComponents()) names.push_back(c.material);
+    if (names.empty()) names.emplace_back();
+    return materialIdsByName(slab.database(), names);
+}
+
 bool drawRoofSlabFeature(const QelDbRoofSlab* slab, QelStreamKorv* stream, int feature, bool inSlabCoordinates) {
     if (slab == nullptr || stream == nullptr || (feature != 1 && feature != 2)) return false;
     // The first feature is the eave outline at the underside, the second the top outline.

@@ -79,7 +79,7 @@ void ZevaDbDispRepRoofSlabModel::draw(QelStreamKorv* /*stream*/, QelDispRepTData
         if (names.size() > 2) stream->streamObjectLabel(names[2].c_str(), 0);
         KvArray<Volumod::Body*> bodies;
         if (slab->getComponentBodies(bodies, true, true, true, true) == Korv::eOk) {
-            const std::vector<KvDbObjectId> materials = zp::roofSlabComponentMaterials(*slab);
+            const std::vector<KvDbObjectId> materials = qelarch::roofSlabComponentMaterialIds(*slab);
             for (int i = 0; i < bodies.length(); ++i) {
                 std::unique_ptr<Volumod::Body> body(bodies[i]);
                 if (body == nullptr || body->isNull()) continue;

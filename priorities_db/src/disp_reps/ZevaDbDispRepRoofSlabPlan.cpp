@@ -96,7 +96,7 @@ void roofSlabHatch(QelStreamKorv* stream, const QelDispComp* component, const Qe
 std::vector<KvDbObjectId> roofSlabMaterials(const QelDispRepTData* data) {
     const auto* slabData = QelDispRepTDataRoofSlabPlan::cast(data);
     if (slabData != nullptr && slabData->slabId() == data->entity()->objectId()) return slabData->componentMaterialIds();
-    return zp::roofSlabComponentMaterials(*roofSlabOf(data));
+    return qelarch::roofSlabComponentMaterialIds(*roofSlabOf(data));
 }
 
 // The component a part of the slab is drawn with: where it is set by material (and allowed to

@@ -54,12 +54,6 @@ std::vector<KvDbObjectId> materialIdsByName(KvDbDatabase* db, const std::vector<
     return qelarch::materialIdsByName(db, names);
 }
 
-std::vector<KvDbObjectId> roofSlabComponentMaterials(const QelDbRoofSlab& slab) {
-    std::vector<std::wstring> names;
-    for (const QelSlabComponent& component : slab.slabComponents()) names.push_back(component.material);
-    if (names.empty()) names.emplace_back();
-    return materialIdsByName(slab.database(), names);
-}
 
 void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target,
                             const KvDbObjectId& byBlockLinetype) {

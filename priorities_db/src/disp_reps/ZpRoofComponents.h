@@ -37,9 +37,6 @@ const QelDispCompEnt* resolveMaterialComponent(const KvDbObjectId& material, Qel
 /// The material definitions of `db` filed under the names, one per name (null for an empty or
 /// unknown name).
 std::vector<KvDbObjectId> materialIdsByName(KvDbDatabase* db, const std::vector<std::wstring>& names);
-/// The material of each of the roof slab's components by its name; a slab without a component
-/// table is one component without material.
-std::vector<KvDbObjectId> roofSlabComponentMaterials(const QelDbRoofSlab& slab);
 
 /// Where `target`'s colour, lineweight or linetype is by block it takes `source`'s (a null
 /// source changes nothing).

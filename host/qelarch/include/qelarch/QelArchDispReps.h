@@ -145,6 +145,9 @@ KV_EXPORT bool drawRoofSlabFeature(const QelDbRoofSlab* slab, QelStreamKorv* str
 /// The material definitions of a drawing filed under the names, one per name (null for an empty
 /// or unknown name, or without drawing).
 KV_EXPORT std::vector<KvDbObjectId> materialIdsByName(KvDbDatabase* db, const std::vector<std::wstring>& names);
+/// The material of each component of the roof slab, in component order (one null entry for a
+/// slab without components).
+KV_EXPORT std::vector<KvDbObjectId> roofSlabComponentMaterialIds(const QelDbRoofSlab& slab);
 } // namespace qelarch
 
 /// The plan representation of roof slabs; its transient data is QelDispRepTDataRoofSlabPlan,
