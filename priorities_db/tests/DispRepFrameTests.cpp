@@ -1,6 +1,8 @@
 // What the module's 17 display representations share: their filed version, their names and
 // flags, what DXF may do with them and the legacy names older drawings carry.
+#include <algorithm>
 #include <any>
+#include <iterator>
 #include <cwctype>
 #include <memory>
 
@@ -62,6 +64,29 @@ TEST_F(DispRepFrameTest, EveryRepresentationFilesVersion80AfterItsBaseAndReadsIt
         EXPECT_EQ(back->QelBirthVersion(), 20);
         EXPECT_EQ(back->QelCurrentVersion(), 80);
     }
+}
+
+// The slab model and plan and the roof-slab model start with an empty text; the others keep the
+// host's, their class name. Either is filed with the representation.
+TEST_F(DispRepFrameTest, TheSlabAndRoofSlabBodyRepresentationsStartWithAnEmptyText) {
+    const KvRxClass* withoutText[] = {ZevaDbDispRepSlabModel::desc(), ZevaDbDispRepSlabPlan::desc(),
+                                      ZevaDbDispRepRoofSlabModel::desc()};
+    int empty = 0;
+    for (const RepRow& row : kReps) {
+        SCOPED_TRACE(kv::toUtf8(row.desc()->name()));
+        std::unique_ptr<QelDbDispRep> rep = make(row);
+        const bool none = std::find(std::begin(withoutText), std::end(withoutText), row.desc()) != std::end(withoutText);
+        EXPECT_EQ(std::wstring(rep->text()), none ? std::wstring() : std::wstring(row.desc()->name()));
+        empty += none ? 1 : 0;
+
+        TapeFiler tape(KvDb::kFileFiler);
+        ASSERT_EQ(rep->dwgOutFields(&tape), Korv::eOk);
+        std::unique_ptr<QelDbDispRep> back = make(row);
+        ASSERT_EQ(back->setText(L"Entwurf"), Korv::eOk);
+        ASSERT_EQ(back->dwgInFields(&tape), Korv::eOk);
+        EXPECT_STREQ(back->text(), rep->text());
+    }
+    EXPECT_EQ(empty, 3);
 }
 
 TEST_F(DispRepFrameTest, OlderVersionsOfTheTwentiesCarryAFlagThatIsDroppedAndNewerOnesAreRefused) {

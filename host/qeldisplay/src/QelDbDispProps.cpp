@@ -698,7 +698,10 @@ Korv::ErrorStatus QelsDbDispPropsMemberPlan::dwgOutFields(KvDbDwgFiler* f) const
 
 Korv::ErrorStatus QelsDbDispPropsMemberPlan::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelsDbDispPropsMember::dwgInFields(f); es != Korv::eOk) return es;
+    // What a record does not carry reads as a new object's.
     mFlags = 0, mElevation = 0.0;
+    mPlanComps = QelsDbDispPropsMemberPlan().mPlanComps;
+    mPlanComps.setOwner(this);
     if (f->bytesLeft() == 0) return Korv::eOk;
     Korv::Int32 flags = 0;
     double elevation = 0.0;
@@ -706,7 +709,7 @@ Korv::ErrorStatus QelsDbDispPropsMemberPlan::dwgInFields(KvDbDwgFiler* f) {
     f->readDouble(&elevation);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     if ((flags & ~(kTrueCutBody | kConfigCutPlane)) != 0 || !std::isfinite(elevation)) return Korv::eFileCorrupt;
-    // Records of member version 1 end without components: the constructor's stay.
+    // Records of member version 1 end without components.
     if (filedMemberVersion() >= 2) {
         QelDispCompList read;
         if (Korv::ErrorStatus es = read.dwgIn(f); es != Korv::eOk) return es;

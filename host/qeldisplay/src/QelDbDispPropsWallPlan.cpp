@@ -126,8 +126,8 @@ Korv::ErrorStatus QelDbDispPropsWallPlan::dwgInFields(KvDbDwgFiler* f) {
     f->readBool(&outline);
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     if (version < 1 || version > 3 || !std::isfinite(height)) return Korv::eFileCorrupt;
-    // Version 1 had no plan components (the constructor's stay), versions 1 and 2 no cut-edge
-    // switch (off).
+    // Version 1 had no plan components (they read as a new object's), versions 1 and 2 no
+    // cut-edge switch (off).
     bool cutEdges = false;
     if (version >= 2) {
         QelDispCompList read;
@@ -143,8 +143,10 @@ Korv::ErrorStatus QelDbDispPropsWallPlan::dwgInFields(KvDbDwgFiler* f) {
             if (f->filerStatus() != Korv::eOk) return f->filerStatus();
         }
         mPlanComps = read;
-        mPlanComps.setOwner(this);
+    } else {
+        mPlanComps = QelDbDispPropsWallPlan().mPlanComps;
     }
+    mPlanComps.setOwner(this);
     mCutEdges = cutEdges;
     mOwnCut = own;
     mCutHeight = height;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 #include <set>
+#include <utility>
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbHostHooks.h"
@@ -42,7 +43,8 @@ Korv::ErrorStatus QelDispRepTData::propsSourceName(std::wstring& name) const {
 int QelDbDispRep::dispRepKey() const { return static_cast<int>(objectId().handle().low()); }
 
 namespace {
-constexpr Korv::Int16 kRepVersion = 1;
+// Version 2 added the text.
+constexpr Korv::Int16 kRepVersion = 2;
 
 std::vector<qeldisplay::DispRepClassEntry>& table() {
     static std::vector<qeldisplay::DispRepClassEntry> t;
@@ -80,6 +82,18 @@ Korv::ErrorStatus QelDbDispRep::setIsUserDefined(bool userDefined) {
 Korv::ErrorStatus QelDbDispRep::setUserName(const wchar_t* name) {
     assertWriteEnabled();
     mUserName = name ? name : L"";
+    return Korv::eOk;
+}
+
+const wchar_t* QelDbDispRep::text() const {
+    if (mTextSet) return mText.c_str();
+    return isA() != nullptr ? isA()->name() : L"";
+}
+
+Korv::ErrorStatus QelDbDispRep::setText(const wchar_t* text) {
+    assertWriteEnabled();
+    mText = text != nullptr ? text : L"";
+    mTextSet = true;
     return Korv::eOk;
 }
 
@@ -219,6 +233,7 @@ Korv::ErrorStatus QelDbDispRep::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeHardPointerId(KvDbHardPointerId(mDefaults));
     f->writeBool(mUserDefined);
     f->writeString(mUserName);
+    f->writeString(text());
     return f->filerStatus();
 }
 
@@ -235,7 +250,12 @@ Korv::ErrorStatus QelDbDispRep::dwgInFields(KvDbDwgFiler* f) {
     mDefaults = d;
     f->readBool(&mUserDefined);
     f->readString(mUserName);
-    return f->filerStatus();
+    std::wstring text;
+    if (version >= 2) f->readString(text);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    mText = std::move(text);
+    mTextSet = true;
+    return Korv::eOk;
 }
 
 namespace qeldisplay {

@@ -9,6 +9,7 @@
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelFilingScope.h"
+#include "qelbase/QelRmCString.h"
 
 namespace {
 constexpr short kFramedVersion = 80;
@@ -48,9 +49,9 @@ const wchar_t* defaultName(const QelDbDispRep* rep, const wchar_t* hostName, uns
 }
 } // namespace
 
-#define ZP_DEFINE_REP(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                             \
+// Everything but the constructor.
+#define ZP_DEFINE_REP_PARTS(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                       \
     ZP_DEFINE_DB(CLASS_NAME, PARENT_NAME)                                                                    \
-    CLASS_NAME::CLASS_NAME() = default;                                                                      \
     CLASS_NAME::~CLASS_NAME() = default;                                                                     \
     Korv::ErrorStatus CLASS_NAME::dxfInFields(KvDbDxfFiler* filer) {                                         \
         return zeva::dxfInThroughBase(filer, [&] { return CPP_PARENT::dxfInFields(filer); });                \
@@ -64,9 +65,13 @@ const wchar_t* defaultName(const QelDbDispRep* rep, const wchar_t* hostName, uns
     const wchar_t* CLASS_NAME::viewTypeDisplayName() const { return viewText(VIEW_TEXT); }                   \
     bool CLASS_NAME::hostFlagQuery() const { return HOST_FLAG; }
 
-// Representations without fields of their own.
-#define ZP_DEFINE_PLAIN_REP(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                       \
-    ZP_DEFINE_REP(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                                 \
+#define ZP_DEFINE_REP(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                             \
+    CLASS_NAME::CLASS_NAME() = default;                                                                      \
+    ZP_DEFINE_REP_PARTS(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)
+
+// Representations without fields of their own, but for the constructor.
+#define ZP_DEFINE_PLAIN_REP_PARTS(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                 \
+    ZP_DEFINE_REP_PARTS(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                           \
     Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                                  \
         if (Korv::ErrorStatus es = CPP_PARENT::dwgOutFields(filer); es != Korv::eOk) return es;              \
         return writeFrameVersion(filer);                                                                     \
@@ -78,6 +83,16 @@ const wchar_t* defaultName(const QelDbDispRep* rep, const wchar_t* hostName, uns
         es = readFrameVersion(filer, this);                                                                  \
         return es;                                                                                           \
     }
+
+#define ZP_DEFINE_PLAIN_REP(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                       \
+    CLASS_NAME::CLASS_NAME() = default;                                                                      \
+    ZP_DEFINE_PLAIN_REP_PARTS(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)
+
+// The slab and roof-slab body representations start with an empty text in place of the host's
+// class name.
+#define ZP_DEFINE_PLAIN_REP_WITHOUT_TEXT(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)          \
+    CLASS_NAME::CLASS_NAME() { (void)setText(QelRmCString(L"")); }                                           \
+    ZP_DEFINE_PLAIN_REP_PARTS(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)
 
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepDoorPlan, QelDbDispRepDoorPlan, L"QelDbDispRepDoorPlan", kPlanViewText, false)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, L"QelDbDispRepMassElemModel",
@@ -94,13 +109,13 @@ ZP_DEFINE_PLAIN_REP(ZevaDbDispRepOpening, QelDbDispRepOpening, L"QelDbDispRepOpe
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel, L"QelDbDispRepRoofModel", kModelViewText,
                     true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepRoofPlan, QelDbDispRepRoof, L"QelDbDispRepRoof", kPlanViewText, true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepRoofSlabModel, QelDbDispRepRoofSlabModel, L"QelDbDispRepRoofSlabModel",
+ZP_DEFINE_PLAIN_REP_WITHOUT_TEXT(ZevaDbDispRepRoofSlabModel, QelDbDispRepRoofSlabModel, L"QelDbDispRepRoofSlabModel",
                     kModelViewText, true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan, L"QelDbDispRepRoofSlabPlan",
                     kPlanViewText, true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepSlabModel, QelDbDispRepSlabModel, L"QelDbDispRepSlabModel", kModelViewText,
+ZP_DEFINE_PLAIN_REP_WITHOUT_TEXT(ZevaDbDispRepSlabModel, QelDbDispRepSlabModel, L"QelDbDispRepSlabModel", kModelViewText,
                     true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan, L"QelDbDispRepSlabPlan", kPlanViewText, true)
+ZP_DEFINE_PLAIN_REP_WITHOUT_TEXT(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan, L"QelDbDispRepSlabPlan", kPlanViewText, true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWallModel, QelDbDispRepWallModel, L"QelDbDispRepWallModel", kModelViewText,
                     true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, L"QelDbDispRepWallPlan", kPlanViewText, true)

@@ -72,6 +72,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus setIsUserDefined(bool userDefined);
     const std::wstring& userName() const { return mUserName; }
     [[nodiscard]] Korv::ErrorStatus setUserName(const wchar_t* name);
+    /// The representation's text: until one is set (a text read back from a record counts as
+    /// set), the name of its class; records filed before the text read an empty one. Filed,
+    /// and so kept by a copy. Null sets the empty text.
+    const wchar_t* text() const;
+    [[nodiscard]] Korv::ErrorStatus setText(const wchar_t* text);
     /// The name of the view type the class is registered with
     /// (qeldisplay::viewTypeName; "Model" for a class not registered).
     virtual const wchar_t* viewTypeDisplayName() const;
@@ -161,9 +166,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
-    std::wstring mName, mUserName;
+    std::wstring mName, mUserName, mText;
     KvDbObjectId mDefaults;
     bool mUserDefined = false;
+    bool mTextSet = false;
     short mQelVersion = 0;
 };
 
