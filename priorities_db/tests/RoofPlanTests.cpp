@@ -23,6 +23,7 @@
 #include "qelarch/QelDoorDisplay.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaBaseDb/QzTolerance.h"
 #include "kvdb/resbuf.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
@@ -34,6 +35,7 @@
 #include "testkit/RecordingStream.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
+#include "volumod/Epsilon.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -1440,8 +1442,10 @@ namespace {
 struct MassModelStream : testkit::RecordingStream {
     std::vector<double> volumes;
     std::vector<std::pair<const KvRxObject*, KvDbObjectId>> components;  ///< component, material
+    std::vector<double> epsilons;  ///< the modeler's while each body arrives
     void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override {
         volumes.push_back(body.volume());
+        epsilons.push_back(Volumod::gEpsAbs);
         components.emplace_back(currentDispComp(), currentComponentMaterial());
         testkit::RecordingStream::streamWcs(body, map);
     }
@@ -1481,6 +1485,7 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
     std::wstring label, recordLabel;
     int recordFlags = -1;
     std::vector<std::pair<const KvRxObject*, KvDbObjectId>> components;
+    std::vector<double> epsilons;
     const auto draw = [&](const KvDbObjectId& id) {
         MassModelStream stream;
         std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
@@ -1494,6 +1499,7 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
         static_cast<const QelDbDispRep&>(rep).draw(&stream, data.get());
         stream.popObject();
         components = stream.components;
+        epsilons = stream.epsilons;
         EXPECT_EQ(data->stream(), &stream) << "the transient data has its stream back";
         EXPECT_EQ(stream.stackDepth(), 0);
         label = stream.contextText();
@@ -1501,9 +1507,18 @@ TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndR
         recordFlags = stream.objectLabelFlags();
         return stream.volumes;
     };
+    const double epsBefore = Volumod::gEpsAbs;
+    double modelEps = 0.0;
+    {
+        const QzTolerance model(nullptr, 1e-5, 1e-6, 1e-5);
+        modelEps = Volumod::gEpsAbs;
+    }
     std::vector<double> volumes = draw(roofId);
     ASSERT_EQ(volumes.size(), 1u);
     EXPECT_NEAR(volumes[0], 24.0 - 2 * 1.2 - 0.3, 1e-6) << "21.30";
+    ASSERT_EQ(epsilons.size(), 1u);
+    EXPECT_EQ(epsilons[0], modelEps) << "the cut roof is streamed under the tolerances of its cuts";
+    EXPECT_EQ(Volumod::gEpsAbs, epsBefore);
     ASSERT_EQ(components.size(), 1u);
     EXPECT_EQ(components[0].first, props.componentAt(0)) << "the transient data's component";
     EXPECT_EQ(components[0].second, slate) << "begun with its key, the roof's material";

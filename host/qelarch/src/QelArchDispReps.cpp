@@ -361,8 +361,9 @@ QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepMassElemModel, QelDbDispRepGeoModel)
 
 KvRxClass* QelDbDispRepMassElemModel::transientDataType() const { return QelDispRepTDataMassElem::desc(); }
 
-// The body is drawn in the properties' first component, begun with the material of the element's
-// first material component (null when it lists none); data of another kind is left as it is.
+// The body is drawn in the properties' first component, begun with the material of the first
+// material component the element is drawn with (its own, else its style's; null when there is
+// none); data of another kind is left as it is.
 Korv::ErrorStatus QelDbDispRepMassElemModel::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
     if (Korv::ErrorStatus es = QelDbDispRepGeoModel::preDraw(stream, data); es != Korv::eOk) return es;
     auto* own = QelDispRepTDataMassElem::cast(data);
@@ -373,7 +374,7 @@ Korv::ErrorStatus QelDbDispRepMassElemModel::preDraw(QelStreamKorv* stream, QelD
     QelRmCStringArray names;
     KvDbObjectIdArray materials;
     if (const QelDbMassElem* element = own->massElem();
-        element != nullptr && element->getMaterialComponents(indices, names, materials) == Korv::eOk &&
+        element != nullptr && qelarch::drawnMaterialComponents(element, indices, names, materials) == Korv::eOk &&
         materials.length() > 0)
         key = materials[0];
     own->setComponentKey(key);

@@ -6,6 +6,8 @@
 #include <cwchar>
 
 #include "kvdb/KvDbDwgFiler.h"
+#include "qelbase/QelDbGeo.h"
+#include "qelbase/QelDbOverride.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelRmCString.h"
 #include "QelArchInternal.h"
@@ -252,6 +254,26 @@ const wchar_t* styleDictionaryName(const KvRxClass* recordClass) {
     return nullptr;
 }
 
+Korv::ErrorStatus drawnMaterialComponents(const QelDbGeo* object, KvArray<int>& indices, QelRmCStringArray& names,
+                                          KvDbObjectIdArray& materials) {
+    indices.removeAll();
+    names.RemoveAll();
+    materials.removeAll();
+    if (object == nullptr) return Korv::eBadInput;
+    if (Korv::ErrorStatus es = object->getMaterialComponents(indices, names, materials); es != Korv::eOk) return es;
+    if (indices.length() > 0 || object->styleId().isNull()) return Korv::eOk;
+    QelDbStyle* style = nullptr;
+    if (kvdbOpenObject(style, object->styleId(), KvDb::kForRead) != Korv::eOk) return Korv::eOk;
+    const Korv::ErrorStatus es = style->getMaterialComponents(indices, names, materials);
+    style->close();
+    if (es != Korv::eOk) return es;
+    for (int i = 0; i < object->numOverrides(); ++i) {
+        const auto* o = QelDbMaterialOverride::cast(object->overrideAt(i));
+        int k = 0;
+        if (o != nullptr && o->isMaterialOverridden() && indices.find(o->componentIndex(), k)) materials[k] = o->materialId();
+    }
+    return Korv::eOk;
+}
 } // namespace qelarch
 
 // ---- member styles ---------------------------------------------------------------

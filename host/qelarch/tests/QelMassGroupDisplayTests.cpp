@@ -10,6 +10,8 @@
 #include "qelarch/QelDbDispRepMassGroup.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbStyles.h"
+#include "qelbase/QelDbOverride.h"
 #include "qeldisplay/QelDbDispPropsWallPlan.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -118,17 +120,42 @@ TEST_F(MassGroupDisplayTest, PlanStepCutsAtTheEffectivePlaneUnderTheBodyComponen
 
 
 // The model representation's preDraw gives its mass-element data the body's component (the
-// properties' first) and that component's key (the element's first material, null without one).
+// properties' first) and that component's key (the first material the element is drawn with:
+// its own, else its style's with the element's override; null without one).
 TEST_F(MassGroupDisplayTest, TheMassElementModelDataHoldsTheBodyComponentAndItsMaterialKey) {
-    KvDbObjectId slate;
+    KvDbObjectId slate, tin, clay, styleId;
     ASSERT_EQ(QelDbMaterialDef::create(&db, L"Slate", L"", slate), Korv::eOk);
+    ASSERT_EQ(QelDbMaterialDef::create(&db, L"Tin", L"", tin), Korv::eOk);
+    ASSERT_EQ(QelDbMaterialDef::create(&db, L"Clay", L"", clay), Korv::eOk);
+    ASSERT_EQ(QelDbStyle::create(&db, QelDbMassElemStyle::desc(), L"Roof", styleId), Korv::eOk);
+    int styleIndex = 0;
+    {
+        QelDbMassElemStyle* style = nullptr;
+        ASSERT_EQ(kvdbOpenObject(style, styleId, KvDb::kForWrite), Korv::eOk);
+        styleIndex = style->addComponent(L"Cover", tin);
+        style->close();
+    }
     auto* plain = new QelDbMassElem;
     ASSERT_EQ(plain->setBox(1, 1, 1), Korv::eOk);
     const KvDbObjectId plainId = qelarchtest::append(db, plain);
+    auto* styled = new QelDbMassElem;
+    ASSERT_EQ(styled->setStyleId(styleId), Korv::eOk);
+    const KvDbObjectId styledId = qelarchtest::append(db, styled);
+    auto* overridden = new QelDbMassElem;
+    ASSERT_EQ(overridden->setStyleId(styleId), Korv::eOk);
+    for (const bool inForce : {false, true}) {
+        auto* o = new QelDbMaterialOverride;
+        ASSERT_EQ(o->setComponentIndex(static_cast<Korv::Int16>(styleIndex)), Korv::eOk);
+        ASSERT_EQ(o->setMaterialId(inForce ? clay : slate), Korv::eOk);
+        ASSERT_EQ(o->setIsMaterialOverridden(inForce), Korv::eOk);
+        ASSERT_EQ(overridden->addOverride(o), Korv::eOk);
+    }
+    const KvDbObjectId overriddenId = qelarchtest::append(db, overridden);
     {
         QelDbMassElem* e = nullptr;
         ASSERT_EQ(kvdbOpenObject(e, memberId, KvDb::kForWrite), Korv::eOk);
         ASSERT_EQ(e->setMaterialComponent(0, L"Body", slate), Korv::eOk);
+        ASSERT_EQ(e->setStyleId(styleId), Korv::eOk);  // its own list comes first
         e->close();
     }
     QelDbDispProps props;
@@ -139,11 +166,14 @@ TEST_F(MassGroupDisplayTest, TheMassElementModelDataHoldsTheBodyComponentAndItsM
         const QelDbDispProps* props;
         const QelDispComp* component;
         KvDbObjectId key;
-    } cases[] = {{memberId, &props, props.componentAt(0), slate},
-                 {plainId, &props, props.componentAt(0), KvDbObjectId()},
-                 {memberId, nullptr, nullptr, slate}};
+        const char* name;
+    } cases[] = {{memberId, &props, props.componentAt(0), slate, "own material"},
+                 {plainId, &props, props.componentAt(0), KvDbObjectId(), "no material"},
+                 {memberId, nullptr, nullptr, slate, "no properties"},
+                 {styledId, &props, props.componentAt(0), tin, "the style's material"},
+                 {overriddenId, &props, props.componentAt(0), clay, "the override in force"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.element == plainId ? "no material" : c.props == nullptr ? "no properties" : "material");
+        SCOPED_TRACE(c.name);
         QelDbMassElem* e = nullptr;
         ASSERT_EQ(kvdbOpenObject(e, c.element, KvDb::kForRead), Korv::eOk);
         testkit::RecordingStream stream;

@@ -13,7 +13,7 @@
 
 namespace {
 // The composite roof's body without every cut body that reaches it; a failing subtraction
-// leaves the body as it was before that one.
+// leaves the body as it was before that one. The caller sets the tolerances.
 Volumod::Body massElemModelCutRoof(const QelDbMassElem& roof, ZevaIfDormex& roofs) {
     KvDbObjectIdArray dormers, windows;
     QzArray<Volumod::Body> cuts, windowCuts;
@@ -28,7 +28,6 @@ Volumod::Body massElemModelCutRoof(const QelDbMassElem& roof, ZevaIfDormex& roof
     // The cut bodies are in world coordinates, the roof's body in its own.
     const Volumod::Transf3d toRoof(roof.placementMatrix());
     for (int i = 0; i < cuts.GetSize(); ++i) cuts[i].transform(toRoof);
-    const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     Volumod::Body body;
     if (roof.bodyLocal(body) != Korv::eOk) return Volumod::Body();
     for (int i = 0; i < cuts.GetSize(); ++i) {
@@ -65,6 +64,8 @@ void ZevaDbDispRepMassElemModel::draw(QelStreamKorv* stream, QelDispRepTData* da
         std::wstring record;
         (void)data->labelRecordName(record);
         drawn->streamObjectLabel(record.c_str(), 0);
+        // the cuts and the streaming of the roof body run under the model tolerances
+        const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
         Volumod::Body body = massElemModelCutRoof(*element, *roofs);
         // The component and its key are the ones the host's preDraw put in the transient data.
         const auto* own = QelDispRepTDataMassElem::cast(data);

@@ -281,7 +281,8 @@ private:
 
 /// The model representation of mass elements: the base's body drawing. It draws with mass-element
 /// transient data, whose component and key its preDraw fills: the properties' first component
-/// and the material of the element's first material component.
+/// and the material of the first material component the element is drawn with
+/// (qelarch::drawnMaterialComponents: its own, else its style's).
 class KV_EXPORT QelDbDispRepMassElemModel : public QelDbDispRepGeoModel {
 public:
     KV_DECLARE_MEMBERS(QelDbDispRepMassElemModel);

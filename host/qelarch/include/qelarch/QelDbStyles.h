@@ -14,6 +14,7 @@
 #include "qelbase/QelMaterialComponents.h"
 #include "qelprofile/QelGeProfile.h"
 
+class QelDbGeo;
 class QelRmCStringArray;
 class QelScaleInfo;
 
@@ -271,4 +272,11 @@ KV_EXPORT const std::vector<StyleDictionary>& styleDictionaries();
 /// The style dictionary of a record class (or of its nearest parent that has
 /// one); null when there is none.
 KV_EXPORT const wchar_t* styleDictionaryName(const KvRxClass* recordClass);
+/// The material components an object is drawn with: its own list when it has one, else its
+/// style's components, each with the material of the object's material override for that
+/// component where the override is in force. Empty lists when there are neither (also for a
+/// style that cannot be opened); 3 for a null object.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus drawnMaterialComponents(const QelDbGeo* object, KvArray<int>& indices,
+                                                                  QelRmCStringArray& names,
+                                                                  KvDbObjectIdArray& materials);
 } // namespace qelarch
