@@ -405,13 +405,15 @@ void entityOut(const KvDbEntity* e, KvDbDxfFiler* f, KvDb::DwgVersion version) {
 }
 // The dimension's own records among the dimension-style overrides of its extended data.
 std::vector<KvDbItem> dimensionXdata(const KvDbDimension* d, const KvDbDxfFiler* f) {
+    // Only the records the dimension has replace overrides: others it holds stay as they are.
     std::vector<std::pair<int, KvDbObjectId>> overrides;
-    const auto add = [&](int code, KvDbObjectId id) { overrides.emplace_back(code, inFile(id, f) ? id : KvDbObjectId()); };
+    const auto add = [&](int code, KvDbObjectId id) {
+        if (inFile(id, f)) overrides.emplace_back(code, id);
+    };
     add(kvdbi::kDimTextStyleCode, d->dimensionTextStyle());
     for (int k = 0; k < 4; ++k) add(kvdbi::kDimArrowCodes[k], d->arrowBlock(static_cast<KvDbDimension::ArrowBlock>(k)));
     std::vector<KvDbItem> xdata = d->state()->xdata;
-    if (std::any_of(overrides.begin(), overrides.end(), [](const auto& o) { return !o.second.isNull(); }))
-        kvdbi::putDimStyleOverrides(xdata, overrides);
+    if (!overrides.empty()) kvdbi::putDimStyleOverrides(xdata, overrides);
     return xdata;
 }
 bool hasOwnDimensionRecords(const KvDbDimension* d, const KvDbDxfFiler* f) {

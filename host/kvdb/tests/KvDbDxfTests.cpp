@@ -702,3 +702,115 @@ TEST(KvDbDxf, EntityDimensionAndTableFieldsTravelInTheirStandardGroups) {
         EXPECT_NE(seen.find("STYLE arial.ttf 2.500 0.800 14.324 0"), std::string::npos) << seen;
     }
 }
+
+// A dimension's own records join the overrides it holds in one list and leave it again on
+// reading; an override or a record that names nothing in the file stays as it came or is
+// reported, and a value that is no value keeps the default.
+TEST(KvDbDxf, OwnRecordsShareTheOverrideListAndWhatNamesNothingIsKeptOrReported) {
+    TempDir dir;
+    KvDbDatabase db;
+    registerApp(&db, L"ACAD");
+    KvDbObjectId text, arrow = testkit::addBlock(db, L"Pfeil"), material, placeholder;
+    {
+        KvDbTextStyleTable* texts = nullptr;
+        ASSERT_EQ(db.getTextStyleTable(texts, KvDb::kForWrite), Korv::eOk);
+        auto* s = new KvDbTextStyleTableRecord();
+        ASSERT_EQ(s->setName(L"Schrift"), Korv::eOk);
+        ASSERT_EQ(texts->add(text, s), Korv::eOk);
+        s->close();
+        texts->close();
+    }
+    ASSERT_EQ(KvDbMaterial::create(&db, L"Beton", material), Korv::eOk);
+    {
+        KvDbObjectPointer<KvDbDictionary> nod(db.namedObjectsDictionaryId(), KvDb::kForWrite);
+        auto* x = new KvDbXrecord();
+        ASSERT_EQ(nod->setAt(L"KV_GRAU", x, placeholder), Korv::eOk);
+        x->close();
+    }
+    auto* line = new KvDbLine({0, 0, 0}, {4, 0, 0});
+    ASSERT_EQ(line->setMaterial(material), Korv::eOk);
+    ASSERT_EQ(line->setPlotStyleName(KvDbEntity::kPlotStyleNameById, placeholder), Korv::eOk);
+    addEntity(&db, line);
+    auto* dim = new KvDbRotatedDimension(0.0, {0, 0, 0}, {4, 0, 0}, {2, 1, 0}, L"", KvDbObjectId());
+    ASSERT_EQ(dim->setDimBlockId(testkit::addBlock(db, L"*D1")), Korv::eOk);
+    resbuf* overrides = kvutBuildList(1001, L"ACAD", 1000, L"DSTYLE", 1002, L"{", 1070, 140, 1040, 3.5, 1002, L"}", 0);
+    ASSERT_EQ(dim->setXData(overrides), Korv::eOk);
+    kvutRelRb(overrides);
+    ASSERT_EQ(dim->setDimensionTextStyle(text), Korv::eOk);
+    ASSERT_EQ(dim->setArrowBlock(KvDbDimension::kArrowFirst, arrow), Korv::eOk);
+    addEntity(&db, dim);
+    const auto hex = [](KvDbObjectId id) { return kv::toUtf8(id.handle().ascii()); };
+    const auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    const auto readAll = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+
+    const std::string file = dir.path + "/ours.dxf";
+    ASSERT_EQ(db.dxfOut(kv::WinPath::toWindows(file).c_str(), 16, KvDb::kDHL_1027), Korv::eOk);
+    std::string out = readAll(file);
+    EXPECT_EQ(count(out, "DSTYLE"), 1u);
+    EXPECT_NE(out.find("1000\nDSTYLE\n1002\n{\n1070\n140\n1040\n3.5\n1070\n340\n1005\n" + hex(text) +
+                       "\n1070\n343\n1005\n" + hex(arrow) + "\n1002\n}\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(count(out, "  2\nACAD\n"), 1u) << "the drawing lists the application: no second record";
+
+    // Another writer's file: the arrow block, the material and the plot style's kind name
+    // nothing the host knows, the viewport's height is none.
+    std::string groups = withoutFiledData(out);
+    const auto swap = [&groups](const std::string& from, const std::string& to, size_t after = 0) {
+        const size_t at = groups.find(from, after);
+        ASSERT_NE(at, std::string::npos) << from;
+        groups.replace(at, from.size(), to);
+    };
+    swap("1005\n" + hex(arrow) + "\n", "1005\nFFFF\n");
+    swap("347\n" + hex(material) + "\n", "347\nFFFE\n");
+    swap("380\n3\n", "380\n7\n");
+    swap(" 40\n100.0\n", " 40\n-5\n", groups.find("*Active"));
+    const std::string foreign = dir.path + "/foreign.dxf";
+    std::ofstream(foreign, std::ios::binary) << groups;
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.dxfIn(kv::WinPath::toWindows(foreign).c_str()), Korv::eOk);
+    std::string messages;
+    for (const std::wstring& m : back.dxfInMessages()) messages += kv::toUtf8(m) + "\n";
+    for (const char* expected : {"viewport \"*Active\": height \"-5\" is no positive number; the default stays",
+                                 ": its material is not in the file; by layer", ": plot style kind 7 is unknown; by layer"})
+        EXPECT_NE(messages.find(expected), std::string::npos) << expected << "\n" << messages;
+    {
+        KvDbObjectPointer<KvDbViewportTableRecord> v(recordNamed<KvDbViewportTable>(back.viewportTableId(), L"*Active"),
+                                                     KvDb::kForRead);
+        ASSERT_EQ(v.openStatus(), Korv::eOk);
+        EXPECT_EQ(v->height(), 100);
+    }
+    KvDbObjectPointer<KvDbBlockTableRecord> ms(back.modelSpaceId(), KvDb::kForRead);
+    KvDbObjectIdArray ids = ms->entityIds();
+    ASSERT_EQ(ids.length(), 2);
+    {
+        KvDbObjectPointer<KvDbEntity> e(ids[0], KvDb::kForRead);
+        KvDbEntity::PlotStyleNameType type = KvDbEntity::kPlotStyleNameById;
+        EXPECT_TRUE(e->materialId().isNull());
+        EXPECT_TRUE(e->plotStyleNameId(type).isNull());
+        EXPECT_EQ(type, KvDbEntity::kPlotStyleNameByLayer);
+    }
+    const KvDbObjectId backText = recordNamed<KvDbTextStyleTable>(back.textStyleTableId(), L"Schrift");
+    {
+        KvDbObjectPointer<KvDbDimension> d(ids[1], KvDb::kForRead);
+        ASSERT_EQ(d.openStatus(), Korv::eOk);
+        EXPECT_EQ(d->dimensionTextStyle(), backText);
+        EXPECT_TRUE(d->arrowBlock(KvDbDimension::kArrowFirst).isNull());
+    }
+    // Written again: the kept overrides first, then the dimension's own text style.
+    const std::string again = dir.path + "/again.dxf";
+    ASSERT_EQ(back.dxfOut(kv::WinPath::toWindows(again).c_str(), 16, KvDb::kDHL_1027), Korv::eOk);
+    out = readAll(again);
+    EXPECT_EQ(count(out, "DSTYLE"), 1u);
+    EXPECT_NE(out.find("1000\nDSTYLE\n1002\n{\n1070\n140\n1040\n3.5\n1070\n343\n1005\nFFFF\n1070\n340\n1005\n" +
+                       hex(backText) + "\n1002\n}\n"),
+              std::string::npos)
+        << out.substr(std::min(out.size(), out.find("DSTYLE")), 200);
+}
