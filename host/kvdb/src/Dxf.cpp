@@ -1948,6 +1948,14 @@ struct R12Writer {
         for (const KvDbObjectId& id : b->ownedEntities())
             if (auto* e = KvDbEntity::cast(live(id))) entity(e);
     }
+    // A record's type, name and no flags.
+    void recordHead(const wchar_t* type, const KvDbSymbolTableRecord* r) {
+        std::wstring n;
+        (void)r->getName(n);  // an open record always has a name
+        f.writeItem(0, type);
+        f.writeItem(2, n);
+        f.writeInt(70, 0);
+    }
     template <class Fn>
     void table(const wchar_t* name, KvDbObjectId tableId, Fn record) {
         KvDbSymbolTable* t = KvDbSymbolTable::cast(live(tableId));
@@ -1980,11 +1988,7 @@ struct R12Writer {
         f.writeItem(0, L"SECTION");
         f.writeItem(2, L"TABLES");
         table(L"VPORT", db->viewportTableId(), [&](KvDbSymbolTableRecord* r) {
-            std::wstring n;
-            (void)r->getName(n);  // an open record always has a name
-            f.writeItem(0, L"VPORT");
-            f.writeItem(2, n);
-            f.writeInt(70, 0);
+            recordHead(L"VPORT", r);
             if (auto* v = KvDbViewportTableRecord::cast(r)) viewportViewOut(v, &f);
         });
         table(L"LTYPE", db->linetypeTableId(), [&](KvDbSymbolTableRecord* r) {
@@ -2011,21 +2015,12 @@ struct R12Writer {
             f.writeItem(6, lt);
         });
         table(L"STYLE", db->textStyleTableId(), [&](KvDbSymbolTableRecord* r) {
-            std::wstring n;
-            (void)r->getName(n);  // an open record always has a name
-            auto* s = KvDbTextStyleTableRecord::cast(r);
-            f.writeItem(0, L"STYLE");
-            f.writeItem(2, n);
-            f.writeInt(70, 0);
-            if (s) textStyleOut(s, &f);
+            recordHead(L"STYLE", r);
+            if (auto* s = KvDbTextStyleTableRecord::cast(r)) textStyleOut(s, &f);
         });
         // The styles the dimensions name, with the lengths the host models.
         table(L"DIMSTYLE", db->dimStyleTableId(), [&](KvDbSymbolTableRecord* r) {
-            std::wstring n;
-            (void)r->getName(n);  // an open record always has a name
-            f.writeItem(0, L"DIMSTYLE");
-            f.writeItem(2, n);
-            f.writeInt(70, 0);
+            recordHead(L"DIMSTYLE", r);
             if (auto* d = KvDbDimStyleTableRecord::cast(r)) kvdbi::dimStyleOut(d, &f, true);
         });
         f.writeItem(0, L"ENDSEC");

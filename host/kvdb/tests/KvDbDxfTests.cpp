@@ -494,6 +494,18 @@ KvDbObjectId namedObject(KvDbDatabase& db, std::initializer_list<const wchar_t*>
     }
     return id;
 }
+KvDbObjectId addTextStyle(KvDbDatabase& db, const wchar_t* name) {
+    KvDbTextStyleTable* texts = nullptr;
+    KvDbObjectId id;
+    EXPECT_EQ(db.getTextStyleTable(texts, KvDb::kForWrite), Korv::eOk);
+    if (!texts) return id;
+    auto* s = new KvDbTextStyleTableRecord();
+    EXPECT_EQ(s->setName(name), Korv::eOk);
+    EXPECT_EQ(texts->add(id, s), Korv::eOk);
+    s->close();
+    texts->close();
+    return id;
+}
 template <class Table>
 KvDbObjectId recordNamed(KvDbObjectId table, const wchar_t* name) {
     KvDbObjectPointer<Table> t(table, KvDb::kForRead);
@@ -513,19 +525,16 @@ TEST(KvDbDxf, EntityDimensionAndTableFieldsTravelInTheirStandardGroups) {
     TempDir dir;
     KvDbDatabase db;
     const double oblique = 0.25;
-    KvDbObjectId text, dimStyle, material, placeholder, dressed, byBlock, dimension, arrows[4];
+    const KvDbObjectId text = addTextStyle(db, L"Schrift");
+    KvDbObjectId dimStyle, material, placeholder, arrows[4];
     {
-        KvDbTextStyleTable* texts = nullptr;
-        ASSERT_EQ(db.getTextStyleTable(texts, KvDb::kForWrite), Korv::eOk);
-        auto* s = new KvDbTextStyleTableRecord();
-        ASSERT_EQ(s->setName(L"Schrift"), Korv::eOk);
-        ASSERT_EQ(s->setFileName(L"arial.ttf"), Korv::eOk);
-        s->setTextSize(2.5);
-        s->setXScale(0.8);
-        s->setObliquingAngle(oblique);
-        ASSERT_EQ(texts->add(text, s), Korv::eOk);
-        s->close();
-        texts->close();
+        {
+            KvDbObjectPointer<KvDbTextStyleTableRecord> s(text, KvDb::kForWrite);
+            ASSERT_EQ(s->setFileName(L"arial.ttf"), Korv::eOk);
+            s->setTextSize(2.5);
+            s->setXScale(0.8);
+            s->setObliquingAngle(oblique);
+        }
         KvDbDimStyleTable* dims = nullptr;
         ASSERT_EQ(db.getDimStyleTable(dims, KvDb::kForWrite), Korv::eOk);
         auto* d = new KvDbDimStyleTableRecord();
@@ -556,16 +565,16 @@ TEST(KvDbDxf, EntityDimensionAndTableFieldsTravelInTheirStandardGroups) {
         auto* line = new KvDbLine({0, 0, 0}, {4, 0, 0});
         ASSERT_EQ(line->setMaterial(material), Korv::eOk);
         ASSERT_EQ(line->setPlotStyleName(KvDbEntity::kPlotStyleNameById, placeholder), Korv::eOk);
-        dressed = addEntity(&db, line);
+        addEntity(&db, line);
         auto* other = new KvDbLine({0, 1, 0}, {4, 1, 0});
         ASSERT_EQ(other->setPlotStyleName(KvDbEntity::kPlotStyleNameByBlock), Korv::eOk);
-        byBlock = addEntity(&db, other);
+        addEntity(&db, other);
         auto* dim = new KvDbRotatedDimension(0.0, {0, 0, 0}, {4, 0, 0}, {2, 1, 0}, L"<> m", dimStyle);
         ASSERT_EQ(dim->setDimBlockId(testkit::addBlock(db, L"*D1")), Korv::eOk);
         ASSERT_EQ(dim->setDimensionTextStyle(text), Korv::eOk);
         for (int k = 0; k < 4; ++k)
             ASSERT_EQ(dim->setArrowBlock(static_cast<KvDbDimension::ArrowBlock>(k), arrows[k]), Korv::eOk);
-        dimension = addEntity(&db, dim);
+        addEntity(&db, dim);
     }
     const auto hex = [](KvDbObjectId id) { return kv::toUtf8(id.handle().ascii()); };
 
@@ -710,16 +719,8 @@ TEST(KvDbDxf, OwnRecordsShareTheOverrideListAndWhatNamesNothingIsKeptOrReported)
     TempDir dir;
     KvDbDatabase db;
     registerApp(&db, L"ACAD");
-    KvDbObjectId text, arrow = testkit::addBlock(db, L"Pfeil"), material, placeholder;
-    {
-        KvDbTextStyleTable* texts = nullptr;
-        ASSERT_EQ(db.getTextStyleTable(texts, KvDb::kForWrite), Korv::eOk);
-        auto* s = new KvDbTextStyleTableRecord();
-        ASSERT_EQ(s->setName(L"Schrift"), Korv::eOk);
-        ASSERT_EQ(texts->add(text, s), Korv::eOk);
-        s->close();
-        texts->close();
-    }
+    const KvDbObjectId text = addTextStyle(db, L"Schrift"), arrow = testkit::addBlock(db, L"Pfeil");
+    KvDbObjectId material, placeholder;
     ASSERT_EQ(KvDbMaterial::create(&db, L"Beton", material), Korv::eOk);
     {
         KvDbObjectPointer<KvDbDictionary> nod(db.namedObjectsDictionaryId(), KvDb::kForWrite);
