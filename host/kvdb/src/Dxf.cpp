@@ -305,9 +305,15 @@ const DimLength kDimLengths[] = {
     {140, &DimStyle::dimtxt, &DimStyle::setDimtxt}};
 } // namespace
 
-void dimStyleOut(const KvDbDimStyleTableRecord* style, KvDbDxfFiler* f) {
+void dimStyleOut(const KvDbDimStyleTableRecord* style, KvDbDxfFiler* f, bool oldest) {
     for (const DimLength& l : kDimLengths) f->writeDouble(l.code, (style->*l.get)());
-    for (const auto& g : style->dxfGroups()) f->writeItem(g.first, g.second);
+    if (oldest) return;
+    // The style's own text style, which stands in for a kept group of its code.
+    const KvDbObjectId text = style->dimtxsty();
+    const bool own = !text.isNull() && text.database() == f->database() && liveObject(text);
+    if (own) f->writeObjectId(kDimTextStyleCode, text);
+    for (const auto& g : style->dxfGroups())
+        if (!own || g.first != kDimTextStyleCode) f->writeItem(g.first, g.second);
 }
 
 void dimStyleIn(KvDbDimStyleTableRecord* style, const KvDbDxfFiler* f, std::vector<KvDbDxfFiler::Item>& refused) {
@@ -373,8 +379,13 @@ void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f, bool fresh) {
 namespace {
 using kvdbi::recordName;
 using kvdbi::recordByName;
-// Common entity groups (the caller wrote handle and owner).
-void entityOut(const KvDbEntity* e, KvDbDxfFiler* f) {
+// Whether an id names a record or object the file holds (ids of another drawing do not).
+bool inFile(KvDbObjectId id, const KvDbDxfFiler* f) {
+    return !id.isNull() && id.database() == f->database() && kvdbi::liveObject(id) != nullptr;
+}
+// Common entity groups (the caller wrote handle and owner): the plot style from R2000 on
+// (the kind 380 unless by layer, the placeholder 390 when by id), the material 347 from R2007 on.
+void entityOut(const KvDbEntity* e, KvDbDxfFiler* f, KvDb::DwgVersion version) {
     f->writeSubclass(L"AcDbEntity");
     std::wstring layer = recordName(e->layerId());
     f->writeItem(8, layer.empty() ? std::wstring(L"0") : layer);
@@ -385,6 +396,49 @@ void entityOut(const KvDbEntity* e, KvDbDxfFiler* f) {
     if (e->lineWeight() != -1) f->writeInt(370, e->lineWeight());
     if (e->linetypeScale() != 1.0) f->writeDouble(48, e->linetypeScale());
     if (e->visibility() != 0) f->writeInt(60, e->visibility());
+    if (version >= KvDb::kDHL_1021 && inFile(e->materialId(), f)) f->writeObjectId(347, e->materialId());
+    KvDbEntity::PlotStyleNameType type = KvDbEntity::kPlotStyleNameByLayer;
+    const KvDbObjectId plotStyle = e->plotStyleNameId(type);
+    if (type == KvDbEntity::kPlotStyleNameById && !inFile(plotStyle, f)) return;  // by id of nothing: left out
+    if (type != KvDbEntity::kPlotStyleNameByLayer) f->writeInt(380, type);
+    if (type == KvDbEntity::kPlotStyleNameById) f->writeObjectId(390, plotStyle);
+}
+// The dimension's own records among the dimension-style overrides of its extended data.
+std::vector<KvDbItem> dimensionXdata(const KvDbDimension* d, const KvDbDxfFiler* f) {
+    // Only the records the dimension has replace overrides: others it holds stay as they are.
+    std::vector<std::pair<int, KvDbObjectId>> overrides;
+    const auto add = [&](int code, KvDbObjectId id) {
+        if (inFile(id, f)) overrides.emplace_back(code, id);
+    };
+    add(kvdbi::kDimTextStyleCode, d->dimensionTextStyle());
+    for (int k = 0; k < 4; ++k) add(kvdbi::kDimArrowCodes[k], d->arrowBlock(static_cast<KvDbDimension::ArrowBlock>(k)));
+    std::vector<KvDbItem> xdata = d->state()->xdata;
+    if (!overrides.empty()) kvdbi::putDimStyleOverrides(xdata, overrides);
+    return xdata;
+}
+bool hasOwnDimensionRecords(const KvDbDimension* d, const KvDbDxfFiler* f) {
+    if (inFile(d->dimensionTextStyle(), f)) return true;
+    for (int k = 0; k < 4; ++k)
+        if (inFile(d->arrowBlock(static_cast<KvDbDimension::ArrowBlock>(k)), f)) return true;
+    return false;
+}
+// The settings of a text style: height, width, oblique angle, font file.
+void textStyleOut(const KvDbTextStyleTableRecord* s, KvDbDxfFiler* f) {
+    f->writeDouble(40, s->textSize());
+    f->writeDouble(41, s->xScale());
+    f->writeDouble(50, s->obliquingAngle() * 180.0 / 3.14159265358979323846);
+    f->writeInt(71, 0);
+    f->writeDouble(42, 2.5);
+    const wchar_t* file = nullptr;
+    (void)s->fileName(file);  // always answers
+    f->writeItem(3, file && *file ? std::wstring(file) : std::wstring(L"txt"));
+    f->writeItem(4, L"");
+}
+// The view of a viewport record: its centre (12, 22) and height (40).
+void viewportViewOut(const KvDbViewportTableRecord* v, KvDbDxfFiler* f) {
+    f->writeDouble(12, v->centerPoint().x);
+    f->writeDouble(22, v->centerPoint().y);
+    f->writeDouble(40, v->height());
 }
 const double kRad = 3.14159265358979323846 / 180.0;
 } // namespace
@@ -1409,8 +1463,10 @@ struct DxfWriter {
     };
     std::map<std::wstring, CustomClass> custom;  // by DXF type name
     uint64_t extraHandle = 0;
+    KvDb::DwgVersion version;
 
-    DxfWriter(KvDbDatabase* d, int precision, std::vector<std::wstring>* w) : db(d), f(d, precision), warnings(w) {}
+    DxfWriter(KvDbDatabase* d, int precision, std::vector<std::wstring>* w, KvDb::DwgVersion v)
+        : db(d), f(d, precision), warnings(w), version(v) {}
 
     uint64_t nextExtra() { return extraHandle++; }
 
@@ -1497,8 +1553,21 @@ struct DxfWriter {
         }
         return true;
     }
-    // Extended data as other programs read it (1001 groups, at the end of the object).
-    void xdataGroups(const KvDbObject* o) { kvdbi::groupsFromItems(o->state()->xdata, &f); }
+    // Extended data as other programs read it (1001 groups, at the end of the object); a
+    // dimension's own records join its dimension-style overrides there.
+    void xdataGroups(const KvDbObject* o) {
+        if (auto* d = KvDbDimension::cast(o)) kvdbi::groupsFromItems(dimensionXdata(d, &f), &f);
+        else kvdbi::groupsFromItems(o->state()->xdata, &f);
+    }
+    // Whether the overrides of a dimension need the "ACAD" application the drawing does not list.
+    bool acadAppMissing() {
+        if (!recordByName(db->regAppTableId(), L"ACAD").isNull()) return false;
+        for (const auto& e : db->imp()->byHandle) {
+            auto* d = KvDbDimension::cast(live(KvDbObjectId(e.second)));
+            if (d && hasOwnDimensionRecords(d, &f)) return true;
+        }
+        return false;
+    }
 
     // A proxy that keeps the groups of an entity from another file: its groups
     // as they came, with our handles and owners in every record of a sequence.
@@ -1543,7 +1612,7 @@ struct DxfWriter {
             KvDbVertex* v = p->vertexAt(i);
             if (!v || v->objectId().isNull()) continue;
             head(L"VERTEX", v);
-            entityOut(v, &f);
+            entityOut(v, &f, version);
             f.writeSubclass(L"AcDbVertex");
             f.writeSubclass(is3d ? L"AcDb3dPolylineVertex" : L"AcDb2dVertex");
             if (auto* v3 = KvDb3dPolylineVertex::cast(v)) {
@@ -1598,7 +1667,7 @@ struct DxfWriter {
             written.insert(o->handle().value());
             return true;
         }
-        if (const KvDbEntity* e = KvDbEntity::cast(o)) entityOut(e, &f);
+        if (const KvDbEntity* e = KvDbEntity::cast(o)) entityOut(e, &f, version);
         auto* heavy = KvDbHeavyPolyline::cast(o);
         if (heavy) heavyPolyline(heavy);
         if (form) form->out(o, &f);
@@ -1661,14 +1730,10 @@ struct DxfWriter {
             linetypeGroups(lt, &f, true);
         } else if (auto* ds = KvDbDimStyleTableRecord::cast(r)) {
             kvdbi::dimStyleOut(ds, &f);
-        } else if (KvDbTextStyleTableRecord::cast(r)) {
-            f.writeDouble(40, 0.0);
-            f.writeDouble(41, 1.0);
-            f.writeDouble(50, 0.0);
-            f.writeInt(71, 0);
-            f.writeDouble(42, 2.5);
-            f.writeItem(3, L"txt");
-            f.writeItem(4, L"");
+        } else if (auto* ts = KvDbTextStyleTableRecord::cast(r)) {
+            textStyleOut(ts, &f);
+        } else if (auto* vp = KvDbViewportTableRecord::cast(r)) {
+            viewportViewOut(vp, &f);
         }
         filed(r);
         xdataGroups(r);
@@ -1677,19 +1742,32 @@ struct DxfWriter {
 
     void tables() {
         KvDbDatabaseImp* m = db->imp();
+        const bool acadApp = acadAppMissing();
         for (const TableKind& k : kTables) {
             KvDbSymbolTable* t = KvDbSymbolTable::cast(live(m->*k.id));
             if (!t) continue;
             std::vector<KvDbSymbolTableRecord*> recs = liveRecords(t);
+            const bool appTable = acadApp && k.id == &KvDbDatabaseImp::regAppTable;
             f.writeItem(0, L"TABLE");
             f.writeItem(2, k.name);
             f.writeItem(5, kv::fromUtf8(hexOf(t->handle().value())));
             f.writeItem(330, L"0");
             f.writeSubclass(L"AcDbSymbolTable");
-            f.writeInt(70, static_cast<long long>(recs.size()));
+            f.writeInt(70, static_cast<long long>(recs.size() + (appTable ? 1 : 0)));
             filed(t);
             written.insert(t->handle().value());
             for (KvDbSymbolTableRecord* r : recs) symbolRecord(k, r);
+            // Other programs find the application of the overrides listed; it has no filed
+            // data, so reading the file again leaves the drawing's table as it was.
+            if (appTable) {
+                f.writeItem(0, L"APPID");
+                f.writeItem(5, kv::fromUtf8(hexOf(nextExtra())));
+                f.writeObjectId(330, t->objectId());
+                f.writeSubclass(L"AcDbSymbolTableRecord");
+                f.writeSubclass(L"AcDbRegAppTableRecord");
+                f.writeItem(2, L"ACAD");
+                f.writeInt(70, 0);
+            }
             f.writeItem(0, L"ENDTAB");
         }
     }
@@ -1870,6 +1948,14 @@ struct R12Writer {
         for (const KvDbObjectId& id : b->ownedEntities())
             if (auto* e = KvDbEntity::cast(live(id))) entity(e);
     }
+    // A record's type, name and no flags.
+    void recordHead(const wchar_t* type, const KvDbSymbolTableRecord* r) {
+        std::wstring n;
+        (void)r->getName(n);  // an open record always has a name
+        f.writeItem(0, type);
+        f.writeItem(2, n);
+        f.writeInt(70, 0);
+    }
     template <class Fn>
     void table(const wchar_t* name, KvDbObjectId tableId, Fn record) {
         KvDbSymbolTable* t = KvDbSymbolTable::cast(live(tableId));
@@ -1901,6 +1987,10 @@ struct R12Writer {
         f.writeItem(0, L"ENDSEC");
         f.writeItem(0, L"SECTION");
         f.writeItem(2, L"TABLES");
+        table(L"VPORT", db->viewportTableId(), [&](KvDbSymbolTableRecord* r) {
+            recordHead(L"VPORT", r);
+            if (auto* v = KvDbViewportTableRecord::cast(r)) viewportViewOut(v, &f);
+        });
         table(L"LTYPE", db->linetypeTableId(), [&](KvDbSymbolTableRecord* r) {
             std::wstring n;
             (void)r->getName(n);  // an open record always has a name
@@ -1925,18 +2015,13 @@ struct R12Writer {
             f.writeItem(6, lt);
         });
         table(L"STYLE", db->textStyleTableId(), [&](KvDbSymbolTableRecord* r) {
-            std::wstring n;
-            (void)r->getName(n);  // an open record always has a name
-            f.writeItem(0, L"STYLE");
-            f.writeItem(2, n);
-            f.writeInt(70, 0);
-            f.writeDouble(40, 0.0);
-            f.writeDouble(41, 1.0);
-            f.writeDouble(50, 0.0);
-            f.writeInt(71, 0);
-            f.writeDouble(42, 2.5);
-            f.writeItem(3, L"txt");
-            f.writeItem(4, L"");
+            recordHead(L"STYLE", r);
+            if (auto* s = KvDbTextStyleTableRecord::cast(r)) textStyleOut(s, &f);
+        });
+        // The styles the dimensions name, with the lengths the host models.
+        table(L"DIMSTYLE", db->dimStyleTableId(), [&](KvDbSymbolTableRecord* r) {
+            recordHead(L"DIMSTYLE", r);
+            if (auto* d = KvDbDimStyleTableRecord::cast(r)) kvdbi::dimStyleOut(d, &f, true);
         });
         f.writeItem(0, L"ENDSEC");
         f.writeItem(0, L"SECTION");
@@ -1998,7 +2083,7 @@ Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, K
         R12Writer r12(this, precision, &warnings);
         return writeAtomically(fileName, kvdbi::encodeOutput(r12.write(), codecOf(this)));
     }
-    DxfWriter w(this, precision, &warnings);
+    DxfWriter w(this, precision, &warnings, version);
     w.extraHandle = mImp->handseed;
 
     // Everything but the sections' headers goes into a body first: the classes

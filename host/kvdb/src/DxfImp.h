@@ -140,9 +140,24 @@ std::vector<double> mlineFileOffsets(const KvDbDxfFiler* f);
 /// The elements' offsets from the reference line the justification puts them on, scaled.
 std::vector<double> mlineElementOffsets(const std::vector<double>& styleOffsets, int justification, double scale);
 
+/// A dimension's own records go out and come in as the standard dimension-style overrides: the
+/// list "DSTYLE" { 1070 code, 1005 handle ... } of the "ACAD" extended data. The codes are the
+/// DIMSTYLE ones: the text style, then the arrow blocks in the order of KvDbDimension::ArrowBlock
+/// (both ends, first, second, leader).
+inline constexpr int kDimTextStyleCode = 340;
+inline constexpr int kDimArrowCodes[4] = {342, 343, 344, 341};
+/// The "{" and "}" items of the "ACAD" "DSTYLE" list in extended data; false without one.
+bool dimStyleOverrideList(const std::vector<KvDbItem>& xdata, size_t& open, size_t& close);
+/// Extended data with the (code, id) overrides put into its "ACAD" "DSTYLE" list (the handle of
+/// the id as the text of the 1005 group): pairs of these
+/// codes already there go, a list or an "ACAD" block it lacks is added; codes with a null id are
+/// only taken out.
+void putDimStyleOverrides(std::vector<KvDbItem>& xdata, const std::vector<std::pair<int, KvDbObjectId>>& overrides);
+
 /// Dimension styles: after the name and flags, the seven lengths the host
 /// models, then the groups it keeps as they came.
-void dimStyleOut(const KvDbDimStyleTableRecord* style, KvDbDxfFiler* f);
+/// The oldest form (AC1009) has the lengths only.
+void dimStyleOut(const KvDbDimStyleTableRecord* style, KvDbDxfFiler* f, bool oldest = false);
 /// Takes the lengths and keeps the other settings of a DIMSTYLE record (the
 /// filer holds its groups); the groups of lengths the style refuses (no number,
 /// negative) go to `refused`, the style keeps its value for them.

@@ -749,7 +749,7 @@ struct Importer {
     std::vector<std::wstring>& msg;
     KvDbDxfFiler f;
     std::wstring type;
-    std::unordered_map<std::wstring, KvDbObjectId> layers, linetypes, styles, blocks, apps;
+    std::unordered_map<std::wstring, KvDbObjectId> layers, linetypes, styles, blocks, apps, viewports;
     std::unordered_map<uint64_t, KvDbObjectId> byForeignHandle;
     // The entities' handles, put into the map only when a pointer is looked up.
     std::vector<std::pair<uint64_t, KvDbObjectId>> entityHandles;
@@ -802,6 +802,87 @@ struct Importer {
             if (kvdbOpenObject(o, m.first, KvDb::kForWrite) != Korv::eOk) continue;
             if (auto* ml = KvDbMline::cast(o)) (void)ml->setStyle(foreign(m.second));  // any object is taken
             o->close();
+        }
+    }
+
+    // An entity's material and plot style, a dimension's own text style and arrow blocks: by
+    // the file's handles, which name the drawing's records and objects once all are read.
+    struct OwnRecords {
+        KvDbObjectId entity;
+        int line = 0;
+        uint64_t material = 0, plotStyle = 0;
+        long long plotStyleType = -1;
+        std::vector<std::pair<int, uint64_t>> dimension;  // (DIMSTYLE code, handle)
+    };
+    std::vector<OwnRecords> ownRecords;
+    void noteOwnRecords(KvDbEntity* e, const DxfRecord& r) {
+        OwnRecords o;
+        o.entity = e->objectId();
+        o.line = r.line;
+        std::wstring v;
+        if (f.find(347, v)) (void)parseHex(kv::toUtf8(v), o.material);  // no number: none
+        if (f.find(390, v)) (void)parseHex(kv::toUtf8(v), o.plotStyle);  // no number: none
+        o.plotStyleType = f.getInt(380, -1);
+        if (KvDbDimension::cast(e)) dimensionOverrides(o.dimension);
+        if (o.material || o.plotStyle || o.plotStyleType != -1 || !o.dimension.empty()) ownRecords.push_back(std::move(o));
+    }
+    // The (code, handle) pairs of the record's "ACAD" "DSTYLE" list that name a dimension's own records.
+    void dimensionOverrides(std::vector<std::pair<int, uint64_t>>& out) {
+        const auto& items = f.items();
+        size_t i = f.indexOf(1001);
+        while (i < items.size() && !(items[i].first == 1001 && kvdbi::compareNoCase(items[i].second, L"ACAD") == 0)) ++i;
+        for (++i; i + 1 < items.size() && items[i].first != 1001; ++i)
+            if (items[i].first == 1000 && kvdbi::compareNoCase(items[i].second, L"DSTYLE") == 0 &&
+                items[i + 1].first == 1002 && items[i + 1].second == L"{")
+                break;
+        for (i += 2; i + 1 < items.size() && items[i].first == 1070; i += 2) {
+            long long code = 0;
+            uint64_t h = 0;
+            if (items[i + 1].first != 1005 || !parseInt(kv::toUtf8(items[i].second), code) ||
+                !parseHex(kv::toUtf8(items[i + 1].second), h) || !h)
+                continue;
+            if (code == kvdbi::kDimTextStyleCode || std::count(std::begin(kvdbi::kDimArrowCodes), std::end(kvdbi::kDimArrowCodes), code))
+                out.emplace_back(static_cast<int>(code), h);
+        }
+    }
+    void setOwnRecords() {
+        for (const OwnRecords& o : ownRecords) {
+            KvDbEntity* e = nullptr;
+            if (kvdbOpenObject(e, o.entity, KvDb::kForWrite) != Korv::eOk) continue;
+            const std::wstring what = L"entity " + kv::fromUtf8(hexOf(e->handle().value()));
+            if (o.material) {
+                const KvDbObjectId id = foreign(o.material);
+                if (id.isNull()) msg.push_back(dxfMessageAt(o.line, what + L": its material is not in the file; by layer"));
+                else (void)e->setMaterial(id);  // any id is taken
+            }
+            const long long type = o.plotStyleType == -1 && o.plotStyle ? static_cast<long long>(KvDbEntity::kPlotStyleNameById) : o.plotStyleType;
+            if (type >= KvDbEntity::kPlotStyleNameByLayer && type < KvDbEntity::kPlotStyleNameById) {
+                (void)e->setPlotStyleName(static_cast<KvDbEntity::PlotStyleNameType>(type));  // a kind in range
+            } else if (type == KvDbEntity::kPlotStyleNameById) {
+                const KvDbObjectId id = o.plotStyle ? foreign(o.plotStyle) : KvDbObjectId();
+                if (id.isNull()) msg.push_back(dxfMessageAt(o.line, what + L": its plot style is not in the file; by layer"));
+                else (void)e->setPlotStyleName(KvDbEntity::kPlotStyleNameById, id);  // a kind in range
+            } else if (type != -1) {
+                msg.push_back(dxfMessageAt(o.line, what + L": plot style kind " + std::to_wstring(type) + L" is unknown; by layer"));
+            }
+            auto* d = KvDbDimension::cast(e);
+            std::vector<std::pair<int, KvDbObjectId>> taken;  // overrides that became the dimension's records
+            for (const auto& [code, handle] : o.dimension) {
+                const KvDbObjectId id = foreign(handle);
+                KvDbObject* target = kvdbi::liveObject(id);
+                if (!d || !target) continue;  // stays among the overrides, as it came
+                if (code == kvdbi::kDimTextStyleCode) {
+                    if (!KvDbTextStyleTableRecord::cast(target)) continue;
+                    (void)d->setDimensionTextStyle(id);  // any id is taken
+                } else {
+                    if (!KvDbBlockTableRecord::cast(target)) continue;
+                    const auto* at = std::find(std::begin(kvdbi::kDimArrowCodes), std::end(kvdbi::kDimArrowCodes), code);
+                    (void)d->setArrowBlock(static_cast<KvDbDimension::ArrowBlock>(at - std::begin(kvdbi::kDimArrowCodes)), id);  // an index in range
+                }
+                taken.emplace_back(code, KvDbObjectId());
+            }
+            if (!taken.empty()) kvdbi::putDimStyleOverrides(e->state()->xdata, taken);
+            e->close();
         }
     }
 
@@ -970,6 +1051,8 @@ struct Importer {
                     s->setXScale(width);
                     s->setObliquingAngle(oblique * 3.14159265358979323846 / 180.0);
                 });
+            } else if (type == L"VPORT") {
+                viewport(r, name);
             } else if (type == L"APPID") {
                 regApp(name);
             } else if (type == L"DIMSTYLE") {
@@ -993,6 +1076,27 @@ struct Importer {
                                                        : KvDbObjectId();
             if (!table.isNull()) recordHandles.push_back({h, table, name});
         }
+    }
+    // The view of a viewport record, the first of its name ("*Active" is the drawing's own).
+    std::set<std::wstring, kvdbi::NoCaseLess> viewportNames;
+    void viewport(const DxfRecord& r, const std::wstring& name) {
+        if (!viewportNames.insert(name).second) return;
+        KvDbObjectId id = recordFor<KvDbViewportTable, KvDbViewportTableRecord>(viewports, m->viewportTable, name);
+        KvDbViewportTableRecord* vp = nullptr;
+        if (id.isNull() || kvdbOpenObject(vp, id, KvDb::kForWrite) != Korv::eOk) {
+            msg.push_back(dxfMessageAt(r.line, L"viewport \"" + name + L"\" could not be added"));
+            return;
+        }
+        std::wstring x, y, height;
+        double cx = 0, cy = 0, h = 0;
+        const bool hasX = f.find(12, x), hasY = f.find(22, y);
+        if ((hasX || hasY) && !((!hasX || parseDouble(x, cx)) && (!hasY || parseDouble(y, cy)) &&
+                                vp->setCenterPoint(KvGePoint2d(cx, cy)) == Korv::eOk))
+            msg.push_back(dxfMessageAt(r.line, L"viewport \"" + name + L"\": its centre is no point; the default stays"));
+        if (f.find(40, height) && (!parseDouble(height, h) || vp->setHeight(h) != Korv::eOk))
+            msg.push_back(dxfMessageAt(r.line, L"viewport \"" + name + L"\": height \"" + height +
+                                                   L"\" is no positive number; the default stays"));
+        vp->close();
     }
     // Every dimension style of the file, the standard one too: the lengths the
     // host models and the groups of the other settings (the first record of a name).
@@ -1021,7 +1125,20 @@ struct Importer {
             KvDbDimStyleTableRecord* style = nullptr;
             if (kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk) continue;
             std::vector<KvDbDxfFiler::Item> groups = style->dxfGroups();
-            if (translatePointers(groups)) style->setDxfGroups(std::move(groups));
+            bool changed = translatePointers(groups);
+            // The style's text style (now by our handle) is its own; a group that names no text
+            // style stays among the kept ones.
+            for (auto g = groups.begin(); g != groups.end(); ++g) {
+                uint64_t h = 0;
+                KvDbObjectId text;
+                if (g->first != kvdbi::kDimTextStyleCode || !parseHex(kv::toUtf8(g->second), h) || !h ||
+                    db->getKvDbObjectId(text, false, KvDbHandle(h)) != Korv::eOk || style->setDimtxsty(text) != Korv::eOk)
+                    continue;
+                groups.erase(g);
+                changed = true;
+                break;
+            }
+            if (changed) style->setDxfGroups(std::move(groups));
             style->close();
         }
     }
@@ -1164,7 +1281,7 @@ struct Importer {
             auto it = takenCodes.find(&form);
             if (it == takenCodes.end()) {
                 Taken taken{};
-                for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67}) taken[static_cast<size_t>(c)] = true;
+                for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67, 347, 380, 390}) taken[static_cast<size_t>(c)] = true;
                 for (int c : form.codes)
                     if (c >= 0 && c < 1000) taken[static_cast<size_t>(c)] = true;
                 it = takenCodes.emplace(&form, taken).first;
@@ -1298,8 +1415,12 @@ struct Importer {
                 delete e;
                 continue;
             }
-            if (!keptAsProxy) extras(e, r);
-            else proxies.push_back(id);
+            if (!keptAsProxy) {
+                extras(e, r);
+                noteOwnRecords(e, r);
+            } else {
+                proxies.push_back(id);
+            }
             if (uint64_t h = handleOf(r)) entityHandles.emplace_back(h, id);
             // Only records of these types make multilines and heavy polylines.
             if (mline && KvDbMline::cast(e)) {
@@ -1534,6 +1655,7 @@ struct Importer {
         translateProxyPointers();
         translateDimStylePointers();
         setMlineStyles();
+        setOwnRecords();
         for (auto& k : kept)
             msg.push_back(L"kept as proxy with all its groups: " + k.first + L" (" + std::to_wstring(k.second) + L")");
         for (auto& u : left) msg.push_back(L"left out: " + u.first + L" (" + std::to_wstring(u.second) + L")");

@@ -1,6 +1,7 @@
 // DXF text: numbers and handles, the code pages of the texts with their \U+XXXX
 // escapes, group items kept as text, and typed items (extended data, xrecords)
 // as groups.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -313,4 +314,91 @@ void groupsFromItems(const std::vector<KvDbItem>& items, KvDbDxfFiler* f) {
     }
 }
 
+} // namespace kvdbi
+
+namespace kvdbi {
+namespace {
+// The items of the "ACAD" block of extended data: [from, to), from at its 1001; false without one.
+bool acadBlock(const std::vector<KvDbItem>& x, size_t& from, size_t& to) {
+    for (from = 0; from < x.size(); ++from)
+        if (x[from].code == 1001 && compareNoCase(x[from].s, L"ACAD") == 0) break;
+    if (from == x.size()) return false;
+    for (to = from + 1; to < x.size() && x[to].code != 1001; ++to) {
+    }
+    return true;
+}
+} // namespace
+
+bool dimStyleOverrideList(const std::vector<KvDbItem>& x, size_t& open, size_t& close) {
+    size_t from = 0, to = 0;
+    if (!acadBlock(x, from, to)) return false;
+    for (size_t i = from + 1; i + 1 < to; ++i) {
+        if (x[i].code != 1000 || compareNoCase(x[i].s, L"DSTYLE") != 0 || x[i + 1].code != 1002 || x[i + 1].s != L"{")
+            continue;
+        int depth = 0;
+        for (size_t k = i + 1; k < to; ++k) {
+            if (x[k].code != 1002) continue;
+            depth += x[k].s == L"{" ? 1 : -1;
+            if (depth == 0) {
+                open = i + 1;
+                close = k;
+                return true;
+            }
+        }
+        return false;  // a list without its end: left as it is
+    }
+    return false;
+}
+
+void putDimStyleOverrides(std::vector<KvDbItem>& x, const std::vector<std::pair<int, KvDbObjectId>>& overrides) {
+    auto item = [](short code, int64_t i, const wchar_t* s, KvDbObjectId id) {
+        KvDbItem it;
+        it.code = code;
+        it.i = i;
+        if (s) it.s = s;
+        it.id = id;
+        return it;
+    };
+    std::vector<KvDbItem> pairs;
+    for (const auto& o : overrides)
+        if (!o.second.isNull()) {
+            pairs.push_back(item(1070, o.first, nullptr, KvDbObjectId()));
+            // Handles in extended data are texts (1005 is a string group).
+            pairs.push_back(item(1005, 0, kv::fromUtf8(hexOf(o.second.handle().value())).c_str(), KvDbObjectId()));
+        }
+    size_t open = 0, close = 0;
+    if (dimStyleOverrideList(x, open, close)) {
+        // Pairs of the codes set here leave the list, which then takes the new ones.
+        std::vector<KvDbItem> kept(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(open) + 1);
+        for (size_t i = open + 1; i < close; ++i) {
+            const bool ours = x[i].code == 1070 && i + 1 < close &&
+                              std::any_of(overrides.begin(), overrides.end(),
+                                          [&](const std::pair<int, KvDbObjectId>& o) { return o.first == x[i].i; });
+            if (ours) ++i;
+            else kept.push_back(x[i]);
+        }
+        kept.insert(kept.end(), pairs.begin(), pairs.end());
+        kept.insert(kept.end(), x.begin() + static_cast<std::ptrdiff_t>(close), x.end());
+        x = std::move(kept);
+        // An empty list goes, and so does an "ACAD" block left with nothing.
+        if (dimStyleOverrideList(x, open, close) && close == open + 1) {
+            x.erase(x.begin() + static_cast<std::ptrdiff_t>(open) - 1, x.begin() + static_cast<std::ptrdiff_t>(close) + 1);
+            size_t from = 0, to = 0;
+            if (acadBlock(x, from, to) && to == from + 1) x.erase(x.begin() + static_cast<std::ptrdiff_t>(from));
+        }
+        return;
+    }
+    if (pairs.empty()) return;
+    std::vector<KvDbItem> list;
+    list.push_back(item(1000, 0, L"DSTYLE", KvDbObjectId()));
+    list.push_back(item(1002, 0, L"{", KvDbObjectId()));
+    list.insert(list.end(), pairs.begin(), pairs.end());
+    list.push_back(item(1002, 0, L"}", KvDbObjectId()));
+    size_t from = 0, to = 0;
+    if (!acadBlock(x, from, to)) {
+        x.push_back(item(1001, 0, L"ACAD", KvDbObjectId()));
+        to = x.size();
+    }
+    x.insert(x.begin() + static_cast<std::ptrdiff_t>(to), list.begin(), list.end());
+}
 } // namespace kvdbi

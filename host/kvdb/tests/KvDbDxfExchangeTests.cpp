@@ -458,6 +458,7 @@ TEST(KvDbDxfExchange, ADimensionStyleKeepsItsValuesAndOtherSettings) {
     EXPECT_EQ(plan->dimtxt(), 3.5);
     EXPECT_EQ(plan->dimexo(), 0.0625);
     EXPECT_EQ(plan->dimgap(), 0.09);
+    KvDbObjectId planText = plan->dimtxsty();
     plan->close();
     KvDbDimStyleTableRecord* standard = nullptr;
     ASSERT_EQ(styles->getAt(L"Standard", standard, KvDb::kForRead), Korv::eOk);
@@ -466,13 +467,14 @@ TEST(KvDbDxfExchange, ADimensionStyleKeepsItsValuesAndOtherSettings) {
     KvDbObjectPointer<KvDbTextStyleTable> texts(db.textStyleTableId(), KvDb::kForRead);
     KvDbObjectId norm;
     ASSERT_EQ(texts->getAt(L"Norm", norm), Korv::eOk);
+    EXPECT_EQ(planText, norm) << "the group 340 of the file is the style's own text style";
 
-    // Name, flags, the lengths, then the other groups as they came; the pointer to
-    // the text style names ours, one to an object the file lacks names none.
+    // Name, flags, the lengths and the style's own text style (ours), then the other groups
+    // as they came; a pointer to an object the file lacks names none.
     const std::string out = readAll(dir.path + "/back.dxf");
     const std::string plan_ = record + "  2\nPlan\n 70\n0\n 41\n0.5\n141\n0.09\n 43\n0.38\n 44\n0.18\n 42\n0.0625\n"
-                              "147\n0.09\n140\n3.5\n  3\nmm\n 77\n1\n340\n" +
-                              kv::toUtf8(norm.handle().ascii()) + "\n341\n0\n100\nKvDbFiledData\n";
+                              "147\n0.09\n140\n3.5\n340\n" +
+                              kv::toUtf8(norm.handle().ascii()) + "\n  3\nmm\n 77\n1\n341\n0\n100\nKvDbFiledData\n";
     EXPECT_NE(out.find(plan_), std::string::npos) << out;
 }
 

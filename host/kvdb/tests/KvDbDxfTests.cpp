@@ -6,9 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbMaterial.h"
 #include "kvdb/KvDbXrecord.h"
 #include "kvbase/WinPath.h"
 
@@ -453,4 +457,361 @@ TEST(KvDbDxf, NumbersAndGroupCodesReadInEveryForm) {
     EXPECT_NE(all.find("line 5: LINE with damaged values; left out"), std::string::npos) << all;
     EXPECT_NE(all.find("line 11: \"1072\" is no group code; skipped"), std::string::npos) << all;
     EXPECT_NE(all.find("line 15: \"1 0\" is no group code; skipped"), std::string::npos) << all;
+}
+
+namespace {
+// Our file as another program would write it: without the filed data of our own subclass,
+// so that the reader takes every value from the standard groups.
+std::string withoutFiledData(const std::string& text) {
+    std::string out, code, value;
+    size_t at = 0;
+    bool filed = false;
+    auto line = [&](std::string& s) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos) return false;
+        s = text.substr(at, end - at);
+        at = end + 1;
+        return true;
+    };
+    while (line(code) && line(value)) {
+        const int c = std::atoi(code.c_str());
+        if (c == 100 && value == "KvDbFiledData") {
+            filed = true;
+            continue;
+        }
+        if (filed && (c == 301 || c == 90 || c == 91 || c == 310 || c == 311)) continue;
+        filed = false;
+        out += code + "\n" + value + "\n";
+    }
+    return out;
+}
+// The record under a name of the named-objects dictionary (a path of keys).
+KvDbObjectId namedObject(KvDbDatabase& db, std::initializer_list<const wchar_t*> keys) {
+    KvDbObjectId id = db.namedObjectsDictionaryId();
+    for (const wchar_t* key : keys) {
+        KvDbObjectPointer<KvDbDictionary> d(id, KvDb::kForRead);
+        if (d.openStatus() != Korv::eOk || d->getAt(key, id) != Korv::eOk) return KvDbObjectId();
+    }
+    return id;
+}
+KvDbObjectId addTextStyle(KvDbDatabase& db, const wchar_t* name) {
+    KvDbTextStyleTable* texts = nullptr;
+    KvDbObjectId id;
+    EXPECT_EQ(db.getTextStyleTable(texts, KvDb::kForWrite), Korv::eOk);
+    if (!texts) return id;
+    auto* s = new KvDbTextStyleTableRecord();
+    EXPECT_EQ(s->setName(name), Korv::eOk);
+    EXPECT_EQ(texts->add(id, s), Korv::eOk);
+    s->close();
+    texts->close();
+    return id;
+}
+template <class Table>
+KvDbObjectId recordNamed(KvDbObjectId table, const wchar_t* name) {
+    KvDbObjectPointer<Table> t(table, KvDb::kForRead);
+    KvDbObjectId id;
+    if (t.openStatus() == Korv::eOk) (void)t->getAt(name, id);  // a missing record stays null
+    return id;
+}
+} // namespace
+
+// A drawing copy's entity, dimension and table fields go out under the standard groups of the
+// versions that have them and come back from our file and from the groups alone; an outside
+// reader finds them with a clean audit.
+TEST(KvDbDxf, EntityDimensionAndTableFieldsTravelInTheirStandardGroups) {
+    std::string py = ezdxfPython();
+    const char* ci = std::getenv("CI");
+    if (py.empty() && ci && std::string(ci) == "true") FAIL() << "python3-ezdxf is missing in CI";
+    TempDir dir;
+    KvDbDatabase db;
+    const double oblique = 0.25;
+    const KvDbObjectId text = addTextStyle(db, L"Schrift");
+    KvDbObjectId dimStyle, material, placeholder, arrows[4];
+    {
+        {
+            KvDbObjectPointer<KvDbTextStyleTableRecord> s(text, KvDb::kForWrite);
+            ASSERT_EQ(s->setFileName(L"arial.ttf"), Korv::eOk);
+            s->setTextSize(2.5);
+            s->setXScale(0.8);
+            s->setObliquingAngle(oblique);
+        }
+        KvDbDimStyleTable* dims = nullptr;
+        ASSERT_EQ(db.getDimStyleTable(dims, KvDb::kForWrite), Korv::eOk);
+        auto* d = new KvDbDimStyleTableRecord();
+        ASSERT_EQ(d->setName(L"Bemassung"), Korv::eOk);
+        ASSERT_EQ(d->setDimtxsty(text), Korv::eOk);
+        ASSERT_EQ(dims->add(dimStyle, d), Korv::eOk);
+        d->close();
+        dims->close();
+        KvDbObjectPointer<KvDbViewportTableRecord> active(recordNamed<KvDbViewportTable>(db.viewportTableId(), L"*Active"),
+                                                          KvDb::kForWrite);
+        ASSERT_EQ(active.openStatus(), Korv::eOk);
+        ASSERT_EQ(active->setCenterPoint(KvGePoint2d(12.5, -4)), Korv::eOk);
+        ASSERT_EQ(active->setHeight(42), Korv::eOk);
+    }
+    ASSERT_EQ(KvDbMaterial::create(&db, L"Beton", material), Korv::eOk);
+    {
+        KvDbObjectPointer<KvDbDictionary> nod(db.namedObjectsDictionaryId(), KvDb::kForWrite);
+        auto* d = new KvDbDictionary();
+        KvDbObjectId styles;
+        ASSERT_EQ(nod->setAt(L"KV_PLOTSTILE", d, styles), Korv::eOk);
+        auto* x = new KvDbXrecord();
+        ASSERT_EQ(d->setAt(L"Grau", x, placeholder), Korv::eOk);
+        x->close();
+        d->close();
+    }
+    for (int k = 0; k < 4; ++k) arrows[k] = testkit::addBlock(db, (L"Pfeil" + std::to_wstring(k)).c_str());
+    {
+        auto* line = new KvDbLine({0, 0, 0}, {4, 0, 0});
+        ASSERT_EQ(line->setMaterial(material), Korv::eOk);
+        ASSERT_EQ(line->setPlotStyleName(KvDbEntity::kPlotStyleNameById, placeholder), Korv::eOk);
+        addEntity(&db, line);
+        auto* other = new KvDbLine({0, 1, 0}, {4, 1, 0});
+        ASSERT_EQ(other->setPlotStyleName(KvDbEntity::kPlotStyleNameByBlock), Korv::eOk);
+        addEntity(&db, other);
+        auto* dim = new KvDbRotatedDimension(0.0, {0, 0, 0}, {4, 0, 0}, {2, 1, 0}, L"<> m", dimStyle);
+        ASSERT_EQ(dim->setDimBlockId(testkit::addBlock(db, L"*D1")), Korv::eOk);
+        ASSERT_EQ(dim->setDimensionTextStyle(text), Korv::eOk);
+        for (int k = 0; k < 4; ++k)
+            ASSERT_EQ(dim->setArrowBlock(static_cast<KvDbDimension::ArrowBlock>(k), arrows[k]), Korv::eOk);
+        addEntity(&db, dim);
+    }
+    const auto hex = [](KvDbObjectId id) { return kv::toUtf8(id.handle().ascii()); };
+
+    // The outside reader's view of what the host wrote.
+    const std::string script = dir.path + "/fields.py";
+    {
+        std::ofstream s(script);
+        s << "import sys, ezdxf\n"
+             "doc = ezdxf.readfile(sys.argv[1])\n"
+             "audit = doc.audit()\n"
+             "for e in audit.errors: print('ERROR', e.code, e.message)\n"
+             "for f in audit.fixes: print('FIX', f.code, f.message)\n"
+             "for e in doc.modelspace():\n"
+             "    print(e.dxftype(), e.dxf.get('material_handle'), e.dxf.get('plotstyle_enum'), e.dxf.get('plotstyle_handle'))\n"
+             "    if e.dxftype() == 'DIMENSION' and doc.dimstyles.has_entry(e.dxf.dimstyle):\n"
+             "        o = e.get_acad_dstyle(doc.dimstyles.get(e.dxf.dimstyle))\n"
+             "        print('OVERRIDES', ' '.join('%s=%s' % (k, o[k]) for k in sorted(o)))\n"
+             "if doc.dimstyles.has_entry('Bemassung'):\n"
+             "    ds = doc.dimstyles.get('Bemassung')\n"
+             "    print('DIMTXSTY', ds.dxf.get('dimtxsty'))\n"
+             "vp = doc.viewports.get('*Active')[0]\n"
+             "print('VIEW %.3f %.3f %.3f' % (vp.dxf.center[0], vp.dxf.center[1], vp.dxf.height))\n"
+             "st = doc.styles.get('Schrift')\n"
+             "print('STYLE %s %.3f %.3f %.3f %d' % (st.dxf.font, st.dxf.height, st.dxf.width, st.dxf.oblique, st.dxf.flags))\n"
+             "sys.exit(1 if audit.has_errors or audit.has_fixes else 0)\n";
+    }
+    struct Case {
+        KvDb::DwgVersion version;
+        const char* name;
+        bool plotStyle, material;  // the version has them (and the overrides, the style's text style)
+    };
+    const Case cases[] = {{KvDb::kDHL_1009, "AC1009", false, false},
+                          {KvDb::kDHL_1015, "AC1015", true, false},
+                          {KvDb::kDHL_1018, "AC1018", true, false},
+                          {KvDb::kDHL_1021, "AC1021", true, true},
+                          {KvDb::kDHL_1032, "AC1032", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.path + "/" + c.name + ".dxf";
+        ASSERT_EQ(db.dxfOut(kv::WinPath::toWindows(file).c_str(), 16, c.version), Korv::eOk);
+        std::ifstream in(file, std::ios::binary);
+        const std::string out((std::istreambuf_iterator<char>(in)), {});
+        const bool r12 = c.version == KvDb::kDHL_1009;
+        EXPECT_EQ(out.find("347\n" + hex(material) + "\n") != std::string::npos, c.material);
+        EXPECT_EQ(out.find("390\n" + hex(placeholder) + "\n") != std::string::npos, c.plotStyle);
+        EXPECT_EQ(out.find("380\n1\n") != std::string::npos, c.plotStyle) << "by block has a kind and no handle";
+        EXPECT_EQ(out.find("1000\nDSTYLE\n1002\n{\n1070\n340\n1005\n" + hex(text) + "\n1070\n342\n1005\n" +
+                           hex(arrows[0]) + "\n1070\n343\n1005\n" + hex(arrows[1]) + "\n1070\n344\n1005\n" +
+                           hex(arrows[2]) + "\n1070\n341\n1005\n" + hex(arrows[3]) + "\n1002\n}\n") != std::string::npos,
+                  c.plotStyle);
+        EXPECT_EQ(out.find("340\n" + hex(text) + "\n") != std::string::npos, c.plotStyle) << "the dimension style's text style";
+        EXPECT_NE(out.find(" 12\n12.5\n 22\n-4"), std::string::npos);
+        EXPECT_NE(out.find(" 40\n42"), std::string::npos);
+        EXPECT_NE(out.find("Schrift\n 70\n0\n 40\n2.5\n 41\n0.8"), std::string::npos);
+        EXPECT_NE(out.find("  3\narial.ttf\n"), std::string::npos);
+
+        // From our file (R12 has no filed data) and from the standard groups alone.
+        const std::string groupsOnly = dir.path + "/" + c.name + "-groups.dxf";
+        std::ofstream(groupsOnly, std::ios::binary) << withoutFiledData(out);
+        for (const std::string& path : r12 ? std::vector<std::string>{file} : std::vector<std::string>{file, groupsOnly}) {
+            SCOPED_TRACE(path);
+            KvDbDatabase back(false, true);
+            ASSERT_EQ(back.dxfIn(kv::WinPath::toWindows(path).c_str()), Korv::eOk);
+            std::string messages;
+            for (const std::wstring& m : back.dxfInMessages()) messages += kv::toUtf8(m) + "\n";
+            EXPECT_EQ(messages.find("left out of"), std::string::npos) << messages;
+            const KvDbObjectId backText = recordNamed<KvDbTextStyleTable>(back.textStyleTableId(), L"Schrift");
+            {
+                KvDbObjectPointer<KvDbTextStyleTableRecord> s(backText, KvDb::kForRead);
+                ASSERT_EQ(s.openStatus(), Korv::eOk);
+                const wchar_t* font = nullptr;
+                ASSERT_EQ(s->fileName(font), Korv::eOk);
+                EXPECT_EQ(std::wstring(font), L"arial.ttf");
+                EXPECT_DOUBLE_EQ(s->textSize(), 2.5);
+                EXPECT_DOUBLE_EQ(s->xScale(), 0.8);
+                EXPECT_NEAR(s->obliquingAngle(), oblique, 1e-12);
+                KvDbObjectPointer<KvDbViewportTableRecord> v(
+                    recordNamed<KvDbViewportTable>(back.viewportTableId(), L"*Active"), KvDb::kForRead);
+                ASSERT_EQ(v.openStatus(), Korv::eOk);
+                EXPECT_EQ(v->centerPoint(), KvGePoint2d(12.5, -4));
+                EXPECT_EQ(v->height(), 42);
+            }
+            if (r12) continue;  // no handles, no plot styles or overrides
+            {
+                KvDbObjectPointer<KvDbDimStyleTableRecord> s(
+                    recordNamed<KvDbDimStyleTable>(back.dimStyleTableId(), L"Bemassung"), KvDb::kForRead);
+                ASSERT_EQ(s.openStatus(), Korv::eOk);
+                EXPECT_EQ(s->dimtxsty(), backText);
+            }
+            KvDbObjectPointer<KvDbBlockTableRecord> ms(back.modelSpaceId(), KvDb::kForRead);
+            KvDbObjectIdArray ids = ms->entityIds();
+            ASSERT_EQ(ids.length(), 3);
+            KvDbEntity::PlotStyleNameType type = KvDbEntity::kPlotStyleNameByLayer;
+            {
+                KvDbObjectPointer<KvDbEntity> e(ids[0], KvDb::kForRead);
+                EXPECT_EQ(e->materialId(), c.material || path == file ? namedObject(back, {KvDbMaterial::dictionaryName(), L"Beton"})
+                                                      : KvDbObjectId());
+                EXPECT_EQ(e->plotStyleNameId(type), namedObject(back, {L"KV_PLOTSTILE", L"Grau"}));
+                EXPECT_EQ(type, KvDbEntity::kPlotStyleNameById);
+            }
+            {
+                KvDbObjectPointer<KvDbEntity> e(ids[1], KvDb::kForRead);
+                EXPECT_TRUE(e->plotStyleNameId(type).isNull());
+                EXPECT_EQ(type, KvDbEntity::kPlotStyleNameByBlock);
+            }
+            KvDbObjectPointer<KvDbRotatedDimension> d(ids[2], KvDb::kForRead);
+            ASSERT_EQ(d.openStatus(), Korv::eOk);
+            EXPECT_EQ(d->dimensionTextStyle(), backText);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(d->arrowBlock(static_cast<KvDbDimension::ArrowBlock>(k)),
+                          recordNamed<KvDbBlockTable>(back.blockTableId(), (L"Pfeil" + std::to_wstring(k)).c_str()))
+                    << k;
+            EXPECT_EQ(d->dimensionText(), L"<> m");
+            EXPECT_EQ(d->xData(L"ACAD"), nullptr) << "the overrides became the dimension's records";
+        }
+
+        if (py.empty()) continue;
+        const std::string report = dir.path + "/fields.txt";
+        const int rc = std::system((py + " " + script + " '" + file + "' > '" + report + "' 2>&1").c_str());
+        std::ifstream r(report);
+        const std::string seen((std::istreambuf_iterator<char>(r)), {});
+        EXPECT_EQ(rc, 0) << seen;
+        if (c.plotStyle) {
+            EXPECT_NE(seen.find("LINE " + (c.material ? hex(material) : std::string("None")) + " 3 " + hex(placeholder)),
+                      std::string::npos)
+                << seen;
+            EXPECT_NE(seen.find("LINE None 1 None"), std::string::npos) << seen;
+            EXPECT_NE(seen.find("OVERRIDES dimblk=Pfeil0 dimblk1=Pfeil1 dimblk2=Pfeil2 dimldrblk=Pfeil3 dimtxsty=Schrift"),
+                      std::string::npos)
+                << seen;
+            EXPECT_NE(seen.find("DIMTXSTY Schrift"), std::string::npos) << seen;
+        }
+        EXPECT_NE(seen.find("VIEW 12.500 -4.000 42.000"), std::string::npos) << seen;
+        EXPECT_NE(seen.find("STYLE arial.ttf 2.500 0.800 14.324 0"), std::string::npos) << seen;
+    }
+}
+
+// A dimension's own records join the overrides it holds in one list and leave it again on
+// reading; an override or a record that names nothing in the file stays as it came or is
+// reported, and a value that is no value keeps the default.
+TEST(KvDbDxf, OwnRecordsShareTheOverrideListAndWhatNamesNothingIsKeptOrReported) {
+    TempDir dir;
+    KvDbDatabase db;
+    registerApp(&db, L"ACAD");
+    const KvDbObjectId text = addTextStyle(db, L"Schrift"), arrow = testkit::addBlock(db, L"Pfeil");
+    KvDbObjectId material, placeholder;
+    ASSERT_EQ(KvDbMaterial::create(&db, L"Beton", material), Korv::eOk);
+    {
+        KvDbObjectPointer<KvDbDictionary> nod(db.namedObjectsDictionaryId(), KvDb::kForWrite);
+        auto* x = new KvDbXrecord();
+        ASSERT_EQ(nod->setAt(L"KV_GRAU", x, placeholder), Korv::eOk);
+        x->close();
+    }
+    auto* line = new KvDbLine({0, 0, 0}, {4, 0, 0});
+    ASSERT_EQ(line->setMaterial(material), Korv::eOk);
+    ASSERT_EQ(line->setPlotStyleName(KvDbEntity::kPlotStyleNameById, placeholder), Korv::eOk);
+    addEntity(&db, line);
+    auto* dim = new KvDbRotatedDimension(0.0, {0, 0, 0}, {4, 0, 0}, {2, 1, 0}, L"", KvDbObjectId());
+    ASSERT_EQ(dim->setDimBlockId(testkit::addBlock(db, L"*D1")), Korv::eOk);
+    resbuf* overrides = kvutBuildList(1001, L"ACAD", 1000, L"DSTYLE", 1002, L"{", 1070, 140, 1040, 3.5, 1002, L"}", 0);
+    ASSERT_EQ(dim->setXData(overrides), Korv::eOk);
+    kvutRelRb(overrides);
+    ASSERT_EQ(dim->setDimensionTextStyle(text), Korv::eOk);
+    ASSERT_EQ(dim->setArrowBlock(KvDbDimension::kArrowFirst, arrow), Korv::eOk);
+    addEntity(&db, dim);
+    const auto hex = [](KvDbObjectId id) { return kv::toUtf8(id.handle().ascii()); };
+    const auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    const auto readAll = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+
+    const std::string file = dir.path + "/ours.dxf";
+    ASSERT_EQ(db.dxfOut(kv::WinPath::toWindows(file).c_str(), 16, KvDb::kDHL_1027), Korv::eOk);
+    std::string out = readAll(file);
+    EXPECT_EQ(count(out, "DSTYLE"), 1u);
+    EXPECT_NE(out.find("1000\nDSTYLE\n1002\n{\n1070\n140\n1040\n3.5\n1070\n340\n1005\n" + hex(text) +
+                       "\n1070\n343\n1005\n" + hex(arrow) + "\n1002\n}\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(count(out, "  2\nACAD\n"), 1u) << "the drawing lists the application: no second record";
+
+    // Another writer's file: the arrow block, the material and the plot style's kind name
+    // nothing the host knows, the viewport's height is none.
+    std::string groups = withoutFiledData(out);
+    const auto swap = [&groups](const std::string& from, const std::string& to, size_t after = 0) {
+        const size_t at = groups.find(from, after);
+        ASSERT_NE(at, std::string::npos) << from;
+        groups.replace(at, from.size(), to);
+    };
+    swap("1005\n" + hex(arrow) + "\n", "1005\nFFFF\n");
+    swap("347\n" + hex(material) + "\n", "347\nFFFE\n");
+    swap("380\n3\n", "380\n7\n");
+    swap(" 40\n100.0\n", " 40\n-5\n", groups.find("*Active"));
+    const std::string foreign = dir.path + "/foreign.dxf";
+    std::ofstream(foreign, std::ios::binary) << groups;
+    KvDbDatabase back(false, true);
+    ASSERT_EQ(back.dxfIn(kv::WinPath::toWindows(foreign).c_str()), Korv::eOk);
+    std::string messages;
+    for (const std::wstring& m : back.dxfInMessages()) messages += kv::toUtf8(m) + "\n";
+    for (const char* expected : {"viewport \"*Active\": height \"-5\" is no positive number; the default stays",
+                                 ": its material is not in the file; by layer", ": plot style kind 7 is unknown; by layer"})
+        EXPECT_NE(messages.find(expected), std::string::npos) << expected << "\n" << messages;
+    {
+        KvDbObjectPointer<KvDbViewportTableRecord> v(recordNamed<KvDbViewportTable>(back.viewportTableId(), L"*Active"),
+                                                     KvDb::kForRead);
+        ASSERT_EQ(v.openStatus(), Korv::eOk);
+        EXPECT_EQ(v->height(), 100);
+    }
+    KvDbObjectPointer<KvDbBlockTableRecord> ms(back.modelSpaceId(), KvDb::kForRead);
+    KvDbObjectIdArray ids = ms->entityIds();
+    ASSERT_EQ(ids.length(), 2);
+    {
+        KvDbObjectPointer<KvDbEntity> e(ids[0], KvDb::kForRead);
+        KvDbEntity::PlotStyleNameType type = KvDbEntity::kPlotStyleNameById;
+        EXPECT_TRUE(e->materialId().isNull());
+        EXPECT_TRUE(e->plotStyleNameId(type).isNull());
+        EXPECT_EQ(type, KvDbEntity::kPlotStyleNameByLayer);
+    }
+    const KvDbObjectId backText = recordNamed<KvDbTextStyleTable>(back.textStyleTableId(), L"Schrift");
+    {
+        KvDbObjectPointer<KvDbDimension> d(ids[1], KvDb::kForRead);
+        ASSERT_EQ(d.openStatus(), Korv::eOk);
+        EXPECT_EQ(d->dimensionTextStyle(), backText);
+        EXPECT_TRUE(d->arrowBlock(KvDbDimension::kArrowFirst).isNull());
+    }
+    // Written again: the kept overrides first, then the dimension's own text style.
+    const std::string again = dir.path + "/again.dxf";
+    ASSERT_EQ(back.dxfOut(kv::WinPath::toWindows(again).c_str(), 16, KvDb::kDHL_1027), Korv::eOk);
+    out = readAll(again);
+    EXPECT_EQ(count(out, "DSTYLE"), 1u);
+    EXPECT_NE(out.find("1000\nDSTYLE\n1002\n{\n1070\n140\n1040\n3.5\n1070\n343\n1005\nFFFF\n1070\n340\n1005\n" +
+                       hex(backText) + "\n1002\n}\n"),
+              std::string::npos)
+        << out.substr(std::min(out.size(), out.find("DSTYLE")), 200);
 }
