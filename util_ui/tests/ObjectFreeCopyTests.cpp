@@ -24,8 +24,6 @@
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilDb/ZevaDbSymLineStyle.h"
-#include "qelbase/QelResMgr.h"
-#include "qelbase/QelRmCString.h"
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
@@ -38,11 +36,14 @@
 #include "kvdb/KvDbXrecord.h"
 #include "kvdb/resbuf.h"
 #include "kvdump/KvDump.h"
-#include "kvrx/KvRxDictionary.h"
 #include "kvge/KvGePoint2d.h"
+#include "kvrx/KvRxDictionary.h"
+#include "qelarch/QelArchDispReps.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbRoof.h"
+#include "qelbase/QelResMgr.h"
+#include "qelbase/QelRmCString.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
@@ -542,10 +543,13 @@ TEST_F(ObjectFreeCopyTest, SystemRepresentationsGiveWayToHostCopiesInTheSets) {
         } else {
             KvDbObject* rep = nullptr;
             ASSERT_EQ(kvdbOpenObject(rep, replacement, KvDb::kForRead), Korv::eOk);
-            // Members' plan and model representations give way to the design ones.
+            // Members' plan and model representations give way to the design ones, a class the
+            // framework has a stand-in for to that one.
             const std::wstring hostName = host->name();
             if (hostName == L"QelsDbDispRepMemberPlan" || hostName == L"QelsDbDispRepMemberModel")
                 EXPECT_EQ(std::wstring(rep->isA()->name()), hostName + L"Design");
+            else if (const KvRxClass* standIn = qelarch::standardDispRepClassFor(host))
+                EXPECT_EQ(rep->isA(), standIn);
             else
                 EXPECT_EQ(rep->isA(), host);
             rep->close();
@@ -784,6 +788,105 @@ TEST_F(ObjectFreeCopyTest, MembersGetCopiesOfTheHostsDesignRepresentations) {
     }
 }
 
+// The host representation a replacement copies is the drawing's first one of exactly the host
+// class whose display name is the standard one of its view (any case); the framework extension
+// module's class is looked for under its own standard name, the members' classes through their
+// design ones, the mass element's schematic plan through the framework's stand-in. Before, the
+// representation filed under the class name was taken whatever it was called, and a class
+// without a representation of its own (the schematic plan) got none.
+TEST_F(ObjectFreeCopyTest, TheHostRepresentationIsFoundByTheStandardNameOfItsView) {
+    ASSERT_TRUE(loadModule(L"ZevaPrioritiesDb"));
+    std::wstring error;
+    ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
+    db = kvdbHostApplicationServices()->workingDatabase();
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    const auto find = [this](const wchar_t* systemClass, KvDbObjectId& found) {
+        QelDbDispRep* system = nullptr;
+        const Korv::ErrorStatus opened =
+            kvdbOpenObject(system, QelDispRepManager::getDispRep(db, systemClass), KvDb::kForRead);
+        EXPECT_EQ(opened, Korv::eOk) << kv::toUtf8(systemClass);
+        if (opened != Korv::eOk) return opened;
+        const Korv::ErrorStatus es = JnUiObjectFreeJob::findHostDisplayRep(db, system, found);
+        system->close();
+        return es;
+    };
+    const struct {
+        const wchar_t* systemClass;
+        const wchar_t* hostClass;
+    } cases[] = {{L"ZevaDbDispRepWallPlan", L"QelDbDispRepWallPlan"},
+                 {L"ZevaDbDispRepWallModel", L"QelDbDispRepWallModel"},
+                 {L"ZevaDbDispRepRoofPlan", L"QelDbDispRepRoof"},
+                 {L"ZevaDbDispRepMassElemPlanX", L"QelDbDispRepMassElem"},
+                 {L"ZevaDbDispRepMemberPlan", L"QelsDbDispRepMemberPlanDesign"},
+                 {L"ZevaDbDispRepMemberModel", L"QelsDbDispRepMemberModelDesign"},
+                 {L"ZevaDbDispRepVolumeRoomPlan", L"QelDbDispRepMassGroup"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.systemClass));
+        KvDbObjectId found;
+        EXPECT_EQ(find(c.systemClass, found), Korv::eOk);
+        EXPECT_EQ(found, QelDispRepManager::getDispRep(db, c.hostClass));
+        EXPECT_FALSE(found.isNull());
+    }
+    // Renamed, the wall plan's standard representation no longer serves; a copy of it that goes
+    // by the standard name in other letters does.
+    const KvDbObjectId standard = QelDispRepManager::getDispRep(db, L"QelDbDispRepWallPlan");
+    {
+        QelDbDispRep* rep = nullptr;
+        ASSERT_EQ(kvdbOpenObject(rep, standard, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(rep->setDisplayName(L"Mine"), Korv::eOk);
+        rep->close();
+    }
+    KvDbObjectId found = standard;
+    EXPECT_EQ(find(L"ZevaDbDispRepWallPlan", found), Korv::eOk);
+    EXPECT_TRUE(found.isNull()) << "none of the standard name";
+    KvDbObjectId copy;
+    ASSERT_EQ(QelDispRepManager::duplicateDispRep(db, standard, L"pLaN", L"QelDbDispRepWallPlan$x", copy),
+              Korv::eOk);
+    EXPECT_EQ(find(L"ZevaDbDispRepWallPlan", found), Korv::eOk);
+    EXPECT_EQ(found, copy);
+    QelDbDispRep* system = nullptr;
+    ASSERT_EQ(
+        kvdbOpenObject(system, QelDispRepManager::getDispRep(db, L"ZevaDbDispRepWallPlan"), KvDb::kForRead),
+        Korv::eOk);
+    EXPECT_EQ(JnUiObjectFreeJob::findHostDisplayRep(nullptr, system, found),
+              static_cast<Korv::ErrorStatus>(3));
+    system->close();
+    EXPECT_EQ(JnUiObjectFreeJob::findHostDisplayRep(db, nullptr, found), static_cast<Korv::ErrorStatus>(3));
+}
+
+// The standard names the search takes from the resources are those the host's standard
+// representations go by, in every language.
+TEST_F(ObjectFreeCopyTest, TheStandardNamesOfTheResourcesAreTheHostsInEveryLanguage) {
+    const struct {
+        unsigned id;
+        const wchar_t* hostName;
+    } names[] = {{10214, qeldisplay::kStandardPlanName},
+                 {10215, qeldisplay::kStandardModelName},
+                 {10217, qeldisplay::kStandardExtensionName}};
+    const std::wstring language = QelResMgr::language();
+    for (const wchar_t* lang : {L"de-DE", L"en-US"}) {
+        QelResMgr::setLanguage(lang);
+        QelResMgr::flush();
+        for (const auto& n : names) EXPECT_EQ(QelResMgr::getString(L"ZevaBaseUi", n.id), n.hostName) << n.id;
+    }
+    QelResMgr::setLanguage(language.c_str());
+    QelResMgr::flush();
+    const struct {
+        const KvRxClass* repClass;
+        const wchar_t* name;
+    } standard[] = {{kvrxFindKvRxClass(L"QelDbDispRepWallPlan"), qeldisplay::kStandardPlanName},
+                    {kvrxFindKvRxClass(L"QelDbDispRepWallModel"), qeldisplay::kStandardModelName},
+                    {kvrxFindKvRxClass(L"QelsDbDispRepMemberPlanDesign"), qeldisplay::kStandardPlanName},
+                    {qelarch::extensionModuleDispRepClass(), qeldisplay::kStandardExtensionName}};
+    for (const auto& c : standard) {
+        ASSERT_NE(c.repClass, nullptr);
+        QelDbDispRep* rep = nullptr;
+        ASSERT_EQ(kvdbOpenObject(rep, QelDispRepManager::getDispRep(db, c.repClass), KvDb::kForRead),
+                  Korv::eOk);
+        EXPECT_STREQ(rep->displayName(), c.name) << kv::toUtf8(c.repClass->name());
+        rep->close();
+    }
+}
 
 // A drawing without the design representations still gets a host copy for its members: the
 // plain member representations serve.

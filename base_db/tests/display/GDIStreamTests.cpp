@@ -377,7 +377,7 @@ TEST_F(GDIStream, APreviewOfOneObjectPrefersThePlanThenTheModelSetOfTheView) {
         unsigned long white = RGB(255, 255, 255);
         KvDbEntity* w = nullptr;
         EXPECT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
-        EXPECT_TRUE(QzDbUtils::drawPreview(L"QelDbDispRepWallPlan", white, &c.dc, c.rect, w, nullptr, false, false));
+        EXPECT_TRUE(QzDbUtils::drawPreview(L"Plan", white, &c.dc, c.rect, w, nullptr, false, false));
         w->close();
         return countColour(c, RGB(0, 0, 0));
     };

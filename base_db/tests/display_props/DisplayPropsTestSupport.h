@@ -8,5 +8,6 @@
 inline QzDbDispPropsManager& manager() { return QzDbDispPropsManager::instance(); }
 inline QzDbDefinesManager& kinds() { return QzDbDefinesManager::instance(); }
 
-const CString kPlan(L"QelDbDispRepWallPlan");
-const CString kModel(L"QelDbDispRepWallModel");
+// The wall's standard representations go by the host's standard names of their views.
+const CString kPlan(L"Plan");
+const CString kModel(L"Model");

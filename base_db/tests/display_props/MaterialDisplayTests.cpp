@@ -53,8 +53,9 @@ struct MaterialDisplayTest : ::testing::Test {
     }
 };
 
+// The material representation goes by the host's standard name of its (model) view.
 CString materialView() {
-    return CString(QelDbDispRepMaterial::desc()->name());
+    return CString(qeldisplay::kStandardModelName);
 }
 
 

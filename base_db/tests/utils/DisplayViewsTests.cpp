@@ -136,11 +136,11 @@ TEST_F(DisplayViewsTest, SetsHoldingTheRepresentationOfAView) {
     ASSERT_NE(manager.getCurrentContent(QelDbWall::desc(), true), nullptr);
     QzArray<CString> names;
     KvArray<KvDbObjectId> ids;
-    EXPECT_EQ(QzDbEntityUtils::getDispRepSetsFor(L"QelDbDispRepWallPlan", names, db.get(), &ids, false), 1);
+    EXPECT_EQ(QzDbEntityUtils::getDispRepSetsFor(L"Plan", names, db.get(), &ids, false), 1);
     ASSERT_EQ(names.GetSize(), 1);
     EXPECT_EQ(names[0], CString(L"Plan"));
     EXPECT_EQ(ids[0], set(L"Plan"));
-    EXPECT_EQ(QzDbEntityUtils::getDispRepSetsFor(L"QelDbDispRepWallPlan", names, db.get(), nullptr, true), 0)
+    EXPECT_EQ(QzDbEntityUtils::getDispRepSetsFor(L"Plan", names, db.get(), nullptr, true), 0)
         << "the drawing's sets are not the system's own";
     EXPECT_EQ(QzDbEntityUtils::getDispRepSetsFor(L"NoSuchView", names, db.get(), &ids, false), 0);
     EXPECT_EQ(ids.length(), 0);

@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <map>
 #include <string>
+#include <type_traits>
 
 #include "EditorShared.h"
 #include "kvbase/WinPath.h"
@@ -11,6 +12,7 @@
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvEditorReactor.h"
+#include "kvdb/KvCmColor.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -100,6 +102,96 @@ bool setCurrentTextStyle(KvDbDatabase* db, const wchar_t* name) {
     table->close();
     return found == Korv::eOk && db->setTextstyle(id) == Korv::eOk;
 }
+std::wstring colorText(const KvCmColor& color) {
+    if (color.isByLayer()) return L"BYLAYER";
+    if (color.isByBlock()) return L"BYBLOCK";
+    if (color.isByColor())
+        return L"RGB:" + std::to_wstring(color.red()) + L"," + std::to_wstring(color.green()) + L"," +
+               std::to_wstring(color.blue());
+    return std::to_wstring(color.colorIndex());
+}
+
+// The drawing settings of the header as the editor reads and sets them: the working drawing's
+// own value, so that each drawing keeps its settings and the editor shows the current one's.
+// Yes/no and 16-bit settings are shorts (a yes/no takes 0 or 1 only), reals reals (a short is
+// taken as well), points 3D or 2D points, the colour its text. Kinds of line weight, end caps
+// and joins have no editor form here.
+template <class T> int headerToResbuf(const T& value, resbuf* out) {
+    if constexpr (std::is_enum_v<T>) {
+        return RTERROR;
+    } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, Korv::Int16>) {
+        out->restype = RTSHORT;
+        out->resval.rint = static_cast<short>(value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        out->restype = RTREAL;
+        out->resval.rreal = value;
+    } else if constexpr (std::is_same_v<T, KvGePoint3d>) {
+        out->restype = RT3DPOINT;
+        out->resval.rpoint[0] = value.x, out->resval.rpoint[1] = value.y, out->resval.rpoint[2] = value.z;
+    } else if constexpr (std::is_same_v<T, KvGePoint2d>) {
+        out->restype = RTPOINT;
+        out->resval.rpoint[0] = value.x, out->resval.rpoint[1] = value.y, out->resval.rpoint[2] = 0.0;
+    } else {
+        out->restype = RTSTR;
+        out->resval.rstring = kvutNewString(colorText(value).c_str());
+    }
+    return RTNORM;
+}
+
+template <class T> bool headerFromResbuf(const resbuf* in, T& value) {
+    const bool integral = in->restype == RTSHORT || in->restype == RTLONG;
+    const long whole = in->restype == RTSHORT  ? in->resval.rint
+                       : in->restype == RTLONG ? in->resval.rlong
+                                               : 0;
+    if constexpr (std::is_enum_v<T>) {
+        return false;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!integral || (whole != 0 && whole != 1)) return false;
+        value = whole == 1;
+    } else if constexpr (std::is_same_v<T, Korv::Int16>) {
+        if (!integral || whole < -32768 || whole > 32767) return false;
+        value = static_cast<Korv::Int16>(whole);
+    } else if constexpr (std::is_same_v<T, double>) {
+        if (in->restype == RTREAL)
+            value = in->resval.rreal;
+        else if (integral)
+            value = static_cast<double>(whole);
+        else
+            return false;
+    } else if constexpr (std::is_same_v<T, KvGePoint3d> || std::is_same_v<T, KvGePoint2d>) {
+        if (in->restype != RT3DPOINT && in->restype != RTPOINT) return false;
+        value.x = in->resval.rpoint[0];
+        value.y = in->resval.rpoint[1];
+        if constexpr (std::is_same_v<T, KvGePoint3d>)
+            value.z = in->restype == RT3DPOINT ? in->resval.rpoint[2] : 0.0;
+    } else {
+        if (in->restype != RTSTR || !kvcore::colorFromText(in->resval.rstring, value)) return false;
+    }
+    return true;
+}
+
+struct HeaderSetting {
+    int (*get)(const KvDbDatabase* db, resbuf* out);
+    int (*set)(KvDbDatabase* db, const resbuf* in);
+};
+
+const std::map<std::wstring, HeaderSetting, NoCase>& headerSettings() {
+    static const std::map<std::wstring, HeaderSetting, NoCase> settings = [] {
+        std::map<std::wstring, HeaderSetting, NoCase> m;
+#define KVDB_HEADER_VAR(getter, setter, Type, name, dxfCode, inR12, initial)                                 \
+    if (!std::is_enum_v<Type>)                                                                               \
+        m[L"" name] = {                                                                                      \
+            [](const KvDbDatabase* db, resbuf* out) { return headerToResbuf<Type>(db->getter(), out); },     \
+            [](KvDbDatabase* db, const resbuf* in) {                                                         \
+                Type value{};                                                                                \
+                return headerFromResbuf(in, value) && db->setter(value) == Korv::eOk ? RTNORM : RTERROR;     \
+            }};
+#include "kvdb/KvDbHeaderVars.def"
+#undef KVDB_HEADER_VAR
+        return m;
+    }();
+    return settings;
+}
 } // namespace
 
 bool kvcore::colorFromText(const wchar_t* text, KvCmColor& color) {
@@ -178,6 +270,8 @@ int kvedGetVar(const wchar_t* name, resbuf* result) {
         if (_wcsicmp(name, L"LUNITS") == 0) return setShort(db->lunits());
         if (_wcsicmp(name, L"INSUNITS") == 0) return setShort(db->insunits());
         if (_wcsicmp(name, L"TEXTSTYLE") == 0) return setStr(currentTextStyleName(db));
+        const auto setting = headerSettings().find(n);
+        if (setting != headerSettings().end()) return setting->second.get(db, result);
     }
     auto it = table().find(n);
     if (it == table().end()) return RTERROR;
@@ -227,6 +321,10 @@ static int setVar(const wchar_t* name, const resbuf* value) {
     if (db && _wcsicmp(name, L"INSUNITS") == 0) return asInt(iv) && db->setInsunits(iv) == Korv::eOk ? RTNORM : RTERROR;
     if (db && _wcsicmp(name, L"TEXTSTYLE") == 0)
         return value->restype == RTSTR && setCurrentTextStyle(db, value->resval.rstring) ? RTNORM : RTERROR;
+    if (db != nullptr) {
+        const auto setting = headerSettings().find(name);
+        if (setting != headerSettings().end()) return setting->second.set(db, value);
+    }
     if (_wcsicmp(name, L"CECOLOR") == 0) {
         KvCmColor color;
         if (value->restype != RTSTR || !kvcore::colorFromText(value->resval.rstring, color)) return RTERROR;

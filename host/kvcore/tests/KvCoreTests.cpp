@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <limits>
 
 #include <memory>
 #include <string>
@@ -177,6 +178,109 @@ TEST_F(DocTest, SystemVariables) {
     EXPECT_EQ(kvedGetVar(L"NO_SUCH_VAR", &rb), RTERROR);
     v.restype = RTREAL;
     EXPECT_EQ(kvedSetVar(L"CMDECHO", &v), RTERROR) << "wrong type";
+}
+
+namespace {
+// A value as the editor gives or takes it: a short, a real, a point or a text.
+struct EditorValue {
+    short type;
+    double number;
+    const wchar_t* text;
+    resbuf rb() const {
+        resbuf v = {};
+        v.restype = type;
+        if (type == RTSHORT)
+            v.resval.rint = static_cast<short>(number);
+        else if (type == RTREAL)
+            v.resval.rreal = number;
+        else if (type == RTSTR)
+            v.resval.rstring = const_cast<wchar_t*>(text);
+        else
+            v.resval.rpoint[0] = v.resval.rpoint[1] = v.resval.rpoint[2] = number;
+        return v;
+    }
+};
+std::string editorText(const wchar_t* name) {
+    resbuf rb = {};
+    if (kvedGetVar(name, &rb) != RTNORM) return "error";
+    std::string text = std::to_string(rb.restype) + ":";
+    if (rb.restype == RTSHORT)
+        text += std::to_string(rb.resval.rint);
+    else if (rb.restype == RTREAL)
+        text += std::to_string(rb.resval.rreal);
+    else if (rb.restype == RTSTR) {
+        text += kv::toUtf8(rb.resval.rstring);
+        kvutDelString(rb.resval.rstring);
+    } else {
+        for (int k = 0; k < (rb.restype == RT3DPOINT ? 3 : 2); ++k)
+            text += std::to_string(rb.resval.rpoint[k]) + ",";
+    }
+    return text;
+}
+} // namespace
+
+// The editor's variables that are drawing settings of the header belong to each drawing: setting
+// one in the editor changes the current drawing's header, and another drawing made current shows
+// its own. They were one process-wide value before, so a drawing neither kept nor saved them.
+TEST_F(DocTest, DrawingSettingsOfTheEditorAreThoseOfTheCurrentDrawing) {
+    KvApDocManager* dm = kvDocManagerPtr();
+    KvApDocument* first = nullptr;
+    KvApDocument* second = nullptr;
+    ASSERT_EQ(dm->newDocument(first), Korv::eOk);
+    ASSERT_EQ(dm->newDocument(second), Korv::eOk);
+    const struct {
+        const wchar_t* name;
+        EditorValue set;
+        const char* shown;     // what the editor shows after the set
+        const char* untouched; // what the other drawing shows
+    } cases[] = {
+        {L"LTSCALE", {RTREAL, 2.5, nullptr}, "5001:2.500000", "5001:1.000000"},
+        {L"PDSIZE", {RTSHORT, -10, nullptr}, "5001:-10.000000", "5001:0.000000"},
+        {L"TILEMODE", {RTSHORT, 0, nullptr}, "5003:0", "5003:1"},
+        {L"elevation", {RTREAL, 3, nullptr}, "5001:3.000000", "5001:0.000000"},
+        {L"SURFTAB1", {RTSHORT, 12, nullptr}, "5003:12", "5003:6"},
+        {L"TEXTSIZE", {RTREAL, 0.2, nullptr}, "5001:0.200000", "5001:2.500000"},
+        {L"CECOLOR", {RTSTR, 0, L"RGB:1,2,3"}, "5005:RGB:1,2,3", "5005:BYLAYER"},
+        {L"PDMODE", {RTSHORT, 3, nullptr}, "5003:3", "5003:0"},
+        {L"INSBASE",
+         {RT3DPOINT, 4, nullptr},
+         "5009:4.000000,4.000000,4.000000,",
+         "5009:0.000000,0.000000,0.000000,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.name));
+        ASSERT_EQ(dm->setCurDocument(first), Korv::eOk);
+        const resbuf value = c.set.rb();
+        ASSERT_EQ(kvedSetVar(c.name, &value), RTNORM);
+        EXPECT_EQ(editorText(c.name), c.shown);
+        std::wstring filed;
+        EXPECT_EQ(first->database()->getHeaderVar(c.name, filed), Korv::eOk)
+            << "kept in the drawing's header";
+        ASSERT_EQ(dm->setCurDocument(second), Korv::eOk);
+        EXPECT_EQ(editorText(c.name), c.untouched);
+        ASSERT_EQ(dm->setCurDocument(first), Korv::eOk);
+        EXPECT_EQ(editorText(c.name), c.shown) << "the first drawing's value again";
+    }
+    // A value the drawing gets otherwise shows in the editor too.
+    ASSERT_EQ(second->database()->setLtscale(7.0), Korv::eOk);
+    ASSERT_EQ(dm->setCurDocument(second), Korv::eOk);
+    EXPECT_EQ(editorText(L"LTSCALE"), "5001:7.000000");
+    // Values the drawing cannot take are refused and change nothing.
+    const struct {
+        const wchar_t* name;
+        EditorValue set;
+        const char* kept;
+    } refused[] = {{L"TILEMODE", {RTSHORT, 2, nullptr}, "5003:1"},
+                   {L"LTSCALE", {RTSTR, 0, L"2"}, "5001:7.000000"},
+                   {L"LTSCALE", {RTREAL, std::numeric_limits<double>::infinity(), nullptr}, "5001:7.000000"},
+                   {L"CECOLOR", {RTSTR, 0, L"purple"}, "5005:BYLAYER"},
+                   {L"INSBASE", {RTSHORT, 1, nullptr}, "5009:0.000000,0.000000,0.000000,"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(kv::toUtf8(c.name));
+        const resbuf value = c.set.rb();
+        EXPECT_EQ(kvedSetVar(c.name, &value), RTERROR);
+        EXPECT_EQ(editorText(c.name), c.kept);
+    }
 }
 
 TEST(KvEdCommandStack, RegisterLookUpRun) {

@@ -767,6 +767,8 @@ namespace qelarch {
 void registerArchAutomation();
 Korv::ErrorStatus massElemBodyExtents(const KvDbEntity* entity, KvDbExtents& extents);
 
+static void nameStandardDispReps();
+
 void initArchClasses() {
     qeldisplay::initDisplayClasses();
     kvdb::setExtentsHook(&massElemBodyExtents);
@@ -891,6 +893,32 @@ void initArchClasses() {
     // representation (its class comes with the display classes).
     qeldisplay::registerDispRepClass(QelDbDispRepMaterial::desc(), QelDbMaterialDef::desc(), qeldisplay::kModelView);
     qelarch::initPolygonClasses();
+    nameStandardDispReps();
+}
+
+static void nameStandardDispReps() {
+    // Each representation class the default sets show goes by the standard name of its view.
+    for (const qeldisplay::DispRepClassEntry& e : qeldisplay::registeredDispRepClasses()) {
+        if (qeldisplay::isOutsideDefaultSets(e.repClass) || e.view == qeldisplay::kSectionView) continue;
+        qeldisplay::setStandardDisplayName(e.repClass, e.view == qeldisplay::kPlanView
+                                                           ? qeldisplay::kStandardPlanName
+                                                           : qeldisplay::kStandardModelName);
+    }
+    // Members' standard representations are the design ones; the plain ones keep their class
+    // names, so that no two representations of a member go by one name.
+    qeldisplay::setStandardDisplayName(QelsDbDispRepMemberPlan::desc(), nullptr);
+    qeldisplay::setStandardDisplayName(QelsDbDispRepMemberModel::desc(), nullptr);
+    qeldisplay::setStandardDisplayName(QelsDbDispRepMemberPlanDesign::desc(), qeldisplay::kStandardPlanName);
+    qeldisplay::setStandardDisplayName(QelsDbDispRepMemberModelDesign::desc(),
+                                       qeldisplay::kStandardModelName);
+    qeldisplay::setStandardDisplayName(extensionModuleDispRepClass(), qeldisplay::kStandardExtensionName);
+}
+
+KvRxClass* extensionModuleDispRepClass() { return QelDbDispRepMassGroup::desc(); }
+
+KvRxClass* standardDispRepClassFor(const KvRxClass* repClass) {
+    return repClass != nullptr && repClass == QelDbDispRepMassElemSchem::desc() ? QelDbDispRepMassElem::desc()
+                                                                                : nullptr;
 }
 
 void setMemberDispRepsRegistered(bool on) {

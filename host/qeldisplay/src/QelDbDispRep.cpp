@@ -2,6 +2,7 @@
 #include "qeldisplay/QelDbDispRep.h"
 
 #include <algorithm>
+#include <map>
 #include <new>
 #include <set>
 #include <utility>
@@ -57,6 +58,12 @@ std::set<const KvRxClass*>& outsideSets() {
     return s;
 }
 
+// The standard names by class; the texts live as long as the process.
+std::map<const KvRxClass*, std::wstring>& standardNames() {
+    static std::map<const KvRxClass*, std::wstring> names;
+    return names;
+}
+
 const qeldisplay::DispRepClassEntry* entryOf(const KvRxClass* repClass) {
     for (const auto& e : table())
         if (e.repClass == repClass) return &e;
@@ -70,6 +77,7 @@ QelDbDispRep::~QelDbDispRep() = default;
 const wchar_t* QelDbDispRep::displayName() const {
     if (!mName.empty()) return mName.c_str();
     if (mUserDefined && !mUserName.empty()) return mUserName.c_str();
+    if (const wchar_t* standard = qeldisplay::standardDisplayName(isA())) return standard;
     return isA() ? isA()->name() : L"";
 }
 
@@ -297,6 +305,23 @@ void unregisterDispRepClass(KvRxClass* repClass) {
 }
 
 std::vector<DispRepClassEntry> registeredDispRepClasses() { return table(); }
+
+const wchar_t* const kStandardPlanName = L"Plan";
+const wchar_t* const kStandardModelName = L"Model";
+const wchar_t* const kStandardExtensionName = L"Standard";
+
+void setStandardDisplayName(const KvRxClass* repClass, const wchar_t* name) {
+    if (repClass == nullptr) return;
+    if (name == nullptr || *name == 0)
+        standardNames().erase(repClass);
+    else
+        standardNames()[repClass] = name;
+}
+
+const wchar_t* standardDisplayName(const KvRxClass* repClass) {
+    const auto found = repClass != nullptr ? standardNames().find(repClass) : standardNames().end();
+    return found != standardNames().end() ? found->second.c_str() : nullptr;
+}
 
 void initDisplayClasses() {
     qelbase::initFrameworkClasses();

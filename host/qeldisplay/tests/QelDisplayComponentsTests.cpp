@@ -267,6 +267,38 @@ TEST(QelDbDispRepTest, UserDefinedRepresentationsShowTheirUserName) {
     read->close();
 }
 
+// A class's standard name serves exactly that class where no name is set on a representation;
+// it is not filed, so a representation read back goes by the name its class has now. A name set
+// on purpose and a user name win.
+TEST(QelDbDispRepTest, TheStandardNameOfAClassServesWhereNoNameIsSetAndIsNotFiled) {
+    struct Restore {
+        ~Restore() { qeldisplay::setStandardDisplayName(QelDbDispRep::desc(), nullptr); }
+    } restore;
+    testkit::TempDir dir("qelrepstandard");
+    KvDbDatabase db(true, true);
+    qeldisplay::setStandardDisplayName(QelDbDispRep::desc(), L"Plan");
+    auto* rep = new QelDbDispRep;
+    EXPECT_STREQ(rep->displayName(), L"Plan");
+    EXPECT_STREQ(qeldisplay::standardDisplayName(QelDbDispRep::desc()), L"Plan");
+    QelDbDispRepMaterial derived;
+    EXPECT_STRNE(derived.displayName(), L"Plan") << "derived classes do not take it over";
+    addToNod(db, L"REP", rep);
+    KvDbDatabase back(false, true);
+    reopen(db, back, dir);
+    qeldisplay::setStandardDisplayName(QelDbDispRep::desc(), L"");
+    QelDbDispRep* read = nullptr;
+    ASSERT_EQ(kvdbOpenObject(read, nodEntry(back, L"REP"), KvDb::kForWrite), Korv::eOk);
+    EXPECT_STREQ(read->displayName(), QelDbDispRep::desc()->name()) << "an empty name takes it back";
+    qeldisplay::setStandardDisplayName(QelDbDispRep::desc(), L"Model");
+    EXPECT_STREQ(read->displayName(), L"Model") << "the name the class has now";
+    ASSERT_EQ(read->setUserName(L"Mine"), Korv::eOk);
+    ASSERT_EQ(read->setIsUserDefined(true), Korv::eOk);
+    EXPECT_STREQ(read->displayName(), L"Mine");
+    ASSERT_EQ(read->setDisplayName(L"Grundriss"), Korv::eOk);
+    EXPECT_STREQ(read->displayName(), L"Grundriss");
+    read->close();
+}
+
 TEST(QelOverridesTest, AnObjectListsItsOverrides) {
     KvDbDatabase db(true, true);
     KvDbBlockTableRecord* ms = nullptr;

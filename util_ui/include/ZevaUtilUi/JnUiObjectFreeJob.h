@@ -19,6 +19,7 @@ class KvDbDictionary;
 class KvDbEntity;
 class KvDbObject;
 class QelDbDispProps;
+class QelDbDispRep;
 class QelGeProfile;
 
 /// Objects to erase, in the order they were collected (entries of a dictionary before the
@@ -69,6 +70,15 @@ public:
     /// replacements and are removed, and the system's objects of its extension dictionary are
     /// collected into `graph`. 3 for a null object.
     Korv::ErrorStatus purgeAttachments(KvDbObject* object, JnUiObjectIdList& graph);
+    /// The host representation a system one's replacement is copied from: the first one in the
+    /// drawing's representations of exactly the host class behind it whose display name is the
+    /// standard name (text 10214 of ZevaBaseUi when the system one's name holds "PLAN", else
+    /// 10215; any case). The framework extension module's class is looked for under 10217; the
+    /// members' plan and model classes give way to their design ones, and a class the framework
+    /// gives a stand-in for to that one. `id` stays null when there is none (result 0); 3 for a
+    /// null argument, the status of opening the dictionary, 46 when it is no dictionary.
+    static Korv::ErrorStatus findHostDisplayRep(KvDbDatabase* db, const QelDbDispRep* systemRep,
+                                                KvDbObjectId& id);
     /// Copies display properties of a system representation onto those of a host one: as a
     /// whole for the same class; through the host class for the priorities module's mass-element
     /// plan, roof and roof-slab plan properties (3 for any other pair or a null side); the target

@@ -14,13 +14,14 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxObject.h"
+#include "qelarch/QelArchDispReps.h"
 #include "qelbase/QelDbGeo.h"
+#include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
-#include "qelbase/QelResMgr.h"
 
 namespace {
 
@@ -52,11 +53,14 @@ const KvRxClass* dispRepsHostClass(const KvRxClass* cls) {
     return parent;
 }
 
-// The host class whose representation a replacement copies. Members shown by the system draw
-// in the host's design display, so their plan and model representations give way to the
-// design ones; a class missing from the class dictionary leaves the host class as it is.
-const KvRxClass* dispRepsExchangedClass(const KvRxClass* host) {
-    if (host == nullptr) return nullptr;
+// The host class whose representation a replacement copies, and whether the standard name
+// wanted is the extension module's. Members shown by the system draw in the host's design
+// display, so their plan and model representations give way to the design ones; a class the
+// framework gives a stand-in for gives way to that; a class missing from the class dictionary
+// leaves the host class as it is.
+const KvRxClass* dispRepsExchangedClass(const KvRxClass* host, bool& extension) {
+    extension = host != nullptr && host == qelarch::extensionModuleDispRepClass();
+    if (host == nullptr || extension) return host;
     static const struct {
         const wchar_t* from;
         const wchar_t* to;
@@ -67,6 +71,7 @@ const KvRxClass* dispRepsExchangedClass(const KvRxClass* host) {
         const auto* to = dynamic_cast<const KvRxClass*>(kvrxClassDictionary()->at(e.to));
         return to != nullptr ? to : host;
     }
+    if (const KvRxClass* standIn = qelarch::standardDispRepClassFor(host)) return standIn;
     return host;
 }
 
@@ -133,6 +138,36 @@ Korv::ErrorStatus JnUiObjectFreeJob::copyDisplayProps(const QelDbDispProps* sour
     return target->copyFrom(source);
 }
 
+Korv::ErrorStatus JnUiObjectFreeJob::findHostDisplayRep(KvDbDatabase* db, const QelDbDispRep* systemRep,
+                                                        KvDbObjectId& id) {
+    id = KvDbObjectId();
+    if (db == nullptr || systemRep == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    const bool plan = dispRepsUpper(systemRep->displayName()).find(L"PLAN") != std::wstring::npos;
+    Korv::ErrorStatus es = Korv::eOk;
+    KvDbDictionary* reps = dispRepsOpenRootEntry(db, L"QEL_DISP_REPS", es);
+    if (reps == nullptr) return es;
+    bool extension = false;
+    const KvRxClass* host = dispRepsExchangedClass(dispRepsHostClass(systemRep->isA()), extension);
+    const std::wstring wanted = dispRepsUpper(QelResMgr::getString(L"ZevaBaseUi", extension ? 10217
+                                                                                  : plan    ? 10214
+                                                                                            : 10215));
+    KvDbDictionaryIterator* it = host != nullptr ? reps->newIterator() : nullptr;
+    for (; it != nullptr && !it->done(); it->next()) {
+        QelDbDispRep* rep = nullptr;
+        es = kvdbOpenObject(rep, it->objectId(), KvDb::kForRead);
+        if (es != Korv::eOk) continue;
+        const bool found = rep->isA() == host && dispRepsUpper(rep->displayName()) == wanted;
+        rep->close();
+        if (found) {
+            id = it->objectId();
+            break;
+        }
+    }
+    delete it;
+    reps->close();
+    return es;
+}
+
 Korv::ErrorStatus JnUiObjectFreeJob::convertDisplayRepresentations(KvDbDatabase* db) {
     if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
     Korv::ErrorStatus es = Korv::eOk;
@@ -151,22 +186,26 @@ Korv::ErrorStatus JnUiObjectFreeJob::convertDisplayRepresentations(KvDbDatabase*
         delete it;
         reps->close();
     }
-    // A replacement for each: a copy of the host's representation of the class it derives from.
+    // A replacement for each: a copy of the host's standard representation of the class it
+    // derives from.
     const std::wstring suffix = QelResMgr::getString(L"ZevaBaseUi", 10216);
     for (KvDbObjectId id : system) {
         QelDbDispRep* rep = nullptr;
         if ((es = kvdbOpenObject(rep, id, KvDb::kForRead)) != Korv::eOk) return es;
         const std::wstring name = std::wstring(rep->displayName()) + suffix;
         const KvRxClass* plain = dispRepsHostClass(rep->isA());
-        const KvRxClass* host = dispRepsExchangedClass(plain);
+        bool extension = false;
+        const KvRxClass* host = dispRepsExchangedClass(plain, extension);
+        KvDbObjectId source;
+        const std::wstring hostName = host != nullptr ? dispRepsUpper(host->name()) : L"";
+        const bool eligible = !hostName.empty() && hostName != L"QELDBDISPREP";
+        if (eligible) (void)findHostDisplayRep(db, rep, source);
         rep->close();
         KvDbObjectId replacement;
-        const std::wstring hostName = host != nullptr ? dispRepsUpper(host->name()) : L"";
-        if (!hostName.empty() && hostName != L"QELDBDISPREP") {
-            KvDbObjectId source = QelDispRepManager::getDispRep(db, host);
-            // A drawing that holds no design representation (one filed before there were any)
-            // still shows its members in the copy, through the plain host representation.
-            if (source.isNull() && host != plain) {
+        if (eligible) {
+            // A drawing that holds no design representation of members (one filed before there
+            // were any) still shows its members in the copy, through the plain host representation.
+            if (source.isNull() && host != plain && !qelarch::standardDispRepClassFor(plain)) {
                 host = plain;
                 source = QelDispRepManager::getDispRep(db, host);
             }

@@ -365,4 +365,11 @@ KV_EXPORT void initArchClasses();
 /// Registers the member representations for members (on: as when the library is loaded), or
 /// takes them out of the registration (off; drawings keep the ones they hold).
 KV_EXPORT void setMemberDispRepsRegistered(bool on);
+/// The representation class of the framework's extension module, whose standard representation
+/// goes by qeldisplay::kStandardExtensionName: the mass group's model representation.
+KV_EXPORT KvRxClass* extensionModuleDispRepClass();
+/// The representation class the framework gives in place of one of the architecture module's
+/// that drawings hold no standard representation of: the mass element's plan representation for
+/// its schematic plan; null for every other class.
+KV_EXPORT KvRxClass* standardDispRepClassFor(const KvRxClass* repClass);
 } // namespace qelarch

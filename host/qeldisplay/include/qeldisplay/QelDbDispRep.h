@@ -63,7 +63,8 @@ public:
     ~QelDbDispRep() override;
 
     /// The representation's name: the one set, else for a user-defined
-    /// representation its user name, else its class name.
+    /// representation its user name, else the standard name of its class
+    /// (qeldisplay::standardDisplayName), else its class name.
     virtual const wchar_t* displayName() const;
     /// An empty name brings back the default above.
     [[nodiscard]] Korv::ErrorStatus setDisplayName(const wchar_t* name);
@@ -200,6 +201,17 @@ struct DispRepClassEntry {
     ViewType view;
 };
 KV_EXPORT std::vector<DispRepClassEntry> registeredDispRepClasses();
+/// The display names of the host's standard representations: "Plan" for plan view, "Model" for
+/// the other views; the framework extension module's own representation class carries "Standard".
+KV_EXPORT extern const wchar_t* const kStandardPlanName;
+KV_EXPORT extern const wchar_t* const kStandardModelName;
+KV_EXPORT extern const wchar_t* const kStandardExtensionName;
+/// Gives a representation class (exactly that class, not the ones derived from it) the name its
+/// representations go by when none is set on them; it is not filed, so representations read from
+/// older files go by it too. A null or empty name takes it back.
+KV_EXPORT void setStandardDisplayName(const KvRxClass* repClass, const wchar_t* name);
+/// The standard name of exactly that class; null when it has none.
+KV_EXPORT const wchar_t* standardDisplayName(const KvRxClass* repClass);
 /// Registers the display classes (idempotent; runs when the library is loaded).
 KV_EXPORT void initDisplayClasses();
 /// The host's explode of framework objects (installed with the display classes):
