@@ -8,6 +8,7 @@
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbRoof.h"
 #include "qeldisplay/QelDispComp.h"
 #include "testkit/RecordingStream.h"
@@ -46,11 +47,15 @@ struct RoofModelRepTest : PrioritiesTest {
         return v;
     }
     testkit::RecordingStream draw() {
+        testkit::RecordingStream stream;
+        drawInto(stream);
+        return stream;
+    }
+    void drawInto(testkit::RecordingStream& stream) {
         ZevaDbDispRepRoofModel rep;
         std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
         QelDbRoof* r = nullptr;
         EXPECT_EQ(kvdbOpenObject(r, roofId, KvDb::kForRead), Korv::eOk);
-        testkit::RecordingStream stream;
         data->setEntity(r);
         data->setStream(&stream);
         data->setDispProps(&props);
@@ -63,7 +68,6 @@ struct RoofModelRepTest : PrioritiesTest {
         r->close();
         EXPECT_EQ(data->stream(), &stream) << "the transient data has its stream back";
         EXPECT_EQ(stream.stackDepth(), 0);
-        return stream;
     }
 };
 
@@ -100,6 +104,43 @@ TEST_F(RoofModelRepTest, FacesAreDrawnWithoutTheDormersCutBodyThenTheEdges) {
     const testkit::RecordingStream off = draw();
     EXPECT_TRUE(off.ofKind("body").empty());
     EXPECT_TRUE(off.ofKind("line").empty());
+}
+
+// Component A is begun with the roof's material (mode 3), and the face bodies are drawn under
+// it; the edges under component B carry no material. A roof without material begins A with none.
+TEST_F(RoofModelRepTest, ComponentAIsBegunWithTheRoofsMaterial) {
+    struct MaterialStream : testkit::RecordingStream {
+        std::vector<std::pair<const KvRxObject*, KvDbObjectId>> bodies, lines;
+        void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override {
+            bodies.emplace_back(currentDispComp(), currentComponentMaterial());
+            testkit::RecordingStream::streamWcs(body, map);
+        }
+        void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override {
+            lines.emplace_back(currentDispComp(), currentComponentMaterial());
+            testkit::RecordingStream::streamWcs(start, end);
+        }
+        using testkit::RecordingStream::streamWcs;
+    };
+    KvDbObjectId slate;
+    ASSERT_EQ(QelDbMaterialDef::create(db.get(), L"Slate", L"", slate), Korv::eOk);
+    for (const bool withMaterial : {true, false}) {
+        SCOPED_TRACE(withMaterial ? "roof with a material" : "roof without");
+        {
+            KvDbObjectPointer<QelDbRoof> r(roofId, KvDb::kForWrite);
+            ASSERT_EQ(r->setRoofMaterialId(withMaterial ? slate : KvDbObjectId()), Korv::eOk);
+        }
+        MaterialStream stream;
+        drawInto(stream);
+        EXPECT_TRUE(stream.currentComponentMaterial().isNull()) << "component A is ended again";
+        ASSERT_EQ(stream.bodies.size(), 1u);
+        EXPECT_EQ(stream.bodies[0].first, props.componentAt(0));
+        EXPECT_EQ(stream.bodies[0].second, withMaterial ? slate : KvDbObjectId());
+        ASSERT_EQ(stream.lines.size(), 4u);
+        for (const auto& line : stream.lines) {
+            EXPECT_EQ(line.first, props.componentAt(1));
+            EXPECT_TRUE(line.second.isNull()) << "component B has no material";
+        }
+    }
 }
 
 // A cut body that stops half-way into the roof: it is moved through the thickness and cut again,

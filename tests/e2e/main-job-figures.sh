@@ -907,11 +907,19 @@ grep -q 'from (3.0000, 0.3160, 3.0000), length 2.0000;from (6.0000, 0.3160, 3.00
   <<< "$placed" || fail "placed dormer: $placed"
 
 # The sample house through the priorities module's plan representations: each of the five walls
-# with its outline and one hatch and its cutting references as before after the drawing (the
-# slab and the roof never cut a wall in plan), the slab cut by priority, the door by the host.
+# with the outline of each of its components (plan components 0, 1 ...) and one hatch per
+# component (20, 21 ...), the walls of several components among them, and its cutting references
+# as before after the drawing (the slab and the roof never cut a wall in plan), the slab cut by
+# priority, the door by the host.
 plan_reps="$(section "the plan representations of the sample house" | grep -v '^Command: ')"
-[ "$(grep -c '^Wall [0-9]: ZevaDbDispRepWallPlan, component 0: [0-9]* lines 0 arcs 0 hatches, component 1: 0 lines 0 arcs 1 hatches$' <<< "$plan_reps")" -eq 5 ] \
+wall_reps="$(grep '^Wall [0-9]: ' <<< "$plan_reps")"
+[ "$(grep -cE '^Wall [0-9]: ZevaDbDispRepWallPlan(, component [0-9]: [1-9][0-9]* lines 0 arcs 0 hatches)+(, component 2[0-9]: 0 lines 0 arcs 1 hatches)+$' <<< "$wall_reps")" -eq 5 ] \
   || fail "the walls' plans differ: $plan_reps"
+while IFS= read -r wall_rep; do
+  [ "$(grep -oE 'component [0-9]: ' <<< "$wall_rep" | wc -l)" -eq "$(grep -oE 'component 2[0-9]: ' <<< "$wall_rep" | wc -l)" ] \
+    || fail "a wall's components and hatches differ: $wall_rep"
+done <<< "$wall_reps"
+grep -q ', component 1: [1-9]' <<< "$wall_reps" || fail "no wall is drawn by components: $plan_reps"
 [ "$(grep -c '^Wall [0-9] references: before 0, during 0, after 0$' <<< "$plan_reps")" -eq 5 ] \
   || fail "the walls' cutting references differ: $plan_reps"
 grep -qxF 'Slab 1: ZevaDbDispRepSlabPlan, component 0: 4 lines 0 arcs 0 hatches, component 1: 0 lines 0 arcs 1 hatches' <<< "$plan_reps" \

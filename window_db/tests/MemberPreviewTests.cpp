@@ -140,7 +140,8 @@ TEST_F(MemberPreviewTest, DrawingThePreviewLeavesNoTemporaryStyle) {
 }
 
 // The picture shows the member as the drawing's plan representation of members draws it:
-// its cut, in the outline component of the representation's properties.
+// its cut, in the line component of the member's component (its only one) of the
+// representation's properties.
 TEST_F(MemberPreviewTest, ThePreviewPictureShowsTheMemberThroughItsPlanRepresentation) {
     const MemberRepsInDrawing reps(db.get());
     QzDbStrStyleData rectangle;
@@ -158,9 +159,9 @@ TEST_F(MemberPreviewTest, ThePreviewPictureShowsTheMemberThroughItsPlanRepresent
     for (const bool outlineShown : {true, false}) {
         SCOPED_TRACE(outlineShown ? "outline shown" : "outline hidden");
         {
-            KvDbObjectPointer<QelDbDispProps> props(defaults, KvDb::kForWrite);
+            KvDbObjectPointer<QelsDbDispPropsMemberPlan> props(defaults, KvDb::kForWrite);
             ASSERT_TRUE(props.object());
-            ASSERT_EQ(props->componentAt(0)->setIsVisible(outlineShown), Korv::eOk);
+            ASSERT_EQ(props->componentEnt(0)->setIsVisible(outlineShown), Korv::eOk);
         }
         testkit::Canvas canvas(200, 200);
         canvas.dc.FillSolidRect(&canvas.rect, white);

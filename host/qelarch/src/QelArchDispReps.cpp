@@ -2,7 +2,10 @@
 #include "qelarch/QelArchDispReps.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "QelArchInternal.h"
 #include "kvdb/KvDbHostHooks.h"
@@ -88,10 +91,21 @@ Korv::ErrorStatus QelDbDispRepWallPlan::preDraw(QelStreamKorv* stream, QelDispRe
     return QelDbDispRepGeoPlan::preDraw(stream, data);
 }
 
+namespace {
+// The hatch pattern of the plain plan list, which new wall plan properties give their plan hatches
+// too, so that a new wall plan hatches its cut as the list did.
+void takeListHatchPattern(const QelDbDispProps& props, QelDispCompHatch* hatch) {
+    const QelDispCompHatch* list = QelDispCompHatch::cast(props.componentAt(1));
+    if (hatch != nullptr && list != nullptr) (void)hatch->setPatternName(list->patternName().c_str());
+}
+} // namespace
+
 QelDbDispProps* QelDbDispRepWallPlan::createNewDispProps() const {
-    QelDbDispProps* p = new (std::nothrow) QelDbDispPropsWallPlan();
+    QelDbDispPropsWallPlan* p = new (std::nothrow) QelDbDispPropsWallPlan();
     if (p == nullptr) return nullptr;
     (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
+    for (int j = 0; j < QelDbDispPropsWallPlan::kMaxStyleComponents; ++j) takeListHatchPattern(*p, p->componentHatch(j));
+    takeListHatchPattern(*p, p->wallHatch());
     return p;
 }
 
@@ -134,11 +148,37 @@ bool archMaterialHatch(KvDbObjectId material, std::wstring& pattern, double& sca
 
 void QelDbDispRepWallPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
     const QelDbDispPropsWallPlan* own = QelDbDispPropsWallPlan::cast(props);
-    if (own == nullptr || !own->hasOwnCutPlane()) {
+    const QelDbWall* wall = QelDbWall::cast(object);
+    if (own == nullptr || wall == nullptr) {
         QelDbDispRepGeoPlan::draw(object, stream, props);
         return;
     }
-    drawAtCutHeight(object, stream, props, own->cutPlaneHeight());
+    const double height =
+        own->hasOwnCutPlane() ? own->cutPlaneHeight() : QelDispRepManager::cutPlaneHeight(wall->database());
+    QelGeProfile cut;
+    double z = 0.0;
+    if (stream == nullptr || !qelarch::planCut(*wall, height, cut, z)) return;
+    // The cut split by the plan outlines of the wall's components; a wall of one component is
+    // that component, a wall without components is drawn whole with the whole-wall components.
+    constexpr int kHatches = QelDbDispPropsWallPlan::kMaxStyleComponents;
+    std::vector<qelarch::PlanCutPiece> pieces;
+    const int components = std::min(static_cast<int>(wall->components().size()), kHatches);
+    std::vector<QelGeProfile> outlines;
+    if (components == 1) {
+        pieces.push_back({cut, own->componentLine(0), own->componentHatch(0), 0, kHatches});
+    } else if (components > 1 && wall->getPlanOutlineComponents(outlines) == Korv::eOk) {
+        const KvGeMatrix3d toWorld = wall->getEcs();
+        for (int j = 0; j < components && j < static_cast<int>(outlines.size()); ++j) {
+            QelGeProfile& outline = outlines[static_cast<size_t>(j)];
+            if (outline.numRings() == 0) continue;
+            outline.transformBy(toWorld);
+            std::unique_ptr<QelGeProfile> part(cut.intersect(outline));
+            if (part != nullptr && part->numRings() > 0)
+                pieces.push_back({*part, own->componentLine(j), own->componentHatch(j), j, kHatches + j});
+        }
+    }
+    if (pieces.empty()) pieces.push_back({cut, own->wallLine(0), own->wallHatch(), 2 * kHatches, 2 * kHatches + 3});
+    qelarch::streamPlanCutPieces(*stream, pieces, z);
 }
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepWallModel, QelDbDispRepGeoModel)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepSlabPlan, QelDbDispRepGeoPlan, 0, 0, 0, nullptr, nullptr)
@@ -734,6 +774,42 @@ Korv::ErrorStatus snapToPlanOutline(const KvDbEntity* entity, KvDb::OsnapMode mo
 }
 } // namespace qelarch
 
+namespace qelarch {
+namespace {
+void pushPlanComponent(QelStreamKorv& stream, const QelDispCompEnt& component, int index) {
+    stream.pushDisplayComponent(index);
+    stream.pushDispComp(&component);
+    stream.pushColor(component.colorIndex());
+    stream.pushLinetype(component.linetypeId());
+    stream.pushLineweight(component.lineWeight());
+}
+
+void popPlanComponent(QelStreamKorv& stream) {
+    stream.popLineweight();
+    stream.popLinetype();
+    stream.popColor();
+    stream.popDispComp();
+    stream.popDisplayComponent();
+}
+} // namespace
+
+void streamPlanCutPieces(QelStreamKorv& stream, const std::vector<PlanCutPiece>& pieces, double z) {
+    for (const PlanCutPiece& piece : pieces) {
+        if (piece.line == nullptr || !piece.line->isVisible()) continue;
+        pushPlanComponent(stream, *piece.line, piece.lineIndex);
+        stream.streamProfile(piece.region, z);
+        popPlanComponent(stream);
+    }
+    for (const PlanCutPiece& piece : pieces) {
+        const QelDispCompHatch* hatch = piece.hatch;
+        if (hatch == nullptr || !hatch->isVisible()) continue;
+        pushPlanComponent(stream, *hatch, piece.hatchIndex);
+        stream.streamHatch(piece.region, hatch->patternName().c_str(), hatch->patternScale(), hatch->patternAngle(), z);
+        popPlanComponent(stream);
+    }
+}
+} // namespace qelarch
+
 void QelDbDispRepGeoPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
     const QelDbGeo* geo = QelDbGeo::cast(object);
     if (geo == nullptr) return;
@@ -758,8 +834,42 @@ void QelsDbDispRepMemberPlan::draw(const KvDbEntity* object, QelStreamKorv* stre
     if (geo == nullptr) return;
     const QelsDbDispPropsMemberPlan* plan = QelsDbDispPropsMemberPlan::cast(props);
     const bool own = plan != nullptr && !plan->usesConfigCutPlane();
-    streamPlanCut(object, stream, props,
-                  own ? plan->cutPlaneElevation() : QelDispRepManager::cutPlaneHeight(geo->database()));
+    const double height = own ? plan->cutPlaneElevation() : QelDispRepManager::cutPlaneHeight(geo->database());
+    const QelsDbMember* member = QelsDbMember::cast(object);
+    if (plan == nullptr || member == nullptr) {
+        streamPlanCut(object, stream, props, height);
+        return;
+    }
+    QelGeProfile cut;
+    double z = 0.0;
+    if (stream == nullptr || !qelarch::planCut(*member, height, cut, z)) return;
+    // The cut split by where each style component's solid lies at the cut; a member of one
+    // piece is its component 0.
+    constexpr int kHatches = QelsDbDispPropsMemberPlan::kMaxMemberComponents;
+    std::vector<qelarch::PlanCutPiece> pieces;
+    std::vector<std::pair<int, Volumod::Body>> solids;
+    if (member->componentPiecesLocal(solids) == Korv::eOk && solids.size() > 1) {
+        const Volumod::Transf3d toWorld(member->getEcs());
+        for (auto& [component, solid] : solids) {
+            if (component >= kHatches) continue;
+            QelGeProfile section;
+            try {
+                solid.transform(toWorld);
+                const Volumod::Interval3d box = solid.interval();
+                if (z <= box.lower().z || z >= box.upper().z ||
+                    QelSectionTool::section(solid, z, section) != Korv::eOk)
+                    continue;
+            } catch (...) {
+                continue;
+            }
+            std::unique_ptr<QelGeProfile> part(cut.intersect(section));
+            if (part != nullptr && part->numRings() > 0)
+                pieces.push_back({*part, plan->componentEnt(component), plan->componentHatch(component), component,
+                                  kHatches + component});
+        }
+    }
+    if (pieces.empty()) pieces.push_back({cut, plan->componentEnt(0), plan->componentHatch(0), 0, kHatches});
+    qelarch::streamPlanCutPieces(*stream, pieces, z);
 }
 
 namespace qelarch {

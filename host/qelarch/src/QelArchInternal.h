@@ -10,13 +10,16 @@
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGePoint2d.h"
 #include "kvge/KvGePoint3d.h"
+#include "qelprofile/QelGeProfile.h"
 #include "volumod/Body.h"
 
 class KvDbDwgFiler;
 class KvDbEntity;
 class QelDbGeo;
 class QelDbOpeningBase;
-class QelGeProfile;
+class QelDispCompEnt;
+class QelDispCompHatch;
+class QelStreamKorv;
 class QelGeRing;
 class QelDbWall;
 struct QelWallComponent;
@@ -87,6 +90,17 @@ void placeHoleInWall(const QelDbWall& wall, const QelDbOpeningBase& opening, Vol
 bool planCut(const QelDbGeo& geo, QelGeProfile& cut, double& z);
 /// The same with the cut plane the height above the object's base elevation.
 bool planCut(const QelDbGeo& geo, double cutHeight, QelGeProfile& cut, double& z);
+/// One piece of a plan cut and the components that draw it: its boundary with the line, its area
+/// with the hatch (each when present and visible), under the display component numbers given.
+struct PlanCutPiece {
+    QelGeProfile region;
+    const QelDispCompEnt* line = nullptr;
+    const QelDispCompHatch* hatch = nullptr;
+    int lineIndex = 0, hatchIndex = 0;
+};
+/// The boundaries of the pieces in order, then their hatches, each under its component (colour,
+/// linetype, lineweight, the component object and its number pushed for the time).
+void streamPlanCutPieces(QelStreamKorv& stream, const std::vector<PlanCutPiece>& pieces, double z);
 /// The host's object snap of building objects (kvdb::setOsnapHook): the nearest point of
 /// the plan outline, at the height of the cut.
 [[nodiscard]] Korv::ErrorStatus snapToPlanOutline(const KvDbEntity* entity, KvDb::OsnapMode mode,

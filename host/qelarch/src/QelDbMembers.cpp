@@ -624,12 +624,32 @@ std::vector<std::pair<int, int>> pairedHoles(const QelGeProfile& a, const QelGeP
 
 Korv::ErrorStatus QelsDbMember::componentBodies(Volumod::Body& body, bool& built) const {
     built = false;
-    if (styleId().isNull()) return Korv::eOk;
+    std::vector<std::pair<int, Volumod::Body>> pieces;
+    if (Korv::ErrorStatus es = componentPiecesLocal(pieces); es != Korv::eOk) return es;
+    Volumod::Body result;
+    try {
+        for (auto& [component, piece] : pieces) {
+            if (result.isNull())
+                result = std::move(piece);
+            else
+                result += piece;
+        }
+    } catch (...) {
+        return Korv::eModelerFailed;
+    }
+    if (result.isNull()) return Korv::eOk;
+    body = result;
+    built = true;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelsDbMember::componentPiecesLocal(std::vector<std::pair<int, Volumod::Body>>& pieces) const {
+    pieces.clear();
+    if (mBulge != 0.0 || styleId().isNull()) return Korv::eOk;
     KvDbObjectPointer<QelsDbMemberStyle> style(styleId(), KvDb::kForRead);
     if (style.openStatus() != Korv::eOk) return Korv::eOk;
     const double len = length();
     const int perTurn = qelbase::facetChordsPerTurn(database());
-    Volumod::Body result;
     try {
         for (int k = 0; k < style->numMemberComponents(); ++k) {
             const QelsMemberComponent* c = style->memberComponent(k);
@@ -668,17 +688,12 @@ Korv::ErrorStatus QelsDbMember::componentBodies(Volumod::Body& body, bool& built
                 }
                 if (piece.isNull()) continue;  // the holes took it all
             }
-            if (result.isNull())
-                result = piece;
-            else
-                result += piece;
+            pieces.emplace_back(k, std::move(piece));
         }
     } catch (...) {
+        pieces.clear();
         return Korv::eModelerFailed;
     }
-    if (result.isNull()) return Korv::eOk;
-    body = result;
-    built = true;
     return Korv::eOk;
 }
 

@@ -6,13 +6,17 @@
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelScaleInfo.h"
 #include "qelprofile/QelGeRing.h"
+#include "qelarch/QelDbMaterialDef.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbRoof, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kRoofVersion = 5;  // 2: edge kinds and explicit faces; 3: overhangs, thickness; 4: mode;
-                                         // 5: thickness-measurement mode
+constexpr Korv::Int16 kRoofVersion = 6;  // 2: edge kinds and explicit faces; 3: overhangs, thickness; 4: mode;
+                                         // 5: thickness-measurement mode; 6: the roof's material
+// A roof without material is filed as before it could have one, so its record (and the DXF that
+// carries it) stays as it was.
+constexpr Korv::Int16 kRoofVersionWithoutMaterial = 5;
 constexpr double kHalfPi = M_PI / 2.0;
 const double kMaxSlope = 89.0 * M_PI / 180.0;
 
@@ -92,7 +96,8 @@ Korv::ErrorStatus QelDbRoof::bodyLocal(Volumod::Body& body) const {
 Korv::ErrorStatus QelDbRoof::dwgOutFields(KvDbDwgFiler* f) const {
     Korv::ErrorStatus es = QelDbGeo::dwgOutFields(f);
     if (es != Korv::eOk) return es;
-    f->writeInt16(kRoofVersion);
+    const bool material = !mMaterial.isNull();
+    f->writeInt16(material ? kRoofVersion : kRoofVersionWithoutMaterial);
     f->writeDouble(mPlate);
     f->writeInt32(static_cast<Korv::Int32>(mOutline.size()));
     for (size_t i = 0; i < mOutline.size(); ++i) {
@@ -110,6 +115,7 @@ Korv::ErrorStatus QelDbRoof::dwgOutFields(KvDbDwgFiler* f) const {
     }
     f->writeInt32(mMode);
     f->writeInt16(static_cast<Korv::Int16>(mThicknessMode));
+    if (material) f->writeHardPointerId(mMaterial);
     return f->filerStatus();
 }
 
@@ -141,6 +147,7 @@ Korv::ErrorStatus QelDbRoof::dwgInFields(KvDbDwgFiler* f) {
     mFaces.clear();
     mMode = 0;
     mThicknessMode = 0;
+    mMaterial = KvDbObjectId();
     if (version < 2) return f->filerStatus();
     Korv::Int32 faces = 0;
     f->readInt32(&faces);
@@ -166,7 +173,23 @@ Korv::ErrorStatus QelDbRoof::dwgInFields(KvDbDwgFiler* f) {
         f->readInt16(&thicknessMode);
         mThicknessMode = thicknessMode;
     }
+    if (version >= 6) {
+        KvDbHardPointerId material;
+        f->readHardPointerId(&material);
+        mMaterial = material;
+    }
     return f->filerStatus();
+}
+
+Korv::ErrorStatus QelDbRoof::setRoofMaterialId(KvDbObjectId material) {
+    if (!material.isNull()) {
+        QelDbMaterialDef* definition = nullptr;
+        if (kvdbOpenObject(definition, material, KvDb::kForRead) != Korv::eOk) return Korv::eBadInput;
+        definition->close();
+    }
+    assertWriteEnabled();
+    mMaterial = material;
+    return Korv::eOk;
 }
 
 bool QelRoofEdge::isGable(double tol) const { return gable || slope >= kHalfPi - tol; }

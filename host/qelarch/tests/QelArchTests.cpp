@@ -19,6 +19,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbVarsFaceting.h"
+#include "qeldisplay/QelDbDispPropsWallPlan.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeRing.h"
@@ -344,7 +345,9 @@ TEST(QelArchDisplay, PlanAndModelRepresentationsAndTheSolidStream) {
     QelDbWall* w = nullptr;
     ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
 
-    // Plan (top view): the cut at 1.0 as an outline under component 0, then its hatch under component 1.
+    // Plan (top view): the cut at 1.0 of a wall of one component as an outline under that
+    // component's line (plan component 0), then its hatch under the component's hatch (20).
+    constexpr int kComponentLine = 0, kComponentHatch = QelDbDispPropsWallPlan::kMaxStyleComponents;
     testkit::RecordingStream plan;
     plan.pushDisplaySet(QelDispRepManager::displaySetFor(&db, KvGeVector3d(0, 0, 1)));
     plan.stream(w);
@@ -353,11 +356,11 @@ TEST(QelArchDisplay, PlanAndModelRepresentationsAndTheSolidStream) {
     ASSERT_EQ(lines.size(), 4u);
     for (const auto& l : lines) {
         EXPECT_NEAR(l.points[0].z, 1.0, 1e-12);
-        EXPECT_EQ(l.component, 0);
+        EXPECT_EQ(l.component, kComponentLine);
         EXPECT_EQ(l.object, w);
     }
     ASSERT_EQ(plan.primitives.back().kind, "hatch");
-    EXPECT_EQ(plan.primitives.back().component, 1);
+    EXPECT_EQ(plan.primitives.back().component, kComponentHatch);
     EXPECT_EQ(plan.primitives.back().text, L"ANSI31");
 
     // Model (any other direction): one body in world coordinates.
@@ -369,7 +372,7 @@ TEST(QelArchDisplay, PlanAndModelRepresentationsAndTheSolidStream) {
     EXPECT_NEAR(bodies[0].volume, 4 * 0.2 * 2.5, 1e-9);
     EXPECT_EQ(bodies[0].component, 0);
 
-    // A hidden outline component is not drawn.
+    // Properties of the plain kind draw with their list: a hidden outline component is not drawn.
     QelDbDispProps props;
     QelDbDispRep* planRep = nullptr;
     KvDbObjectId planRepId = QelDispRepManager::getDispRep(&db, L"QelDbDispRepWallPlan");

@@ -15,6 +15,7 @@
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeTol.h"
+#include "qelarch/QelArchDispReps.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbEndcapStyles.h"
@@ -26,6 +27,9 @@
 #include "qelbase/QelScaleInfo.h"
 #include "qelbase/QelUnit.h"
 #include "qelprofile/QelGeRing.h"
+#include "qeldisplay/QelDbDispProps.h"
+#include "qeldisplay/QelDispComp.h"
+#include "testkit/RecordingStream.h"
 #include "testkit/TempDir.h"
 
 #include "QelArchTestSupport.h"
@@ -980,4 +984,55 @@ TEST(QelsDbMember, MemberConnectionsAreKeptOnceInJoiningOrder) {
     ASSERT_EQ(kvdbOpenObject(joined, reopened(b), KvDb::kForRead), Korv::eOk);
     EXPECT_TRUE(joined->memberConnections().empty());
     joined->close();
+}
+
+// The member plan draws each style component's part of the cut with the component's own line and
+// hatch; a member whose style gives one solid is drawn as its component 0.
+TEST(QelsDbMember, ThePlanDrawsEachComponentsPartOfTheCutWithItsOwnLineAndHatch) {
+    MemberLoft loft;
+    const KvDbObjectId wide = loft.rectangle(L"wide", 0.3, 0.2), narrow = loft.rectangle(L"narrow", 0.1, 0.1);
+    loft.component(wide, wide);
+    auto* column = new QelsDbMember;
+    ASSERT_EQ(column->set(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 0, 3), QelsDbMember::kColumn), Korv::eOk);
+    ASSERT_EQ(column->setStyleId(loft.styleId), Korv::eOk);
+    const KvDbObjectId id = append(loft.db, column);
+    QelsDbDispPropsMemberPlan props;
+    ASSERT_EQ(props.setCutPlaneElevation(1.0), Korv::eOk);
+    ASSERT_EQ(props.componentEnt(1)->setColorIndex(3), Korv::eOk);
+    ASSERT_EQ(props.componentHatch(1)->setIsVisible(true), Korv::eOk);
+    // Per component: the boundary length drawn with its line, and whether a hatch came with its hatch.
+    auto draw = [&](double (&length)[2], bool (&hatched)[2]) {
+        KvDbObjectPointer<QelsDbMember> member(id, KvDb::kForRead);
+        testkit::RecordingStream plan;
+        QelsDbDispRepMemberPlan().draw(member.object(), &plan, &props);
+        EXPECT_EQ(plan.stackDepth(), 0);
+        for (int j = 0; j < 2; ++j) length[j] = 0.0, hatched[j] = false;
+        for (const auto& line : plan.ofKind("line")) {
+            const int j = line.dispComp == props.componentEnt(0) ? 0 : 1;
+            EXPECT_EQ(line.dispComp, props.componentEnt(j));
+            EXPECT_EQ(line.color, j == 0 ? 256 : 3);
+            EXPECT_NEAR(line.points[0].z, 1.0, 1e-12);
+            length[j] += line.points[0].distanceTo(line.points[1]);
+        }
+        for (const auto& hatch : plan.ofKind("hatch")) {
+            const int j = hatch.dispComp == props.componentHatch(0) ? 0 : 1;
+            EXPECT_EQ(hatch.dispComp, props.componentHatch(j));
+            EXPECT_EQ(hatch.component, 20 + j);
+            hatched[j] = true;
+        }
+    };
+    double length[2];
+    bool hatched[2];
+    draw(length, hatched);
+    EXPECT_NEAR(length[0], 1.0, 1e-6) << "one solid: component 0";
+    EXPECT_NEAR(length[1], 0.0, 1e-12);
+    EXPECT_FALSE(hatched[0]) << "its hatch is hidden as made";
+
+    // A second component beside the first (0.15 .. 0.25 across x) is drawn with its own line and hatch.
+    loft.component(narrow, narrow, 0.0, 0, 0.0, 0, KvGeVector2d(0.2, 0.0));
+    draw(length, hatched);
+    EXPECT_NEAR(length[0], 1.0, 1e-6);
+    EXPECT_NEAR(length[1], 0.4, 1e-6);
+    EXPECT_FALSE(hatched[0]);
+    EXPECT_TRUE(hatched[1]);
 }

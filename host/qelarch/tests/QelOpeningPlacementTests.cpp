@@ -280,4 +280,67 @@ TEST(QelWallPlanCut, TheWallPlansTransientDataListsTheComponentsMaterials) {
     EXPECT_TRUE(wallData->componentMaterialIds().isEmpty());
 }
 
+// New wall plan properties draw each style component's part of the cut with the component's own
+// line and hatch (the hatch with the pattern of the plain plan list); the whole-wall line and
+// hatch stay for walls without components. What a component hides stays hidden.
+TEST(QelWallPlanCut, EachComponentsPartOfTheCutIsDrawnWithItsOwnLineAndHatch) {
+    KvDbDatabase db(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    const KvDbObjectId wallId = addWall(db, 0, 0, 4, 0, 0.3);
+    {
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+        std::vector<QelWallComponent> comps(2);
+        comps[0].name = L"Masonry";
+        comps[0].width = 0.2;
+        comps[0].edgeOffset = -0.15;
+        comps[1].name = L"Insulation";
+        comps[1].width = 0.1;
+        comps[1].edgeOffset = 0.05;
+        ASSERT_EQ(wall->setComponents(comps), Korv::eOk);
+    }
+    const QelDbDispRepWallPlan rep;
+    std::unique_ptr<QelDbDispProps> made(rep.createNewDispProps());
+    auto* props = QelDbDispPropsWallPlan::cast(made.get());
+    ASSERT_NE(props, nullptr);
+    ASSERT_EQ(props->componentLine(0)->setColorIndex(1), Korv::eOk);
+    ASSERT_EQ(props->componentLine(1)->setColorIndex(3), Korv::eOk);
+    ASSERT_EQ(props->componentHatch(1)->setPatternScale(2.0), Korv::eOk);
+    struct Case {
+        const char* name;
+        bool line1, hatch0;
+        double length0, length1;  // the boundary drawn with each component's line
+        std::vector<int> hatches;  // the plan components the hatches come under
+    } cases[] = {{"as made", true, true, 8.4, 8.2, {20, 21}},
+                 {"line 1 and hatch 0 hidden", false, false, 8.4, 0.0, {21}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(props->componentLine(1)->setIsVisible(c.line1), Korv::eOk);
+        ASSERT_EQ(props->componentHatch(0)->setIsVisible(c.hatch0), Korv::eOk);
+        KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
+        testkit::RecordingStream plan;
+        rep.draw(wall.object(), &plan, props);
+        EXPECT_EQ(plan.stackDepth(), 0);
+        double length[2] = {0.0, 0.0};
+        for (const auto& line : plan.ofKind("line")) {
+            const int j = line.dispComp == props->componentLine(0) ? 0 : 1;
+            ASSERT_EQ(line.dispComp, props->componentLine(j)) << "no line without its component";
+            EXPECT_EQ(line.component, j);
+            EXPECT_EQ(line.color, j == 0 ? 1 : 3);
+            EXPECT_NEAR(line.points[0].z, 1.0, 1e-12);
+            length[j] += line.points[0].distanceTo(line.points[1]);
+        }
+        EXPECT_NEAR(length[0], c.length0, 1e-6);
+        EXPECT_NEAR(length[1], c.length1, 1e-6);
+        const auto hatches = plan.ofKind("hatch");
+        ASSERT_EQ(hatches.size(), c.hatches.size());
+        for (size_t i = 0; i < hatches.size(); ++i) {
+            const int j = c.hatches[i] - 20;
+            EXPECT_EQ(hatches[i].component, c.hatches[i]);
+            EXPECT_EQ(hatches[i].dispComp, props->componentHatch(j));
+            EXPECT_EQ(hatches[i].text, L"ANSI31") << "the pattern of the plain list's hatch";
+            EXPECT_DOUBLE_EQ(hatches[i].scale, j == 1 ? 2.0 : 1.0);
+        }
+    }
+}
+
 } // namespace

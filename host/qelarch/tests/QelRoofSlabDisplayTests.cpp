@@ -254,3 +254,35 @@ TEST(QelRoofDisplay, TheModelRepresentationDrawsTheBodyThenCallsItsOutlineHook) 
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].marker, rep.baseSelectionMarker() + long(i));
     EXPECT_FALSE(rep.drawRoofEdges(nullptr, &edgesStream));
 }
+
+// The roof's material: a material definition of its drawing, refused for anything else, filed
+// and copied with the roof; a roof without one files the record of before roofs had one, so it
+// reads back without material whatever the reading roof held.
+TEST(QelRoofDisplay, TheRoofsMaterialIsADefinitionFiledAndCopiedWithTheRoof) {
+    KvDbDatabase db(true, true);
+    auto* made = new QelDbRoof;
+    std::vector<QelRoofEdge> edges(4);
+    for (QelRoofEdge& e : edges) e.slope = std::atan(1.0);
+    ASSERT_EQ(made->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, edges, 2.5), Korv::eOk);
+    const KvDbObjectId id = append(db, made);
+    KvDbObjectId slate;
+    ASSERT_EQ(QelDbMaterialDef::create(&db, L"Slate", L"", slate), Korv::eOk);
+    QelDbRoof* roof = nullptr;
+    ASSERT_EQ(kvdbOpenObject(roof, id, KvDb::kForWrite), Korv::eOk);
+    EXPECT_TRUE(roof->roofMaterialId().isNull()) << "a new roof has none";
+    EXPECT_EQ(roof->setRoofMaterialId(id), Korv::eBadInput) << "the roof is no material definition";
+    EXPECT_TRUE(roof->roofMaterialId().isNull());
+    ASSERT_EQ(roof->setRoofMaterialId(slate), Korv::eOk);
+    EXPECT_EQ(roof->roofMaterialId(), slate);
+
+    QelDbRoof copy;  // through the roof's filing
+    ASSERT_EQ(copy.copyFrom(roof), Korv::eOk);
+    EXPECT_EQ(copy.roofMaterialId(), slate);
+    EXPECT_DOUBLE_EQ(copy.plateHeight(), 2.5) << "the fields before the material read as they were";
+
+    ASSERT_EQ(roof->setRoofMaterialId(KvDbObjectId()), Korv::eOk);
+    ASSERT_EQ(copy.copyFrom(roof), Korv::eOk);
+    EXPECT_TRUE(copy.roofMaterialId().isNull()) << "a record without material clears what the roof held";
+    EXPECT_EQ(copy.numOutlineCurves(), 4);
+    roof->close();
+}

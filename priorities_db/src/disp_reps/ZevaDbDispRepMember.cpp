@@ -79,9 +79,6 @@ void ZevaDbDispRepMemberPlan::draw(QelStreamKorv* stream, QelDispRepTData* data)
     if (hideHatching) {
         if (saved != nullptr) (void)copy->copyFrom(saved);
         for (int i = 0; QelDispCompHatch* hatch = copy->componentHatch(i); ++i) (void)hatch->setIsVisible(false);
-        // The host's member plan draws the cut's hatch with the list's hatch component.
-        for (int i = 0; i < copy->numComponents(); ++i)
-            if (auto* hatch = QelDispCompHatch::cast(copy->componentAt(i))) (void)hatch->setIsVisible(false);
         data->setDispProps(copy.get());
     }
     Volumod::Body body;

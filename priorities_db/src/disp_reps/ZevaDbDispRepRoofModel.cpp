@@ -139,8 +139,10 @@ void ZevaDbDispRepRoofModel::draw(QelStreamKorv* /*stream*/, QelDispRepTData* da
     const QelDbDispProps* props = data->dispProps();
     const QelDispComp* componentA = props != nullptr ? props->componentAt(0) : nullptr;
     const QelDispComp* componentB = props != nullptr ? props->componentAt(1) : nullptr;
+    // Component A is the roof's own: it opens with the roof's material.
+    const KvDbObjectId material = roof->roofMaterialId();
     if (componentA != nullptr && componentA->isVisible() &&
-        beginComponent(stream, componentA, KvDbObjectId(), 3)) {
+        beginComponent(stream, componentA, material, 3)) {
         stream->streamContextText(zp::moduleText(8401).c_str());
         const KvGeMatrix3d toWorld = roof->getEcs();
         const Volumod::Transf3d c(toWorld), back(toWorld.inverse());
@@ -177,7 +179,7 @@ void ZevaDbDispRepRoofModel::draw(QelStreamKorv* /*stream*/, QelDispRepTData* da
             (void)drawRoofEdges(roof, stream);
             endComponent(stream, componentB, KvDbObjectId(), 0);
         }
-        endComponent(stream, componentA, KvDbObjectId(), 3);
+        endComponent(stream, componentA, material, 3);
     }
     data->setStream(unwrapPriorityStream(stream));
 }

@@ -169,6 +169,12 @@ public:
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    /// The solid of each style component that gives one, in the member's own coordinates and
+    /// component order, with the component's index (the body-part lists not applied): the pieces
+    /// the straight member's body unites. Empty for a bent member, one without style, or a style
+    /// whose components give no solid (the member's body is then one piece of its own). 153 when
+    /// the modeler fails.
+    [[nodiscard]] Korv::ErrorStatus componentPiecesLocal(std::vector<std::pair<int, Volumod::Body>>& pieces) const;
 
 private:
     void updateEcs();

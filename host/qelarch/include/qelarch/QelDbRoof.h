@@ -98,6 +98,12 @@ public:
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     /// 8 for another index, 3 for a value that is not finite.
     [[nodiscard]] Korv::ErrorStatus setEdgeOverhang(int index, double overhang);
+    /// The roof's material: a material definition (`QelDbMaterialDef`) of the drawing, null when
+    /// none is set (and for roofs filed before roofs had one). Filed and copied with the roof;
+    /// not the entity's render material.
+    KvDbObjectId roofMaterialId() const { assertReadEnabled(); return mMaterial; }
+    /// A null id clears it; 3 for an id that does not open as a material definition (nothing changed).
+    [[nodiscard]] Korv::ErrorStatus setRoofMaterialId(KvDbObjectId material);
     /// How the thickness is measured (filed): 0 square to the face (the default), 1 vertically.
     int thicknessMode() const { assertReadEnabled(); return mThicknessMode; }
     /// 3 for a mode other than 0 and 1.
@@ -164,6 +170,7 @@ private:
     double mThickness = 0.2;
     int mMode = 0;
     int mThicknessMode = 0;
+    KvDbObjectId mMaterial;
     std::vector<QelRoofFace> mFaces;
     // The faces last computed and what they were computed from (measures ask
     // for faces one by one; the envelope is worked out once per change).

@@ -148,16 +148,19 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
     plan.pushDisplaySet(top);
     model.pushDisplaySet(other);
     const KvDbObjectIdArray ids = modelSpaceIds(db);
+    int wallComponents = 0;
     for (int i = 0; i < ids.length(); ++i) {
         KvDbEntity* e = nullptr;
         ASSERT_EQ(kvdbOpenObject(e, ids[i], KvDb::kForRead), Korv::eOk);
+        if (const QelDbWall* wall = QelDbWall::cast(e)) wallComponents += static_cast<int>(wall->components().size());
         plan.stream(e);
         model.stream(e);
         e->close();
     }
-    // five walls, the slab, the roof and the mass element (openings, windows, the door and
-    // the curtain wall have no plan representation)
-    EXPECT_EQ(plan.hatches, 8);
+    // every component of the five walls, the slab, the roof and the mass element (openings,
+    // windows, the door and the curtain wall have no plan representation)
+    EXPECT_GT(wallComponents, 5) << "walls of several components";
+    EXPECT_EQ(plan.hatches, wallComponents + 3);
     EXPECT_GE(plan.lines, 8 * 4);
     // and the two windows, the door, the curtain wall and the mass element in model views
     EXPECT_EQ(model.bodies, 12);
