@@ -534,9 +534,19 @@ Body::~Body() { clear(); }
 void Body::clear()
 {
     changed();
-    for (Face* f : mFaces) delete f;
-    for (Edge* e : mEdges) delete e;
-    for (Vertex* v : mVertices) delete v;
+    // The entities lie scattered over the pools: each one's block is fetched a few
+    // deletions ahead, so that the misses overlap instead of coming one by one.
+    constexpr size_t kAhead = 8;
+    auto release = [](auto& list) {
+        const size_t n = list.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(list[i + kAhead], 1);
+            delete list[i];
+        }
+    };
+    release(mFaces);
+    release(mEdges);
+    release(mVertices);
     mFaces.clear();
     mEdges.clear();
     mVertices.clear();
@@ -821,6 +831,12 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         if (!vmap[i]) vmap[i] = body.newVertex(points[i]);
         return vmap[i];
     };
+    // Whether the faces pass the validity test of Body::isValid (its tolerance, the
+    // same arithmetic as Face::area), worked out while each face's edges are fresh in
+    // the cache: a boolean asks for its result's validity at once, and walking the
+    // body's entities again for it costs a cache miss each at this size.
+    const double validEps = gEpsAbs;
+    bool facesValid = !faces.empty();
     for (IndexedFace& f : faces) {
         // The outer loop (its vertices turn in place below, where holes are bridged).
         const int* firstLoop = f.isTriangle() ? f.tri.data() : f.loops[0].data();
@@ -890,12 +906,32 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         }
         face->mLoop = edges[0];
         face->mEdgeCount = static_cast<int>(k);
+        if (facesValid) {
+            Vector3d n;
+            for (size_t i = 0; i < k; ++i) {
+                const Point3d a = edges[i]->mVertex->mPoint;
+                const Point3d b = edges[i + 1 == k ? 0 : i + 1]->mVertex->mPoint;
+                n.x += (a.y - b.y) * (a.z + b.z);
+                n.y += (a.z - b.z) * (a.x + b.x);
+                n.z += (a.x - b.x) * (a.y + b.y);
+            }
+            facesValid = k >= 3 && n.length() / 2.0 > validEps * validEps;
+        }
     }
     // Partners from the index arrays (the vertices are all new: their indices are their positions).
     std::vector<int> partner = matchPartners(body.mVertices.size(), eStart, eEnd, eFace, eBridge);
     for (size_t i = 0; i < partner.size(); ++i)
         body.mEdges[i]->mPartner = partner[i] >= 0 ? body.mEdges[static_cast<size_t>(partner[i])] : nullptr;
     body.changed();
+    // The edges' half of the test on the index arrays: each edge's partner pairs back and
+    // runs between the same two vertices the other way (one vertex per index).
+    bool valid = facesValid;
+    for (size_t i = 0; i < partner.size() && valid; ++i) {
+        const int p = partner[i];
+        valid = p >= 0 && partner[static_cast<size_t>(p)] == static_cast<int>(i) &&
+                eStart[static_cast<size_t>(p)] == eEnd[i] && eEnd[static_cast<size_t>(p)] == eStart[i];
+    }
+    if (valid) body.mValidAt.store(validEps, std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------- stitching
