@@ -534,19 +534,9 @@ Body::~Body() { clear(); }
 void Body::clear()
 {
     changed();
-    // The entities lie scattered over the pools: each one's block is fetched a few
-    // deletions ahead, so that the misses overlap instead of coming one by one.
-    constexpr size_t kAhead = 8;
-    auto release = [](auto& list) {
-        const size_t n = list.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) __builtin_prefetch(list[i + kAhead], 1);
-            delete list[i];
-        }
-    };
-    release(mFaces);
-    release(mEdges);
-    release(mVertices);
+    for (Face* f : mFaces) delete f;
+    for (Edge* e : mEdges) delete e;
+    for (Vertex* v : mVertices) delete v;
     mFaces.clear();
     mEdges.clear();
     mVertices.clear();
@@ -832,9 +822,9 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         return vmap[i];
     };
     // Whether the faces pass the validity test of Body::isValid (its tolerance, the
-    // same arithmetic as Face::area), worked out while each face's edges are fresh in
-    // the cache: a boolean asks for its result's validity at once, and walking the
-    // body's entities again for it costs a cache miss each at this size.
+    // same arithmetic as Face::area), worked out here from the points and index arrays:
+    // a boolean asks for its result's validity at once, and walking a large body's
+    // entities again for it costs a cache miss at nearly every step.
     const double validEps = gEpsAbs;
     bool facesValid = !faces.empty();
     for (IndexedFace& f : faces) {
@@ -907,10 +897,14 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         face->mLoop = edges[0];
         face->mEdgeCount = static_cast<int>(k);
         if (facesValid) {
+            // Without holes the edges run round the outer loop as given: its points are
+            // the vertices' own (copied from them), read without going through the edges.
+            const bool plain = f.loops.size() <= 1;
             Vector3d n;
             for (size_t i = 0; i < k; ++i) {
-                const Point3d a = edges[i]->mVertex->mPoint;
-                const Point3d b = edges[i + 1 == k ? 0 : i + 1]->mVertex->mPoint;
+                const size_t j = i + 1 == k ? 0 : i + 1;
+                const Point3d& a = plain ? points[firstLoop[i]] : edges[i]->mVertex->mPoint;
+                const Point3d& b = plain ? points[firstLoop[j]] : edges[j]->mVertex->mPoint;
                 n.x += (a.y - b.y) * (a.z + b.z);
                 n.y += (a.z - b.z) * (a.x + b.x);
                 n.z += (a.x - b.x) * (a.y + b.y);
