@@ -821,6 +821,12 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         if (!vmap[i]) vmap[i] = body.newVertex(points[i]);
         return vmap[i];
     };
+    // Whether the faces pass the validity test of Body::isValid (its tolerance, the
+    // same arithmetic as Face::area), worked out here from the points and index arrays:
+    // a boolean asks for its result's validity at once, and walking a large body's
+    // entities again for it costs a cache miss at nearly every step.
+    const double validEps = gEpsAbs;
+    bool facesValid = !faces.empty();
     for (IndexedFace& f : faces) {
         // The outer loop (its vertices turn in place below, where holes are bridged).
         const int* firstLoop = f.isTriangle() ? f.tri.data() : f.loops[0].data();
@@ -890,12 +896,36 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         }
         face->mLoop = edges[0];
         face->mEdgeCount = static_cast<int>(k);
+        if (facesValid) {
+            // Without holes the edges run round the outer loop as given: its points are
+            // the vertices' own (copied from them), read without going through the edges.
+            const bool plain = f.loops.size() <= 1;
+            Vector3d n;
+            for (size_t i = 0; i < k; ++i) {
+                const size_t j = i + 1 == k ? 0 : i + 1;
+                const Point3d& a = plain ? points[firstLoop[i]] : edges[i]->mVertex->mPoint;
+                const Point3d& b = plain ? points[firstLoop[j]] : edges[j]->mVertex->mPoint;
+                n.x += (a.y - b.y) * (a.z + b.z);
+                n.y += (a.z - b.z) * (a.x + b.x);
+                n.z += (a.x - b.x) * (a.y + b.y);
+            }
+            facesValid = k >= 3 && n.length() / 2.0 > validEps * validEps;
+        }
     }
     // Partners from the index arrays (the vertices are all new: their indices are their positions).
     std::vector<int> partner = matchPartners(body.mVertices.size(), eStart, eEnd, eFace, eBridge);
     for (size_t i = 0; i < partner.size(); ++i)
         body.mEdges[i]->mPartner = partner[i] >= 0 ? body.mEdges[static_cast<size_t>(partner[i])] : nullptr;
     body.changed();
+    // The edges' half of the test on the index arrays: each edge's partner pairs back and
+    // runs between the same two vertices the other way (one vertex per index).
+    bool valid = facesValid;
+    for (size_t i = 0; i < partner.size() && valid; ++i) {
+        const int p = partner[i];
+        valid = p >= 0 && partner[static_cast<size_t>(p)] == static_cast<int>(i) &&
+                eStart[static_cast<size_t>(p)] == eEnd[i] && eEnd[static_cast<size_t>(p)] == eStart[i];
+    }
+    if (valid) body.mValidAt.store(validEps, std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------- stitching

@@ -215,6 +215,47 @@ TEST_F(BodyTest, ArcFacesFromTwoPoints)
     }
 }
 
+TEST_F(BodyTest, ANewBodyKnowsItsValidityAsATestAfterwardsFindsIt)
+{
+    // Bodies that come out of building answer at once; turning one inside out and back
+    // changes nothing but makes it test itself again, and both answers must agree.
+    Point3d slit[7] = {Point3d(0, 0, 0), Point3d(2, 0, 0), Point3d(2, 2, 0), Point3d(1, 2, 0),
+                       Point3d(1, 1, 0), Point3d(1, 2, 0), Point3d(0, 2, 0)};
+    struct Case {
+        const char* name;
+        std::function<Body()> make;
+        int valid;  // -1: whatever the fresh test finds
+    };
+    const Case cases[] = {
+        {"unit box", [] { return Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1)); }, 1},
+        {"box with faces below the tolerance", [] { return Body::box(Point3d(0, 0, 0), Vector3d(1e-7, 1e-7, 1e-7)); }, 0},
+        {"flat box", [] { return Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 0)); }, 0},
+        {"prism of 40 sides", [] { return Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 1)), 1.0, 40); }, 1},
+        {"prism of an outline with a slit", [&] { return Body::extrusion(slit, nullptr, 7, Vector3d(0, 0, 1)); }, -1},
+        {"faces with holes", [] { return frameWithHole(); }, 1},
+        {"two boxes sharing an edge", [] {
+             return Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1)) + Body::box(Point3d(1, 1, 0), Vector3d(1, 1, 1));
+         }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body b;
+        try {
+            b = c.make();
+        } catch (ErrorCode) {
+            continue;  // refused: nothing was built
+        }
+        const bool known = b.isValid();
+        Body again(b);
+        again.negate();
+        again.negate();
+        EXPECT_EQ(known, again.isValid());
+        if (c.valid >= 0) {
+            EXPECT_EQ(known, c.valid == 1);
+        }
+    }
+}
+
 TEST_F(BodyTest, ValidityIsTestedAgainAfterEachChange)
 {
     struct Case {
