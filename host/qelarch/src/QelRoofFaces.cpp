@@ -216,19 +216,16 @@ public:
     // Sets the polygon and face plane the searches ask about; false when no bound can be had
     // (values too large to bound), and the caller tests every plane itself.
     bool setPolygon(const Linear& hi, const std::vector<KvGePoint2d>& pts) {
-        mCorners = &pts;
-        mBounds.clear();
-        mFromMiddle.clear();
+        mCorners.clear();
         for (const KvGePoint2d& p : pts) {
             const double dx = p.x - mMiddle.x, dy = p.y - mMiddle.y;
-            mFromMiddle.push_back({dx, dy, std::sqrt(dx * dx + dy * dy), std::fabs(dx) + std::fabs(dy)});
             // Every value summed in the test is at most twice `scale` in size; each rounding (of
             // the planes' differences, of the products and sums, of the box corners) costs a few
             // units of the last place of it. 4e-15 is more than thirty of them.
             const double scale = mMaxAx * std::fabs(p.x) + mMaxAy * std::fabs(p.y) + mMaxC;
             const double bound = hi.at(p) - 1e-12 + 4e-15 * scale;
             if (!std::isfinite(bound)) return false;
-            mBounds.push_back(bound);
+            mCorners.push_back({p, bound, {dx, dy, std::sqrt(dx * dx + dy * dy), std::fabs(dx) + std::fabs(dy)}});
         }
         return true;
     }
@@ -241,10 +238,12 @@ public:
         // and so never clear) are not entered.
         size_t node = mLeaf[down ? hi : lo];
         if (mNodes[node].any() && mayCut(mNodes[node])) return down ? hi : lo;
-        for (; node > 1; node /= 2) {
-            const bool left = node % 2 == 0;
-            if (left == down) continue;  // the sibling lies behind the search
-            const size_t sibling = left ? node + 1 : node - 1;
+        for (;; node /= 2) {
+            // Up past the levels whose sibling lies behind the search: to the nearest node that is
+            // a left child going up (a right one going down); the root is neither.
+            node >>= down ? __builtin_ctzll(node) : __builtin_ctzll(~node);
+            if (node <= 1) break;
+            const size_t sibling = down ? node - 1 : node + 1;
             const Box& box = mNodes[sibling];
             if (down ? box.r < lo : box.l > hi) break;
             const size_t at = find(sibling, box.l, box.r, lo, hi, down);
@@ -263,6 +262,7 @@ private:
         KvGePoint2d ref;
         double refLeast = 0.0;
         uint32_t l = 0, r = 0;  // the outline indices the node holds
+        bool single = false;    // one plane (lo and hi alike): the box test tells exactly
         bool any() const { return !(lo.c > hi.c); }
     };
     static constexpr double kEmpty = std::numeric_limits<double>::infinity();
@@ -277,6 +277,7 @@ private:
         double least = -kEmpty;  // rules nothing out until built
         double fromX = 0, fromY = 0, toX = 0, toY = 0;
         double tmin = 0, tmax = 0;
+        double tmaxSlack = 0;  // 1e-13 tmax, a part of the slack per unit of a corner's size
         bool full = false;
     };
     // A fan as it is built: the arc of slope directions from `from` counter-clockwise to `to`
@@ -347,6 +348,7 @@ private:
         fan.toY = arc.to.y + 1e-9 * arc.to.x;
         fan.tmin = arc.tmin * (1 - 1e-12);
         fan.tmax = arc.tmax * (1 + 1e-12);
+        fan.tmaxSlack = 1e-13 * fan.tmax;
         return arc;
     }
     // A corner as seen from the middle: its offset, the offset's length and its size in x and y.
@@ -363,7 +365,7 @@ private:
         else
             e = std::min(fan.fromX * dx + fan.fromY * dy, fan.toX * dx + fan.toY * dy);
         const double rise = e < 0 ? fan.tmax * e : fan.tmin * e;
-        const double slack = 1e-13 * fan.tmax * q.size + 1e-15 * (std::fabs(fan.least) + std::fabs(rise));
+        const double slack = fan.tmaxSlack * q.size + 1e-15 * (std::fabs(fan.least) + std::fabs(rise));
         return fan.least + rise - slack;
     }
 
@@ -374,6 +376,7 @@ private:
         if (l == r) {
             mLeaf[l] = node;
             if (mSloped[l]) box.lo = box.hi = mPlanes[l];
+            box.single = mSloped[l];
             return;
         }
         const size_t m = l + (r - l) / 2;
@@ -396,21 +399,22 @@ private:
         for (size_t k = l; k <= r; ++k)
             if (mSloped[k]) box.refLeast = std::min(box.refLeast, mPlanes[k].at(box.ref));
         box.refLeast -= 4e-15 * (mMaxAx * std::fabs(box.ref.x) + mMaxAy * std::fabs(box.ref.y) + mMaxC);
+        box.single = box.lo.ax == box.hi.ax && box.lo.ay == box.hi.ay && box.lo.c == box.hi.c;
     }
+    // Over the box, ax x is least at lo.ax where x >= 0 and at hi.ax where x < 0 (the lesser
+    // product, as the rounding keeps the order), and so for ay y.
     bool mayCut(const Box& box) const {
-        const std::vector<KvGePoint2d>& pts = *mCorners;
-        for (size_t k = 0; k < pts.size(); ++k) {
-            const KvGePoint2d& p = pts[k];
-            const double least =
-                std::min(box.lo.ax * p.x, box.hi.ax * p.x) + std::min(box.lo.ay * p.y, box.hi.ay * p.y) + box.lo.c;
-            if (least >= mBounds[k]) continue;
-            if (box.lo.ax == box.hi.ax && box.lo.ay == box.hi.ay && box.lo.c == box.hi.c) return true;
+        for (const Corner& q : mCorners) {
+            const KvGePoint2d& p = q.pt;
+            const double least = (p.x < 0 ? box.hi.ax : box.lo.ax) * p.x + (p.y < 0 ? box.hi.ay : box.lo.ay) * p.y + box.lo.c;
+            if (least >= q.bound) continue;
+            if (box.single) return true;
             const double dx = p.x - box.ref.x, dy = p.y - box.ref.y;
             const double nearLeast =
-                box.refLeast + std::min(box.lo.ax * dx, box.hi.ax * dx) + std::min(box.lo.ay * dy, box.hi.ay * dy);
-            if (nearLeast >= mBounds[k]) continue;
+                box.refLeast + (dx < 0 ? box.hi.ax : box.lo.ax) * dx + (dy < 0 ? box.hi.ay : box.lo.ay) * dy;
+            if (nearLeast >= q.bound) continue;
             const Fan& fan = mFans[static_cast<size_t>(&box - mNodes.data())];
-            if (!(fanLeast(fan, mFromMiddle[k]) >= mBounds[k])) return true;
+            if (!(fanLeast(fan, q.fromMiddle) >= q.bound)) return true;
         }
         return false;
     }
@@ -431,9 +435,13 @@ private:
     KvGePoint2d mMiddle{0, 0};  // the mean of the outline's corners
     std::vector<size_t> mLeaf;  // the leaf node of each outline index
     double mMaxAx = 0, mMaxAy = 0, mMaxC = 0;
-    const std::vector<KvGePoint2d>* mCorners = nullptr;
-    std::vector<double> mBounds;
-    std::vector<FromMiddle> mFromMiddle;  // by corner of that polygon
+    // A corner of the polygon set last, the bound a plane must clear there, its offset from the middle.
+    struct Corner {
+        KvGePoint2d pt;
+        double bound;
+        FromMiddle fromMiddle;
+    };
+    std::vector<Corner> mCorners;
 };
 
 // A large polygon early in a face's clipping is mostly a stretch or two of the outline: it is
