@@ -502,8 +502,11 @@ public:
     // Whether f keeps every corner (as keepsAll).
     bool keepsAll(const Polygon& poly, const Linear& f) const {
         const Side side(f);
+        const Sorted* known = sortedBy(f);
         for (const Piece& q : poly) {
-            if (q.own ? !side.keeps(q.pt) : !keepsRange(1, 0, mPts.size() - 1, q.first, q.last, side)) {
+            if (q.own ? !side.keeps(q.pt)
+                      : known ? !knownKeepsRange(*known, q.first, q.last)
+                              : !keepsRange(1, 0, mPts.size() - 1, q.first, q.last, side)) {
                 return false;
             }
         }
@@ -519,18 +522,30 @@ public:
         // The corners as runs of one side of the line: [first, last] of piece `piece`.
         std::vector<Run>& rs = mRuns;
         rs.clear();
+        const Sorted* known = sortedBy(f);
+        const bool whole = in.size() == 1 && !in[0].own && in[0].first == 0 && in[0].last + 1 == mPts.size();
         for (size_t q = 0; q < in.size(); ++q) {
             const Piece& pc = in[q];
             if (pc.own) {
                 rs.push_back({q, 0, 0, side.keeps(pc.pt)});
                 continue;
             }
-            runs(1, 0, mPts.size() - 1, pc.first, pc.last, side, [&](size_t a, size_t b, bool inside) {
-                if (!rs.empty() && rs.back().piece == q && rs.back().in == inside && rs.back().last + 1 == a)
-                    rs.back().last = b;
-                else
-                    rs.push_back({q, a, b, inside});
-            });
+            auto add = [&](size_t a, size_t b, bool inside) { addRun(rs, q, a, b, inside); };
+            if (known) {
+                knownRuns(*known, pc.first, pc.last, add);
+            } else if (whole) {
+                // The next face along the outline clips along this line turned over (-f is
+                // exact): its sorting of the corners comes from the same walk.
+                Sorted& turned = mSorted[mNextSorted];
+                mNextSorted = 1 - mNextSorted;
+                turned.f = {-f.ax, -f.ay, -f.c};
+                turned.valid = true;
+                turned.runs.clear();
+                bothRuns(1, 0, mPts.size() - 1, side, add,
+                         [&](size_t a, size_t b, bool inside) { addRun(turned.runs, 0, a, b, inside); });
+            } else {
+                runs(1, 0, mPts.size() - 1, pc.first, pc.last, side, add);
+            }
         }
         auto pointOf = [&](const Run& r, size_t k) { return in[r.piece].own ? in[r.piece].pt : mPts[k]; };
         auto labelOf = [&](const Run& r, size_t k) { return in[r.piece].own ? in[r.piece].label : static_cast<int>(k); };
@@ -619,12 +634,18 @@ private:
         // tell: the value at the centre give or take the half sizes, and a slack of well over
         // the rounding of that and of each corner's own test.
         int box(const Box& b) const {
+            int turned;
+            return box(b, turned);
+        }
+        // The same, and in `turned` what the line -f would tell: its centre is -centre to the
+        // bit, and so are its sums with the spread and slack.
+        int box(const Box& b, int& turned) const {
             const double centre = f.ax * b.cx + f.ay * b.cy + f.c;
             const double spread = ax * b.rx + ay * b.ry;
             const double slack = 4e-15 * (ax * std::fabs(b.cx) + ay * std::fabs(b.cy) + c + spread);
-            if (centre + spread + slack <= limit) return 1;
-            if (centre - spread - slack > limit) return -1;
-            return 0;
+            const double high = centre + spread + slack, low = centre - spread - slack;
+            turned = -low <= limit ? 1 : -high > limit ? -1 : 0;
+            return high <= limit ? 1 : low > limit ? -1 : 0;
         }
     };
 
@@ -702,6 +723,61 @@ private:
     mutable std::vector<Run> mRuns;
     mutable Polygon mUnfinished;
     mutable std::vector<bool> mDropped;
+    // How the whole outline's corners sort by a line f: its runs of one side (piece 0), in order.
+    // The last two clips of the whole outline leave theirs for the line turned over.
+    struct Sorted {
+        Linear f;
+        bool valid = false;
+        std::vector<Run> runs;
+    };
+    mutable Sorted mSorted[2];
+    mutable int mNextSorted = 0;
+
+    static void addRun(std::vector<Run>& rs, size_t piece, size_t a, size_t b, bool inside) {
+        if (!rs.empty() && rs.back().piece == piece && rs.back().in == inside && rs.back().last + 1 == a)
+            rs.back().last = b;
+        else
+            rs.push_back({piece, a, b, inside});
+    }
+    // The sorting kept for f, if any (the same coefficients sort every corner the same).
+    const Sorted* sortedBy(const Linear& f) const {
+        for (const Sorted& k : mSorted)
+            if (k.valid && k.f.ax == f.ax && k.f.ay == f.ay && k.f.c == f.c) return &k;
+        return nullptr;
+    }
+    // Calls back the kept runs cut to [lo, hi], in order.
+    template <typename Callback>
+    static void knownRuns(const Sorted& known, size_t lo, size_t hi, Callback&& cb) {
+        auto it = std::upper_bound(known.runs.begin(), known.runs.end(), lo,
+                                   [](size_t k, const Run& r) { return k < r.first; });
+        for (--it; it != known.runs.end() && it->first <= hi; ++it) cb(std::max(it->first, lo), std::min(it->last, hi), it->in);
+    }
+    static bool knownKeepsRange(const Sorted& known, size_t lo, size_t hi) {
+        bool all = true;
+        knownRuns(known, lo, hi, [&](size_t, size_t, bool inside) { all = all && inside; });
+        return all;
+    }
+    // As runs over all corners, for the line and the line turned over at once: a box is told
+    // when both tell it.
+    template <typename Callback, typename TurnedCallback>
+    void bothRuns(size_t node, size_t l, size_t r, const Side& side, Callback&& cb, TurnedCallback&& turnedCb) const {
+        if (l == r) {
+            const double v = side.f.at(mPts[l]);
+            cb(l, l, v <= side.limit);
+            turnedCb(l, l, -v <= side.limit);
+            return;
+        }
+        int turned;
+        const int all = side.box(mBoxes[node], turned);
+        if (all != 0 && turned != 0) {
+            cb(l, r, all > 0);
+            turnedCb(l, r, turned > 0);
+            return;
+        }
+        const size_t m = l + (r - l) / 2;
+        bothRuns(2 * node, l, m, side, cb, turnedCb);
+        bothRuns(2 * node + 1, m + 1, r, side, cb, turnedCb);
+    }
 };
 
 // The outline moved out by each edge's overhang (corners where neighbouring moved edges meet).
