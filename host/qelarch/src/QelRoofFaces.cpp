@@ -144,6 +144,7 @@ std::vector<bool> roofPlaneTakenEarlier(const std::vector<Linear>& h, const std:
                std::fabs(h[i].c - h[j].c) < 1e-12;
     };
     constexpr double kCell = 1e-11, kMaxFiled = 1e6;  // cell numbers of filed planes fit in 64 bits
+    constexpr size_t kNoPlane = static_cast<size_t>(-1);
     bool filable = true;
     for (size_t i = 0; i < n; ++i)
         if (sloped[i] && !(std::fabs(h[i].ax) < kMaxFiled && std::fabs(h[i].ay) < kMaxFiled &&
@@ -154,31 +155,46 @@ std::vector<bool> roofPlaneTakenEarlier(const std::vector<Linear>& h, const std:
             for (size_t j = 0; j < i && sloped[i] && !taken[i]; ++j) taken[i] = sloped[j] && twins(i, j);
         return taken;
     }
-    struct Filed {
-        long long x, y, z;
-        size_t index;
-        bool operator<(const Filed& o) const {
-            return x != o.x ? x < o.x : y != o.y ? y < o.y : z != o.z ? z < o.z : index < o.index;
-        }
+    // Each plane is filed under its cell in a hash table, in outline order, after it has looked
+    // for a twin among the planes filed before it: in the cells its coefficients give or take
+    // 1.1e-12 fall in (seldom more than one; a twin's coefficients, less than 1e-12 away,
+    // round into one of them).
+    auto cell = [](double v) { return static_cast<long long>(std::floor(v / kCell)); };
+    struct Cell {
+        long long x = 0, y = 0, z = 0;
+        size_t head = kNoPlane;  // the last plane filed here
     };
-    std::vector<Filed> filed;
-    for (size_t i = 0; i < n; ++i)
-        if (sloped[i])
-            filed.push_back({static_cast<long long>(std::floor(h[i].ax / kCell)),
-                             static_cast<long long>(std::floor(h[i].ay / kCell)),
-                             static_cast<long long>(std::floor(h[i].c / kCell)), i});
-    std::sort(filed.begin(), filed.end());
-    for (const Filed& e : filed)
-        for (long long dx = -1; dx <= 1 && !taken[e.index]; ++dx)
-            for (long long dy = -1; dy <= 1 && !taken[e.index]; ++dy) {
-                const Filed from{e.x + dx, e.y + dy, e.z - 1, 0};
-                for (auto it = std::lower_bound(filed.begin(), filed.end(), from);
-                     it != filed.end() && it->x == from.x && it->y == from.y && it->z <= e.z + 1; ++it)
-                    if (it->index < e.index && twins(e.index, it->index)) {
-                        taken[e.index] = true;
-                        break;
-                    }
-            }
+    size_t slots = 16;
+    while (slots < 2 * n) slots *= 2;
+    std::vector<Cell> table(slots);
+    std::vector<size_t> before(n, kNoPlane);  // the plane filed in the same cell before each
+    auto slotOf = [&](long long x, long long y, long long z) {
+        uint64_t key = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+        key ^= static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full + (key >> 29);
+        key ^= static_cast<uint64_t>(z) * 0x165667B19E3779F9ull + (key >> 32);
+        size_t at = static_cast<size_t>(key ^ (key >> 31)) & (slots - 1);
+        while (table[at].head != kNoPlane && (table[at].x != x || table[at].y != y || table[at].z != z))
+            at = (at + 1) & (slots - 1);
+        return at;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (!sloped[i]) continue;
+        const Linear& p = h[i];
+        const long long x0 = cell(p.ax - 1.1e-12), x1 = cell(p.ax + 1.1e-12);
+        const long long y0 = cell(p.ay - 1.1e-12), y1 = cell(p.ay + 1.1e-12);
+        const long long z0 = cell(p.c - 1.1e-12), z1 = cell(p.c + 1.1e-12);
+        for (long long x = x0; x <= x1 && !taken[i]; ++x)
+            for (long long y = y0; y <= y1 && !taken[i]; ++y)
+                for (long long z = z0; z <= z1 && !taken[i]; ++z)
+                    for (size_t j = table[slotOf(x, y, z)].head; j != kNoPlane && !taken[i]; j = before[j])
+                        taken[i] = twins(i, j);
+        Cell& own = table[slotOf(cell(p.ax), cell(p.ay), cell(p.c))];
+        own.x = cell(p.ax);
+        own.y = cell(p.ay);
+        own.z = cell(p.c);
+        before[i] = own.head;
+        own.head = i;
+    }
     return taken;
 }
 
