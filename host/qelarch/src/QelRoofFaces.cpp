@@ -144,6 +144,7 @@ std::vector<bool> roofPlaneTakenEarlier(const std::vector<Linear>& h, const std:
                std::fabs(h[i].c - h[j].c) < 1e-12;
     };
     constexpr double kCell = 1e-11, kMaxFiled = 1e6;  // cell numbers of filed planes fit in 64 bits
+    constexpr size_t kNoPlane = static_cast<size_t>(-1);
     bool filable = true;
     for (size_t i = 0; i < n; ++i)
         if (sloped[i] && !(std::fabs(h[i].ax) < kMaxFiled && std::fabs(h[i].ay) < kMaxFiled &&
@@ -154,31 +155,46 @@ std::vector<bool> roofPlaneTakenEarlier(const std::vector<Linear>& h, const std:
             for (size_t j = 0; j < i && sloped[i] && !taken[i]; ++j) taken[i] = sloped[j] && twins(i, j);
         return taken;
     }
-    struct Filed {
-        long long x, y, z;
-        size_t index;
-        bool operator<(const Filed& o) const {
-            return x != o.x ? x < o.x : y != o.y ? y < o.y : z != o.z ? z < o.z : index < o.index;
-        }
+    // Each plane is filed under its cell in a hash table, in outline order, after it has looked
+    // for a twin among the planes filed before it: in the cells its coefficients give or take
+    // 1.1e-12 fall in (seldom more than one; a twin's coefficients, less than 1e-12 away,
+    // round into one of them).
+    auto cell = [](double v) { return static_cast<long long>(std::floor(v / kCell)); };
+    struct Cell {
+        long long x = 0, y = 0, z = 0;
+        size_t head = kNoPlane;  // the last plane filed here
     };
-    std::vector<Filed> filed;
-    for (size_t i = 0; i < n; ++i)
-        if (sloped[i])
-            filed.push_back({static_cast<long long>(std::floor(h[i].ax / kCell)),
-                             static_cast<long long>(std::floor(h[i].ay / kCell)),
-                             static_cast<long long>(std::floor(h[i].c / kCell)), i});
-    std::sort(filed.begin(), filed.end());
-    for (const Filed& e : filed)
-        for (long long dx = -1; dx <= 1 && !taken[e.index]; ++dx)
-            for (long long dy = -1; dy <= 1 && !taken[e.index]; ++dy) {
-                const Filed from{e.x + dx, e.y + dy, e.z - 1, 0};
-                for (auto it = std::lower_bound(filed.begin(), filed.end(), from);
-                     it != filed.end() && it->x == from.x && it->y == from.y && it->z <= e.z + 1; ++it)
-                    if (it->index < e.index && twins(e.index, it->index)) {
-                        taken[e.index] = true;
-                        break;
-                    }
-            }
+    size_t slots = 16;
+    while (slots < 2 * n) slots *= 2;
+    std::vector<Cell> table(slots);
+    std::vector<size_t> before(n, kNoPlane);  // the plane filed in the same cell before each
+    auto slotOf = [&](long long x, long long y, long long z) {
+        uint64_t key = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+        key ^= static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full + (key >> 29);
+        key ^= static_cast<uint64_t>(z) * 0x165667B19E3779F9ull + (key >> 32);
+        size_t at = static_cast<size_t>(key ^ (key >> 31)) & (slots - 1);
+        while (table[at].head != kNoPlane && (table[at].x != x || table[at].y != y || table[at].z != z))
+            at = (at + 1) & (slots - 1);
+        return at;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (!sloped[i]) continue;
+        const Linear& p = h[i];
+        const long long x0 = cell(p.ax - 1.1e-12), x1 = cell(p.ax + 1.1e-12);
+        const long long y0 = cell(p.ay - 1.1e-12), y1 = cell(p.ay + 1.1e-12);
+        const long long z0 = cell(p.c - 1.1e-12), z1 = cell(p.c + 1.1e-12);
+        for (long long x = x0; x <= x1 && !taken[i]; ++x)
+            for (long long y = y0; y <= y1 && !taken[i]; ++y)
+                for (long long z = z0; z <= z1 && !taken[i]; ++z)
+                    for (size_t j = table[slotOf(x, y, z)].head; j != kNoPlane && !taken[i]; j = before[j])
+                        taken[i] = twins(i, j);
+        Cell& own = table[slotOf(cell(p.ax), cell(p.ay), cell(p.c))];
+        own.x = cell(p.ax);
+        own.y = cell(p.ay);
+        own.z = cell(p.c);
+        before[i] = own.head;
+        own.head = i;
+    }
     return taken;
 }
 
@@ -216,19 +232,16 @@ public:
     // Sets the polygon and face plane the searches ask about; false when no bound can be had
     // (values too large to bound), and the caller tests every plane itself.
     bool setPolygon(const Linear& hi, const std::vector<KvGePoint2d>& pts) {
-        mCorners = &pts;
-        mBounds.clear();
-        mFromMiddle.clear();
+        mCorners.clear();
         for (const KvGePoint2d& p : pts) {
             const double dx = p.x - mMiddle.x, dy = p.y - mMiddle.y;
-            mFromMiddle.push_back({dx, dy, std::sqrt(dx * dx + dy * dy), std::fabs(dx) + std::fabs(dy)});
             // Every value summed in the test is at most twice `scale` in size; each rounding (of
             // the planes' differences, of the products and sums, of the box corners) costs a few
             // units of the last place of it. 4e-15 is more than thirty of them.
             const double scale = mMaxAx * std::fabs(p.x) + mMaxAy * std::fabs(p.y) + mMaxC;
             const double bound = hi.at(p) - 1e-12 + 4e-15 * scale;
             if (!std::isfinite(bound)) return false;
-            mBounds.push_back(bound);
+            mCorners.push_back({p, bound, {dx, dy, std::sqrt(dx * dx + dy * dy), std::fabs(dx) + std::fabs(dy)}});
         }
         return true;
     }
@@ -241,10 +254,12 @@ public:
         // and so never clear) are not entered.
         size_t node = mLeaf[down ? hi : lo];
         if (mNodes[node].any() && mayCut(mNodes[node])) return down ? hi : lo;
-        for (; node > 1; node /= 2) {
-            const bool left = node % 2 == 0;
-            if (left == down) continue;  // the sibling lies behind the search
-            const size_t sibling = left ? node + 1 : node - 1;
+        for (;; node /= 2) {
+            // Up past the levels whose sibling lies behind the search: to the nearest node that is
+            // a left child going up (a right one going down); the root is neither.
+            node >>= down ? __builtin_ctzll(node) : __builtin_ctzll(~node);
+            if (node <= 1) break;
+            const size_t sibling = down ? node - 1 : node + 1;
             const Box& box = mNodes[sibling];
             if (down ? box.r < lo : box.l > hi) break;
             const size_t at = find(sibling, box.l, box.r, lo, hi, down);
@@ -263,6 +278,7 @@ private:
         KvGePoint2d ref;
         double refLeast = 0.0;
         uint32_t l = 0, r = 0;  // the outline indices the node holds
+        bool single = false;    // one plane (lo and hi alike): the box test tells exactly
         bool any() const { return !(lo.c > hi.c); }
     };
     static constexpr double kEmpty = std::numeric_limits<double>::infinity();
@@ -277,6 +293,7 @@ private:
         double least = -kEmpty;  // rules nothing out until built
         double fromX = 0, fromY = 0, toX = 0, toY = 0;
         double tmin = 0, tmax = 0;
+        double tmaxSlack = 0;  // 1e-13 tmax, a part of the slack per unit of a corner's size
         bool full = false;
     };
     // A fan as it is built: the arc of slope directions from `from` counter-clockwise to `to`
@@ -347,6 +364,7 @@ private:
         fan.toY = arc.to.y + 1e-9 * arc.to.x;
         fan.tmin = arc.tmin * (1 - 1e-12);
         fan.tmax = arc.tmax * (1 + 1e-12);
+        fan.tmaxSlack = 1e-13 * fan.tmax;
         return arc;
     }
     // A corner as seen from the middle: its offset, the offset's length and its size in x and y.
@@ -363,7 +381,7 @@ private:
         else
             e = std::min(fan.fromX * dx + fan.fromY * dy, fan.toX * dx + fan.toY * dy);
         const double rise = e < 0 ? fan.tmax * e : fan.tmin * e;
-        const double slack = 1e-13 * fan.tmax * q.size + 1e-15 * (std::fabs(fan.least) + std::fabs(rise));
+        const double slack = fan.tmaxSlack * q.size + 1e-15 * (std::fabs(fan.least) + std::fabs(rise));
         return fan.least + rise - slack;
     }
 
@@ -374,6 +392,7 @@ private:
         if (l == r) {
             mLeaf[l] = node;
             if (mSloped[l]) box.lo = box.hi = mPlanes[l];
+            box.single = mSloped[l];
             return;
         }
         const size_t m = l + (r - l) / 2;
@@ -396,21 +415,22 @@ private:
         for (size_t k = l; k <= r; ++k)
             if (mSloped[k]) box.refLeast = std::min(box.refLeast, mPlanes[k].at(box.ref));
         box.refLeast -= 4e-15 * (mMaxAx * std::fabs(box.ref.x) + mMaxAy * std::fabs(box.ref.y) + mMaxC);
+        box.single = box.lo.ax == box.hi.ax && box.lo.ay == box.hi.ay && box.lo.c == box.hi.c;
     }
+    // Over the box, ax x is least at lo.ax where x >= 0 and at hi.ax where x < 0 (the lesser
+    // product, as the rounding keeps the order), and so for ay y.
     bool mayCut(const Box& box) const {
-        const std::vector<KvGePoint2d>& pts = *mCorners;
-        for (size_t k = 0; k < pts.size(); ++k) {
-            const KvGePoint2d& p = pts[k];
-            const double least =
-                std::min(box.lo.ax * p.x, box.hi.ax * p.x) + std::min(box.lo.ay * p.y, box.hi.ay * p.y) + box.lo.c;
-            if (least >= mBounds[k]) continue;
-            if (box.lo.ax == box.hi.ax && box.lo.ay == box.hi.ay && box.lo.c == box.hi.c) return true;
+        for (const Corner& q : mCorners) {
+            const KvGePoint2d& p = q.pt;
+            const double least = (p.x < 0 ? box.hi.ax : box.lo.ax) * p.x + (p.y < 0 ? box.hi.ay : box.lo.ay) * p.y + box.lo.c;
+            if (least >= q.bound) continue;
+            if (box.single) return true;
             const double dx = p.x - box.ref.x, dy = p.y - box.ref.y;
             const double nearLeast =
-                box.refLeast + std::min(box.lo.ax * dx, box.hi.ax * dx) + std::min(box.lo.ay * dy, box.hi.ay * dy);
-            if (nearLeast >= mBounds[k]) continue;
+                box.refLeast + (dx < 0 ? box.hi.ax : box.lo.ax) * dx + (dy < 0 ? box.hi.ay : box.lo.ay) * dy;
+            if (nearLeast >= q.bound) continue;
             const Fan& fan = mFans[static_cast<size_t>(&box - mNodes.data())];
-            if (!(fanLeast(fan, mFromMiddle[k]) >= mBounds[k])) return true;
+            if (!(fanLeast(fan, q.fromMiddle) >= q.bound)) return true;
         }
         return false;
     }
@@ -431,9 +451,13 @@ private:
     KvGePoint2d mMiddle{0, 0};  // the mean of the outline's corners
     std::vector<size_t> mLeaf;  // the leaf node of each outline index
     double mMaxAx = 0, mMaxAy = 0, mMaxC = 0;
-    const std::vector<KvGePoint2d>* mCorners = nullptr;
-    std::vector<double> mBounds;
-    std::vector<FromMiddle> mFromMiddle;  // by corner of that polygon
+    // A corner of the polygon set last, the bound a plane must clear there, its offset from the middle.
+    struct Corner {
+        KvGePoint2d pt;
+        double bound;
+        FromMiddle fromMiddle;
+    };
+    std::vector<Corner> mCorners;
 };
 
 // A large polygon early in a face's clipping is mostly a stretch or two of the outline: it is
@@ -494,8 +518,11 @@ public:
     // Whether f keeps every corner (as keepsAll).
     bool keepsAll(const Polygon& poly, const Linear& f) const {
         const Side side(f);
+        const Sorted* known = sortedBy(f);
         for (const Piece& q : poly) {
-            if (q.own ? !side.keeps(q.pt) : !keepsRange(1, 0, mPts.size() - 1, q.first, q.last, side)) {
+            if (q.own ? !side.keeps(q.pt)
+                      : known ? !knownKeepsRange(*known, q.first, q.last)
+                              : !keepsRange(1, 0, mPts.size() - 1, q.first, q.last, side)) {
                 return false;
             }
         }
@@ -511,18 +538,30 @@ public:
         // The corners as runs of one side of the line: [first, last] of piece `piece`.
         std::vector<Run>& rs = mRuns;
         rs.clear();
+        const Sorted* known = sortedBy(f);
+        const bool whole = in.size() == 1 && !in[0].own && in[0].first == 0 && in[0].last + 1 == mPts.size();
         for (size_t q = 0; q < in.size(); ++q) {
             const Piece& pc = in[q];
             if (pc.own) {
                 rs.push_back({q, 0, 0, side.keeps(pc.pt)});
                 continue;
             }
-            runs(1, 0, mPts.size() - 1, pc.first, pc.last, side, [&](size_t a, size_t b, bool inside) {
-                if (!rs.empty() && rs.back().piece == q && rs.back().in == inside && rs.back().last + 1 == a)
-                    rs.back().last = b;
-                else
-                    rs.push_back({q, a, b, inside});
-            });
+            auto add = [&](size_t a, size_t b, bool inside) { addRun(rs, q, a, b, inside); };
+            if (known) {
+                knownRuns(*known, pc.first, pc.last, add);
+            } else if (whole) {
+                // The next face along the outline clips along this line turned over (-f is
+                // exact): its sorting of the corners comes from the same walk.
+                Sorted& turned = mSorted[mNextSorted];
+                mNextSorted = 1 - mNextSorted;
+                turned.f = {-f.ax, -f.ay, -f.c};
+                turned.valid = true;
+                turned.runs.clear();
+                bothRuns(1, 0, mPts.size() - 1, side, add,
+                         [&](size_t a, size_t b, bool inside) { addRun(turned.runs, 0, a, b, inside); });
+            } else {
+                runs(1, 0, mPts.size() - 1, pc.first, pc.last, side, add);
+            }
         }
         auto pointOf = [&](const Run& r, size_t k) { return in[r.piece].own ? in[r.piece].pt : mPts[k]; };
         auto labelOf = [&](const Run& r, size_t k) { return in[r.piece].own ? in[r.piece].label : static_cast<int>(k); };
@@ -611,12 +650,18 @@ private:
         // tell: the value at the centre give or take the half sizes, and a slack of well over
         // the rounding of that and of each corner's own test.
         int box(const Box& b) const {
+            int turned;
+            return box(b, turned);
+        }
+        // The same, and in `turned` what the line -f would tell: its centre is -centre to the
+        // bit, and so are its sums with the spread and slack.
+        int box(const Box& b, int& turned) const {
             const double centre = f.ax * b.cx + f.ay * b.cy + f.c;
             const double spread = ax * b.rx + ay * b.ry;
             const double slack = 4e-15 * (ax * std::fabs(b.cx) + ay * std::fabs(b.cy) + c + spread);
-            if (centre + spread + slack <= limit) return 1;
-            if (centre - spread - slack > limit) return -1;
-            return 0;
+            const double high = centre + spread + slack, low = centre - spread - slack;
+            turned = -low <= limit ? 1 : -high > limit ? -1 : 0;
+            return high <= limit ? 1 : low > limit ? -1 : 0;
         }
     };
 
@@ -694,6 +739,61 @@ private:
     mutable std::vector<Run> mRuns;
     mutable Polygon mUnfinished;
     mutable std::vector<bool> mDropped;
+    // How the whole outline's corners sort by a line f: its runs of one side (piece 0), in order.
+    // The last two clips of the whole outline leave theirs for the line turned over.
+    struct Sorted {
+        Linear f;
+        bool valid = false;
+        std::vector<Run> runs;
+    };
+    mutable Sorted mSorted[2];
+    mutable int mNextSorted = 0;
+
+    static void addRun(std::vector<Run>& rs, size_t piece, size_t a, size_t b, bool inside) {
+        if (!rs.empty() && rs.back().piece == piece && rs.back().in == inside && rs.back().last + 1 == a)
+            rs.back().last = b;
+        else
+            rs.push_back({piece, a, b, inside});
+    }
+    // The sorting kept for f, if any (the same coefficients sort every corner the same).
+    const Sorted* sortedBy(const Linear& f) const {
+        for (const Sorted& k : mSorted)
+            if (k.valid && k.f.ax == f.ax && k.f.ay == f.ay && k.f.c == f.c) return &k;
+        return nullptr;
+    }
+    // Calls back the kept runs cut to [lo, hi], in order.
+    template <typename Callback>
+    static void knownRuns(const Sorted& known, size_t lo, size_t hi, Callback&& cb) {
+        auto it = std::upper_bound(known.runs.begin(), known.runs.end(), lo,
+                                   [](size_t k, const Run& r) { return k < r.first; });
+        for (--it; it != known.runs.end() && it->first <= hi; ++it) cb(std::max(it->first, lo), std::min(it->last, hi), it->in);
+    }
+    static bool knownKeepsRange(const Sorted& known, size_t lo, size_t hi) {
+        bool all = true;
+        knownRuns(known, lo, hi, [&](size_t, size_t, bool inside) { all = all && inside; });
+        return all;
+    }
+    // As runs over all corners, for the line and the line turned over at once: a box is told
+    // when both tell it.
+    template <typename Callback, typename TurnedCallback>
+    void bothRuns(size_t node, size_t l, size_t r, const Side& side, Callback&& cb, TurnedCallback&& turnedCb) const {
+        if (l == r) {
+            const double v = side.f.at(mPts[l]);
+            cb(l, l, v <= side.limit);
+            turnedCb(l, l, -v <= side.limit);
+            return;
+        }
+        int turned;
+        const int all = side.box(mBoxes[node], turned);
+        if (all != 0 && turned != 0) {
+            cb(l, r, all > 0);
+            turnedCb(l, r, turned > 0);
+            return;
+        }
+        const size_t m = l + (r - l) / 2;
+        bothRuns(2 * node, l, m, side, cb, turnedCb);
+        bothRuns(2 * node + 1, m + 1, r, side, cb, turnedCb);
+    }
 };
 
 // The outline moved out by each edge's overhang (corners where neighbouring moved edges meet).
