@@ -143,6 +143,23 @@ TEST(KvDbLayouts, ANewDrawingHoldsModelAndTwoLayoutsThatTravelWithTheDrawing) {
     EXPECT_EQ(dictionaryKeys(&back, KVDB_LAYOUT_DICTIONARY),
               (std::vector<std::wstring>{L"Ground floor", L"Layout1", L"Model"}))
         << "the dictionary key goes with the name";
+
+    // A drawing filed before there were layouts opens without any; its paper space is still there.
+    {
+        KvDbObjectPointer<KvDbDictionary> named(back.namedObjectsDictionaryId(), KvDb::kForWrite);
+        KvDbObjectId layouts;
+        ASSERT_EQ(named->remove(KVDB_LAYOUT_DICTIONARY, layouts), Korv::eOk);
+        KvDbObjectPointer<KvDbDictionary> dict(layouts, KvDb::kForWrite);
+        ASSERT_EQ(dict->erase(), Korv::eOk);
+    }
+    ASSERT_EQ(back.saveAs(dir.file("old.dwg").c_str()), Korv::eOk);
+    KvDbDatabase old(false, true);
+    ASSERT_EQ(old.readDwgFile(dir.file("old.dwg").c_str()), Korv::eOk);
+    EXPECT_TRUE(tabs(&old).empty());
+    EXPECT_FALSE(old.paperSpaceId().isNull());
+    EXPECT_TRUE(kvdbLayoutOfBlock(old.paperSpaceId()).isNull());
+    KvDbObjectId none;
+    EXPECT_EQ(manager().findLayoutNamed(L"Model", none, &old), Korv::eKeyAbsent);
 }
 
 TEST(KvDbLayouts, TheManagerRenamesAndDeletesWhatItMayAndRefusesTheRest) {
