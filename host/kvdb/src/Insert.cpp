@@ -144,12 +144,7 @@ void dropBlock(const KvDbObjectId& id, bool layout) {
             object->close();
         }
     }
-    KvDbBlockTableRecord* block = nullptr;
-    if (kvdbOpenObject(block, id, KvDb::kForWrite) != Korv::eOk) return;
-    ++kvdbi::gLayoutDeletion;
-    (void)block->erase();  // open for write, layout blocks allowed here: cannot fail
-    --kvdbi::gLayoutDeletion;
-    block->close();
+    (void)kvdbi::eraseBlockRecord(id);  // a block this insert made: nothing else holds it
 }
 
 Korv::ErrorStatus cloneInto(KvDbDatabase* dest, std::vector<kvdbi::CloneGroup>& groups, KvDbIdMapping& map) {

@@ -495,6 +495,8 @@ struct CloneGroup {
 /// copies are translated, whichever group they joined.
 [[nodiscard]] Korv::ErrorStatus wblockCloneGroups(KvDbDatabase* dest, const std::vector<CloneGroup>& groups,
                                                   KvDbIdMapping& map, KvDb::DuplicateRecordCloning drc);
+/// Erases a block record with its entities, a layout's block too (its layout stays).
+[[nodiscard]] Korv::ErrorStatus eraseBlockRecord(const KvDbObjectId& id);
 [[nodiscard]] Korv::ErrorStatus addDefaultLayouts(KvDbDatabase* db, const KvDbObjectId& paper, const KvDbObjectId& paper0);
 /// Adds what a new drawing has and `db` lacks: tables, the named-objects
 /// dictionary, the layouts and standard records (what is there stays); names

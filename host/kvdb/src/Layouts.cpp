@@ -185,6 +185,16 @@ KvDbObjectId kvdbLayoutOfBlock(const KvDbObjectId& blockId) {
     return KvDbObjectId();
 }
 
+Korv::ErrorStatus kvdbi::eraseBlockRecord(const KvDbObjectId& id) {
+    KvDbBlockTableRecord* block = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(block, id, KvDb::kForWrite); es != Korv::eOk) return es;
+    ++kvdbi::gLayoutDeletion;
+    const Korv::ErrorStatus es = block->erase();
+    --kvdbi::gLayoutDeletion;
+    block->close();
+    return es;
+}
+
 Korv::ErrorStatus kvdbi::addDefaultLayouts(KvDbDatabase* db, const KvDbObjectId& paper, const KvDbObjectId& paper0) {
     KvDbObjectId id;
     if (Korv::ErrorStatus es = addLayout(db, KVDB_MODEL_LAYOUT, 0, db->modelSpaceId(), id); es != Korv::eOk)
@@ -250,13 +260,7 @@ Korv::ErrorStatus KvDbLayoutManager::deleteLayout(const wchar_t* name, KvDbDatab
         return Korv::eNotApplicable;
     // The block goes first: a layout that lost its block would name nothing.
     if (!e->block.isNull() && !e->block.isErased()) {
-        KvDbBlockTableRecord* block = nullptr;
-        if (Korv::ErrorStatus es = kvdbOpenObject(block, e->block, KvDb::kForWrite); es != Korv::eOk) return es;
-        ++kvdbi::gLayoutDeletion;
-        Korv::ErrorStatus es = block->erase();
-        --kvdbi::gLayoutDeletion;
-        block->close();
-        if (es != Korv::eOk) return es;
+        if (Korv::ErrorStatus es = kvdbi::eraseBlockRecord(e->block); es != Korv::eOk) return es;
     }
     KvDbLayout* layout = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(layout, e->id, KvDb::kForWrite); es != Korv::eOk) return es;
@@ -298,13 +302,7 @@ Korv::ErrorStatus KvDbLayoutManager::createLayout(const wchar_t* name, KvDbObjec
     es = addLayout(db, name, tab, blockId, layoutId);
     if (es != Korv::eOk) {
         // No paper-space block without its layout.
-        KvDbBlockTableRecord* made = nullptr;
-        if (kvdbOpenObject(made, blockId, KvDb::kForWrite) == Korv::eOk) {
-            ++kvdbi::gLayoutDeletion;
-            (void)made->erase();  // a block just made, opened for write: cannot fail
-            --kvdbi::gLayoutDeletion;
-            made->close();
-        }
+        (void)kvdbi::eraseBlockRecord(blockId);  // a block just made: cannot fail
         blockId.setNull();
     }
     return es;

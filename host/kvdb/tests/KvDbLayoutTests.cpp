@@ -62,17 +62,6 @@ KvDbObjectId addBlock(KvDbDatabase* db, const wchar_t* name) {
     return id;
 }
 
-KvDbObjectId addNamedLayer(KvDbDatabase* db, const wchar_t* name, int colour) {
-    KvDbObjectPointer<KvDbLayerTable> table(db->layerTableId(), KvDb::kForWrite);
-    auto* layer = new KvDbLayerTableRecord();
-    EXPECT_EQ(layer->setName(name), Korv::eOk);
-    layer->setColorIndex(colour);
-    KvDbObjectId id;
-    EXPECT_EQ(table->add(id, layer), Korv::eOk);
-    layer->close();
-    return id;
-}
-
 int layerColour(KvDbDatabase* db, const wchar_t* name) {
     KvDbObjectPointer<KvDbLayerTable> table(db->layerTableId(), KvDb::kForRead);
     KvDbObjectId id;
@@ -227,8 +216,8 @@ TEST(KvDbLayouts, TheManagerRenamesAndDeletesWhatItMayAndRefusesTheRest) {
 
 TEST(KvDbInsert, TheModelSpaceComesAsABlockOrStraightIntoModelSpaceWithTheSourcesRecords) {
     KvDbDatabase source;
-    const KvDbObjectId wall = addNamedLayer(&source, L"WALL", 5);
-    addNamedLayer(&source, L"ROOF", 3);
+    const KvDbObjectId wall = addLayer(&source, L"WALL", 5);
+    addLayer(&source, L"ROOF", 3);
     const KvDbObjectId door = addBlock(&source, L"DOOR");
     addEntity(&source, new KvDbLine({0, 0, 0}, {0, 1, 0}), door);
     auto* line = new KvDbLine({0, 0, 0}, {4, 0, 0});
@@ -241,7 +230,7 @@ TEST(KvDbInsert, TheModelSpaceComesAsABlockOrStraightIntoModelSpaceWithTheSource
 
     {
         KvDbDatabase target;
-        addNamedLayer(&target, L"WALL", 1);  // kept: the source's layer maps onto it
+        addLayer(&target, L"WALL", 1);  // kept: the source's layer maps onto it
         KvDbObjectId houseId;
         ASSERT_EQ(target.insert(houseId, L"HOUSE", &source), Korv::eOk);
         KvDbObjectPointer<KvDbBlockTableRecord> house(houseId, KvDb::kForRead);
