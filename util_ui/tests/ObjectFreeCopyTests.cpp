@@ -412,6 +412,7 @@ TEST_F(ObjectFreeCopyTest, TheLayoutsComeOverInTheirTabOrderAndThePlaceholdersGo
     EXPECT_EQ(objectFreeTabs(written.get()), (std::vector<std::string>{"Model@0:1", "Layout1@1:1", "Sheet B@7:0"}));
     EXPECT_EQ(objectFreeTabs(db), (std::vector<std::string>{"Model@0:1", "Layout1@1:1", "Sheet B@7:0"}))
         << "the current drawing keeps its layouts";
+    EXPECT_EQ(written->insunits(), 4) << "a millimetre drawing stays one";
 
     // Without a layout manager no layout is renamed or deleted, and the copy goes on.
     NoLayoutManager missing;
