@@ -23,7 +23,7 @@ Point 1: 0,0,0 (Line)
 
 Point or [Line/Circle/Done]: 4,0
 Point 2: 4,0,0 (Line)
-Line h:15
+Line h:1A
 
 Point or [Line/Circle/Done]: Circle
 Mode: Circle
@@ -36,12 +36,12 @@ Mode: Line
 
 Point or [Line/Circle/Done]: 0,3
 Point 4: 0,3,0 (Line)
-Line h:16
+Line h:1B
 
 Point or [Line/Circle/Done]: 
 
-Select an object: [pick 15 @ 2,0,0]
-Picked KvDbLine h:15 at 2,0,0
+Select an object: [pick 1A @ 2,0,0]
+Picked KvDbLine h:1A at 2,0,0
 Select objects: [select all]
 Selected 2 lines
 MARKPOINTS: 4 points

@@ -26,11 +26,13 @@
 #include "ZevaUtilDb/ZevaDbSymLineStyle.h"
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "kvbase/strings.h"
+#include "kvdb/KvDbCloneRefusal.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbLayout.h"
 #include "kvdb/KvDbProxy.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXrecord.h"
@@ -341,6 +343,92 @@ TEST_F(ObjectFreeCopyTest, TheDrawingSettingsOfTheHeaderReachTheCopyAndTheFile) 
     }
 }
 
+namespace {
+
+// A drawing's layouts in tab order as "name@tab:entities of its block".
+std::vector<std::string> objectFreeTabs(KvDbDatabase* db) {
+    std::vector<KvDbObjectId> ids;
+    EXPECT_EQ(kvdbHostApplicationServices()->layoutManager()->layouts(ids, db), Korv::eOk);
+    std::vector<std::string> tabs;
+    for (const KvDbObjectId& id : ids) {
+        KvDbLayout* layout = nullptr;
+        if (kvdbOpenObject(layout, id, KvDb::kForRead) != Korv::eOk) continue;
+        KvDbBlockTableRecord* block = nullptr;
+        int entities = -1;
+        if (kvdbOpenObject(block, layout->getBlockTableRecordId(), KvDb::kForRead) == Korv::eOk) {
+            entities = block->entityIds().length();
+            block->close();
+        }
+        tabs.push_back(kv::toUtf8(layout->getLayoutName()) + "@" + std::to_string(layout->getTabOrder()) + ":" +
+                       std::to_string(entities));
+        layout->close();
+    }
+    return tabs;
+}
+
+// A host whose layout manager is missing.
+struct NoLayoutManager : KvDbHostApplicationServices {
+    KvDbLayoutManager* layoutManager() const override { return nullptr; }
+};
+
+} // namespace
+
+// The copy carries the paper-space layouts with their contents and tab order; the new drawing's
+// own two layouts wait under placeholder names, are not copied again from a copy, and go with
+// the clean-up, which keeps the tile mode.
+TEST_F(ObjectFreeCopyTest, TheLayoutsComeOverInTheirTabOrderAndThePlaceholdersGoAtTheEnd) {
+    KvDbLayoutManager* layouts = kvdbHostApplicationServices()->layoutManager();
+    ASSERT_EQ(layouts->renameLayout(L"Layout2", L"Sheet B", db), Korv::eOk);
+    {
+        KvDbObjectId id;
+        ASSERT_EQ(layouts->findLayoutNamed(L"Sheet B", id, db), Korv::eOk);
+        KvDbLayout* layout = nullptr;
+        ASSERT_EQ(kvdbOpenObject(layout, id, KvDb::kForWrite), Korv::eOk);
+        layout->setTabOrder(7);
+        layout->close();
+    }
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(100, 0, 0)), db->paperSpaceId());
+    addRoom(0, 0, 4000, 5000);
+
+    KvDbDatabase* made = nullptr;
+    ASSERT_EQ(JnUiObjectFreeJob::copyDatabase(db, made), Korv::eOk);
+    std::unique_ptr<KvDbDatabase> side(made);
+    EXPECT_EQ(objectFreeTabs(side.get()),
+              (std::vector<std::string>{"Model@0:1", "Layout1@1:1", "_@1:0", "__@2:0", "Sheet B@7:0"}));
+    ASSERT_EQ(JnUiObjectFreeJob::copyDatabase(side.get(), made), Korv::eOk);
+    std::unique_ptr<KvDbDatabase> output(made);
+    EXPECT_EQ(objectFreeTabs(output.get()),
+              (std::vector<std::string>{"Model@0:1", "Layout1@1:1", "_@1:0", "__@2:0", "Sheet B@7:0"}))
+        << "a copy of a copy holds its own placeholders only";
+    ASSERT_EQ(output->setTilemode(false), Korv::eOk);
+    EXPECT_EQ(JnUiObjectFreeJob::deletePlaceholderLayouts(output.get()), Korv::eOk);
+    EXPECT_EQ(objectFreeTabs(output.get()), (std::vector<std::string>{"Model@0:1", "Layout1@1:1", "Sheet B@7:0"}));
+    EXPECT_FALSE(output->tilemode());
+    EXPECT_EQ(JnUiObjectFreeJob::deletePlaceholderLayouts(output.get()), Korv::eKeyAbsent)
+        << "the status of the second deletion";
+
+    // The whole run writes the layouts into the file, without placeholders.
+    ASSERT_EQ(job.run(), Korv::eOk);
+    std::unique_ptr<KvDbDatabase> written = readBack();
+    EXPECT_EQ(objectFreeTabs(written.get()), (std::vector<std::string>{"Model@0:1", "Layout1@1:1", "Sheet B@7:0"}));
+    EXPECT_EQ(objectFreeTabs(db), (std::vector<std::string>{"Model@0:1", "Layout1@1:1", "Sheet B@7:0"}))
+        << "the current drawing keeps its layouts";
+    EXPECT_EQ(written->insunits(), 4) << "a millimetre drawing stays one";
+
+    // Without a layout manager no layout is renamed or deleted, and the copy goes on.
+    NoLayoutManager missing;
+    missing.setWorkingDatabase(db);
+    kvdbSetHostApplicationServices(&missing);
+    Korv::ErrorStatus copied = JnUiObjectFreeJob::copyDatabase(db, made);
+    std::unique_ptr<KvDbDatabase> plain(made);
+    Korv::ErrorStatus cleaned = JnUiObjectFreeJob::deletePlaceholderLayouts(plain.get());
+    kvdbSetHostApplicationServices(nullptr);
+    EXPECT_EQ(copied, Korv::eOk);
+    EXPECT_EQ(cleaned, Korv::eOk);
+    EXPECT_EQ(objectFreeTabs(plain.get()),
+              (std::vector<std::string>{"Model@0:1", "Layout1@1:0", "Layout3@1:1", "Layout2@2:0", "Sheet B@7:0"}));
+}
+
 TEST_F(ObjectFreeCopyTest, AnExistingNumberIsSkippedAndTheHatchingSwitchesStay) {
     addBlock(L"ZevaDbAreaRoom001");
     addRoom(0, 0, 4000, 5000);
@@ -364,27 +452,24 @@ namespace {
 TEST_F(ObjectFreeCopyTest, AFailingStepWritesNoFileAndLeavesTheDrawingAsItWas) {
     addRoom(0, 0, 4000, 5000);
     const std::wstring before = dumpOf(db);
-    const char* kept = std::getenv("TMPDIR");
-    const std::string keptTmp = kept != nullptr ? kept : "";
     const struct {
         const char* why;
-        std::string tmpDir;  // where the drawing copies go through; empty: as it is
-        std::wstring target; // the file; empty: the fixture's
+        bool refuseCopy;      // the copy of the side drawing into the output is refused
+        std::wstring target;  // the file; empty: the fixture's
     } cases[] = {
-        {"the drawing copy fails", dir.native("missing"), L""},
-        {"the target folder is missing", "", dir.file("missing/plan.dwg")},
+        {"the drawing copy fails", true, L""},
+        {"the target folder is missing", false, dir.file("missing/plan.dwg")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         JnUiObjectFreeJob failing;
         failing.settings.mode = 4;
         failing.settings.fileName = CString((c.target.empty() ? dir.file("plan.dwg") : c.target).c_str());
-        if (!c.tmpDir.empty()) setenv("TMPDIR", c.tmpDir.c_str(), 1);
+        // Clones out of any drawing but the current one are the copies'; the current drawing's
+        // own clones go on.
+        if (c.refuseCopy) kvdb::setCloneRefusal([this](const KvDbObjectId& id) { return id.database() != db; });
         const Korv::ErrorStatus es = failing.run();
-        if (kept != nullptr)
-            setenv("TMPDIR", keptTmp.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
+        kvdb::setCloneRefusal({});
         EXPECT_NE(es, Korv::eOk);
         struct stat info {};
         EXPECT_NE(stat(kv::toUtf8(failing.settings.fileName.GetString()).c_str(), &info), 0) << "no file";

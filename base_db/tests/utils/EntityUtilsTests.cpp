@@ -52,9 +52,9 @@ TEST_F(EntityUtilsTest, BlocksEntitiesAndNames) {
     EXPECT_EQ(getDbBlocks(ids, names, &db, 7), 0);
     EXPECT_EQ(names.GetSize(), 0);
     int all = getDbBlocks(ids, names, &db, kAll);
-    EXPECT_EQ(all, 3) << "model space, paper space, the block";
+    EXPECT_EQ(all, 4) << "model space, the two paper spaces of a new drawing, the block";
     EXPECT_EQ(getDbBlocks(ids, names, &db, kOwnBlocks), 1);
-    EXPECT_EQ(getDbBlocks(ids, names, &db, kLayoutsOnly), 2);
+    EXPECT_EQ(getDbBlocks(ids, names, &db, kLayoutsOnly), 3);
     EXPECT_EQ(getDbBlocks(ids, names, &db, kOwnAndModelSpace), 2);
     EXPECT_TRUE(filterBlockName(blk));
     EXPECT_FALSE(filterBlockName(L"door_origin"));

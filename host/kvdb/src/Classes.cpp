@@ -8,6 +8,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbTransactionManager.h"
 #include "kvdb/KvDbXrecord.h"
+#include "kvdb/KvDbLayout.h"
 
 namespace kvdbi {
 void initEntityClasses2();
@@ -33,6 +34,7 @@ void initClasses() {
     KvDbObject::rxInit();
     KvDbDictionary::rxInit();
     KvDbXrecord::rxInit();
+    KvDbLayout::rxInit();
     KvDbMaterial::rxInit();
     KvDbSortentsTable::rxInit();
     KvDbProxyObject::rxInit();

@@ -338,23 +338,32 @@ struct Cloner {
     }
 };
 
-[[nodiscard]] Korv::ErrorStatus cloneObjects(KvDbDatabase* dest, const KvDbObjectIdArray& ids, const KvDbObjectId& owner,
-                               KvDbIdMapping& map, KvDb::DuplicateRecordCloning drc, KvDb::DeepCloneType ctx,
-                               bool wblock) {
-    if (ids.isEmpty()) return Korv::eBadInput;
-    KvDbDatabase* orig = ids[0].database();
-    for (const KvDbObjectId& id : ids)
-        if (id.isNull() || id.database() != orig) return Korv::eBadInput;
-    if (owner.database() != dest || !objectOf(owner)) return Korv::eWrongDatabase;
+// Copies groups of objects of one database, each under its owner, in one pass: references
+// among all copies are translated, whichever group they joined.
+[[nodiscard]] Korv::ErrorStatus cloneGroups(KvDbDatabase* dest, const std::vector<kvdbi::CloneGroup>& groups,
+                              KvDbIdMapping& map, KvDb::DuplicateRecordCloning drc, KvDb::DeepCloneType ctx,
+                              bool wblock) {
+    KvDbDatabase* orig = nullptr;
+    for (const kvdbi::CloneGroup& g : groups) {
+        if (g.ids.isEmpty()) return Korv::eBadInput;
+        if (orig == nullptr) orig = g.ids[0].database();
+        for (const KvDbObjectId& id : g.ids)
+            if (id.isNull() || id.database() != orig) return Korv::eBadInput;
+        if (g.owner.database() != dest || !objectOf(g.owner)) return Korv::eWrongDatabase;
+    }
+    if (orig == nullptr) return Korv::eBadInput;
     (void)map.setDestDb(dest);  // cannot fail
     map.setOrigDb(orig);
     map.setContext(ctx);
     map.setDuplicateRecordCloning(drc);
     Cloner c{dest, orig, map, drc, wblock};
-    for (const KvDbObjectId& id : ids) {
-        KvDbObject* src = objectOf(id);
-        if (!src || src->isErased() || !c.mapped(id).isNull()) continue;
-        c.copyOne(src, owner, true);
+    for (const kvdbi::CloneGroup& g : groups) {
+        for (const KvDbObjectId& id : g.ids) {
+            KvDbObject* src = objectOf(id);
+            if (!src || src->isErased() || !c.mapped(id).isNull()) continue;
+            c.copyOne(src, g.owner, true);
+            if (c.status != Korv::eOk) break;
+        }
         if (c.status != Korv::eOk) break;
     }
     c.translate();
@@ -365,6 +374,12 @@ struct Cloner {
         if (map.compute(pair) && pair.isCloned()) w.first->subDeepCloned(w.second, map, pair.isPrimary());
     }
     return c.status;
+}
+
+[[nodiscard]] Korv::ErrorStatus cloneObjects(KvDbDatabase* dest, const KvDbObjectIdArray& ids, const KvDbObjectId& owner,
+                               KvDbIdMapping& map, KvDb::DuplicateRecordCloning drc, KvDb::DeepCloneType ctx,
+                               bool wblock) {
+    return cloneGroups(dest, {kvdbi::CloneGroup{ids, owner}}, map, drc, ctx, wblock);
 }
 
 } // namespace
@@ -432,4 +447,9 @@ Korv::ErrorStatus KvDbDatabase::wblockCloneObjects(const KvDbObjectIdArray& ids,
     // A mapping of a write-block keeps its context: what is cloned into it belongs to that write-block.
     const KvDb::DeepCloneType ctx = map.deepCloneContext() == KvDb::kDcWblock ? KvDb::kDcWblock : KvDb::kDcWblkObjects;
     return cloneObjects(this, ids, owner, map, drc, ctx, true);
+}
+
+Korv::ErrorStatus kvdbi::wblockCloneGroups(KvDbDatabase* dest, const std::vector<CloneGroup>& groups, KvDbIdMapping& map,
+                                          KvDb::DuplicateRecordCloning drc) {
+    return cloneGroups(dest, groups, map, drc, KvDb::kDcInsert, true);
 }

@@ -13,6 +13,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbTransactionManager.h"
 #include "kvdb/KvDbXrecord.h"
+#include "kvdb/KvDbLayout.h"
 
 KV_DEFINE_MEMBERS(KvDbDatabase, KvRxObject)
 
@@ -149,6 +150,10 @@ Korv::ErrorStatus kvdbAddDefaultVisualStyles(KvDbDatabase* db) {
 
 void kvdbi::buildDefaultDrawing(KvDbDatabase* self) {
     completeDrawing(self, nullptr);
+    // The two paper-space layouts of a new drawing; a drawing read from a file has what it holds.
+    const KvDbObjectId paper0 =
+        addRecord<KvDbBlockTableRecord>(self->imp()->blockTable, KVDB_PAPER_SPACE L"0", nullptr, L"block");
+    (void)addDefaultLayouts(self, self->paperSpaceId(), paper0);  // a new drawing's own dictionary: cannot fail
     self->imp()->modified = false;
 }
 
@@ -535,6 +540,10 @@ Korv::ErrorStatus KvDbDatabaseSummaryInfo::deleteCustomSummaryInfo(const wchar_t
 // ---- host application services ----------------------------------------------------------
 KvDbHostApplicationServices::~KvDbHostApplicationServices() = default;
 KvDbDatabase* KvDbHostApplicationServices::workingDatabase() const { return mWorking; }
+KvDbLayoutManager* KvDbHostApplicationServices::layoutManager() const {
+    static KvDbLayoutManager manager;
+    return &manager;
+}
 void KvDbHostApplicationServices::setWorkingDatabase(KvDbDatabase* db) { mWorking = db; }
 const wchar_t* KvDbHostApplicationServices::getMachineRegistryProductRootKey() const {
     return L"SOFTWARE\\Korvex\\R24\\Korvex";

@@ -23,6 +23,7 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbLayout.h"
 #include "kvdb/KvDbProxy.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXrecord.h"
@@ -1475,6 +1476,7 @@ struct DxfWriter {
         if (kvdbi::formOf(o)) return kvdbi::formOf(o)->type;
         if (KvDbDictionary::cast(o)) return L"DICTIONARY";
         if (KvDbXrecord::cast(o)) return L"XRECORD";
+        if (KvDbLayout::cast(o)) return L"LAYOUT";
         if (KvDbHeavyPolyline::cast(o)) return L"POLYLINE";
         if (KvDbVertex::cast(o)) return L"VERTEX";
         const KvDbProxyData* proxy = kvdbi::proxyDataOf(o);
@@ -1678,7 +1680,10 @@ struct DxfWriter {
             std::unique_ptr<KvDbDictionaryIterator> it(d->newIterator());
             for (; !it->done(); it->next()) {
                 if (!live(it->objectId())) continue;
-                f.writeItem(3, it->name());
+                // The layouts go where other readers look for them.
+                const bool layouts = d->objectId() == db->namedObjectsDictionaryId() &&
+                                     std::wcscmp(it->name(), KVDB_LAYOUT_DICTIONARY) == 0;
+                f.writeItem(3, layouts ? L"ACAD_LAYOUT" : it->name());
                 f.writeObjectId(350, it->objectId());
             }
         }

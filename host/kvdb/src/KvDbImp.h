@@ -441,6 +441,8 @@ const std::wstring& tableRecordName(KvDbObjectId id);
 [[nodiscard]] Korv::ErrorStatus eraseOwned(KvDbObjectId id, bool erasing);
 /// True while objects read their fields (no write-open checks).
 extern thread_local int gFiling;
+/// Above zero while the layout manager deletes a layout: its block record may then be erased.
+extern thread_local int gLayoutDeletion;
 /// While the host itself reads objects it holds (tables it walks, the layer of
 /// an entity being opened), the read checks of the open protocol stay quiet;
 /// writes are still checked.
@@ -482,6 +484,20 @@ struct NoCaseLess {
 [[nodiscard]] Korv::ErrorStatus writeOpenGuard(const KvDbObject* object, KvDbDatabase* db);
 /// Builds the tables, layouts and standard records of a new drawing.
 void buildDefaultDrawing(KvDbDatabase* db);
+/// Files the layouts "Model", "Layout1" and "Layout2" of a new drawing on model space and
+/// the two given paper-space blocks.
+/// Objects copied under one owner in a clone of several groups.
+struct CloneGroup {
+    KvDbObjectIdArray ids;
+    KvDbObjectId owner;
+};
+/// wblockCloneObjects over several groups in one pass (context kDcInsert): references among all
+/// copies are translated, whichever group they joined.
+[[nodiscard]] Korv::ErrorStatus wblockCloneGroups(KvDbDatabase* dest, const std::vector<CloneGroup>& groups,
+                                                  KvDbIdMapping& map, KvDb::DuplicateRecordCloning drc);
+/// Erases a block record with its entities, a layout's block too (its layout stays).
+[[nodiscard]] Korv::ErrorStatus eraseBlockRecord(const KvDbObjectId& id);
+[[nodiscard]] Korv::ErrorStatus addDefaultLayouts(KvDbDatabase* db, const KvDbObjectId& paper, const KvDbObjectId& paper0);
 /// Adds what a new drawing has and `db` lacks: tables, the named-objects
 /// dictionary, the layouts and standard records (what is there stays); names
 /// each addition in `made` when given. Records no table lists go into the

@@ -36,6 +36,7 @@ namespace kvdbi {
 // While objects read their fields (files, snapshots) setters may run on objects
 // that are not open for write.
 thread_local int gFiling = 0;
+thread_local int gLayoutDeletion = 0;
 thread_local int gHostReads = 0;
 struct FilingScope {
     FilingScope() { ++gFiling; }

@@ -552,7 +552,7 @@ Korv::ErrorStatus KvDbBlockTableRecord::setComments(const wchar_t* text) {
 }
 
 Korv::ErrorStatus KvDbBlockTableRecord::subErase(bool erasing) {
-    if (isLayout() && erasing) return Korv::eNotApplicable;
+    if (isLayout() && erasing && kvdbi::gLayoutDeletion == 0) return Korv::eNotApplicable;
     for (const KvDbObjectId& id : mEntities) (void)kvdbi::eraseOwned(id, erasing);  // an owned object already erased needs nothing more
     return Korv::eOk;
 }

@@ -9,16 +9,6 @@
 #include "kvdb/KvDbXrecord.h"
 
 namespace {
-KvDbObjectId addLayer(KvDbDatabase* db, const wchar_t* name, int colour) {
-    KvDbObjectPointer<KvDbLayerTable> t(db->layerTableId(), KvDb::kForWrite);
-    auto* r = new KvDbLayerTableRecord();
-    EXPECT_EQ(r->setName(name), Korv::eOk);
-    r->setColorIndex(colour);
-    KvDbObjectId id;
-    EXPECT_EQ(t->add(id, r), Korv::eOk);
-    r->close();
-    return id;
-}
 KvDbObjectId mappedOf(const KvDbIdMapping& m, KvDbObjectId key) {
     KvDbIdPair p;
     p.setKey(key);

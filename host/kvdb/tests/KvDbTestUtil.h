@@ -34,6 +34,18 @@ inline void registerApp(KvDbDatabase* db, const wchar_t* name) {
     t->close();
 }
 
+/// Adds a layer of that colour; returns its id.
+inline KvDbObjectId addLayer(KvDbDatabase* db, const wchar_t* name, int colour) {
+    KvDbObjectPointer<KvDbLayerTable> t(db->layerTableId(), KvDb::kForWrite);
+    auto* r = new KvDbLayerTableRecord();
+    EXPECT_EQ(r->setName(name), Korv::eOk);
+    r->setColorIndex(colour);
+    KvDbObjectId id;
+    EXPECT_EQ(t->add(id, r), Korv::eOk);
+    r->close();
+    return id;
+}
+
 /// Adds an object under a key of the named-objects dictionary; returns its id.
 inline KvDbObjectId addToNod(KvDbDatabase* db, const wchar_t* key, KvDbObject* obj) {
     KvDbDictionary* nod = nullptr;

@@ -9,6 +9,8 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXref.h"
 #include "qelbase/QelAppServices.h"
+#include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbLayout.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelDbProject.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
@@ -262,6 +264,24 @@ TEST(QelAppServicesTest, CustomDisplayBlocksAreTheDrawingsOwnNamedBlocks) {
     EXPECT_EQ(names.size(), 4u) << "kind 0 keeps model space and the anonymous block";
     EXPECT_EQ(QelAppServices::listBlocks(&db, 5, ids, names), Korv::eBadInput);
     EXPECT_TRUE(names.empty());
+}
+
+TEST(QelAppServicesTest, KindsOneAndFourListTheLayoutsANewDrawingHoldsAndNoneDeleted) {
+    KvDbDatabase db;
+    (void)testkit::addBlock(db, L"Sill");
+    KvDbLayoutManager* layouts = kvdbHostApplicationServices()->layoutManager();
+    KvDbObjectId layout, block;
+    ASSERT_EQ(layouts->createLayout(L"Sheet", layout, block, &db), Korv::eOk);
+    ASSERT_EQ(layouts->deleteLayout(L"Layout2", &db), Korv::eOk);
+    std::vector<KvDbObjectId> ids;
+    std::vector<std::wstring> names;
+    ASSERT_EQ(QelAppServices::listBlocks(&db, 4, ids, names), Korv::eOk);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"*Paper_Space", L"*Paper_Space1"}));
+    EXPECT_EQ(ids.back(), block);
+    ASSERT_EQ(QelAppServices::listBlocks(&db, 1, ids, names), Korv::eOk);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"*Model_Space", L"*Paper_Space", L"Sill", L"*Paper_Space1"}));
+    ASSERT_EQ(QelAppServices::listBlocks(&db, 0, ids, names), Korv::eOk);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"*Model_Space", L"Sill"}));
 }
 
 TEST(QelStreamCurvesTest, CollectsLinesAndArcsInDrawOrder) {

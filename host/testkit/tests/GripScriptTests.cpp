@@ -45,8 +45,8 @@ struct GripScript : testkit::HostFixture {
 
 TEST_F(GripScript, ListsDragsAndClicksAndRefusesWhatDoesNotFit) {
     std::wstring error;
-    ASSERT_TRUE(runScriptText("@new\nMARKPOINTS 0,0 4,0\n\n@pick h:15\n@select all\n"
-                              "@grip h:15\n@grip h:15 0 drag 1,1,0\n@grip h:15\n@grip h:15 0 click\n",
+    ASSERT_TRUE(runScriptText("@new\nMARKPOINTS 0,0 4,0\n\n@pick h:1A\n@select all\n"
+                              "@grip h:1A\n@grip h:1A 0 drag 1,1,0\n@grip h:1A\n@grip h:1A 0 click\n",
                               &error))
         << kv::toUtf8(error);
     const std::string t = kv::toUtf8(transcript());
@@ -59,13 +59,13 @@ TEST_F(GripScript, ListsDragsAndClicksAndRefusesWhatDoesNotFit) {
         const char* script;
         const char* error;
     } cases[] = {
-        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:15\n@select all\n@grip h:15 1 click\n",
+        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:1A\n@select all\n@grip h:1A 1 click\n",
          "@grip failed: @grip: grip 1 cannot be edited (8)"},
-        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:15\n@select all\n@grip h:15 0 drag up\n",
+        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:1A\n@select all\n@grip h:1A 0 drag up\n",
          "expected a vector dx,dy[,dz]"},
-        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:15\n@select all\n@grip h:15 0 value 5\n",
+        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:1A\n@select all\n@grip h:1A 0 value 5\n",
          "grip 0 cannot be edited (8)"},
-        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:15\n@select all\n@grip h:15 x\n", "expected a grip number"},
+        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:1A\n@select all\n@grip h:1A x\n", "expected a grip number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -31,7 +31,7 @@ TEST_F(ScriptInput, CommandPromptsReadTheFollowingLines) {
                               "0,3\n"
                               "\n"  // Enter ends the points
                               "# a comment between answers\n"
-                              "@pick h:15 @ 2,0,0\n"
+                              "@pick h:1A @ 2,0,0\n"
                               "@select all\n"
                               "@echo done\n",
                               &error))
@@ -39,12 +39,12 @@ TEST_F(ScriptInput, CommandPromptsReadTheFollowingLines) {
     const std::string t = text();
     const char* expected[] = {
         "\nPoint or [Line/Circle/Done]: 0,0\nPoint 1: 0,0,0 (Line)\n"
-        "\nPoint or [Line/Circle/Done]: 4,0\nPoint 2: 4,0,0 (Line)\nLine h:15\n",
+        "\nPoint or [Line/Circle/Done]: 4,0\nPoint 2: 4,0,0 (Line)\nLine h:1A\n",
         "\nPoint or [Line/Circle/Done]: Circle\nMode: Circle\n",
         "Point 3: 4,3,1 (Circle)\n",
         "\nPoint or [Line/Circle/Done]: L\nMode: Line\n",  // keyword abbreviation
-        "Point 4: 0,3,0 (Line)\nLine h:16\n\nPoint or [Line/Circle/Done]: \n",
-        "\nSelect an object: [pick 15 @ 2,0,0]\nPicked KvDbLine h:15 at 2,0,0\n",
+        "Point 4: 0,3,0 (Line)\nLine h:1B\n\nPoint or [Line/Circle/Done]: \n",
+        "\nSelect an object: [pick 1A @ 2,0,0]\nPicked KvDbLine h:1A at 2,0,0\n",
         "Select objects: [select all]\nSelected 2 lines\nMARKPOINTS: 4 points\ndone\n",
     };
     for (const char* e : expected) EXPECT_NE(t.find(e), std::string::npos) << e << "\n---\n" << t;

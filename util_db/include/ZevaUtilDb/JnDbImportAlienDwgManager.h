@@ -75,6 +75,12 @@ public:
     /// references and what depends on them, and its viewport records. `copy` receives the new
     /// drawing at once and the caller owns it also on failure; 3 without a source.
     static Korv::ErrorStatus cloneDrawing(KvDbDatabase* source, KvDbDatabase*& copy);
+    /// The viewport records of `copy` give way to clones of the source's that depend on no
+    /// external reference: their application references moved to the copy's, their visual style
+    /// the copy's entry of the same name where it has one. The viewport table's open status, else
+    /// that of the last application-reference move or addition; `copied` (when given) counts the
+    /// clones that were offered to the table.
+    static Korv::ErrorStatus copyViewportRecords(KvDbDatabase* source, KvDbDatabase* copy, int* copied = nullptr);
 
     /// Points the extended-data application references of `object` at the target drawing's
     /// registered applications of the same name: a table's open status, else the swap's.

@@ -642,10 +642,18 @@ Korv::ErrorStatus JnDbImportAlienDwgManager::cloneDrawing(KvDbDatabase* source, 
             table->close();
         }
     }
-    // The viewport records: the copy's own give way to the source's.
+    (void)copyViewportRecords(source, copy);
+    return inserted;
+}
+
+Korv::ErrorStatus JnDbImportAlienDwgManager::copyViewportRecords(KvDbDatabase* source, KvDbDatabase* copy,
+                                                                 int* copied) {
+    if (copied != nullptr) *copied = 0;
+    if (source == nullptr || copy == nullptr) return Korv::eBadInput;
     KvDbViewportTable* target = nullptr;
     KvDbViewportTable* from = nullptr;
-    if (copy->getViewportTable(target, KvDb::kForWrite) == Korv::eOk) {
+    Korv::ErrorStatus last = copy->getViewportTable(target, KvDb::kForWrite);
+    if (last == Korv::eOk) {
         KvDbSymbolTableIterator* it = nullptr;
         if (target->newIterator(it) == Korv::eOk) {
             for (; !it->done(); it->step()) {
@@ -669,14 +677,16 @@ Korv::ErrorStatus JnDbImportAlienDwgManager::cloneDrawing(KvDbDatabase* source, 
                                        : nullptr;
                     if (record != nullptr) {
                         (void)record->setCircleSides(vp->circleSides()); // a valid record's count
-                        (void)resolveRegAppTableReferences(source, copy, record);
+                        last = resolveRegAppTableReferences(source, copy, record);
                         std::wstring style;
                         KvDbObjectId entry;
                         if (sourceStyles != nullptr && copyStyles != nullptr && !vp->visualStyle().isNull() &&
                             sourceStyles->nameAt(vp->visualStyle(), style) == Korv::eOk &&
                             copyStyles->getAt(style.c_str(), entry) == Korv::eOk)
                             record->setVisualStyle(entry);
-                        if (target->add(record) == Korv::eOk) record->close();
+                        last = target->add(record);
+                        if (copied != nullptr) ++*copied;
+                        if (last == Korv::eOk) record->close();
                         else delete record;
                     }
                     rec->close();
@@ -689,7 +699,7 @@ Korv::ErrorStatus JnDbImportAlienDwgManager::cloneDrawing(KvDbDatabase* source, 
         if (copyStyles != nullptr) copyStyles->close();
         target->close();
     }
-    return inserted;
+    return last;
 }
 
 Korv::ErrorStatus JnDbImportAlienDwgManager::resolveRegAppTableReferences(KvDbDatabase* source, KvDbDatabase* target,

@@ -19,9 +19,13 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbLayout.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/resbuf.h"
 #include "qelbase/QelAppServices.h"
+#include "qelbase/QelDict.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "ZevaUtilDb/JnDbImportAlienDwgManager.h"
 #include "qelbase/QelResMgr.h"
 
 void zeva::utilui::sendQuietCommand(const wchar_t* name, const wchar_t* option) {
@@ -93,32 +97,145 @@ void objectFreeEraseDanglingReferences(KvDbDatabase* db) {
 
 } // namespace
 
+namespace {
+
+// The two framework dictionaries whose entries the copy trims to the source's: the display
+// representation sets and the display configurations.
+const wchar_t* const kFrameworkDictionaries[] = {L"QEL_DISP_REP_SETS", L"QEL_DISP_REP_CONFIGURATIONS"};
+// The names the two default layouts of a new drawing are moved out of the way under.
+const wchar_t* const kPlaceholders[] = {L"_", L"__"};
+
+KvDbLayoutManager* objectFreeLayouts() { return kvdbHostApplicationServices()->layoutManager(); }
+
+// A dictionary's entry names, when the dictionary exists in the drawing.
+bool objectFreeNameMap(KvDbDatabase* db, const wchar_t* key, std::vector<std::wstring>& names,
+                       KvDbObjectIdArray& ids) {
+    names.clear();
+    ids.setLogicalLength(0);
+    QelDict dict(key, nullptr, db);
+    KvDbObjectId id;
+    if (dict.dictionaryId(id) != Korv::eOk) return false;
+    return dict.getNameList(names, ids) == Korv::eOk;
+}
+
+// The source's paper-space layouts come over as new layout blocks with their tab order; the
+// placeholders of an earlier copy do not. `last` gets the first failing block insert's status
+// (eOk when none fails); the result is the source block table's open status.
+Korv::ErrorStatus objectFreeCopyLayouts(KvDbDatabase* source, KvDbDatabase* copy, Korv::ErrorStatus& last) {
+    KvDbBlockTable* table = nullptr;
+    if (Korv::ErrorStatus es = source->getBlockTable(table, KvDb::kForRead); es != Korv::eOk) return last = es;
+    last = Korv::eOk;
+    std::vector<std::pair<std::wstring, KvDbObjectId>> blocks;
+    KvDbSymbolTableIterator* it = nullptr;
+    if (table->newIterator(it) == Korv::eOk) {
+        for (; !it->done(); it->step()) {
+            KvDbObjectId id;
+            KvDbBlockTableRecord* record = nullptr;
+            if (it->getRecordId(id) != Korv::eOk || kvdbOpenObject(record, id, KvDb::kForRead) != Korv::eOk) continue;
+            std::wstring name;
+            (void)record->getName(name);  // an open record has a name
+            const bool layout = record->isLayout();
+            record->close();
+            if (layout && _wcsicmp(name.c_str(), L"*Model_Space") != 0) blocks.push_back({name, id});
+        }
+        delete it;
+    }
+    table->close();
+    for (const auto& block : blocks) {
+        int tab = 0;
+        KvDbLayout* layout = nullptr;
+        if (kvdbOpenObject(layout, kvdbLayoutOfBlock(block.second), KvDb::kForRead) == Korv::eOk) {
+            const std::wstring name = layout->getLayoutName();
+            tab = layout->getTabOrder();
+            layout->close();
+            if (name == kPlaceholders[0] || name == kPlaceholders[1]) continue;
+        }
+        KvDbObjectId made;
+        const Korv::ErrorStatus es = copy->insert(made, block.first.c_str(), block.first.c_str(), source);
+        if (last == Korv::eOk) last = es;
+        KvDbBlockTableRecord* record = nullptr;
+        if (kvdbOpenObject(record, made, KvDb::kForRead) != Korv::eOk) continue;
+        const KvDbObjectId layoutId = kvdbLayoutOfBlock(made);
+        record->close();
+        if (kvdbOpenObject(layout, layoutId, KvDb::kForWrite) == Korv::eOk) {
+            layout->setTabOrder(tab);
+            layout->close();
+        }
+    }
+    return Korv::eOk;
+}
+
+} // namespace
+
 Korv::ErrorStatus JnUiObjectFreeJob::copyDatabase(KvDbDatabase* source, KvDbDatabase*& copy) {
     copy = nullptr;
     if (source == nullptr) return static_cast<Korv::ErrorStatus>(3);
-    // The host's whole-drawing copy carries the header, the layouts with their tab order, model
-    // space, the viewports and their visual styles in one step.
-    Korv::ErrorStatus es = Korv::eOk;
-    try {
-        es = source->wblock(copy);
-    } catch (const std::exception&) {
-        es = static_cast<Korv::ErrorStatus>(123);
+    // The caller owns the new drawing from here on, whatever fails later.
+    copy = new KvDbDatabase(true, true);
+    (void)kvdbAddDefaultVisualStyles(copy);  // the standard styles the viewports are matched by
+#define KVDB_HEADER_VAR(get, set, ...) (void)copy->set(source->get());
+#include "kvdb/KvDbHeaderVars.def"
+#undef KVDB_HEADER_VAR
+    (void)copy->setLunits(source->lunits());
+    (void)copy->setLuprec(source->luprec());
+    (void)copy->setMeasurement(source->measurement());
+
+    // The first failure of the copy's steps is its result: a failure a later step's success
+    // hid would let the run save a copy that lacks what failed.
+    Korv::ErrorStatus result = Korv::eOk;
+    const auto keep = [&result](Korv::ErrorStatus es) {
+        if (result == Korv::eOk) result = es;
+    };
+    KvDbLayoutManager* layouts = objectFreeLayouts();
+    if (layouts != nullptr) {
+        keep(layouts->renameLayout(L"Layout1", kPlaceholders[0], copy));
+        keep(layouts->renameLayout(L"Layout2", kPlaceholders[1], copy));
     }
-    if (es != Korv::eOk) return es;
-    if (copy == nullptr) return static_cast<Korv::ErrorStatus>(320);
-    objectFreeEraseDependent(copy, copy->blockTableId());
-    objectFreeEraseDanglingReferences(copy);
-    for (KvDbObjectId table : {copy->textStyleTableId(), copy->linetypeTableId(), copy->regAppTableId(),
-                               copy->dimStyleTableId(), copy->layerTableId()})
-        objectFreeEraseDependent(copy, table);
-    return Korv::eOk;
+    std::vector<std::wstring> sourceNames[2];
+    KvDbObjectIdArray sourceIds[2];
+    for (int i = 0; i < 2; ++i) (void)objectFreeNameMap(source, kFrameworkDictionaries[i], sourceNames[i], sourceIds[i]);
+
+    Korv::ErrorStatus inserts = Korv::eOk;
+    if (Korv::ErrorStatus es = objectFreeCopyLayouts(source, copy, inserts); es != Korv::eOk) return es;
+    keep(inserts);
+    const Korv::ErrorStatus modelSpace = copy->insert(KvGeMatrix3d::kIdentity, source);
+    keep(modelSpace);
+    if (modelSpace == Korv::eOk) {
+        objectFreeEraseDependent(copy, copy->blockTableId());
+        objectFreeEraseDanglingReferences(copy);
+        for (KvDbObjectId table : {copy->textStyleTableId(), copy->linetypeTableId(), copy->regAppTableId(),
+                                   copy->dimStyleTableId(), copy->layerTableId()})
+            objectFreeEraseDependent(copy, table);
+    }
+    int viewports = 0;
+    const Korv::ErrorStatus viewportStatus = JnDbImportAlienDwgManager::copyViewportRecords(source, copy, &viewports);
+    if (viewports > 0) keep(viewportStatus);
+
+    // What the new drawing brought of the framework dictionaries and the source lacks goes.
+    for (int i = 0; i < 2; ++i) {
+        std::vector<std::wstring> names;
+        KvDbObjectIdArray ids;
+        if (!objectFreeNameMap(copy, kFrameworkDictionaries[i], names, ids)) continue;
+        for (int k = 0; k < ids.length(); ++k) {
+            bool kept = false;
+            for (const std::wstring& name : sourceNames[i]) kept = kept || name == names[static_cast<size_t>(k)];
+            if (!kept) objectFreeErase(ids[k]);
+        }
+    }
+    return result;
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::deletePlaceholderLayouts(KvDbDatabase* db) {
     if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
     const bool tiles = db->tilemode();
+    Korv::ErrorStatus es = Korv::eOk;
+    if (KvDbLayoutManager* layouts = objectFreeLayouts()) {
+        (void)layouts->deleteLayout(kPlaceholders[0], db);
+        es = layouts->deleteLayout(kPlaceholders[1], db);
+    }
     // Deleting a layout may switch the drawing to another tab; the tile mode is kept.
-    return db->setTilemode(tiles);
+    (void)db->setTilemode(tiles);
+    return es;
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::saveDatabase(KvDbDatabase* db) {

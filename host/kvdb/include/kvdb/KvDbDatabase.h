@@ -12,6 +12,7 @@
 #include "kvge/KvGePoint3d.h"
 
 class KvDbSymbolTable;
+class KvGeMatrix3d;
 class KvDbBlockTable;
 class KvDbLayerTable;
 class KvDbLinetypeTable;
@@ -163,6 +164,33 @@ public:
     [[nodiscard]] Korv::ErrorStatus wblockCloneObjects(const KvDbObjectIdArray& objectIds, const KvDbObjectId& owner,
                                          KvDbIdMapping& idMap, KvDb::DuplicateRecordCloning drc,
                                          bool deferXlation = false);
+
+    // ---- insert ---------------------------------------------------------------------
+    // The source's records come along: every layer, linetype, text style, dimension style,
+    // registered application, view, UCS and block definition other than a layout's (external
+    // references included) for the two model-space forms, the records its entities use for the
+    // block form; records of a name this drawing has are kept, and the source's map onto them.
+    // The two model-space forms also bring the entries of the source's named-objects dictionary
+    // that this drawing lacks (a dictionary both hold is filled entry by entry); layouts, the
+    // viewport table and the header stay this drawing's. The source is never changed, whatever
+    // `preserveSourceDatabase` says. Statuses: 3 no source, or the source is this drawing; 24 an
+    // invalid block name; 23 a block name this drawing has; 22 no source block of that name;
+    // otherwise the clone's.
+    /// The source's model space as a new block definition `blockName`, its base point the
+    /// source's INSBASE.
+    [[nodiscard]] Korv::ErrorStatus insert(KvDbObjectId& blockId, const wchar_t* blockName, KvDbDatabase* source,
+                                           bool preserveSourceDatabase = true);
+    /// The source's block `sourceBlockName` as the block `destinationBlockName`. A layout block
+    /// of the source gives a new layout here (a "*Paper_SpaceN" block, whatever the destination
+    /// name): named as the source's layout, or "LayoutN" (first free N) when that name is taken
+    /// or the source block has no layout; it comes last among the tabs. The model space is not
+    /// inserted this way (2).
+    [[nodiscard]] Korv::ErrorStatus insert(KvDbObjectId& blockId, const wchar_t* sourceBlockName,
+                                           const wchar_t* destinationBlockName, KvDbDatabase* source,
+                                           bool preserveSourceDatabase = true);
+    /// The source's model-space entities straight into this drawing's model space, transformed.
+    [[nodiscard]] Korv::ErrorStatus insert(const KvGeMatrix3d& xform, KvDbDatabase* source,
+                                           bool preserveSourceDatabase = true);
 
     // ---- tables and dictionaries ----------------------------------------------------
     KvDbObjectId blockTableId() const;

@@ -7,6 +7,7 @@
 #include "kvbase/export.h"
 
 class KvDbDatabase;
+class KvDbLayoutManager;
 
 class KV_EXPORT KvDbHostApplicationServices {
 public:
@@ -26,6 +27,9 @@ public:
     virtual const wchar_t* getCurrentProfileRegistryKey() const;
     /// The release text written into drawing files.
     virtual const wchar_t* releaseText() const;
+    /// The host's layout manager (kvdb/KvDbLayout.h); a services object may answer null, and
+    /// callers then leave layouts as they are.
+    virtual KvDbLayoutManager* layoutManager() const;
 
 private:
     KvDbDatabase* mWorking = nullptr;
