@@ -19,6 +19,7 @@
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDict.h"
+#include "testkit/ModelSpace.h"
 #include "testkit/TempDir.h"
 #include "testkit/UiFixture.h"
 
@@ -267,19 +268,11 @@ TEST_F(StyleManagerTest, ACorruptReferenceDrawingIsReportedAndLeftOut) {
 }
 
 TEST_F(StyleManagerTest, BlockNamesTakeTheReferencesUserBlocksButNotTheReferenceBlocks) {
-    const auto addBlock = [](KvDbDatabase* db, const wchar_t* name) {
-        KvDbObjectPointer<KvDbBlockTable> table(db->blockTableId(), KvDb::kForWrite);
-        auto* block = new KvDbBlockTableRecord();
-        EXPECT_EQ(block->setName(name), Korv::eOk);
-        KvDbObjectId id;
-        EXPECT_EQ(table->add(id, block), Korv::eOk);
-        block->close();
-    };
-    addBlock(mHost.get(), L"Tisch");
+    testkit::addBlock(*mHost, L"Tisch");
     {
         KvDbDatabase side(true, true);
-        addBlock(&side, L"Bank");
-        addBlock(&side, L"Tisch");
+        testkit::addBlock(side, L"Bank");
+        testkit::addBlock(side, L"Tisch");
         ASSERT_EQ(side.saveAs(mFolder.file("ref.dwg").c_str()), Korv::eOk);
     }
     KvDbObjectId reference;

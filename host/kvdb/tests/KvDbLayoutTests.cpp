@@ -7,6 +7,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbLayout.h"
 #include "kvge/KvGeMatrix3d.h"
+#include "testkit/ModelSpace.h"
 
 namespace layout_tests {
 
@@ -50,16 +51,6 @@ KvDbObjectId blockOf(KvDbDatabase* db, const wchar_t* layout) {
     EXPECT_EQ(manager().findLayoutNamed(layout, id, db), Korv::eOk) << kv::toUtf8(layout);
     KvDbObjectPointer<KvDbLayout> l(id, KvDb::kForRead);
     return l.openStatus() == Korv::eOk ? l->getBlockTableRecordId() : KvDbObjectId();
-}
-
-KvDbObjectId addBlock(KvDbDatabase* db, const wchar_t* name) {
-    KvDbObjectPointer<KvDbBlockTable> table(db->blockTableId(), KvDb::kForWrite);
-    auto* block = new KvDbBlockTableRecord();
-    EXPECT_EQ(block->setName(name), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(table->add(id, block), Korv::eOk);
-    block->close();
-    return id;
 }
 
 int layerColour(KvDbDatabase* db, const wchar_t* name) {
@@ -107,7 +98,7 @@ TEST(KvDbLayouts, ANewDrawingHoldsModelAndTwoLayoutsThatTravelWithTheDrawing) {
     KvDbObjectId model;
     ASSERT_EQ(manager().findLayoutNamed(L"model", model, &db), Korv::eOk) << "names compare without case";
     EXPECT_EQ(kvdbLayoutOfBlock(db.modelSpaceId()), model);
-    EXPECT_TRUE(kvdbLayoutOfBlock(addBlock(&db, L"DOOR")).isNull());
+    EXPECT_TRUE(kvdbLayoutOfBlock(testkit::addBlock(db, L"DOOR")).isNull());
 
     // A renamed layout with another tab order is filed, copied and written as it is.
     ASSERT_EQ(manager().renameLayout(L"Layout2", L"Ground floor", &db), Korv::eOk);
@@ -218,7 +209,7 @@ TEST(KvDbInsert, TheModelSpaceComesAsABlockOrStraightIntoModelSpaceWithTheSource
     KvDbDatabase source;
     const KvDbObjectId wall = addLayer(&source, L"WALL", 5);
     addLayer(&source, L"ROOF", 3);
-    const KvDbObjectId door = addBlock(&source, L"DOOR");
+    const KvDbObjectId door = testkit::addBlock(source, L"DOOR");
     addEntity(&source, new KvDbLine({0, 0, 0}, {0, 1, 0}), door);
     auto* line = new KvDbLine({0, 0, 0}, {4, 0, 0});
     EXPECT_EQ(line->setLayer(wall), Korv::eOk);
@@ -300,7 +291,7 @@ TEST(KvDbInsert, TheModelSpaceComesAsABlockOrStraightIntoModelSpaceWithTheSource
 
 TEST(KvDbInsert, ANamedBlockComesUnderItsNewNameAndALayoutBlockBecomesANewLayout) {
     KvDbDatabase source;
-    const KvDbObjectId door = addBlock(&source, L"DOOR");
+    const KvDbObjectId door = testkit::addBlock(source, L"DOOR");
     addEntity(&source, new KvDbLine({0, 0, 0}, {0, 1, 0}), door);
     ASSERT_EQ(manager().renameLayout(L"Layout1", L"Sheet", &source), Korv::eOk);
     addEntity(&source, new KvDbLine({1, 1, 0}, {2, 2, 0}), source.paperSpaceId());

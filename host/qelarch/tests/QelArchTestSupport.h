@@ -78,15 +78,6 @@ inline QelGeRing* rectRing(double x0, double y0, double x1, double y1, bool hole
     return r;
 }
 
-/// A new block-table record of that name; its id.
-inline KvDbObjectId addBlock(KvDbDatabase& db, const wchar_t* name) {
-    KvDbObjectPointer<KvDbBlockTable> table(db.blockTableId(), KvDb::kForWrite);
-    auto* block = new KvDbBlockTableRecord();
-    EXPECT_EQ(block->setName(name), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(table->add(id, block), Korv::eOk);
-    block->close();
-    return id;
-}
+using testkit::addBlock;
 
 } // namespace qelarchtest
