@@ -1537,11 +1537,75 @@ struct Importer {
         return e;
     }
 
+    // The entries of a DICTIONARY record: key and handle of each.
+    std::vector<std::pair<std::wstring, uint64_t>> dictionaryEntries(const DxfRecord& r) {
+        fill(r);
+        std::vector<std::pair<std::wstring, uint64_t>> list;
+        std::wstring name;
+        for (const auto& it : f.items()) {
+            if (it.first == 3) name = it.second;
+            else if ((it.first == 350 || it.first == 360) && !name.empty()) {
+                uint64_t h = 0;
+                if (parseHex(kv::toUtf8(it.second), h)) list.push_back({name, h});
+                name.clear();
+            }
+        }
+        return list;
+    }
+
+    // The file's layouts (the LAYOUT objects of "ACAD_LAYOUT"): name, tab order and the block
+    // record each owns. When the file gives at least one that holds, they take the place of the
+    // new drawing's defaults; a layout without its block record is reported and left out.
+    void layouts(const DxfRecord& dict, const std::unordered_map<uint64_t, const DxfRecord*>& byHandle) {
+        std::vector<kvdbi::FileLayout> found;
+        for (const auto& e : dictionaryEntries(dict)) {
+            auto it = byHandle.find(e.second);
+            if (it == byHandle.end() || it->second->type() != "LAYOUT") {
+                msg.push_back(dxfMessageAt(dict.line, L"layout \"" + e.first + L"\" is not in the file; left out"));
+                continue;
+            }
+            const DxfRecord& r = *it->second;
+            fill(r);
+            kvdbi::FileLayout layout;
+            layout.name = e.first;
+            uint64_t block = 0;
+            bool ours = false;  // the groups of the layout's own subclass
+            for (const auto& g : f.items()) {
+                if (g.first == 100) ours = g.second == L"AcDbLayout";
+                else if (ours && g.first == 1 && !g.second.empty()) layout.name = g.second;
+                else if (ours && g.first == 71) layout.tab = static_cast<int>(f.toInt(g.second));
+                else if (ours && g.first == 330) (void)parseHex(kv::toUtf8(g.second), block);  // no number: missing
+            }
+            layout.block = block ? foreign(block) : KvDbObjectId();
+            bool isLayoutBlock = false;
+            if (KvDbBlockTableRecord* b = nullptr; kvdbOpenObject(b, layout.block, KvDb::kForRead) == Korv::eOk) {
+                isLayoutBlock = b->isLayout();
+                b->close();
+            }
+            const std::wstring what = L"layout \"" + layout.name + L"\"";
+            if (!isLayoutBlock) {
+                msg.push_back(dxfMessageAt(r.line, what + L": its block record is missing; left out"));
+                continue;
+            }
+            if (std::any_of(found.begin(), found.end(), [&](const kvdbi::FileLayout& o) {
+                    return kvdbi::compareNoCase(o.name, layout.name) == 0 || o.block == layout.block;
+                })) {
+                msg.push_back(dxfMessageAt(r.line, what + L": its name or block record is another layout's; left out"));
+                continue;
+            }
+            found.push_back(std::move(layout));
+        }
+        if (found.empty()) return;
+        if (kvdbi::takeFileLayouts(db, found) != Korv::eOk)
+            msg.push_back(dxfMessageAt(dict.line, L"the file's layouts could not be taken in full"));
+    }
+
     // Dictionaries and xrecords of the OBJECTS section: the extension
     // dictionaries of the entities and the named-objects dictionary's own entries.
     void objects() {
         std::unordered_map<uint64_t, const DxfRecord*> byHandle;
         const DxfRecord* root = nullptr;
+        const DxfRecord* layoutDict = nullptr;  // "ACAD_LAYOUT", read once the dictionary is closed
         for (const DxfRecord& r : p.records) {
             if (r.section != kSecObjects) continue;
             if (uint64_t h = handleOf(r)) byHandle[h] = &r;
@@ -1549,22 +1613,14 @@ struct Importer {
         }
         std::function<void(KvDbDictionary*, const DxfRecord&, int, bool)> entries =
             [&](KvDbDictionary* dict, const DxfRecord& r, int depth, bool top) {
-                fill(r);
-                std::vector<std::pair<std::wstring, uint64_t>> list;
-                std::wstring name;
-                for (const auto& it : f.items()) {
-                    if (it.first == 3) name = it.second;
-                    else if ((it.first == 350 || it.first == 360) && !name.empty()) {
-                        uint64_t h = 0;
-                        if (parseHex(kv::toUtf8(it.second), h)) list.push_back({name, h});
-                        name.clear();
-                    }
-                }
-                for (auto& e : list) {
-                    // Layouts and plot settings are the drawing's own.
-                    if (top && (e.first == L"ACAD_LAYOUT" || e.first == L"ACAD_PLOTSETTINGS" ||
-                                e.first == L"ACAD_PLOTSTYLENAME"))
+                for (auto& e : dictionaryEntries(r)) {
+                    // Plot settings are the drawing's own; the layouts are read on their own.
+                    if (top && e.first == L"ACAD_LAYOUT") {
+                        auto it = byHandle.find(e.second);
+                        if (it != byHandle.end() && it->second->type() == "DICTIONARY") layoutDict = it->second;
                         continue;
+                    }
+                    if (top && (e.first == L"ACAD_PLOTSETTINGS" || e.first == L"ACAD_PLOTSTYLENAME")) continue;
                     auto it = byHandle.find(e.second);
                     if (it == byHandle.end()) continue;
                     const DxfRecord& child = *it->second;
@@ -1639,6 +1695,7 @@ struct Importer {
                 entries(nod, *root, 0, true);
                 nod->close();
             }
+            if (layoutDict) layouts(*layoutDict, byHandle);
         }
     }
 

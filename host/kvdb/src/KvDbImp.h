@@ -498,6 +498,16 @@ struct CloneGroup {
 /// Erases a block record with its entities, a layout's block too (its layout stays).
 [[nodiscard]] Korv::ErrorStatus eraseBlockRecord(const KvDbObjectId& id);
 [[nodiscard]] Korv::ErrorStatus addDefaultLayouts(KvDbDatabase* db, const KvDbObjectId& paper, const KvDbObjectId& paper0);
+/// A layout as a file lists it.
+struct FileLayout {
+    std::wstring name;
+    int tab = 0;
+    KvDbObjectId block;
+};
+/// The layouts of a file read in place of the drawing's: the drawing's layouts go, except the
+/// model space's when the file gives it none; a block that only a layout gone used, is empty and
+/// is not the drawing's paper space goes with it.
+[[nodiscard]] Korv::ErrorStatus takeFileLayouts(KvDbDatabase* db, const std::vector<FileLayout>& layouts);
 /// Adds what a new drawing has and `db` lacks: tables, the named-objects
 /// dictionary, the layouts and standard records (what is there stays); names
 /// each addition in `made` when given. Records no table lists go into the

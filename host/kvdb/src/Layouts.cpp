@@ -158,11 +158,9 @@ const LayoutEntry* byName(const std::vector<LayoutEntry>& all, const wchar_t* na
     return nullptr;
 }
 
-// Files a new layout object under its name in the layouts dictionary.
-Korv::ErrorStatus addLayout(KvDbDatabase* db, const wchar_t* name, int tab, const KvDbObjectId& block,
-                            KvDbObjectId& id) {
-    KvDbDictionary* dict = nullptr;
-    if (Korv::ErrorStatus es = openLayouts(db, dict, KvDb::kForWrite, true); es != Korv::eOk) return es;
+// Files a new layout object under its name in the layouts dictionary (open for write).
+Korv::ErrorStatus addLayoutTo(KvDbDictionary* dict, const wchar_t* name, int tab, const KvDbObjectId& block,
+                              KvDbObjectId& id) {
     auto* layout = new KvDbLayout();
     (void)layout->setLayoutName(name);  // a new object is open for write; the name was checked
     layout->setTabOrder(tab);
@@ -170,6 +168,14 @@ Korv::ErrorStatus addLayout(KvDbDatabase* db, const wchar_t* name, int tab, cons
     Korv::ErrorStatus es = dict->setAt(name, layout, id);
     if (es == Korv::eOk) layout->close();
     else delete layout;
+    return es;
+}
+
+Korv::ErrorStatus addLayout(KvDbDatabase* db, const wchar_t* name, int tab, const KvDbObjectId& block,
+                            KvDbObjectId& id) {
+    KvDbDictionary* dict = nullptr;
+    if (Korv::ErrorStatus es = openLayouts(db, dict, KvDb::kForWrite, true); es != Korv::eOk) return es;
+    const Korv::ErrorStatus es = addLayoutTo(dict, name, tab, block, id);
     dict->close();
     return es;
 }
@@ -201,6 +207,46 @@ Korv::ErrorStatus kvdbi::addDefaultLayouts(KvDbDatabase* db, const KvDbObjectId&
         return es;
     if (Korv::ErrorStatus es = addLayout(db, L"Layout1", 1, paper, id); es != Korv::eOk) return es;
     return addLayout(db, L"Layout2", 2, paper0, id);
+}
+
+Korv::ErrorStatus kvdbi::takeFileLayouts(KvDbDatabase* db, const std::vector<FileLayout>& layouts) {
+    const std::vector<LayoutEntry> before = readLayouts(db);
+    KvDbDictionary* dict = nullptr;
+    if (Korv::ErrorStatus es = openLayouts(db, dict, KvDb::kForWrite, true); es != Korv::eOk) return es;
+    const bool modelGiven = std::any_of(layouts.begin(), layouts.end(),
+                                        [db](const FileLayout& l) { return l.block == db->modelSpaceId(); });
+    std::vector<KvDbObjectId> freed;
+    Korv::ErrorStatus es = Korv::eOk;
+    for (const LayoutEntry& e : before) {
+        if (e.block == db->modelSpaceId() && !modelGiven) continue;
+        KvDbObjectId gone;
+        if ((es = dict->remove(e.key.c_str(), gone)) != Korv::eOk) break;
+        KvDbLayout* layout = nullptr;
+        if ((es = kvdbOpenObject(layout, gone, KvDb::kForWrite)) != Korv::eOk) break;
+        es = layout->erase();
+        layout->close();
+        if (es != Korv::eOk) break;
+        if (std::none_of(layouts.begin(), layouts.end(), [&e](const FileLayout& l) { return l.block == e.block; }))
+            freed.push_back(e.block);
+    }
+    for (size_t k = 0; es == Korv::eOk && k < layouts.size(); ++k) {
+        KvDbObjectId id;
+        es = addLayoutTo(dict, layouts[k].name.c_str(), layouts[k].tab, layouts[k].block, id);
+    }
+    dict->close();
+    if (es != Korv::eOk) return es;
+    // A paper-space block the drawing made for a default layout the file does not have would be
+    // a tab without a layout (other readers drop it as an orphan).
+    for (const KvDbObjectId& id : freed) {
+        if (id == db->paperSpaceId() || id.isNull() || id.isErased()) continue;
+        bool empty = false;
+        if (KvDbBlockTableRecord* block = nullptr; kvdbOpenObject(block, id, KvDb::kForRead) == Korv::eOk) {
+            empty = block->entityIds().isEmpty();
+            block->close();
+        }
+        if (empty && (es = eraseBlockRecord(id)) != Korv::eOk) return es;
+    }
+    return Korv::eOk;
 }
 
 KvDbLayoutManager::~KvDbLayoutManager() = default;

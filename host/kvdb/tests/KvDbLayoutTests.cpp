@@ -1,4 +1,6 @@
 // Layouts, the layout manager and the database insert forms.
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,14 @@ KvDbObjectId blockOf(KvDbDatabase* db, const wchar_t* layout) {
     return l.openStatus() == Korv::eOk ? l->getBlockTableRecordId() : KvDbObjectId();
 }
 
+void setTab(KvDbDatabase* db, const wchar_t* layout, int tab) {
+    KvDbObjectId id;
+    EXPECT_EQ(manager().findLayoutNamed(layout, id, db), Korv::eOk) << kv::toUtf8(layout);
+    KvDbObjectPointer<KvDbLayout> l(id, KvDb::kForWrite);
+    ASSERT_EQ(l.openStatus(), Korv::eOk);
+    l->setTabOrder(tab);
+}
+
 int layerColour(KvDbDatabase* db, const wchar_t* name) {
     KvDbObjectPointer<KvDbLayerTable> table(db->layerTableId(), KvDb::kForRead);
     KvDbObjectId id;
@@ -85,6 +95,30 @@ KvDbObjectId addDictionary(KvDbDatabase* db, const wchar_t* key, std::initialize
     return id;
 }
 
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The text with the block record of the layout `name` (group 330 after its name) made one the
+// file does not hold.
+std::string withLostBlock(std::string text, const std::string& name) {
+    size_t at = text.find("AcDbLayout\n  1\n" + name + "\n");
+    EXPECT_NE(at, std::string::npos) << name;
+    if (at == std::string::npos) return text;
+    at = text.find("330\n", at);
+    const size_t value = at + 4, end = text.find('\n', value);
+    return text.replace(value, end - value, "FFFFF");
+}
+
+std::string allMessages(KvDbDatabase& db) {
+    std::string all;
+    for (const std::wstring& m : db.dxfInMessages()) all += kv::toUtf8(m) + "\n";
+    return all;
+}
+
 } // namespace layout_tests
 using namespace layout_tests;
 
@@ -102,12 +136,7 @@ TEST(KvDbLayouts, ANewDrawingHoldsModelAndTwoLayoutsThatTravelWithTheDrawing) {
 
     // A renamed layout with another tab order is filed, copied and written as it is.
     ASSERT_EQ(manager().renameLayout(L"Layout2", L"Ground floor", &db), Korv::eOk);
-    {
-        KvDbObjectId id;
-        ASSERT_EQ(manager().findLayoutNamed(L"Ground floor", id, &db), Korv::eOk);
-        KvDbObjectPointer<KvDbLayout> l(id, KvDb::kForWrite);
-        l->setTabOrder(5);
-    }
+    setTab(&db, L"Ground floor", 5);
     const std::vector<Tab> changed = {{L"Model", 0, L"*Model_Space"},
                                       {L"Layout1", 1, L"*Paper_Space"},
                                       {L"Ground floor", 5, L"*Paper_Space0"}};
@@ -324,4 +353,75 @@ TEST(KvDbInsert, ANamedBlockComesUnderItsNewNameAndALayoutBlockBecomesANewLayout
                                                {L"Layout3", 4, L"*Paper_Space2"}}));
     KvDbObjectPointer<KvDbBlockTableRecord> ps(target.paperSpaceId(), KvDb::kForRead);
     EXPECT_TRUE(ps->entityIds().isEmpty());
+}
+
+
+// A DXF file brings its layouts in their tab order, from our own file and from the standard groups
+// alone (as another program writes them); a file that lists none keeps what a new drawing has.
+TEST(KvDbLayouts, ADxfFileBringsItsOwnLayoutsInTheirTabOrder) {
+    KvDbDatabase db;
+    ASSERT_EQ(manager().renameLayout(L"Layout1", L"Site", &db), Korv::eOk);
+    ASSERT_EQ(manager().renameLayout(L"Layout2", L"Ground floor", &db), Korv::eOk);
+    KvDbObjectId roof, roofBlock;
+    ASSERT_EQ(manager().createLayout(L"Roof", roof, roofBlock, &db), Korv::eOk);
+    addEntity(&db, new KvDbLine({0, 0, 0}, {1, 0, 0}), roofBlock);
+    setTab(&db, L"Roof", 1);
+    setTab(&db, L"Site", 4);
+    const std::vector<Tab> written = {{L"Model", 0, L"*Model_Space"},
+                                      {L"Roof", 1, L"*Paper_Space1"},
+                                      {L"Ground floor", 2, L"*Paper_Space0"},
+                                      {L"Site", 4, L"*Paper_Space"}};
+    ASSERT_EQ(tabs(&db), written);
+    // The same drawing without its second default layout: the reader's "*Paper_Space0" goes too.
+    KvDbDatabase fewer;
+    ASSERT_EQ(manager().deleteLayout(L"Layout2", &fewer), Korv::eOk);
+    const std::vector<Tab> one = {{L"Model", 0, L"*Model_Space"}, {L"Layout1", 1, L"*Paper_Space"}};
+
+    TempDir dir;
+    const std::wstring path = dir.file("tabs.dxf"), groups = dir.file("groups.dxf");
+    const std::string path8 = dir.path + "/tabs.dxf", groups8 = dir.path + "/groups.dxf";
+    struct Case {
+        KvDbDatabase* source;
+        std::vector<Tab> want;
+    };
+    for (const Case& c : {Case{&db, written}, Case{&fewer, one}}) {
+        for (KvDb::DwgVersion v : {KvDb::kDHL_1015, KvDb::kDHL_1018, KvDb::kDHL_1021, KvDb::kDHL_1024,
+                                   KvDb::kDHL_1027, KvDb::kDHL_1032}) {
+            SCOPED_TRACE("version " + std::to_string(v) + ", " + std::to_string(c.want.size()) + " tabs");
+            ASSERT_EQ(c.source->dxfOut(path.c_str(), 16, v), Korv::eOk);
+            std::ofstream(groups8, std::ios::binary) << withoutFiledData(readText(path8));
+            for (const std::wstring& file : {path, groups}) {
+                KvDbDatabase back(false, true);
+                ASSERT_EQ(back.dxfIn(file.c_str()), Korv::eOk) << kv::toUtf8(file);
+                EXPECT_EQ(tabs(&back), c.want) << kv::toUtf8(file);
+                EXPECT_EQ(allMessages(back).find("layout"), std::string::npos) << allMessages(back);
+                KvDbObjectPointer<KvDbBlockTable> table(back.blockTableId(), KvDb::kForRead);
+                EXPECT_EQ(table->has(L"*Paper_Space0"), c.source == &db) << kv::toUtf8(file);
+                if (c.source == &db) {
+                    KvDbObjectPointer<KvDbBlockTableRecord> block(blockOf(&back, L"Roof"), KvDb::kForRead);
+                    ASSERT_EQ(block.openStatus(), Korv::eOk);
+                    EXPECT_EQ(block->entityIds().length(), 1) << "the layout's content comes with it";
+                }
+            }
+        }
+    }
+
+    // A layout whose block record the file lacks is reported and left out; the others hold.
+    ASSERT_EQ(db.dxfOut(path.c_str(), 16, KvDb::kDHL_1027), Korv::eOk);
+    std::ofstream(groups8, std::ios::binary) << withLostBlock(withoutFiledData(readText(path8)), "Ground floor");
+    {
+        KvDbDatabase back(false, true);
+        ASSERT_EQ(back.dxfIn(groups.c_str()), Korv::eOk);
+        EXPECT_EQ(tabs(&back), (std::vector<Tab>{written[0], written[1], written[3]}));
+        EXPECT_NE(allMessages(back).find("layout \"Ground floor\": its block record is missing; left out"),
+                  std::string::npos)
+            << allMessages(back);
+    }
+
+    // An R12 file holds no layouts: the reader gives the new drawing's three.
+    ASSERT_EQ(db.dxfOut(path.c_str(), 16, KvDb::kDHL_1009), Korv::eOk);
+    KvDbDatabase r12(false, true);
+    ASSERT_EQ(r12.dxfIn(path.c_str()), Korv::eOk);
+    KvDbDatabase fresh;
+    EXPECT_EQ(tabs(&r12), tabs(&fresh));
 }

@@ -23,6 +23,32 @@ inline std::string ezdxfPython() {
     return std::string();
 }
 
+/// Our DXF file as another program would write it: without the filed data of our own subclass,
+/// so that the reader takes every value from the standard groups.
+inline std::string withoutFiledData(const std::string& text) {
+    std::string out, code, value;
+    size_t at = 0;
+    bool filed = false;
+    auto line = [&](std::string& s) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos) return false;
+        s = text.substr(at, end - at);
+        at = end + 1;
+        return true;
+    };
+    while (line(code) && line(value)) {
+        const int c = std::atoi(code.c_str());
+        if (c == 100 && value == "KvDbFiledData") {
+            filed = true;
+            continue;
+        }
+        if (filed && (c == 301 || c == 90 || c == 91 || c == 310 || c == 311)) continue;
+        filed = false;
+        out += code + "\n" + value + "\n";
+    }
+    return out;
+}
+
 /// Registers an application name in a database.
 inline void registerApp(KvDbDatabase* db, const wchar_t* name) {
     KvDbRegAppTable* t = nullptr;

@@ -2,6 +2,9 @@
 /// settings read from and written to the registry, and the checks of OK.
 #include "ZevaUtilUi/JnUi2DElementsDialog.h"
 
+#include <string>
+#include <vector>
+
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiComboBox.h"
@@ -16,6 +19,7 @@
 #include "kvdb/resbuf.h"
 #include "kvwin/files.h"
 #include "kvwin/user.h"
+#include "qelbase/QelAppServices.h"
 #include "qelbase/QelResMgr.h"
 
 namespace {
@@ -70,6 +74,9 @@ CString workingFolder() {
     return folder;
 }
 
+// The block lister's kind for the paper-space layouts.
+constexpr int kLayoutBlocks = 4;
+
 // The block records of the working drawing that pass `test`.
 template <class Test>
 bool anyBlock(Test test) {
@@ -94,11 +101,21 @@ bool anyBlock(Test test) {
 } // namespace
 
 bool hasPaperSpaceContent() {
-    return anyBlock([](KvDbBlockTableRecord* block) {
-        std::wstring name;
-        (void)block->getName(name);
-        return block->isLayout() && _wcsicmp(name.c_str(), L"*Model_Space") != 0 && !block->entityIds().isEmpty();
-    });
+    std::vector<KvDbObjectId> ids;
+    std::vector<std::wstring> names;
+    if (QelAppServices::listBlocks(kvdbHostApplicationServices()->workingDatabase(), kLayoutBlocks, ids, names) !=
+        Korv::eOk)
+        return false;
+    bool content = false;
+    for (size_t k = 0; k < ids.size(); ++k) {
+        if (_wcsicmp(names[k].c_str(), L"*Model_Space") == 0) continue;
+        KvDbBlockTableRecord* block = nullptr;
+        // A layout that cannot be looked into gives no answer to build the option on.
+        if (kvdbOpenObject(block, ids[k], KvDb::kForRead) != Korv::eOk) return false;
+        content = content || !block->entityIds().isEmpty();
+        block->close();
+    }
+    return content;
 }
 
 bool hasExternalReferences() {

@@ -35,8 +35,8 @@ public:
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
-    /// DXF: a LAYOUT object of the "ACAD_LAYOUT" dictionary (what other readers take); the DXF
-    /// reader gives a drawing the default layouts and reads none of the file's.
+    /// DXF: a LAYOUT object of the "ACAD_LAYOUT" dictionary (what other readers take, and what
+    /// the DXF reader takes from a file written elsewhere in place of the default layouts).
     [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;
 
 private:
