@@ -92,8 +92,8 @@ protected:
 // Entity flag bits the modeler interprets.
 constexpr unsigned kEdgeFlagBridge = 2;   // an edge of a point-buffer face that is a bridge
 constexpr unsigned kEdgeFlagApprox = 4;   // the edge approximates a curved surface
-
-class KV_EXPORT Vertex : public Entity {
+// The entity classes are final: a body frees its blocks without a call through each vtable.
+class KV_EXPORT Vertex final : public Entity {
 public:
     const Point3d& point() const { return mPoint; }
     Vertex* next() const { return mNext; }
@@ -107,7 +107,7 @@ private:
     int mIndex = 0;
 };
 
-class KV_EXPORT Edge : public Entity {
+class KV_EXPORT Edge final : public Entity {
 public:
     Edge* next() const { return mNext; }
     Edge* prev() const { return mPrev; }
@@ -142,7 +142,7 @@ private:
     int mIndex = 0;
 };
 
-class KV_EXPORT Face : public Entity {
+class KV_EXPORT Face final : public Entity {
 public:
     // A face from a point buffer, added to `owner` (which owns it from then on).
     // flag 1 reverses the vertex order, the loop still starting at the first
