@@ -3,12 +3,17 @@
 // edge or at a vertex). Slow to compile and to run: only refused booleans come here.
 #include "Internal.h"
 
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Nef_polyhedron_3.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
+#include <CGAL/Projection_traits_3.h>
 #include <CGAL/Surface_mesh.h>
-#include <CGAL/boost/graph/convert_nef_polyhedron_to_polygon_mesh.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
+#include <algorithm>
+#include <deque>
 #include <numeric>
 
 namespace Volumod::detail {
@@ -72,6 +77,178 @@ bool toNef(const TriMesh& in, Nef& out)
     return true;
 }
 
+// The halffacets of one shell, as the library visits them (only collected: their order
+// follows the library's handles, so nothing below depends on it).
+struct FacetsOfShell {
+    std::vector<Nef::Halffacet_const_handle> facets;
+    void visit(Nef::Halffacet_const_handle f) { facets.push_back(f); }
+    void visit(Nef::Vertex_const_handle) {}
+    void visit(Nef::Halfedge_const_handle) {}
+    void visit(Nef::SHalfedge_const_handle) {}
+    void visit(Nef::SHalfloop_const_handle) {}
+    void visit(Nef::SFace_const_handle) {}
+};
+
+bool lessXyz(const Epeck::Point_3& a, const Epeck::Point_3& b) { return CGAL::compare_xyz(a, b) == CGAL::SMALLER; }
+
+// Appends the triangles of a facet given by its loops (indices into pts; rotated and ordered
+// by the caller, so the points go in in an order of the geometry alone, and so does the
+// triangulation of a region with several equally good ones, such as a rectangle's two
+// diagonals). The triangles turn against `normal` where `solid` (the facet bounds the solid),
+// about it where it bounds a void. False when the loops cross.
+bool triangulateFacet(const std::vector<Epeck::Point_3>& pts, const std::vector<std::vector<int>>& loops,
+                      const Epeck::Vector_3& normal, bool solid, std::vector<std::array<int, 3>>& tris)
+{
+    using Traits = CGAL::Projection_traits_3<Epeck>;
+    using Vb = CGAL::Triangulation_vertex_base_with_info_2<int, Traits>;
+    using Fb = CGAL::Constrained_triangulation_face_base_2<Traits, CGAL::Triangulation_face_base_with_info_2<int, Traits>>;
+    using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Traits, CGAL::Triangulation_data_structure_2<Vb, Fb>,
+                                                           CGAL::Exact_predicates_tag>;
+    Cdt cdt{Traits(normal)};
+    for (const std::vector<int>& loop : loops) {
+        std::vector<Cdt::Vertex_handle> vs;
+        for (int i : loop) {
+            vs.push_back(cdt.insert(pts[static_cast<size_t>(i)]));
+            vs.back()->info() = i;
+        }
+        for (size_t k = 0; k < vs.size(); ++k) cdt.insert_constraint(vs[k], vs[(k + 1) % vs.size()]);
+    }
+    // Each triangle's depth: how many loops lie between it and the outside, region by region
+    // outward in (odd: inside the facet).
+    for (auto f : cdt.all_face_handles()) f->info() = -1;
+    std::deque<std::pair<Cdt::Face_handle, int>> regions{{cdt.infinite_face(), 0}};
+    while (!regions.empty()) {
+        const auto [seed, depth] = regions.front();
+        regions.pop_front();
+        if (seed->info() >= 0) continue;
+        std::vector<Cdt::Face_handle> todo{seed};
+        seed->info() = depth;
+        while (!todo.empty()) {
+            Cdt::Face_handle f = todo.back();
+            todo.pop_back();
+            for (int k = 0; k < 3; ++k) {
+                Cdt::Face_handle g = f->neighbor(k);
+                if (g->info() >= 0) continue;
+                if (cdt.is_constrained(Cdt::Edge(f, k))) {
+                    regions.emplace_back(g, depth + 1);
+                } else {
+                    g->info() = depth;
+                    todo.push_back(g);
+                }
+            }
+        }
+    }
+    for (auto f : cdt.finite_face_handles()) {
+        if (f->info() % 2 == 0) continue;
+        const int a = f->vertex(0)->info(), b = f->vertex(1)->info(), c = f->vertex(2)->info();
+        tris.push_back(solid ? std::array<int, 3>{c, b, a} : std::array<int, 3>{a, b, c});
+    }
+    return true;
+}
+
+// The triangles of one shell of the result in an order of its geometry alone: its points
+// sorted (exactly) by x, y, z; every facet's loops from their smallest point, the loops by
+// their point sequences; the triangles from their smallest point, sorted.
+bool shellTriangles(const Nef& nef, Nef::SFace_const_handle shell, std::vector<Epeck::Point_3>& pts,
+                    std::vector<std::array<int, 3>>& tris)
+{
+    FacetsOfShell visited;
+    nef.visit_shell_objects(shell, visited);
+    struct Facet {
+        std::vector<std::vector<Epeck::Point_3>> loops;
+        Epeck::Vector_3 normal;
+        bool solid;
+    };
+    std::vector<Facet> facets;
+    pts.clear();
+    for (Nef::Halffacet_const_handle seen : visited.facets) {
+        // The facet's loops as its other side runs them, which faces the shell's volume.
+        Facet facet{{}, seen->plane().orthogonal_vector(), seen->incident_volume()->mark()};
+        Nef::Halffacet_const_handle f = seen->twin();
+        for (auto c = f->facet_cycles_begin(); c != f->facet_cycles_end(); ++c) {
+            if (!c.is_shalfedge()) return false;
+            const Nef::SHalfedge_const_handle first(c);
+            Nef::SHalfedge_around_facet_const_circulator h(first), end(h);
+            std::vector<Epeck::Point_3> loop;
+            CGAL_For_all(h, end) loop.push_back(h->source()->center_vertex()->point());
+            if (loop.size() < 3) return false;
+            pts.insert(pts.end(), loop.begin(), loop.end());
+            facet.loops.push_back(std::move(loop));
+        }
+        facets.push_back(std::move(facet));
+    }
+    // A vertex of the shell is its point: no two have the same one.
+    std::sort(pts.begin(), pts.end(), lessXyz);
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    auto rankOf = [&](const Epeck::Point_3& p) {
+        return static_cast<int>(std::lower_bound(pts.begin(), pts.end(), p, lessXyz) - pts.begin());
+    };
+    tris.clear();
+    for (const Facet& facet : facets) {
+        std::vector<std::vector<int>> loops;
+        for (const auto& loop : facet.loops) {
+            std::vector<int> l;
+            for (const Epeck::Point_3& p : loop) l.push_back(rankOf(p));
+            std::rotate(l.begin(), std::min_element(l.begin(), l.end()), l.end());
+            loops.push_back(std::move(l));
+        }
+        std::sort(loops.begin(), loops.end());
+        if (loops.size() == 1 && loops[0].size() == 3) {
+            const std::vector<int>& l = loops[0];
+            tris.push_back(facet.solid ? std::array<int, 3>{l[0], l[1], l[2]} : std::array<int, 3>{l[0], l[2], l[1]});
+            continue;
+        }
+        if (!triangulateFacet(pts, loops, facet.normal, facet.solid, tris)) return false;
+    }
+    for (auto& t : tris) std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+    std::sort(tris.begin(), tris.end());
+    return true;
+}
+
+// A coordinate of the result rounded from its exact value (the library's approximation of it
+// is tighter or looser depending on what was computed before).
+double rounded(const Epeck::FT& x)
+{
+    x.exact();
+    return CGAL::to_double(x);
+}
+
+// Appends the parts of one shell's triangles that share no point, in the order of their first
+// triangles, each with its points in the shell's order and its triangles as sorted there. Each
+// shell keeps its own copies of the points, so shells that touch stay apart.
+void splitShell(const std::vector<Epeck::Point_3>& pts, const std::vector<std::array<int, 3>>& tris,
+                std::vector<TriMesh>& parts)
+{
+    std::vector<int> parent(pts.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    for (const auto& t : tris)
+        for (size_t k = 1; k < 3; ++k) {
+            int x = findRoot(parent, t[0]), y = findRoot(parent, t[k]);
+            if (x != y) parent[std::max(x, y)] = std::min(x, y);
+        }
+    std::vector<int> partOf(pts.size(), -1);
+    for (const auto& t : tris) {
+        int root = findRoot(parent, t[0]);
+        if (partOf[root] < 0) {
+            partOf[root] = static_cast<int>(parts.size());
+            parts.emplace_back();
+        }
+    }
+    std::vector<int> localIndex(pts.size(), -1);
+    for (size_t v = 0; v < pts.size(); ++v) {
+        const int part = partOf[findRoot(parent, static_cast<int>(v))];
+        if (part < 0) continue;  // on no triangle
+        TriMesh& s = parts[static_cast<size_t>(part)];
+        localIndex[v] = static_cast<int>(s.points.size());
+        s.points.emplace_back(rounded(pts[v].x()), rounded(pts[v].y()), rounded(pts[v].z()));
+    }
+    for (const auto& t : tris) {
+        TriMesh& s = parts[static_cast<size_t>(partOf[findRoot(parent, t[0])])];
+        s.tris.push_back({localIndex[t[0]], localIndex[t[1]], localIndex[t[2]]});
+        s.src.push_back(-1);
+    }
+}
+
 } // namespace
 
 bool booleanNef(const TriMesh& a, const TriMesh& b, BoolOp op, std::vector<TriMesh>& shells)
@@ -82,41 +259,29 @@ bool booleanNef(const TriMesh& a, const TriMesh& b, BoolOp op, std::vector<TriMe
         if (!toNef(a, na) || !toNef(b, nb)) return false;
         Nef r = op == BoolOp::Union ? (na + nb) : op == BoolOp::Difference ? (na - nb) : (na * nb);
         r = r.regularization();
+        // The library keeps its vertices, facets and volumes in the order its handles were
+        // made in, which follows the heap: the result is read out in an order of its geometry
+        // alone, so the same operands give the same body to the bit. Each volume but the
+        // outer one gives its first shell: a solid's outside, a cavity's inside (turned inward).
+        Nef::Volume_const_iterator vol = r.volumes_begin();
+        if (vol == r.volumes_end()) return false;
         std::vector<Epeck::Point_3> pts;
-        std::vector<std::vector<std::size_t>> polys;
-        CGAL::convert_nef_polyhedron_to_polygon_soup(r, pts, polys, true);
-        // Each shell of the result keeps its own copies of the points, so shells
-        // that touch stay apart: split the soup at them.
-        std::vector<int> parent(pts.size());
-        std::iota(parent.begin(), parent.end(), 0);
-        for (const auto& poly : polys) {
-            if (poly.size() != 3) return false;
-            for (size_t k = 1; k < 3; ++k) {
-                int x = findRoot(parent, static_cast<int>(poly[0])), y = findRoot(parent, static_cast<int>(poly[k]));
-                if (x != y) parent[std::max(x, y)] = std::min(x, y);
+        std::vector<std::array<int, 3>> tris;
+        for (++vol; vol != r.volumes_end(); ++vol) {
+            if (vol->shells_begin() == vol->shells_end()) continue;
+            if (!shellTriangles(r, Nef::SFace_const_handle(vol->shells_begin()), pts, tris)) {
+                shells.clear();
+                return false;
             }
+            splitShell(pts, tris, shells);
         }
-        std::vector<int> shellOf(pts.size(), -1), localIndex(pts.size(), -1);
-        for (const auto& poly : polys) {
-            int root = findRoot(parent, static_cast<int>(poly[0]));
-            if (shellOf[root] < 0) {
-                shellOf[root] = static_cast<int>(shells.size());
-                shells.emplace_back();
-            }
-            TriMesh& s = shells[shellOf[root]];
-            std::array<int, 3> t{};
-            for (size_t k = 0; k < 3; ++k) {
-                size_t v = poly[k];
-                if (localIndex[v] < 0) {
-                    localIndex[v] = static_cast<int>(s.points.size());
-                    const Epeck::Point_3& p = pts[v];
-                    s.points.emplace_back(CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z()));
-                }
-                t[k] = localIndex[v];
-            }
-            s.tris.push_back(t);
-            s.src.push_back(-1);
-        }
+        std::sort(shells.begin(), shells.end(), [](const TriMesh& x, const TriMesh& y) {
+            if (std::lexicographical_compare(x.points.begin(), x.points.end(), y.points.begin(), y.points.end(), lexLess))
+                return true;
+            if (std::lexicographical_compare(y.points.begin(), y.points.end(), x.points.begin(), x.points.end(), lexLess))
+                return false;
+            return x.tris < y.tris;
+        });
     } catch (...) {
         shells.clear();
         return false;

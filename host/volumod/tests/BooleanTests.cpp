@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -707,6 +708,84 @@ TEST_F(BooleanTest, HullsDependOnTheirPointsAlone)
         }
     }
 }
+
+// A boolean the corefinement refuses (its result is not manifold: parts touching along an
+// edge) takes the exact path. Its result
+// depends on the operands alone: built again after other bodies have come and gone and other
+// booleans ran, it is the same body to the bit (faces, each with the colour of the operand
+// face it comes from, loops, partners, vertices).
+TEST_F(BooleanTest, ExactPathResultsDependOnTheirOperandsAlone)
+{
+    // Every operand face its own colour: each result face shows which one it comes from.
+    auto coloured = [](Body b, int first) {
+        for (Face* f = b.faceList(); f; f = f->next()) f->setColor(static_cast<Color>(first++));
+        return b;
+    };
+    const Transf3d tilt = Transf3d::rotation(Line3d(Point3d(1, 2, 0), Vector3d(1, 2, 3)), 0.7);
+    auto turned = [&](Body b) {
+        b.transform(tilt);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::function<Body()> run;
+        double volume;
+        size_t shells;  // the bodies decomposeIntoLumps gives (a cavity's among them)
+    };
+    const Case cases[] = {
+        {"boxes sharing an edge, united",
+         [&] { return coloured(box(0, 0, 0, 1, 1, 1), 1) + coloured(box(1, 1, 0, 1, 2, 1), 11); }, 3, 2},
+        {"boxes sharing an edge, tilted, united",
+         [&] { return turned(coloured(box(0, 0, 0, 1, 1, 1), 1)) + turned(coloured(box(1, 1, 0, 2, 1, 1), 11)); }, 3, 2},
+        {"a slab minus two quarters, leaving two blocks on one edge",
+         [&] {
+             Body r = coloured(box(0, 0, 0, 2, 2, 1), 1) - coloured(box(1, 0, -1, 1, 1, 3), 11);
+             return r - coloured(box(0, 1, -1, 1, 1, 3), 21);
+         },
+         2, 2},
+        {"a cup, a block on its rim's edge and a lid, united",
+         [&] {
+             Body cup = coloured(box(0, 0, 0, 3, 3, 3), 1) - coloured(box(1, 1, 1, 1, 1, 2), 11);
+             return cup + coloured(box(3, 3, 0, 1, 1, 3), 21) + coloured(box(0, 0, 3, 3, 3, 1), 31);
+         },
+         36 - 2 + 3, 3},
+    };
+    std::vector<std::string> want;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body r;
+        ASSERT_NO_THROW(r = c.run());
+        ASSERT_TRUE(r.isValid());
+        EXPECT_NEAR(r.volume(), c.volume, 1e-9);
+        std::vector<Body*> lumps = r.decomposeIntoLumps();
+        EXPECT_EQ(lumps.size(), c.shells);
+        for (Body* l : lumps) delete l;
+        want.push_back(structureOf(r));
+    }
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        // The heap and the entity pools churned: blocks and bodies taken and given back in
+        // a scrambled order, booleans of other bodies in between.
+        HeapNoise noise(seed);
+        std::mt19937 rng(seed);
+        std::vector<Body> others;
+        for (unsigned k = 0; k < 40 * seed; ++k) {
+            const double x = 0.1 * (rng() % 50), y = 0.1 * (rng() % 50);
+            others.push_back(box(x, y, 0, 1, 1, 1) + box(x + 0.5, y + 0.3, 0.4, 1, 1, 1));
+            if (rng() % 3 == 0) others.erase(others.begin() + static_cast<long>(rng() % others.size()));
+        }
+        others.push_back(facetedSphere(Point3d(0, 0, 0), 1.0, 200) - facetedSphere(Point3d(0.5, 0.2, 0.1), 0.8, 150));
+        std::vector<Body> kept;
+        for (size_t k = 0; k < others.size(); ++k)
+            if (rng() % 2) kept.push_back(std::move(others[k]));
+        others.clear();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            EXPECT_EQ(structureOf(cases[i].run()), want[i]);
+        }
+    }
+}
+
 // A splayed frustum on a straight prism, cut along the plane of each slanted face: the
 // plane runs on through the prism and meets its face at the frustum's edge, where the
 // library leaves a triangle within eps of that edge. It goes with the vertex it held; the
