@@ -306,6 +306,42 @@ TEST_F(BooleanTest, BodiesOfTouchingLumpsTakeFurtherBooleans)
     EXPECT_TRUE(joined.isValid());
 }
 
+TEST_F(BooleanTest, BodiesOfLumpsTouchingAtAVertexGiveTheRightResultOrAClearFailure)
+{
+    // Two boxes meeting at one corner: their triangles there make two fans, which the
+    // corefinement cannot take. A tool round that corner holds an eighth of each box, a small
+    // one inside the first box keeps clear of it. Each boolean gives the right body, or fails
+    // with its error and keeps the operands, never a wrong body.
+    Body r = box(0, 0, 0, 1, 1, 1) + box(1, 1, 1, 1, 1, 1);
+    ASSERT_NEAR(r.volume(), 2, 1e-12);
+    ASSERT_EQ(r.vertexCount(), 15);  // the corner is one vertex
+    struct Case {
+        const char* name;
+        Body tool;
+        BoolOperType type;
+        double volume;
+    } cases[] = {
+        {"round the corner, subtract", box(0.5, 0.5, 0.5, 1, 1, 1), kBoolOperSubtract, 1.75},
+        {"round the corner, unite", box(0.5, 0.5, 0.5, 1, 1, 1), kBoolOperUnite, 2.75},
+        {"round the corner, intersect", box(0.5, 0.5, 0.5, 1, 1, 1), kBoolOperIntersect, 0.25},
+        {"clear of the corner, subtract", box(0.2, 0.2, 0.2, 0.3, 0.3, 0.3), kBoolOperSubtract, 2 - 0.027},
+        {"clear of the corner, intersect", box(0.2, 0.2, 0.2, 0.3, 0.3, 0.3), kBoolOperIntersect, 0.027},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double toolVolume = c.tool.volume();
+        try {
+            Body out = r.boolOper(c.tool, c.type, true, nullptr, true);
+            EXPECT_NEAR(out.volume(), c.volume, 1e-12);
+            EXPECT_TRUE(out.isValid());
+        } catch (ErrorCode e) {
+            EXPECT_EQ(e, eBooleanFailed);
+            EXPECT_NEAR(r.volume(), 2, 1e-12);
+            EXPECT_NEAR(c.tool.volume(), toolVolume, 1e-12);
+        }
+    }
+}
+
 TEST_F(BooleanTest, NearlyCoincidentFacesAreSnapped)
 {
     // The tool's face lies 1e-9 off the body's face: within the modeler epsilon
