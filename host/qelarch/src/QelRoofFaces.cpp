@@ -531,8 +531,9 @@ public:
 
     // The clip of `in` along f (as clipInto). True with `out` set (empty when nothing is left),
     // which then is settled; false when it is not, or the index could not tell: `plain` then
-    // holds the clip's corners.
-    bool clip(const Polygon& in, const Linear& f, int clipLabel, Polygon& out, Labelled& plain) const {
+    // holds the clip's corners. `near` names a corner the line is expected to pass close to
+    // (a guess that only saves work: the boxes holding it are split without being tested).
+    bool clip(const Polygon& in, const Linear& f, int clipLabel, Polygon& out, Labelled& plain, size_t near = 0) const {
         out.clear();
         const Side side(f);
         // The corners as runs of one side of the line: [first, last] of piece `piece`.
@@ -557,8 +558,8 @@ public:
                 turned.f = {-f.ax, -f.ay, -f.c};
                 turned.valid = true;
                 turned.runs.clear();
-                bothRuns(1, 0, mPts.size() - 1, side, add,
-                         [&](size_t a, size_t b, bool inside) { addRun(turned.runs, 0, a, b, inside); });
+                bothRunsAround(near, side, add,
+                               [&](size_t a, size_t b, bool inside) { addRun(turned.runs, 0, a, b, inside); });
             } else {
                 runs(1, 0, mPts.size() - 1, pc.first, pc.last, side, add);
             }
@@ -793,6 +794,34 @@ private:
         const size_t m = l + (r - l) / 2;
         bothRuns(2 * node, l, m, side, cb, turnedCb);
         bothRuns(2 * node + 1, m + 1, r, side, cb, turnedCb);
+    }
+    // As bothRuns over all corners, for a line that passes close to corner `near`: the boxes
+    // that hold it would mostly not be told, so they are split untested, and the walk tests the
+    // boxes beside their path (those before it from the root down, those after it back up).
+    // The runs come out the same, as each corner is told as its own test tells it.
+    template <typename Callback, typename TurnedCallback>
+    void bothRunsAround(size_t near, const Side& side, Callback&& cb, TurnedCallback&& turnedCb) const {
+        struct Step {
+            size_t node, l, m, r;
+        };
+        Step path[64];
+        size_t depth = 0, node = 1, l = 0, r = mPts.size() - 1;
+        while (l != r) {
+            const size_t m = l + (r - l) / 2;
+            path[depth++] = {node, l, m, r};
+            if (near <= m) {
+                node = 2 * node;
+                r = m;
+            } else {
+                node = 2 * node + 1;
+                l = m + 1;
+            }
+        }
+        for (size_t d = 0; d < depth; ++d)
+            if (near > path[d].m) bothRuns(2 * path[d].node, path[d].l, path[d].m, side, cb, turnedCb);
+        bothRuns(node, l, r, side, cb, turnedCb);
+        for (size_t d = depth; d-- > 0;)
+            if (near <= path[d].m) bothRuns(2 * path[d].node + 1, path[d].m + 1, path[d].r, side, cb, turnedCb);
     }
 };
 
@@ -1103,7 +1132,8 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             }
             jump = false;
             if (held != kCorners) {
-                if (pieces->clip(lazy, f, static_cast<int>(n + j), lazyNext, next)) {
+                // The line of two neighbouring edges' planes passes close to the corner they share.
+                if (pieces->clip(lazy, f, static_cast<int>(n + j), lazyNext, next, step % 2 == 1 ? (i + 1) % n : i)) {
                     std::swap(lazy, lazyNext);
                     held = kPieces;
                     gone = lazy.empty();
