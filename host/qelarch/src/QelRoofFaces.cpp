@@ -558,8 +558,20 @@ public:
                 turned.f = {-f.ax, -f.ay, -f.c};
                 turned.valid = true;
                 turned.runs.clear();
-                bothRunsAround(near, side, add,
-                               [&](size_t a, size_t b, bool inside) { addRun(turned.runs, 0, a, b, inside); });
+                bothRuns(near, mFar, side, add,
+                         [&](size_t a, size_t b, bool inside) { addRun(turned.runs, 0, a, b, inside); });
+                // The next face's line mostly crosses the outline again close to where this
+                // one crosses it away from `near`.
+                mFar = near;
+                size_t farthest = 0;
+                for (size_t k = 1; k < rs.size(); ++k) {
+                    const size_t at = rs[k].first, gap = std::min((at + mPts.size() - near) % mPts.size(),
+                                                                    (near + mPts.size() - at) % mPts.size());
+                    if (gap > farthest) {
+                        farthest = gap;
+                        mFar = at;
+                    }
+                }
             } else {
                 runs(1, 0, mPts.size() - 1, pc.first, pc.last, side, add);
             }
@@ -749,6 +761,7 @@ private:
     };
     mutable Sorted mSorted[2];
     mutable int mNextSorted = 0;
+    mutable size_t mFar = 0;  // where the last whole-outline walk's line crossed away from its `near`
 
     static void addRun(std::vector<Run>& rs, size_t piece, size_t a, size_t b, bool inside) {
         if (!rs.empty() && rs.back().piece == piece && rs.back().in == inside && rs.back().last + 1 == a)
@@ -775,53 +788,38 @@ private:
         return all;
     }
     // As runs over all corners, for the line and the line turned over at once: a box is told
-    // when both tell it.
+    // when both tell it. The line passes close to corners `a` and `b`: the boxes that hold them
+    // would mostly not be told, so they are split untested (the runs come out the same, as each
+    // corner is told as its own test tells it).
     template <typename Callback, typename TurnedCallback>
-    void bothRuns(size_t node, size_t l, size_t r, const Side& side, Callback&& cb, TurnedCallback&& turnedCb) const {
-        if (l == r) {
-            const double v = side.f.at(mPts[l]);
-            cb(l, l, v <= side.limit);
-            turnedCb(l, l, -v <= side.limit);
-            return;
-        }
-        int turned;
-        const int all = side.box(mBoxes[node], turned);
-        if (all != 0 && turned != 0) {
-            cb(l, r, all > 0);
-            turnedCb(l, r, turned > 0);
-            return;
-        }
-        const size_t m = l + (r - l) / 2;
-        bothRuns(2 * node, l, m, side, cb, turnedCb);
-        bothRuns(2 * node + 1, m + 1, r, side, cb, turnedCb);
-    }
-    // As bothRuns over all corners, for a line that passes close to corner `near`: the boxes
-    // that hold it would mostly not be told, so they are split untested, and the walk tests the
-    // boxes beside their path (those before it from the root down, those after it back up).
-    // The runs come out the same, as each corner is told as its own test tells it.
-    template <typename Callback, typename TurnedCallback>
-    void bothRunsAround(size_t near, const Side& side, Callback&& cb, TurnedCallback&& turnedCb) const {
-        struct Step {
-            size_t node, l, m, r;
+    void bothRuns(size_t a, size_t b, const Side& side, Callback&& cb, TurnedCallback&& turnedCb) const {
+        struct Span {
+            size_t node, l, r;
         };
-        Step path[64];
-        size_t depth = 0, node = 1, l = 0, r = mPts.size() - 1;
-        while (l != r) {
-            const size_t m = l + (r - l) / 2;
-            path[depth++] = {node, l, m, r};
-            if (near <= m) {
-                node = 2 * node;
-                r = m;
-            } else {
-                node = 2 * node + 1;
-                l = m + 1;
+        Span stack[2 * 64 + 2];  // a span's right sibling waits at each level above it
+        size_t top = 0;
+        stack[top++] = {1, 0, mPts.size() - 1};
+        while (top > 0) {
+            const Span s = stack[--top];
+            if (s.l == s.r) {
+                const double v = side.f.at(mPts[s.l]);
+                cb(s.l, s.l, v <= side.limit);
+                turnedCb(s.l, s.l, -v <= side.limit);
+                continue;
             }
+            if (!((s.l <= a && a <= s.r) || (s.l <= b && b <= s.r))) {
+                int turned;
+                const int all = side.box(mBoxes[s.node], turned);
+                if (all != 0 && turned != 0) {
+                    cb(s.l, s.r, all > 0);
+                    turnedCb(s.l, s.r, turned > 0);
+                    continue;
+                }
+            }
+            const size_t m = s.l + (s.r - s.l) / 2;
+            stack[top++] = {2 * s.node + 1, m + 1, s.r};
+            stack[top++] = {2 * s.node, s.l, m};
         }
-        for (size_t d = 0; d < depth; ++d)
-            if (near > path[d].m) bothRuns(2 * path[d].node, path[d].l, path[d].m, side, cb, turnedCb);
-        bothRuns(node, l, r, side, cb, turnedCb);
-        for (size_t d = depth; d-- > 0;)
-            if (near <= path[d].m) bothRuns(2 * path[d].node + 1, path[d].m + 1, path[d].r, side, cb, turnedCb);
     }
 };
 
