@@ -243,6 +243,13 @@ public:
             if (!std::isfinite(bound)) return false;
             mCorners.push_back({p, bound, {dx, dy, std::sqrt(dx * dx + dy * dy), std::fabs(dx) + std::fabs(dy)}});
         }
+        // A plane that may cut mostly does so next to the middle, where many planes meet: that
+        // corner is asked first, so that a node which may cut is told so at once (the answer is
+        // the same in any order).
+        size_t inner = 0;
+        for (size_t k = 1; k < mCorners.size(); ++k)
+            if (mCorners[k].fromMiddle.size < mCorners[inner].fromMiddle.size) inner = k;
+        if (inner != 0) std::swap(mCorners[0], mCorners[inner]);
         return true;
     }
     // The first index in [lo, hi] (going up, or going down from hi when `down`) whose plane
