@@ -1073,6 +1073,10 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
     Labelled poly, next;
     for (size_t i = 0; i < n; ++i) {
         if (!sloped[i] || taken[i]) continue;
+        // Whether the part of a side's range that wraps round past the outline's end is known to
+        // hold no plane that may cut the polygon the finder holds: the other side's search, run
+        // on to the end of the outline, found none there.
+        bool upWrapClear = false, downWrapClear = false;
         // The edges in the order they are tried: step s is the edge (s + 1) / 2 after edge i for
         // odd s, as far before it for even s. The first step from `from` whose edge may cut.
         // One side's first step from `from` whose edge may cut, or n.
@@ -1081,16 +1085,28 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
                 const size_t upFrom = (from + 2) / 2, upTo = n / 2;  // distances after i
                 if (upFrom > upTo) return n;
                 size_t at = RoofCutFinder::kNone;
-                if (i + upFrom < n) at = finder->find(i + upFrom, std::min(i + upTo, n - 1), false);
-                if (at == RoofCutFinder::kNone && i + upTo >= n)
+                if (i + upFrom < n) {
+                    at = finder->find(i + upFrom, n - 1, false);
+                    if (at == RoofCutFinder::kNone)
+                        downWrapClear = true;
+                    else if (at > i + upTo)
+                        at = RoofCutFinder::kNone;  // one for the other side only
+                }
+                if (at == RoofCutFinder::kNone && i + upTo >= n && !upWrapClear)
                     at = finder->find(std::max(i + upFrom, n) - n, i + upTo - n, false);
                 return at != RoofCutFinder::kNone ? 2 * ((at + n - i) % n) - 1 : n;
             }
             const size_t downFrom = (from + 1) / 2, downTo = (n - 1) / 2;  // distances before i
             if (downFrom > downTo) return n;
             size_t at = RoofCutFinder::kNone;
-            if (i >= downFrom) at = finder->find(i >= downTo ? i - downTo : 0, i - downFrom, true);
-            if (at == RoofCutFinder::kNone && i < downTo)
+            if (i >= downFrom) {
+                at = finder->find(0, i - downFrom, true);
+                if (at == RoofCutFinder::kNone)
+                    upWrapClear = true;
+                else if (at + downTo < i)
+                    at = RoofCutFinder::kNone;  // one for the other side only
+            }
+            if (at == RoofCutFinder::kNone && i < downTo && !downWrapClear)
                 at = finder->find(n + i - downTo, i >= downFrom ? n - 1 : n + i - downFrom, true);
             return at != RoofCutFinder::kNone ? 2 * ((i + n - at) % n) : n;
         };
@@ -1147,6 +1163,7 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
                     held = kCorners;
                     isSettled = 1;
                     upKnown = downKnown = 0;
+                    upWrapClear = downWrapClear = false;
                     jump = finder->setPolygon(heights[i], poly.pts);
                     continue;
                 }
@@ -1160,6 +1177,7 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             if (!gone && poly.pts.size() <= 32) {
                 isSettled = settled(poly) ? 1 : 0;
                 upKnown = downKnown = 0;
+                upWrapClear = downWrapClear = false;
                 jump = isSettled == 1 && indexed && finder->setPolygon(heights[i], poly.pts);
             }
         }
