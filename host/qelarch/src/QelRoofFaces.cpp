@@ -540,7 +540,8 @@ public:
     // which then is settled; false when it is not, or the index could not tell: `plain` then
     // holds the clip's corners. `near` names a corner the line is expected to pass close to
     // (a guess that only saves work: the boxes holding it are split without being tested).
-    bool clip(const Polygon& in, const Linear& f, int clipLabel, Polygon& out, Labelled& plain, size_t near = 0) const {
+    bool clip(const Polygon& in, const Linear& f, int clipLabel, Polygon& out, Labelled& plain,
+              size_t near = 0) const {
         out.clear();
         const Side side(f);
         // The corners as runs of one side of the line: [first, last] of piece `piece`.
@@ -572,8 +573,8 @@ public:
                 mFar = near;
                 size_t farthest = 0;
                 for (size_t k = 1; k < rs.size(); ++k) {
-                    const size_t at = rs[k].first, gap = std::min((at + mPts.size() - near) % mPts.size(),
-                                                                    (near + mPts.size() - at) % mPts.size());
+                    const size_t at = rs[k].first, n = mPts.size();
+                    const size_t gap = std::min((at + n - near) % n, (near + n - at) % n);
                     if (gap > farthest) {
                         farthest = gap;
                         mFar = at;
@@ -1154,7 +1155,8 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             jump = false;
             if (held != kCorners) {
                 // The line of two neighbouring edges' planes passes close to the corner they share.
-                if (pieces->clip(lazy, f, static_cast<int>(n + j), lazyNext, next, step % 2 == 1 ? (i + 1) % n : i)) {
+                const size_t shared = step % 2 == 1 ? (i + 1) % n : i;
+                if (pieces->clip(lazy, f, static_cast<int>(n + j), lazyNext, next, shared)) {
                     std::swap(lazy, lazyNext);
                     held = kPieces;
                     gone = lazy.empty();
