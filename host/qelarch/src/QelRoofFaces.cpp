@@ -243,6 +243,13 @@ public:
             if (!std::isfinite(bound)) return false;
             mCorners.push_back({p, bound, {dx, dy, std::sqrt(dx * dx + dy * dy), std::fabs(dx) + std::fabs(dy)}});
         }
+        // A plane that may cut mostly does so next to the middle, where many planes meet: that
+        // corner is asked first, so that a node which may cut is told so at once (the answer is
+        // the same in any order).
+        size_t inner = 0;
+        for (size_t k = 1; k < mCorners.size(); ++k)
+            if (mCorners[k].fromMiddle.size < mCorners[inner].fromMiddle.size) inner = k;
+        if (inner != 0) std::swap(mCorners[0], mCorners[inner]);
         return true;
     }
     // The first index in [lo, hi] (going up, or going down from hi when `down`) whose plane
@@ -531,8 +538,10 @@ public:
 
     // The clip of `in` along f (as clipInto). True with `out` set (empty when nothing is left),
     // which then is settled; false when it is not, or the index could not tell: `plain` then
-    // holds the clip's corners.
-    bool clip(const Polygon& in, const Linear& f, int clipLabel, Polygon& out, Labelled& plain) const {
+    // holds the clip's corners. `near` names a corner the line is expected to pass close to
+    // (a guess that only saves work: the boxes holding it are split without being tested).
+    bool clip(const Polygon& in, const Linear& f, int clipLabel, Polygon& out, Labelled& plain,
+              size_t near = 0) const {
         out.clear();
         const Side side(f);
         // The corners as runs of one side of the line: [first, last] of piece `piece`.
@@ -557,8 +566,20 @@ public:
                 turned.f = {-f.ax, -f.ay, -f.c};
                 turned.valid = true;
                 turned.runs.clear();
-                bothRuns(1, 0, mPts.size() - 1, side, add,
+                bothRuns(near, mFar, side, add,
                          [&](size_t a, size_t b, bool inside) { addRun(turned.runs, 0, a, b, inside); });
+                // The next face's line mostly crosses the outline again close to where this
+                // one crosses it away from `near`.
+                mFar = near;
+                size_t farthest = 0;
+                for (size_t k = 1; k < rs.size(); ++k) {
+                    const size_t at = rs[k].first, n = mPts.size();
+                    const size_t gap = std::min((at + n - near) % n, (near + n - at) % n);
+                    if (gap > farthest) {
+                        farthest = gap;
+                        mFar = at;
+                    }
+                }
             } else {
                 runs(1, 0, mPts.size() - 1, pc.first, pc.last, side, add);
             }
@@ -748,6 +769,7 @@ private:
     };
     mutable Sorted mSorted[2];
     mutable int mNextSorted = 0;
+    mutable size_t mFar = 0;  // where the last whole-outline walk's line crossed away from its `near`
 
     static void addRun(std::vector<Run>& rs, size_t piece, size_t a, size_t b, bool inside) {
         if (!rs.empty() && rs.back().piece == piece && rs.back().in == inside && rs.back().last + 1 == a)
@@ -774,25 +796,38 @@ private:
         return all;
     }
     // As runs over all corners, for the line and the line turned over at once: a box is told
-    // when both tell it.
+    // when both tell it. The line passes close to corners `a` and `b`: the boxes that hold them
+    // would mostly not be told, so they are split untested (the runs come out the same, as each
+    // corner is told as its own test tells it).
     template <typename Callback, typename TurnedCallback>
-    void bothRuns(size_t node, size_t l, size_t r, const Side& side, Callback&& cb, TurnedCallback&& turnedCb) const {
-        if (l == r) {
-            const double v = side.f.at(mPts[l]);
-            cb(l, l, v <= side.limit);
-            turnedCb(l, l, -v <= side.limit);
-            return;
+    void bothRuns(size_t a, size_t b, const Side& side, Callback&& cb, TurnedCallback&& turnedCb) const {
+        struct Span {
+            size_t node, l, r;
+        };
+        Span stack[2 * 64 + 2];  // a span's right sibling waits at each level above it
+        size_t top = 0;
+        stack[top++] = {1, 0, mPts.size() - 1};
+        while (top > 0) {
+            const Span s = stack[--top];
+            if (s.l == s.r) {
+                const double v = side.f.at(mPts[s.l]);
+                cb(s.l, s.l, v <= side.limit);
+                turnedCb(s.l, s.l, -v <= side.limit);
+                continue;
+            }
+            if (!((s.l <= a && a <= s.r) || (s.l <= b && b <= s.r))) {
+                int turned;
+                const int all = side.box(mBoxes[s.node], turned);
+                if (all != 0 && turned != 0) {
+                    cb(s.l, s.r, all > 0);
+                    turnedCb(s.l, s.r, turned > 0);
+                    continue;
+                }
+            }
+            const size_t m = s.l + (s.r - s.l) / 2;
+            stack[top++] = {2 * s.node + 1, m + 1, s.r};
+            stack[top++] = {2 * s.node, s.l, m};
         }
-        int turned;
-        const int all = side.box(mBoxes[node], turned);
-        if (all != 0 && turned != 0) {
-            cb(l, r, all > 0);
-            turnedCb(l, r, turned > 0);
-            return;
-        }
-        const size_t m = l + (r - l) / 2;
-        bothRuns(2 * node, l, m, side, cb, turnedCb);
-        bothRuns(2 * node + 1, m + 1, r, side, cb, turnedCb);
     }
 };
 
@@ -1039,6 +1074,10 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
     Labelled poly, next;
     for (size_t i = 0; i < n; ++i) {
         if (!sloped[i] || taken[i]) continue;
+        // Whether the part of a side's range that wraps round past the outline's end is known to
+        // hold no plane that may cut the polygon the finder holds: the other side's search, run
+        // on to the end of the outline, found none there.
+        bool upWrapClear = false, downWrapClear = false;
         // The edges in the order they are tried: step s is the edge (s + 1) / 2 after edge i for
         // odd s, as far before it for even s. The first step from `from` whose edge may cut.
         // One side's first step from `from` whose edge may cut, or n.
@@ -1047,16 +1086,28 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
                 const size_t upFrom = (from + 2) / 2, upTo = n / 2;  // distances after i
                 if (upFrom > upTo) return n;
                 size_t at = RoofCutFinder::kNone;
-                if (i + upFrom < n) at = finder->find(i + upFrom, std::min(i + upTo, n - 1), false);
-                if (at == RoofCutFinder::kNone && i + upTo >= n)
+                if (i + upFrom < n) {
+                    at = finder->find(i + upFrom, n - 1, false);
+                    if (at == RoofCutFinder::kNone)
+                        downWrapClear = true;
+                    else if (at > i + upTo)
+                        at = RoofCutFinder::kNone;  // one for the other side only
+                }
+                if (at == RoofCutFinder::kNone && i + upTo >= n && !upWrapClear)
                     at = finder->find(std::max(i + upFrom, n) - n, i + upTo - n, false);
                 return at != RoofCutFinder::kNone ? 2 * ((at + n - i) % n) - 1 : n;
             }
             const size_t downFrom = (from + 1) / 2, downTo = (n - 1) / 2;  // distances before i
             if (downFrom > downTo) return n;
             size_t at = RoofCutFinder::kNone;
-            if (i >= downFrom) at = finder->find(i >= downTo ? i - downTo : 0, i - downFrom, true);
-            if (at == RoofCutFinder::kNone && i < downTo)
+            if (i >= downFrom) {
+                at = finder->find(0, i - downFrom, true);
+                if (at == RoofCutFinder::kNone)
+                    upWrapClear = true;
+                else if (at + downTo < i)
+                    at = RoofCutFinder::kNone;  // one for the other side only
+            }
+            if (at == RoofCutFinder::kNone && i < downTo && !downWrapClear)
                 at = finder->find(n + i - downTo, i >= downFrom ? n - 1 : n + i - downFrom, true);
             return at != RoofCutFinder::kNone ? 2 * ((i + n - at) % n) : n;
         };
@@ -1103,7 +1154,9 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             }
             jump = false;
             if (held != kCorners) {
-                if (pieces->clip(lazy, f, static_cast<int>(n + j), lazyNext, next)) {
+                // The line of two neighbouring edges' planes passes close to the corner they share.
+                const size_t shared = step % 2 == 1 ? (i + 1) % n : i;
+                if (pieces->clip(lazy, f, static_cast<int>(n + j), lazyNext, next, shared)) {
                     std::swap(lazy, lazyNext);
                     held = kPieces;
                     gone = lazy.empty();
@@ -1112,6 +1165,7 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
                     held = kCorners;
                     isSettled = 1;
                     upKnown = downKnown = 0;
+                    upWrapClear = downWrapClear = false;
                     jump = finder->setPolygon(heights[i], poly.pts);
                     continue;
                 }
@@ -1125,6 +1179,7 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             if (!gone && poly.pts.size() <= 32) {
                 isSettled = settled(poly) ? 1 : 0;
                 upKnown = downKnown = 0;
+                upWrapClear = downWrapClear = false;
                 jump = isSettled == 1 && indexed && finder->setPolygon(heights[i], poly.pts);
             }
         }
