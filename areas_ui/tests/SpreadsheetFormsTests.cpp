@@ -1,6 +1,7 @@
 // The spreadsheet forms of the area evaluation: sheet names, the row texts of the
 // living-area forms, the net-floor-area sums, orderings and collection.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "ZevaAreasUi/JnUiExcelAutomation.h"
 #include "ZevaAreasUi/JnUiFormWoflOutput.h"
 #include "ZevaAreasUi/JnUiNFADin277Output.h"
+#include "ZevaBaseDb/QzDbTmpFileManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcom/dispatch.h"
@@ -844,7 +847,8 @@ TEST_F(NetFloorAreaRunTest, RoomPictureTallerThanItsBlockAddsARow) {
 }
 
 // The room's sketch as the saved workbook holds it: the 4 x 5 room's outline stands out
-// from the picture's background, a closed frame of the room's proportions.
+// from the picture's background, a closed frame of the room's proportions. The sheet keeps
+// its own copy: the sketches' temporary files are gone once the output has run.
 TEST_F(NetFloorAreaRunTest, TheSketchReadBackFromTheWorkbookShowsTheRoomsOutline) {
     setCollection(0, 0);
     ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
@@ -852,8 +856,19 @@ TEST_F(NetFloorAreaRunTest, TheSketchReadBackFromTheWorkbookShowsTheRoomsOutline
     vars->setIncludeSketch(true);
     vars->close();
     const KvDbObjectId id = room(L"1", xmltest::box(0, 0, 4, 5));
+    const auto sketchFiles = [] {
+        std::error_code ec;
+        int count = 0;
+        const std::string folder =
+            kv::WinPath::toNative(QzDbTmpFileManager::instance().trashDirPath().GetString());
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            count += entry.path().extension() == ".wmf" ? 1 : 0;
+        return count;
+    };
+    const int before = sketchFiles();
     JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, entries({id}), QzArray<AreaEvalData>(), nullptr);
     output.run();
+    EXPECT_EQ(sketchFiles(), before) << "a sketch's temporary file was left behind";
     testkit::TempDir dir("nfa-sketch");
     const std::vector<std::string> written = testkit::saveWorkbooks(dir.native("out"));
     ASSERT_EQ(written.size(), 1u);

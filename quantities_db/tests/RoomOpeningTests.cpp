@@ -1,6 +1,7 @@
 // The openings of a room's walls: which doors open onto the room (the side their
 // anchor names, their middle within the room's stretch of the wall) and the floor
 // area each takes within its wall.
+#include <iterator>
 #include <memory>
 
 #include "ContourTestUtil.h"
@@ -208,17 +209,43 @@ TEST_F(RoomOpeningTest, TheRoomOfAnOpeningIsTheFirstOnItsSideAmongTheRoomsAlongI
         {"south wall of the west room, facing out", south, 2.0, false, KvDbObjectId()},
         {"a wall no room runs along", apart, 2.0, true, KvDbObjectId()},
     };
-    const JnRoomOpeningHelper helper;
-    for (const Case& c : cases) {
-        const KvDbObjectId id = door(c.wall, c.offset, c.facesLeft);
-        QelDbDoor* d = nullptr;
-        ASSERT_EQ(kvdbOpenObject(d, id, KvDb::kForRead), Korv::eOk);
-        QzDbObjectId found;
-        const Korv::ErrorStatus es = helper.findRoomOfOpening(d, own(id), found);
-        d->close();
-        EXPECT_EQ(es, c.room.isNull() ? Korv::eNotApplicable : Korv::eOk) << c.what;
-        if (!c.room.isNull()) {
-            EXPECT_EQ(found.getId(), c.room) << c.what;
+    KvDbObjectId doors[std::size(cases)];
+    for (size_t i = 0; i < std::size(cases); ++i)
+        doors[i] = door(cases[i].wall, cases[i].offset, cases[i].facesLeft);
+
+    // The same rooms whether every room is looked at or only those filed under the door's
+    // wall, also when a room was open elsewhere while the rooms were filed.
+    JnRoomOpeningHelper::RoomsAlongWalls filed, filedWithoutEast;
+    filed.build();
+    {
+        ZevaDbAreaRoom* held = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(held, east, KvDb::kForWrite), Korv::eOk);
+        filedWithoutEast.build();
+        held->close();
+    }
+    ASSERT_EQ(filed.rooms().GetSize(), 2);
+    EXPECT_EQ(filed.candidates(apart).size(), 0u);
+    EXPECT_EQ(filed.candidates(south).size(), 1u);
+    EXPECT_EQ(filedWithoutEast.candidates(south).size(), 2u) << "the room that did not open is looked at";
+    const struct {
+        const char* how;
+        const JnRoomOpeningHelper::RoomsAlongWalls* rooms;
+    } ways[] = {{"every room", nullptr},
+                {"rooms filed by wall", &filed},
+                {"one room unfiled", &filedWithoutEast}};
+    for (const auto& way : ways) {
+        const JnRoomOpeningHelper helper(way.rooms);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            QelDbDoor* d = nullptr;
+            ASSERT_EQ(kvdbOpenObject(d, doors[i], KvDb::kForRead), Korv::eOk);
+            QzDbObjectId found;
+            const Korv::ErrorStatus es = helper.findRoomOfOpening(d, own(doors[i]), found);
+            d->close();
+            EXPECT_EQ(es, c.room.isNull() ? Korv::eNotApplicable : Korv::eOk) << way.how << ": " << c.what;
+            if (!c.room.isNull()) {
+                EXPECT_EQ(found.getId(), c.room) << way.how << ": " << c.what;
+            }
         }
     }
 }

@@ -1,6 +1,8 @@
 // Quantity collection and grouping: merging of equal building parts by their materials,
 // the records the tender drops, the range fall-backs without the areas service and the
 // room walls cut at the room's height value.
+#include <vector>
+
 #include "TenderUiTestSupport.h"
 #include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
@@ -68,6 +70,42 @@ TEST_F(TenderCollectionTest, EqualWallsWithEqualMaterialsMergeIntoTheEarlierOne)
     EXPECT_EQ(records[0].description(), CString(L"Wand A, Wand B"));
     EXPECT_EQ(records[0].quantities()->mainIds.GetSize(), 2);
     EXPECT_EQ(records[1].description(), CString(L"Wand C"));
+}
+
+// A group of many walls takes each one's identifiers, in its sub-area too, and its description
+// in the order the walls came, however the walls of other groups lie between them.
+TEST_F(TenderCollectionTest, MergedWallsAddTheirIdentifiersAndDescriptionsInTheirOrder) {
+    QzArray<QzQntEntityData> records;
+    const struct {
+        const wchar_t* name;
+        double area;
+        unsigned id;
+    } walls[] = {{L"A", 10.0, 1}, {L"B", 10.0, 2}, {L"X", 12.0, 3},
+                 {L"C", 10.0, 4}, {L"Y", 12.0, 5}, {L"D", 10.0, 6}};
+    for (const auto& w : walls) {
+        QzQntEntityData e = wall(newObject(), w.name, w.area, {L"M1"});
+        QzQntSubAreaData sub;
+        ASSERT_EQ(sub.init(1), Korv::eOk);
+        ASSERT_NE(sub.quantities(), nullptr);
+        sub.quantities()->mainIds.Add(100 + w.id);
+        // With sub-areas the parts are compared by them: X and Y face the other side.
+        sub.setSurface(w.area > 11.0 ? L"aussen" : L"innen");
+        e.addSubArea(sub);
+        records.Add(e);
+    }
+    output().collectEntityMaterials(records);
+    ASSERT_EQ(records.GetSize(), 2);
+    EXPECT_EQ(records[0].description(), CString(L"A, B, C, D"));
+    EXPECT_EQ(records[1].description(), CString(L"X, Y"));
+    const auto ids = [](const QzQuantitiesData* q) {
+        std::vector<unsigned> out;
+        for (INT_PTR i = 0; q != nullptr && i < q->mainIds.GetSize(); ++i) out.push_back(q->mainIds[i]);
+        return out;
+    };
+    ASSERT_EQ(records[0].subAreaArray().GetSize(), 1);
+    EXPECT_EQ(ids(records[0].subAreaArray()[0].quantities()), (std::vector<unsigned>{101, 102, 104, 106}));
+    EXPECT_EQ(ids(records[1].subAreaArray()[0].quantities()), (std::vector<unsigned>{103, 105}));
+    EXPECT_EQ(records[0].quantities()->mainIds.GetSize(), 4);
 }
 
 // Walls equal within the quantity tolerance merge into the first equal one found, also

@@ -15,6 +15,7 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "kvbase/transcript.h"
 #include "kvcom/dispatch.h"
+#include "kvwin/files.h"
 
 namespace {
 
@@ -123,12 +124,17 @@ double JnOutputTemplate::placeRoomSketch(const KvDbObjectId& roomId, const CStri
     const int status = writeRoomShapeMetafile(roomId, file.GetString(), window, false, 0.0);
     if (status != 0) {
         // A picture of a file that was not written would be an empty frame.
+        (void)DeleteFileW(file.GetString());
         CString message;
         message.Format(zeva::areas::text(8092).GetString(), roomNumber.GetString(), status);
         kvutPrintf(L"\n%s", message.GetString());
         return 0.0;
     }
-    return insertRoomPicture(file.GetString(), column, row, sheet);
+    const double height = insertRoomPicture(file.GetString(), column, row, sheet);
+    // The sheet keeps its own copy of the picture, so the file goes at once: a folder
+    // holding a file per room of the output makes every further new name slower to find.
+    (void)DeleteFileW(file.GetString());
+    return height;
 }
 
 double JnOutputTemplate::insertRoomPicture(const CString& file, wchar_t column, int row, IDispatch* sheet) {

@@ -16,6 +16,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
+#include "ZevaQuantitiesDb/JnRoomOpeningHelper.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "kvbase/ErrorStatus.h"
@@ -654,6 +655,11 @@ protected:
         std::vector<size_t> unknown;
     };
     std::map<std::pair<KvRxClass*, bool>, JnPlanIndex> mRunPlanIndex;
+    /// Within a run, the area rooms filed by the walls they run along, made when a wall's
+    /// first opening asks which room it faces.
+    std::shared_ptr<JnRoomOpeningHelper::RoomsAlongWalls> mRunRoomsAlongWalls;
+    /// Those rooms within a run (made on first use), null outside one.
+    const JnRoomOpeningHelper::RoomsAlongWalls* runRoomsAlongWalls();
     /// The objects of exactly the class as the cache manager lists them (model space and
     /// references); within a run from `mRunClassObjects`.
     void objectsOfClass(KvRxClass* cls, QzArray<QzDbObjectId>& ids);

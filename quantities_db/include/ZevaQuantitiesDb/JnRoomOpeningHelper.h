@@ -2,7 +2,12 @@
 /// \file Which doors, windows, openings and window assemblies open onto an area
 /// room, and how much floor area such an opening takes within its wall. The room's
 /// contour segments name the wall behind each stretch of the outline; an opening
-/// faces the side of its wall its anchor names. Stateless: make one on the stack.
+/// faces the side of its wall its anchor names. Make one on the stack; a run over many
+/// openings of a drawing it only reads hands it the rooms filed by wall once.
+#include <map>
+#include <vector>
+
+#include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/ErrorStatus.h"
@@ -19,6 +24,28 @@ class ZevaDbAreaRoom;
 
 class ZEVA_QNTDB_API JnRoomOpeningHelper {
 public:
+    /// The area rooms of the drawing in the cache manager's order, each filed under the walls
+    /// its outline's first ring runs along. Made once for a run that only reads the drawing,
+    /// so that the room an opening faces is looked for among the rooms along its wall alone.
+    class ZEVA_QNTDB_API RoomsAlongWalls {
+    public:
+        /// Lists and files the rooms of the working drawing (and its references).
+        void build();
+        const QzArray<QzDbObjectId>& rooms() const { return mRooms; }
+        /// The positions in `rooms()` an object on the wall may face, in their order: the
+        /// rooms along the wall and those that did not open when they were filed.
+        std::vector<INT_PTR> candidates(const KvDbObjectId& wall) const;
+
+    private:
+        QzArray<QzDbObjectId> mRooms;
+        std::map<KvDbObjectId, std::vector<INT_PTR>> mByWall;
+        std::vector<INT_PTR> mUnopened;
+    };
+
+    JnRoomOpeningHelper() = default;
+    /// With `rooms` (may be null) the faced room is looked for among its rooms along the wall.
+    explicit JnRoomOpeningHelper(const RoomsAlongWalls* rooms) : mRoomsAlongWalls(rooms) {}
+
     /// The sum of `openingArea` over the openings of the room's walls that open onto it.
     double openingsArea(const ZevaDbAreaRoom* room, const QzDbObjectId& roomId) const;
     /// The threshold area: the same sum over the doors alone (their passages' floor area).
@@ -67,6 +94,7 @@ public:
 
 private:
     static constexpr double kMargin = 0.000001;
+    const RoomsAlongWalls* mRoomsAlongWalls = nullptr;
     double facingOpeningsArea(const ZevaDbAreaRoom* room, const QzDbObjectId& roomId, bool doorsOnly) const;
     /// The middle in plan, seen from the current drawing, that decides which room an
     /// opening (assembly) faces; false when it has none.

@@ -283,6 +283,16 @@ void JnDbQntRoomCalculationManager::setRunMemoActive(bool active) {
     mRunSpareRecords.clear();
     mRunClassObjects.clear();
     mRunPlanIndex.clear();
+    mRunRoomsAlongWalls.reset();
+}
+
+const JnRoomOpeningHelper::RoomsAlongWalls* JnDbQntRoomCalculationManager::runRoomsAlongWalls() {
+    if (!mRunMemoActive) return nullptr;
+    if (!mRunRoomsAlongWalls) {
+        mRunRoomsAlongWalls = std::make_shared<JnRoomOpeningHelper::RoomsAlongWalls>();
+        mRunRoomsAlongWalls->build();
+    }
+    return mRunRoomsAlongWalls.get();
 }
 
 void JnDbQntRoomCalculationManager::objectsOfClass(KvRxClass* cls, QzArray<QzDbObjectId>& ids) {

@@ -815,7 +815,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
                 // Only doors, windows and assemblies belong to a room; a plain opening does not.
                 QzDbObjectId owner;
                 Korv::ErrorStatus found = Korv::eNotApplicable;
-                JnRoomOpeningHelper helper;
+                const JnRoomOpeningHelper helper(runRoomsAlongWalls());
                 const QelDbOpeningBase* base = QelDbOpeningBase::cast(opening);
                 if (base != nullptr && (QelDbDoor::cast(opening) != nullptr || QelDbWindow::cast(opening) != nullptr))
                     found = helper.findRoomOfOpening(base, subId, owner);

@@ -268,6 +268,44 @@ bool runsAlongWall(const ZevaDbAreaRoom* room, const KvDbObjectId& wallId) {
 }
 } // namespace
 
+void JnRoomOpeningHelper::RoomsAlongWalls::build() {
+    mRooms.RemoveAll();
+    mByWall.clear();
+    mUnopened.clear();
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, true, true, true, false,
+                                                  mRooms);
+    for (INT_PTR i = 0; i < mRooms.GetSize(); ++i) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, mRooms[i].getId(), KvDb::kForRead) != Korv::eOk) {
+            // Looked at by every object, as a room that opens later may be faced.
+            mUnopened.push_back(i);
+            continue;
+        }
+        const QelGeProfile& outline = room->profile();
+        if (outline.numRings() > 0) {
+            const QelGeRing* ring = outline.ringAt(0);
+            for (int k = 0; k < ring->numSegments(); ++k) {
+                const auto* seg = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(k));
+                if (seg == nullptr) continue;
+                std::vector<INT_PTR>& along = mByWall[seg->crtId()];
+                if (along.empty() || along.back() != i) along.push_back(i);
+            }
+        }
+        room->close();
+    }
+}
+
+std::vector<INT_PTR> JnRoomOpeningHelper::RoomsAlongWalls::candidates(const KvDbObjectId& wall) const {
+    std::vector<INT_PTR> out;
+    const auto along = mByWall.find(wall);
+    if (along != mByWall.end()) out = along->second;
+    if (!mUnopened.empty()) {
+        out.insert(out.end(), mUnopened.begin(), mUnopened.end());
+        std::sort(out.begin(), out.end());
+    }
+    return out;
+}
+
 Korv::ErrorStatus JnRoomOpeningHelper::findFacedRoom(const QelDbGeo* object, const KvGePoint3d& middle,
                                                      const QzDbObjectId& objectId, QzDbObjectId& out) const {
     // The object's middle and wall are the same for every room: only the rooms whose
@@ -278,18 +316,29 @@ Korv::ErrorStatus JnRoomOpeningHelper::findFacedRoom(const QelDbGeo* object, con
         if (anchored.wall() == nullptr) return Korv::eNotApplicable;
         wallId = anchored.wall()->objectId();
     }
+    const auto faced = [&](const QzDbObjectId& roomId) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, roomId.getId(), KvDb::kForRead) != Korv::eOk) return false;
+        const bool found = runsAlongWall(room, wallId) && facesRoom(object, middle, objectId, room, roomId);
+        room->close();
+        return found;
+    };
+    if (mRoomsAlongWalls != nullptr) {
+        const QzArray<QzDbObjectId>& rooms = mRoomsAlongWalls->rooms();
+        for (const INT_PTR i : mRoomsAlongWalls->candidates(wallId))
+            if (faced(rooms[i])) {
+                out = rooms[i];
+                return Korv::eOk;
+            }
+        return Korv::eNotApplicable;
+    }
     QzArray<QzDbObjectId> rooms;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, true, true, true, false, rooms);
-    for (INT_PTR i = 0; i < rooms.GetSize(); ++i) {
-        ZevaDbAreaRoom* room = nullptr;
-        if (ZevaDbAreaRoom::open(room, rooms[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
-        const bool found = runsAlongWall(room, wallId) && facesRoom(object, middle, objectId, room, rooms[i]);
-        room->close();
-        if (found) {
+    for (INT_PTR i = 0; i < rooms.GetSize(); ++i)
+        if (faced(rooms[i])) {
             out = rooms[i];
             return Korv::eOk;
         }
-    }
     return Korv::eNotApplicable;
 }
 

@@ -2,6 +2,8 @@
 /// ranges that decide what is written, the merging of equal building parts and the
 /// room walls cut at the room's height value.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaBaseUi/QzProgressBar.h"
@@ -75,13 +77,25 @@ bool sameBuildingPart(const QzQntEntityData& later, const QzQntEntityData& earli
     return a.GetSize() != 0 || sameQuantities(later.quantities(), earlier.quantities());
 }
 
-void mergeInto(QzQntEntityData& earlier, const QzQntEntityData& later) {
-    appendEntries(earlier.quantities(), later.quantities());
-    earlier.setDescription(earlier.description() + L", " + later.description());
-    if (later.subAreaArray().GetSize() == 0) return;
+// Merges the parts `later` (in their order) into `earlier`: their identifiers follow its own,
+// their descriptions its description, each after ", ". The description and the sub-areas are
+// set once for all of them, so that a group of many parts is not copied once per part.
+void mergeInto(QzQntEntityData& earlier, const std::vector<const QzQntEntityData*>& later) {
+    if (later.empty()) return;
+    std::wstring description(earlier.description().GetString());
+    bool withSubAreas = false;
+    for (const QzQntEntityData* part : later) {
+        appendEntries(earlier.quantities(), part->quantities());
+        description += L", ";
+        description += part->description().GetString();
+        withSubAreas = withSubAreas || part->subAreaArray().GetSize() != 0;
+    }
+    earlier.setDescription(CString(description.c_str()));
+    if (!withSubAreas) return;
     QzArray<QzQntSubAreaData> subAreas = earlier.subAreaArray();
-    for (INT_PTR i = 0; i < subAreas.GetSize() && i < later.subAreaArray().GetSize(); ++i)
-        appendEntries(subAreas[i].quantities(), later.subAreaArray()[i].quantities());
+    for (const QzQntEntityData* part : later)
+        for (INT_PTR i = 0; i < subAreas.GetSize() && i < part->subAreaArray().GetSize(); ++i)
+            appendEntries(subAreas[i].quantities(), part->subAreaArray()[i].quantities());
     earlier.setSubAreaArray(subAreas);
 }
 
@@ -162,6 +176,7 @@ void JnUiGaebOutputManager::collectEntityMaterials(QzArray<QzQntEntityData>& rec
     // Each part is compared only with the groups that can be the same part, first found
     // first; merging adds identifiers and descriptions, which no comparison looks at.
     QzQntGroupBuckets buckets;
+    std::vector<std::vector<const QzQntEntityData*>> mergedInto;
     auto keyOf = [](const QzQntEntityData& entity) {
         QzQntGroupBuckets::Key key = QzQntGroupBuckets::keyOf(entity.subAreaArray(), entity.quantities());
         key.hash ^= static_cast<std::size_t>(entity.type()) * 0x9e3779b97f4a7c15ull;
@@ -174,7 +189,7 @@ void JnUiGaebOutputManager::collectEntityMaterials(QzArray<QzQntEntityData>& rec
         bool merged = false;
         for (int g : buckets.candidates(key)) {
             if (!sameBuildingPart(entity, groups[g]) || !materialsContained(object, groupObjects[g])) continue;
-            mergeInto(groups[g], entity);
+            mergedInto[static_cast<size_t>(g)].push_back(&entity);
             merged = true;
             break;
         }
@@ -182,7 +197,9 @@ void JnUiGaebOutputManager::collectEntityMaterials(QzArray<QzQntEntityData>& rec
         buckets.add(key, static_cast<int>(groups.GetSize()));
         groups.Add(entity);
         groupObjects.Add(object);
+        mergedInto.emplace_back();
     }
+    for (INT_PTR g = 0; g < groups.GetSize(); ++g) mergeInto(groups[g], mergedInto[static_cast<size_t>(g)]);
     records = groups;
 
     for (INT_PTR i = 0; i < records.GetSize();) {
