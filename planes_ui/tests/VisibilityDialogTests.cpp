@@ -40,14 +40,12 @@ struct Tree {
     // A click on the item's image (the 16 pixels left of its text).
     void clickImage(const std::wstring& path) {
         RECT r{};
-        *reinterpret_cast<HTREEITEM*>(&r) = find(path);
-        ASSERT_TRUE(SendMessageW(hwnd, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) << kv::toUtf8(path);
+        ASSERT_TRUE(TreeView_GetItemRect(hwnd, find(path), &r, TRUE)) << kv::toUtf8(path);
         d.clickAt(1011, POINT{r.left - 10, (r.top + r.bottom) / 2});
     }
     void clickText(const std::wstring& path) {
         RECT r{};
-        *reinterpret_cast<HTREEITEM*>(&r) = find(path);
-        ASSERT_TRUE(SendMessageW(hwnd, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+        ASSERT_TRUE(TreeView_GetItemRect(hwnd, find(path), &r, TRUE));
         d.clickAt(1011, POINT{r.left + 4, (r.top + r.bottom) / 2});
     }
     bool bold(const std::wstring& path) const {

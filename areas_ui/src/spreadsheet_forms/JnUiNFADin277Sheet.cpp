@@ -320,9 +320,9 @@ void JnUiNFADin277Output::writeSummary(const QzArray<NFADin277Output>& rows, con
         wchar_t letter;
         wchar_t column;
     };
-    std::vector<Sector> sectors;
-    if (edition2016) sectors = {{L'R', col(L'H')}, {L'S', col(L'I')}};
-    else sectors = {{L'a', col(L'H')}, {L'b', col(L'I')}, {L'c', col(L'J')}};
+    const std::vector<Sector> sectors = edition2016
+                                            ? std::vector<Sector>{{L'R', col(L'H')}, {L'S', col(L'I')}}
+                                            : std::vector<Sector>{{L'a', col(L'H')}, {L'b', col(L'I')}, {L'c', col(L'J')}};
 
     const auto sumOf = [&](const CString& group, wchar_t sector, const CString* heightClass) {
         double sum = 0.0;

@@ -478,9 +478,8 @@ DialogDriver& DialogDriver::clickTreeImage(int id, const std::wstring& path) {
     if (!h) return *this;
     HTREEITEM item = kvwin::treeItemByPath(h, path);
     RECT r{};
-    *reinterpret_cast<HTREEITEM*>(&r) = item;
     HIMAGELIST images = reinterpret_cast<HIMAGELIST>(::SendMessageW(h, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
-    if (!item || !images || images->cx <= 0 || !::SendMessageW(h, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) {
+    if (!item || !images || images->cx <= 0 || !TreeView_GetItemRect(h, item, &r, TRUE)) {
         fail(L"tree " + std::to_wstring(id) + L" has no item \"" + path + L"\" with an image");
         return *this;
     }
@@ -498,8 +497,7 @@ DialogDriver& DialogDriver::select(int id, const std::wstring& text) {
     if (_wcsicmp(cls.c_str(), WC_TREEVIEWW) == 0) {
         HTREEITEM item = kvwin::treeItemByPath(h, text);
         RECT r{};
-        *reinterpret_cast<HTREEITEM*>(&r) = item;
-        if (!item || !::SendMessageW(h, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) {
+        if (!item || !TreeView_GetItemRect(h, item, &r, TRUE)) {
             fail(L"tree " + std::to_wstring(id) + L" has no item \"" + text + L"\"");
             return *this;
         }

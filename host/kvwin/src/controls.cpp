@@ -1413,7 +1413,9 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TVM_GETITEMRECT: {
         if (!lParam) return FALSE;
         auto* r = reinterpret_cast<RECT*>(lParam);
-        uintptr_t k = key(*reinterpret_cast<HTREEITEM*>(lParam));
+        HTREEITEM asked = nullptr;  // the caller put the item in the rectangle's first bytes
+        std::memcpy(&asked, r, sizeof asked);
+        uintptr_t k = key(asked);
         std::vector<std::pair<uintptr_t, int>> rows;
         visibleRows(*s, s->roots, 0, rows);
         RECT c{};
@@ -1461,8 +1463,7 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg == WM_LBUTTONDOWN && h.hItem && (win(hwnd)->style & TVS_CHECKBOXES)) {
             // A click left of the text toggles the item's check box.
             RECT tr{};
-            *reinterpret_cast<HTREEITEM*>(&tr) = h.hItem;
-            if (SendMessageW(hwnd, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&tr)) && h.pt.x < tr.left &&
+            if (TreeView_GetItemRect(hwnd, h.hItem, &tr, TRUE) && h.pt.x < tr.left &&
                 h.pt.x >= tr.left - kCheckBox) {
                 TreeNode& node = stateOf<TreeState>(hwnd)->nodes[key(h.hItem)];
                 node.state = (node.state & ~static_cast<UINT>(TVIS_STATEIMAGEMASK)) | toggledCheck(node.state);
@@ -1472,9 +1473,8 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg == WM_LBUTTONDOWN && h.hItem && (win(hwnd)->style & TVS_HASBUTTONS)) {
             // The expand button lies one indent left of the item (and of its check box).
             RECT tr{};
-            *reinterpret_cast<HTREEITEM*>(&tr) = h.hItem;
             int checks = (win(hwnd)->style & TVS_CHECKBOXES) ? kCheckBox : 0;
-            if (SendMessageW(hwnd, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&tr))) {
+            if (TreeView_GetItemRect(hwnd, h.hItem, &tr, TRUE)) {
                 int buttonLeft = tr.left - 2 - checks - treeIconRoom(hwnd) - kTreeIndent;
                 if (buttonLeft >= 0 && h.pt.x >= buttonLeft && h.pt.x < buttonLeft + kTreeIndent &&
                     !stateOf<TreeState>(hwnd)->nodes[key(h.hItem)].children.empty()) {
@@ -2414,8 +2414,7 @@ bool postSelectTreeItem(HWND tree, HTREEITEM it) {
     if (!w || w->cls->name != WC_TREEVIEWW || !it) return false;
     if (!SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(it))) return false;
     RECT r{};
-    *reinterpret_cast<HTREEITEM*>(&r) = it;
-    if (!SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) return false;
+    if (!TreeView_GetItemRect(tree, it, &r, TRUE)) return false;
     POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     postClick(tree, &p);
     return true;

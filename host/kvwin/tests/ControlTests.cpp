@@ -393,8 +393,7 @@ TEST_F(Controls, CheckBoxesOfListViewsAndTreesToggleByClickAndSpace) {
     ins.item.pszText = const_cast<LPWSTR>(L"Wände");
     auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tv, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
     RECT tr{};
-    *reinterpret_cast<HTREEITEM*>(&tr) = item;
-    ASSERT_TRUE(SendMessageW(tv, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&tr)));
+    ASSERT_TRUE(TreeView_GetItemRect(tv, item, &tr, TRUE));
     POINT left{tr.left - 8, (tr.top + tr.bottom) / 2};
     kvwin::postClick(tv, &left);
     kvwin::pumpMessages();

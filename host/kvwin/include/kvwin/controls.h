@@ -2,6 +2,7 @@
 // The standard controls: class names, styles, messages, notifications and
 // their structures. The controls are built in; they keep their state in the
 // window table and send the notifications the real ones send.
+#include <cstring>
 #include <vector>
 
 #include "kvwin/user.h"
@@ -431,6 +432,13 @@ typedef KvTreeItemTag* HTREEITEM;
 #define TVM_INSERTITEMW (TV_FIRST + 50)
 #define TVM_GETITEMW (TV_FIRST + 62)
 #define TVM_SETITEMW (TV_FIRST + 63)
+// TVM_GETITEMRECT takes the item in the first bytes of the rectangle it fills. The item
+// is copied in bytewise: writing it through a cast pointer breaks the aliasing rules.
+inline BOOL TreeView_GetItemRect(HWND tree, HTREEITEM item, RECT* rect, BOOL textOnly) {
+    static_assert(sizeof(HTREEITEM) <= sizeof(RECT), "an item handle fits in a rectangle");
+    std::memcpy(rect, &item, sizeof item);
+    return static_cast<BOOL>(SendMessageW(tree, TVM_GETITEMRECT, static_cast<WPARAM>(textOnly), reinterpret_cast<LPARAM>(rect)));
+}
 #define TVN_FIRST (0U - 400U)
 #define TVN_SELCHANGINGW (TVN_FIRST - 50)
 #define TVN_SELCHANGEDW (TVN_FIRST - 51)
