@@ -115,6 +115,14 @@ bool splitIntoShells(const TriMesh& in, std::vector<Mesh>& shells)
         }
         if (m.add_face(f[0], f[1], f[2]) == Mesh::null_face()) return false;
     }
+    // A shell pinched at a point of its own (its triangles there in more than one fan) is no
+    // solid the library can take.
+    for (const Mesh& m : shells) {
+        std::vector<int> degree(m.number_of_vertices(), 0);
+        for (auto h : m.halfedges()) ++degree[static_cast<size_t>(m.target(h))];
+        for (auto v : m.vertices())
+            if (static_cast<int>(CGAL::halfedges_around_target(v, m).size()) != degree[static_cast<size_t>(v)]) return false;
+    }
     return true;
 }
 

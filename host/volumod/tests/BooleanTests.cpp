@@ -369,6 +369,32 @@ TEST_F(BooleanTest, BodiesOfLumpsTouchingAtAVertexOrAlongAnEdgeTakeFurtherBoolea
     }
 }
 
+TEST_F(BooleanTest, ALumpTouchingItselfAlongAnEdgeGivesTheRightBodyOrFailsCleanly)
+{
+    // Three boxes joined face to face into one lump that comes round to touch its first box
+    // along an edge: taking the body apart into lumps leaves that one pinched, and the exact
+    // path cannot take it. The boolean gives the right body or fails with its error and keeps
+    // both operands, never a wrong body.
+    Body ring = box(0, 0, 0, 1, 1, 1) + box(0, 0, 1, 2, 1, 1) + box(1, 1, 0, 1, 1, 2);
+    ASSERT_NEAR(ring.volume(), 5, 1e-12);
+    ASSERT_TRUE(ring.isValid());
+    Body tool = box(0.2, 0.2, 0.2, 0.3, 0.3, 0.3);
+    const std::pair<BoolOperType, double> cases[] = {
+        {kBoolOperSubtract, 5 - 0.027}, {kBoolOperUnite, 5}, {kBoolOperIntersect, 0.027}};
+    for (const auto& [type, volume] : cases) {
+        SCOPED_TRACE(type);
+        try {
+            Body out = ring.boolOper(tool, type, true, nullptr, true);
+            EXPECT_NEAR(out.volume(), volume, 1e-12);
+            EXPECT_TRUE(out.isValid());
+        } catch (ErrorCode e) {
+            EXPECT_EQ(e, eBooleanFailed);
+        }
+        EXPECT_NEAR(ring.volume(), 5, 1e-12);
+        EXPECT_NEAR(tool.volume(), 0.027, 1e-12);
+    }
+}
+
 TEST_F(BooleanTest, NearlyCoincidentFacesAreSnapped)
 {
     // The tool's face lies 1e-9 off the body's face: within the modeler epsilon
