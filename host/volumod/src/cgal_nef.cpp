@@ -30,49 +30,139 @@ int findRoot(std::vector<int>& p, int x)
     return x;
 }
 
-// The solid of a closed mesh: each connected part must be closed and free of
-// self-intersections, and parts may touch but not overlap (as the lumps of a
-// body); the solid is the union of the parts.
-bool toNef(const TriMesh& in, Nef& out)
+// The shells of a closed mesh as separate meshes: triangles are joined across their edges,
+// and where more than two meet at an edge (lumps touching along it) each is joined to the one
+// that closes the same wedge of solid round the edge. A point used by several shells (lumps
+// touching at a vertex or along an edge) gets a copy in each. The shells come in the order
+// of their first triangles, each with its points in the order they are first used. False
+// when the triangles do not close up.
+bool splitIntoShells(const TriMesh& in, std::vector<Mesh>& shells)
 {
-    std::vector<int> parent(in.points.size());
-    std::iota(parent.begin(), parent.end(), 0);
+    const size_t np = in.points.size(), nt = in.tris.size();
     for (const auto& t : in.tris)
-        for (int k = 1; k < 3; ++k) {
-            int x = findRoot(parent, t[0]), y = findRoot(parent, t[k]);
-            if (x != y) parent[std::max(x, y)] = std::min(x, y);
-        }
-    // Each point belongs to one part: one vertex handle per point serves all parts.
-    std::vector<int> partOf(in.points.size(), -1);
-    std::vector<Mesh> parts;
-    std::vector<Mesh::Vertex_index> vertexOf(in.points.size(), Mesh::null_vertex());
-    for (const auto& t : in.tris) {
-        int root = findRoot(parent, t[0]);
-        if (partOf[root] < 0) {
-            partOf[root] = static_cast<int>(parts.size());
-            parts.emplace_back();
-        }
-        Mesh& m = parts[partOf[root]];
-        std::array<Mesh::Vertex_index, 3> f;
-        for (int k = 0; k < 3; ++k) {
-            if (vertexOf[t[k]] == Mesh::null_vertex()) {
-                const Point3d& p = in.points[t[k]];
-                vertexOf[t[k]] = m.add_vertex(Epeck::Point_3(p.x, p.y, p.z));
+        for (int v : t)
+            if (v < 0 || static_cast<size_t>(v) >= np) return false;
+    // The directed edges (3 * triangle + k, from t[k] to t[k + 1]) grouped by their two points.
+    auto from = [&](int h) { return in.tris[static_cast<size_t>(h / 3)][static_cast<size_t>(h % 3)]; };
+    auto to = [&](int h) { return in.tris[static_cast<size_t>(h / 3)][static_cast<size_t>((h % 3 + 1) % 3)]; };
+    auto key = [&](int h) {
+        const int x = from(h), y = to(h);
+        return std::make_pair(std::min(x, y), std::max(x, y));
+    };
+    std::vector<int> order(nt * 3);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int x, int y) { return key(x) < key(y) || (key(x) == key(y) && x < y); });
+    std::vector<int> parent(nt);
+    std::iota(parent.begin(), parent.end(), 0);
+    auto join = [&](int h, int g) {
+        int x = findRoot(parent, h / 3), y = findRoot(parent, g / 3);
+        if (x != y) parent[static_cast<size_t>(std::max(x, y))] = std::min(x, y);
+    };
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i;
+        while (j < order.size() && key(order[j]) == key(order[i])) ++j;
+        if (j - i == 2) {
+            if (from(order[i]) == from(order[i + 1])) return false;  // the same way twice
+            join(order[i], order[i + 1]);
+        } else {
+            // Round the edge a -> b by angle: a triangle running a -> b has its solid on the
+            // side of smaller angles, so it closes a wedge with the one before it, which must
+            // run b -> a (the two ways alternate all round).
+            const int a = key(order[i]).first, b = key(order[i]).second;
+            const Point3d& pa = in.points[static_cast<size_t>(a)];
+            const Vector3d d = in.points[static_cast<size_t>(b)] - pa;
+            const Vector3d u = std::fabs(d.x) <= std::fabs(d.y) && std::fabs(d.x) <= std::fabs(d.z)
+                                   ? d.cross(Vector3d(1, 0, 0))
+                                   : std::fabs(d.y) <= std::fabs(d.z) ? d.cross(Vector3d(0, 1, 0)) : d.cross(Vector3d(0, 0, 1));
+            const Vector3d v = d.cross(u);
+            std::vector<std::pair<double, int>> round;
+            for (size_t k = i; k < j; ++k) {
+                const int h = order[k];
+                const int c = in.tris[static_cast<size_t>(h / 3)][static_cast<size_t>((h % 3 + 2) % 3)];
+                const Vector3d r = in.points[static_cast<size_t>(c)] - pa;
+                round.emplace_back(std::atan2(r.dot(v), r.dot(u)), h);
             }
-            f[k] = vertexOf[t[k]];
+            std::sort(round.begin(), round.end());
+            const size_t n = round.size();
+            if (n % 2 != 0) return false;
+            for (size_t k = 0; k < n; ++k) {
+                const auto& [angle, h] = round[k];
+                const auto& [prevAngle, g] = round[(k + n - 1) % n];
+                if (angle == prevAngle) return false;  // faces on each other: no wedge to close
+                if ((from(h) == a) == (from(g) == a)) return false;
+                if (from(h) == a) join(h, g);
+            }
+        }
+        i = j;
+    }
+    std::vector<int> shellOf(nt, -1);
+    std::vector<std::vector<Mesh::Vertex_index>> vertexOf;
+    shells.clear();
+    for (size_t i = 0; i < nt; ++i) {
+        const size_t root = static_cast<size_t>(findRoot(parent, static_cast<int>(i)));
+        if (shellOf[root] < 0) {
+            shellOf[root] = static_cast<int>(shells.size());
+            shells.emplace_back();
+            vertexOf.emplace_back(np, Mesh::null_vertex());
+        }
+        Mesh& m = shells[static_cast<size_t>(shellOf[root])];
+        std::vector<Mesh::Vertex_index>& vs = vertexOf[static_cast<size_t>(shellOf[root])];
+        std::array<Mesh::Vertex_index, 3> f;
+        for (size_t k = 0; k < 3; ++k) {
+            const size_t p = static_cast<size_t>(in.tris[i][k]);
+            if (vs[p] == Mesh::null_vertex()) vs[p] = m.add_vertex(Epeck::Point_3(in.points[p].x, in.points[p].y, in.points[p].z));
+            f[k] = vs[p];
         }
         if (m.add_face(f[0], f[1], f[2]) == Mesh::null_face()) return false;
     }
+    // A shell pinched at a point of its own (its triangles there in more than one fan) is no
+    // solid the library can take.
+    for (const Mesh& m : shells) {
+        std::vector<int> degree(m.number_of_vertices(), 0);
+        for (auto h : m.halfedges()) ++degree[static_cast<size_t>(m.target(h))];
+        for (auto v : m.vertices())
+            if (static_cast<int>(CGAL::halfedges_around_target(v, m).size()) != degree[static_cast<size_t>(v)]) return false;
+    }
+    return true;
+}
+
+// The solid of a closed mesh: each shell must be closed and free of self-intersections. A
+// shell turned outward bounds a solid, one turned inward a cavity; the shells may touch but
+// not overlap (as the lumps of a body, and the cavities within them).
+bool toNef(const TriMesh& in, Nef& out)
+{
+    std::vector<Mesh> shells;
+    if (!splitIntoShells(in, shells)) return false;
     std::vector<Nef> solids;
-    for (const Mesh& m : parts) {
+    std::vector<std::pair<Epeck::FT, size_t>> bySize;  // (enclosed volume, shell)
+    bool cavities = false;
+    for (const Mesh& m : shells) {
         if (!CGAL::is_closed(m) || CGAL::Polygon_mesh_processing::does_self_intersect(m)) return false;
         solids.emplace_back(m);
+        Epeck::FT six = 0;
+        for (auto f : m.faces()) {
+            std::array<Epeck::Point_3, 3> p;
+            int k = 0;
+            for (auto v : CGAL::vertices_around_face(m.halfedge(f), m)) p[static_cast<size_t>(k++)] = m.point(v);
+            six += CGAL::determinant(p[0] - CGAL::ORIGIN, p[1] - CGAL::ORIGIN, p[2] - CGAL::ORIGIN);
+        }
+        if (CGAL::is_negative(six)) cavities = true;
+        bySize.emplace_back(six, bySize.size());
     }
+    // The larger shells first: a cavity goes out of the solid round it before what lies in it
+    // comes in.
+    if (cavities)
+        std::stable_sort(bySize.begin(), bySize.end(),
+                         [](const auto& x, const auto& y) { return CGAL::abs(x.first) > CGAL::abs(y.first); });
     out = Nef();
-    for (size_t i = 0; i < solids.size(); ++i) {
-        for (size_t j = 0; j < i; ++j)
-            if (!(solids[i] * solids[j]).regularization().is_empty()) return false;
-        out += solids[i];
+    for (const auto& [six, i] : bySize) {
+        if (CGAL::is_negative(six)) {
+            if (!(solids[i] - out).regularization().is_empty()) return false;
+            out -= solids[i];
+        } else {
+            if (!(solids[i] * out).regularization().is_empty()) return false;
+            out += solids[i];
+        }
     }
     return true;
 }

@@ -306,39 +306,92 @@ TEST_F(BooleanTest, BodiesOfTouchingLumpsTakeFurtherBooleans)
     EXPECT_TRUE(joined.isValid());
 }
 
-TEST_F(BooleanTest, BodiesOfLumpsTouchingAtAVertexGiveTheRightResultOrAClearFailure)
+TEST_F(BooleanTest, BodiesOfLumpsTouchingAtAVertexOrAlongAnEdgeTakeFurtherBooleans)
 {
-    // Two boxes meeting at one corner: their triangles there make two fans, which the
-    // corefinement cannot take. A tool round that corner holds an eighth of each box, a small
-    // one inside the first box keeps clear of it. Each boolean gives the right body, or fails
-    // with its error and keeps the operands, never a wrong body.
-    Body r = box(0, 0, 0, 1, 1, 1) + box(1, 1, 1, 1, 1, 1);
-    ASSERT_NEAR(r.volume(), 2, 1e-12);
-    ASSERT_EQ(r.vertexCount(), 15);  // the corner is one vertex
+    // Lumps meeting at one corner or along one edge: their triangles there make two fans, or
+    // four triangles at one edge, which the corefinement cannot take; the exact path takes the
+    // body apart into its lumps there. A tool round the shared place holds an eighth (a
+    // quarter along the edge) of each lump, a small one inside the first lump keeps clear of
+    // it. The hollow body is the corner body with a cavity in its first lump, away from every
+    // tool. The results keep lumps that still touch apart, each valid.
+    Body corner = box(0, 0, 0, 1, 1, 1) + box(1, 1, 1, 1, 1, 1);
+    Body edge = box(0, 0, 0, 1, 1, 1) + box(1, 1, 0, 1, 1, 1);
+    Body hollow = (box(0, 0, 0, 1, 1, 1) - box(0.1, 0.6, 0.6, 0.2, 0.2, 0.2)) + box(1, 1, 1, 1, 1, 1);
+    ASSERT_NEAR(corner.volume(), 2, 1e-12);
+    ASSERT_EQ(corner.vertexCount(), 15);  // the corner is one vertex
+    ASSERT_NEAR(edge.volume(), 2, 1e-12);
+    ASSERT_NEAR(hollow.volume(), 2 - 0.008, 1e-12);
+    Body roundCorner = box(0.5, 0.5, 0.5, 1, 1, 1), roundEdge = box(0.5, 0.5, 0, 1, 1, 1);
+    Body inside = box(0.2, 0.2, 0.2, 0.3, 0.3, 0.3);
     struct Case {
         const char* name;
-        Body tool;
+        Body& body;
+        Body& tool;
         BoolOperType type;
         double volume;
+        size_t shells;  // its connected parts, cavities on their own
     } cases[] = {
-        {"round the corner, subtract", box(0.5, 0.5, 0.5, 1, 1, 1), kBoolOperSubtract, 1.75},
-        {"round the corner, unite", box(0.5, 0.5, 0.5, 1, 1, 1), kBoolOperUnite, 2.75},
-        {"round the corner, intersect", box(0.5, 0.5, 0.5, 1, 1, 1), kBoolOperIntersect, 0.25},
-        {"clear of the corner, subtract", box(0.2, 0.2, 0.2, 0.3, 0.3, 0.3), kBoolOperSubtract, 2 - 0.027},
-        {"clear of the corner, intersect", box(0.2, 0.2, 0.2, 0.3, 0.3, 0.3), kBoolOperIntersect, 0.027},
+        {"corner: round it, subtract", corner, roundCorner, kBoolOperSubtract, 1.75, 2},
+        {"corner: round it, unite", corner, roundCorner, kBoolOperUnite, 2.75, 1},
+        {"corner: round it, intersect", corner, roundCorner, kBoolOperIntersect, 0.25, 2},
+        {"corner: clear of it, subtract", corner, inside, kBoolOperSubtract, 2 - 0.027, 3},
+        {"corner: clear of it, intersect", corner, inside, kBoolOperIntersect, 0.027, 1},
+        {"edge: round it, subtract", edge, roundEdge, kBoolOperSubtract, 1.5, 2},
+        {"edge: round it, unite", edge, roundEdge, kBoolOperUnite, 2.5, 1},
+        {"edge: round it, intersect", edge, roundEdge, kBoolOperIntersect, 0.5, 2},
+        {"edge: clear of it, subtract", edge, inside, kBoolOperSubtract, 2 - 0.027, 3},
+        {"edge: clear of it, intersect", edge, inside, kBoolOperIntersect, 0.027, 1},
+        {"cavity: round the corner, subtract", hollow, roundCorner, kBoolOperSubtract, 1.75 - 0.008, 3},
+        {"cavity: round the corner, unite", hollow, roundCorner, kBoolOperUnite, 2.75 - 0.008, 2},
+        {"cavity: clear of the corner, subtract", hollow, inside, kBoolOperSubtract, 2 - 0.008 - 0.027, 4},
+        {"cavity: clear of the corner, intersect", hollow, inside, kBoolOperIntersect, 0.027, 1},
     };
-    for (Case& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const double toolVolume = c.tool.volume();
+        const double bodyVolume = c.body.volume(), toolVolume = c.tool.volume();
+        Body out;
         try {
-            Body out = r.boolOper(c.tool, c.type, true, nullptr, true);
-            EXPECT_NEAR(out.volume(), c.volume, 1e-12);
+            out = c.body.boolOper(c.tool, c.type, true, nullptr, true);
+        } catch (ErrorCode e) {
+            ADD_FAILURE() << "failed with " << e;
+            continue;
+        }
+        EXPECT_NEAR(out.volume(), c.volume, 1e-12);
+        EXPECT_TRUE(out.isValid());
+        std::vector<Body*> lumps = out.decomposeIntoLumps();
+        EXPECT_EQ(lumps.size(), c.shells) << "lumps that touch stay apart";
+        for (Body* lump : lumps) {
+            EXPECT_TRUE(lump->isValid());
+            delete lump;
+        }
+        EXPECT_EQ(c.body.volume(), bodyVolume);
+        EXPECT_EQ(c.tool.volume(), toolVolume);
+    }
+}
+
+TEST_F(BooleanTest, ALumpTouchingItselfAlongAnEdgeGivesTheRightBodyOrFailsCleanly)
+{
+    // Three boxes joined face to face into one lump that comes round to touch its first box
+    // along an edge: taking the body apart into lumps leaves that one pinched, and the exact
+    // path cannot take it. The boolean gives the right body or fails with its error and keeps
+    // both operands, never a wrong body.
+    Body ring = box(0, 0, 0, 1, 1, 1) + box(0, 0, 1, 2, 1, 1) + box(1, 1, 0, 1, 1, 2);
+    ASSERT_NEAR(ring.volume(), 5, 1e-12);
+    ASSERT_TRUE(ring.isValid());
+    Body tool = box(0.2, 0.2, 0.2, 0.3, 0.3, 0.3);
+    const std::pair<BoolOperType, double> cases[] = {
+        {kBoolOperSubtract, 5 - 0.027}, {kBoolOperUnite, 5}, {kBoolOperIntersect, 0.027}};
+    for (const auto& [type, volume] : cases) {
+        SCOPED_TRACE(type);
+        try {
+            Body out = ring.boolOper(tool, type, true, nullptr, true);
+            EXPECT_NEAR(out.volume(), volume, 1e-12);
             EXPECT_TRUE(out.isValid());
         } catch (ErrorCode e) {
             EXPECT_EQ(e, eBooleanFailed);
-            EXPECT_NEAR(r.volume(), 2, 1e-12);
-            EXPECT_NEAR(c.tool.volume(), toolVolume, 1e-12);
         }
+        EXPECT_NEAR(ring.volume(), 5, 1e-12);
+        EXPECT_NEAR(tool.volume(), 0.027, 1e-12);
     }
 }
 
