@@ -221,6 +221,7 @@ public:
             mMiddle.y += p.y / static_cast<double>(outline.size());
         }
         mNodes.resize(treeSize(h.size()));
+        mNear.resize(mNodes.size());
         mFans.resize(mNodes.size());
         mLeaf.resize(h.size());
         if (!h.empty()) {
@@ -241,7 +242,8 @@ public:
             const double scale = mMaxAx * std::fabs(p.x) + mMaxAy * std::fabs(p.y) + mMaxC;
             const double bound = hi.at(p) - 1e-12 + 4e-15 * scale;
             if (!std::isfinite(bound)) return false;
-            mCorners.push_back({p, bound, {dx, dy, std::sqrt(dx * dx + dy * dy), std::fabs(dx) + std::fabs(dy)}});
+            mCorners.push_back({p, bound, {dx, dy, std::sqrt(dx * dx + dy * dy), std::fabs(dx) + std::fabs(dy)},
+                                p.x < 0, p.y < 0});
         }
         // A plane that may cut mostly does so next to the middle, where many planes meet: that
         // corner is asked first, so that a node which may cut is told so at once (the answer is
@@ -276,17 +278,22 @@ public:
     }
 
 private:
-    // The planes' coefficients span lo..hi; at the outline corner `ref` (one of the node's own)
-    // none lies below `refLeast`, which is already lowered by the rounding of the values at ref.
-    // A node without a sloped edge's plane spans nothing (lo above hi). Kept small: a search
-    // reads a few dozen of them scattered over the tree.
-    struct Box {
-        Linear lo{kEmpty, kEmpty, kEmpty}, hi{-kEmpty, -kEmpty, -kEmpty};
-        KvGePoint2d ref;
-        double refLeast = 0.0;
+    // The planes' coefficients span span[0]..span[1] (lo..hi; indexed, so that a test picks an
+    // end by a corner's sign without a branch). A node without a sloped edge's plane spans
+    // nothing (lo above hi). A search reads a few dozen nodes scattered over the tree and mostly
+    // needs no more than this: one cache line each.
+    struct alignas(64) Box {
+        Linear span[2] = {{kEmpty, kEmpty, kEmpty}, {-kEmpty, -kEmpty, -kEmpty}};
         uint32_t l = 0, r = 0;  // the outline indices the node holds
         bool single = false;    // one plane (lo and hi alike): the box test tells exactly
-        bool any() const { return !(lo.c > hi.c); }
+        bool any() const { return !(span[0].c > span[1].c); }
+    };
+    // Read only where a box cannot tell: at the outline corner `ref` (one of the node's own) none
+    // of the node's planes lies below `least`, which is already lowered by the rounding of the
+    // values at ref.
+    struct Near {
+        KvGePoint2d ref;
+        double least = 0.0;
     };
     static constexpr double kEmpty = std::numeric_limits<double>::infinity();
 
@@ -398,7 +405,7 @@ private:
         box.r = static_cast<uint32_t>(r);
         if (l == r) {
             mLeaf[l] = node;
-            if (mSloped[l]) box.lo = box.hi = mPlanes[l];
+            if (mSloped[l]) box.span[0] = box.span[1] = mPlanes[l];
             box.single = mSloped[l];
             return;
         }
@@ -409,32 +416,36 @@ private:
         if (!a.any() && !b.any()) return;
         if (!a.any() || !b.any()) {
             const Box& only = a.any() ? a : b;
-            box.lo = only.lo;
-            box.hi = only.hi;
+            box.span[0] = only.span[0];
+            box.span[1] = only.span[1];
         } else {
-            box.lo = {std::min(a.lo.ax, b.lo.ax), std::min(a.lo.ay, b.lo.ay), std::min(a.lo.c, b.lo.c)};
-            box.hi = {std::max(a.hi.ax, b.hi.ax), std::max(a.hi.ay, b.hi.ay), std::max(a.hi.c, b.hi.c)};
+            const Linear &alo = a.span[0], &ahi = a.span[1], &blo = b.span[0], &bhi = b.span[1];
+            box.span[0] = {std::min(alo.ax, blo.ax), std::min(alo.ay, blo.ay), std::min(alo.c, blo.c)};
+            box.span[1] = {std::max(ahi.ax, bhi.ax), std::max(ahi.ay, bhi.ay), std::max(ahi.c, bhi.c)};
         }
         // Near the outline the planes part slowly; a bound taken from a corner of the node's own
         // stretch stays close there, where the one from the origin is far too low.
-        box.ref = mOutline[m];
-        box.refLeast = std::numeric_limits<double>::infinity();
+        Near& near = mNear[node];
+        near.ref = mOutline[m];
+        near.least = std::numeric_limits<double>::infinity();
         for (size_t k = l; k <= r; ++k)
-            if (mSloped[k]) box.refLeast = std::min(box.refLeast, mPlanes[k].at(box.ref));
-        box.refLeast -= 4e-15 * (mMaxAx * std::fabs(box.ref.x) + mMaxAy * std::fabs(box.ref.y) + mMaxC);
-        box.single = box.lo.ax == box.hi.ax && box.lo.ay == box.hi.ay && box.lo.c == box.hi.c;
+            if (mSloped[k]) near.least = std::min(near.least, mPlanes[k].at(near.ref));
+        near.least -= 4e-15 * (mMaxAx * std::fabs(near.ref.x) + mMaxAy * std::fabs(near.ref.y) + mMaxC);
+        const Linear &lo = box.span[0], &hi = box.span[1];
+        box.single = lo.ax == hi.ax && lo.ay == hi.ay && lo.c == hi.c;
     }
     // Over the box, ax x is least at lo.ax where x >= 0 and at hi.ax where x < 0 (the lesser
     // product, as the rounding keeps the order), and so for ay y.
     bool mayCut(const Box& box) const {
         for (const Corner& q : mCorners) {
             const KvGePoint2d& p = q.pt;
-            const double least = (p.x < 0 ? box.hi.ax : box.lo.ax) * p.x + (p.y < 0 ? box.hi.ay : box.lo.ay) * p.y + box.lo.c;
+            const double least = box.span[q.negX].ax * p.x + box.span[q.negY].ay * p.y + box.span[0].c;
             if (least >= q.bound) continue;
             if (box.single) return true;
-            const double dx = p.x - box.ref.x, dy = p.y - box.ref.y;
+            const Near& near = mNear[static_cast<size_t>(&box - mNodes.data())];
+            const double dx = p.x - near.ref.x, dy = p.y - near.ref.y;
             const double nearLeast =
-                box.refLeast + (dx < 0 ? box.hi.ax : box.lo.ax) * dx + (dy < 0 ? box.hi.ay : box.lo.ay) * dy;
+                near.least + box.span[dx < 0].ax * dx + box.span[dy < 0].ay * dy;
             if (nearLeast >= q.bound) continue;
             const Fan& fan = mFans[static_cast<size_t>(&box - mNodes.data())];
             if (!(fanLeast(fan, q.fromMiddle) >= q.bound)) return true;
@@ -454,7 +465,8 @@ private:
     const std::vector<bool>& mSloped;
     const std::vector<KvGePoint2d>& mOutline;
     std::vector<Box> mNodes;
-    std::vector<Fan> mFans;  // by node, read only where the box cannot tell
+    std::vector<Near> mNear;  // by node, read only where the box cannot tell
+    std::vector<Fan> mFans;   // by node, read only where neither the box nor the near bound can
     KvGePoint2d mMiddle{0, 0};  // the mean of the outline's corners
     std::vector<size_t> mLeaf;  // the leaf node of each outline index
     double mMaxAx = 0, mMaxAy = 0, mMaxC = 0;
@@ -463,6 +475,7 @@ private:
         KvGePoint2d pt;
         double bound;
         FromMiddle fromMiddle;
+        bool negX, negY;  // which end of a box's slopes gives the lesser product here
     };
     std::vector<Corner> mCorners;
 };
