@@ -36,20 +36,6 @@ void passLatch() {
     --gLatchWaiting;
 }
 
-struct UnionFind {
-    std::vector<int> p;
-    explicit UnionFind(size_t n) : p(n) { std::iota(p.begin(), p.end(), 0); }
-    int find(int x) {
-        while (p[x] != x) x = p[x] = p[p[x]];
-        return x;
-    }
-    void unite(int a, int b) {
-        a = find(a);
-        b = find(b);
-        if (a != b) p[std::max(a, b)] = std::min(a, b);
-    }
-};
-
 bool sameAttrs(const FaceAttrs& a, const FaceAttrs& b)
 {
     return a.color == b.color && a.attribute == b.attribute && a.flags == b.flags;

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <numeric>
 #include <unordered_map>
 #include <vector>
 
@@ -122,6 +123,21 @@ void bodyToMesh(const Body& b, int srcOffset, TriMesh& m, std::vector<Plane>* pl
 // appearance become one face.
 void meshToBody(const TriMesh& m, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs,
                 Body& out, double eps);
+
+// Sets of 0 .. n - 1 joined pairwise; each set's root is its smallest member.
+struct UnionFind {
+    std::vector<int> p;
+    explicit UnionFind(size_t n) : p(n) { std::iota(p.begin(), p.end(), 0); }
+    int find(int x) {
+        while (p[x] != x) x = p[x] = p[p[x]];
+        return x;
+    }
+    void unite(int a, int b) {
+        a = find(a);
+        b = find(b);
+        if (a != b) p[std::max(a, b)] = std::min(a, b);
+    }
+};
 
 // Points by x, then y, then z: an order that depends on the coordinates alone.
 inline bool lexLess(const Point3d& a, const Point3d& b)

@@ -24,12 +24,6 @@ using Epeck = CGAL::Exact_predicates_exact_constructions_kernel;
 using Nef = CGAL::Nef_polyhedron_3<Epeck>;
 using Mesh = CGAL::Surface_mesh<Epeck::Point_3>;
 
-int findRoot(std::vector<int>& p, int x)
-{
-    while (p[x] != x) x = p[x] = p[p[x]];
-    return x;
-}
-
 // The shells of a closed mesh as separate meshes: triangles are joined across their edges,
 // and where more than two meet at an edge (lumps touching along it) each is joined to the one
 // that closes the same wedge of solid round the edge. A point used by several shells (lumps
@@ -52,12 +46,8 @@ bool splitIntoShells(const TriMesh& in, std::vector<Mesh>& shells)
     std::vector<int> order(nt * 3);
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int x, int y) { return key(x) < key(y) || (key(x) == key(y) && x < y); });
-    std::vector<int> parent(nt);
-    std::iota(parent.begin(), parent.end(), 0);
-    auto join = [&](int h, int g) {
-        int x = findRoot(parent, h / 3), y = findRoot(parent, g / 3);
-        if (x != y) parent[static_cast<size_t>(std::max(x, y))] = std::min(x, y);
-    };
+    UnionFind shellSets(nt);
+    auto join = [&](int h, int g) { shellSets.unite(h / 3, g / 3); };
     for (size_t i = 0; i < order.size();) {
         size_t j = i;
         while (j < order.size() && key(order[j]) == key(order[i])) ++j;
@@ -99,7 +89,7 @@ bool splitIntoShells(const TriMesh& in, std::vector<Mesh>& shells)
     std::vector<std::vector<Mesh::Vertex_index>> vertexOf;
     shells.clear();
     for (size_t i = 0; i < nt; ++i) {
-        const size_t root = static_cast<size_t>(findRoot(parent, static_cast<int>(i)));
+        const size_t root = static_cast<size_t>(shellSets.find(static_cast<int>(i)));
         if (shellOf[root] < 0) {
             shellOf[root] = static_cast<int>(shells.size());
             shells.emplace_back();
@@ -309,16 +299,12 @@ double rounded(const Epeck::FT& x)
 void splitShell(const std::vector<Epeck::Point_3>& pts, const std::vector<std::array<int, 3>>& tris,
                 std::vector<TriMesh>& parts)
 {
-    std::vector<int> parent(pts.size());
-    std::iota(parent.begin(), parent.end(), 0);
+    UnionFind partSets(pts.size());
     for (const auto& t : tris)
-        for (size_t k = 1; k < 3; ++k) {
-            int x = findRoot(parent, t[0]), y = findRoot(parent, t[k]);
-            if (x != y) parent[std::max(x, y)] = std::min(x, y);
-        }
+        for (size_t k = 1; k < 3; ++k) partSets.unite(t[0], t[k]);
     std::vector<int> partOf(pts.size(), -1);
     for (const auto& t : tris) {
-        int root = findRoot(parent, t[0]);
+        int root = partSets.find(t[0]);
         if (partOf[root] < 0) {
             partOf[root] = static_cast<int>(parts.size());
             parts.emplace_back();
@@ -326,14 +312,14 @@ void splitShell(const std::vector<Epeck::Point_3>& pts, const std::vector<std::a
     }
     std::vector<int> localIndex(pts.size(), -1);
     for (size_t v = 0; v < pts.size(); ++v) {
-        const int part = partOf[findRoot(parent, static_cast<int>(v))];
+        const int part = partOf[partSets.find(static_cast<int>(v))];
         if (part < 0) continue;  // on no triangle
         TriMesh& s = parts[static_cast<size_t>(part)];
         localIndex[v] = static_cast<int>(s.points.size());
         s.points.emplace_back(rounded(pts[v].x()), rounded(pts[v].y()), rounded(pts[v].z()));
     }
     for (const auto& t : tris) {
-        TriMesh& s = parts[static_cast<size_t>(partOf[findRoot(parent, t[0])])];
+        TriMesh& s = parts[static_cast<size_t>(partOf[partSets.find(t[0])])];
         s.tris.push_back({localIndex[t[0]], localIndex[t[1]], localIndex[t[2]]});
         s.src.push_back(-1);
     }

@@ -657,7 +657,7 @@ protected:
     std::map<std::pair<KvRxClass*, bool>, JnPlanIndex> mRunPlanIndex;
     /// Within a run, the area rooms filed by the walls they run along, made when a wall's
     /// first opening asks which room it faces.
-    std::shared_ptr<JnRoomOpeningHelper::RoomsAlongWalls> mRunRoomsAlongWalls;
+    std::unique_ptr<JnRoomOpeningHelper::RoomsAlongWalls> mRunRoomsAlongWalls;
     /// Those rooms within a run (made on first use), null outside one.
     const JnRoomOpeningHelper::RoomsAlongWalls* runRoomsAlongWalls();
     /// The objects of exactly the class as the cache manager lists them (model space and

@@ -289,7 +289,7 @@ void JnDbQntRoomCalculationManager::setRunMemoActive(bool active) {
 const JnRoomOpeningHelper::RoomsAlongWalls* JnDbQntRoomCalculationManager::runRoomsAlongWalls() {
     if (!mRunMemoActive) return nullptr;
     if (!mRunRoomsAlongWalls) {
-        mRunRoomsAlongWalls = std::make_shared<JnRoomOpeningHelper::RoomsAlongWalls>();
+        mRunRoomsAlongWalls = std::make_unique<JnRoomOpeningHelper::RoomsAlongWalls>();
         mRunRoomsAlongWalls->build();
     }
     return mRunRoomsAlongWalls.get();
