@@ -1095,9 +1095,22 @@ Body Body::convexHull(const Point3d* points, int n)
     Body merged;
     meshToBody(m, planes, attrs, merged, gEpsAbs);
     if (!merged.isNull()) buildInGeometricOrder(merged, r);
-    // The hull's own triangles, each its own face, cannot cross; faces merged from
-    // several triangles are triangulated anew for a boolean, so they are guarded.
-    r.mFreeOfSelfIntersections = !r.isNull() && r.faceCount() == static_cast<int>(m.tris.size());
+    // The hull's own triangles, each its own face, cannot cross. Faces merged from several
+    // nearly coplanar triangles are triangulated anew for a boolean, and that triangulation,
+    // not the hull's, is what a boolean hands on: it is checked once here, against the
+    // triangles near it, so that the booleans need not check it again each time.
+    if (r.isNull()) return r;
+    if (r.faceCount() == static_cast<int>(m.tris.size())) {
+        r.mFreeOfSelfIntersections = true;
+    } else {
+        TriMesh asTriangles;
+        bodyToMesh(r, 0, asTriangles);
+        std::vector<int> perFace(static_cast<size_t>(r.faceCount()), 0), merged;
+        for (int f : asTriangles.src) ++perFace[static_cast<size_t>(f)];
+        for (size_t t = 0; t < asTriangles.src.size(); ++t)
+            if (perFace[static_cast<size_t>(asTriangles.src[t])] > 1) merged.push_back(static_cast<int>(t));
+        r.mFreeOfSelfIntersections = detail::freeOfSelfIntersections(asTriangles, merged);
+    }
     return r;
 }
 

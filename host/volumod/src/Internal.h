@@ -194,6 +194,10 @@ bool corefineExact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out, 
 bool booleanNef(const TriMesh& a, const TriMesh& b, BoolOp op, std::vector<TriMesh>& shells);
 // Whether the surfaces of the two closed meshes meet.
 bool surfacesIntersect(const TriMesh& a, const TriMesh& b);
+// Whether no triangle of `suspects` crosses another triangle of the closed manifold mesh
+// (exact predicates); the caller knows that the others cross none among themselves. False
+// when the mesh is not closed or not manifold.
+bool freeOfSelfIntersections(const TriMesh& m, const std::vector<int>& suspects);
 // The hull of the points in an order of the geometry alone (the library's own order
 // follows its allocations): points by lexLess, each triangle from its smallest
 // index, triangles in lexicographic order of their indices. False when the

@@ -4,6 +4,8 @@
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/intersection.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
+#include <CGAL/box_intersection_d.h>
 #include <CGAL/convex_hull_3.h>
 
 #include <algorithm>
@@ -26,6 +28,44 @@ bool surfacesIntersect(const TriMesh& a, const TriMesh& b)
         return CGAL::Polygon_mesh_processing::do_intersect(ma, mb);
     } catch (...) {
         return true;
+    }
+}
+
+bool freeOfSelfIntersections(const TriMesh& m, const std::vector<int>& suspects)
+{
+    using M = CgalBoolean<Epick>::Mesh;
+    M mesh;
+    if (!CgalBoolean<Epick>::toMesh(m, mesh)) return false;
+    // A suspect can only cross a triangle whose box meets its own: those and the suspects
+    // are the faces asked about (the mesh's face i is triangle i).
+    using Box = CGAL::Box_intersection_d::Box_with_info_d<double, 3, size_t, CGAL::Box_intersection_d::ID_FROM_BOX_ADDRESS>;
+    auto boxOf = [&](size_t t) {
+        CGAL::Bbox_3 b;
+        for (int k : m.tris[t]) {
+            const Point3d& p = m.points[static_cast<size_t>(k)];
+            b += CGAL::Bbox_3(p.x, p.y, p.z, p.x, p.y, p.z);
+        }
+        return Box(b, t);
+    };
+    std::vector<char> asked(m.tris.size(), 0);
+    std::vector<Box> near, all;
+    near.reserve(suspects.size());
+    for (int t : suspects) {
+        if (t < 0 || static_cast<size_t>(t) >= m.tris.size()) return false;
+        near.push_back(boxOf(static_cast<size_t>(t)));
+        asked[static_cast<size_t>(t)] = 1;
+    }
+    all.reserve(m.tris.size());
+    for (size_t t = 0; t < m.tris.size(); ++t) all.push_back(boxOf(t));
+    CGAL::box_intersection_d(near.begin(), near.end(), all.begin(), all.end(),
+                             [&](const Box&, const Box& b) { asked[b.info()] = 1; });
+    std::vector<M::Face_index> range;
+    for (size_t t = 0; t < asked.size(); ++t)
+        if (asked[t]) range.emplace_back(static_cast<M::size_type>(t));
+    try {
+        return !CGAL::Polygon_mesh_processing::does_self_intersect(range, mesh);
+    } catch (...) {
+        return false;
     }
 }
 

@@ -629,6 +629,9 @@ TEST_F(BooleanTest, OnlyBodiesBuiltFreeOfSelfIntersectionsSkipTheGuard)
     const Body hullA = facetedSphere(Point3d(0, 0, 0), 1.0, 400);
     const Body hullB = facetedSphere(Point3d(0.6, 0.3, 0.2), 0.9, 380);
     const Point3d cube[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
+    // Of these 1,332 points' 2,660 hull triangles, two nearly coplanar ones make one face.
+    const Body hullMerged = facetedSphere(Point3d(0, 0, 0), 1.0, 1332);
+    ASSERT_LT(hullMerged.faceCount(), 2 * 1332 - 4);
     Body moved = box(0, 0, 0, 1, 1, 1);
     moved.translate(Vector3d(0, 0, 0));
     Body assigned;
@@ -643,7 +646,8 @@ TEST_F(BooleanTest, OnlyBodiesBuiltFreeOfSelfIntersectionsSkipTheGuard)
         {"hull of triangles", hullA, true},
         {"copy of a hull", hullA.copy(), true},
         {"hull assigned", assigned, true},
-        {"hull with four-sided faces", Body::convexHull(cube, 8), false},
+        {"hull with four-sided faces", Body::convexHull(cube, 8), true},
+        {"hull of triangles and a merged face", hullMerged, true},
         {"prism", Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 2)), 1.0, 40), false},
         {"box moved by nothing", moved, false},
         {"boolean result", hullA - hullB, false},
@@ -668,7 +672,12 @@ TEST_F(BooleanTest, OnlyBodiesBuiltFreeOfSelfIntersectionsSkipTheGuard)
         const Body& a;
         const Body& b;
     };
-    Pair pairs[] = {{"hull and hull", hullA, hullB}, {"box and box", boxA, boxB}, {"hull and box", hullA, boxB}};
+    const Body hullCube = Body::convexHull(cube, 8);
+    Pair pairs[] = {{"hull and hull", hullA, hullB},
+                    {"box and box", boxA, boxB},
+                    {"hull and box", hullA, boxB},
+                    {"hull of four-sided faces and hull", hullCube, hullB},
+                    {"hull with a merged face and hull", hullMerged, hullB}};
     for (const Pair& p : pairs) {
         SCOPED_TRACE(p.name);
         const Body ua = unknown(p.a), ub = unknown(p.b);

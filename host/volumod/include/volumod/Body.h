@@ -380,8 +380,9 @@ public:
     Edge* newEdge();
     Vertex* newVertex(const Point3d& p);
     void adoptFace(Face* f);
-    // True only where the body's construction rules self-intersections out (a box, a hull of
-    // triangles) and nothing changed it since: booleans need not guard such operands.
+    // True only where the body's construction rules self-intersections out (a box; a hull,
+    // whose merged faces' triangulation was checked when it was built) and nothing changed it
+    // since: booleans need not guard such operands.
     bool knownFreeOfSelfIntersections() const { return mFreeOfSelfIntersections; }
 
 private:
