@@ -193,6 +193,12 @@ bool triangulateFacet(const std::vector<Epeck::Point_3>& pts, const std::vector<
         }
         for (size_t k = 0; k < vs.size(); ++k) cdt.insert_constraint(vs[k], vs[(k + 1) % vs.size()]);
     }
+    // Loops that cross would have their crossings added as vertices of no point of ours.
+    std::vector<int> used;
+    for (const std::vector<int>& loop : loops) used.insert(used.end(), loop.begin(), loop.end());
+    std::sort(used.begin(), used.end());
+    if (cdt.number_of_vertices() != static_cast<size_t>(std::unique(used.begin(), used.end()) - used.begin()))
+        return false;
     // Each triangle's depth: how many loops lie between it and the outside, region by region
     // outward in (odd: inside the facet).
     for (auto f : cdt.all_face_handles()) f->info() = -1;
