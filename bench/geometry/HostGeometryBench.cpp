@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchHeap.h"
 #include "BenchSetup.h"
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbRoof.h"
@@ -95,4 +96,8 @@ BENCHMARK(BM_RoofFaces)->Arg(4)->Arg(64)->Arg(256)->Arg(1024)->Complexity()->Uni
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The roof's indexes of 1,024 eaves pass glibc's trim threshold: the heap stays grown, so that
+// the kernel's refaulting of it does not grow with the roof.
+int main(int argc, char** argv) {
+    return runOnGrownHeap(argc, argv);
+}

@@ -12,11 +12,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <malloc.h>
 #include <utility>
 #include <vector>
 
 #include <volumod/Body.h>
+
+#include "BenchHeap.h"
 
 using namespace Volumod;
 
@@ -220,20 +221,10 @@ BENCHMARK(BM_PlaneSection)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// The heap of a long-running host stays grown between booleans. In this small
-// process glibc would give the top of the heap back after every boolean and
-// fault it in again in the next one, charging the kernel's work to whichever
-// side happens to run after a trim (at 1,000 faces it doubled either side's
-// time, by turns); both sides run on a heap that stays grown instead.
+// Both sides run on a heap that stays grown: with glibc's trim after every boolean the
+// kernel's work went to whichever side ran after a trim (at 1,000 faces it doubled either
+// side's time, by turns).
 int main(int argc, char** argv)
 {
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    // Setting the trim threshold also stops glibc raising the mmap threshold as
-    // large blocks come and go: blocks up to 32 MB come from the heap as well.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOnGrownHeap(argc, argv);
 }
