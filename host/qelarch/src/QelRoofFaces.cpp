@@ -198,6 +198,26 @@ std::vector<bool> roofPlaneTakenEarlier(const std::vector<Linear>& h, const std:
     return taken;
 }
 
+// Whether the polygon is convex (and simple), told for sure: every turn lies clearly to the
+// left of its rounding, and the edges' directions go once round. A direction of the upper half
+// (y > 0, or y = 0 going along +x) followed by one of the lower half starts a new half turn;
+// with every turn less than half a turn, a polygon going round once starts exactly one.
+bool clearlyConvex(const std::vector<KvGePoint2d>& pts) {
+    const size_t n = pts.size();
+    if (n < 3) return false;
+    const double eps = std::numeric_limits<double>::epsilon();
+    size_t halfTurns = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const KvGePoint2d &a = pts[k], &b = pts[(k + 1) % n], &c = pts[(k + 2) % n];
+        const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+        const double cross = ux * vy - uy * vx, size = std::fabs(ux * vy) + std::fabs(uy * vx);
+        if (!(cross > 8 * eps * size)) return false;
+        const bool upper = uy > 0 || (uy == 0 && ux > 0), nextUpper = vy > 0 || (vy == 0 && vx > 0);
+        if (upper && !nextUpper) ++halfTurns;
+    }
+    return halfTurns == 1;
+}
+
 // Finds the edge planes that may cut a small settled polygon, nearest first along the outline.
 // A plane j keeps a corner p for face i when the computed h_i(p) - h_j(p) stays at or below
 // 1e-12, the least keep limit there is; it surely does when h_j(p) clears h_i(p) - 1e-12 by the
@@ -208,14 +228,18 @@ class RoofCutFinder {
 public:
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
-    RoofCutFinder(const std::vector<Linear>& h, const std::vector<bool>& sloped, const std::vector<KvGePoint2d>& outline)
-        : mPlanes(h), mSloped(sloped), mOutline(outline) {
+    // `plan` is the outline the planes rise from (at `plate`), `outline` the one the faces fill.
+    RoofCutFinder(const std::vector<Linear>& h, const std::vector<bool>& sloped, const std::vector<KvGePoint2d>& plan,
+                  double plate, const std::vector<KvGePoint2d>& outline)
+        : mPlanes(h), mSloped(sloped), mPlan(plan), mPlate(plate), mOutline(outline) {
         for (size_t i = 0; i < h.size(); ++i)
             if (sloped[i]) {
                 mMaxAx = std::max(mMaxAx, std::fabs(h[i].ax));
                 mMaxAy = std::max(mMaxAy, std::fabs(h[i].ay));
                 mMaxC = std::max(mMaxC, std::fabs(h[i].c));
+                mMaxT = std::max(mMaxT, std::hypot(h[i].ax, h[i].ay));
             }
+        mPlanFloor = planFloor();
         for (const KvGePoint2d& p : outline) {
             mMiddle.x += p.x / static_cast<double>(outline.size());
             mMiddle.y += p.y / static_cast<double>(outline.size());
@@ -232,9 +256,12 @@ public:
 
     // Sets the polygon and face plane the searches ask about; false when no bound can be had
     // (values too large to bound), and the caller tests every plane itself.
-    bool setPolygon(const Linear& hi, const std::vector<KvGePoint2d>& pts) {
+    bool setPolygon(const Linear& hi, const Labelled& poly) {
+        const std::vector<KvGePoint2d>& pts = poly.pts;
         mCorners.clear();
-        for (const KvGePoint2d& p : pts) {
+        for (size_t k = 0; k < pts.size(); ++k) {
+            const KvGePoint2d& p = pts[k];
+            if (onFloor(hi, p, poly.label[k], poly.label[(k + pts.size() - 1) % pts.size()])) continue;
             const double dx = p.x - mMiddle.x, dy = p.y - mMiddle.y;
             // Every value summed in the test is at most twice `scale` in size; each rounding (of
             // the planes' differences, of the products and sums, of the box corners) costs a few
@@ -278,6 +305,58 @@ public:
     }
 
 private:
+    // Over a convex plan no plane lies below the plate: each rises inwards from a line that has
+    // the whole plan on its inner side. Outside the plan by at most D, none lies below the plate
+    // less the steepest slope times D. The rounding of the planes' coefficients (the directions
+    // of their slopes are off by a few units of the last place, whatever the edge's length) and
+    // of a keep test is less than 1e-14 of `scale` below: ninety units of the last place of it.
+    // So a corner where the face's own plane stays that far below the plate plus the keep
+    // limit of 1e-12 is kept by every plane. The faces of a convex roof without overhang meet
+    // the eaves at such corners: no search needs to ask about them. The floor is the plate less
+    // that rounding; minus infinity where the plan is not known convex or a plane falls inwards.
+    double planFloor() const {
+        const double lowest = -std::numeric_limits<double>::infinity();
+        const size_t n = mPlan.size();
+        if (n < 3 || mPlanes.size() != n) return lowest;
+        double xmax = 0, ymax = 0;
+        for (const std::vector<KvGePoint2d>* pts : {&mPlan, &mOutline})
+            for (const KvGePoint2d& p : *pts) {
+                xmax = std::max(xmax, std::fabs(p.x));
+                ymax = std::max(ymax, std::fabs(p.y));
+            }
+        if (!clearlyConvex(mPlan)) return lowest;
+        // Each plane must rise inwards: its slope points to the left of its edge.
+        for (size_t k = 0; k < n; ++k) {
+            const KvGePoint2d &a = mPlan[k], &b = mPlan[(k + 1) % n];
+            const Linear& h = mPlanes[k];
+            if (mSloped[k] && !(h.ax * (a.y - b.y) + h.ay * (b.x - a.x) >= 0)) return lowest;
+        }
+        const double scale = (mMaxAx + mMaxAy) * (xmax + ymax) + mMaxC + std::fabs(mPlate);
+        return std::isfinite(scale) ? mPlate - 1e-14 * scale : lowest;
+    }
+    // Whether no plane can cut a corner p of the face with plane hi, on the outline edges `label`
+    // (from p) or `before` (into p) where they are outline edges: p then lies at most as far
+    // outside the plan as from that edge's plan edge.
+    bool onFloor(const Linear& hi, const KvGePoint2d& p, int label, int before) const {
+        // The room the face's plane leaves below the floor, for the steepest plane over the
+        // distance outside the plan (the distance's own rounding is far below the floor's
+        // allowance; 1e-9 of it more).
+        const double room = mPlanFloor + 1e-12 - hi.at(p);
+        if (!(room >= 0)) return false;
+        const int n = static_cast<int>(mPlan.size());
+        for (const int e : {label, before})
+            if (e >= 0 && e < n && mMaxT * segmentDistance(p, mPlan[e], mPlan[(e + 1) % n]) * (1 + 1e-9) <= room)
+                return true;
+        return false;
+    }
+    static double segmentDistance(const KvGePoint2d& p, const KvGePoint2d& a, const KvGePoint2d& b) {
+        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+        t = std::min(1.0, std::max(0.0, t));
+        const double ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
+        return std::sqrt(ex * ex + ey * ey);
+    }
+
     // The planes' coefficients span span[0]..span[1] (lo..hi; indexed, so that a test picks an
     // end by a corner's sign without a branch). A node without a sloped edge's plane spans
     // nothing (lo above hi). A search reads a few dozen nodes scattered over the tree and mostly
@@ -463,7 +542,11 @@ private:
 
     const std::vector<Linear>& mPlanes;
     const std::vector<bool>& mSloped;
+    const std::vector<KvGePoint2d>& mPlan;
+    double mPlate = 0.0;
     const std::vector<KvGePoint2d>& mOutline;
+    double mMaxT = 0;  // the steepest plane's slope
+    double mPlanFloor = -std::numeric_limits<double>::infinity();  // see planFloor
     std::vector<Box> mNodes;
     std::vector<Near> mNear;  // by node, read only where the box cannot tell
     std::vector<Fan> mFans;   // by node, read only where neither the box nor the near bound can
@@ -507,6 +590,11 @@ public:
             mCoincide[k + 1] = mCoincide[k] + (coincide(u, v) ? 1 : 0);
             mArea[k + 1] = mArea[k] + (u.x * v.y - v.x * u.y);
             mAbsArea[k + 1] = mAbsArea[k] + std::fabs(u.x * v.y) + std::fabs(v.x * u.y);
+        }
+        mConvex = clearlyConvex(outline);
+        for (const KvGePoint2d& p : outline) {
+            mXmax = std::max(mXmax, std::fabs(p.x));
+            mYmax = std::max(mYmax, std::fabs(p.y));
         }
         mBoxes.resize(treeSize(n));
         double xlo, xhi, ylo, yhi;
@@ -579,8 +667,9 @@ public:
                 turned.f = {-f.ax, -f.ay, -f.c};
                 turned.valid = true;
                 turned.runs.clear();
-                bothRuns(near, mFar, side, add,
-                         [&](size_t a, size_t b, bool inside) { addRun(turned.runs, 0, a, b, inside); });
+                auto addTurned = [&](size_t a, size_t b, bool inside) { addRun(turned.runs, 0, a, b, inside); };
+                if (!(mConvex && convexBothRuns(near, mFar, side, add, addTurned)))
+                    bothRuns(near, mFar, side, add, addTurned);
                 // The next face's line mostly crosses the outline again close to where this
                 // one crosses it away from `near`.
                 mFar = near;
@@ -783,6 +872,8 @@ private:
     mutable Sorted mSorted[2];
     mutable int mNextSorted = 0;
     mutable size_t mFar = 0;  // where the last whole-outline walk's line crossed away from its `near`
+    bool mConvex = false;     // the outline is convex for sure
+    double mXmax = 0, mYmax = 0;  // the largest sizes of the corners' coordinates
 
     static void addRun(std::vector<Run>& rs, size_t piece, size_t a, size_t b, bool inside) {
         if (!rs.empty() && rs.back().piece == piece && rs.back().in == inside && rs.back().last + 1 == a)
@@ -807,6 +898,91 @@ private:
         bool all = true;
         knownRuns(known, lo, hi, [&](size_t, size_t, bool inside) { all = all && inside; });
         return all;
+    }
+    // As bothRuns on a convex outline, without the tree. Where the line's value at a corner
+    // lies beyond the keep limit by more than twice any corner's rounding of it, each of f and
+    // -f tells that corner for sure; call it surely kept or surely dropped. Over a convex
+    // outline the corners surely kept are one stretch of the outline, as are those surely
+    // dropped. A window of corners around each guess, grown until its ends are told for sure
+    // and differently, holds one of the two places where the line crosses; between the two
+    // windows every corner is told as the window ends next to it are. Only the windows' corners
+    // are tested one by one, as bothRuns tests them. False, having called back nothing, where
+    // the guesses do not give two such windows apart (a window may grow to 16 corners each way).
+    template <typename Callback, typename TurnedCallback>
+    bool convexBothRuns(size_t a, size_t b, const Side& side, Callback&& cb, TurnedCallback&& turnedCb) const {
+        constexpr long kReach = 16;
+        const size_t n = mPts.size();
+        const double margin = side.limit + 8e-15 * (side.ax * mXmax + side.ay * mYmax + side.c);
+        auto sure = [&](double v) { return v < -margin ? 1 : v > margin ? -1 : 0; };  // 1 kept, -1 dropped
+        struct Window {
+            size_t start = 0, len = 0;      // corners start .. start + len - 1, round the outline
+            double value[2 * kReach + 1];   // f at them, in order
+            int first = 0, last = 0;        // how its ends are told
+        };
+        auto grow = [&](size_t guess, Window& w) {
+            double around[2 * kReach + 1];
+            long lo = 0, hi = 0;
+            // The window stays shorter than the outline, so guess + k + n is never below 0.
+            auto at = [&](long k) { return side.f.at(mPts[(guess + static_cast<size_t>(k + static_cast<long>(n))) % n]); };
+            around[kReach] = at(0);
+            for (;;) {
+                const int kl = sure(around[kReach + lo]), kh = sure(around[kReach + hi]);
+                if (kl != 0 && kh != 0 && kl != kh) break;
+                const bool up = kh == 0 || kl != 0, down = kl == 0 || kh != 0;
+                if (static_cast<size_t>(hi - lo + 1 + (up ? 1 : 0) + (down ? 1 : 0)) >= n) return false;
+                if (up) {
+                    if (hi == kReach) return false;
+                    ++hi;
+                    around[kReach + hi] = at(hi);
+                }
+                if (down) {
+                    if (lo == -kReach) return false;
+                    --lo;
+                    around[kReach + lo] = at(lo);
+                }
+            }
+            w.start = (guess + n - static_cast<size_t>(-lo) % n) % n;
+            w.len = static_cast<size_t>(hi - lo + 1);
+            std::copy(around + kReach + lo, around + kReach + hi + 1, w.value);
+            w.first = sure(w.value[0]);
+            w.last = sure(w.value[w.len - 1]);
+            return true;
+        };
+        Window one, two;
+        if (n < 8 || !grow(a, one) || !grow(b, two)) return false;
+        // The second window apart from the first, and the stretches between them told alike at
+        // both ends.
+        const size_t gap = (two.start + n - one.start) % n;
+        if (gap < one.len || gap + two.len > n || one.last != two.first || two.last != one.first) return false;
+        // Round the outline from the first window's start: the window, a stretch told as its end,
+        // the second window, a stretch told as its end. Called back in index order: the part past
+        // the outline's end first, then the rest.
+        const size_t wrap = n - one.start;  // the first step round that is past the end
+        auto index = [&](size_t t) { return (one.start + t) % n; };
+        for (const bool pastEnd : {true, false}) {
+            const size_t from = pastEnd ? wrap : 0, to = pastEnd ? n : wrap;
+            auto stretch = [&](size_t t0, size_t t1, int told) {
+                t0 = std::max(t0, from);
+                t1 = std::min(t1, to);
+                if (t0 >= t1) return;
+                cb(index(t0), index(t1 - 1), told > 0);
+                turnedCb(index(t0), index(t1 - 1), told < 0);
+            };
+            auto corners = [&](size_t t0, const Window& w) {
+                for (size_t k = 0; k < w.len; ++k) {
+                    const size_t t = t0 + k;
+                    if (t < from || t >= to) continue;
+                    const double v = w.value[k];
+                    cb(index(t), index(t), v <= side.limit);
+                    turnedCb(index(t), index(t), -v <= side.limit);
+                }
+            };
+            corners(0, one);
+            stretch(one.len, gap, one.last);
+            corners(gap, two);
+            stretch(gap + two.len, n, two.last);
+        }
+        return true;
     }
     // As runs over all corners, for the line and the line turned over at once: a box is told
     // when both tell it. The line passes close to corners `a` and `b`: the boxes that hold them
@@ -1080,7 +1256,7 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
     std::optional<RoofCutFinder> finder;
     std::optional<RoofOutlinePieces> pieces;
     if (indexed) {
-        finder.emplace(heights, sloped, outer);
+        finder.emplace(heights, sloped, mOutline, mPlate, outer);
         pieces.emplace(outer);
     }
     RoofOutlinePieces::Polygon lazy, lazyNext;
@@ -1179,7 +1355,7 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
                     isSettled = 1;
                     upKnown = downKnown = 0;
                     upWrapClear = downWrapClear = false;
-                    jump = finder->setPolygon(heights[i], poly.pts);
+                    jump = finder->setPolygon(heights[i], poly);
                     continue;
                 }
                 held = kCorners;
@@ -1193,7 +1369,7 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
                 isSettled = settled(poly) ? 1 : 0;
                 upKnown = downKnown = 0;
                 upWrapClear = downWrapClear = false;
-                jump = isSettled == 1 && indexed && finder->setPolygon(heights[i], poly.pts);
+                jump = isSettled == 1 && indexed && finder->setPolygon(heights[i], poly);
             }
         }
         if (held != kCorners) pieces->materialize(lazy, poly);

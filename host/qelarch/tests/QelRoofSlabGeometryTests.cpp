@@ -526,6 +526,72 @@ TEST(QelRoofFaces, EachFaceLiesWhereItsPlaneIsLowestAndTheFacesCoverTheOutline) 
     }
 }
 
+TEST(QelRoofFaces, ConvexOutlinesGiveEachEdgeTheFaceWhereItsPlaneIsLowest) {
+    // Convex outlines are clipped along the outline and asked about far planes in ways of their
+    // own: without overhang no plane can cut a face at its eaves, and a clip line crosses the
+    // outline in two places only. Pyramids (where every plane meets at the apex), a flat
+    // ellipse of uneven corners and slopes with an overhang, a turned polygon far from the
+    // origin with an overhang and a half disc (one long edge): each face lies where its plane
+    // is lowest, and the faces cover the moved outline once. (One overhang for all edges keeps
+    // the moved outline convex; mixed ones on so fine a polygon would make it cross itself.)
+    struct Case {
+        const char* name;
+        int shape;  // 0 regular polygon, 1 ellipse, 2 half disc
+        int n;
+        double scale, x0, y0, turn, overhang;
+    };
+    for (const Case& c : {Case{"pyramid of 200", 0, 200, 1, 0, 0, 0, 0}, Case{"pyramid of 1,000", 0, 1000, 1, 0, 0, 0, 0},
+                          Case{"ellipse", 1, 150, 1, 0, 0, 0, 0.3}, Case{"turned far out", 0, 120, 1, 5e3, -2e3, 0.7, 0.3},
+                          Case{"pyramid in mm", 0, 90, 1000, 0, 0, 0.2, 0}, Case{"half disc", 2, 100, 1, 3, 4, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<KvGePoint2d> pts;
+        std::vector<QelRoofEdge> edges;
+        for (int i = 0; i < c.n; ++i) {
+            double a = 2 * M_PI * i / c.n + c.turn, rx = 10, ry = 10;
+            if (c.shape == 1) {
+                a = 2 * M_PI * (i + 0.45 * std::sin(3.7 * i)) / c.n;
+                rx = 30;
+                ry = 4;
+            } else if (c.shape == 2) {
+                a = M_PI * i / (c.n - 1);
+            }
+            pts.emplace_back(c.scale * (c.x0 + rx * std::cos(a)), c.scale * (c.y0 + ry * std::sin(a)));
+            QelRoofEdge e{(c.shape == 1 ? 20 + 25 * (0.5 + 0.5 * std::sin(1.3 * i)) : 30) * kDeg, false};
+            e.overhang = c.scale * c.overhang;
+            edges.push_back(e);
+        }
+        const size_t n = pts.size();
+        QelDbRoof roof;
+        ASSERT_EQ(roof.set(pts, edges, 0.0), Korv::eOk);
+        auto height = [&](size_t j, const KvGePoint2d& p) {
+            const KvGePoint2d &a = pts[j], &b = pts[(j + 1) % n];
+            return std::tan(edges[j].slope) * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / a.distanceTo(b);
+        };
+        const std::vector<QelRoofFaceGeometry> faces = roof.roofFaces();
+        // Without overhang each edge keeps its face; an overhang lets the planes of steep
+        // edges run below the moved eaves of their neighbours.
+        if (c.overhang == 0) {
+            EXPECT_EQ(faces.size(), n);
+        } else {
+            EXPECT_GT(faces.size(), n / 5);
+        }
+        const double tol = 1e-9 * c.scale;
+        double area = 0;
+        for (const QelRoofFaceGeometry& f : faces) {
+            const size_t i = static_cast<size_t>(f.edgeIndex());
+            const std::vector<KvGePoint2d>& pl = f.planPolygon();
+            for (size_t k = 0; k < pl.size(); ++k) {
+                const KvGePoint2d &p = pl[k], &q = pl[(k + 1) % pl.size()];
+                area += ((p.x - c.scale * c.x0) * (q.y - c.scale * c.y0) - (q.x - c.scale * c.x0) * (p.y - c.scale * c.y0)) / 2;
+                for (size_t j = 0; j < n; ++j) ASSERT_LE(height(i, p), height(j, p) + tol) << i << " " << j;
+            }
+        }
+        QelRoofOutline outline;
+        ASSERT_EQ(roof.getOutline(outline), Korv::eOk);
+        EXPECT_NEAR(area, outline.area(), 1e-9 * outline.area());
+    }
+}
+
 TEST(QelBuildingGeometry, BadInputIsRefusedWithAStatusAndLeavesNothing) {
     // Components: negative sizes and repeated ids are refused, the object unchanged.
     QelDbSlab slab;
