@@ -231,7 +231,7 @@ public:
     // `plan` is the outline the planes rise from (at `plate`), `outline` the one the faces fill.
     RoofCutFinder(const std::vector<Linear>& h, const std::vector<bool>& sloped, const std::vector<KvGePoint2d>& plan,
                   double plate, const std::vector<KvGePoint2d>& outline)
-        : mPlanes(h), mSloped(sloped), mPlan(plan), mPlate(plate), mOutline(outline) {
+        : mPlanes(h), mSloped(sloped), mPlan(plan), mOutline(outline) {
         for (size_t i = 0; i < h.size(); ++i)
             if (sloped[i]) {
                 mMaxAx = std::max(mMaxAx, std::fabs(h[i].ax));
@@ -239,7 +239,7 @@ public:
                 mMaxC = std::max(mMaxC, std::fabs(h[i].c));
                 mMaxT = std::max(mMaxT, std::hypot(h[i].ax, h[i].ay));
             }
-        mPlanFloor = planFloor();
+        mPlanFloor = planFloor(plate);
         for (const KvGePoint2d& p : outline) {
             mMiddle.x += p.x / static_cast<double>(outline.size());
             mMiddle.y += p.y / static_cast<double>(outline.size());
@@ -314,7 +314,7 @@ private:
     // limit of 1e-12 is kept by every plane. The faces of a convex roof without overhang meet
     // the eaves at such corners: no search needs to ask about them. The floor is the plate less
     // that rounding; minus infinity where the plan is not known convex or a plane falls inwards.
-    double planFloor() const {
+    double planFloor(double plate) const {
         const double lowest = -std::numeric_limits<double>::infinity();
         const size_t n = mPlan.size();
         if (n < 3 || mPlanes.size() != n) return lowest;
@@ -331,8 +331,8 @@ private:
             const Linear& h = mPlanes[k];
             if (mSloped[k] && !(h.ax * (a.y - b.y) + h.ay * (b.x - a.x) >= 0)) return lowest;
         }
-        const double scale = (mMaxAx + mMaxAy) * (xmax + ymax) + mMaxC + std::fabs(mPlate);
-        return std::isfinite(scale) ? mPlate - 1e-14 * scale : lowest;
+        const double scale = (mMaxAx + mMaxAy) * (xmax + ymax) + mMaxC + std::fabs(plate);
+        return std::isfinite(scale) ? plate - 1e-14 * scale : lowest;
     }
     // Whether no plane can cut a corner p of the face with plane hi, on the outline edges `label`
     // (from p) or `before` (into p) where they are outline edges: p then lies at most as far
@@ -543,7 +543,6 @@ private:
     const std::vector<Linear>& mPlanes;
     const std::vector<bool>& mSloped;
     const std::vector<KvGePoint2d>& mPlan;
-    double mPlate = 0.0;
     const std::vector<KvGePoint2d>& mOutline;
     double mMaxT = 0;  // the steepest plane's slope
     double mPlanFloor = -std::numeric_limits<double>::infinity();  // see planFloor
