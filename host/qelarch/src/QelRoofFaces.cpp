@@ -245,7 +245,6 @@ public:
             mMiddle.y += p.y / static_cast<double>(outline.size());
         }
         mNodes.resize(treeSize(h.size()));
-        mNear.resize(mNodes.size());
         mFans.resize(mNodes.size());
         mLeaf.resize(h.size());
         if (!h.empty()) {
@@ -360,20 +359,22 @@ private:
     // The planes' coefficients span span[0]..span[1] (lo..hi; indexed, so that a test picks an
     // end by a corner's sign without a branch). A node without a sloped edge's plane spans
     // nothing (lo above hi). A search reads a few dozen nodes scattered over the tree and mostly
-    // needs no more than this: one cache line each.
+    // needs no more than this: one cache line each, the near bound included.
     struct alignas(64) Box {
         Linear span[2] = {{kEmpty, kEmpty, kEmpty}, {-kEmpty, -kEmpty, -kEmpty}};
         uint32_t l = 0, r = 0;  // the outline indices the node holds
-        bool single = false;    // one plane (lo and hi alike): the box test tells exactly
+        // Read only where the box cannot tell: at the outline corner in the middle of the node's
+        // stretch (`nearRef`) none of the node's planes lies below this, which is already lowered
+        // by the rounding of the values there. Not set for a leaf.
+        double nearLeast = 0.0;
         bool any() const { return !(span[0].c > span[1].c); }
+        // One plane (lo and hi alike): the box test tells exactly.
+        bool single() const {
+            return span[0].ax == span[1].ax && span[0].ay == span[1].ay && span[0].c == span[1].c;
+        }
     };
-    // Read only where a box cannot tell: at the outline corner `ref` (one of the node's own) none
-    // of the node's planes lies below `least`, which is already lowered by the rounding of the
-    // values at ref.
-    struct Near {
-        KvGePoint2d ref;
-        double least = 0.0;
-    };
+    static_assert(sizeof(Box) == 64, "a node's box and near bound share one cache line");
+    const KvGePoint2d& nearRef(const Box& box) const { return mOutline[box.l + (box.r - box.l) / 2]; }
     static constexpr double kEmpty = std::numeric_limits<double>::infinity();
 
     // Where the planes of many edges meet (the apex of a pyramid) they differ there by far less
@@ -381,14 +382,14 @@ private:
     // next to that point. A fan bounds the node's planes from the outline's middle `mMiddle`
     // instead: none lies below `least` there, and their slopes (ax, ay) point within the arc
     // from direction `from` to `to` (less than half a turn, else `full`), sized tmin..tmax. All
-    // of it is widened by more than its rounding.
-    struct Fan {
+    // of it is widened by more than its rounding. One cache line.
+    struct alignas(64) Fan {
         double least = -kEmpty;  // rules nothing out until built
         double fromX = 0, fromY = 0, toX = 0, toY = 0;
         double tmin = 0, tmax = 0;
-        double tmaxSlack = 0;  // 1e-13 tmax, a part of the slack per unit of a corner's size
         bool full = false;
     };
+    static_assert(sizeof(Fan) == 64, "a fan fills one cache line");
     // A fan as it is built: the arc of slope directions from `from` counter-clockwise to `to`
     // (unit vectors), measured in diamond angles (0 to 4 for a whole turn, 2 for a half one:
     // monotone in the angle, and free of trigonometry), and the slopes' sizes.
@@ -457,7 +458,6 @@ private:
         fan.toY = arc.to.y + 1e-9 * arc.to.x;
         fan.tmin = arc.tmin * (1 - 1e-12);
         fan.tmax = arc.tmax * (1 + 1e-12);
-        fan.tmaxSlack = 1e-13 * fan.tmax;
         return arc;
     }
     // A corner as seen from the middle: its offset, the offset's length and its size in x and y.
@@ -474,7 +474,7 @@ private:
         else
             e = std::min(fan.fromX * dx + fan.fromY * dy, fan.toX * dx + fan.toY * dy);
         const double rise = e < 0 ? fan.tmax * e : fan.tmin * e;
-        const double slack = fan.tmaxSlack * q.size + 1e-15 * (std::fabs(fan.least) + std::fabs(rise));
+        const double slack = 1e-13 * fan.tmax * q.size + 1e-15 * (std::fabs(fan.least) + std::fabs(rise));
         return fan.least + rise - slack;
     }
 
@@ -485,7 +485,6 @@ private:
         if (l == r) {
             mLeaf[l] = node;
             if (mSloped[l]) box.span[0] = box.span[1] = mPlanes[l];
-            box.single = mSloped[l];
             return;
         }
         const size_t m = l + (r - l) / 2;
@@ -504,14 +503,11 @@ private:
         }
         // Near the outline the planes part slowly; a bound taken from a corner of the node's own
         // stretch stays close there, where the one from the origin is far too low.
-        Near& near = mNear[node];
-        near.ref = mOutline[m];
-        near.least = std::numeric_limits<double>::infinity();
+        const KvGePoint2d& ref = nearRef(box);
+        box.nearLeast = std::numeric_limits<double>::infinity();
         for (size_t k = l; k <= r; ++k)
-            if (mSloped[k]) near.least = std::min(near.least, mPlanes[k].at(near.ref));
-        near.least -= 4e-15 * (mMaxAx * std::fabs(near.ref.x) + mMaxAy * std::fabs(near.ref.y) + mMaxC);
-        const Linear &lo = box.span[0], &hi = box.span[1];
-        box.single = lo.ax == hi.ax && lo.ay == hi.ay && lo.c == hi.c;
+            if (mSloped[k]) box.nearLeast = std::min(box.nearLeast, mPlanes[k].at(ref));
+        box.nearLeast -= 4e-15 * (mMaxAx * std::fabs(ref.x) + mMaxAy * std::fabs(ref.y) + mMaxC);
     }
     // Over the box, ax x is least at lo.ax where x >= 0 and at hi.ax where x < 0 (the lesser
     // product, as the rounding keeps the order), and so for ay y.
@@ -520,11 +516,10 @@ private:
             const KvGePoint2d& p = q.pt;
             const double least = box.span[q.negX].ax * p.x + box.span[q.negY].ay * p.y + box.span[0].c;
             if (least >= q.bound) continue;
-            if (box.single) return true;
-            const Near& near = mNear[static_cast<size_t>(&box - mNodes.data())];
-            const double dx = p.x - near.ref.x, dy = p.y - near.ref.y;
-            const double nearLeast =
-                near.least + box.span[dx < 0].ax * dx + box.span[dy < 0].ay * dy;
+            if (box.single()) return true;
+            const KvGePoint2d& ref = nearRef(box);
+            const double dx = p.x - ref.x, dy = p.y - ref.y;
+            const double nearLeast = box.nearLeast + box.span[dx < 0].ax * dx + box.span[dy < 0].ay * dy;
             if (nearLeast >= q.bound) continue;
             const Fan& fan = mFans[static_cast<size_t>(&box - mNodes.data())];
             if (!(fanLeast(fan, q.fromMiddle) >= q.bound)) return true;
@@ -547,7 +542,6 @@ private:
     double mMaxT = 0;  // the steepest plane's slope
     double mPlanFloor = -std::numeric_limits<double>::infinity();  // see planFloor
     std::vector<Box> mNodes;
-    std::vector<Near> mNear;  // by node, read only where the box cannot tell
     std::vector<Fan> mFans;   // by node, read only where neither the box nor the near bound can
     KvGePoint2d mMiddle{0, 0};  // the mean of the outline's corners
     std::vector<size_t> mLeaf;  // the leaf node of each outline index
