@@ -182,10 +182,10 @@ void BM_BooleanSweep(benchmark::State& state)
     }
     Mesh am = toMesh(a);
     std::vector<Mesh> tools{toMesh(b)};
-    // As many pairs as fit in about three seconds, and at least fifteen (the median of fewer sways
-    // with the load of a shared machine at the largest size); one under the test runner.
+    // As many pairs as fit in about twelve seconds (at least three, at most sixty): the median of
+    // a few pairs sways with the load of a shared machine. One under the test runner.
     const bool smoke = std::getenv("KORVEX_TEST") != nullptr;
-    int reps = smoke ? 1 : std::clamp(static_cast<int>(1.5 / std::max(once, 1e-6)), 15, 60);
+    int reps = smoke ? 1 : std::clamp(static_cast<int>(6.0 / std::max(once, 1e-6)), 3, 60);
     Timing t = interleaved(
         [&] {
             Body r = a - b;
