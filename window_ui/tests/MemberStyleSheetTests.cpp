@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
 #include "ZevaBaseDb/QzDbTree.h"
@@ -16,6 +17,7 @@
 #include "ZevaBaseUi/QzUiEnumCombo.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaWindowDb/QzDbStrData.h"
+#include "ZevaWindowDb/QzDbStrManager.h"
 #include "ZevaWindowUi/JnUiCmdWindow.h"
 #include "ZevaWindowUi/QzUiStructuralMembersDispPropsPage.h"
 #include "ZevaWindowUi/QzUiStructuralMembersMaterialPage.h"
@@ -24,11 +26,15 @@
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelStyleSupport.h"
+#include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelDict.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -388,6 +394,89 @@ TEST_F(MemberStyleSheetTest, MembersOfTwoStylesAskBeforeTheyAreRestyled) {
     zeva::window::editStructureStyle(ids);
     EXPECT_EQ(styleOf(ids[0]), styleOf(ids[1])) << "both take the style of the sheet";
     EXPECT_FALSE(styleOf(ids[0]).isNull());
+}
+
+// A plain member style of one component, as catalogues and earlier drawings bring it (no stored
+// values), is turned into a regular rectangular style before the sheet opens, so that the sheet
+// shows its sizes; one of two components stays plain. Cancelling the sheet keeps the conversion.
+TEST_F(MemberStyleSheetTest, TheCommandConvertsPlainSingleComponentStylesBeforeItsSheet) {
+    const auto plainStyle = [&](const wchar_t* name, int components) {
+        KvDbObjectId id;
+        EXPECT_EQ(QelDbStyle::create(db, QelsDbMemberStyle::desc(), name, id), Korv::eOk);
+        QelsDbMemberStyle* style = nullptr;
+        EXPECT_EQ(kvdbOpenObject(style, id, KvDb::kForWrite), Korv::eOk);
+        for (int i = 0; i < components; ++i) style->addMemberComponent(i == 0 ? L"a" : L"b", KvDbObjectId(), KvDbObjectId());
+        style->close();
+        return id;
+    };
+    const KvDbObjectId single = plainStyle(L"Katalog", 1), twice = plainStyle(L"Doppelt", 2);
+    const auto typeOf = [](const KvDbObjectId& id) {
+        QzDbStrStyleData data;
+        QelsDbMemberStyle* style = nullptr;
+        if (kvdbOpenObject(style, id, KvDb::kForRead) != Korv::eOk) return -1;
+        const Korv::ErrorStatus es = QzDbStrManager::instance().getStyleData(style, data);
+        style->close();
+        return es == Korv::eOk ? static_cast<int>(data.memberType) : -1;
+    };
+    ASSERT_EQ(typeOf(single), QzDbStructureStyleData::kFreeComponents) << "plain before the command";
+    int typeAtTheSheet = -1;
+    ui().expectDialog({L"ZevaWindowUi", 11019}, [&](Driver& d) {
+        typeAtTheSheet = typeOf(single);
+        d.cancel();
+    });
+    ASSERT_EQ(KvEdCommandStack::instance().runCommand(L"ZEVA_PARAMETRICALSTRUCTURESTYLE"), Korv::eOk);
+    EXPECT_EQ(typeAtTheSheet, QzDbStructureStyleData::kRegular) << "converted before the sheet opened";
+    EXPECT_EQ(typeOf(single), QzDbStructureStyleData::kRegular);
+    EXPECT_EQ(typeOf(twice), QzDbStructureStyleData::kFreeComponents) << "two components stay plain";
+}
+
+// The member layer (layer key 74) that did not exist when the command started and exists at its
+// end is handed to the framework's object update; one that existed before is not.
+TEST_F(MemberStyleSheetTest, ALayerMadeWhileTheSheetIsOpenGoesToTheObjectUpdate) {
+    // The drawing's layer key style names the layer "S-STUETZE" for the member key.
+    QelDbVarsDwgSetup* setup = nullptr;
+    ASSERT_EQ(QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead, true), Korv::eOk);
+    const std::wstring styleName = setup->layerKeyStyleName();
+    setup->close();
+    QelDict styles(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), db);
+    KvDbObjectId styleId = styles.getAt(styleName.c_str());
+    if (styleId.isNull()) {
+        ASSERT_EQ(styles.addNewRecord(styleName.c_str(), new QelDbLayerKeyStyle(), styleId), Korv::eOk);
+    }
+    {
+        QelDbLayerKeyStyle* keys = nullptr;
+        ASSERT_EQ(kvdbOpenObject(keys, styleId, KvDb::kForWrite), Korv::eOk);
+        QelLayerKey key;
+        ASSERT_EQ(key.setName(qelarch::layerKeyOfNumber(74)), Korv::eOk);
+        ASSERT_EQ(key.setLayerName(L"S-STUETZE"), Korv::eOk);
+        (void)keys->addKey(key);
+        keys->close();
+    }
+    const QzDbLayerName layer(qelarch::layerKeyOfNumber(74), true, true);
+    ASSERT_EQ(layer.layerName(), L"S-STUETZE");
+    const std::wstring name = layer.layerName();
+    ASSERT_FALSE(name.empty());
+    QzDbLayerManager_& layers = QzDbLayerManager_::instance();
+    KvDbObjectId before;
+    ASSERT_NE(layers.getLayerId(before, name.c_str()), Korv::eOk) << "a drawing without the member layer";
+    std::vector<KvDbObjectId>& updated = kvcore::displayRecord().updatedObjects;
+    updated.clear();
+    ui().expectDialog({L"ZevaWindowUi", 11019}, [&](Driver& d) {
+        EXPECT_EQ(layers.createLayer(name.c_str(), L"", 3, L"Continuous", -3, L"", true, false, false, false,
+                                     false),
+                  Korv::eOk);
+        d.ok();
+    });
+    ASSERT_EQ(KvEdCommandStack::instance().runCommand(L"ZEVA_PARAMETRICALSTRUCTURESTYLE"), Korv::eOk);
+    KvDbObjectId made;
+    ASSERT_EQ(layers.getLayerId(made, name.c_str()), Korv::eOk);
+    ASSERT_EQ(updated.size(), 1u);
+    EXPECT_EQ(updated[0], made);
+
+    updated.clear();
+    ui().expectDialog({L"ZevaWindowUi", 11019}, [](Driver& d) { d.ok(); });
+    ASSERT_EQ(KvEdCommandStack::instance().runCommand(L"ZEVA_PARAMETRICALSTRUCTURESTYLE"), Korv::eOk);
+    EXPECT_TRUE(updated.empty()) << "the layer existed before this run";
 }
 
 // The level nodes of the shown representation's view, by name, as "kSysDef,kStyle".

@@ -9,6 +9,7 @@
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvdb/KvDbHostHooks.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelDbQueries.h"
 #include "qelbase/QelStreamKorv.h"
@@ -544,6 +545,19 @@ bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* stream) {
     return true;
 }
 
+namespace {
+// Draws the entity anew through its representation (with `refresh` after renewing what it keeps
+// worked out) and notes it as drawn by the last update.
+void drawAnew(KvDbDatabase* db, KvDbEntity* entity, bool refresh) {
+    if (refresh)
+        if (const QelDbGeo* geo = QelDbGeo::cast(entity)) geo->refresh();
+    QelStreamKorv stream;
+    stream.setDatabase(db);
+    stream.stream(entity);
+    kvcore::displayRecord().lastUpdateDrawn.push_back(entity->objectId());
+}
+} // namespace
+
 Korv::ErrorStatus updateDisplay(KvDbDatabase* db, bool refreshObjects, bool redraw) {
     db = orWorking(db);
     if (db == nullptr) return Korv::eNoDrawing;
@@ -556,14 +570,35 @@ Korv::ErrorStatus updateDisplay(KvDbDatabase* db, bool refreshObjects, bool redr
     for (int i = 0; i < entities.length(); ++i) {
         KvDbEntity* entity = nullptr;
         if (kvdbOpenObject(entity, entities[i], KvDb::kForRead) != Korv::eOk) continue;
-        if (refreshObjects)
+        if (redraw)
+            drawAnew(db, entity, refreshObjects);
+        else if (refreshObjects)
             if (const QelDbGeo* geo = QelDbGeo::cast(entity)) geo->refresh();
-        if (redraw) {
-            QelStreamKorv stream;
-            stream.setDatabase(db);
-            stream.stream(entity);
-            record.lastUpdateDrawn.push_back(entities[i]);
-        }
+        entity->close();
+    }
+    if (redraw) (void)kvedRedraw(nullptr, 1);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus updateObject(const KvDbObjectId& id, bool redraw) {
+    if (id.isNull()) return Korv::eBadInput;
+    KvDbObject* object = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(object, id, KvDb::kForRead); es != Korv::eOk) return es;
+    const bool isLayer = KvDbLayerTableRecord::cast(object) != nullptr;
+    KvDbDatabase* db = object->database();
+    object->close();
+    kvcore::DisplayRecord& record = kvcore::displayRecord();
+    record.updatedObjects.push_back(id);
+    record.lastUpdateDrawn.clear();
+    KvDbObjectIdArray entities;
+    if (!isLayer)
+        entities.append(id);
+    else if (db != nullptr && qelbase::getLayoutEntities(db, entities) != Korv::eOk)
+        entities = KvDbObjectIdArray();
+    for (int i = 0; i < entities.length(); ++i) {
+        KvDbEntity* entity = nullptr;
+        if (kvdbOpenObject(entity, entities[i], KvDb::kForRead) != Korv::eOk) continue;
+        if (!isLayer || entity->layerId() == id) drawAnew(db, entity, true);
         entity->close();
     }
     if (redraw) (void)kvedRedraw(nullptr, 1);

@@ -3,12 +3,14 @@
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaWindowDb/QzDbStrData.h"
+#include "ZevaWindowDb/QzDbStrManager.h"
 #include "ZevaWindowDb/QzDbStructuralMemberDisplayManager.h"
 #include "ZevaWindowUi/JnUiCmdWindow.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
 #include "kvwin/user.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMembers.h"
+#include "qeldisplay/QelDispRepManager.h"
 
 namespace {
 
@@ -46,6 +48,12 @@ void zeva::window::editStructureStyle(const KvDbObjectIdArray& ids) {
     member.setLayer(layer.layerName().c_str());
     member.setStoryConnectionInfo(nullptr);
     member.setType(kColumnType);
+    // A layer the sheet or the members create is made known to the framework afterwards.
+    KvDbObjectId layerBefore;
+    if (layers.getLayerId(layerBefore, layer.layerName().c_str()) != Korv::eOk) layerBefore = KvDbObjectId();
+    // Plain single-component styles (from catalogues or earlier drawings) become rectangles
+    // whose sizes the sheet edits, instead of free components.
+    (void)QzDbStrManager::instance().convertStylesToParametric();
 
     if (ids.length() > 0) {
         bool mixed = false;
@@ -70,4 +78,8 @@ void zeva::window::editStructureStyle(const KvDbObjectIdArray& ids) {
     }
     (void)layers.unlockAllLayers(false);
     QzDbStructuralMemberDisplayManager::baseInstance().createDisplayPropsTree();
+    KvDbObjectId layerAfter;
+    if (layerBefore.isNull() && layers.getLayerId(layerAfter, layer.layerName().c_str()) == Korv::eOk &&
+        !layerAfter.isNull())
+        (void)QelDispRepManager::updateObject(layerAfter, true);
 }

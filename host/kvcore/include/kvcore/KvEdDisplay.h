@@ -68,6 +68,8 @@ struct KV_EXPORT DisplayRecord {
     /// last one drew, in drawing order.
     int displayUpdates = 0;
     std::vector<KvDbObjectId> lastUpdateDrawn;
+    /// The objects handed to the framework's object update (QelDispRepManager::updateObject), in order.
+    std::vector<KvDbObjectId> updatedObjects;
     bool meterShown = false;
     std::wstring meterLabel;
     int meterMin = 0, meterMax = 0, meterPos = 0;

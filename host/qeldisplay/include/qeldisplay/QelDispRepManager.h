@@ -97,6 +97,12 @@ KV_EXPORT bool drawThroughDispRep(const KvDbEntity* entity, QelStreamKorv* strea
 /// (through its representation for the current view direction) and the editor redraws the
 /// drawing. Nothing filed changes. 124 without a drawing.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus updateDisplay(KvDbDatabase* db, bool refreshObjects, bool redraw);
+/// The framework's update of one object: an entity renews what it keeps worked out and is drawn
+/// anew; for a layer, every entity of model space and the layouts on that layer is (a layer the
+/// framework has not seen yet so shows its objects). With `redraw` the editor then redraws the
+/// drawing. The identifier goes into kvcore::displayRecord().updatedObjects and the entities
+/// drawn into lastUpdateDrawn. 3 for a null identifier; else the open status of the object.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus updateObject(const KvDbObjectId& id, bool redraw);
 /// A draw in progress on this thread; drawThroughDispRep holds one around a representation's
 /// pre-draw, draw and post-draw. While one is open and strict lock checking is on, a write open
 /// of display properties of a document's drawing answers 320 until that document is locked,
