@@ -8,6 +8,7 @@
 #include "ZevaBaseDb/QzDbStrStyleData.h"
 #include "ZevaWindowDb/QzDbStrManager.h"
 #include "ZevaWindowDb/ZevaIfWindowImp.h"
+#include "kvbase/strings.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbStyles.h"
@@ -131,3 +132,44 @@ TEST_F(MemberStyleCopyTest, ACustomProfileIsStoredWithTheTargetDrawingsCopy) {
 }
 
 }  // namespace
+
+// A record from another drawing is written without purging the target style's old node shapes:
+// those keep their names, and the new shapes are filed anonymously beside them rather than over
+// them.
+TEST_F(MemberStyleCopyTest, ACopyOverAStyleOfTheTargetDrawingFilesItsShapesAnonymously) {
+    QzDbStrStyleData console;
+    console.name = L"Konsole";
+    console.memberType = QzDbStructureStyleData::kConsole;
+    const KvDbObjectId source = newStyle(db.get(), L"Konsole");
+    ASSERT_EQ(write(source, console), Korv::eOk);
+    const KvDbObjectId target = newStyle(other.get(), L"Konsole");
+    ASSERT_EQ(write(target, console), Korv::eOk);
+    const auto shapesOf = [](const KvDbObjectId& id) {
+        KvDbObjectIdArray shapes;
+        QelsDbMemberStyle* style = nullptr;
+        EXPECT_EQ(kvdbOpenObject(style, id, KvDb::kForRead), Korv::eOk);
+        for (int i = 0; i < style->numMemberComponents(); ++i)
+            for (int which : {0, 1}) {
+                const KvDbObjectId shape = style->memberComponent(i)->ends[which].nodeShape();
+                if (!shape.isNull() && !shapes.contains(shape)) shapes.append(shape);
+            }
+        style->close();
+        return shapes;
+    };
+    const KvDbObjectIdArray before = shapesOf(target);
+    ASSERT_GT(before.length(), 0);
+    const QelDict dictionary(QelsDbMemberNodeShape::dictionaryKey(), QelsDbMemberNodeShape::desc(), other.get());
+    const KvDbObjectId named = dictionary.getAt(L"Konsole_0");
+    ASSERT_TRUE(before.contains(named)) << "the target's own shapes carry the style's name";
+
+    ASSERT_EQ(copy(source, target), Korv::eOk);
+    const KvDbObjectIdArray after = shapesOf(target);
+    ASSERT_GT(after.length(), 0);
+    EXPECT_EQ(dictionary.getAt(L"Konsole_0"), named) << "the old named shape stays";
+    for (int i = 0; i < after.length(); ++i) {
+        EXPECT_FALSE(before.contains(after[i])) << "shape " << i << " is new, not the old one rewritten";
+        std::wstring name;
+        ASSERT_EQ(dictionary.nameOf(after[i], name), Korv::eOk) << i;
+        EXPECT_NE(name.rfind(L"Konsole", 0), 0u) << "filed anonymously: " << kv::toUtf8(name);
+    }
+}

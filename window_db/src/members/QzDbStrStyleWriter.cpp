@@ -143,11 +143,10 @@ namespace {
 Korv::ErrorStatus writerFile(QzDbStrStyleManagerImp& m, WriterPlan& plan, const CString& name, WriterJob& job) {
     // Only now that the body and its cuts exist are the old node shapes given up: a failing
     // engine or cut leaves the style and its shapes as they were.
-    bool anonymous = false;
-    if (job.purgeOld && job.oldShapes.length() > 0) {
-        (void)m.purgeNodeShapes(job.oldShapes);
-        anonymous = job.oldShapes.length() > 0;
-    }
+    // Old shapes still listed (kept by another style, or not purged at all when the record comes
+    // from another drawing) keep their names: the new ones are filed anonymously beside them.
+    if (job.purgeOld && job.oldShapes.length() > 0) (void)m.purgeNodeShapes(job.oldShapes);
+    const bool anonymous = job.oldShapes.length() > 0;
     KvDbObjectIdArray made;
     std::vector<KvDbObjectId> ids(plan.shapes.size());
     for (size_t i = 0; i < plan.shapes.size(); ++i) {
