@@ -1845,33 +1845,56 @@ struct DormerWindowStream : DoorPassStream {
 };
 } // namespace
 
-TEST_F(WindowPlanTest, AWindowInADormerWallTakesTheDormersIntoAccountForItsRegionsOnly) {
+// A window and a window assembly anchored in the wall: in a dormer wall their regions are
+// collected with the dormers taken into account, not as if they lay under the master roof.
+TEST_F(WindowPlanTest, WindowsAndAssembliesInADormerWallTakeTheDormersIntoAccountForTheirRegionsOnly) {
     ZevaDbDispPropsGermanRoofPlan settings;
     roofOverTheDoor(settings);
+    auto* a = new QelDbWindowAssembly();
+    ASSERT_EQ(a->setBaseline(KvGePoint3d(3, 0.8, 0), KvGePoint3d(5, 0.8, 0)), Korv::eOk);
+    ASSERT_EQ(a->setHeight(2.0), Korv::eOk);
+    const KvDbObjectId assemblyId = add(a);
     {
         KvDbObjectPointer<QelDbWindow> window(windowId, KvDb::kForWrite);
+        KvDbObjectPointer<QelDbWindowAssembly> assembly(assemblyId, KvDb::kForWrite);
         KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
         ASSERT_EQ(window->anchorTo(wall.object(), 1.0, 0.8), Korv::eOk);
+        ASSERT_EQ(assembly->anchorTo(wall.object(), 3.0, 0.8), Korv::eOk);
     }
-    const auto drawOnce = [&] {
-        DormerWindowStream stream;
-        std::unique_ptr<QelDispRepTData> data(windowRep.createTransientData());
-        KvDbObjectPointer<QelDbWindow> object(windowId, KvDb::kForRead);
-        data->setEntity(object.object());
-        data->setStream(&stream);
-        data->setDispProps(&windowProps);
-        stream.pushObject(object.object());
-        static_cast<const QelDbDispRep&>(windowRep).draw(&stream, data.get());
-        stream.popObject();
-        EXPECT_EQ(stream.depth, 0);
-        return stream.ignoring;
-    };
-    const std::vector<bool> plainWall = drawOnce();
-    ASSERT_FALSE(plainWall.empty()) << "drawn region by region";
-    for (bool ignored : plainWall) EXPECT_TRUE(ignored);
-    roof.dormerOfWall[wallId] = slabId; // the wall now belongs to a dormer
-    const std::vector<bool> dormerWall = drawOnce();
-    ASSERT_FALSE(dormerWall.empty());
-    for (bool ignored : dormerWall) EXPECT_FALSE(ignored) << "the dormers count for its regions";
-    EXPECT_TRUE(rep().ignoresDormers()) << "and the switch is back afterwards";
+    KvDbObjectIdArray ids;
+    ids.append(assemblyId);
+    ASSERT_EQ(rep().setRepAccToGermanStd(ids), Korv::eOk);
+    ZevaDbDispRepWindowAssemblyPlan assemblyRep;
+    QelDbDispPropsWindowAssembly assemblyProps;
+    const struct {
+        const char* name;
+        const QelDbDispRep& rep;
+        KvDbObjectId id;
+        const QelDbDispProps* props;
+    } cases[] = {{"window", windowRep, windowId, &windowProps}, {"assembly", assemblyRep, assemblyId, &assemblyProps}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawOnce = [&] {
+            DormerWindowStream stream;
+            std::unique_ptr<QelDispRepTData> data(c.rep.createTransientData());
+            KvDbObjectPointer<KvDbEntity> object(c.id, KvDb::kForRead);
+            data->setEntity(object.object());
+            data->setStream(&stream);
+            data->setDispProps(c.props);
+            stream.pushObject(object.object());
+            c.rep.draw(&stream, data.get());
+            stream.popObject();
+            EXPECT_EQ(stream.depth, 0);
+            return stream.ignoring;
+        };
+        roof.dormerOfWall.erase(wallId);
+        const std::vector<bool> plainWall = drawOnce();
+        ASSERT_FALSE(plainWall.empty()) << "drawn region by region";
+        for (bool ignored : plainWall) EXPECT_TRUE(ignored);
+        roof.dormerOfWall[wallId] = slabId; // the wall now belongs to a dormer
+        const std::vector<bool> dormerWall = drawOnce();
+        ASSERT_FALSE(dormerWall.empty());
+        for (bool ignored : dormerWall) EXPECT_FALSE(ignored) << "the dormers count for its regions";
+        EXPECT_TRUE(rep().ignoresDormers()) << "and the switch is back afterwards";
+    }
 }

@@ -5,7 +5,6 @@
 #include <new>
 #include <vector>
 
-#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "disp_reps/ZpRoofComponents.h"
@@ -116,23 +115,6 @@ void wallPlanMaterials(const QelDispRepTData* data, const QelDbWall* wall, WallP
     pass.wallMaterial = wallData->wallMaterialId();
 }
 
-// Switches off the roof module's dormer handling for the computation of a dormer wall and
-// back on afterwards, however the scope ends.
-struct WallPlanDormerSwitch {
-    JnDbRoofReprDataManager& roofs;
-    bool active;
-    WallPlanDormerSwitch(JnDbRoofReprDataManager& service, const QelDbWall* wall)
-        : roofs(service), active(false) {
-        ZevaIfDormex* dormex = queryIfDormex();
-        active = dormex != nullptr && dormex->isDormerWall(wall);
-        if (active) roofs.setIgnoreDormers(false);
-    }
-    ~WallPlanDormerSwitch() {
-        if (active) roofs.setIgnoreDormers(true);
-    }
-    WallPlanDormerSwitch(const WallPlanDormerSwitch&) = delete;
-    WallPlanDormerSwitch& operator=(const WallPlanDormerSwitch&) = delete;
-};
 } // namespace
 
 void ZevaDbDispRepWallPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
@@ -162,7 +144,7 @@ void ZevaDbDispRepWallPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) c
     QzArray<QelDispCompEnt*> components;
     Korv::ErrorStatus es = Korv::eOk;
     {
-        const WallPlanDormerSwitch dormers(roofs, wall);
+        const zp::DormerWallSwitch dormers(zp::isDormerWall(wall));
         es = roofs.computeWallClipBoundaries(wall, normal, below, above, uncovered, belowProps, aboveProps,
                                              lines, components);
     }

@@ -7,6 +7,7 @@
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "disp_reps/ZpRoofComponents.h"
 #include "disp_reps/ZpStreamSupport.h"
+#include "qelarch/QelDbWindow.h"
 #include "qeldisplay/QelDispComp.h"
 
 void ZevaDbDispRepWindowAssemblyPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
@@ -34,6 +35,8 @@ void ZevaDbDispRepWindowAssemblyPlan::draw(QelStreamKorv* stream, QelDispRepTDat
     const auto* current = QelDbDispPropsWindowAssembly::cast(assembly->dispProps());
     std::unique_ptr<QelDbDispPropsWindowAssembly> roofProps;
     const KvDbObjectId byBlockLinetype = zp::byBlockLinetypeOf(assembly->entity());
+    const auto* inWall = QelDbWindowAssembly::cast(assembly->entity());
+    const zp::DormerWallSwitch dormers(inWall != nullptr && zp::isDormerWall(inWall->wallId()));
     zp::drawInRoofRegions(
         stream, assembly->entity(),
         [&](bool clipped) {

@@ -3,40 +3,11 @@
 #include <array>
 #include <memory>
 
-#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "disp_reps/ZpRoofComponents.h"
 #include "qelarch/QelDbWall.h"
 #include "qeldisplay/QelDispComp.h"
-
-namespace {
-// Whether the window sits in the wall of a dormer (false without the roof module).
-bool windowInDormerWall(const KvDbEntity* entity) {
-    const auto* opening = QelDbOpeningBase::cast(entity);
-    ZevaIfDormex* roofs = queryIfDormex();
-    if (opening == nullptr || roofs == nullptr || opening->wallId().isNull()) return false;
-    QelDbWall* wall = nullptr;
-    if (kvdbOpenObject(wall, opening->wallId(), KvDb::kForRead) != Korv::eOk) return false;
-    const bool dormer = roofs->isDormerWall(wall);
-    wall->close();
-    return dormer;
-}
-
-// Switches the roof module's dormer handling off for the collection of a dormer wall's window's
-// regions and back on afterwards, however the scope ends.
-struct WindowDormerSwitch {
-    bool active;
-    explicit WindowDormerSwitch(bool dormer) : active(dormer) {
-        if (active) JnDbRoofReprDataManager::instance().setIgnoreDormers(false);
-    }
-    ~WindowDormerSwitch() {
-        if (active) JnDbRoofReprDataManager::instance().setIgnoreDormers(true);
-    }
-    WindowDormerSwitch(const WindowDormerSwitch&) = delete;
-    WindowDormerSwitch& operator=(const WindowDormerSwitch&) = delete;
-};
-} // namespace
 
 void ZevaDbDispRepWindowPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
     auto* window = QelDispRepTDataWindow::cast(data);
@@ -51,7 +22,8 @@ void ZevaDbDispRepWindowPlan::draw(QelStreamKorv* stream, QelDispRepTData* data)
     const auto* props = QelDbDispPropsWindow::cast(window->dispProps());
     std::array<std::unique_ptr<QelDispCompEnt>, kCount> replacements;
     const KvDbObjectId byBlockLinetype = zp::byBlockLinetypeOf(window->entity());
-    const WindowDormerSwitch dormers(windowInDormerWall(window->entity()));
+    const auto* opening = QelDbOpeningBase::cast(window->entity());
+    const zp::DormerWallSwitch dormers(opening != nullptr && zp::isDormerWall(opening->wallId()));
     zp::drawInRoofRegions(
         stream, window->entity(), [&](bool) { QelDbDispRepWindowPlan::draw(stream, data); },
         [&](const ZevaDbDispPropsGermanRoofPlan& roof) {

@@ -1,12 +1,15 @@
 /// \file The roof-region helpers of the plan representations.
 #include "disp_reps/ZpRoofComponents.h"
 
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
+#include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbWall.h"
 #include "qelarch/QelStreamTests.h"
 #include "qelbase/KvGiClipBoundary.h"
 #include "qelbase/QelDict.h"
@@ -15,6 +18,28 @@
 #include "qeldisplay/QelDispComp.h"
 
 namespace zp {
+bool isDormerWall(const QelDbWall* wall) {
+    ZevaIfDormex* roofs = wall != nullptr ? queryIfDormex() : nullptr;
+    return roofs != nullptr && roofs->isDormerWall(wall);
+}
+
+bool isDormerWall(const KvDbObjectId& wallId) {
+    if (wallId.isNull()) return false;
+    QelDbWall* wall = nullptr;
+    if (kvdbOpenObject(wall, wallId, KvDb::kForRead) != Korv::eOk) return false;
+    const bool dormer = isDormerWall(wall);
+    wall->close();
+    return dormer;
+}
+
+DormerWallSwitch::DormerWallSwitch(bool inDormerWall) : mActive(inDormerWall) {
+    if (mActive) JnDbRoofReprDataManager::instance().setIgnoreDormers(false);
+}
+
+DormerWallSwitch::~DormerWallSwitch() {
+    if (mActive) JnDbRoofReprDataManager::instance().setIgnoreDormers(true);
+}
+
 bool drawsAfterGermanRoofs(QelStreamKorv* stream, const KvDbEntity* entity) {
     if (stream == nullptr || entity == nullptr) return false;
     if (qelarch::isCollectingStreamTest(stream) || qelarch::isSpecialStreamTest(stream)) return false;

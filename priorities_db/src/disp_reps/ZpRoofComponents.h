@@ -17,12 +17,32 @@ class QelDispCompEnt;
 class QelStreamKorv;
 
 class QelDbRoofSlab;
+class QelDbWall;
 
 namespace zp {
 /// Whether `entity` is drawn region by region after the German roof representation into
 /// `stream`: the stream is neither a collecting nor a special stream, the object carries the
 /// German standard's marker and the representation is on.
 bool drawsAfterGermanRoofs(QelStreamKorv* stream, const KvDbEntity* entity);
+
+/// Whether the wall is the wall of a dormer (false for none, or without the roof module).
+bool isDormerWall(const QelDbWall* wall);
+/// The same for the wall an opening or assembly sits in (false when it does not open).
+bool isDormerWall(const KvDbObjectId& wallId);
+
+/// Switches the roof-representation service's dormer handling off while the roof regions of an
+/// object in a dormer wall are collected and drawn (the dormer is its roof there, not the master
+/// roof it sits on), and back on when the scope ends, however it ends.
+class DormerWallSwitch {
+public:
+    explicit DormerWallSwitch(bool inDormerWall);
+    ~DormerWallSwitch();
+    DormerWallSwitch(const DormerWallSwitch&) = delete;
+    DormerWallSwitch& operator=(const DormerWallSwitch&) = delete;
+
+private:
+    bool mActive;
+};
 
 /// The drawing's by-block linetype (null without a drawing).
 KvDbObjectId byBlockLinetypeOf(const KvDbEntity* entity);
