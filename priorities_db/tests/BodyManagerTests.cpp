@@ -1,5 +1,6 @@
 // The priority body manager through the service: the roofs' cutting body of a wall, cutting
 // bodies with class and member-kind filters, overlaps and the cache.
+#include <cmath>
 #include <memory>
 
 #include "PrioritiesTestUtil.h"
@@ -193,4 +194,54 @@ TEST_F(BodyManagerTest, AStairWithoutCachedExtentsGetsNoBodyAndNullObjectsGetNot
     EXPECT_TRUE(body.isNull());
     JnDbPriorityBodyMgr::instance().getRoofsCuttingBody(nullptr, body, true);
     EXPECT_TRUE(body.isNull());
+}
+
+// A stair 2 wide from (2, 1) to (2, 5) at z 0.5 whose first boundary, the edge y = 1 from x 1 to
+// x 3, is a half circle of radius 1 about (2, 1) bulging to y 0; a body part 2.8 high gives its
+// cached extents z 0.5 to 3.3. Its lifted body is the outline extruded by 2.8 from z 0.5: the
+// rectangle 2 x 4 = 8 plus the half circle, which the extrusion facets into ceil(128 / 2) = 64
+// chords, 64 · ½ · sin(π / 64) = 32 sin(π / 64) = 1.57017. Where the modeler refuses the arc, the
+// arc becomes the 29 chords between 30 points on it: 29 · ½ · sin(π / 29) = 1.56773.
+TEST_F(BodyManagerTest, AStairsLiftedBodyKeepsItsArcsAndFacetsThemOnlyWhenTheExtrusionFails) {
+    auto* stair = new QelDbStair;
+    ASSERT_EQ(stair->setStraight(KvGePoint3d(2, 1, 0.5), KvGePoint3d(2, 5, 0.5), 2.0, 16, 0.175), Korv::eOk);
+    const QelGePolyline2d* first = stair->flightBoundary(0, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->startPoint().isEqualTo(KvGePoint2d(1, 1))) << "the boundary runs from the path's left";
+    QelGePolyline2d arc;
+    ASSERT_EQ(arc.appendSegment(QelGeSegment2d(KvGePoint2d(1, 1), KvGePoint2d(3, 1), 1.0)), Korv::eOk);
+    ASSERT_EQ(stair->setFlightBoundary(0, 0, &arc), Korv::eOk);
+    ASSERT_EQ(stair->addBodyPart(0, 0, Volumod::Body::box(Volumod::Point3d(-0.5, 0, 0), Volumod::Vector3d(1, 1, 2.8))),
+              Korv::eOk);
+    const KvDbObjectId id = add(stair);
+    refresh();
+    const auto lifted = [&](int failures) {
+        QelDbStair* s = nullptr;
+        EXPECT_EQ(kvdbOpenObject(s, id, KvDb::kForRead), Korv::eOk);
+        Volumod::Body body;
+        Volumod::testing::failNextArcExtrusions(failures);
+        JnDbPriorityBodyMgr::instance().getStairLiftedBody(s, body);
+        Volumod::testing::failNextArcExtrusions(0);
+        s->close();
+        return body;
+    };
+    struct Case {
+        const char* name;
+        int failures;
+        double segmentArea, lowY;
+    } cases[] = {{"extruded at once", 0, 32 * std::sin(M_PI / 64), 0.0},
+                 {"faceted after a refusal", 1, 14.5 * std::sin(M_PI / 29), 1 - std::cos(M_PI / 58)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Volumod::Body body = lifted(c.failures);
+        ASSERT_FALSE(body.isNull());
+        EXPECT_NEAR(body.volume(), (8 + c.segmentArea) * 2.8, 1e-6);
+        const auto box = body.interval();
+        EXPECT_NEAR(box.low().z, 0.5, 1e-9);
+        EXPECT_NEAR(box.high().z, 3.3, 1e-9);
+        EXPECT_NEAR(box.low().x, 1.0, 1e-9);
+        EXPECT_NEAR(box.high().x, 3.0, 1e-9);
+        EXPECT_NEAR(box.low().y, c.lowY, 1e-9);
+        EXPECT_NEAR(box.high().y, 5.0, 1e-9);
+    }
 }

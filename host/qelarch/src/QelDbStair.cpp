@@ -133,16 +133,31 @@ Korv::ErrorStatus QelDbStair::planOutline(QelGeProfile& profile) const {
     profile = QelGeProfile();
     for (const Flight& f : mFlights) {
         if (!f.side[0] || !f.side[1]) continue;
-        KvArray<KvGePoint2d> pts, second;
-        KvArray<double> bulges, bulges2;
-        f.side[0]->getVertices(pts, bulges);
-        f.side[1]->getVertices(second, bulges2);
-        for (int i = second.length() - 1; i >= 0; --i) pts.append(second[i]);
-        QelGeRing ring(pts);
+        // The first boundary as it runs, then the second one backwards, each segment kept as
+        // it is (arcs stay arcs); straight pieces join their ends where they are apart.
+        QelGeRing ring;
+        const auto join = [&ring](const KvGePoint2d& from, const KvGePoint2d& to) {
+            if (!from.isEqualTo(to)) (void)ring.appendSegment(new QelGeSegment2d(from, to));
+        };
+        const QelGePolyline2d& first = *f.side[0];
+        const QelGePolyline2d& second = *f.side[1];
+        for (int i = 0; i < first.numSegments(); ++i) (void)ring.appendSegment(*first.segmentAt(i));
+        join(first.endPoint(), second.endPoint());
+        for (int i = second.numSegments() - 1; i >= 0; --i) {
+            auto* back = second.segmentAt(i)->clone();
+            back->reverse();
+            (void)ring.appendSegment(back);
+        }
+        join(second.startPoint(), first.startPoint());
         if (ring.area() < 0) ring.reverse();
-        (void)profile.appendRing(ring);  // a ring of a flight's corners
+        (void)profile.appendRing(ring);  // a ring of a flight's boundaries
     }
     return profile.numRings() > 0 ? Korv::eOk : Korv::eBadInput;
+}
+
+KvGeVector3d QelDbStair::normal() const {
+    assertReadEnabled();
+    return KvGeVector3d(0, 0, 1);
 }
 
 Korv::ErrorStatus QelDbStair::transformBy(const KvGeMatrix3d& xform) {

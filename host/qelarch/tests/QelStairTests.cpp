@@ -2,11 +2,13 @@
 // filing and bad input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "kvdb/KvDbDatabase.h"
 #include "qelarch/QelDbStair.h"
 #include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
 
 #include "QelArchTestSupport.h"
@@ -23,6 +25,26 @@ VARIANT ask(const QelDbStair& s, int number, Korv::ErrorStatus& es) {
     es = q->getValue(&s, number, v, unit);
     delete q;
     return v;
+}
+
+// The outline keeps a boundary's arc: the stair 2 wide from (2, 1) to (2, 5) is the rectangle
+// x 1 to 3, y 1 to 5 (area 8); its first boundary bent into the half circle of radius 1 about
+// (2, 1) through (2, 0) adds π / 2, exactly, since the ring's arc stays an arc.
+TEST(QelDbStair, ThePlanOutlineKeepsTheArcsOfItsBoundaries) {
+    QelDbStair s;
+    ASSERT_EQ(s.setStraight(KvGePoint3d(2, 1, 0), KvGePoint3d(2, 5, 0), 2.0, 16, 0.175), Korv::eOk);
+    QelGePolyline2d arc;
+    ASSERT_EQ(arc.appendSegment(QelGeSegment2d(KvGePoint2d(1, 1), KvGePoint2d(3, 1), 1.0)), Korv::eOk);
+    ASSERT_EQ(s.setFlightBoundary(0, 0, &arc), Korv::eOk);
+    QelGeProfile outline;
+    ASSERT_EQ(s.planOutline(outline), Korv::eOk);
+    ASSERT_EQ(outline.numRings(), 1);
+    EXPECT_NEAR(outline.area(), 8 + M_PI / 2, 1e-12);
+    int arcs = 0;
+    for (int i = 0; i < outline.ringAt(0)->numSegments(); ++i) arcs += outline.ringAt(0)->segmentAt(i)->isArc();
+    EXPECT_EQ(arcs, 1);
+    EXPECT_EQ(outline.ringAt(0)->numSegments(), 4) << "the arc, the two sides and the last edge";
+    EXPECT_TRUE(outline.ringAt(0)->isClosed());
 }
 
 TEST(QelDbStair, StraightStairAnswersItsQueryAndReopens) {

@@ -8,6 +8,8 @@ namespace Volumod {
 
 namespace {
 
+std::atomic<int> gFailArcExtrusions{0};
+
 void markApproxEdges(Body& b, const std::vector<char>& curvedFace)
 {
     for (Face* f = b.faceList(); f; f = f->next()) {
@@ -146,6 +148,10 @@ Body Body::extrusion(const Point3d* points, PolygonVertexData** vertexData, int 
 {
     Body b;
     if (!points || n < 2 || dir.length() <= gEpsAbs) return b;
+    if (vertexData != nullptr && std::any_of(vertexData, vertexData + n, [](const PolygonVertexData* d) {
+            return d != nullptr && d->type == PolygonVertexData::kArc3d;
+        }) && consumeOne(gFailArcExtrusions))
+        throw eInjectedFailure;
     std::vector<Point3d> poly;
     std::vector<char> arc;
     expandPolygon(points, vertexData, n, true, poly, arc);
@@ -342,5 +348,9 @@ Body Body::endpointRevolution(const Point3d* points, int n, double angle, int st
     if (b.volume() < 0) b.negate();
     return b;
 }
+
+namespace testing {
+void failNextArcExtrusions(int n) { gFailArcExtrusions.store(n > 0 ? n : 0); }
+} // namespace testing
 
 } // namespace Volumod

@@ -13,6 +13,7 @@
 #include "volumod/Body.h"
 
 class QelDbGeo;
+class QelGeProfile;
 class QelDbStair;
 class QelDbWall;
 
@@ -36,9 +37,14 @@ public:
                         const CString& keyText);
     /// The union of the lifted bodies of the wall's umbrella cutters.
     void getRoofsCuttingBody(const QelDbWall* wall, Volumod::Body& result, bool keepWorld);
-    /// The stair's plan outline raised over its cached height from its cached bottom; empty
-    /// without cached extents.
+    /// The stair's outline, cleaned up, extruded along its normal over its cached height and
+    /// placed with its bottom at its cached bottom (world coordinates). Where the modeler
+    /// refuses the outline, its arcs are replaced by chords (facetArcs) and it is extruded once
+    /// more. Empty without cached extents or an outline.
     void getStairLiftedBody(const QelDbStair* stair, Volumod::Body& result);
+    /// Replaces every arc of the profile (curvature 1e-5 or more) by the 29 chords between 30
+    /// points evenly spread along it, rings and segments walked from the last to the first.
+    static void facetArcs(QelGeProfile& profile);
 
 private:
     JnDbPriorityBodyMgr();

@@ -12,7 +12,9 @@
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbStair.h"
 #include "qelarch/QelDbWall.h"
+#include "kvge/KvGeCircArc2d.h"
 #include "qelprofile/QelGeProfileExtrude.h"
+#include "qelprofile/QelGeRing.h"
 #include "volumod/Epsilon.h"
 
 using Volumod::Body;
@@ -202,14 +204,48 @@ void JnDbPriorityBodyMgr::getRoofsCuttingBody(const QelDbWall* wall, Body& resul
 void JnDbPriorityBodyMgr::getStairLiftedBody(const QelDbStair* stair, Body& result) {
     result.init(true);
     if (stair == nullptr) return;
+    // The outline in the stair's own coordinates, where it is extruded along the stair's normal.
+    QelGeProfile outline;
+    if (stair->planOutline(outline) != Korv::eOk) return;
+    outline.transformBy(stair->placementMatrix());
+    outline.cleanUp();
     KvGePoint3d lower, upper;
     ZevaDbRelManager* rel = ZevaDbRelManager::get(nullptr, KvDb::kForRead);
     const bool cached = rel != nullptr && rel->getCachedExtents(stair->objectId(), lower, upper);
     if (rel != nullptr) rel->close();
     if (!cached || upper.z <= lower.z) return; // a stair without cached extents gets no body
-    QelGeProfile outline;
-    if (stair->planOutline(outline) != Korv::eOk) return;
-    if (qelprofile::extrudeProfile(outline, upper.z - lower.z, result, -1.0, 128) != Korv::eOk) return;
-    const double bottom = result.interval(10 * Volumod::gEpsAbs).low().z;
+    const KvGeVector3d along = stair->normal() * (upper.z - lower.z);
+    if (qelprofile::profileBody(outline, along, -1.0, 128, false, result) != Korv::eOk) {
+        // The modeler refused the outline's arcs: the same outline with each arc as chords.
+        facetArcs(outline);
+        result.init(true);
+        (void)qelprofile::profileBody(outline, along, -1.0, 128, false, result);
+    }
+    if (result.isNull()) return;
+    result.transform(Volumod::Transf3d(stair->getEcs()));
+    // The modeler widens the box it gives with a tolerance by that tolerance on every side.
+    const double tolerance = 10 * Volumod::gEpsAbs;
+    const double bottom = result.interval(tolerance).low().z + tolerance;
     if (bottom != lower.z) result.translate(Volumod::Vector3d(0, 0, lower.z - bottom));
+}
+
+void JnDbPriorityBodyMgr::facetArcs(QelGeProfile& profile) {
+    constexpr int kSamples = 30;
+    for (int r = profile.numRings() - 1; r >= 0; --r) {
+        QelGeRing* ring = profile.ringAt(r);
+        for (int i = ring->numSegments() - 1; i >= 0; --i) {
+            const QelGeSegment2d* segment = ring->segmentAt(i);
+            const KvGeCircArc2d* arc = segment->arc();
+            if (arc == nullptr || !(arc->radius() > 0) || std::fabs(1.0 / arc->radius()) < 1e-5) continue;
+            KvArray<KvGePoint2d> points;
+            arc->getSamplePoints(kSamples, points);
+            if (points.length() < 2) continue;
+            // The chords run the way the segment does, whichever way its curve is parametrised.
+            const KvGePoint2d start = segment->startPoint();
+            if (points[0].distanceTo(start) > points[points.length() - 1].distanceTo(start)) points.reverse();
+            (void)ring->removeSegmentAt(i);
+            for (int k = points.length() - 2; k >= 0; --k)
+                (void)ring->insertSegmentAt(i, new QelGeSegment2d(points[k], points[k + 1]));
+        }
+    }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kvge/KvGePoint3d.h"
+#include "kvge/KvGeVector3d.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelQuery.h"
@@ -65,8 +66,12 @@ public:
     /// Replaces a flight's boundary (null removes it). 8 outside the ranges.
     [[nodiscard]] Korv::ErrorStatus setFlightBoundary(int flight, int which, const QelGePolyline2d* curve);
     /// The plan outline in world XY: per flight with both boundaries the ring
-    /// through the first boundary and the second one reversed. 3 when no flight has both.
+    /// through the first boundary and the second one reversed, their arcs kept as arcs
+    /// (straight pieces join boundary ends that are apart). 3 when no flight has both.
     [[nodiscard]] Korv::ErrorStatus planOutline(QelGeProfile& profile) const;
+    /// The direction the stair climbs in its own coordinates (its outline's plane is their
+    /// XY plane): +Z.
+    KvGeVector3d normal() const;
     /// The stair's eight body lists (register "body-part lists"), bodies in the stair's own
     /// coordinates: 0 to 5 its own bodies, 6 the parts that change them, 7 the parts it shows
     /// where it meets other objects; an empty list for another number.

@@ -417,6 +417,9 @@ namespace testing {
 KV_EXPORT void failNextBooleans(int n);
 // The next n sections throw eInjectedFailure.
 KV_EXPORT void failNextSections(int n);
+// The next n extrusions of outlines that hold an arc throw eInjectedFailure (as the modeler
+// refuses some arcs); outlines of straight edges are not counted.
+KV_EXPORT void failNextArcExtrusions(int n);
 // After `after` more queries (contains, rayIntersection, closestPointOnBody),
 // the next n throw eInjectedFailure.
 KV_EXPORT void failNextQueries(int n, int after = 0);
