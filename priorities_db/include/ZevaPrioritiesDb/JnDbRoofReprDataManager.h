@@ -151,7 +151,8 @@ public:
                                                     ZevaDbDispPropsGermanRoofPlan* props) override;
     bool hasRepAccToGermanStd(const KvDbObjectId& id) override;
     bool hasRoofRepData(const KvDbObjectId& id) override;
-    // Not computed here yet: each answers 3 and draws nothing.
+    // The plan geometry of roofs, composite roofs and roof slabs (JnDbRoofFaceRings.cpp,
+    // JnDbRoofOutline.cpp, JnDbRoofSlabLines.cpp).
     [[nodiscard]] Korv::ErrorStatus computeRoofPlanLines(const QelDbRoof* roof, QelGeProfile& rings,
                                                          bool flag) override;
     [[nodiscard]] Korv::ErrorStatus computeRoofOutline(const QelDbMassElem* massElement,

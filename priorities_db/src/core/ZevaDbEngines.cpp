@@ -148,7 +148,7 @@ struct EngineTimer {
     }
 };
 EngineTimer gRelTimer, gElevTimer;
-// The engines' queues are worked off here once they exist; nothing is queued yet.
+// Each tick works off the engine's queued messages (outside commands; see onTimerTick).
 void CALLBACK relTick(HWND, UINT, UINT_PTR, DWORD) { ZevaDbRelManager::onTimerTick(); }
 void CALLBACK elevTick(HWND, UINT, UINT_PTR, DWORD) { ZevaDbElevManager::onTimerTick(); }
 

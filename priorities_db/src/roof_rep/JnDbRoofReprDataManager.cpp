@@ -92,8 +92,6 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::loadRoofRepData(const KvDbObject* obje
     return readRoofRepData(object, mCutHeight, mElevationFromSlab, props);
 }
 
-// ---- geometry and drawing (the roof plan geometry comes later) ----
-
 // ---- segments and the slab top ----
 
 int JnDbRoofReprDataMgrImp::subtractCollinearSegments(QzArray<KvGeLineSeg2d>& segments,
