@@ -47,7 +47,8 @@ public:
     /// In write-on-DC mode the text is collected (nothing drawn); otherwise the
     /// base's text handling.
     void streamText(const KvGePoint3d& position, const wchar_t* text, double height, double rotation) override;
-    /// One line in device coordinates (see the file comment).
+    /// One line in device coordinates (see the file comment); with clip boundaries pushed only
+    /// the pieces of it that they keep in model space.
     void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
     using QelStreamKorv::streamWcs;
 
@@ -96,6 +97,7 @@ public:
     const QzArray<QzDbTextInfo>& texts() const { return mTexts; }
 
 private:
+    void drawDeviceLine(const KvGePoint3d& start, const KvGePoint3d& end);
     enum class Form { List, Props, Profile };
     bool fit(const unsigned long& background, const QelDbDispRepSet* set, const KvArray<const KvDbObject*>& objects,
              QelGeProfile* profile, const KvGeMatrix3d* matrix, Form form);

@@ -223,6 +223,17 @@ bool ZevaDbGDIStream::fit(const unsigned long& background, const QelDbDispRepSet
 
 void ZevaDbGDIStream::streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) {
     if (mDC == nullptr || mDC->GetSafeHdc() == nullptr || !mTransformPushed) return;
+    if (clipStack().empty()) {
+        drawDeviceLine(a, b);
+        return;
+    }
+    // The boundaries lie in model space: the line is clipped there and its pieces drawn.
+    const KvGeMatrix3d toModel = mDevice.inverse();
+    clipLine(toModel * a, toModel * b,
+             [this](const KvGePoint3d& s, const KvGePoint3d& e) { drawDeviceLine(mDevice * s, mDevice * e); });
+}
+
+void ZevaDbGDIStream::drawDeviceLine(const KvGePoint3d& a, const KvGePoint3d& b) {
     const int ax = static_cast<int>(a.x), ay = static_cast<int>(a.y);
     const int bx = static_cast<int>(b.x), by = static_cast<int>(b.y);
     int width = 0;

@@ -389,3 +389,33 @@ TEST_F(GDIStream, APreviewOfOneObjectPrefersThePlanThenTheModelSetOfTheView) {
     EXPECT_GT(blackPixels(), 20) << "the plan set of text 8234 wins";
     manager.createDisplayPropsTree();
 }
+
+// A clip boundary pushed on the stream keeps only the piece of a line inside it, in model space:
+// the line (0, 0) to (150, 0) fitted into 310 x 160 (s = 2) runs on row 80 from x 5 to x 305; the
+// boundary x 50 to 100 (model) keeps device x 105 to 205. Popped, the whole line is drawn again.
+TEST_F(GDIStream, AClipBoundaryKeepsThePieceOfALineInsideIt) {
+    Canvas c(310, 160);
+    KvDbLine line(KvGePoint3d(0, 0, 0), KvGePoint3d(150, 0, 0));
+    ZevaDbGDIStream s(&db, &c.dc, &c.rect);
+    ASSERT_TRUE(s.init(kLight, nullptr, listOf(&line), nullptr));
+    KvGiClipBoundary window;
+    window.points = {{50, -10}, {100, -10}, {100, 10}, {50, 10}};
+    s.pushClipBoundary(&window);
+    s.stream(&line);
+    const auto drawn = [&](int x) { return c.dc.GetPixel(x, 80) == RGB(0, 0, 0); };
+    int first = -1, last = -1, count = 0;
+    for (int x = 0; x < 310; ++x)
+        if (drawn(x)) {
+            if (first < 0) first = x;
+            last = x;
+            ++count;
+        }
+    EXPECT_EQ(first, 105);
+    EXPECT_GE(last, 204);
+    EXPECT_LE(last, 205);
+    EXPECT_EQ(count, last - first + 1) << "one run";
+    s.popClipBoundary();
+    s.stream(&line);
+    EXPECT_TRUE(drawn(5));
+    EXPECT_TRUE(drawn(300));
+}

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "kvge/KvGePlane.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace {
 constexpr double kClipTwoPi = 6.283185307179586;
@@ -193,4 +196,53 @@ std::vector<KvGiClipStack::ArcPiece> KvGiClipStack::clipCircle(const KvGePoint3d
     if (mBoundaries.empty()) return {{start, start, true}};
     ClipArcFrame arc = clipFrame(centre, radius, n, x);
     return clipArcPieces(mBoundaries, arc, true);
+}
+
+std::vector<std::vector<KvGePoint3d>> KvGiClipStack::clipLoops(const std::vector<std::vector<KvGePoint3d>>& loops) const {
+    std::vector<std::vector<KvGePoint3d>> kept = loops;
+    for (const KvGiClipBoundary& b : mBoundaries) {
+        if (kept.empty()) break;
+        const KvGeMatrix3d toPlane = clipWorldToBoundary(b);
+        const KvGeMatrix3d fromPlane = toPlane.inverse();
+        // The hatch's plane height in the boundary's space, from its first point: a hatch lies in
+        // one plane parallel to the boundary's.
+        double height = 0.0;
+        bool havePoint = false;
+        QelGeProfile region;
+        for (const std::vector<KvGePoint3d>& loop : kept) {
+            KvArray<KvGePoint2d> corners;
+            for (const KvGePoint3d& p : loop) {
+                const KvGePoint3d q = toPlane * p;
+                if (!havePoint) height = q.z, havePoint = true;
+                corners.append(KvGePoint2d(q.x, q.y));
+            }
+            if (corners.length() >= 3) (void)region.appendRing(QelGeRing(corners));
+        }
+        if (!havePoint) return {};
+        if ((b.clippingFront && height > b.frontClipZ + kClipOnEdge) ||
+            (b.clippingBack && height < b.backClipZ - kClipOnEdge))
+            return {};
+        if (b.points.size() < 3) continue;
+        region.normalize(true);
+        KvArray<KvGePoint2d> corners;
+        for (const KvGePoint2d& p : b.points) corners.append(p);
+        QelGeProfile window;
+        (void)window.appendRing(QelGeRing(corners));
+        window.normalize(true);
+        std::unique_ptr<QelGeProfile> inside(region.isEmpty() || window.isEmpty() ? nullptr : region.intersect(window));
+        kept.clear();
+        if (inside == nullptr) return {};
+        for (int r = 0; r < inside->numRings(); ++r) {
+            KvArray<KvGePoint2d> points;
+            KvArray<double> bulges;
+            inside->ringAt(r)->getVertices(points, bulges);
+            // The ring's closing point repeats its first: loops are closed implicitly.
+            if (points.length() > 1 && points.first().isEqualTo(points.last())) points.removeLast();
+            std::vector<KvGePoint3d> loop;
+            for (int i = 0; i < points.length(); ++i)
+                loop.push_back(fromPlane * KvGePoint3d(points[i].x, points[i].y, height));
+            if (loop.size() >= 3) kept.push_back(std::move(loop));
+        }
+    }
+    return kept;
 }

@@ -495,8 +495,38 @@ void QelStreamKorv::streamWcsEllipse(const KvGePoint3d&, const KvGeVector3d&, co
                                      double) {}
 void QelStreamKorv::streamXlineWcs(const KvGePoint3d&, const KvGePoint3d&) {}
 void QelStreamKorv::streamRayWcs(const KvGePoint3d&, const KvGePoint3d&) {}
-void QelStreamKorv::pushClipBoundary(KvGiClipBoundary*) {}
-void QelStreamKorv::popClipBoundary() {}
+void QelStreamKorv::pushClipBoundary(KvGiClipBoundary* boundary) {
+    if (boundary != nullptr) mClips.push(*boundary);
+}
+void QelStreamKorv::popClipBoundary() { mClips.pop(); }
+
+void QelStreamKorv::clipLine(const KvGePoint3d& start, const KvGePoint3d& end, const LineSink& draw) const {
+    if (mClips.empty()) {
+        draw(start, end);
+        return;
+    }
+    for (const KvGiClipStack::Segment& piece : mClips.clipSegment(start, end)) draw(piece.start, piece.end);
+}
+
+void QelStreamKorv::clipArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
+                            const KvGePoint3d& start, const KvGePoint3d& end, const ArcSink& draw) const {
+    if (mClips.empty()) {
+        draw(start, end, false);
+        return;
+    }
+    for (const KvGiClipStack::ArcPiece& piece : mClips.clipArc(centre, radius, normal, start, end))
+        draw(piece.start, piece.end, piece.full);
+}
+
+void QelStreamKorv::clipCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
+                               const ArcSink& draw) const {
+    if (mClips.empty()) {
+        draw(centre, centre, true);
+        return;
+    }
+    for (const KvGiClipStack::ArcPiece& piece : mClips.clipCircle(centre, radius, normal))
+        draw(piece.start, piece.end, piece.full);
+}
 
 // ---- world primitives ---------------------------------------------------------------------
 

@@ -16,23 +16,33 @@ namespace {
 class ExplodeStream : public QelStreamKorv {
 public:
     explicit ExplodeStream(KvArray<void*>& out) : mOut(out) {}
+    // Lines, arcs, circles and hatches become entities as far as the pushed clip boundaries
+    // keep them, so that an object drawn once per region comes out once.
     void streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) override {
-        if (!a.isEqualTo(b)) add(new (std::nothrow) KvDbLine(a, b));
+        clipLine(a, b, [this](const KvGePoint3d& s, const KvGePoint3d& e) {
+            if (!s.isEqualTo(e)) add(new (std::nothrow) KvDbLine(s, e));
+        });
     }
     void streamWcsPolyline(const KvArray<KvGePoint3d>& pts, bool closed, int) override {
         for (int i = 0; i + 1 < pts.length(); ++i) streamWcs(pts[i], pts[i + 1]);
         if (closed && pts.length() > 2) streamWcs(pts.last(), pts.first());
     }
     void streamWcsCircle(const KvGePoint3d& c, double r, const KvGeVector3d& n) override {
-        add(new (std::nothrow) KvDbCircle(c, n, r));
+        clipCircle(c, r, n, [&](const KvGePoint3d& s, const KvGePoint3d& e, bool full) {
+            if (full)
+                add(new (std::nothrow) KvDbCircle(c, n, r));
+            else
+                addArc(c, r, n, s, e);
+        });
     }
     void streamWcsArc(const KvGePoint3d& c, double r, const KvGeVector3d& n, const KvGePoint3d& s,
                       const KvGePoint3d& e) override {
-        double a1 = std::atan2(s.y - c.y, s.x - c.x), a2 = std::atan2(e.y - c.y, e.x - c.x);
-        if (n.z < 0) std::swap(a1, a2);
-        if (a1 < 0) a1 += 2 * M_PI;
-        if (a2 < 0) a2 += 2 * M_PI;
-        add(new (std::nothrow) KvDbArc(c, r, a1, a2));
+        clipArc(c, r, n, s, e, [&](const KvGePoint3d& from, const KvGePoint3d& to, bool full) {
+            if (full)
+                add(new (std::nothrow) KvDbCircle(c, n, r));
+            else
+                addArc(c, r, n, from, to);
+        });
     }
     void streamWcsText(const KvGePoint3d& p, const wchar_t* text, double h, const KvGeVector3d& d) override {
         add(new (std::nothrow) KvDbText(p, text, KvDbObjectId(), h, std::atan2(d.y, d.x)));
@@ -62,7 +72,7 @@ public:
         }
     }
     void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t*, double, double) override {
-        for (const auto& l : loops) {
+        for (const auto& l : clipLoops(loops)) {
             KvArray<KvGePoint3d> pts;
             for (const KvGePoint3d& p : l) pts.append(p);
             streamWcsPolyline(pts, true, 0);
@@ -70,6 +80,13 @@ public:
     }
 
 private:
+    void addArc(const KvGePoint3d& c, double r, const KvGeVector3d& n, const KvGePoint3d& s, const KvGePoint3d& e) {
+        double a1 = std::atan2(s.y - c.y, s.x - c.x), a2 = std::atan2(e.y - c.y, e.x - c.x);
+        if (n.z < 0) std::swap(a1, a2);
+        if (a1 < 0) a1 += 2 * M_PI;
+        if (a2 < 0) a2 += 2 * M_PI;
+        add(new (std::nothrow) KvDbArc(c, r, a1, a2));
+    }
     void add(KvDbEntity* e) {
         if (!e) return;
         int c = currentColor();

@@ -25,7 +25,7 @@ struct KvGiClipBoundary {
 };
 
 /// The boundaries pushed on a stream that clips, innermost last, and what they keep of world
-/// linework: the parts of lines and arcs that lie inside every boundary (its corners in clip
+/// linework and hatches: the parts of lines, arcs and hatch regions that lie inside every boundary (its corners in clip
 /// space, edges included, and between its front and back planes where those are switched on).
 /// A clipped arc stays an arc. A boundary of fewer than three corners restricts nothing in its
 /// plane.
@@ -60,6 +60,11 @@ public:
                                   const KvGePoint3d& start, const KvGePoint3d& end) const;
     /// The same for a whole circle.
     std::vector<ArcPiece> clipCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) const;
+    /// The loops of a hatch (closed point lists in one plane parallel to the boundaries', first
+    /// point not repeated; holes inside outer loops) cut down to the region every boundary keeps:
+    /// the loops of that region, none when nothing is left (the loops as they are when nothing
+    /// is pushed). A hatch outside a boundary's front or back plane is left out whole.
+    std::vector<std::vector<KvGePoint3d>> clipLoops(const std::vector<std::vector<KvGePoint3d>>& loops) const;
 
 private:
     std::vector<KvGiClipBoundary> mBoundaries;

@@ -16,6 +16,7 @@
 ///    under the block transform.
 /// Transform stack: pushTransform(M) makes the current transform R · M (M is
 /// applied first).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "kvge/KvGeScale3d.h"
 #include "kvge/KvGeVector3d.h"
 #include "kvrx/KvRxObject.h"
+#include "qelbase/KvGiClipBoundary.h"
 #include "volumod/Body.h"
 
 class KvCmColor;
@@ -383,10 +385,16 @@ public:
     /// them (both on at construction).
     void setDrawingOption(int index, bool on);
     bool drawingOption(int index) const;
-    /// Clip boundaries: the base keeps no boundary and clips nothing; a stream that clips keeps
-    /// them itself. A null boundary is ignored.
+    /// Clip boundaries: the stream keeps a copy of each pushed (a null boundary is ignored, a pop
+    /// of none does nothing). The streams that draw (the world-draw stream, the device-context
+    /// stream, the explode into entities) keep of their world lines, polylines, arcs, circles and
+    /// hatches only what every boundary keeps (clipLine … clipLoops); the base's own world
+    /// primitives draw nothing, so it clips nothing itself. A stream that stands in for another
+    /// passes them on instead.
     virtual void pushClipBoundary(KvGiClipBoundary* boundary);
     virtual void popClipBoundary();
+    /// The boundaries pushed on this stream and not yet popped.
+    const KvGiClipStack& clipStack() const { return mClips; }
     /// The entities of a block definition drawn for `object` (the reference): the base hands
     /// each to stream(entity) in order. The base drawing of a block reference comes here with
     /// the reference's transform and scale pushed.
@@ -419,7 +427,23 @@ public:
     typedef bool (*MaterialHatchHook)(KvDbObjectId material, std::wstring& pattern, double& scale, double& angle);
     static void setMaterialHatchHook(MaterialHatchHook hook);
 
+protected:
+    /// The pieces of a world line, arc or circle, and the loops of a world hatch, that this
+    /// stream's boundaries keep, each handed to `draw` in order (the primitive whole when none are
+    /// pushed). An arc piece is counter-clockwise about the normal from its start to its end; a
+    /// whole circle kept comes as one piece marked full (its two points then tell nothing).
+    using LineSink = std::function<void(const KvGePoint3d&, const KvGePoint3d&)>;
+    using ArcSink = std::function<void(const KvGePoint3d&, const KvGePoint3d&, bool full)>;
+    void clipLine(const KvGePoint3d& start, const KvGePoint3d& end, const LineSink& draw) const;
+    void clipArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, const KvGePoint3d& start,
+                 const KvGePoint3d& end, const ArcSink& draw) const;
+    void clipCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, const ArcSink& draw) const;
+    std::vector<std::vector<KvGePoint3d>> clipLoops(const std::vector<std::vector<KvGePoint3d>>& loops) const {
+        return mClips.clipLoops(loops);
+    }
+
 private:
+    KvGiClipStack mClips;
     std::vector<KvGeMatrix3d> mTransforms;
     std::vector<KvDbObjectId> mLayers, mSets, mLinetypes;
     std::vector<int> mColors, mComponents, mLineweights, mDrawingModes, mTrueColors, mEntPropsPushed;

@@ -33,16 +33,48 @@ public:
     int regenKind() const { return mRegenKind; }
     void setRegenKind(int kind) { mRegenKind = kind; }
 
-    /// Clip boundaries are the world-draw interface's own: the stream keeps copies of those
-    /// pushed (a null boundary is ignored, a pop of none does nothing) for whatever draws
-    /// through the context; it clips nothing itself.
-    void pushClipBoundary(KvGiClipBoundary* boundary) override;
-    void popClipBoundary() override;
-    const KvGiClipStack& clipStack() const { return mClips; }
+    /// World lines, polylines, arcs, circles and hatches reach the world-draw context as the
+    /// pushed clip boundaries keep them (QelStreamKorv::pushClipBoundary): the pieces inside
+    /// every boundary, through the world-draw calls below.
+    void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
+    void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override;
+    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, const KvGePoint3d& start,
+                      const KvGePoint3d& end) override;
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern, double scale,
+                        double angle) override;
+    using QelStreamKorv::streamWcs;
+
+protected:
+    /// What the world-draw context is given: the stand-in's context draws nowhere, so these do
+    /// nothing; a stream that stands for a view overrides them. A whole circle comes as
+    /// worldCircle, a piece of one as worldArc.
+    virtual void worldLine(const KvGePoint3d& start, const KvGePoint3d& end) {
+        (void)start;
+        (void)end;
+    }
+    virtual void worldCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) {
+        (void)centre;
+        (void)radius;
+        (void)normal;
+    }
+    virtual void worldArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
+                          const KvGePoint3d& start, const KvGePoint3d& end) {
+        (void)centre;
+        (void)radius;
+        (void)normal;
+        (void)start;
+        (void)end;
+    }
+    virtual void worldHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern,
+                            double scale, double angle) {
+        (void)loops;
+        (void)pattern;
+        (void)scale;
+        (void)angle;
+    }
 
 private:
     void* mWorldDraw = nullptr;
-    KvGiClipStack mClips;
     int mColor = 256;
     KvDbObjectId mLayer, mLinetype, mMaterial;
     bool mSpecialPurpose = false;
