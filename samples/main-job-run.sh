@@ -359,6 +359,12 @@ echo "== member styles: $(grep -c '^Style .*: member type [0-4] ' "$OUT/memberst
 run main-job-priorities.kvs priorities-transcript.txt
 run main-job-priorities-reopen.kvs priorities-reopen-transcript.txt
 echo "== priorities: $(grep -m1 -o '^Cutters of the south wall: .*' "$OUT/priorities-transcript.txt"), $(grep -m1 -o '^Slab top under the roof: .*' "$OUT/priorities-transcript.txt"); reopened $(grep -m1 -o '^Priority of the wall: [0-9]*' "$OUT/priorities-reopen-transcript.txt") =="
+# The German plan picture: written, and no pixel drawn by two region passes of one object away
+# from the edge between their regions.
+[ -s "$OUT/c/out/house-priorities-plan.bmp" ] || { echo "main job: the German plan picture was not written" >&2; exit 1; }
+cp "$OUT/c/out/house-priorities-plan.bmp" "$OUT/house-priorities-plan.bmp"
+grep -q "^German plan passes alone: .*, 0 of them off the regions' edges$" "$OUT/priorities-transcript.txt" || { echo "main job: regions of the German plan overlap" >&2; exit 1; }
+echo "== German plan: $(grep -m1 -o '^German plan picture: [^,]*, [^,]*' "$OUT/priorities-transcript.txt"); $(grep -m1 -o "[0-9]* of them off the regions' edges" "$OUT/priorities-transcript.txt"); $(grep -m1 '^Mass element cut: ' "$OUT/priorities-transcript.txt"); out/house-priorities-plan.bmp =="
 echo "== priorities: $(grep -m1 -o '^Configuration "[^"]*"' "$OUT/priorities-transcript.txt"), $(grep -m1 -o '^Scale copies: [0-9]*' "$OUT/priorities-transcript.txt") / reopened $(grep -m1 -o '^Scale copies: [0-9]*' "$OUT/priorities-reopen-transcript.txt" | sed 's/Scale copies: //'), history $(grep -A1 '^Priorities settings history: ' "$OUT/priorities-reopen-transcript.txt" | paste -sd' ' - | sed 's/Priorities settings history: //') =="
 # The tender step: the tender database's classes and service, a material style with its
 # catalogue tree saved and read back by a second process, positions fetched there from

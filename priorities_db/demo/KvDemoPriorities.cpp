@@ -469,8 +469,24 @@ public:
             }
         lengths.emplace_back(currentDispComp(), start.distanceTo(end));
     }
-    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double) override {
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t*, double,
+                        double) override {
         ++hatches;
+        // The hatched area: the loops' signed areas together (holes run the other way).
+        double area = 0.0;
+        for (const auto& loop : loops)
+            for (size_t i = 0; i < loop.size(); ++i) {
+                const KvGePoint3d& a = loop[i];
+                const KvGePoint3d& b = loop[(i + 1) % loop.size()];
+                area += (a.x * b.y - b.x * a.y) / 2.0;
+            }
+        hatchArea += std::fabs(area);
+    }
+    double hatchArea = 0.0;
+    double totalLength() const {
+        double sum = 0.0;
+        for (const auto& entry : lengths) sum += entry.second;
+        return sum;
     }
     double lengthOf(const KvRxObject* component) const {
         for (const auto& entry : lengths)
@@ -527,6 +543,13 @@ void heightLines() {
             const bool drawn = rep.drawWithDataX(&stream, data.get());
             kvutPrintf(L"Mass element plan: %ls, cut lines %.2f, %d hatch(es)\n", drawn ? L"drawn" : L"not drawn",
                        stream.lengthOf(own->cutPlaneProps()), stream.hatches);
+            kvutPrintf(L"Mass element cut: lines %.2f, hatched area %.2f;", stream.totalLength(), stream.hatchArea);
+            for (const auto& [component, length] : stream.lengths)
+                kvutPrintf(L" %ls %.2f", component == own->cutPlaneProps() ? L"cut plane"
+                                         : component != nullptr            ? component->isA()->name()
+                                                                           : L"no component",
+                           length);
+            kvutPrintf(L"\n");
             rep.postDraw(&stream, data.get());
         }
         stream.popObject();
@@ -536,6 +559,8 @@ void heightLines() {
 
 // PRIOPLANREPS (KvDemoPrioritiesPlan.cpp).
 void priorityPlanReps();
+// PRIOPLANPICTURE (KvDemoPrioritiesPicture.cpp).
+void priorityPlanPicture();
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     if (msg == KvRx::kInitAppMsg) {
@@ -556,6 +581,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             return KvRx::kRetError;
         if (KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOPLANREPS", L"PRIOPLANREPS",
                                                     KvEd::kModal, &priorityPlanReps) != Korv::eOk)
+            return KvRx::kRetError;
+        if (KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOPLANPICTURE", L"PRIOPLANPICTURE",
+                                                    KvEd::kModal, &priorityPlanPicture) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(
