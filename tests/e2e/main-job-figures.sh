@@ -414,6 +414,24 @@ grep -qxF 'Written: C:\out\house-roof-preview.bmp' <<< "$(section "the plan prev
   || fail "the roof preview was not written"
 [ "$(stat -c %s "$WORK/c/out/house-roof-preview.bmp")" -eq $((14 + 44 + 320 * 260 * 4)) ] \
   || fail "out/house-roof-preview.bmp is not a 320 x 260 bitmap"
+# The copy in out/ is the picture written: dark lines on a light ground (most pixels light,
+# some dark, hardly any between).
+cmp -s "$WORK/c/out/house-roof-preview.bmp" "$WORK/house-roof-preview.bmp" || fail "out/house-roof-preview.bmp was not copied into out/"
+python3 - "$WORK/house-roof-preview.bmp" <<'PIXELS' || fail "out/house-roof-preview.bmp is not dark lines on a light ground"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+assert bits == 32, bits
+light = dark = 0
+for i in range(offset, offset + abs(width * height) * 4, 4):
+    b, g, r = data[i], data[i + 1], data[i + 2]
+    luma = (299 * r + 587 * g + 114 * b) // 1000
+    light += luma >= 200
+    dark += luma < 128
+total = abs(width * height)
+sys.exit(0 if light > total // 2 and dark > 0 else 1)
+PIXELS
 
 # The composite roof on the sample house: a shed porch roof (plate 2.2, 15 degrees) over the
 # moved house roof's south eave, joined with it into a composite roof at the house roof's centre
