@@ -17,7 +17,6 @@
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
-#include "ZevaRoofUi/JnUiCmdDormex.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 #include "ZevaRoofUi/JnUiRWPropertySheet.h"
 #include "kvbase/transcript.h"
@@ -150,22 +149,22 @@ void editRoofWindowInSheet() {
     if (es != Korv::eOk) return;
     printRecord(id, record);
 
-    // Through the modify command's own path, so the sheet shows what the user gets there (the
-    // window's display trees on its display page, the distance from its place on the roof).
-    KvDbObjectIdArray ids;
-    ids.append(id);
-    (void)JnUiCmdDormex::editRoofWindows(ids);
+    // As the modify command opens it: existing roof windows are edited.
+    JnUiDormexDialogManager::instance().setEditMode(1);
+    QzDbMaterialData materials;
+    JnUiRWPropertySheet sheet(nullptr, 0);
+    sheet.setData(record, materials);
+    const INT_PTR answer = sheet.DoModal();
     JnUiDormexDialogManager::instance().setEditMode(0);
-    JnDbRoofWindowData edited;
-    if ((es = kvdbOpenObject(window, id, KvDb::kForRead)) == Korv::eOk) {
-        es = manager.getEntityData(window, edited);
-        window->close();
-    }
-    if (es == Korv::eOk && edited.styleId() == record.styleId() && edited.width() == record.width() &&
-        edited.height() == record.height() && edited.parapetDist() == record.parapetDist() &&
-        edited.headDist() == record.headDist() && edited.rise() == record.rise()) {
+    if (answer != IDOK) {
         kvutPrintf(L"ROOFWINDOWSHEET: cancelled, the roof window is unchanged.\n");
         return;
+    }
+    record.resetModifiedFlag();
+    (void)sheet.getData(record, materials);
+    if ((es = kvdbOpenObject(window, id, KvDb::kForWrite)) == Korv::eOk) {
+        es = manager.applyEntityData(window, record);
+        window->close();
     }
     kvutPrintf(L"ROOFWINDOWSHEET: written back (%ls).\n", Korv::korvErrorStatusText(es));
 }

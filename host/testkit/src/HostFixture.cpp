@@ -55,14 +55,22 @@ void usePrivateProduct() {
         if (ec) return false;
         const fs::path own = fs::path(temp) / "product";
         fs::create_directories(own, ec);
-        for (const fs::directory_entry& e : fs::directory_iterator(realRoot, ec)) {
-            const fs::path target = own / e.path().filename();
-            if (e.path().filename() == "Projects")
-                fs::copy(e.path(), target, fs::copy_options::recursive, ec);
+        // Folders are made anew, so whatever a module writes lands in the own tree; files are
+        // links to the real ones, except below "Projects", which modules change in place.
+        for (auto it = fs::recursive_directory_iterator(realRoot, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            const fs::path relative = it->path().lexically_relative(realRoot);
+            const fs::path target = own / relative;
+            std::error_code one;
+            if (it->is_directory(one))
+                fs::create_directories(target, one);
+            else if (*relative.begin() == "Projects")
+                fs::copy_file(it->path(), target, one);
             else
-                fs::create_symlink(e.path(), target, ec);
-            if (ec) ADD_FAILURE() << "cannot give the test its own product: " << target << ": " << ec.message();
+                fs::create_symlink(it->path(), target, one);
+            if (one) ADD_FAILURE() << "cannot give the test its own product: " << target << ": " << one.message();
         }
+        if (ec) ADD_FAILURE() << "cannot read the product " << realRoot << ": " << ec.message();
         fs::create_directories(own / "Projects", ec);
         ::setenv("KORVEX_PRODUCT_DIR", own.c_str(), 1);
         const fs::path realBin = realRoot / "Bin", ownBin = own / "Bin";
