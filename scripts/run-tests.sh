@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the packages, builds everything and runs every test (the README's
-# second command; CI runs exactly this through .ci/run).
+# second command; CI runs exactly this through .ci/run). The run fails also when
+# a test leaves anything in its temporary folder or changes the product tree
+# (scripts/check-temp-clean.sh).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${KV_BUILD_DIR:-$ROOT/build}"
@@ -16,5 +18,4 @@ cmake --build "$BUILD" -j "$(nproc)"
 end=$(date +%s)
 echo "build time: $((end - start)) s"
 
-cd "$BUILD"
-ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"
+KV_BUILD_DIR="$BUILD" "$ROOT/scripts/check-temp-clean.sh" "$@"

@@ -99,10 +99,8 @@ protected:
         JnUiAreaEvalOutputs::setInstance(nullptr);
         AreasHostTest::TearDown();
     }
-    // A template file in a folder below the output root. The product folder is
-    // shared by tests running at the same time, so the empty templates stay
-    // (the main job puts the same ones there); removing them would pull them
-    // away from a test in another process that is about to read them.
+    // A template file in a folder below the output root, which lies in the test
+    // process's own product (testkit::usePrivateProduct) and goes with it.
     void makeTemplate(const std::wstring& folder, const std::wstring& name) {
         const std::wstring dir = root + folder;
         for (const std::wstring& f : {root + L"\\Projects", root + L"\\Projects\\V+U Veredevozuri", dir})

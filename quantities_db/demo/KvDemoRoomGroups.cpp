@@ -9,6 +9,7 @@
 // a story text), all chosen and stored in the drawing.
 #include "ZevaQuantitiesDb/AreaEvalData.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
@@ -78,15 +79,22 @@ void kvDemoFloorArea() {
     }
     JnDbAreaFloorData data;
     JnDbAreaFloorData::FloorArea gfa, cfa;
+    // As the floor-area sheet gives them: each entry on the drawing's (first) story, numbered from
+    // 1 in its list (the form puts "BGF-" or "KGF-" in front of the number).
+    std::vector<std::wstring> stories;
+    (void)JnDbAreaStoryManager::instance().getStories(stories, false);
+    const CString story = stories.empty() ? CString() : CString(stories.front().c_str());
     JnDbFloorPlanAreaDwgData outer;
-    outer.name = L"BGF 1";
+    outer.name = L"1";
     outer.objectId = walls[0];
+    outer.story = story;
     gfa.dwgData.Add(outer);
     for (int i = 0; i < walls.length(); ++i) {
         JnDbFloorPlanAreaDwgData wall;
-        wall.name.Format(L"KGF %d", i + 1);
+        wall.name.Format(L"%d", i + 1);
         wall.objectId = walls[i];
         wall.initData(kCFA);
+        wall.story = story;
         cfa.dwgData.Add(wall);
     }
     JnDbAreaFloorData::FloorAreaNFA nfa;

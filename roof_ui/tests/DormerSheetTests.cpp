@@ -17,6 +17,7 @@
 #include "kvwin/gdi.h"
 #include "mfcx/module.h"
 #include "qelbase/QelResMgr.h"
+#include "testkit/WindowPixels.h"
 
 namespace {
 
@@ -340,6 +341,25 @@ TEST_F(DormerSheetTest, ThePreviewBuildsNothingWhilePlacingAndShowsTheShapeWitho
     });
     (void)sheet.DoModal();
     EXPECT_EQ(modelSpaceCount(), before);
+}
+
+// As the user sees the sheet: the preview moved onto the sheet shows over the frame it was made
+// in, and the controls of the main page's layer group show through the group box.
+TEST_F(DormerSheetTest, ThePreviewAndTheGroupedControlsShowInTheSheetsPicture) {
+    JnUiDormerPropertySheet sheet(nullptr, 0);
+    ASSERT_TRUE(sheet.setDormerData(gable()));
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+        JnUiDormerPreviewWnd* window = sheet.previewGroup()->previewWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(testkit::coveredPixels(sheet.GetSafeHwnd(), window->GetSafeHwnd()), 0);
+        CPropertyPage* page = sheet.GetActivePage();
+        ASSERT_NE(page, nullptr);
+        const std::vector<HWND> grouped = testkit::groupedControls(page->GetSafeHwnd());
+        ASSERT_EQ(grouped.size(), 2u) << "the layer list and the current-layer switch";
+        for (HWND c : grouped) EXPECT_EQ(testkit::coveredPixels(sheet.GetSafeHwnd(), c), 0) << ::GetDlgCtrlID(c);
+        dlg.cancel();
+    });
+    (void)sheet.DoModal();
 }
 
 // The shape pictures drawn at build time: the eight shape buttons (32 x 32) and the preview

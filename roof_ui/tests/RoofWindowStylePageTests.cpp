@@ -9,9 +9,11 @@
 #include "ZevaBaseUi/QzUiEnumCombo.h"
 #include "ZevaBaseUi/QzUiStyleCombo.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
+#include "ZevaRoofUi/JnUiRWPreviewGroup.h"
 #include "ZevaRoofUi/JnUiRWPropertySheet.h"
 #include "ZevaRoofUi/JnUiRWStylePage.h"
 #include "qelarch/QelOpenShape.h"
+#include "testkit/WindowPixels.h"
 
 namespace {
 
@@ -121,6 +123,23 @@ TEST_F(RoofWindowStylePageTest, WritingAnUnknownNameCreatesAStyleThatReadsBack) 
 
     QzDbFillingStyleData unnamed;
     EXPECT_FALSE(JnUiRWStylePage::writeStyle(unnamed));
+}
+
+// As the user sees the sheet: the preview moved onto the sheet shows over its frame, and the
+// controls of the style page's groups "Fensterstil" and "Form" show through their group boxes.
+TEST_F(RoofWindowStylePageTest, ThePreviewAndTheGroupedControlsShowInTheSheetsPicture) {
+    JnUiRWPropertySheet sheet(nullptr, 0);
+    sheet.setData(record(), QzDbMaterialData());
+    run(sheet, [&](kvui::DialogDriver& dlg) {
+        ASSERT_TRUE(dlg.page(1));
+        HWND preview = ::GetDlgItem(sheet.GetSafeHwnd(), JnUiRWPreviewWnd::kControlId);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(::GetWindow(sheet.GetSafeHwnd(), GW_CHILD), preview) << "moved last onto the sheet: at the top";
+        EXPECT_EQ(testkit::coveredPixels(sheet.GetSafeHwnd(), preview), 0);
+        const std::vector<HWND> grouped = testkit::groupedControls(sheet.GetActivePage()->GetSafeHwnd());
+        ASSERT_GE(grouped.size(), 4u);
+        for (HWND c : grouped) EXPECT_EQ(testkit::coveredPixels(sheet.GetSafeHwnd(), c), 0) << ::GetDlgCtrlID(c);
+    });
 }
 
 TEST_F(RoofWindowStylePageTest, AStoredCustomShapeShowsAsTheRectangleAndAProfileTheDrawingLacksIsNone) {

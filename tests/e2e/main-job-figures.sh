@@ -180,6 +180,32 @@ grep -q '^== room perimeters: 01 27.00 m, 02 23.00 m ==$' "$OUT" || fail "the ma
 # finishing deduction (one net area per room in the whole run), and the main job prints the check.
 grep -q '^== DIN 277 check: NRF + KGF = BGF: 73.92 + 11.57 = 85.49 (holds) ==$' "$OUT" \
   || fail "the DIN 277 check differs: $(grep 'DIN 277 check' "$OUT" || echo none)"
+# The DIN 277 (2016) gross-floor-area form read back from its .xlsx: the floor area drawn on the
+# Erdgeschoss is that story's, so the form has one story (no "Ohne Geschoss") whose total row,
+# NRF 73.92 + KGF 11.57 = BGF 85.49 (the two rooms 48.51 + 25.41; five wall outlines), is the
+# drawing's total; each row's name carries its prefix once ("KGF-1", not "KGF-KGF 1").
+python3 - "$(ls "$WORK"/xl/DIN277_2016_BGF*.xlsx | head -1)" <<'STORIES' || fail "the DIN 277 form's stories differ"
+import re, sys, zipfile
+from xml.etree import ElementTree as ET
+ns = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
+book = zipfile.ZipFile(sys.argv[1])
+shared = ["".join(t.text or "" for t in si.iter("{%s}t" % ns["m"]))
+          for si in ET.fromstring(book.read("xl/sharedStrings.xml")).findall("m:si", ns)]
+cells = {}
+for c in ET.fromstring(book.read("xl/worksheets/sheet1.xml")).iter("{%s}c" % ns["m"]):
+    v = c.find("m:v", ns)
+    if v is None: continue
+    col, row = re.match(r"([A-Z]+)(\d+)", c.get("r")).groups()
+    cells[(col, int(row))] = shared[int(v.text)] if c.get("t") == "s" else float(v.text)
+stories = [v for (col, row), v in sorted(cells.items(), key=lambda kv: kv[0][1]) if col == "A" and isinstance(v, str) and v.endswith(" Summe")]
+assert stories == ["Erdgeschoss Summe"], stories
+assert not any(isinstance(v, str) and ("Ohne Geschoss" in v or re.match(r"(KGF|BGF)-(KGF|BGF)", v)) for v in cells.values()), "a story without name or a doubled prefix"
+summe = next(row for (col, row), v in cells.items() if col == "A" and v == "Erdgeschoss Summe")
+gesamt = next(row for (col, row), v in cells.items() if col == "A" and v == "Gesamt")
+story = [round(cells[(c, summe + 1)], 2) for c in ("F", "I", "L")]
+total = [round(cells[(c, gesamt + 1)], 2) for c in ("F", "I", "L")]
+assert story == [73.92, 11.57, 85.49] and story == total, (story, total)
+STORIES
 # One living area per run: the living-area form's result is the sum of its rooms' results.
 python3 - "$(ls "$WORK"/xl/Wohnflaeche*.txt | head -1)" <<'LIVING' || fail "the living-area form does not add up"
 import re, sys
@@ -414,6 +440,24 @@ grep -qxF 'Written: C:\out\house-roof-preview.bmp' <<< "$(section "the plan prev
   || fail "the roof preview was not written"
 [ "$(stat -c %s "$WORK/c/out/house-roof-preview.bmp")" -eq $((14 + 44 + 320 * 260 * 4)) ] \
   || fail "out/house-roof-preview.bmp is not a 320 x 260 bitmap"
+# The copy in out/ is the picture written: dark lines on a light ground (most pixels light,
+# some dark, hardly any between).
+cmp -s "$WORK/c/out/house-roof-preview.bmp" "$WORK/house-roof-preview.bmp" || fail "out/house-roof-preview.bmp was not copied into out/"
+python3 - "$WORK/house-roof-preview.bmp" <<'PIXELS' || fail "out/house-roof-preview.bmp is not dark lines on a light ground"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+assert bits == 32, bits
+light = dark = 0
+for i in range(offset, offset + abs(width * height) * 4, 4):
+    b, g, r = data[i], data[i + 1], data[i + 2]
+    luma = (299 * r + 587 * g + 114 * b) // 1000
+    light += luma >= 200
+    dark += luma < 128
+total = abs(width * height)
+sys.exit(0 if light > total // 2 and dark > 0 else 1)
+PIXELS
 
 # The composite roof on the sample house: a shed porch roof (plate 2.2, 15 degrees) over the
 # moved house roof's south eave, joined with it into a composite roof at the house roof's centre

@@ -198,6 +198,9 @@ void QzUiPropertySheet::placeSidePanel() {
         }
     }
     CFont* font = GetFont();
+    // A window given a new parent comes to the top of its children, so the panel's controls move
+    // from its bottom up and keep their order (tab order, group boxes over what they group).
+    std::reverse(children.begin(), children.end());
     for (HWND child : children) {
         CRect rect = windowRect(child);
         ::MapWindowPoints(nullptr, panel->GetSafeHwnd(), reinterpret_cast<POINT*>(&rect), 2);

@@ -87,6 +87,7 @@ protected:
 };
 
 TEST(StyleNames, TheBackupCopyLivesInTheVersionsTemporaryFolder) {
+    testkit::usePrivateTempFolder();  // asking for the path makes the folder
     wchar_t temp[200] = {};
     ASSERT_NE(::GetTempPathW(200, temp), 0u);
     EXPECT_EQ(std::wstring(styles().backupPath().GetString()),

@@ -2073,6 +2073,24 @@ void paintControl(HWND hwnd, HDC dc) {
             SendMessageW(w->parent, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&dis));
             return;
         }
+        if (type == BS_GROUPBOX) {
+            // A group box stands over the controls it groups (it comes first in its template, so it
+            // is above them): it draws its frame and caption only and leaves its inside alone.
+            HBRUSH bg = ctlColor(hwnd, dc, WM_CTLCOLORSTATIC);
+            SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+            RECT f{c.left, c.top + 6, c.right, c.bottom};
+            DrawEdge(dc, &f, EDGE_ETCHED, BF_RECT);
+            if (!w->text.empty()) {
+                const std::wstring caption = L" " + w->text + L" ";
+                RECT t{c.left + 8, c.top, c.right - 8, c.top + 13};
+                RECT m = t;
+                DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &m, DT_SINGLELINE | DT_CALCRECT);
+                t.right = std::min(t.right, m.right);
+                FillRect(dc, &t, bg);
+                drawTextAt(dc, caption, t, DT_SINGLELINE | DT_END_ELLIPSIS);
+            }
+            return;
+        }
         HBRUSH bg = ctlColor(hwnd, dc, WM_CTLCOLORBTN);
         FillRect(dc, &c, bg);
         SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
@@ -2085,13 +2103,6 @@ void paintControl(HWND hwnd, HDC dc) {
             const bool down = s->pushed || s->check == BST_CHECKED;
             DrawEdge(dc, &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
             if (!drawButtonImage(dc, *s, c, down)) drawTextAt(dc, w->text, c, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        } else if (type == BS_GROUPBOX) {
-            RECT f{c.left, c.top + 6, c.right, c.bottom};
-            DrawEdge(dc, &f, EDGE_ETCHED, BF_RECT);
-            RECT t{c.left + 8, c.top, c.right, c.top + 13};
-            SetBkMode(dc, OPAQUE);
-            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-            drawTextAt(dc, L" " + w->text + L" ", t, DT_SINGLELINE);
         } else {
             // Check box or radio button: a 13-pixel box, then the text.
             int top = (c.bottom - 13) / 2;

@@ -2089,13 +2089,25 @@ void paintTree(HWND hwnd, bool force) {
     w = win(hwnd);
     if (!w) return;
     // The last child is at the bottom: paint bottom first, top last. A child with
-    // WS_CLIPSIBLINGS never covers a sibling (a sheet's tab control and the page on it):
-    // such children paint first, and a sibling overlapping one that painted paints again over it.
+    // WS_CLIPSIBLINGS never covers the siblings that lie on it (a sheet's tab control and the
+    // page on it): such children paint first, and a sibling overlapping one that painted paints
+    // again over it. One that no sibling lies on (a preview over its frame) keeps its place.
+    auto holdsASibling = [&](HWND h) {
+        const Window* k = win(h);
+        for (HWND o : w->children) {
+            const Window* s = win(o);
+            if (o == h || !s || !(s->style & WS_VISIBLE)) continue;
+            if (s->rect.left >= k->rect.left && s->rect.right <= k->rect.right && s->rect.top >= k->rect.top &&
+                s->rect.bottom <= k->rect.bottom && s->rect.right > s->rect.left && s->rect.bottom > s->rect.top)
+                return true;
+        }
+        return false;
+    };
     std::vector<HWND> order;
     std::vector<HWND> others;
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
         Window* k = win(*it);
-        if (k && (k->style & WS_CLIPSIBLINGS)) order.push_back(*it);
+        if (k && (k->style & WS_CLIPSIBLINGS) && holdsASibling(*it)) order.push_back(*it);
         else others.push_back(*it);
     }
     order.insert(order.end(), others.begin(), others.end());
@@ -2104,7 +2116,7 @@ void paintTree(HWND hwnd, bool force) {
         Window* k = win(kid);
         if (!k) continue;
         bool visible = (k->style & WS_VISIBLE) != 0;
-        bool clips = (k->style & WS_CLIPSIBLINGS) != 0;
+        bool clips = std::find(others.begin(), others.end(), kid) == others.end();
         bool paints = visible && (force || k->needsPaint);
         bool over = false;
         RECT place = k->rect, common{};

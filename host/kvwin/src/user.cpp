@@ -513,7 +513,8 @@ HWND SetParent(HWND hwnd, HWND parent) {
     else st().topLevel.erase(std::remove(st().topLevel.begin(), st().topLevel.end(), hwnd), st().topLevel.end());
     w->parent = parent;
     if (Window* p = win(parent)) {
-        p->children.push_back(hwnd);
+        // As on Windows, the window comes to the top of its new parent's children.
+        p->children.insert(p->children.begin(), hwnd);
         p->childById.emplace(w->id, hwnd);
     } else {
         st().topLevel.push_back(hwnd);

@@ -191,6 +191,62 @@ TEST(KvwinGdi, AClipSiblingsChildNeverPaintsOverTheSiblingsOnIt) {
     DestroyWindow(dlg);
 }
 
+TEST(KvwinGdi, AGroupBoxDrawsItsFrameAndCaptionAndLeavesWhatItGroupsShowing) {
+    // The group box comes first in the template (the top of the z-order, painted last), an
+    // owner-drawn button inside it after; their places in pixels are read from the windows.
+    MemoryResources res;
+    res.sections[L"|dialog 100"] = {L"size = 120, 60",
+                                    L"control = 1001, Button, BS_GROUPBOX, 0, 0, 100, 50, \"Form\"",
+                                    L"control = 1007, Button, BS_OWNERDRAW, 10, 15, 20, 10, \"\""};
+    kvwin::DialogTemplate t;
+    ASSERT_TRUE(kvwin::findDialogTemplate(L"", 100, t));
+    HWND dlg = kvwin::createDialogFromTemplate(t, nullptr, nullptr, ownerDrawProc, 0);
+    ASSERT_TRUE(dlg);
+    ASSERT_EQ(GetWindow(dlg, GW_CHILD), GetDlgItem(dlg, 1001)) << "template order is z-order";
+    RECT group{}, button{};
+    GetWindowRect(GetDlgItem(dlg, 1001), &group);
+    GetWindowRect(GetDlgItem(dlg, 1007), &button);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&group), 2);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&button), 2);
+    const kvwin::Image whole = kvwin::snapshot(dlg);
+    // The button shows in the middle of its place, the group's inside keeps the dialog's face.
+    EXPECT_EQ(whole.colorAt((button.left + button.right) / 2, (button.top + button.bottom) / 2), RGB(0, 128, 255));
+    EXPECT_EQ(whole.colorAt(group.right - 10, group.bottom - 10), GetSysColor(COLOR_BTNFACE));
+    // The etched frame: its left line 6 px below the top (under the caption's middle), the
+    // bottom line; the caption's text is dark.
+    EXPECT_NE(whole.colorAt(group.left, group.top + 30), GetSysColor(COLOR_BTNFACE));
+    EXPECT_NE(whole.colorAt(group.left + 40, group.bottom - 2), GetSysColor(COLOR_BTNFACE));
+    RECT caption{group.left + 8, group.top, group.left + 60, group.top + 13};
+    EXPECT_GT(whole.countColor(caption, GetSysColor(COLOR_BTNTEXT)), 0);
+    DestroyWindow(dlg);
+}
+
+TEST(KvwinGdi, AWindowGivenANewParentComesToTheTopOfItsChildren) {
+    // A black frame static in the dialog, an owner-drawn button made on another window and then
+    // moved onto the dialog over the frame: it is the dialog's first child and shows over it.
+    MemoryResources res;
+    res.sections[L"|dialog 100"] = {L"size = 120, 60", L"control = 1001, Static, SS_BLACKRECT, 0, 0, 60, 40, \"\"",
+                                    L"control = 1002, Static, SS_BLACKRECT, 70, 0, 10, 10, \"\""};
+    res.sections[L"|dialog 101"] = {L"size = 60, 40", L"control = 1007, Button, BS_OWNERDRAW, 0, 0, 20, 10, \"\""};
+    kvwin::DialogTemplate t, u;
+    ASSERT_TRUE(kvwin::findDialogTemplate(L"", 100, t));
+    ASSERT_TRUE(kvwin::findDialogTemplate(L"", 101, u));
+    HWND dlg = kvwin::createDialogFromTemplate(t, nullptr, nullptr, ownerDrawProc, 0);
+    HWND other = kvwin::createDialogFromTemplate(u, nullptr, nullptr, ownerDrawProc, 0);
+    ASSERT_TRUE(dlg && other);
+    HWND b = GetDlgItem(other, 1007);
+    EXPECT_EQ(SetParent(b, dlg), other);
+    EXPECT_EQ(GetWindow(dlg, GW_CHILD), b);
+    EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), GetDlgItem(dlg, 1001)) << "the others keep their order below it";
+    EXPECT_EQ(GetDlgItem(dlg, 1007), b);
+    MoveWindow(b, 10, 10, 30, 20, FALSE);
+    const kvwin::Image whole = kvwin::snapshot(dlg);
+    EXPECT_EQ(whole.colorAt(25, 20), RGB(0, 128, 255));  // over the frame
+    EXPECT_EQ(whole.colorAt(5, 5), RGB(0, 0, 0));        // the frame round it
+    DestroyWindow(other);
+    DestroyWindow(dlg);
+}
+
 TEST(KvwinGdi, BadImageFilesFailCleanly) {
     testkit::TempDir dir("kvwin-img");
     {

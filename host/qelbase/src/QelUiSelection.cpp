@@ -1,6 +1,8 @@
 // The framework's entity-selection prompt and object isolation.
 #include "qelbase/QelUiSelection.h"
 
+#include <string>
+
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
@@ -65,7 +67,11 @@ const bool gIsolationRegistered = [] {
 } // namespace
 
 int qel::selectEntities(const wchar_t* prompt, const std::vector<KvRxClass*>& classes, KvDbObjectIdArray& ids) {
-    if (prompt != nullptr) kvutPrintf(L"\n%s", prompt);
+    // The message stands on a line of its own: the selection's own prompt follows.
+    if (prompt != nullptr && *prompt != 0) {
+        const std::wstring text(prompt);
+        kvutPrintf(text.back() == L'\n' ? L"\n%s" : L"\n%s\n", prompt);
+    }
     ads_name set;
     const int rc = kvedSSGet(nullptr, nullptr, nullptr, nullptr, set);
     if (rc == RTCAN) return kSelectCancelled;

@@ -11,6 +11,8 @@
 #include "kvbase/transcript.h"
 #include "kvrx/KvRxDynamicLinker.h"
 #include "kvrx/KvRxObject.h"
+#include "kvbase/WinPath.h"
+#include "kvwin/modules.h"
 #include "kvwin/registry.h"
 #ifdef KV_TESTKIT_HAS_INPUT
 #include "kvcore/KvEdInput.h"
@@ -28,8 +30,62 @@ namespace fs = std::filesystem;
 
 namespace testkit {
 
+namespace {
+
+// The record's file name moved from the real product's Bin folder to the own one; others stay.
+void movedToOwnBin(HMODULE module, const fs::path& realBin, const fs::path& ownBin) {
+    wchar_t name[4096] = {0};
+    if (GetModuleFileNameW(module, name, 4096) == 0) return;
+    std::error_code ec;
+    const fs::path native = fs::weakly_canonical(kv::WinPath::toNative(name), ec);
+    if (ec || native.parent_path() != realBin) return;
+    kvwin::setModuleFileName(module, kv::WinPath::toWindows((ownBin / native.filename()).string()).c_str());
+}
+
+} // namespace
+
+void usePrivateProduct() {
+    static const bool done = [] {
+        usePrivateTempFolder();
+        const char* real = std::getenv("KORVEX_PRODUCT_DIR");
+        const char* temp = std::getenv("TMPDIR");
+        if (real == nullptr || *real == 0 || temp == nullptr || *temp == 0) return false;
+        std::error_code ec;
+        const fs::path realRoot = fs::canonical(real, ec);
+        if (ec) return false;
+        const fs::path own = fs::path(temp) / "product";
+        fs::create_directories(own, ec);
+        // Folders are made anew, so whatever a module writes lands in the own tree; files are
+        // links to the real ones, except below "Projects", which modules change in place.
+        for (auto it = fs::recursive_directory_iterator(realRoot, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            const fs::path relative = it->path().lexically_relative(realRoot);
+            const fs::path target = own / relative;
+            std::error_code one;
+            if (it->is_directory(one))
+                fs::create_directories(target, one);
+            else if (*relative.begin() == "Projects")
+                fs::copy_file(it->path(), target, one);
+            else
+                fs::create_symlink(it->path(), target, one);
+            if (one) ADD_FAILURE() << "cannot give the test its own product: " << target << ": " << one.message();
+        }
+        if (ec) ADD_FAILURE() << "cannot read the product " << realRoot << ": " << ec.message();
+        fs::create_directories(own / "Projects", ec);
+        ::setenv("KORVEX_PRODUCT_DIR", own.c_str(), 1);
+        const fs::path realBin = realRoot / "Bin", ownBin = own / "Bin";
+        kvwin::addModuleObserver([realBin, ownBin](HMODULE m, bool attached) {
+            if (attached) movedToOwnBin(m, realBin, ownBin);
+        });
+        for (HMODULE m : kvwin::moduleRecords()) movedToOwnBin(m, realBin, ownBin);
+        return true;
+    }();
+    (void)done;
+}
+
 void HostFixture::SetUp() {
     usePrivateTempFolder();
+    usePrivateProduct();
     mTempDir = std::make_unique<TempDir>("kvtest");
     mTemp = mTempDir->path;
     fs::create_directories(registryDir());

@@ -1,5 +1,7 @@
 #include "testkit/UiFixture.h"
 
+#include "testkit/HostFixture.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -39,6 +41,7 @@ bool sectionOf(const std::string& text, const std::wstring& name, const std::wst
 
 void UiFixture::SetUp() {
     usePrivateTempFolder();
+    usePrivateProduct();
     mTemp = std::make_unique<TempDir>("ui");
     mTranscriptStart = kv::Transcript::instance().text().size();
     mDriver = std::make_unique<kvui::UiDriver>();

@@ -17,6 +17,15 @@ class KvRxDynamicLinker;
 
 namespace testkit {
 
+/// The product folder ($KORVEX_PRODUCT_DIR, the build's `product`) is shared by every test
+/// program and by the user's runs, so no test may write into it. The first call gives this
+/// process a product of its own in its private temporary folder (usePrivateTempFolder): the
+/// real product's folders made anew with links to its files, the files of "Projects" (where
+/// modules write their output, logs and templates below the module folder's parent) copied;
+/// $KORVEX_PRODUCT_DIR and the file names of the modules linked into the process point there.
+/// Later calls do nothing.
+void usePrivateProduct();
+
 class HostFixture : public ::testing::Test {
 protected:
     void SetUp() override;
