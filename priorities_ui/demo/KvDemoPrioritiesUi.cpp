@@ -4,6 +4,8 @@
 // and then prints the priority of every wall of that style. PRIOUITIMERS prints whether the
 // relation and elevation engines' timers run. PRIOUILASTWALL prints the justification of the
 // newest wall, so that a script shows what Insert did while the wall was being added.
+// PRIOUICONFIG makes the display configuration of the typed name current, as a pick in the host's
+// configuration list does, and prints it with the plan set it draws the top view with.
 #include <string>
 
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -11,6 +13,7 @@
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -19,6 +22,8 @@
 #include "kvui/HostSheets.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbWall.h"
+#include "qeldisplay/QelDbDispRepConfig.h"
+#include "qeldisplay/QelDispRepManager.h"
 
 namespace {
 
@@ -91,6 +96,30 @@ void lastWall() {
     kvutPrintf(L"Newest wall: justification %d\n", wall->justification());
 }
 
+// The name of a display configuration or set (empty when it does not open).
+std::wstring dictRecordName(const KvDbObjectId& id) {
+    KvDbObject* object = nullptr;
+    if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return std::wstring();
+    std::wstring name;
+    if (auto* config = QelDbDispRepConfig::cast(object)) name = config->name();
+    else if (auto* set = QelDbDispRepSet::cast(object)) name = set->name();
+    object->close();
+    return name;
+}
+
+void displayConfiguration() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    wchar_t typed[256] = {0};
+    if (db == nullptr || kvedGetString(1, L"\nDisplay configuration: ", typed, 256) != RTNORM) return;
+    const KvDbObjectId config = QelDispRepManager::getConfiguration(db, typed);
+    if (config.isNull() || QelDispRepManager::setCurrentConfiguration(db, config) != Korv::eOk) {
+        kvutPrintf(L"PRIOUICONFIG: the drawing has no display configuration \"%ls\".\n", typed);
+        return;
+    }
+    kvutPrintf(L"Display configuration %ls, plan set %ls\n", dictRecordName(config).c_str(),
+               dictRecordName(QelDispRepManager::displaySetFor(db, KvGeVector3d(0, 0, 1))).c_str());
+}
+
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -103,7 +132,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             stack.addCommand(L"KVDEMOPRIORITIESUI", L"PRIOUITIMERS", L"PRIOUITIMERS", KvEd::kModal, &timers) !=
                 Korv::eOk ||
             stack.addCommand(L"KVDEMOPRIORITIESUI", L"PRIOUILASTWALL", L"PRIOUILASTWALL", KvEd::kModal, &lastWall) !=
-                Korv::eOk)
+                Korv::eOk ||
+            stack.addCommand(L"KVDEMOPRIORITIESUI", L"PRIOUICONFIG", L"PRIOUICONFIG", KvEd::kModal,
+                             &displayConfiguration) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOPRIORITIESUI");  // a group gone is as good as removed

@@ -16,7 +16,9 @@
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStair.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDict.h"
 
 namespace {
 
@@ -66,10 +68,22 @@ void commandWallAdd() {
     });
 }
 
+// The drawing's member style "Standard", filed when the drawing has none: a member is drawn,
+// listed and edited through its style, so it never goes without one.
+KvDbObjectId standardMemberStyle(KvDbDatabase* db) {
+    KvRxClass* cls = QelsDbMemberStyle::desc();
+    const QelDict styles(qelarch::styleDictionaryName(cls), cls, db);
+    KvDbObjectId id = styles.getAt(L"Standard");
+    if (id.isNull() && QelDbStyle::create(db, cls, L"Standard", id) != Korv::eOk) id = KvDbObjectId();
+    return id;
+}
+
 void addMember(int type) {
     auto* member = new QelsDbMember;
     addByTwoPoints(member, [member, type](const KvGePoint3d& s, const KvGePoint3d& e) {
-        return member->set(s, e, type) == Korv::eOk;
+        if (member->set(s, e, type) != Korv::eOk) return false;
+        const KvDbObjectId style = standardMemberStyle(kvdbHostApplicationServices()->workingDatabase());
+        return style.isNull() || member->setStyleId(style) == Korv::eOk;
     });
 }
 

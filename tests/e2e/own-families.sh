@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# End to end: the README's per-family scripts (roofs, windows and members, priorities, planes,
+# 2D, shadows, DIN 277 gross areas) as a new user runs them on a drawing of their own: a house
+# of other sizes than the sample one (12 x 9 centre-line walls 2.8 high, a third room, a hip roof
+# of 35 degrees and a porch roof of 15), each script run with a new registry through the README's
+# command line. Each must end with status 0, write the files the README names, answer no prompt
+# with a failure message of a plug-in or of the host, and give one figure that the hand
+# derivation from the scene below agrees with. A copy whose room point misses the rooms is caught
+# by the plug-in's own message in its transcript.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+SAMPLES="${2:?samples folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+
+mkdir -p "$WORK/own/c/out"
+cd "$WORK/own"
+cat > my-house.scene <<'SCENE'
+units     metres
+material  Mauerwerk
+material  Dämmung
+material  Putz
+wallstyle Aussenwand Mauerwerk=Mauerwerk:0.175 Dämmung=Dämmung:0.1 Putz=Putz:0.025
+wall    0 0   12 0   0.3 2.8
+wall    12 0  12 9   0.3 2.8
+wall    12 9  0 9    0.3 2.8
+wall    0 9   0 0    0.3 2.8
+wall    7 0   7 9    0.1 2.8
+wall    7 5   12 5   0.1 2.8
+opening 1  4.0 0.9  1.2 1.3
+window  1  9.0 0.9  1.26 1.51
+window  3  2.0 0.9  1.26 1.51
+door    5  3.0 0.0  1.01 2.01
+material  Estrich
+material  Beton
+slabstyle Bodenplatte Estrich=Estrich:0.05 Beton=Beton:0.15
+slab    -0.2 0.2   -0.15 -0.15  12.15 -0.15  12.15 9.15  -0.15 9.15
+roof    2.8  35 35 35 35   -0.15 -0.15  12.15 -0.15  12.15 9.15  -0.15 9.15
+roof    2.4  15 gable gable gable   4 -3  8 -3  8 0.5  4 0.5
+mass box 16 3 0  2 1.5 2.5
+displayset Modell from Model
+displayset Grundriss from Plan
+displayset Ansicht from Model
+SCENE
+"$PRODUCT/Bin/kvmksample" my-house.scene my-house.dwg > /dev/null
+
+# What a plug-in or the host answers a script line with when it could not do what was asked:
+# a point that misses the rooms, a dormer or roof window that cannot be placed, a pick of the
+# wrong kind, an empty selection, a value refused, a sample command that found nothing.
+FAILURES='keine geschlossene Begrenzung|keine Raumkontur|nicht geschlossen|fehlgeschlagen'
+FAILURES+='|konnte nicht erzeugt werden|nicht eingefügt werden|lässt sich .* nicht|weder ein Dach'
+FAILURES+='|kein Dach|Nichts gewählt|ungültig|existiert nicht|Invalid|Requires|not of an allowed type'
+FAILURES+='|has no display configuration|nothing to draw|Not written|no drawing'
+failures() { grep -nE "$FAILURES" "$1" || true; }
+
+run() {  # run SCRIPT [OPTIONS]: the README's run(), each script with a registry of its own
+  local script="$1"
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "registry-${script%.kvs}" --drive C=c \
+    --load ZevaBaseDb --load ZevaQuantitiesDb --open my-house.dwg --script "$SAMPLES/$script" \
+    --transcript "$script.txt" "${@:2}" > "$script.out" 2> "$script.err" ||
+    fail "$script ended with status $?: $(cat "$script.err")"
+  local found
+  found="$(failures "$script.txt")"
+  [ -z "$found" ] || fail "$script: a step was answered with a failure message: $found"
+}
+need() {  # need FILE...: files the README names for the script
+  for f in "$@"; do [ -s "$f" ] || fail "no $f was written"; done
+}
+reopen() {  # reopen DRAWING MODULE COMMAND: prints what a sample command lists of a saved drawing
+  printf '@load %s\n%s\n' "$2" "$3" > reopen.kvs
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry registry-reopen --drive C=c \
+    --load ZevaBaseDb --load ZevaQuantitiesDb --open "$1" --script reopen.kvs 2> reopen.err ||
+    fail "$1 does not open again: $(cat reopen.err)"
+}
+
+# Roofs. The dormer's base line from (3, 2) to (5, 2) is 2.0 long and stands at the plate height
+# plus the insertion height, 2.8 + 0.3 = 3.1; the roof window (the standard style's 1.10 x 1.10)
+# sits in the first roof. Both roofs joined and converted leave no roof, only roof slabs.
+run own-roofs.kvs
+need c/out/my-house-roofs.dwg
+grep -qE '^Dormer 1: base line from \(3\.0000, -?[0-9.]+, 3\.1000\), length 2\.0000$' own-roofs.kvs.out ||
+  fail "the dormer is not 2.0 long at 3.1: $(grep '^Dormer' own-roofs.kvs.out)"
+grep -q '^Roof window h:[0-9A-F]*: style "Standard", 1.1000 x 1.1000,' own-roofs.kvs.out ||
+  fail "no roof window of 1.10 x 1.10 listed"
+"$PRODUCT/Bin/kvdump" c/out/my-house-roofs.dwg > roofs.dump
+! grep -qE '^object [0-9A-F]+ QelDbRoof owner' roofs.dump || fail "a roof is left after the conversion"
+grep -qE '^object [0-9A-F]+ QelDbRoofSlab owner' roofs.dump || fail "the conversion left no roof slab"
+
+# Windows and members. The scene's two windows are listed, the new assembly has the style made in
+# the dialog; the column read back from the saved drawing has the new style and stands between
+# the standard planes 0.00 and 3.00: 3.0 high.
+run own-windows.kvs
+need c/out/my-house-windows.dwg
+[ "$(grep -c '^Window [0-9A-F]*: no reveal' own-windows.kvs.out)" = 2 ] || fail "not the scene's two windows listed"
+grep -q '^Window assembly [0-9A-F]*: style Dreiteilig, ' own-windows.kvs.out || fail "no assembly of the style Dreiteilig"
+reopen c/out/my-house-windows.dwg KvDemoPartRecords PARTRECORDS > members.txt
+python3 - members.txt <<'PY' || fail "the column read back is not the new style's, 3.0 high: $(cat members.txt)"
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+member = re.search(r"^Member h:\w+\n((?:  .*\n)+)", text, re.M).group(1)
+assert "  kind column\n" in member and "  styleName Stuetze 24\n" in member, member
+assert "  height 3.000\n" in member, member
+PY
+
+# Priorities. The six walls of the style "Aussenwand" take the priority 300; the plan is drawn
+# in the 1:50 plan set. The walls and the slab span the slab's 12.30 x 9.30; the preview of
+# 320 x 200 pixels keeps 5 pixels free above and below: 190 / 9.30 = 20.43 pixels a metre, so the
+# plan is 12.30 x 20.43 = 251 pixels wide, centred from (320 - 251) / 2 = 34 to 285: read back
+# from the picture's pixels.
+run own-priorities.kvs
+need c/out/house-preview.bmp c/out/my-house-priorities.dwg
+grep -q '^Display configuration TRELVO DIN 1-50, plan set Grundriss 1-50$' own-priorities.kvs.out ||
+  fail "the drawing is not switched to the 1:50 plan"
+[ "$(grep -c '^Wall h:[0-9A-F]*: priority 300$' own-priorities.kvs.out)" = 6 ] || fail "not six walls of priority 300"
+python3 - c/out/house-preview.bmp <<'PY' || fail "the plan picture is not 251 pixels wide from 34"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, height = struct.unpack_from("<ii", data, 18)
+bits, = struct.unpack_from("<H", data, 28)
+step = bits // 8
+stride = (width * step + 3) // 4 * 4
+rows = abs(height)
+pixel = lambda x, y: data[offset + y * stride + x * step: offset + y * stride + x * step + step]
+ground = pixel(0, 0)
+xs = [x for y in range(rows) for x in range(width) if pixel(x, y) != ground]
+assert xs, "the picture is empty"
+assert (min(xs), max(xs)) in [(34, 285), (34, 284), (35, 285)], (min(xs), max(xs))
+PY
+
+# Planes. The upper plane takes 2.75 and the scene's six walls are connected: each stands on
+# the lower plane 0.00 and is 2.75 high, read back from the saved drawing.
+run own-planes.kvs
+need c/out/my-house-planes.dwg
+reopen c/out/my-house-planes.dwg KvDemoPlanesUi PLANESSHOW > planes.txt
+grep -q '^plane 2: 2.75 "" top$' planes.txt || fail "the saved drawing has no upper plane at 2.75: $(cat planes.txt)"
+[ "$(grep -c '^wall h:[0-9A-F]*: z 0.00, height 2.75, connected$' planes.txt)" = 6 ] ||
+  fail "not six walls connected 2.75 high: $(cat planes.txt)"
+
+# 2D. The conversion takes the scene's fourteen building objects (six walls, an opening, two
+# windows, a door, the slab, two roofs, the box); the DXF holds plain 2D objects only. The detail
+# becomes a drawing of its own beside my-house.dwg, and the plan keeps its marker.
+run own-2d.kvs
+need c/out/my-house-2d.dxf "Detail 01.dwg" c/out/my-house-detail.dwg
+grep -q '^14 Objekte umgewandelt\.$' own-2d.kvs.out || fail "not the 14 building objects converted: $(grep umgewandelt own-2d.kvs.out)"
+python3 - c/out/my-house-2d.dxf <<'PY' || fail "the DXF drawing holds other objects than plain 2D ones"
+import sys
+lines = [line.rstrip("\r\n") for line in open(sys.argv[1], encoding="utf-8", errors="replace")]
+pairs = list(zip(lines[0::2], lines[1::2]))
+start = pairs.index(("  2", "ENTITIES"))
+kinds = set()
+for code, value in pairs[start + 1:]:
+    if (code, value) == ("  0", "ENDSEC"):
+        break
+    if code == "  0":
+        kinds.add(value)
+assert kinds and kinds <= {"LINE", "LWPOLYLINE", "ARC", "CIRCLE", "HATCH", "TEXT", "MTEXT", "INSERT", "SOLID"}, kinds
+PY
+
+# Shadows. The light comes from (0, -1, 1), 45 degrees from the south: the box 2.0 x 1.5 x 2.5 at
+# (16, 3) throws its footprint plus its height northwards onto the ground, x 16 to 18 and y 3 to
+# 4.5 + 2.5 = 7.0, an area of 2.0 x 4.0 = 8.0, read back from the hatch of the saved drawing.
+run own-shadows.kvs
+need c/out/my-house-shadows.dwg
+grep -qE '^Shadow block Schatten1: [0-9]+ hatch\(es\), area [0-9.]+' own-shadows.kvs.out || fail "no shadow block listed"
+"$PRODUCT/Bin/kvdump" c/out/my-house-shadows.dwg > shadows.dump
+python3 - shadows.dump <<'PY' || fail "the box's shadow on the ground is not 2.0 x 4.0 = 8.0"
+import sys
+found = []
+for line in open(sys.argv[1], encoding="utf-8"):
+    if "KvDbHatch" in line or "v3:0,0,1 " not in line or 's:"ANSI37"' not in line:
+        continue
+    words = line.split()
+    for i, word in enumerate(words):
+        if word != "i32:3" or not words[i + 1].startswith("u32:"):
+            continue
+        count, points = int(words[i + 1][4:]), []
+        for item in words[i + 2:]:
+            if len(points) == count:
+                break
+            if item.startswith("p2:"):
+                points.append(tuple(map(float, item[3:].split(","))))
+        area = abs(sum(points[k][0] * points[k - 1][1] - points[k - 1][0] * points[k][1] for k in range(count))) / 2
+        found.append((min(p[0] for p in points), max(p[0] for p in points), min(p[1] for p in points),
+                      max(p[1] for p in points), round(area, 4)))
+assert (16.0, 18.0, 3.0, 7.0, 8.0) in found, found
+PY
+
+# DIN 277 gross areas and volume. BGF: the outer faces of the outer walls, 12.30 x 9.30 = 114.39;
+# KGF: the walls, 114.39 - 11.70 x 8.70 = 12.60 outer walls, 0.10 x 8.70 = 0.87 and 0.10 x 4.80 =
+# 0.48 inner walls, 13.95; NGF 114.39 - 13.95 = 100.44; BRI 114.39 x 3.00 = 343.17.
+run own-din277-gross.kvs --xl-save xl
+need xl/DIN277_2016_BGF1.xlsx xl/DIN277_2016_BRI1.xlsx
+for figure in 114.39 13.95 100.44; do
+  grep -qE "^Brutto-Grundfläche![A-Z]+[0-9]+ = $figure " xl/DIN277_2016_BGF1.txt || fail "the BGF form does not hold $figure"
+done
+grep -qE '^Brutto-Rauminhalt![A-Z]+[0-9]+ = 343.17 ' xl/DIN277_2016_BRI1.txt || fail "the gross-volume form does not hold 343.17"
+
+# A room point that misses the rooms: the plug-in answers with its own message, the run still
+# ends with status 0, and the transcript check above catches it.
+sed 's/^3,4$/30,4/' "$SAMPLES/own-din277-gross.kvs" > missed.kvs
+grep -q '^30,4$' missed.kvs || fail "own-din277-gross.kvs has no room point 3,4 to move"
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry registry-missed --drive C=c \
+  --load ZevaBaseDb --load ZevaQuantitiesDb --open my-house.dwg --script missed.kvs \
+  --transcript missed.txt > missed.out 2> missed.err || fail "the missed room point stopped the run: $(cat missed.err)"
+grep -qx 'An dieser Stelle wurde keine geschlossene Begrenzung gefunden.' missed.txt ||
+  fail "the missed room point is not answered with the plug-in's message"
+[ -n "$(failures missed.txt)" ] || fail "the transcript check does not catch the missed room point"
+echo "own families: ok"
