@@ -167,7 +167,7 @@ void sizes(benchmark::internal::Benchmark* b, std::initializer_list<int> counts)
     b->ArgNames({"polygons", "light"})->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
-BENCHMARK_TEMPLATE(phases, facadeRows)->Apply([](auto* b) { sizes(b, {250, 1000, 4000, 16000}); });
+BENCHMARK_TEMPLATE(phases, facadeRows)->Apply([](auto* b) { sizes(b, {250, 1000, 4000, 16000, 31623, 100000}); });
 BENCHMARK_TEMPLATE(phases, boxGrid)->Apply([](auto* b) { sizes(b, {250, 1000, 4000, 16000, 64000}); });
 
 } // namespace

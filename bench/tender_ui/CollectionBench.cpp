@@ -3,7 +3,9 @@
 // earlier one (same area, same materials) and merges into it; the others stay groups of
 // their own, so the number of groups grows with the drawing. Each new record is compared
 // with the groups built so far: the counter "exponent" (growth from the next smaller count)
-// shows the quadratic cost of that comparison.
+// shows the quadratic cost of that comparison. BM_MergeBuildingPartsWithDropped puts a record of
+// a kind the tender drops (15, 20 in turn, each of its own size) behind every wall, as a drawing's other objects come
+// between its walls: the records dropped after the merging are taken out in the same pass.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,7 +34,7 @@ BenchHostSession& session() {
 struct PartDrawing {
     std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
     QzArray<QzQntEntityData> records;
-    explicit PartDrawing(int n) {
+    explicit PartDrawing(int n, bool withDropped = false) {
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
         JnDbExtCatalogsManager::instance().objects().clear();
         KvDbBlockTableRecord* ms = nullptr;
@@ -54,6 +56,16 @@ struct PartDrawing {
             q.mainIds.Add(static_cast<unsigned>(i));
             e.setQuantities(&q);
             records.Add(e);
+            if (withDropped) {
+                // Each of its own size, so that none merge and every one is dropped afterwards.
+                QzQntEntityData other;
+                other.setType(i % 2 == 0 ? 15 : 20);
+                QzQntWallData size;
+                size.area = 1.0 + i;
+                size.mainIds.Add(static_cast<unsigned>(n + i));
+                other.setQuantities(&size);
+                records.Add(other);
+            }
             JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
             for (int m = 0; m <= shape % 3; ++m) {
                 JnDbExtCatalogData data;
@@ -72,11 +84,10 @@ struct PartDrawing {
     }
 };
 
-void BM_MergeBuildingParts(benchmark::State& state) {
-    static std::map<double, double> seen;
+void merge(benchmark::State& state, bool withDropped, std::map<double, double>& seen) {
     session();
     const int n = static_cast<int>(state.range(0));
-    PartDrawing drawing(n);
+    PartDrawing drawing(n, withDropped);
     double seconds = 0;
     for (auto _ : state) {
         QzArray<QzQntEntityData> records = drawing.records;
@@ -89,8 +100,20 @@ void BM_MergeBuildingParts(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+void BM_MergeBuildingParts(benchmark::State& state) {
+    static std::map<double, double> seen;
+    merge(state, false, seen);
+}
+void BM_MergeBuildingPartsWithDropped(benchmark::State& state) {
+    static std::map<double, double> seen;
+    merge(state, true, seen);
+}
+
 } // namespace
 
 BENCHMARK(BM_MergeBuildingParts)->Apply([](benchmark::internal::Benchmark* b) { registerPartCountSeries({b}); })->Iterations(1);
+BENCHMARK(BM_MergeBuildingPartsWithDropped)
+    ->Apply([](benchmark::internal::Benchmark* b) { registerPartCountSeries({b}); })
+    ->Iterations(1);
 
 BENCHMARK_MAIN();

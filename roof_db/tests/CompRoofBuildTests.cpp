@@ -1,9 +1,12 @@
 // Composite roofs built: the body check, the joined body of two roofs, the marked mass elements
 // and the free roofs swept along curves.
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "MasterRoofTestUtil.h"
+#include "kvge/KvGePlane.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
@@ -120,6 +123,105 @@ TEST_F(CompRoofBuildTest, TheBodyCheckFindsEachFault) {
     EXPECT_EQ(compRoofs().isValid(box, false), 1);
     EXPECT_EQ(compRoofs().isValid(box, true), -6);
     EXPECT_EQ(compRoofs().isValid(box, true), 1) << "the key was let go";
+}
+
+// The full check against every edge tested on every face, on bodies of cubes at positions and
+// sizes of a fixed pseudo-random table: apart, piercing each other, touching face to face,
+// nested, and long sloped slabs with short posts through them near their far ends. Where the
+// quick check passes, the full one is -5 exactly when some edge meets some face inside it.
+TEST_F(CompRoofBuildTest, TheEdgeCheckAnswersAsTheWalkOverEveryPair) {
+    const auto walk = [](const Volumod::Body& body) {
+        std::vector<std::pair<KvGePoint3d, KvGePoint3d>> edges;
+        for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+            const Volumod::Edge* first = f->edgeLoop();
+            const Volumod::Edge* e = first;
+            if (e == nullptr) continue;
+            do {
+                if (!e->isBridge())
+                    edges.emplace_back(KvGePoint3d(e->point().x, e->point().y, e->point().z),
+                                       KvGePoint3d(e->next()->point().x, e->next()->point().y, e->next()->point().z));
+                e = e->next();
+            } while (e != nullptr && e != first);
+        }
+        for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+            KvArray<KvGePoint3d> points;
+            if (const Volumod::Edge* first = f->edgeLoop()) {
+                const Volumod::Edge* e = first;
+                do {
+                    points.append(KvGePoint3d(e->point().x, e->point().y, e->point().z));
+                    e = e->next();
+                } while (e != nullptr && e != first);
+            }
+            if (points.length() < 3) continue;
+            const KvGeVector3d normal = (points[1] - points[0]).crossProduct(points[2] - points[1]);
+            if (!(normal.length() > 0.0)) continue;
+            const KvGePlane plane(points[0], normal.normal());
+            for (const auto& edge : edges) {
+                const KvGeVector3d along = edge.second - edge.first;
+                const double denominator = plane.normal().dotProduct(along);
+                if (std::fabs(denominator) < 1e-12) continue;
+                const KvGePoint3d x = edge.first + along * (plane.normal().dotProduct(points[0] - edge.first) / denominator);
+                const double slack = x.distanceTo(edge.first) + x.distanceTo(edge.second) - along.length();
+                if (std::fabs(slack) <= 1e-6 && compRoofs().pointPositionToDomain(x, points) == 1) return -5;
+            }
+        }
+        return 1;
+    };
+    uint64_t state = 11;
+    const auto next = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    struct Case {
+        std::string name;
+        std::vector<Loop> loops;
+    };
+    std::vector<Case> cases;
+    for (int k = 0; k < 6; ++k) {
+        Case apart{"cubes apart " + std::to_string(k), {}}, crossing{"cubes crossing " + std::to_string(k), {}};
+        for (int i = 0; i < 30; ++i) {
+            const double size = 0.2 + next();
+            for (const Loop& l : cube({3.0 * i, 3.0 * (k % 2), 0.0}, size)) apart.loops.push_back(l);
+            // Every third cube moved into its neighbour by a random fraction (or just touching).
+            const double shift = i % 3 == 0 ? (k == 0 ? 1.0 : 0.3 + 0.6 * next()) : 2.0;
+            for (const Loop& l : cube({1.0 * i + (shift - 1.0), 0.25 * next(), 0.25 * next()}, 1.0)) crossing.loops.push_back(l);
+        }
+        cases.push_back(apart);
+        cases.push_back(crossing);
+    }
+    {
+        Case nested{"a cube within a cube", cube({0, 0, 0}, 10.0)};
+        for (const Loop& l : cube({4, 4, 4}, 1.0)) nested.loops.push_back(l);
+        cases.push_back(nested);
+    }
+    for (double far : {0.5, 19.0, 19.9, 20.5}) {
+        // A slab 20 long, 1 wide, rising 2 over its length, and a post standing at x = far.
+        Case slab{"a post at " + std::to_string(far) + " under a long slab", {}};
+        const auto p = [](double x, double y, double z) { return Volumod::Point3d(x, y, z + 0.1 * x); };
+        slab.loops = {{p(0, 0, 1), p(0, 1, 1), p(20, 1, 1), p(20, 0, 1)}, {p(0, 0, 1.2), p(20, 0, 1.2), p(20, 1, 1.2), p(0, 1, 1.2)},
+                      {p(0, 0, 1), p(20, 0, 1), p(20, 0, 1.2), p(0, 0, 1.2)}, {p(20, 0, 1), p(20, 1, 1), p(20, 1, 1.2), p(20, 0, 1.2)},
+                      {p(20, 1, 1), p(0, 1, 1), p(0, 1, 1.2), p(20, 1, 1.2)}, {p(0, 1, 1), p(0, 0, 1), p(0, 0, 1.2), p(0, 1, 1.2)}};
+        const double z = 0.1 * far;
+        const Loop post[] = {{{far, 0.4, z}, {far, 0.6, z}, {far + 0.1, 0.6, z}, {far + 0.1, 0.4, z}},
+                             {{far, 0.4, z}, {far + 0.1, 0.4, z}, {far + 0.1, 0.4, z + 4}, {far, 0.4, z + 4}},
+                             {{far + 0.1, 0.4, z}, {far + 0.1, 0.6, z}, {far + 0.1, 0.6, z + 4}, {far + 0.1, 0.4, z + 4}},
+                             {{far + 0.1, 0.6, z}, {far, 0.6, z}, {far, 0.6, z + 4}, {far + 0.1, 0.6, z + 4}},
+                             {{far, 0.6, z}, {far, 0.4, z}, {far, 0.4, z + 4}, {far, 0.6, z + 4}},
+                             {{far, 0.4, z + 4}, {far + 0.1, 0.4, z + 4}, {far + 0.1, 0.6, z + 4}, {far, 0.6, z + 4}}};
+        for (const Loop& l : post) slab.loops.push_back(l);
+        cases.push_back(slab);
+    }
+    int pierced = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Volumod::Body body = faces(c.loops);
+        const int quick = compRoofs().isValid(body, false);
+        const int expected = quick == 1 ? walk(body) : quick;
+        EXPECT_EQ(compRoofs().isValid(body, true), expected);
+        pierced += expected == -5;
+    }
+    EXPECT_GE(pierced, 8) << "the table is to hold pierced bodies";
+    EXPECT_LE(pierced, static_cast<int>(cases.size()) - 8) << "and sound ones";
 }
 
 TEST_F(CompRoofBuildTest, PointsAgainstAPolygonAndTheRingArea) {

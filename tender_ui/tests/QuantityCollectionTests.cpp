@@ -1,6 +1,7 @@
 // Quantity collection and grouping: merging of equal building parts by their materials,
 // the records the tender drops, the range fall-backs without the areas service and the
 // room walls cut at the room's height value.
+#include <string>
 #include <vector>
 
 #include "TenderUiTestSupport.h"
@@ -170,6 +171,44 @@ TEST_F(TenderCollectionTest, RecordsWithoutQuantitiesAndKindsTheTenderDrops) {
     EXPECT_EQ(records[0].quantities(), nullptr);
     ASSERT_NE(records[1].quantities(), nullptr);
     EXPECT_EQ(records[1].quantities()->mainIds.GetSize(), 1);
+}
+
+// Records the tender drops between the kept ones, dropped in one pass: the kept groups stay in
+// the order of their first record, each with the walls merged into it.
+TEST_F(TenderCollectionTest, DroppedKindsBetweenMergedWallsLeaveTheGroupsInOrder) {
+    struct Case {
+        const char* name;
+        std::vector<int> kinds;  // 1 a wall (area 10 + the next wall number % 3), else a bare record
+        std::vector<const wchar_t*> kept;
+    };
+    // Walls W0..: area 10 + i % 3, so W3 merges into W0, W4 into W1; bare kind-9 records merge too.
+    const Case cases[] = {
+        {"dropped kinds first and last", {15, 1, 1, 20, 1, 1, 15}, {L"W0, W3", L"W1", L"W2"}},
+        {"only dropped kinds", {15, 20, 20, 15}, {}},
+        {"every other record dropped", {1, 20, 1, 15, 1, 20, 1, 15, 1}, {L"W0, W3", L"W1, W4", L"W2"}},
+        {"bare records between", {9, 15, 1, 9, 20, 1}, {L", ", L"W0", L"W1"}},
+    };
+    for (const Case& c : cases) {
+        QzArray<QzQntEntityData> records;
+        int walls = 0;
+        for (int kind : c.kinds) {
+            if (kind != 1) {
+                records.Add(ofKind(kind));
+                continue;
+            }
+            const std::wstring name = L"W" + std::to_wstring(walls);
+            records.Add(wall(newObject(), name.c_str(), 10.0 + walls % 3, {L"M1"}));
+            ++walls;
+        }
+        output().collectEntityMaterials(records);
+        ASSERT_EQ(records.GetSize(), static_cast<INT_PTR>(c.kept.size())) << c.name;
+        for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+            EXPECT_EQ(records[i].description(), CString(c.kept[static_cast<size_t>(i)])) << c.name << " " << i;
+            EXPECT_NE(records[i].type(), 15) << c.name;
+            EXPECT_NE(records[i].type(), 20) << c.name;
+        }
+        JnDbExtCatalogsManager::instance().objects().clear();
+    }
 }
 
 // The areas service taken off its settings class, as when ZevaQuantitiesDb is not loaded.

@@ -243,7 +243,141 @@ void cutOverlaps(std::vector<Segment*>& edges) {
     }
 }
 
+// An axis-aligned box: low corner lo, high corner hi.
+struct PointBox {
+    double lo[3] = {0.0, 0.0, 0.0}, hi[3] = {0.0, 0.0, 0.0};
+    bool holds(const PointBox& b) const {
+        for (int k = 0; k < 3; ++k)
+            if (!(b.lo[k] >= lo[k] && b.hi[k] <= hi[k])) return false;
+        return true;
+    }
+};
+
+PointBox boxOf(const PointNode* list) {
+    PointBox b;
+    bool first = true;
+    for (; list; list = list->next) {
+        const double v[3] = {list->point->x, list->point->y, list->point->z};
+        for (int k = 0; k < 3; ++k) {
+            if (first || v[k] < b.lo[k]) b.lo[k] = v[k];
+            if (first || v[k] > b.hi[k]) b.hi[k] = v[k];
+        }
+        first = false;
+    }
+    return b;
+}
+
+// The polygons of one group that may be dropped (those facing the light), by their boxes' low x.
+struct GroupMembers {
+    std::vector<int> ids;    // list order
+    std::vector<int> byLow;  // by the low x of their boxes
+    PointBox extent;              // of all their points
+    void add(int id, const PointBox& b) {
+        if (ids.empty()) extent = b;
+        for (int k = 0; k < 3; ++k) {
+            extent.lo[k] = std::min(extent.lo[k], b.lo[k]);
+            extent.hi[k] = std::max(extent.hi[k], b.hi[k]);
+        }
+        ids.push_back(id);
+    }
+    void sort(const std::vector<PointBox>& boxes) {
+        byLow = ids;
+        std::stable_sort(byLow.begin(), byLow.end(), [&](int a, int b) {
+            return boxes[static_cast<size_t>(a)].lo[0] < boxes[static_cast<size_t>(b)].lo[0];
+        });
+    }
+    // Hands each member whose box lies within `reach` to `visit`.
+    template <class Visit> void within(const PointBox& reach, const std::vector<PointBox>& boxes, Visit visit) const {
+        auto it = std::lower_bound(byLow.begin(), byLow.end(), reach.lo[0], [&](int id, double x) {
+            return boxes[static_cast<size_t>(id)].lo[0] < x;
+        });
+        for (; it != byLow.end() && boxes[static_cast<size_t>(*it)].lo[0] <= reach.hi[0]; ++it)
+            if (reach.holds(boxes[static_cast<size_t>(*it)])) visit(*it);
+    }
+};
+
+// The box of every point that checkPosition(p, area) can take for inside the container k of m
+// (3 or 4) corners; false when no box is given, and every member is to be tested.
+//
+// checkPosition adds, for each edge d_i = k_i − k_(i−1), T_i = |(p − k_i) × (p − k_(i−1))| =
+// |d_i|·dist(p, line i), and p is inside when the sum stays within area A, or when p is within
+// 1e-6 of a corner. Both lines at a corner k_v run through it, at an angle θ between them, so
+// |p − k_v|·sin θ <= dist(p, line v) + dist(p, line v+1) <= (T_v + T_(v+1)) / min |d| <= A / min |d|:
+// p lies within ρ = A·max(|d_v|, |d_(v+1)|) / |d_v × d_(v+1)| of k_v. Rounding makes the computed
+// T_i smaller by at most 20·2⁻⁵³·|p − k_i|·|p − k_(i−1)|; within R = X / (80·2⁻⁵³·L) − D of the corner
+// (X the cross product, L the longer edge, D the container's size) that is less than the sum
+// grows beyond 1.002·ρ, so the box is given only when every point of the group lies that near.
+bool containerReach(point3d* const* k, int m, double area, const PointBox& extent, PointBox& reach) {
+    if (m < 3 || !(area > 0.0) || !std::isfinite(area)) return false;
+    constexpr double kRound = 20.0 * 1.1102230246251565e-16;
+    double size = 0.0;
+    for (int i = 0; i < m; ++i)
+        for (int j = i + 1; j < m; ++j) size = std::max(size, distance(*k[i], *k[j]));
+    if (!std::isfinite(size)) return false;
+    int best = -1;
+    double bestRadius = 0.0;
+    for (int v = 0; v < m; ++v) {
+        const point3d& a = *k[(v + m - 1) % m];
+        const point3d& b = *k[v];
+        const point3d& c = *k[(v + 1) % m];
+        const point3d d1{b.x - a.x, b.y - a.y, b.z - a.z}, d2{c.x - b.x, c.y - b.y, c.z - b.z};
+        const point3d x{d1.y * d2.z - d1.z * d2.y, d1.z * d2.x - d1.x * d2.z, d1.x * d2.y - d1.y * d2.x};
+        const double cross = std::sqrt(x.x * x.x + x.y * x.y + x.z * x.z);
+        const double longer = std::max(std::sqrt(d1.x * d1.x + d1.y * d1.y + d1.z * d1.z),
+                                       std::sqrt(d2.x * d2.x + d2.y * d2.y + d2.z * d2.z));
+        if (!(cross > 0.0) || !(longer > 0.0)) continue;
+        const double rho = area * longer / cross;
+        const double far = cross / (4.0 * kRound * longer) - size;
+        if (!std::isfinite(rho) || !(far > 1.01 * (4.0 * rho + size) / 3.0)) continue;
+        // Every point of the group within the far bound (in each coordinate, so in distance too).
+        const double farEach = far / std::sqrt(3.0);
+        const double at[3] = {b.x, b.y, b.z};
+        bool near = true;
+        for (int q = 0; q < 3 && near; ++q)
+            near = extent.lo[q] >= at[q] - farEach && extent.hi[q] <= at[q] + farEach;
+        if (!near) continue;
+        const double radius = rho * 1.002 + 1e-9 * (1.0 + rho);
+        if (best < 0 || radius < bestRadius) best = v, bestRadius = radius;
+    }
+    if (best < 0) return false;
+    const point3d& b = *k[best];
+    const double at[3] = {b.x, b.y, b.z};
+    for (int q = 0; q < 3; ++q) reach.lo[q] = at[q] - bestRadius, reach.hi[q] = at[q] + bestRadius;
+    // A point within 1e-6 of a corner (as samePoint compares it) is inside too.
+    const double corner = 1e-6 * (1.0 + 1e-9);
+    for (int i = 0; i < m; ++i) {
+        const double v[3] = {k[i]->x, k[i]->y, k[i]->z};
+        for (int q = 0; q < 3; ++q) {
+            reach.lo[q] = std::min(reach.lo[q], v[q] - corner - 1e-15 * std::fabs(v[q]));
+            reach.hi[q] = std::max(reach.hi[q], v[q] + corner + 1e-15 * std::fabs(v[q]));
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+Polygon* zeva_shadow::groupOf(const Plane* plane) {
+    // File the groups made since the last search, oldest first; should the list not hold the
+    // last one filed any more, file the whole list again.
+    std::vector<Polygon*> fresh;
+    const Polygon* known = g.filedGroups.empty() ? nullptr : g.filedGroups.back();
+    Polygon* f = g.groups;
+    for (; f && f != known; f = f->next) fresh.push_back(f);
+    if (f != known) {
+        g.groupPlanes.clear();
+        g.filedGroups.clear();
+    }
+    for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) {
+        g.groupPlanes.add(static_cast<int>(g.filedGroups.size()), *(*it)->plane);
+        g.filedGroups.push_back(*it);
+    }
+    Plane* asked = const_cast<Plane*>(plane);
+    const int id = g.groupPlanes.greatest(*plane, [&](int i) {
+        return coplanar(asked, g.filedGroups[static_cast<size_t>(i)]->plane, 1e-6) == -1;
+    });
+    return id >= 0 ? g.filedGroups[static_cast<size_t>(id)] : nullptr;
+}
 
 extern "C" {
 
@@ -275,8 +409,7 @@ void addFaceToTree(PointNode* list, Plane* plane) {
         freeList(list);
         return;
     }
-    Polygon* group = g.groups;
-    while (group && coplanar(plane, group->plane, 1e-6) != -1) group = group->next;
+    Polygon* group = groupOf(plane);
     if (!group) {
         group = new Polygon{g.groups, plane, g.borrowPlanes, 0.0, nullptr, nullptr};
         g.groups = group;
@@ -323,25 +456,55 @@ int checkPosition(point3d* p, double areaMeasure) {
 int filter(int keepTurnedAway) {
     if (!g.polygons || g.filtered) return 0;
     Polygon* sentinel = g.polygons;
-    for (Polygon* c = sentinel->next; c; c = c->next) {
+    // Each polygon in turn, as long as it is kept, drops the polygons of its group facing the
+    // light whose points all lie within its first four corners. Only the polygons of the same
+    // group whose box lies in the box that such points can take are tested, which drops the
+    // same polygons as testing all of them.
+    std::vector<Polygon*> list;
+    for (Polygon* c = sentinel->next; c; c = c->next) list.push_back(c);
+    std::vector<char> dropped(list.size(), 0);
+    std::vector<PointBox> boxes(list.size());
+    for (size_t i = 0; i < list.size(); ++i) boxes[i] = boxOf(list[i]->first);
+    std::unordered_map<int32_t, GroupMembers> groups;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->angle <= 1.570796) groups[list[i]->number].add(static_cast<int>(i), boxes[i]);
+    for (auto& entry : groups) entry.second.sort(boxes);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (dropped[i]) continue;
+        Polygon* c = list[i];
         g.containerCount = 0;
         for (PointNode* n = c->first; n && g.containerCount < 4; n = n->next)
             g.container[g.containerCount++] = n->point;
         const double area = rectangleArea() + 1e-6;
-        for (Polygon* before = sentinel; before->next;) {
-            Polygon* p = before->next;
-            bool inside = p != c && p->angle <= 1.570796 && p->number == c->number;
-            for (PointNode* n = p->first; inside && n; n = n->next)
-                inside = checkPosition(n->point, area) == 0;
-            if (!inside) {
+        const auto group = groups.find(c->number);
+        if (group == groups.end()) continue;
+        const auto inside = [&](int j) {
+            if (dropped[static_cast<size_t>(j)] || static_cast<size_t>(j) == i) return;
+            bool in = true;
+            for (PointNode* n = list[static_cast<size_t>(j)]->first; in && n; n = n->next)
+                in = checkPosition(n->point, area) == 0;
+            if (in) dropped[static_cast<size_t>(j)] = 1;
+        };
+        PointBox reach;
+        if (containerReach(g.container, g.containerCount, area, group->second.extent, reach))
+            group->second.within(reach, boxes, inside);
+        else
+            for (int j : group->second.ids) inside(j);
+    }
+    {
+        Polygon* before = sentinel;
+        for (size_t i = 0; i < list.size(); ++i) {
+            Polygon* p = list[i];
+            if (!dropped[i]) {
+                before->next = p;
                 before = p;
                 continue;
             }
-            before->next = p->next;
             freeList(p->first);
             delete p->plane;
             delete p;
         }
+        before->next = nullptr;
     }
     int count = 0;
     for (Polygon* before = sentinel; before->next;) {
@@ -353,8 +516,7 @@ int filter(int keepTurnedAway) {
         }
         before->next = p->next;
         if (keepTurnedAway) {
-            Polygon* group = g.groups;
-            while (group && coplanar(p->plane, group->plane, 1e-6) != -1) group = group->next;
+            Polygon* group = groupOf(p->plane);
             addFaceToTree(p->first, p->plane);
             if (group) delete p->plane; // the face joined a group that has its own plane
         } else {

@@ -1,4 +1,5 @@
 // Set-up and tear-down of a computation, the intake of polygons and the plane functions.
+#include "ShadowPlaneIndex.h"
 #include "ShadowState.h"
 
 #include <algorithm>
@@ -158,6 +159,8 @@ void delVals() {
         f = next;
     }
     g.groups = g.groundGroup = nullptr;
+    g.groupPlanes.clear();
+    g.filedGroups.clear();
     if (g.tree) {
         delTree(g.tree);
         delete g.tree;
@@ -218,24 +221,26 @@ void addPointsToTree(PointNode* list) {
 void scaleAndCalcAngles() {
     if (!g.polygons || g.filtered) return;
     int groups = 0;
+    // Each polygon takes the group of the first earlier one in its plane (under a distant light
+    // also facing the same way or the opposite one); the planes filed so far are searched by
+    // their hash, which finds the same first one as a walk from the start of the list.
+    std::vector<Polygon*> earlier;
+    PlaneIndex planes(1e-6);
     for (Polygon* p = g.polygons->next; p; p = p->next) {
         for (PointNode* n = p->first; n; n = n->next)
             *n->point = {n->point->x / g.scale, n->point->y / g.scale, n->point->z / g.scale};
         delete p->plane;
         p->plane = makePlane(p->first->point, p->first->next->point, p->first->next->next->point);
         p->angle = g.lightKind == 0 ? planAngleD(p->plane) : planAnglePS(p->plane);
-        for (Polygon* q = g.polygons->next; q; q = q->next) {
-            if (q == p) {
-                p->number = ++groups;
-                break;
-            }
-            if (coplanar(p->plane, q->plane, 1e-6) == -1 &&
-                (g.lightKind != 0 || p->angle == q->angle ||
-                 std::fabs(p->angle + q->angle - 3.1415926536) < 1e-8)) {
-                p->number = q->number;
-                break;
-            }
-        }
+        const int first = planes.least(*p->plane, [&](int id) {
+            const Polygon* q = earlier[static_cast<size_t>(id)];
+            return coplanar(p->plane, q->plane, 1e-6) == -1 &&
+                   (g.lightKind != 0 || p->angle == q->angle ||
+                    std::fabs(p->angle + q->angle - 3.1415926536) < 1e-8);
+        });
+        p->number = first >= 0 ? earlier[static_cast<size_t>(first)]->number : ++groups;
+        planes.add(static_cast<int>(earlier.size()), *p->plane);
+        earlier.push_back(p);
     }
 }
 

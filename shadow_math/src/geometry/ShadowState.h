@@ -1,6 +1,7 @@
 // The one computation's process-wide state and the small helpers the library's steps share.
 #pragma once
 
+#include "ShadowPlaneIndex.h"
 #include "ZevaShadowDbMath/ZevaShadowDbMath.h"
 
 #include <vector>
@@ -31,6 +32,10 @@ struct State {
     bool filtered = false;
     Polygon* groups = nullptr;
     Polygon* groundGroup = nullptr;
+    // The face groups by their planes, oldest first; groups are only ever put in front of the
+    // list, so those in front of the last one filed are the new ones.
+    PlaneIndex groupPlanes{1e-6};
+    std::vector<Polygon*> filedGroups;
     TreeNode* tree = nullptr;
     int borrowPlanes = 0;
     point3d* container[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -46,6 +51,10 @@ inline bool samePoint(const point3d& a, const point3d& b, double tolerance) {
            (a.y - b.y <= tolerance && b.y - a.y <= tolerance) &&
            (a.z - b.z <= tolerance && b.z - a.z <= tolerance);
 }
+
+//! The face group whose plane is coplanar with `plane` that comes first in the list of groups
+//! (the one made last); null for none.
+Polygon* groupOf(const Plane* plane);
 
 PointNode* newNode(const point3d& p);
 void freeList(PointNode* list);

@@ -200,10 +200,12 @@ void JnUiGaebOutputManager::collectEntityMaterials(QzArray<QzQntEntityData>& rec
         mergedInto.emplace_back();
     }
     for (INT_PTR g = 0; g < groups.GetSize(); ++g) mergeInto(groups[g], mergedInto[static_cast<size_t>(g)]);
-    records = groups;
 
-    for (INT_PTR i = 0; i < records.GetSize();) {
-        QzQntEntityData& entity = records[i];
+    // Each group is described, or dropped, in one pass; the kept ones move on in their order.
+    records.RemoveAll();
+    for (INT_PTR i = 0; i < groups.GetSize(); ++i) {
+        QzQntEntityData& entity = groups[i];
+        bool keep = true;
         const QzQuantitiesData* quantities = entity.quantities();
         switch (entity.type()) {
         case 6:
@@ -228,19 +230,19 @@ void JnUiGaebOutputManager::collectEntityMaterials(QzArray<QzQntEntityData>& rec
             break;
         case 13:
             if (zeva::gaebui::filterOutBlock(entity.description())) {
-                records.RemoveAt(i);
-                continue;
+                keep = false;
+                break;
             }
             if (entity.quantities() != nullptr) entity.quantities()->description = entity.description();
             break;
         case 15:
         case 20:
-            records.RemoveAt(i);
-            continue;
+            keep = false;
+            break;
         default:
             break;
         }
-        ++i;
+        if (keep) records.Add(std::move(entity));
     }
 }
 

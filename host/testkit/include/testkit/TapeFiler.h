@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "kvbase/strings.h"
 
@@ -25,16 +26,75 @@ namespace testkit {
 // dwgInFields.
 class TapeFiler : public KvDbDwgFiler {
 public:
+    // The items on the tape, to a test a deque of std::any. It keeps the count of the bytes they
+    // take while items come and go through the filer; any other change (an item edited, inserted
+    // or erased, the whole tape replaced, a reference to the deque or to an item handed out) only
+    // marks the count stale, and the next bytesLeft counts the tape once again.
+    class Tape {
+    public:
+        using Items = std::deque<std::any>;
+        using value_type = Items::value_type;
+        using size_type = Items::size_type;
+        using iterator = Items::iterator;
+        using const_iterator = Items::const_iterator;
+
+        Tape() = default;
+        Tape(Items items) : mItems(std::move(items)), mStale(true) {}  // NOLINT: a deque stands for a tape
+        Tape& operator=(Items items) {
+            mItems = std::move(items);
+            mStale = true;
+            return *this;
+        }
+        operator Items&() { return edit(); }  // NOLINT: handed to helpers that edit a deque
+        operator const Items&() const { return mItems; }  // NOLINT
+
+        size_type size() const { return mItems.size(); }
+        bool empty() const { return mItems.empty(); }
+        std::any& operator[](size_type i) { return edit()[i]; }
+        const std::any& operator[](size_type i) const { return mItems[i]; }
+        std::any& front() { return edit().front(); }
+        const std::any& front() const { return mItems.front(); }
+        std::any& back() { return edit().back(); }
+        const std::any& back() const { return mItems.back(); }
+        iterator begin() { return edit().begin(); }
+        iterator end() { return edit().end(); }
+        const_iterator begin() const { return mItems.begin(); }
+        const_iterator end() const { return mItems.end(); }
+        template <class... A> iterator insert(A&&... a) { return edit().insert(std::forward<A>(a)...); }
+        template <class... A> iterator erase(A&&... a) { return edit().erase(std::forward<A>(a)...); }
+        template <class... A> void assign(A&&... a) { edit().assign(std::forward<A>(a)...); }
+        template <class... A> std::any& emplace_back(A&&... a) { return edit().emplace_back(std::forward<A>(a)...); }
+        void push_back(std::any v) { edit().push_back(std::move(v)); }
+        void pop_back() { edit().pop_back(); }
+        void pop_front() { edit().pop_front(); }
+        void resize(size_type n) { edit().resize(n); }
+        void clear() { edit().clear(); }
+
+    private:
+        friend class TapeFiler;
+        Items& edit() {
+            mStale = true;
+            return mItems;
+        }
+        Items mItems;
+        mutable uint64_t mBytes = 0;
+        mutable bool mStale = false;
+    };
+
     explicit TapeFiler(KvDb::FilerType type) : mType(type) {}
-    std::deque<std::any> tape;
+    Tape tape;
     KvDb::FilerType filerType() const override { return mType; }
     // What is left on the tape in the bytes the drawing file holds it in (a type byte and the
     // value; a text's length and its UTF-8 bytes), so a record ending early shows as no bytes
     // left, and counts are checked against the data as when a file is read.
     uint64_t bytesLeft() const override {
-        uint64_t bytes = 0;
-        for (const std::any& item : tape) bytes += 1 + sizeOf(item);
-        return bytes;
+        if (tape.mStale) {
+            uint64_t bytes = 0;
+            for (const std::any& item : tape.mItems) bytes += 1 + sizeOf(item);
+            tape.mBytes = bytes;
+            tape.mStale = false;
+        }
+        return tape.mBytes;
     }
 #define KV_TAPE_ITEM(Name, Type)                                                 \
     Korv::ErrorStatus read##Name(Type* v) override { return take(*v); }          \
@@ -91,14 +151,17 @@ private:
     }
     template <class T>
     Korv::ErrorStatus keep(const T& v) {
-        tape.emplace_back(v);
+        const std::any& item = tape.mItems.emplace_back(v);
+        if (!tape.mStale) tape.mBytes += 1 + sizeOf(item);
         return Korv::eOk;
     }
     template <class T>
     Korv::ErrorStatus take(T& v) {
-        if (tape.empty() || tape.front().type() != typeid(T)) return fail();
-        v = std::any_cast<T>(tape.front());
-        tape.pop_front();
+        std::deque<std::any>& items = tape.mItems;
+        if (items.empty() || items.front().type() != typeid(T)) return fail();
+        v = std::any_cast<T>(items.front());
+        if (!tape.mStale) tape.mBytes -= 1 + sizeOf(items.front());
+        items.pop_front();
         return Korv::eOk;
     }
     Korv::ErrorStatus fail() {

@@ -1,0 +1,416 @@
+// The plane groups, the filter of contained polygons and the face groups of the turned-away
+// polygons, each against a plain walk over every polygon (every group) on a table of scenes:
+// facade rows, box grids, stacked boxes, nested and nearly coplanar squares, planes a hair off
+// the tolerance, far-off coordinates, slivers whose normal is too short to hash and many-sided
+// polygons. The library's answers are to be the walk's to the last bit.
+#include "ShadowState.h"
+#include "ZevaShadowDbMath/ZevaShadowDbMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace zeva_shadow;
+
+namespace {
+
+using Face = std::vector<point3d>;
+
+struct Scene {
+    std::string name;
+    int light;       // 0 parallel, 1 point
+    double scale;
+    int keepTurnedAway;
+    std::vector<Face> faces;
+};
+
+// The same pseudo-random figures in every run.
+struct Figures {
+    uint64_t state;
+    double next() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    }
+};
+
+Face square(double x, double y, double z, double size) {
+    return {{x, y, z}, {x + size, y, z}, {x + size, y + size, z}, {x, y + size, z}};
+}
+
+void addBox(std::vector<Face>& f, double x, double y, double z0, double z1, double w) {
+    const point3d a{x, y, z0}, b{x + w, y, z0}, c{x + w, y + w, z0}, d{x, y + w, z0};
+    const point3d e{x, y, z1}, g{x + w, y, z1}, h{x + w, y + w, z1}, k{x, y + w, z1};
+    f.insert(f.end(), {{a, d, c, b}, {e, g, h, k}, {a, b, g, e}, {b, c, h, g}, {c, d, k, h}, {d, a, e, k}});
+}
+
+std::vector<Scene> scenes() {
+    std::vector<Scene> all;
+    {
+        Scene s{"facade rows", 0, 1.0, 0, {}};
+        for (int i = 0; i < 120; ++i) {
+            const double x = 1.5 * (i % 12), y = 3.0 * (i / 12);
+            s.faces.push_back({{x, y, 0}, {x + 1, y, 0}, {x + 1, y, 3}, {x, y, 3}});
+        }
+        all.push_back(s);
+        s.name = "facade rows, point light";
+        s.light = 1;
+        all.push_back(s);
+    }
+    for (int keep : {0, 1}) {
+        Scene s{keep ? "box grid, turned-away faces kept" : "box grid", 0, 1.0, keep, {}};
+        for (int i = 0; i < 64; ++i) addBox(s.faces, 2.0 * (i % 8), 2.0 * (i / 8), 0.1, 2.0, 1.0);
+        all.push_back(s);
+    }
+    {
+        // A box's top and the next one's bottom share a plane, facing opposite ways.
+        Scene s{"stacked boxes", 0, 1.0, 1, {}};
+        for (int i = 0; i < 12; ++i) addBox(s.faces, 1.5 * (i % 4), 0.0, 2.0 * (i / 4), 2.0 * (i / 4) + 2.0, 1.0);
+        all.push_back(s);
+    }
+    {
+        // Squares in squares: inside, on the edge, half out, a corner within 1e-6, and the same
+        // squares in planes 0.5e-6, 1e-6 and 2e-6 off and tilted by 1e-8, 1e-6 and 1e-4.
+        Scene s{"nested squares", 0, 1.0, 0, {}};
+        for (int j = 0; j < 7; ++j) {
+            const double off[7] = {0.0, 0.5e-6, 1e-6, 2e-6, 0.0, 0.0, 0.0};
+            const double tilt[7] = {0.0, 0.0, 0.0, 0.0, 1e-8, 1e-6, 1e-4};
+            const double z = 1.0 + off[j];
+            const double x0 = 10.0 * j;
+            const auto at = [&](double x, double y) { return point3d{x0 + x, y, z + tilt[j] * x}; };
+            s.faces.push_back({at(0, 0), at(4, 0), at(4, 4), at(0, 4)});
+            s.faces.push_back({at(1, 1), at(2, 1), at(2, 2), at(1, 2)});
+            s.faces.push_back({at(0, 0), at(2, 0), at(2, 2), at(0, 2)});
+            s.faces.push_back({at(3, 3), at(5, 3), at(5, 5), at(3, 5)});
+            s.faces.push_back({at(4 + 0.5e-6, 1), at(4 + 0.5e-6, 2), at(3, 2)});
+            s.faces.push_back({at(1, 1), at(2, 1), at(2, 2), at(1, 2)}); // the same again
+        }
+        all.push_back(s);
+        s.name = "nested squares, point light";
+        s.light = 1;
+        all.push_back(s);
+    }
+    {
+        // Squares a hair above or below their container's plane (within the tolerance, so in
+        // its group), inside it and on its edges, beside tilted containers.
+        Scene s{"squares a hair off the plane", 0, 1.0, 0, {}};
+        const double offs[6] = {0.3e-6, -0.3e-6, 0.6e-6, 0.9e-6, -0.9e-6, 0.1e-6};
+        for (int j = 0; j < 6; ++j) {
+            const double x0 = 10.0 * j, dz = offs[j], tilt = j % 2 ? 1e-7 : 0.0;
+            s.faces.push_back({{x0, 0, 1}, {x0 + 4, 0, 1 + 4 * tilt}, {x0 + 4, 4, 1 + 4 * tilt}, {x0, 4, 1}});
+            s.faces.push_back(square(x0 + 1, 1, 1 + dz, 1));
+            s.faces.push_back(square(x0 + 2.5, 2.5, 1 + dz, 1.5));
+            s.faces.push_back(square(x0 + 1e-7, 1e-7, 1 + dz, 2));
+            s.faces.push_back({{x0 + 0.5, 0.5, 1 - dz}, {x0 + 3.5, 0.5, 1 - dz}, {x0 + 2, 3.9999, 1 - dz}});
+        }
+        all.push_back(s);
+    }
+    {
+        // Long strips with squares along them, out to their far end, and strips along y and
+        // slanting ones, so that a square may lie far from the strip's corners.
+        Scene s{"long strips", 0, 1.0, 0, {}};
+        for (int i = 0; i < 8; ++i) {
+            const double y = 2.0 * i, len = 4.0 + 3.0 * i;
+            s.faces.push_back({{0, y, 1}, {len, y, 1}, {len, y + 1, 1}, {0, y + 1, 1}});
+            for (double x = 0.0; x + 0.5 <= len; x += 1.7) s.faces.push_back(square(x, y + 0.25, 1, 0.5));
+            s.faces.push_back(square(len - 0.5, y + 0.5, 1, 0.5)); // in the far corner
+            s.faces.push_back(square(len - 0.25, y + 0.25, 1, 0.5)); // half beyond the end
+            const double x0 = 40.0 + 2.0 * i;
+            s.faces.push_back({{x0, 0, 2}, {x0 + 1, 0, 2}, {x0 + 1 + 0.2 * len, len, 2}, {x0 + 0.2 * len, len, 2}});
+            for (double t = 0.0; t + 0.5 <= len; t += 1.3) s.faces.push_back(square(x0 + 0.2 * t + 0.2, t, 2, 0.5));
+        }
+        all.push_back(s);
+    }
+    {
+        // Far from the origin, in drawing units of a thousandth.
+        Scene s{"far off, scaled", 0, 1000.0, 1, {}};
+        for (int i = 0; i < 27; ++i)
+            addBox(s.faces, 4.5e6 + 2000.0 * (i % 9), 5.2e6 + 2000.0 * (i / 9), 0.0, 3000.0, 1500.0);
+        for (int i = 0; i < 9; ++i) s.faces.push_back(square(4.5e6 + 2000.0 * i + 100, 5.2e6 + 100, 3000.0, 500.0));
+        all.push_back(s);
+    }
+    {
+        // Slivers (their first corner nearly straight, so a short normal) and 40-gons beside
+        // squares in the same planes.
+        Scene s{"slivers and many-sided", 0, 1.0, 1, {}};
+        Figures r{7};
+        for (int i = 0; i < 30; ++i) {
+            const double z = 0.5 * (i % 5);
+            const double x = 3.0 * (i / 5);
+            s.faces.push_back({{x, 0, z}, {x + 1, 1e-3 * (1 + r.next()), z}, {x + 2, 0, z}, {x + 1, 1, z}});
+            s.faces.push_back(square(x + 0.2, 0.1, z, 0.5));
+            Face ring;
+            for (int k = 0; k < 40; ++k) {
+                const double a = 2 * M_PI * k / 40;
+                ring.push_back({x + 1 + 0.8 * std::cos(a), 2 + 0.8 * std::sin(a), z});
+            }
+            s.faces.push_back(ring);
+            s.faces.push_back(square(x + 0.8, 1.8, z, 0.3));
+        }
+        all.push_back(s);
+    }
+    {
+        // Triangles at random positions, sizes and pitches, a few planes shared on purpose.
+        Scene s{"random triangles", 0, 1.0, 1, {}};
+        Figures r{42};
+        for (int i = 0; i < 300; ++i) {
+            const double cx = 20 * r.next(), cy = 20 * r.next(), cz = i % 3 == 0 ? 1.0 : 5 * r.next();
+            const double pitch = i % 3 == 0 ? 0.0 : r.next() - 0.5;
+            const double s1 = 0.2 + 2 * r.next(), s2 = 0.2 + 2 * r.next();
+            s.faces.push_back(
+                {{cx, cy, cz}, {cx + s1, cy, cz + pitch * s1}, {cx + 0.3 * s1, cy + s2, cz}});
+        }
+        all.push_back(s);
+    }
+    return all;
+}
+
+// What one computation leaves, to be compared bit for bit.
+struct Result {
+    std::vector<int> numbers;            // after the grouping, in list order
+    std::vector<point3d> keptFirst;      // first point of each polygon kept by the filter
+    int kept = 0;
+    std::vector<Plane> groupPlanes;      // the face groups, list order
+    std::vector<int> groupPoints;        // points in each group's chain
+};
+
+bool same(const point3d& a, const point3d& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool same(const Plane& a, const Plane& b) { return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d; }
+
+// The grouping as a walk from the start of the list for each polygon.
+void walkGroups() {
+    int groups = 0;
+    for (Polygon* p = g.polygons->next; p; p = p->next) {
+        for (PointNode* n = p->first; n; n = n->next)
+            *n->point = {n->point->x / g.scale, n->point->y / g.scale, n->point->z / g.scale};
+        delete p->plane;
+        p->plane = makePlane(p->first->point, p->first->next->point, p->first->next->next->point);
+        p->angle = g.lightKind == 0 ? planAngleD(p->plane) : planAnglePS(p->plane);
+        for (Polygon* q = g.polygons->next; q; q = q->next) {
+            if (q == p) {
+                p->number = ++groups;
+                break;
+            }
+            if (coplanar(p->plane, q->plane, 1e-6) == -1 &&
+                (g.lightKind != 0 || p->angle == q->angle || std::fabs(p->angle + q->angle - 3.1415926536) < 1e-8)) {
+                p->number = q->number;
+                break;
+            }
+        }
+    }
+}
+
+Polygon* walkToGroup(Plane* plane) {
+    Polygon* group = g.groups;
+    while (group && coplanar(plane, group->plane, 1e-6) != -1) group = group->next;
+    return group;
+}
+
+// A face into the first group of the list in its plane, or a new group in front.
+void walkAddFace(PointNode* list, Plane* plane) {
+    Polygon* group = walkToGroup(plane);
+    if (!group) {
+        group = new Polygon{g.groups, plane, g.borrowPlanes, 0.0, nullptr, nullptr};
+        g.groups = group;
+    }
+    if (group->last)
+        group->last->next = list;
+    else
+        group->first = list;
+    PointNode* end = list;
+    while (end->next) end = end->next;
+    end->next = newNode(*list->point);
+    group->last = end->next;
+}
+
+// The filter as a walk over every polygon for each polygon.
+int walkFilter(int keepTurnedAway) {
+    Polygon* sentinel = g.polygons;
+    for (Polygon* c = sentinel->next; c; c = c->next) {
+        g.containerCount = 0;
+        for (PointNode* n = c->first; n && g.containerCount < 4; n = n->next) g.container[g.containerCount++] = n->point;
+        const double area = rectangleArea() + 1e-6;
+        for (Polygon* before = sentinel; before->next;) {
+            Polygon* p = before->next;
+            bool inside = p != c && p->angle <= 1.570796 && p->number == c->number;
+            for (PointNode* n = p->first; inside && n; n = n->next) inside = checkPosition(n->point, area) == 0;
+            if (!inside) {
+                before = p;
+                continue;
+            }
+            before->next = p->next;
+            freeList(p->first);
+            delete p->plane;
+            delete p;
+        }
+    }
+    int count = 0;
+    for (Polygon* before = sentinel; before->next;) {
+        Polygon* p = before->next;
+        if (!(p->angle > 1.570796)) {
+            ++count;
+            before = p;
+            continue;
+        }
+        before->next = p->next;
+        if (keepTurnedAway) {
+            Polygon* group = walkToGroup(p->plane);
+            walkAddFace(p->first, p->plane);
+            if (group) delete p->plane;
+        } else {
+            freeList(p->first);
+            delete p->plane;
+        }
+        delete p;
+    }
+    g.borrowPlanes = 1;
+    g.polygons = sentinel->next;
+    delete sentinel;
+    g.tail = nullptr;
+    g.cursor = g.polygons;
+    g.filtered = true;
+    return count;
+}
+
+Result compute(const Scene& s, bool walk) {
+    const double parallel[3] = {0.3, 1.0, -1.0}, point[3] = {7.0, -10.0, 40.0}, none[3] = {0, 0, 0};
+    initVals(s.light, s.scale, 1, 0.0, s.light == 0 ? parallel : point, 1e5, none);
+    createXOYplane(0.0, 100.0);
+    for (const Face& f : s.faces) {
+        PointNode* first = nullptr;
+        PointNode** end = &first;
+        for (const point3d& p : f) {
+            *end = createPoints();
+            *(*end)->point = p;
+            end = &(*end)->next;
+        }
+        addPointsToTree(first);
+    }
+    Result r;
+    if (walk)
+        walkGroups();
+    else
+        scaleAndCalcAngles();
+    for (Polygon* p = g.polygons->next; p; p = p->next) r.numbers.push_back(p->number);
+    r.kept = walk ? walkFilter(s.keepTurnedAway) : filter(s.keepTurnedAway);
+    for (Polygon* p = g.polygons; p; p = p->next) r.keptFirst.push_back(*p->first->point);
+    for (Polygon* f = g.groups; f; f = f->next) {
+        r.groupPlanes.push_back(*f->plane);
+        r.groupPoints.push_back(listLength(f->first));
+    }
+    return r;
+}
+
+TEST(ShadowGrouping, HashedGroupsAndFilterGiveWhatTheWalkGives) {
+    for (const Scene& s : scenes()) {
+        const Result walked = compute(s, true);
+        delVals();
+        const Result hashed = compute(s, false);
+        // groupOf answers as the walk over the groups does, for every group's plane and for
+        // every polygon's plane moved by a little less and a little more than the tolerance.
+        std::vector<Plane> probes;
+        for (Polygon* f = g.groups; f; f = f->next) {
+            probes.push_back(*f->plane);
+            for (double off : {-2e-6, -0.9e-6, 0.4e-6, 1.1e-6}) probes.push_back({f->plane->a, f->plane->b, f->plane->c, f->plane->d + off});
+            probes.push_back({-f->plane->a, -f->plane->b, -f->plane->c, -f->plane->d});
+            probes.push_back({f->plane->a * 1e-3, f->plane->b * 1e-3, f->plane->c * 1e-3, f->plane->d * 1e-3});
+        }
+        for (Polygon* p = g.polygons; p; p = p->next) probes.push_back(*p->plane);
+        int groupsChecked = 0;
+        for (Plane& probe : probes) {
+            EXPECT_EQ(groupOf(&probe), walkToGroup(&probe)) << s.name;
+            ++groupsChecked;
+        }
+        delVals();
+
+        ASSERT_EQ(hashed.numbers.size(), walked.numbers.size()) << s.name;
+        EXPECT_EQ(hashed.numbers, walked.numbers) << s.name;
+        EXPECT_EQ(hashed.kept, walked.kept) << s.name;
+        ASSERT_EQ(hashed.keptFirst.size(), walked.keptFirst.size()) << s.name;
+        for (size_t i = 0; i < walked.keptFirst.size(); ++i)
+            EXPECT_TRUE(same(hashed.keptFirst[i], walked.keptFirst[i])) << s.name << ", kept polygon " << i;
+        ASSERT_EQ(hashed.groupPlanes.size(), walked.groupPlanes.size()) << s.name;
+        for (size_t i = 0; i < walked.groupPlanes.size(); ++i)
+            EXPECT_TRUE(same(hashed.groupPlanes[i], walked.groupPlanes[i])) << s.name << ", group " << i;
+        EXPECT_EQ(hashed.groupPoints, walked.groupPoints) << s.name;
+        // The scenes are to show something: several groups and, in some, polygons dropped.
+        EXPECT_GT(*std::max_element(walked.numbers.begin(), walked.numbers.end()), 1) << s.name;
+        EXPECT_GT(groupsChecked, 0) << s.name;
+    }
+}
+
+// Polygons that the filter drops, counted by hand. In the plane z = 1 a 4 × 4 square drops the
+// 1 × 1 square inside it, the 2 × 2 square on its corner (points on its edges) and a copy of the
+// 1 × 1 square; the square half outside stays: 2 kept. The small squares 0.5e-6 higher are still
+// in its group, but a point on an edge now adds |edge| · 0.5e-6 = 2e-6 to the sum, more than the
+// 1e-6 it may exceed the area by, so the 2 × 2 square stays: 3 kept. Higher than the tolerance
+// they form a group of their own, in which the 2 × 2 square drops both 1 × 1 squares (the first
+// drops its copy before): 3 kept again. Under a light from above nothing is turned away.
+TEST(ShadowGrouping, FilterDropsWhatLiesInside) {
+    const struct {
+        double dz;      // the small squares' plane, off z = 1
+        size_t kept;    // polygons kept of the five
+    } cases[] = {{0.0, 2}, {0.5e-6, 3}, {2e-6, 3}, {1e-3, 3}};
+    for (const auto& c : cases) {
+        const double down[3] = {0.0, 0.0, -1.0}, none[3] = {0, 0, 0};
+        initVals(0, 1.0, 1, 0.0, down, 1e5, none);
+        const std::vector<Face> faces = {square(0, 0, 1, 4), square(1, 1, 1 + c.dz, 1), square(0, 0, 1 + c.dz, 2),
+                                         square(3, 3, 1 + c.dz, 2), square(1, 1, 1 + c.dz, 1)};
+        for (const Face& f : faces) {
+            PointNode* first = nullptr;
+            PointNode** end = &first;
+            for (const point3d& p : f) {
+                *end = createPoints();
+                *(*end)->point = p;
+                end = &(*end)->next;
+            }
+            addPointsToTree(first);
+        }
+        scaleAndCalcAngles();
+        EXPECT_EQ(static_cast<size_t>(filter(0)), c.kept) << "off by " << c.dz;
+        delVals();
+    }
+}
+
+// The index against every plane tested: planes whose figures lie a little before and after the
+// borders of the cells (in the distance from the origin and in the direction), some given the
+// other way round, some with a normal too short to hash; each query's least and greatest id
+// accepted by coplanar() is the one a scan over all planes finds.
+TEST(ShadowGrouping, PlaneIndexFindsWhatAScanFinds) {
+    PlaneIndex index(1e-6);
+    const double cell = index.cellSize();
+    std::vector<Plane> planes;
+    Figures r{3};
+    for (int k = 1; k <= 4; ++k)
+        for (double off : {-1.3e-6, -0.6e-6, -0.2e-6, 0.0, 0.3e-6, 0.7e-6, 1.2e-6}) {
+            const double d = k * cell + off;
+            planes.push_back({0, 0, 1, -d});                          // z = d
+            planes.push_back({0, 0, -2, 2 * d});                      // the same, the other way
+            const double ux = k * cell / 10.0 + off;                  // |ux| at a border of its own
+            planes.push_back({ux, 0, std::sqrt(1 - ux * ux), -d});
+            planes.push_back({0.03 * r.next(), 0, 0.03, -0.03 * d});  // a short normal
+        }
+    for (size_t i = 0; i < planes.size(); ++i) index.add(static_cast<int>(i), planes[i]);
+    int matches = 0;
+    for (Plane probe : planes) {
+        std::vector<Plane> asked = {probe, {probe.a, probe.b, probe.c, probe.d + 0.8e-6},
+                                    {probe.a, probe.b, probe.c, probe.d - 0.9e-6}};
+        for (Plane& q : asked) {
+            const auto accepts = [&](int id) { return coplanar(&q, &planes[static_cast<size_t>(id)], 1e-6) == -1; };
+            int first = -1, last = -1;
+            for (size_t i = 0; i < planes.size(); ++i)
+                if (accepts(static_cast<int>(i))) {
+                    if (first < 0) first = static_cast<int>(i);
+                    last = static_cast<int>(i);
+                }
+            EXPECT_EQ(index.least(q, accepts), first);
+            EXPECT_EQ(index.greatest(q, accepts), last);
+            matches += first >= 0 && first != last;
+        }
+    }
+    EXPECT_GT(matches, 50) << "the planes are to have neighbours in the tolerance";
+}
+
+} // namespace
