@@ -1,18 +1,21 @@
 // The user's road, in process, on generated buildings of 100, 316 and 1,000 rooms (the
 // houses of the take-off benchmarks, one room each): the host runs the same script lines as
 // korvex, so every drawing is opened by the document manager and gets the modules' real
-// per-drawing set-up (the relation graph is live). One benchmark per step, in the road's
-// order: rooms by picking ("ZEVA_AREA_ROOM" once inside every house), the DIN 277 net floor
-// area workbook, the XML files of the area evaluation and the quantities, the building-part
-// workbook, the room workbook, the tender positions on the walls, and the room and
-// building-part bills in GAEB 2000 and in GAEB DA XML. Each step opens the drawing the step
-// before it saved, and saves its own (neither timed); a step run alone makes the drawings it
-// starts from first. The room calculation "EG" the room bills are made of is stored before
-// the first bill, untimed. The time is the step's own script lines; a step that did not do
-// its work (rooms, workbook, files, positions) fails the run. The counter "exponent" is the
-// growth from the next smaller size this run measured (1 is linear); "cpuS" and
-// "cpuExponent" are the same on the processor time of the step's thread. KORVEX_ROAD_KEEP
-// names a folder that gets the drawings and files of the run.
+// per-drawing set-up (the relation graph is live). BM_Road/start is the host's start with the
+// road's module loads, timed once, as a user's process pays it. Then one benchmark per step,
+// in the road's order: rooms by picking ("ZEVA_AREA_ROOM" once inside every house), the DIN 277
+// net floor area workbook, the XML files of the area evaluation and the quantities, the
+// building-part workbook, the room workbook, the tender positions on the walls, the room
+// calculation "EG" the room bills are made of, and the room and building-part bills in GAEB 2000
+// and in GAEB DA XML. Each step opens the drawing the step before it saved and saves its own;
+// its time is all a user's step pays after the start: the open, the step's own script lines,
+// the save and the close (what checks the step's work is left out). A step run alone makes
+// the drawings it starts from first. A step that did not do its work (rooms, workbook, files,
+// positions, the stored calculation) fails the run. The counter "exponent" is the growth from
+// the next smaller size this run measured (1 is linear); "cpuS" and "cpuExponent" are the same
+// on the processor time of the step's thread; "roadS" on the last step is the start and every
+// step of that size, on the clock. KORVEX_ROAD_KEEP names a folder that gets the drawings and
+// files of the run.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -75,11 +78,11 @@ TENDERCATALOG
 )";
 
 // What shows that a step did its work.
-enum class Proof { kRooms, kWorkbook, kFiles, kPositions };
+enum class Proof { kRooms, kWorkbook, kFiles, kPositions, kCalculation };
 
-// A step of the road: the script lines before it (not timed), its own lines, and what must
-// stand afterwards: a room per house, one more open workbook, the files it writes (named by
-// the drawing it started from) or the positions on every wall.
+// A step of the road: the script lines of its set-up, its own lines, and what must stand
+// afterwards: a room per house, one more open workbook, the files it writes (named by the
+// drawing it started from), the positions on every wall or the stored room calculation.
 struct Step {
     const char* name;
     const char* before;
@@ -100,7 +103,8 @@ const Step kSteps[] = {
     {"bpworkbook", "", "QNTUIBPWORKBOOK\nZEVA_BPQUANTITIES\n", Proof::kWorkbook, {}},
     {"roomworkbook", "", "ROOMQNTWORKBOOK\nZEVA_ROOMQUANTITIES\n", Proof::kWorkbook, {}},
     {"tender", "", "TENDERASSIGN\n", Proof::kPositions, {}},
-    {"gaeb2000", "ROOMCALCSTORE\n\n",
+    {"roomcalc", "", "ROOMCALCSTORE\n\n", Proof::kCalculation, {}},
+    {"gaeb2000", "",
      "@msgbox ok\n"
      "@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 \"Haus\"; set 1040 \"EUR Euro\"; check 1073; "
      "click 1074; ok }\n"
@@ -216,19 +220,22 @@ struct RoadSession {
             lines += "\n";
         }
         kv::Transcript::instance().clear();
-        run("@open " + drawing(step - 1, rooms) + "\n" + s.before);
+        Seconds seconds;
+        auto timed = [&](const std::string& text) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const double cpu0 = threadCpuSeconds();
+            if (measured) CALLGRIND_TOGGLE_COLLECT;
+            run(text);
+            if (measured) CALLGRIND_TOGGLE_COLLECT;
+            seconds.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            seconds.cpu += threadCpuSeconds() - cpu0;
+        };
         const std::size_t workbooks = xlauto::openWorkbookNames().size();
-        const auto t0 = std::chrono::steady_clock::now();
-        const double cpu0 = threadCpuSeconds();
-        if (measured) CALLGRIND_TOGGLE_COLLECT;
-        run(lines);
-        if (measured) CALLGRIND_TOGGLE_COLLECT;
-        const Seconds seconds{std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
-                              threadCpuSeconds() - cpu0};
+        timed("@open " + drawing(step - 1, rooms) + "\n" + s.before + lines);
         const std::string missing = proofMissing(s, stem(step - 1, rooms), rooms, workbooks);
         // The workbooks go unsaved: the next steps start without them.
         xlauto::quitAll();
-        run("@saveas " + drawing(step, rooms) + "\n@close\n");
+        timed("@saveas " + drawing(step, rooms) + "\n@close\n");
         kv::Transcript::instance().clear();
         if (!missing.empty()) throw std::runtime_error(std::string("the step ") + s.name + " made no " + missing);
         return seconds;
@@ -249,6 +256,11 @@ struct RoadSession {
                 ++walls;
             return walls == 4 * rooms ? "" : "positions on every wall";
         }
+        case Proof::kCalculation:
+            return kv::Transcript::instance().text().find(L"\"EG\" stored with " + std::to_wstring(rooms) +
+                                                          L" room(s)") != std::wstring::npos
+                       ? ""
+                       : "stored room calculation of every room";
         case Proof::kFiles:
             for (std::string file : s.files) {
                 file.replace(file.find('%'), 1, from);
@@ -280,10 +292,33 @@ struct RoadSession {
 
 // Made by the first step and shut down by main, before the modules' statics go.
 std::unique_ptr<RoadSession> gSession;
+double gStartSeconds = 0;  // the host's start with the module loads, on the clock
 
 RoadSession& session() {
-    if (!gSession) gSession = std::make_unique<RoadSession>();
+    if (!gSession) {
+        const auto t0 = std::chrono::steady_clock::now();
+        gSession = std::make_unique<RoadSession>();
+        gStartSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
     return *gSession;
+}
+
+// The seconds of every step this run measured on a size, on the clock.
+std::map<int, double>& roadSeconds() {
+    static std::map<int, double> seconds;
+    return seconds;
+}
+
+void BM_RoadStart(benchmark::State& state) {
+    for (auto _ : state) {
+        try {
+            (void)session();
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        state.SetIterationTime(gStartSeconds);
+    }
 }
 
 std::map<double, double>& secondsOf(int step, bool cpu) {
@@ -309,12 +344,18 @@ void BM_Road(benchmark::State& state, int step) {
     countStepExponent(state, secondsOf(step, true), rooms, seconds.cpu);
     state.counters["cpuExponent"] = state.counters["exponent"];
     countStepExponent(state, secondsOf(step, false), rooms, seconds.wall);
+    roadSeconds()[rooms] += seconds.wall;
+    if (step == kStepCount - 1) state.counters["roadS"] = gStartSeconds + roadSeconds()[rooms];
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // In the road's order: a step starts from the drawing the step before it saved.
+    // The start first, then in the road's order: a step starts from the drawing the step before it saved.
+    benchmark::RegisterBenchmark("BM_Road/start", BM_RoadStart)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     for (int step = 0; step < kStepCount; ++step) {
         auto* b = benchmark::RegisterBenchmark((std::string("BM_Road/") + kSteps[step].name).c_str(), BM_Road, step);
         // The test run is a smoke test on 10 rooms.

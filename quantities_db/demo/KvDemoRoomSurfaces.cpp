@@ -67,11 +67,32 @@ void printRoomObjects(const QzArray<QzQntSubEntityData>& faces) {
     }
 }
 
-// Every area room of the drawing with its measured room objects.
+// The body caches of the calculation on for a measure when they are off, and off again after it.
+class BodyCaches {
+public:
+    explicit BodyCaches(JnDbQntRoomCalculationManager& manager)
+        : mManager(manager), mSwitched(!manager.areCachesActive() && manager.activateBodyCaches() == Korv::eOk) {}
+    ~BodyCaches() {
+        if (mSwitched) (void)mManager.deactivateBodyCaches();
+    }
+    BodyCaches(const BodyCaches&) = delete;
+    BodyCaches& operator=(const BodyCaches&) = delete;
+
+private:
+    JnDbQntRoomCalculationManager& mManager;
+    bool mSwitched;
+};
+
+// Every area room of the drawing with its measured room objects. The rooms are measured as the
+// calculation itself measures them, in one room run with the body caches on: the drawing's
+// objects of each class, their bodies and their labels are found once for all rooms, not once
+// per room.
 bool measureRooms(JnDbQntRoomCalculationManager& manager, QzArray<QzQntRoomData>& out) {
+    const BodyCaches caches(manager);
     QzArray<QzRoomQntData> rooms;
     (void)manager.calculateRooms(KvDbObjectIdArray(), rooms, CString());  // always 0; the list is the result
     if (manager.readRoomSettings() != Korv::eOk) return false;
+    const JnDbQntRoomCalculationManager::RoomRun run(manager);
     for (INT_PTR r = 0; r < rooms.GetSize(); ++r) {
         QzQntRoomData room;
         room.room = QzDbObjectId(rooms[r].room, KvDbHandle(), QzArray<KvDbHandle>());

@@ -1,5 +1,6 @@
 // The room take-off over several houses in one drawing: each room gets only the objects
 // around it, and the next run sees what was added to the drawing after the last one.
+#include <cwchar>
 #include <memory>
 #include <set>
 #include <string>
@@ -178,4 +179,70 @@ TEST_F(RoomCalcTest, RoomsMeasuredOneByOneGiveTheSameSurfacesInARoomRunAsWithout
     const std::vector<std::wstring> without = measure(false);
     EXPECT_EQ(measure(true), without);
     EXPECT_GT(without.size(), 12u) << "every room has its walls, floor and ceiling surfaces";
+}
+
+// The room calculation the tender bills are made of measures every room in one room run with
+// the body caches on (the walls' bodies, the labels and each class's objects found once): the
+// quantities are those of rooms measured one by one without either. Three houses in a row,
+// each wall with a window, a floor slab under all of them: walls of 10 m and 8 m by 2.50 m.
+TEST_F(RoomCalcTest, RoomsMeasuredWithTheBodyCachesInARoomRunGiveTheSameQuantities) {
+    std::string scene = "units metres\nmaterial M\nwallstyle W M=M\nwindowstyle F\n";
+    for (int k = 0; k < 3; ++k) {
+        const double x = 15.0 * k;
+        scene += "wall " + std::to_string(x) + " 0 " + std::to_string(x + 10) + " 0 0.3 2.5\n";
+        scene += "wall " + std::to_string(x + 10) + " 0 " + std::to_string(x + 10) + " 8 0.3 2.5\n";
+        scene += "wall " + std::to_string(x + 10) + " 8 " + std::to_string(x) + " 8 0.3 2.5\n";
+        scene += "wall " + std::to_string(x) + " 8 " + std::to_string(x) + " 0 0.3 2.5\n";
+        for (int w = 1; w <= 4; ++w) scene += "window " + std::to_string(4 * k + w) + " 3.0 0.9 2.0 1.4\n";
+    }
+    scene += "slab -0.2 0.2 -0.15 -0.15 40.15 -0.15 40.15 8.15 -0.15 8.15\n";
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+    std::vector<QzDbObjectId> rooms;
+    for (int k = 0; k < 3; ++k)
+        rooms.emplace_back(addRoom(15.0 * k + 5, 4, (L"0.0" + std::to_wstring(k + 1)).c_str()), KvDbHandle(),
+                           QzArray<KvDbHandle>());
+    auto figures = [](const QzQuantitiesData* q) {
+        wchar_t text[160] = {0};
+        if (const auto* wall = dynamic_cast<const QzQntWallData*>(q))
+            std::swprintf(text, 160, L"wall %.6f %.6f %.6f %.6f", wall->area, wall->height, wall->length, wall->width);
+        else if (const auto* slab = dynamic_cast<const QzQntSlabData*>(q))
+            std::swprintf(text, 160, L"slab %.6f", slab->area);
+        else if (const auto* filing = dynamic_cast<const QzQntFilingData*>(q))
+            std::swprintf(text, 160, L"filing %.6f %.6f %d", filing->area, filing->roomRevealArea, filing->roomQntId);
+        return std::wstring(text);
+    };
+    auto measure = [&](bool cached) {
+        RoomManagerUnderTest manager;
+        if (cached) {
+            EXPECT_EQ(manager.activateBodyCaches(), Korv::eOk);
+        }
+        std::vector<std::wstring> quantities;
+        {
+            std::unique_ptr<JnDbQntRoomCalculationManager::RoomRun> run;
+            if (cached) run = std::make_unique<JnDbQntRoomCalculationManager::RoomRun>(manager);
+            for (const QzDbObjectId& room : rooms) {
+                EXPECT_EQ(manager.prepareRoomContext(room), Korv::eOk);
+                QzArray<QzQntSubEntityData> faces;
+                EXPECT_EQ(manager.collectRoomSubEntities(room, 0xF, faces), Korv::eOk);
+                for (INT_PTR i = 0; i < faces.GetSize(); ++i) {
+                    quantities.push_back(faces[i].entityId().getId().handle().ascii() + L" " +
+                                         faces[i].description().GetString() + L" " + figures(faces[i].quantities()));
+                    for (INT_PTR s = 0; s < faces[i].subAreaArray().GetSize(); ++s)
+                        quantities.push_back(L"  " + figures(faces[i].subAreaArray()[s].quantities()));
+                }
+                quantities.emplace_back(L"--");
+            }
+        }
+        if (cached) {
+            EXPECT_EQ(manager.deactivateBodyCaches(), Korv::eOk);
+        }
+        return quantities;
+    };
+    const std::vector<std::wstring> oneByOne = measure(false);
+    EXPECT_EQ(measure(true), oneByOne);
+    // Each room: four walls, each with its window, the floor and the ceiling surface.
+    int windows = 0;
+    for (const std::wstring& line : oneByOne) windows += line.rfind(L"  filing 2.800000", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(windows, 12) << "every window 2.00 x 1.40 = 2.80 m2 on its wall";
 }

@@ -2,6 +2,12 @@
 // real DllMain and entry point run; then the hub the plug-ins call.
 #include "ZevaBaseUi/ZevaUiAppBase.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "ZevaBaseDb/JnDbDwgManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -15,6 +21,7 @@
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
 #include "kvwin/msgbox.h"
+#include "kvwin/RegistryBatch.h"
 #include "kvwin/registry.h"
 #include "qelbase/QelRmCString.h"
 #include "testkit/HostFixture.h"
@@ -29,6 +36,44 @@ std::wstring readString(const wchar_t* keyPath, const wchar_t* name) {
     LSTATUS st = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(buf), &bytes);
     RegCloseKey(key);
     return st == ERROR_SUCCESS && type == REG_SZ ? std::wstring(buf) : L"<no value>";
+}
+
+// Every key and value below a key, one line each, in enumeration order.
+void dumpKey(HKEY key, const std::wstring& path, std::wstring& out) {
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[512];
+        DWORD len = 512, type = 0, bytes = 0;
+        if (RegEnumValueW(key, i, name, &len, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS) break;
+        std::vector<BYTE> data(bytes);
+        DWORD got = bytes;
+        len = 512;
+        (void)RegEnumValueW(key, i, name, &len, nullptr, &type, data.data(), &got);
+        out += path + L"|" + name + L"|" + std::to_wstring(type) + L"|" + std::wstring(data.begin(), data.end()) + L"\n";
+    }
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[512];
+        DWORD len = 512;
+        if (RegEnumKeyExW(key, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        HKEY sub = nullptr;
+        if (RegOpenKeyExW(key, name, 0, KEY_READ, &sub) != ERROR_SUCCESS) continue;
+        out += path + L"\\" + name + L"\n";
+        dumpKey(sub, path + L"\\" + name, out);
+        RegCloseKey(sub);
+    }
+}
+
+std::wstring dumpRegistry() {
+    std::wstring out;
+    dumpKey(HKEY_CURRENT_USER, L"HKCU", out);
+    dumpKey(HKEY_LOCAL_MACHINE, L"HKLM", out);
+    return out;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::wstring text(unsigned id) {
@@ -180,6 +225,43 @@ TEST_F(ZevaUiAppBaseTest, RegisterCommandKeepsTheModuleRegistration) {
     ASSERT_EQ(fresh.readFromRegistry(), KorvAppInfo::eOk) << "a module without registration gets one";
     ASSERT_EQ(fresh.commands().size(), 1u);
     EXPECT_EQ(fresh.commands()[0].first, L"ZEVAOTHER");
+}
+
+// Loading the framework writes its demand-load record, its commands and its settings: each
+// hive that changed is written once for the whole load, another process reads every value of
+// both hives back, and loading it again, with nothing new to write, writes no hive at all.
+TEST_F(ZevaUiAppBaseTest, AModuleLoadWritesEachHiveOnceAndAnotherProcessReadsItBack) {
+    const std::string hkcu = registryDir() + "/HKCU.reg", hklm = registryDir() + "/HKLM.reg";
+    const std::string userBefore = fileText(hkcu), machineBefore = fileText(hklm);
+    const long long before = kvwin::registryHiveWrites();
+    ASSERT_TRUE(loadModule(L"ZevaBaseUi"));
+    const int changed = (fileText(hkcu) != userBefore ? 1 : 0) + (fileText(hklm) != machineBefore ? 1 : 0);
+    EXPECT_GE(changed, 1);
+    EXPECT_EQ(kvwin::registryHiveWrites() - before, changed);
+
+    KorvAppInfo info(L"ZevaBaseUi", nullptr);
+    ASSERT_EQ(info.readFromRegistry(), KorvAppInfo::eOk);
+    EXPECT_EQ(info.commands().size(), 4u) << "the framework's four commands";
+    EXPECT_EQ(info.loadReason(), 14);
+
+    const std::wstring here = dumpRegistry();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        kvwin::registrySetFolder(registryDir());  // nothing in memory: the files only
+        ::_exit(dumpRegistry() == here ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process reads every value back";
+
+    ASSERT_TRUE(unloadModule(L"ZevaBaseUi"));
+    const long long again = kvwin::registryHiveWrites();
+    ASSERT_TRUE(loadModule(L"ZevaBaseUi"));
+    EXPECT_EQ(kvwin::registryHiveWrites(), again) << "unchanged values write no hive";
+    EXPECT_EQ(dumpRegistry(), here);
+    // A command of a plug-in registered after its load still reaches the file at once.
+    ZevaUiApp::registerCommand(L"ZevaBaseUi", L"ZEVALATER", L"ZEVASPAETER");
+    EXPECT_NE(fileText(hkcu).find("\"ZEVALATER\"=\"ZEVASPAETER\""), std::string::npos);
 }
 
 TEST_F(ZevaUiAppBaseTest, ReactorsAndManagersCanBeTakenBackByTheirPlugIn) {

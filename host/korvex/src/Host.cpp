@@ -17,6 +17,7 @@
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
 #include "kvwin/modules.h"
+#include "kvwin/RegistryBatch.h"
 #include "kvwin/registry.h"
 #ifdef KVHOST_HAS_DOCUMENTS
 #include "DocumentCommands.h"
@@ -295,6 +296,8 @@ bool Host::start() {
             std::cout.flush();
         });
 
+    // The installation keys and the modules that load at start-up write the hive once.
+    const kvwin::RegistryBatch registryBatch;
     createInstallationKeys();
     if (!setUpSupportFolder(mOptions.supportDir, mError)) return false;
 #ifdef KVHOST_HAS_COM

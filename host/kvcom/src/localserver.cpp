@@ -312,6 +312,8 @@ std::shared_ptr<Connection> startServer(REFCLSID clsid, const std::wstring& line
     }
     env.push_back("KORVEX_HOME=" + kv::korvexHome());
     env.push_back("KORVEX_REGISTRY_DIR=" + kvwin::registryFolder());
+    // The server reads what this process wrote, a batch still open included.
+    kvwin::registryFlush();
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

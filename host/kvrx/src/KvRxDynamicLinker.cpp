@@ -8,6 +8,7 @@
 #include "kvbase/transcript.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxService.h"
+#include "kvwin/RegistryBatch.h"
 #include "kvwin/modules.h"
 
 KV_DEFINE_MEMBERS(KvRxDynamicLinker, KvRxObject)
@@ -123,6 +124,9 @@ bool KvRxDynamicLinker::loadModule(const wchar_t* fileName, bool printit, bool a
         return false;
     }
     mLastError.clear();
+    // A module writes its demand-load record, its commands and its settings while it starts:
+    // the registry hive is written once when it has started, not once per value.
+    const kvwin::RegistryBatch registryBatch;
     std::vector<std::wstring> loading;
     return load(fileName, true, printit, loading);
 }
@@ -254,6 +258,7 @@ bool KvRxDynamicLinker::load(const std::wstring& nameOrPath, bool explicitLoad, 
 bool KvRxDynamicLinker::unloadModule(const wchar_t* fileName, bool asCmd) {
     (void)asCmd;
     mLastError.clear();
+    const kvwin::RegistryBatch registryBatch;
     Entry* e = fileName ? find(fileName) : nullptr;
     if (e == nullptr) {
         mLastError = std::wstring(L"Module ") + (fileName ? baseName(fileName) : L"") + L" is not loaded.";
@@ -336,6 +341,7 @@ void KvRxDynamicLinker::sendToAll(KvRx::AppMsgCode msg, void* pkt) {
 }
 
 void KvRxDynamicLinker::unloadAll() {
+    const kvwin::RegistryBatch registryBatch;
     while (!mEntries.empty()) {
         // Last loaded first; a module that others still require waits for them.
         Entry* victim = nullptr;

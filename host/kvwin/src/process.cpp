@@ -15,6 +15,7 @@
 #include "kvbase/codepage.h"
 #include "kvbase/strings.h"
 #include "kvwin/kernel.h"
+#include "kvwin/registry.h"
 
 extern char** environ;
 
@@ -64,6 +65,8 @@ UINT WinExec(LPCSTR lpCmdLine, UINT) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The program reads what this process wrote to the registry, a batch still open included.
+    kvwin::registryFlush();
     // The program gets no console of the host and none of its files or sockets.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -1,6 +1,8 @@
 // The registry over hive files. See kvwin/registry.h and the behaviour register.
 #include "kvwin/registry.h"
 
+#include "kvwin/RegistryBatch.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -74,22 +76,33 @@ FileStamp stampOf(const std::string& path) {
     return s;
 }
 
+// One change of a hive, kept as data: a batch holds its changes until it ends, and applies
+// them again over the file when another process rewrote the hive meanwhile.
+struct Change {
+    enum Kind { kCreateKey, kSetValue, kDeleteValue, kDeleteKey } kind = kCreateKey;
+    std::vector<std::wstring> path;  // below the hive root, as the caller spelled it
+    Value value;                     // the value to set, or only its name to delete
+};
+
 struct Hive {
     const wchar_t* rootName;
     const char* fileName;
     Key root;
     bool loaded = false;
     FileStamp stamp;
+    std::vector<Change> pending;  // made in a batch, not yet in the file
 };
 
-Hive gHives[2] = {{L"HKEY_CURRENT_USER", "HKCU.reg", {}, false, {}},
-                  {L"HKEY_LOCAL_MACHINE", "HKLM.reg", {}, false, {}}};
+Hive gHives[2] = {{L"HKEY_CURRENT_USER", "HKCU.reg", {}, false, {}, {}},
+                  {L"HKEY_LOCAL_MACHINE", "HKLM.reg", {}, false, {}, {}}};
 
 std::recursive_mutex gRegistryMutex;
 std::string gExplicitFolder;   // set by registrySetFolder
 std::string gLoadedFolder;     // folder the loaded hives came from
 bool gMachineReadOnly = false;
 int gFailWrites = 0;
+int gBatchDepth = 0;            // open RegistryBatch objects
+long long gHiveWrites = 0;      // hive files written by this process
 std::wstring gLastProblem;
 std::set<KvRegKey*> gHandles;
 
@@ -111,7 +124,11 @@ std::string currentFolder() {
 
 std::string hivePath(const Hive& h) { return gLoadedFolder + "/" + h.fileName; }
 
+void writePending();
+
+// Forgets the hives held in memory; what a batch still holds is written to their folder first.
 void dropHives() {
+    writePending();
     for (auto& h : gHives) {
         h.root = Key();
         h.loaded = false;
@@ -442,6 +459,58 @@ void parseHive(Hive& h, const std::string& text) {
     }
 }
 
+// Applies one change to a hive in memory; `changed` tells whether it changed anything. Setting
+// a value to the type and data it has already changes nothing, so the hive is not rewritten.
+LSTATUS applyChange(Key& root, const Change& c, bool& changed) {
+    changed = false;
+    switch (c.kind) {
+    case Change::kCreateKey:
+        if (descend(root, c.path, false) == nullptr) {
+            descend(root, c.path, true);
+            changed = true;
+        }
+        return ERROR_SUCCESS;
+    case Change::kSetValue: {
+        Key* k = descend(root, c.path, false);
+        if (k == nullptr) return ERROR_KEY_DELETED;
+        if (Value* old = k->findValue(c.value.name)) {
+            if (old->type == c.value.type && old->data == c.value.data) return ERROR_SUCCESS;
+            old->type = c.value.type;
+            old->data = c.value.data;
+        } else {
+            k->values.push_back(c.value);
+        }
+        changed = true;
+        return ERROR_SUCCESS;
+    }
+    case Change::kDeleteValue: {
+        Key* k = descend(root, c.path, false);
+        if (k == nullptr) return ERROR_KEY_DELETED;
+        for (auto it = k->values.begin(); it != k->values.end(); ++it) {
+            if (_wcsicmp(it->name.c_str(), c.value.name.c_str()) == 0) {
+                k->values.erase(it);
+                changed = true;
+                return ERROR_SUCCESS;
+            }
+        }
+        return ERROR_FILE_NOT_FOUND;
+    }
+    case Change::kDeleteKey: {
+        if (c.path.empty()) return ERROR_ACCESS_DENIED;
+        std::vector<std::wstring> parentPath(c.path.begin(), c.path.end() - 1);
+        Key* parent = descend(root, parentPath, false);
+        if (parent == nullptr) return ERROR_FILE_NOT_FOUND;
+        auto it = parent->subkeys.find(upper(c.path.back()));
+        if (it == parent->subkeys.end()) return ERROR_FILE_NOT_FOUND;
+        if (!it->second->subkeys.empty()) return ERROR_ACCESS_DENIED;
+        parent->subkeys.erase(it);
+        changed = true;
+        return ERROR_SUCCESS;
+    }
+    }
+    return ERROR_INVALID_PARAMETER;
+}
+
 // Loads or re-reads a hive when its file changed. Call with the hive lock held
 // (or for a read, without: a torn read is impossible because files are renamed
 // into place).
@@ -456,6 +525,17 @@ void refresh(Hive& h, bool haveLock) {
     h.root = Key();
     h.loaded = true;
     h.stamp = now;
+    // What a batch changed and has not written yet stays on top of what the file holds now
+    // (applied last, after the seeded keys).
+    struct ReplayPending {
+        Hive& hive;
+        ~ReplayPending() {
+            for (const Change& c : hive.pending) {
+                bool changed = false;
+                (void)applyChange(hive.root, c, changed);
+            }
+        }
+    } replay{h};
     // Every hive has its SOFTWARE key, as on Windows.
     struct SeedSoftware {
         Hive& hive;
@@ -517,7 +597,25 @@ bool writeHive(Hive& h) {
         return false;
     }
     h.stamp = stampOf(hivePath(h));
+    ++gHiveWrites;
     return true;
+}
+
+// Writes every hive a batch changed, once each, under the hive lock: a hive another process
+// rewrote meanwhile is read again first, with the batch's changes applied over it. A write that
+// fails drops the batch's changes of that hive, and memory goes back to what the file holds.
+void writePending() {
+    for (Hive& h : gHives) {
+        if (h.pending.empty()) continue;
+        HiveLock lock(h);
+        refresh(h, true);
+        const bool written = writeHive(h);
+        h.pending.clear();
+        if (!written) {
+            h.loaded = false;
+            refresh(h, true);
+        }
+    }
 }
 
 // ---- handles --------------------------------------------------------------
@@ -551,15 +649,20 @@ bool readOnlyHive(int hive) { return hive == 1 && gMachineReadOnly; }
 
 Key* keyOf(const Target& t) { return descend(gHives[t.hive].root, t.path, false); }
 
-// Runs a change: lock, re-read a hive changed elsewhere, change, write back.
-// A write that fails re-reads the file, so memory keeps what the disk has.
-template <typename F>
-LSTATUS change(int hive, F&& fn) {
+// Runs a change: lock, re-read a hive changed elsewhere, change, write back. A write that fails
+// re-reads the file, so memory keeps what the disk has. Inside a batch the change is only kept
+// (the hive is written when the batch ends); the lock is then taken only to re-read the file.
+LSTATUS change(int hive, const Change& c, bool& changed) {
     Hive& h = gHives[hive];
+    if (gBatchDepth > 0) {
+        refresh(h, false);
+        const LSTATUS st = applyChange(h.root, c, changed);
+        if (st == ERROR_SUCCESS && changed) h.pending.push_back(c);
+        return st;
+    }
     HiveLock lock(h);
     refresh(h, true);
-    bool changed = false;
-    LSTATUS st = fn(changed);
+    const LSTATUS st = applyChange(h.root, c, changed);
     if (st == ERROR_SUCCESS && changed && !writeHive(h)) {
         h.loaded = false;
         refresh(h, true);
@@ -622,17 +725,16 @@ LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSA
         return ERROR_SUCCESS;
     }
     if (!(parentAccess & KEY_CREATE_SUB_KEY) || readOnlyHive(t.hive)) return ERROR_ACCESS_DENIED;
-    LSTATUS st = change(t.hive, [&](bool& changed) -> LSTATUS {
-        if (!keyOf(t)) {
-            descend(gHives[t.hive].root, t.path, true);
-            changed = true;
-            if (lpdwDisposition) *lpdwDisposition = REG_CREATED_NEW_KEY;
-        } else if (lpdwDisposition) {
-            *lpdwDisposition = REG_OPENED_EXISTING_KEY;
-        }
-        return ERROR_SUCCESS;
-    });
-    if (st == ERROR_SUCCESS) *phkResult = newHandle(t.hive, t.path, samDesired);
+    Change c;
+    c.kind = Change::kCreateKey;
+    c.path = t.path;
+    // The key may have come in with a re-read of the hive under the change's lock.
+    bool created = false;
+    LSTATUS st = change(t.hive, c, created);
+    if (st == ERROR_SUCCESS) {
+        if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+        *phkResult = newHandle(t.hive, t.path, samDesired);
+    }
     return st;
 }
 
@@ -694,25 +796,18 @@ LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, cons
     if (LSTATUS st = resolve(hKey, t)) return st;
     if (!(t.access & KEY_SET_VALUE) || readOnlyHive(t.hive)) return ERROR_ACCESS_DENIED;
     if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
-    Value nv;
+    Change c;
+    c.kind = Change::kSetValue;
+    c.path = t.path;
+    Value& nv = c.value;
     nv.name = lpValueName ? lpValueName : L"";
     nv.type = dwType;
     std::vector<BYTE> raw(lpData, lpData + (lpData ? cbData : 0));
     if (dwType == REG_SZ || dwType == REG_EXPAND_SZ) nv.data = bytesOfText(textOf(raw));
     else if (dwType == REG_MULTI_SZ) nv.data = bytesOfMulti(multiOf(raw));
     else nv.data = std::move(raw);
-    return change(t.hive, [&](bool& changed) -> LSTATUS {
-        Key* k = keyOf(t);
-        if (!k) return ERROR_KEY_DELETED;
-        if (Value* old = k->findValue(nv.name)) {
-            old->type = nv.type;
-            old->data = nv.data;
-        } else {
-            k->values.push_back(nv);
-        }
-        changed = true;
-        return ERROR_SUCCESS;
-    });
+    bool changed = false;
+    return change(t.hive, c, changed);
 }
 
 LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
@@ -723,17 +818,11 @@ LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
     if (LSTATUS st = resolve(hKey, t)) return st;
     appendPath(t.path, lpSubKey);
     if (t.path.empty() || readOnlyHive(t.hive)) return ERROR_ACCESS_DENIED;
-    return change(t.hive, [&](bool& changed) -> LSTATUS {
-        std::vector<std::wstring> parentPath(t.path.begin(), t.path.end() - 1);
-        Key* parent = descend(gHives[t.hive].root, parentPath, false);
-        if (!parent) return ERROR_FILE_NOT_FOUND;
-        auto it = parent->subkeys.find(upper(t.path.back()));
-        if (it == parent->subkeys.end()) return ERROR_FILE_NOT_FOUND;
-        if (!it->second->subkeys.empty()) return ERROR_ACCESS_DENIED;
-        parent->subkeys.erase(it);
-        changed = true;
-        return ERROR_SUCCESS;
-    });
+    Change c;
+    c.kind = Change::kDeleteKey;
+    c.path = t.path;
+    bool changed = false;
+    return change(t.hive, c, changed);
 }
 
 LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
@@ -742,19 +831,12 @@ LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
     Target t;
     if (LSTATUS st = resolve(hKey, t)) return st;
     if (!(t.access & KEY_SET_VALUE) || readOnlyHive(t.hive)) return ERROR_ACCESS_DENIED;
-    std::wstring name = lpValueName ? lpValueName : L"";
-    return change(t.hive, [&](bool& changed) -> LSTATUS {
-        Key* k = keyOf(t);
-        if (!k) return ERROR_KEY_DELETED;
-        for (auto it = k->values.begin(); it != k->values.end(); ++it) {
-            if (_wcsicmp(it->name.c_str(), name.c_str()) == 0) {
-                k->values.erase(it);
-                changed = true;
-                return ERROR_SUCCESS;
-            }
-        }
-        return ERROR_FILE_NOT_FOUND;
-    });
+    Change c;
+    c.kind = Change::kDeleteValue;
+    c.path = t.path;
+    c.value.name = lpValueName ? lpValueName : L"";
+    bool changed = false;
+    return change(t.hive, c, changed);
 }
 
 namespace {
@@ -840,8 +922,26 @@ std::string registryFolder() {
 void registryFlush() {
     std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     syncFolder();
+    writePending();
     for (auto& h : gHives)
         if (h.loaded) refresh(h, false);
+}
+
+RegistryBatch::RegistryBatch() {
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
+    ++gBatchDepth;
+}
+
+RegistryBatch::~RegistryBatch() {
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
+    if (--gBatchDepth > 0) return;
+    syncFolder();
+    writePending();
+}
+
+long long registryHiveWrites() {
+    std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
+    return gHiveWrites;
 }
 
 void registrySetMachineReadOnly(bool readOnly) {
@@ -860,3 +960,14 @@ std::wstring registryLastProblem() {
 }
 
 } // namespace kvwin
+
+namespace {
+// A process that ends inside a batch (exit during a module load) still writes what it changed.
+// Made after the hives, so it goes before them.
+struct PendingAtExit {
+    ~PendingAtExit() {
+        std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
+        writePending();
+    }
+} gPendingAtExit;
+} // namespace

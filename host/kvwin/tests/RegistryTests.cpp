@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DriveCTest.h"
+#include "kvwin/RegistryBatch.h"
 #include "kvwin/registry.h"
 
 namespace {
@@ -300,6 +301,102 @@ TEST_F(RegistryTest, SeededHiveInWindowsExportForm) {
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Veltrane Plinthor\\82", 0, KEY_READ, &k), ERROR_SUCCESS);
     EXPECT_EQ(getText(k, L"ToolContentRoot"), L"C:\\Content\\");
     EXPECT_EQ(getText(k, L"Path"), L"%A%");  // UTF-16 bytes of an export
+    RegCloseKey(k);
+}
+
+// A value set again to the type and data it has leaves the hive file as it is; a new value,
+// a new type or new data writes it.
+TEST_F(RegistryTest, AnUnchangedValueWritesNothing) {
+    HKEY k = create(HKEY_CURRENT_USER, L"Same");
+    ASSERT_EQ(setText(k, L"v", L"one"), ERROR_SUCCESS);
+    const long long before = kvwin::registryHiveWrites();
+    EXPECT_EQ(setText(k, L"V", L"one"), ERROR_SUCCESS);  // names are case-insensitive
+    RegCloseKey(create(HKEY_CURRENT_USER, L"Same"));     // the key is there already
+    EXPECT_EQ(kvwin::registryHiveWrites(), before);
+    EXPECT_EQ(setText(k, L"v", L"two"), ERROR_SUCCESS);
+    EXPECT_EQ(kvwin::registryHiveWrites(), before + 1);
+    const DWORD number = 2;
+    EXPECT_EQ(RegSetValueExW(k, L"v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number),
+              ERROR_SUCCESS);
+    EXPECT_EQ(kvwin::registryHiveWrites(), before + 2);
+    RegCloseKey(k);
+    kvwin::registrySetFolder(mDir);
+    HKEY again = create(HKEY_CURRENT_USER, L"Same");
+    DWORD got = 0, type = 0, size = sizeof got;
+    ASSERT_EQ(RegQueryValueExW(again, L"v", nullptr, &type, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(got, 2u);
+    RegCloseKey(again);
+}
+
+// Inside a batch every change is seen at once in this process, the file keeps what it had, and
+// each changed hive is written once when the outermost batch ends; another process then reads
+// every value, and what another process wrote during the batch stays beside the batch's changes.
+TEST_F(RegistryTest, ABatchWritesEachChangedHiveOnceAtItsEnd) {
+    HKEY k = create(HKEY_CURRENT_USER, L"Batch");
+    ASSERT_EQ(setText(k, L"gone", L"x"), ERROR_SUCCESS);
+    ASSERT_EQ(setText(k, L"kept", L"old"), ERROR_SUCCESS);
+    const std::string before = readFile(mDir + "/HKCU.reg");
+    const long long writes = kvwin::registryHiveWrites();
+    {
+        kvwin::RegistryBatch outer;
+        {
+            kvwin::RegistryBatch inner;
+            for (int i = 0; i < 50; ++i)
+                ASSERT_EQ(setText(k, (L"v" + std::to_wstring(i)).c_str(), std::to_wstring(i * i)), ERROR_SUCCESS);
+        }
+        HKEY sub = create(k, L"Sub");
+        ASSERT_EQ(setText(sub, L"deep", L"yes"), ERROR_SUCCESS);
+        RegCloseKey(sub);
+        ASSERT_EQ(RegDeleteValueW(k, L"gone"), ERROR_SUCCESS);
+        ASSERT_EQ(setText(k, L"kept", L"new"), ERROR_SUCCESS);
+        EXPECT_EQ(getText(k, L"v49"), L"2401");
+        EXPECT_EQ(getText(k, L"gone"), L"<missing>");
+        EXPECT_EQ(readFile(mDir + "/HKCU.reg"), before) << "the file waits for the end of the batch";
+        EXPECT_EQ(kvwin::registryHiveWrites(), writes);
+        // Another process rewrites the hive meanwhile.
+        writeFile(mDir + "/HKCU.reg", before + "[HKEY_CURRENT_USER\\Batch]\n\"other\"=\"child\"\n");
+        EXPECT_EQ(getText(k, L"other"), L"child");
+        EXPECT_EQ(getText(k, L"v7"), L"49") << "a re-read keeps the batch's changes";
+    }
+    EXPECT_EQ(kvwin::registryHiveWrites(), writes + 1);
+    RegCloseKey(k);
+
+    // A second process reads every value back from the file.
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        kvwin::registrySetFolder(mDir);
+        HKEY c = nullptr, sub = nullptr;
+        bool ok = RegOpenKeyExW(HKEY_CURRENT_USER, L"Batch", 0, KEY_READ, &c) == ERROR_SUCCESS;
+        for (int i = 0; ok && i < 50; ++i) ok = getText(c, (L"v" + std::to_wstring(i)).c_str()) == std::to_wstring(i * i);
+        ok = ok && getText(c, L"kept") == L"new" && getText(c, L"other") == L"child" &&
+             getText(c, L"gone") == L"<missing>" &&
+             RegOpenKeyExW(c, L"Sub", 0, KEY_READ, &sub) == ERROR_SUCCESS && getText(sub, L"deep") == L"yes";
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process reads every value";
+}
+
+// A batch whose hive cannot be written keeps the old file, says so and drops its changes, so
+// that memory holds what the disk holds.
+TEST_F(RegistryTest, ABatchThatCannotBeWrittenLosesNothingOfTheFile) {
+    HKEY k = create(HKEY_CURRENT_USER, L"Atomic");
+    ASSERT_EQ(setText(k, L"kept", L"old"), ERROR_SUCCESS);
+    const std::string before = readFile(mDir + "/HKCU.reg");
+    testing::internal::CaptureStderr();
+    {
+        kvwin::RegistryBatch batch;
+        EXPECT_EQ(setText(k, L"kept", L"new"), ERROR_SUCCESS);
+        EXPECT_EQ(setText(k, L"added", L"1"), ERROR_SUCCESS);
+        kvwin::registryFailWrites(1);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("could not be written"), std::string::npos) << err;
+    EXPECT_EQ(readFile(mDir + "/HKCU.reg"), before);
+    EXPECT_EQ(getText(k, L"kept"), L"old");
+    EXPECT_EQ(getText(k, L"added"), L"<missing>");
     RegCloseKey(k);
 }
 

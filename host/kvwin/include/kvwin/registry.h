@@ -76,7 +76,7 @@ namespace kvwin {
 KV_EXPORT void registrySetFolder(const std::string& nativeFolder);
 // The folder in use (native path).
 KV_EXPORT std::string registryFolder();
-// Writes are immediate; this only re-reads hives changed by other processes.
+// Writes what a batch holds (RegistryBatch.h); re-reads hives changed elsewhere.
 KV_EXPORT void registryFlush();
 // Test switch: HKEY_LOCAL_MACHINE refuses every change with ERROR_ACCESS_DENIED.
 KV_EXPORT void registrySetMachineReadOnly(bool readOnly);
