@@ -22,6 +22,17 @@ struct AnchorElementTest : MasterRoofTest {
         EXPECT_EQ(wall->set(s, e, 0.2, 2.0), Korv::eOk);
         return add(wall);
     }
+    /// Lets the anchor place the wall (closed, its record's update pending) and closes the anchor;
+    /// whether the change was announced.
+    bool follow(ZevaDbAnchorWallToDormer* a, const KvDbObjectId& wall) {
+        QelDbWall* w = openFor<QelDbWall>(wall);
+        QelEcsData record(wall, w->getEcs());
+        w->close();
+        record.setUpdatePending(true);
+        a->updateEcs(record);
+        a->close();
+        return record.isAnnounced();
+    }
     /// A wall anchor on the dormer with the offset's y; a node the dormer does not have, so
     /// that only the base-line rule acts.
     ZevaDbAnchorWallToDormer* wallAnchor(double y) {
@@ -57,17 +68,33 @@ TEST_F(AnchorElementTest, WallsAreKeptOnTheDormersBaseLine) {
          }) {
         SCOPED_TRACE(c.what);
         const KvDbObjectId wall = addWall(c.s, c.e);
-        ZevaDbAnchorWallToDormer* a = wallAnchor(c.y);
+        EXPECT_EQ(follow(wallAnchor(c.y), wall), c.changes);
         QelDbWall* w = openFor<QelDbWall>(wall);
-        QelEcsData record(wall, w->getEcs());
-        w->close();
-        record.setUpdatePending(true);
-        a->updateEcs(record);
-        a->close();
-        EXPECT_EQ(record.isAnnounced(), c.changes);
-        w = openFor<QelDbWall>(wall);
         EXPECT_TRUE(w->startPoint().isEqualTo(c.s2, kExact)) << w->startPoint().x << " " << w->startPoint().y;
         EXPECT_TRUE(w->endPoint().isEqualTo(c.e2, kExact)) << w->endPoint().x << " " << w->endPoint().y;
+        w->close();
+    }
+}
+
+// A wall on the base line whose base line was given a tilted normal, and a curved wall along it
+// elsewhere, are set anew: start and end from the dormer, the Z axis as the normal, straight.
+TEST_F(AnchorElementTest, AWallGetsTheZAxisAndAStraightBaseLine) {
+    for (const bool curved : {false, true}) {
+        SCOPED_TRACE(curved ? "curved" : "tilted normal");
+        auto* made = new QelDbWall;
+        if (curved) {
+            ASSERT_EQ(made->set(KvGePoint3d(0.5, 0.4, 0), KvGePoint3d(2, 0.4, 0), 0.2, 2.0, 0.25), Korv::eOk);
+        } else {
+            ASSERT_EQ(made->setBaseLine(KvGePoint3d::kOrigin, KvGePoint3d(3, 0, 0), KvGeVector3d(0, 0.6, 0.8)),
+                      Korv::eOk);
+        }
+        const KvDbObjectId wall = add(made);
+        EXPECT_TRUE(follow(wallAnchor(0.1), wall));
+        QelDbWall* w = openFor<QelDbWall>(wall);
+        EXPECT_TRUE(w->startPoint().isEqualTo(KvGePoint3d::kOrigin, kExact));
+        EXPECT_TRUE(w->endPoint().isEqualTo(KvGePoint3d(3, 0, 0), kExact));
+        EXPECT_TRUE(w->normal().isEqualTo(KvGeVector3d::kZAxis, kExact));
+        EXPECT_EQ(w->bulge(), 0.0);
         w->close();
     }
 }

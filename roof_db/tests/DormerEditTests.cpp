@@ -1,6 +1,7 @@
 // The dormer in the drawing: its placement on the layout grid, how it follows edit commands,
 // scaling and copies, and how it answers its master roof's notifications by regenerating.
 #include "DormerFixture.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaRoofDb/JnDbDormerWallManager.h"
@@ -14,6 +15,14 @@
 #include "qelbase/QelDrawingState.h"
 #include "qelbase/QelScaleInfo.h"
 #include "qelprofile/QelGeProfile.h"
+
+namespace {
+// An edit command with the answers typed after the selection.
+struct EditRun {
+    const wchar_t* command;
+    std::vector<const wchar_t*> answers;
+};
+} // namespace
 
 namespace {
 
@@ -547,18 +556,10 @@ TEST_F(DormerEditTest, ACopyTakenWithItsMasterRoofHasItsOwnAnchorOnTheCopiedRoof
     // COPY, and MIRROR keeping the sources, of the master roof with its dormer: the copied dormer's
     // anchor is its own and sits on the copied roof, the original keeps its anchor and roof, and
     // saving and reopening keeps both.
-    struct Case {
-        const wchar_t* command;
-        std::vector<const wchar_t*> answers;
-    };
-    const Case cases[] = {{L"COPY", {L"0,0", L"0,20", L""}}, {L"MIRROR", {L"0,-1", L"10,-1", L"No"}}};
-    for (const Case& c : cases) {
+    const EditRun cases[] = {{L"COPY", {L"0,0", L"0,20", L""}}, {L"MIRROR", {L"0,-1", L"10,-1", L"No"}}};
+    for (const EditRun& c : cases) {
         SCOPED_TRACE(kv::toUtf8(c.command));
-        db.reset(new KvDbDatabase());
-        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
-        metreUnits();
-        roofId = addRoof(0.0);
-        const KvDbObjectId dormer = makeGable();
+        const KvDbObjectId dormer = gableInNewDrawing();
         ASSERT_FALSE(dormer.isNull());
         KvDbObjectId roofCopy, dormerCopy;
         copyWithCommand(c.command, c.answers, roofId, dormer, roofCopy, dormerCopy);
@@ -572,4 +573,93 @@ TEST_F(DormerEditTest, ACopyTakenWithItsMasterRoofHasItsOwnAnchorOnTheCopiedRoof
             if (!reopened) saveAndReopen("dormer-copy.dwg");
         }
     }
+}
+
+namespace {
+struct DormerElements {
+    KvDbObjectId roof;
+    KvArray<KvDbObjectId> walls, windows;
+    double roofVolume = 0.0;
+};
+DormerElements elementsOf(const KvDbObjectId& id) {
+    DormerElements e;
+    ZevaDbDormer* d = nullptr;
+    EXPECT_EQ(ZevaDbDormer::open(d, id, KvDb::kForRead), Korv::eOk);
+    if (d == nullptr) return e;
+    e.roof = d->roofId();
+    e.walls = d->wallIds();
+    e.windows = d->windowIds();
+    d->close();
+    QelDbGeo* roof = nullptr;
+    if (kvdbOpenObject(roof, e.roof, KvDb::kForRead) == Korv::eOk) {
+        Volumod::Body body;
+        EXPECT_EQ(roof->bodyWorld(body), Korv::eOk);
+        e.roofVolume = body.volume();
+        roof->close();
+    }
+    return e;
+}
+} // namespace
+
+// COPY of the dormer alone 3.0 east, and MIRROR keeping the source about x = 5.5 (the copy from
+// 6.0 to 8.0): once the roof service has brought the dirty copy up to date (as the plug-in's
+// reactor does after these commands), the copy has a roof, three walls and a window of its own,
+// and the original keeps its elements. Both stand on the same plane of the south face at the
+// same height, so the copy's roof is the original's moved (or turned end for end): the same
+// volume, and the original's roof keeps its volume.
+TEST_F(DormerEditTest, ADormerCopiedAloneGetsElementsOfItsOwn) {
+    const EditRun cases[] = {{L"COPY", {L"0,0", L"3,0", L""}}, {L"MIRROR", {L"5.5,0", L"5.5,1", L"No"}}};
+    for (const EditRun& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.command));
+        const KvDbObjectId dormer = gableInNewDrawing();
+        ASSERT_FALSE(dormer.isNull());
+        const DormerElements before = elementsOf(dormer);
+        ASSERT_GT(before.roofVolume, 0.0);
+        ASSERT_EQ(before.walls.length(), 3);
+        ASSERT_EQ(before.windows.length(), 1);
+        runEdit(c.command, {dormer}, c.answers);
+        KvDbObjectIdArray dormers;
+        ASSERT_EQ(qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers), Korv::eOk);
+        ASSERT_EQ(dormers.length(), 2);
+        const KvDbObjectId copy = dormers[0] == dormer ? dormers[1] : dormers[0];
+        ZevaDbDormer* d = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(d, copy, KvDb::kForRead), Korv::eOk);
+        ASSERT_TRUE(queryIfDormex()->updateDormerIfDirty(d));
+        d->close();
+
+        const DormerElements after = elementsOf(dormer), copied = elementsOf(copy);
+        EXPECT_EQ(after.roof, before.roof);
+        EXPECT_NEAR(after.roofVolume, before.roofVolume, 1e-9);
+        ASSERT_FALSE(copied.roof.isNull());
+        EXPECT_NE(copied.roof, before.roof);
+        EXPECT_NEAR(copied.roofVolume, before.roofVolume, 1e-6);
+        ASSERT_EQ(copied.walls.length(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(copied.walls[i].isNull()) << i;
+            EXPECT_FALSE(before.walls.contains(copied.walls[i])) << i;
+            EXPECT_EQ(after.walls[i], before.walls[i]) << i;
+        }
+        ASSERT_EQ(copied.windows.length(), 1);
+        EXPECT_NE(copied.windows[0], before.windows[0]);
+        EXPECT_EQ(after.windows[0], before.windows[0]);
+    }
+}
+
+// SCALE of the dormer by 1.5 about its start point: the command reaches the dormer's own scaling,
+// which takes its sizes along (length 1.5 x 2.0 = 3.0, height 1.5 x 1.2 = 1.8).
+TEST_F(DormerEditTest, TheScaleCommandScalesTheDormersSizes) {
+    const KvDbObjectId dormer = makeGable();
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
+    const KvGePoint3d start = d->startPoint();
+    ASSERT_DOUBLE_EQ(d->length(), 2.0);
+    ASSERT_DOUBLE_EQ(d->height(), 1.2);
+    d->close();
+    const std::wstring base = std::to_wstring(start.x) + L"," + std::to_wstring(start.y) + L"," +
+                              std::to_wstring(start.z);
+    runEdit(L"SCALE", {dormer}, {base.c_str(), L"1.5"});
+    ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(d->length(), 3.0, 1e-9);
+    EXPECT_NEAR(d->height(), 1.8, 1e-9);
+    d->close();
 }

@@ -102,6 +102,14 @@ struct DormerFixture : RoofTest {
         fillGable(data);
         return makeDormer(data);
     }
+    /// A new working drawing in metres with the master roof and a gable dormer on it.
+    KvDbObjectId gableInNewDrawing() {
+        db.reset(new KvDbDatabase());
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        metreUnits();
+        roofId = addRoof(0.0);
+        return makeGable();
+    }
     /// The record of a filed dormer, as the manager reads it.
     void read(ZevaDbDormer* dormer, JnDbDormerData& data) {
         const ZevaDbDormer* d = dormer;

@@ -80,15 +80,13 @@ struct RoofTest : testkit::HostFixture {
         ms->close();
         return id;
     }
-    /// Runs the copying command on the two objects (selected in this order) with the typed
-    /// answers (an empty one is Enter), and finds the copies it made: the one other object of
-    /// each one's class in the drawing.
-    void copyWithCommand(const wchar_t* command, const std::vector<const wchar_t*>& answers,
-                         const KvDbObjectId& a, const KvDbObjectId& b, KvDbObjectId& aCopy,
-                         KvDbObjectId& bCopy) {
+    /// Runs an edit command on the objects (selected in this order) with the typed answers (an
+    /// empty one is Enter).
+    static void runEdit(const wchar_t* command, const std::vector<KvDbObjectId>& ids,
+                        const std::vector<const wchar_t*>& answers) {
         kvcore::InputQueue& q = kvcore::InputQueue::instance();
         q.clear();
-        q.select({a, b});
+        q.select(ids);
         q.enter();
         for (const wchar_t* answer : answers) {
             if (*answer)
@@ -98,6 +96,14 @@ struct RoofTest : testkit::HostFixture {
         }
         ASSERT_EQ(KvEdCommandStack::instance().runCommand(command), Korv::eOk);
         q.clear();
+    }
+    /// Runs the copying command on the two objects (selected in this order) with the typed
+    /// answers (an empty one is Enter), and finds the copies it made: the one other object of
+    /// each one's class in the drawing.
+    void copyWithCommand(const wchar_t* command, const std::vector<const wchar_t*>& answers,
+                         const KvDbObjectId& a, const KvDbObjectId& b, KvDbObjectId& aCopy,
+                         KvDbObjectId& bCopy) {
+        ASSERT_NO_FATAL_FAILURE(runEdit(command, {a, b}, answers));
         for (auto [original, copy] : {std::pair(&a, &aCopy), std::pair(&b, &bCopy)}) {
             KvDbObject* object = nullptr;
             ASSERT_EQ(kvdbOpenObject(object, *original, KvDb::kForRead), Korv::eOk);

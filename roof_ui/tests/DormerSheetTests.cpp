@@ -331,6 +331,16 @@ TEST_F(DormerSheetTest, ThePreviewBuildsNothingWhilePlacingAndShowsTheShapeWitho
         EXPECT_EQ(preview.top, placeholder.top + 3);
         EXPECT_EQ(preview.right, placeholder.right - 3);
         EXPECT_EQ(preview.bottom, placeholder.bottom - 3);
+        // The three view buttons stand side by side above the frame, a third of its width each.
+        const UINT views[] = {QzUiMainPreviewGroup::kFirstButton, QzUiMainPreviewGroup::kSecondButton,
+                              QzUiMainPreviewGroup::kThirdButton};
+        for (int i = 0; i < 3; ++i) {
+            CRect button;
+            ASSERT_TRUE(::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), views[i]), &button)) << i;
+            EXPECT_EQ(button.left, placeholder.left + i * (placeholder.Width() / 3)) << i;
+            EXPECT_EQ(button.Width(), placeholder.Width() / 3) << i;
+            EXPECT_LE(button.bottom, placeholder.top) << i;
+        }
         group->refreshPreview();
         EXPECT_EQ(window->mode, 1) << "no master roof: the shape's picture";
         EXPECT_EQ(window->bitmapId, 1053);

@@ -44,4 +44,10 @@ TransformSetScope::TransformSetScope(const std::vector<KvDbObjectId>& ids) : mPr
 }
 
 TransformSetScope::~TransformSetScope() { transformSet() = mPrevious; }
+
+namespace {
+ScaleStep gScaleStep = nullptr;
+} // namespace
+void setScaleStep(ScaleStep step) { gScaleStep = step; }
+ScaleStep scaleStep() { return gScaleStep; }
 } // namespace kvcore

@@ -97,7 +97,9 @@ bool selectObjects(std::vector<KvDbObjectId>& ids) {
 }
 
 // Transforms the objects; prints how many refused.
-void transformAll(const std::vector<KvDbObjectId>& ids, const KvGeMatrix3d& m, const wchar_t* verb) {
+// `step`, when given, runs on each object after its transformation (SCALE's scale step).
+void transformAll(const std::vector<KvDbObjectId>& ids, const KvGeMatrix3d& m, const wchar_t* verb,
+                  kvcore::ScaleStep step = nullptr) {
     const kvcore::TransformSetScope transformed(ids);
     int refused = 0;
     for (const auto& id : ids) {
@@ -106,7 +108,7 @@ void transformAll(const std::vector<KvDbObjectId>& ids, const KvGeMatrix3d& m, c
             ++refused;
             continue;
         }
-        if (e->transformBy(m) != Korv::eOk) ++refused;
+        if (e->transformBy(m) != Korv::eOk || (step != nullptr && step(e, m) != Korv::eOk)) ++refused;
         e->close();
     }
     if (refused > 0) out(std::to_wstring(refused) + L" objects could not be " + verb + L".\n");
@@ -240,7 +242,7 @@ void commandScale() {
     double factor = 1;
     kvedInitGet(RSG_NOZERO | RSG_NONEG, nullptr);
     if (kvedGetDist(b, L"Specify scale factor: ", &factor) != RTNORM) return;
-    transformAll(ids, KvGeMatrix3d::scaling(factor, base), L"scaled");
+    transformAll(ids, KvGeMatrix3d::scaling(factor, base), L"scaled", kvcore::scaleStep());
 }
 
 // Breaks the objects into their pieces in the same block (block references into their

@@ -1209,7 +1209,7 @@ Korv::ErrorStatus QelDbGridAssembly::scaleBy(const QelScaleInfo& scale) {
     mLength *= f;
     mDepth *= f;
     mFrameWidth *= f;
-    mBuiltInSizes = 0;  // scaled sizes are meant in the units they are scaled to
+    if (f != 1.0) mBuiltInSizes = 0;  // scaled sizes are meant in the units they are scaled to
     auto scaled = [f](KvGePoint2d& p) { p = KvGePoint2d(p.x * f, p.y * f); };
     for (QelGridFrameEdge& e : mEdges) {
         scaled(e.start);

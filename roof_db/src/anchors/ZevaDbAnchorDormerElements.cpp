@@ -66,19 +66,19 @@ struct OwnerWall {
         obj = nullptr;
         wall = nullptr;
     }
-    /// Sets the wall's base line, announcing the change on the record first: on the caller's
-    /// write open, or through an open of its own.
+    /// Sets the wall's base line with the Z axis as its normal, announcing the change on the
+    /// record first: on the caller's write open, or through an open of its own.
     void setBaseLine(QelEcsData& ecs, const KvGePoint3d& start, const KvGePoint3d& end) {
         ecs.beginChange();
         if (wall->isWriteEnabled()) {
-            (void)wall->set(start, end, wall->width(), wall->baseHeight(), wall->bulge());
+            (void)wall->setBaseLine(start, end, KvGeVector3d::kZAxis);
             return;
         }
         const KvDbObjectId id = wall->objectId();
         release();
         QelDbWall* writable = nullptr;
         if (kvdbOpenObject(writable, id, KvDb::kForWrite) != Korv::eOk) return;
-        (void)writable->set(start, end, writable->width(), writable->baseHeight(), writable->bulge());
+        (void)writable->setBaseLine(start, end, KvGeVector3d::kZAxis);
         writable->close();
     }
 };

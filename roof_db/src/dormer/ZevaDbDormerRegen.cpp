@@ -6,6 +6,7 @@
 #include "ZevaRoofDb/JnDbDormerWallManager.h"
 #include "ZevaRoofDb/JnDbDormerWindowAssemblyManager.h"
 #include "ZevaRoofDb/JnDormerErrorStatus.h"
+#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "kvbase/transcript.h"
 #include "qelarch/QelDbMassElem.h"
@@ -28,6 +29,34 @@ bool isMasterRoofClass(const KvRxClass* c) {
     static KvRxClass* const slab = QelDbRoofSlab::desc();
     static KvRxClass* const mass = QelDbMassElem::desc();
     return c != nullptr && (c == roof || c == slab || c == mass);
+}
+
+// The dormer an element is anchored to; null when the element or its dormer anchor is missing.
+KvDbObjectId dormerOf(const KvDbObjectId& element) {
+    QelDbGeo* geo = nullptr;
+    if (element.isNull() || kvdbOpenObject(geo, element, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    const KvDbObjectId anchorId = geo->anchorId();
+    geo->close();
+    KvDbObject* anchor = nullptr;
+    if (anchorId.isNull() || kvdbOpenObject(anchor, anchorId, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    KvDbObjectId dormer;
+    if (ZevaDbAnchorRoofToDormer::cast(anchor) != nullptr || ZevaDbAnchorWallToDormer::cast(anchor) != nullptr)
+        dormer = static_cast<QelDbAnchorToRef*>(anchor)->referenceId();
+    anchor->close();
+    return dormer;
+}
+
+// Whether the roof or a wall the dormer names is anchored to another dormer: a dormer copied
+// alone still names its original's elements, which are not its own to rebuild.
+bool namesElementsOfAnother(const KvDbObjectId& self, const JnDbDormerData& data) {
+    const auto another = [&](const KvDbObjectId& element) {
+        const KvDbObjectId owner = dormerOf(element);
+        return !owner.isNull() && owner != self;
+    };
+    if (another(data.roofData().roofId())) return true;
+    for (int i = 0; i < data.wallsId().length(); ++i)
+        if (another(data.wallsId()[i])) return true;
+    return false;
 }
 
 } // namespace
@@ -70,6 +99,24 @@ Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
         JnDbDormerData data;
         const ZevaDbDormer* self = this;
         es = manager.getEntityData(self, data, nullptr);
+        // A dormer copied alone gets elements of its own: it lets go of its original's (the second
+        // pass leaves them alone) and has its roof, walls and window made afresh below.
+        const bool ownElementsMissing = es == Korv::eOk && namesElementsOfAnother(objectId(), data);
+        if (ownElementsMissing && second) es = Korv::eNotApplicable;
+        if (ownElementsMissing && es == Korv::eOk && !isWriteEnabled()) {
+            es = upgradeOpen();
+            upgraded = es == Korv::eOk;
+        }
+        if (ownElementsMissing && es == Korv::eOk) {
+            setRoofId(KvDbObjectId());
+            es = setWallIds(KvArray<KvDbObjectId>());
+            setWindowIds(KvArray<KvDbObjectId>());
+            data.roofData().setRoofId(KvDbObjectId());
+            data.setWallsId(KvArray<KvDbObjectId>());
+            data.setWindowsId(KvArray<KvDbObjectId>());
+            data.setRecreateFlag(true);
+            noWallRefit = true;
+        }
         if (es == Korv::eOk && !second && !noWallRefit) {
             es = JnDbDormerWallManager::instance().fitWallsToDormer(this, data);
             if (es != Korv::eOk)

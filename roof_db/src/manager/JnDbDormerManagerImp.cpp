@@ -632,7 +632,7 @@ Korv::ErrorStatus JnDbDormerManagerImp::updateDormerRoof(ZevaDbDormer* dormer, J
         const Korv::ErrorStatus es = roofs.applyEntityData(roof, data);
         roof->close();
         if (es != Korv::eOk) return es;
-    } else if (open == Korv::eWasErased && data.mustRecreateIfDemaged()) {
+    } else if ((open == Korv::eWasErased || dormer->roofId().isNull()) && data.mustRecreateIfDemaged()) {
         refreshCellData(dormer, data);
         data.modifyState(JnDbDormerData::kRoofDataMod, true);
         QelDbMassElem* fresh = nullptr;

@@ -165,18 +165,28 @@ void ZevaIfDormexImp::getDormersOverProfile(const QelGeProfile& profile, KvDbObj
             KvRxClass* cls = object->isA();
             int kind = -1;
             QelGeProfile outline;
-            if (cls == QelDbRoof::desc() ||
-                (cls == QelDbMassElem::desc() &&
-                 QzDbDefinesManager::isComplexRoof(static_cast<QelDbMassElem*>(object), false, false, true))) {
-                kind = cls == QelDbRoof::desc() ? 0 : 1;
+            if (cls == QelDbRoof::desc()) {
+                // The roof's own plan outline: its body's top faces have the dormer openings cut
+                // out, and a room under an opening would lose that dormer.
+                kind = 0;
+                const auto* roof = static_cast<QelDbRoof*>(object);
+                QelRoofOutline plan;
+                if (roof->getOutline(plan) == Korv::eOk) {
+                    outline = plan.profile();
+                    outline.transformBy(roof->getEcs());
+                }
+            } else if (cls == QelDbMassElem::desc() &&
+                       QzDbDefinesManager::isComplexRoof(static_cast<QelDbMassElem*>(object), false, false,
+                                                         true)) {
+                kind = 1;
                 Volumod::Body body;
                 if (static_cast<QelDbGeo*>(object)->bodyWorld(body) == Korv::eOk && !body.isNull()) {
                     QzArray<Volumod::Face*> top;
                     (void)getBodyTopFaces(body, top);
                     facesToPlanProfile(top, outline);
                 }
-                // A composite roof whose plan cannot be made is kept; a roof is not.
-                if (outline.numRings() == 0 && kind == 1) {
+                // A composite roof whose plan cannot be made is kept.
+                if (outline.numRings() == 0) {
                     kinds[kind].append(candidates[i]);
                     object->close();
                     continue;

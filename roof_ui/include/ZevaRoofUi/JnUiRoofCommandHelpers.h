@@ -4,6 +4,7 @@
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
 
+class CWnd;
 class JnDbRoofWindowData;
 class KvDbEntity;
 class KvDbObject;
@@ -32,6 +33,12 @@ KV_EXPORT void showFreeformError(int status);
 /// Lets the user pick a roof window (text 1024) and reads its record and the
 /// material data of window and style; false when nothing was picked or it does not open.
 KV_EXPORT bool pickRoofWindowData(JnDbRoofWindowData& data, QzDbMaterialData& material);
+
+/// Puts the preview controls into a sheet whose side panel has none, below the column of
+/// buttons from `first` to `last`: the three view buttons (texts 5300 to 5302) side by side,
+/// a third of the column's width each, and below them the frame `frame` of the preview.
+/// Nothing when the sheet has no window or has the frame already.
+KV_EXPORT void addPreviewControls(CWnd* sheet, unsigned first, unsigned last, unsigned frame);
 
 /// Runs the host's "REGENALL"; skipped when its command list cannot be built.
 KV_EXPORT void regenAll();

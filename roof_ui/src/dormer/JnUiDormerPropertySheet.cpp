@@ -14,6 +14,7 @@
 #include "ZevaRoofUi/JnUiDormerPreviewGroup.h"
 #include "ZevaRoofUi/JnUiDormerRoofPage.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
 #include "kvwin/windows.h"
 #include "mfcx/module.h"
 #include "qelbase/QelResMgr.h"
@@ -83,40 +84,7 @@ JnUiDormerPropertySheet::~JnUiDormerPropertySheet() = default;
 
 void JnUiDormerPropertySheet::addPreviewGroup() {
     // The framework's side panel has no preview controls: they go below the shape buttons.
-    if (GetSafeHwnd() && GetDlgItem(JnUiDormerPreviewGroup::kPlaceholder) == nullptr) {
-        CRect below(7, 7, 150, 20);
-        if (CWnd* last = GetDlgItem(kLastShapeButton)) {
-            last->GetWindowRect(&below);
-            ScreenToClient(&below);
-        }
-        CRect left;
-        if (CWnd* first = GetDlgItem(kFirstShapeButton)) {
-            first->GetWindowRect(&left);
-            ScreenToClient(&left);
-        }
-        const int x = left.IsRectEmpty() ? below.left : left.left, width = below.right - x;
-        int y = below.bottom + 6;
-        const struct {
-            UINT id;
-            unsigned text;
-        } choices[] = {{QzUiMainPreviewGroup::kFirstButton, 5300},
-                       {QzUiMainPreviewGroup::kSecondButton, 5301},
-                       {QzUiMainPreviewGroup::kThirdButton, 5302}};
-        for (const auto& c : choices) {
-            (void)::CreateWindowExW(0, L"BUTTON", zeva::roofui::text(c.text).GetString(),
-                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON, x, y, width / 3,
-                                    16, GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(c.id)),
-                                    nullptr, nullptr);
-        }
-        y += 20;
-        CRect client;
-        GetClientRect(&client);
-        const int height = std::max(20, std::min(width, static_cast<int>(client.bottom) - y - 7));
-        (void)::CreateWindowExW(
-            0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, x, y, width, height, GetSafeHwnd(),
-            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(JnUiDormerPreviewGroup::kPlaceholder)), nullptr,
-            nullptr);
-    }
+    zeva::roofui::addPreviewControls(this, kFirstShapeButton, kLastShapeButton, JnUiDormerPreviewGroup::kPlaceholder);
     (void)addProperty(new JnUiDormerPreviewGroup(this, kPreviewGroup));
 }
 

@@ -24,6 +24,7 @@
 #include "ZevaRoofUi/JnUiRWMainPage.h"
 #include "ZevaRoofUi/JnUiRWMaterialPage.h"
 #include "ZevaRoofUi/JnUiRWPreviewGroup.h"
+#include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
 #include "ZevaRoofUi/JnUiRWSizesCombo.h"
 #include "ZevaRoofUi/JnUiRWStylePage.h"
 #include "qelarch/QelDbOpeningStyles.h"
@@ -61,37 +62,39 @@ QzUiMRUButtonCollection* JnUiRWPropertySheet::mruButtons() const {
     return rw::child<QzUiMRUButtonCollection>(this, kMruCollectionId);
 }
 
+void zeva::roofui::addPreviewControls(CWnd* sheet, unsigned first, unsigned last, unsigned frame) {
+    if (sheet == nullptr || !sheet->GetSafeHwnd() || sheet->GetDlgItem(frame) != nullptr) return;
+    CRect below(7, 7, 150, 20), left;
+    if (CWnd* lastButton = sheet->GetDlgItem(last)) {
+        lastButton->GetWindowRect(&below);
+        sheet->ScreenToClient(&below);
+    }
+    if (CWnd* firstButton = sheet->GetDlgItem(first)) {
+        firstButton->GetWindowRect(&left);
+        sheet->ScreenToClient(&left);
+    }
+    const int x = left.IsRectEmpty() ? below.left : left.left, width = below.right - x;
+    int y = below.bottom + 6;
+    const UINT buttons[] = {QzUiMainPreviewGroup::kFirstButton, QzUiMainPreviewGroup::kSecondButton,
+                            QzUiMainPreviewGroup::kThirdButton};
+    for (int i = 0; i < 3; ++i)
+        (void)::CreateWindowExW(0, L"BUTTON", text(5300u + static_cast<unsigned>(i)).GetString(),
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON, x + i * (width / 3), y,
+                                width / 3, 16, sheet->GetSafeHwnd(),
+                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(buttons[i])), nullptr, nullptr);
+    y += 20;
+    CRect client;
+    sheet->GetClientRect(&client);
+    const int height = std::max(20, std::min(width, static_cast<int>(client.bottom) - y - 7));
+    (void)::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, x, y, width, height,
+                            sheet->GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(frame)), nullptr,
+                            nullptr);
+}
+
 // The framework's side panel has no preview controls: the three view buttons and the frame of
 // the preview go below the style buttons.
 void JnUiRWPropertySheet::addPreviewGroup() {
-    if (GetSafeHwnd() && GetDlgItem(kPreviewFrame) == nullptr) {
-        CRect below(7, 7, 150, 20), left;
-        if (CWnd* last = GetDlgItem(kLastMruButtonId)) {
-            last->GetWindowRect(&below);
-            ScreenToClient(&below);
-        }
-        if (CWnd* first = GetDlgItem(kFirstMruButtonId)) {
-            first->GetWindowRect(&left);
-            ScreenToClient(&left);
-        }
-        const int x = left.IsRectEmpty() ? below.left : left.left, width = below.right - x;
-        int y = below.bottom + 6;
-        const UINT buttons[] = {QzUiMainPreviewGroup::kFirstButton, QzUiMainPreviewGroup::kSecondButton,
-                                QzUiMainPreviewGroup::kThirdButton};
-        for (int i = 0; i < 3; ++i)
-            (void)::CreateWindowExW(0, L"BUTTON", text(5300u + static_cast<unsigned>(i)).GetString(),
-                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON,
-                                    x + i * (width / 3), y, width / 3, 16, GetSafeHwnd(),
-                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(buttons[i])), nullptr,
-                                    nullptr);
-        y += 20;
-        CRect client;
-        GetClientRect(&client);
-        const int height = std::max(20, std::min(width, static_cast<int>(client.bottom) - y - 7));
-        (void)::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, x, y, width, height,
-                                GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kPreviewFrame)),
-                                nullptr, nullptr);
-    }
+    addPreviewControls(this, kFirstMruButtonId, kLastMruButtonId, kPreviewFrame);
     (void)addProperty(new JnUiRWPreviewGroup(this, kPreviewGroup, QzUiMainPreviewGroup::kFirstButton,
                                              QzUiMainPreviewGroup::kSecondButton,
                                              QzUiMainPreviewGroup::kThirdButton, kPreviewFrame));

@@ -8,6 +8,9 @@
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
 
+class KvDbEntity;
+class KvGeMatrix3d;
+
 namespace kvcore {
 /// The global name of the innermost command in progress; 335 (eDataMissing, the
 /// framework's "no value") when no command runs.
@@ -57,4 +60,13 @@ public:
 private:
     std::vector<KvDbObjectId> mPrevious;
 };
+
+/// The step SCALE runs on each object after transforming it by the scaling matrix (open for
+/// write): the framework installs its scale operation when it is loaded, so that its objects
+/// scale their own sizes (the editor knows no framework objects). Null (none installed): the
+/// transformation is all.
+using ScaleStep = Korv::ErrorStatus (*)(KvDbEntity* entity, const KvGeMatrix3d& scaling);
+KV_EXPORT void setScaleStep(ScaleStep step);
+/// The installed step, or null.
+KV_EXPORT ScaleStep scaleStep();
 } // namespace kvcore
