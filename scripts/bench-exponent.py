@@ -12,7 +12,8 @@ without them every single run is.
 
 The size is the benchmark's numeric argument K (--size-arg, 0 the first); the
 other numeric arguments name a series of their own, so "BM_X/1000/10" and
-"BM_X/1000/1" are fitted apart. --size-counter names a counter that holds the
+"BM_X/1000/1" are fitted apart, and so do named parts before the first number
+("BM_Road/rooms/100" and "BM_Road/xml/100"). --size-counter names a counter that holds the
 size instead (e.g. the number of walls of a grid). --time takes the time from a
 counter instead (e.g. a time per pass the benchmark measures itself).
 """
@@ -54,7 +55,11 @@ def main():
             continue
         name = r.get("run_name", r["name"])
         parts = name.split("/")
-        series = parts[0]
+        # Named parts before the first number belong to the series ("BM_Road/rooms/100").
+        named = 1
+        while named < len(parts) and not parts[named].replace(".", "", 1).isdigit() and ":" not in parts[named]:
+            named += 1
+        series = "/".join(parts[:named])
         if args.size_counter:
             size = r.get(args.size_counter)
         else:

@@ -1,12 +1,13 @@
 // The relation engine's work: filling the relation cache for grids of mass elements, each
 // overlapping up to eight neighbours (growth exponent per size step; the cache pairs an object
 // by walking every entry of the related class), and a wall's cutting body against the plain
-// booleans it needs (ratio of the two times).
+// booleans it needs (ratio of the two times), and the cache filled for walls of two components.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "BenchHost.h"
 #include "BenchModelSpace.h"
@@ -16,6 +17,7 @@
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvdb/kvdb.h"
+#include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbStyles.h"
@@ -46,6 +48,50 @@ void BM_CacheAll(benchmark::State& state) {
     {
         const KvEdCommandStack::Scope command(L"BENCH"); // the grid is cached below, not as it is drawn
         addGrid(db, n);
+    }
+    ZevaDbRelManager* rel = ZevaDbRelManager::get(&db, KvDb::kForRead);
+    if (rel == nullptr) throw std::runtime_error("no relation engine");
+    rel->resetModified();
+    double total = 0;
+    long runs = 0;
+    for (auto _ : state) {
+        rel->clearCache();
+        const auto start = std::chrono::steady_clock::now();
+        rel->cacheAll();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+    }
+    rel->close();
+    (void)ZevaDbAppPriorities::getApp()->exitDwg();
+    kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    countStepExponent(state, seen, n, total / static_cast<double>(runs));
+    state.SetComplexityN(n);
+}
+
+// Walls of two components (a wall of 0.175 and a facing of 0.115, 4 m long, in rows 1 m apart)
+// under the relation cache as a drawing that opens fills it: every wall's extents, which need
+// no union of its components.
+void BM_CacheAllWalls(benchmark::State& state) {
+    loadModule();
+    const int n = static_cast<int>(state.range(0));
+    static std::map<double, double> seen;
+    KvDbDatabase db(true, true);
+    kvdbHostApplicationServices()->setWorkingDatabase(&db);
+    need(static_cast<Korv::ErrorStatus>(ZevaDbAppPriorities::getApp()->initDwg() == KvRx::kRetOK ? 0 : 1));
+    {
+        const KvEdCommandStack::Scope command(L"BENCH");
+        std::vector<QelWallComponent> layers(2);
+        layers[0].edgeOffset = -0.145;
+        layers[0].width = 0.175;
+        layers[1].edgeOffset = 0.03;
+        layers[1].width = 0.115;
+        for (int i = 0; i < n; ++i) {
+            auto* wall = new QelDbWall;
+            const double x = 5.0 * (i % 100), y = static_cast<double>(i / 100);
+            need(wall->set(KvGePoint3d(x, y, 0), KvGePoint3d(x + 4, y, 0), 0.29, 2.5));
+            need(wall->setComponents(layers));
+            (void)appendToModelSpace(db, wall);
+        }
     }
     ZevaDbRelManager* rel = ZevaDbRelManager::get(&db, KvDb::kForRead);
     if (rel == nullptr) throw std::runtime_error("no relation engine");
@@ -125,6 +171,9 @@ void registerAll() {
     auto* cache = benchmark::RegisterBenchmark("BM_CacheAll", BM_CacheAll);
     addSizes(cache, {100, 1000, 10000}, 100);
     cache->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
+    auto* walls = benchmark::RegisterBenchmark("BM_CacheAllWalls", BM_CacheAllWalls);
+    addSizes(walls, {100, 1000, 4000}, 100);
+    walls->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
     auto* cutting =
         benchmark::RegisterBenchmark("BM_CuttingBodyOverItsBooleans", BM_CuttingBodyOverItsBooleans);
     addSizes(cutting, {4, 16}, 4);

@@ -219,3 +219,49 @@ TEST_F(ExtentStreamTest, AFailingBodyQueryLeavesItToTheHostAndTheElevationCacheS
     ASSERT_TRUE(JnDbElevationCache::objectExtents(w.object(), extents));
     expectExtents(extents, KvGePoint3d(0, -0.15, 0), KvGePoint3d(5, 0.15, 3.20));
 }
+
+// A wall's extents come from its components without uniting them, and are the extents of the
+// united solid, on straight and curved walls of one to three components anywhere. Worked
+// figures for the first case: a wall from (2, 1) along x for 4 m, 2.50 m high, components of
+// 0.10 at edge offsets -0.20 and 0.05 (y from -0.20 to 0.15 off the baseline): x 2..6,
+// y 0.80..1.15, z 0..2.50. The others are compared with the united body's extents.
+TEST_F(ExtentStreamTest, AWallsExtentsAreThoseOfItsUnitedComponents) {
+    struct Case {
+        KvGePoint3d start, end;
+        double height, bulge;
+        std::vector<std::pair<double, double>> components;  // edge offset, width
+    };
+    const Case cases[] = {
+        {{2, 1, 0}, {6, 1, 0}, 2.5, 0.0, {{-0.20, 0.10}, {0.05, 0.10}}},
+        {{0, 0, 0}, {5, 3, 0}, 2.8, 0.0, {{-0.15, 0.30}}},
+        {{-3, 4, 1.2}, {-3, -2, 1.2}, 3.1, 0.0, {{-0.25, 0.05}, {-0.20, 0.20}, {0.0, 0.12}}},
+        {{0, 0, 0}, {6, 0, 0}, 2.5, 0.4, {{-0.12, 0.24}}},
+        {{10, 2, 0}, {4, 7, 0}, 2.7, -0.25, {{-0.30, 0.10}, {-0.15, 0.15}, {0.05, 0.25}}},
+    };
+    for (size_t k = 0; k < sizeof(cases) / sizeof(cases[0]); ++k) {
+        const Case& c = cases[k];
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(c.start, c.end, 0.30, c.height, c.bulge), Korv::eOk);
+        std::vector<QelWallComponent> comps;
+        for (const auto& [offset, width] : c.components) {
+            QelWallComponent comp;
+            comp.edgeOffset = offset;
+            comp.width = width;
+            comps.push_back(comp);
+        }
+        ASSERT_EQ(w->setComponents(comps), Korv::eOk);
+        const KvDbObjectId id = add(w);
+        KvDbExtents united;
+        {
+            KvDbObjectPointer<QelDbWall> wall(id, KvDb::kForRead);
+            Volumod::Body body;
+            ASSERT_EQ(wall->getShrinkWrapBody(body, false, false, false, false, false), Korv::eOk);
+            body.transform(Volumod::Transf3d(wall->getEcs()));
+            for (Volumod::Vertex* v = body.vertexList(); v != nullptr; v = v->next())
+                united.addPoint(KvGePoint3d(v->point().x, v->point().y, v->point().z));
+        }
+        SCOPED_TRACE("case " + std::to_string(k));
+        expectExtents(extentsOf(id), united.minPoint(), united.maxPoint());
+        if (k == 0) expectExtents(united, KvGePoint3d(2, 0.80, 0), KvGePoint3d(6, 1.15, 2.50));
+    }
+}

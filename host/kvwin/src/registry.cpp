@@ -1,8 +1,6 @@
 // The registry over hive files. See kvwin/registry.h and the behaviour register.
 #include "kvwin/registry.h"
 
-#include "kvwin/RegistryBatch.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -23,6 +21,7 @@
 
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
+#include "kvwin/RegistryBatch.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 /// \file The extent stream: the extents of building objects from their solid bodies.
+#include <memory>
 #include <vector>
 
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
@@ -39,7 +40,15 @@ void extentCollectBodies(const KvDbEntity* entity, ExtentBodies& bodies) {
     const KvRxClass* cls = entity->isA();
     if (cls == QelDbWall::desc()) {
         const auto* wall = static_cast<const QelDbWall*>(entity);
-        (void)wall->getShrinkWrapBody(bodies.front(), false, false, false, false, false);
+        // The wall's solid is its components united; a union makes no point outside its
+        // operands and keeps their outermost ones, so the components give the same extents
+        // without the booleans (which every drawing that opens would pay for every wall).
+        KvArray<void*> components;
+        if (wall->getComponentBodies(components, true, false, false, false, false, false, false) == Korv::eOk)
+            for (int i = 0; i < components.length(); ++i) {
+                std::unique_ptr<Volumod::Body> body(static_cast<Volumod::Body*>(components[i]));
+                if (body != nullptr) bodies.push_back(std::move(*body));
+            }
         extentAddParts(wall->bodyParts(0), QelBodyModifier::kSubtract, bodies);
         extentAddParts(wall->bodyParts(1), QelBodyModifier::kReplace, bodies);
     } else if (cls == QelDbMassElem::desc()) {
