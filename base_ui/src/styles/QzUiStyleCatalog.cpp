@@ -26,6 +26,14 @@ bool fileExists(const CString& path) {
 
 bool anythingAt(const CString& path) { return GetFileAttributesW(path.GetString()) != INVALID_FILE_ATTRIBUTES; }
 
+// The catalogue backup is gone once the export is kept or restored; its folder in the
+// temporary path goes with it unless another run still keeps a backup there.
+void dropBackup(const CString& path) {
+    (void)_wremove(path.GetString());
+    const int slash = path.ReverseFind(L'\\');
+    if (slash > 0) (void)RemoveDirectoryW(path.Left(slash).GetString());
+}
+
 // The folder of the framework module, ending in a backslash: what the
 // framework reports for the module's application object, or, before that object
 // exists, the folder of the module file itself.
@@ -123,20 +131,20 @@ bool QzUiStyleManager::openCatalogIE(const CString& catalogPath) {
     }
     if (status == Korv::eOk) return true;
     (void)catalog.get()->closeInput(true);
-    (void)_wremove(mBackupPath.GetString());
+    dropBackup(mBackupPath);
     return false;
 }
 
 bool QzUiStyleManager::closeCatalogIE(bool keepChanges) {
     if (keepChanges) {
-        (void)_wremove(mBackupPath.GetString());
+        dropBackup(mBackupPath);
         return true;
     }
     zeva::ui::StyleDrawing backup;
     if (!backup.open(mBackupPath)) {
         // Nothing could be restored: the catalogue keeps the exported changes,
         // which the caller must hear about.
-        (void)_wremove(mBackupPath.GetString());
+        dropBackup(mBackupPath);
         return false;
     }
     Korv::ErrorStatus status = Korv::eOk;
@@ -150,11 +158,11 @@ bool QzUiStyleManager::closeCatalogIE(bool keepChanges) {
         }
     } catch (...) {
         (void)backup.get()->closeInput(true);
-        (void)_wremove(mBackupPath.GetString());
+        dropBackup(mBackupPath);
         return false;
     }
     (void)backup.get()->closeInput(true);
-    (void)_wremove(mBackupPath.GetString());
+    dropBackup(mBackupPath);
     return status == Korv::eOk;
 }
 
