@@ -87,12 +87,16 @@ grep -q '^Roof window h:[0-9A-F]*: style "Standard", 1.1000 x 1.1000,' own-roofs
 grep -qE '^object [0-9A-F]+ QelDbRoofSlab owner' roofs.dump || fail "the conversion left no roof slab"
 
 # Windows and members. The scene's two windows are listed, the new assembly has the style made in
-# the dialog; the column read back from the saved drawing has the new style and stands between
+# the dialog and is anchored in the south wall, at whose opening it was added; the column read back from the saved drawing has the new style and stands between
 # the standard planes 0.00 and 3.00: 3.0 high.
 run own-windows.kvs
 need c/out/my-house-windows.dwg
 [ "$(grep -c '^Window [0-9A-F]*: no reveal' own-windows.kvs.out)" = 2 ] || fail "not the scene's two windows listed"
 grep -q '^Window assembly [0-9A-F]*: style Dreiteilig, ' own-windows.kvs.out || fail "no assembly of the style Dreiteilig"
+"$PRODUCT/Bin/kvdump" c/out/my-house-windows.dwg > windows.dump
+assembly="$(sed -n 's/^object \([0-9A-F]*\) QelDbWindowAssembly owner=.*/\1/p' windows.dump)"
+[ -n "$assembly" ] && grep -qE "^object [0-9A-F]+ QelDbAnchorOpeningToWall owner=$assembly\$" windows.dump ||
+  fail "the assembly read back is not anchored in the wall"
 reopen c/out/my-house-windows.dwg KvDemoPartRecords PARTRECORDS > members.txt
 python3 - members.txt <<'PY' || fail "the column read back is not the new style's, 3.0 high: $(cat members.txt)"
 import re, sys
