@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# End to end: the README's per-family scripts (roofs, windows and members, priorities, planes,
-# 2D, shadows, DIN 277 gross areas) as a new user runs them on a drawing of their own: a house
+# End to end: every own-*.kvs of the README's table (the first script, the workbooks and bills,
+# roofs, windows and members, priorities, planes, 2D, shadows, DIN 277 gross areas) as a new user
+# runs them on a drawing of their own: a house
 # of other sizes than the sample one (12 x 9 centre-line walls 2.8 high, a third room, a hip roof
 # of 35 degrees and a porch roof of 15), each script run with a new registry through the README's
 # command line. Each must end with status 0, write the files the README names, answer no prompt
@@ -72,6 +73,29 @@ reopen() {  # reopen DRAWING MODULE COMMAND: prints what a sample command lists 
     --load ZevaBaseDb --load ZevaQuantitiesDb --open "$1" --script reopen.kvs 2> reopen.err ||
     fail "$1 does not open again: $(cat reopen.err)"
 }
+
+# The first script, the workbooks and the bills. The room at 3,4 is the west one: 7 - 0.15 - 0.05
+# = 6.80 by 9 - 0.30 = 8.70, 59.16; the one at 8,4 the south-east one: 12 - 7 - 0.05 - 0.15 = 4.80
+# by 5 - 0.15 - 0.05 = 4.80, 23.04. The south wall is 12.00 long and 2.80 high: 33.60.
+mkdir -p c/out/Gaeb
+run own-drawing.kvs
+need c/out/my-house.dwg c/out/house-preview.bmp
+grep -q '^Room 0.01 Wohnen: area 59.16,' own-drawing.kvs.out || fail "own-drawing.kvs made no room of 59.16"
+run own-din277.kvs --xl-save xl
+need xl/DIN277_NGF1.xlsx
+for figure in 59.16 23.04; do
+  grep -qE "![A-Z]+[0-9]+ = $figure " xl/DIN277_NGF1.txt || fail "the DIN 277 workbook does not hold $figure"
+done
+run own-living-area.kvs --xl-save xl
+need xl/Wohnflaeche_WoFlV1.xlsx
+grep -qE '![A-Z]+[0-9]+ = 59.16 ' xl/Wohnflaeche_WoFlV1.txt || fail "the living-area workbook does not hold 59.16"
+run own-takeoff.kvs --xl-save xl
+need xl/Trelvo_Massen_Bauteile1.xlsx
+grep -q '^Wände!L[0-9]* = 12.00 ' xl/Trelvo_Massen_Bauteile1.txt && grep -q '^Wände!N[0-9]* = 33.60 ' xl/Trelvo_Massen_Bauteile1.txt ||
+  fail "the take-off workbook does not hold the south wall's 12.00 and 33.60"
+run own-gaeb-bill.kvs
+need c/out/Gaeb/my-house_rmm.p81 c/out/Gaeb/my-house_btm.p81 c/out/Gaeb/my-house_rmm.x81 c/out/Gaeb/my-house_btm.x81
+grep -q '\[Menge\]59.160\[end\]' c/out/Gaeb/my-house_rmm.p81 || fail "the room bill does not hold 59.16"
 
 # Roofs. The dormer's base line from (3, 2) to (5, 2) is 2.0 long and stands at the plate height
 # plus the insertion height, 2.8 + 0.3 = 3.1; the roof window (the standard style's 1.10 x 1.10)
