@@ -185,11 +185,14 @@ for code, value in pairs[start + 1:]:
 assert kinds and kinds <= {"LINE", "LWPOLYLINE", "ARC", "CIRCLE", "HATCH", "TEXT", "MTEXT", "INSERT", "SOLID"}, kinds
 PY
 
-# Shadows. The light comes from (0, -1, 1), 45 degrees from the south: the box 2.0 x 1.5 x 2.5 at
-# (16, 3) throws its footprint plus its height northwards onto the ground, x 16 to 18 and y 3 to
-# 4.5 + 2.5 = 7.0, an area of 2.0 x 4.0 = 8.0, read back from the hatch of the saved drawing.
+# Shadows. The sun at 45 degrees north at noon of 22 March, day 81 (declination 23.45 sin(2 pi
+# (284 + 81) / 365) = 0), stands 90 - 45 = 45 degrees above the south: towards it (0, -0.7071,
+# 0.7071). The box 2.0 x 1.5 x 2.5 at (16, 3) throws its footprint plus its height northwards onto
+# the ground, x 16 to 18 and y 3 to 4.5 + 2.5 = 7.0, an area of 2.0 x 4.0 = 8.0, read back from the
+# hatch of the saved drawing.
 run own-shadows.kvs
 need c/out/my-house-shadows.dwg
+grep -q 'towards the sun (-0.0000, -0.7071, 0.7071)$' own-shadows.kvs.out || fail "the sun is not 45 degrees above the south"
 grep -qE '^Shadow block Schatten1: [0-9]+ hatch\(es\), area [0-9.]+' own-shadows.kvs.out || fail "no shadow block listed"
 "$PRODUCT/Bin/kvdump" c/out/my-house-shadows.dwg > shadows.dump
 python3 - shadows.dump <<'PY' || fail "the box's shadow on the ground is not 2.0 x 4.0 = 8.0"
