@@ -3,7 +3,7 @@
 # roofs, windows and members, priorities, planes, 2D, shadows, DIN 277 gross areas) as a new user
 # runs them on a drawing of their own: a house
 # of other sizes than the sample one (12 x 9 centre-line walls 2.8 high, a third room, a hip roof
-# of 35 degrees and a porch roof of 15), each script run with a new registry through the README's
+# of 35 degrees), each script run with a new registry through the README's
 # command line. Each must end with status 0, write the files the README names, answer no prompt
 # with a failure message of a plug-in or of the host, and give one figure that the hand
 # derivation from the scene below agrees with. A copy whose room point misses the rooms is caught
@@ -37,7 +37,6 @@ material  Beton
 slabstyle Bodenplatte Estrich=Estrich:0.05 Beton=Beton:0.15
 slab    -0.2 0.2   -0.15 -0.15  12.15 -0.15  12.15 9.15  -0.15 9.15
 roof    2.8  35 35 35 35   -0.15 -0.15  12.15 -0.15  12.15 9.15  -0.15 9.15
-roof    2.4  15 gable gable gable   4 -3  8 -3  8 0.5  4 0.5
 mass box 16 3 0  2 1.5 2.5
 displayset Modell from Model
 displayset Grundriss from Plan
@@ -99,7 +98,9 @@ grep -q '\[Menge\]59.160\[end\]' c/out/Gaeb/my-house_rmm.p81 || fail "the room b
 
 # Roofs. The dormer's base line from (3, 2) to (5, 2) is 2.0 long and stands at the plate height
 # plus the insertion height, 2.8 + 0.3 = 3.1; the roof window (the standard style's 1.10 x 1.10)
-# sits in the first roof. Both roofs joined and converted leave no roof, only roof slabs.
+# sits in the house roof. The porch roof the script adds runs through the house roof's eave: at
+# y = -0.15 it stands 2.4 + (1.5 - 0.85) tan 35 = 2.86 above the eave's 2.80, so both join, and
+# converted they leave no roof, only roof slabs.
 run own-roofs.kvs
 need c/out/my-house-roofs.dwg
 grep -qE '^Dormer 1: base line from \(3\.0000, -?[0-9.]+, 3\.1000\), length 2\.0000$' own-roofs.kvs.out ||
@@ -165,12 +166,12 @@ grep -q '^plane 2: 2.75 "" top$' planes.txt || fail "the saved drawing has no up
 [ "$(grep -c '^wall h:[0-9A-F]*: z 0.00, height 2.75, connected$' planes.txt)" = 6 ] ||
   fail "not six walls connected 2.75 high: $(cat planes.txt)"
 
-# 2D. The conversion takes the scene's fourteen building objects (six walls, an opening, two
-# windows, a door, the slab, two roofs, the box); the DXF holds plain 2D objects only. The detail
+# 2D. The conversion takes the scene's thirteen building objects (six walls, an opening, two
+# windows, a door, the slab, the roof, the box); the DXF holds plain 2D objects only. The detail
 # becomes a drawing of its own beside my-house.dwg, and the plan keeps its marker.
 run own-2d.kvs
 need c/out/my-house-2d.dxf "Detail 01.dwg" c/out/my-house-detail.dwg
-grep -q '^14 Objekte umgewandelt\.$' own-2d.kvs.out || fail "not the 14 building objects converted: $(grep umgewandelt own-2d.kvs.out)"
+grep -q '^13 Objekte umgewandelt\.$' own-2d.kvs.out || fail "not the 13 building objects converted: $(grep umgewandelt own-2d.kvs.out)"
 python3 - c/out/my-house-2d.dxf <<'PY' || fail "the DXF drawing holds other objects than plain 2D ones"
 import sys
 lines = [line.rstrip("\r\n") for line in open(sys.argv[1], encoding="utf-8", errors="replace")]
