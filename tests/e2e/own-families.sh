@@ -157,14 +157,16 @@ assert xs, "the picture is empty"
 assert (min(xs), max(xs)) in [(34, 285), (34, 284), (35, 285)], (min(xs), max(xs))
 PY
 
-# Planes. The upper plane takes 2.75 and the scene's six walls are connected: each stands on
-# the lower plane 0.00 and is 2.75 high, read back from the saved drawing.
+# Planes. Beside the standard planes 0.00 and 3.00 a third one at 2.50 becomes the upper
+# standard plane and the scene's six walls are connected: each stands on the lower plane 0.00 and
+# is 2.50 high, read back from the saved drawing.
 run own-planes.kvs
 need c/out/my-house-planes.dwg
 reopen c/out/my-house-planes.dwg KvDemoPlanesUi PLANESSHOW > planes.txt
-grep -q '^plane 2: 2.75 "" top$' planes.txt || fail "the saved drawing has no upper plane at 2.75: $(cat planes.txt)"
-[ "$(grep -c '^wall h:[0-9A-F]*: z 0.00, height 2.75, connected$' planes.txt)" = 6 ] ||
-  fail "not six walls connected 2.75 high: $(cat planes.txt)"
+grep -q '^plane 3: 2.50 "" top$' planes.txt && grep -q '^plane 2: 3.00 ""$' planes.txt ||
+  fail "the saved drawing has no new upper plane at 2.50: $(cat planes.txt)"
+[ "$(grep -c '^wall h:[0-9A-F]*: z 0.00, height 2.50, connected$' planes.txt)" = 6 ] ||
+  fail "not six walls connected 2.50 high: $(cat planes.txt)"
 
 # 2D. The conversion takes the scene's thirteen building objects (six walls, an opening, two
 # windows, a door, the slab, the roof, the box); the DXF holds plain 2D objects only. The detail
