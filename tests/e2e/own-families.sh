@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# End to end: the README's per-family scripts (roofs, windows and members, priorities, planes,
-# 2D, shadows, DIN 277 gross areas) as a new user runs them on a drawing of their own: a house
+# End to end: every own-*.kvs of the README's table (the first script, the workbooks and bills,
+# roofs, windows and members, priorities, planes, 2D, shadows, DIN 277 gross areas) as a new user
+# runs them on a drawing of their own: a house
 # of other sizes than the sample one (12 x 9 centre-line walls 2.8 high, a third room, a hip roof
-# of 35 degrees and a porch roof of 15), each script run with a new registry through the README's
+# of 35 degrees), each script run with a new registry through the README's
 # command line. Each must end with status 0, write the files the README names, answer no prompt
 # with a failure message of a plug-in or of the host, and give one figure that the hand
 # derivation from the scene below agrees with. A copy whose room point misses the rooms is caught
@@ -36,7 +37,6 @@ material  Beton
 slabstyle Bodenplatte Estrich=Estrich:0.05 Beton=Beton:0.15
 slab    -0.2 0.2   -0.15 -0.15  12.15 -0.15  12.15 9.15  -0.15 9.15
 roof    2.8  35 35 35 35   -0.15 -0.15  12.15 -0.15  12.15 9.15  -0.15 9.15
-roof    2.4  15 gable gable gable   4 -3  8 -3  8 0.5  4 0.5
 mass box 16 3 0  2 1.5 2.5
 displayset Modell from Model
 displayset Grundriss from Plan
@@ -73,9 +73,34 @@ reopen() {  # reopen DRAWING MODULE COMMAND: prints what a sample command lists 
     fail "$1 does not open again: $(cat reopen.err)"
 }
 
+# The first script, the workbooks and the bills. The room at 3,4 is the west one: 7 - 0.15 - 0.05
+# = 6.80 by 9 - 0.30 = 8.70, 59.16; the one at 8,4 the south-east one: 12 - 7 - 0.05 - 0.15 = 4.80
+# by 5 - 0.15 - 0.05 = 4.80, 23.04. The south wall is 12.00 long and 2.80 high: 33.60.
+mkdir -p c/out/Gaeb
+run own-drawing.kvs
+need c/out/my-house.dwg c/out/house-preview.bmp
+grep -q '^Room 0.01 Wohnen: area 59.16,' own-drawing.kvs.out || fail "own-drawing.kvs made no room of 59.16"
+run own-din277.kvs --xl-save xl
+need xl/DIN277_NGF1.xlsx
+for figure in 59.16 23.04; do
+  grep -qE "![A-Z]+[0-9]+ = $figure " xl/DIN277_NGF1.txt || fail "the DIN 277 workbook does not hold $figure"
+done
+run own-living-area.kvs --xl-save xl
+need xl/Wohnflaeche_WoFlV1.xlsx
+grep -qE '![A-Z]+[0-9]+ = 59.16 ' xl/Wohnflaeche_WoFlV1.txt || fail "the living-area workbook does not hold 59.16"
+run own-takeoff.kvs --xl-save xl
+need xl/Trelvo_Massen_Bauteile1.xlsx
+grep -q '^Wände!L[0-9]* = 12.00 ' xl/Trelvo_Massen_Bauteile1.txt && grep -q '^Wände!N[0-9]* = 33.60 ' xl/Trelvo_Massen_Bauteile1.txt ||
+  fail "the take-off workbook does not hold the south wall's 12.00 and 33.60"
+run own-gaeb-bill.kvs
+need c/out/Gaeb/my-house_rmm.p81 c/out/Gaeb/my-house_btm.p81 c/out/Gaeb/my-house_rmm.x81 c/out/Gaeb/my-house_btm.x81
+grep -q '\[Menge\]59.160\[end\]' c/out/Gaeb/my-house_rmm.p81 || fail "the room bill does not hold 59.16"
+
 # Roofs. The dormer's base line from (3, 2) to (5, 2) is 2.0 long and stands at the plate height
 # plus the insertion height, 2.8 + 0.3 = 3.1; the roof window (the standard style's 1.10 x 1.10)
-# sits in the first roof. Both roofs joined and converted leave no roof, only roof slabs.
+# sits in the house roof. The porch roof the script adds runs through the house roof's eave: at
+# y = -0.15 it stands 2.4 + (1.5 - 0.85) tan 35 = 2.86 above the eave's 2.80, so both join, and
+# converted they leave no roof, only roof slabs.
 run own-roofs.kvs
 need c/out/my-house-roofs.dwg
 grep -qE '^Dormer 1: base line from \(3\.0000, -?[0-9.]+, 3\.1000\), length 2\.0000$' own-roofs.kvs.out ||
@@ -87,12 +112,16 @@ grep -q '^Roof window h:[0-9A-F]*: style "Standard", 1.1000 x 1.1000,' own-roofs
 grep -qE '^object [0-9A-F]+ QelDbRoofSlab owner' roofs.dump || fail "the conversion left no roof slab"
 
 # Windows and members. The scene's two windows are listed, the new assembly has the style made in
-# the dialog; the column read back from the saved drawing has the new style and stands between
+# the dialog and is anchored in the south wall, at whose opening it was added; the column read back from the saved drawing has the new style and stands between
 # the standard planes 0.00 and 3.00: 3.0 high.
 run own-windows.kvs
 need c/out/my-house-windows.dwg
 [ "$(grep -c '^Window [0-9A-F]*: no reveal' own-windows.kvs.out)" = 2 ] || fail "not the scene's two windows listed"
 grep -q '^Window assembly [0-9A-F]*: style Dreiteilig, ' own-windows.kvs.out || fail "no assembly of the style Dreiteilig"
+"$PRODUCT/Bin/kvdump" c/out/my-house-windows.dwg > windows.dump
+assembly="$(sed -n 's/^object \([0-9A-F]*\) QelDbWindowAssembly owner=.*/\1/p' windows.dump)"
+[ -n "$assembly" ] && grep -qE "^object [0-9A-F]+ QelDbAnchorOpeningToWall owner=$assembly\$" windows.dump ||
+  fail "the assembly read back is not anchored in the wall"
 reopen c/out/my-house-windows.dwg KvDemoPartRecords PARTRECORDS > members.txt
 python3 - members.txt <<'PY' || fail "the column read back is not the new style's, 3.0 high: $(cat members.txt)"
 import re, sys
@@ -128,21 +157,23 @@ assert xs, "the picture is empty"
 assert (min(xs), max(xs)) in [(34, 285), (34, 284), (35, 285)], (min(xs), max(xs))
 PY
 
-# Planes. The upper plane takes 2.75 and the scene's six walls are connected: each stands on
-# the lower plane 0.00 and is 2.75 high, read back from the saved drawing.
+# Planes. Beside the standard planes 0.00 and 3.00 a third one at 2.50 becomes the upper
+# standard plane and the scene's six walls are connected: each stands on the lower plane 0.00 and
+# is 2.50 high, read back from the saved drawing.
 run own-planes.kvs
 need c/out/my-house-planes.dwg
 reopen c/out/my-house-planes.dwg KvDemoPlanesUi PLANESSHOW > planes.txt
-grep -q '^plane 2: 2.75 "" top$' planes.txt || fail "the saved drawing has no upper plane at 2.75: $(cat planes.txt)"
-[ "$(grep -c '^wall h:[0-9A-F]*: z 0.00, height 2.75, connected$' planes.txt)" = 6 ] ||
-  fail "not six walls connected 2.75 high: $(cat planes.txt)"
+grep -q '^plane 3: 2.50 "" top$' planes.txt && grep -q '^plane 2: 3.00 ""$' planes.txt ||
+  fail "the saved drawing has no new upper plane at 2.50: $(cat planes.txt)"
+[ "$(grep -c '^wall h:[0-9A-F]*: z 0.00, height 2.50, connected$' planes.txt)" = 6 ] ||
+  fail "not six walls connected 2.50 high: $(cat planes.txt)"
 
-# 2D. The conversion takes the scene's fourteen building objects (six walls, an opening, two
-# windows, a door, the slab, two roofs, the box); the DXF holds plain 2D objects only. The detail
+# 2D. The conversion takes the scene's thirteen building objects (six walls, an opening, two
+# windows, a door, the slab, the roof, the box); the DXF holds plain 2D objects only. The detail
 # becomes a drawing of its own beside my-house.dwg, and the plan keeps its marker.
 run own-2d.kvs
 need c/out/my-house-2d.dxf "Detail 01.dwg" c/out/my-house-detail.dwg
-grep -q '^14 Objekte umgewandelt\.$' own-2d.kvs.out || fail "not the 14 building objects converted: $(grep umgewandelt own-2d.kvs.out)"
+grep -q '^13 Objekte umgewandelt\.$' own-2d.kvs.out || fail "not the 13 building objects converted: $(grep umgewandelt own-2d.kvs.out)"
 python3 - c/out/my-house-2d.dxf <<'PY' || fail "the DXF drawing holds other objects than plain 2D ones"
 import sys
 lines = [line.rstrip("\r\n") for line in open(sys.argv[1], encoding="utf-8", errors="replace")]
@@ -157,11 +188,14 @@ for code, value in pairs[start + 1:]:
 assert kinds and kinds <= {"LINE", "LWPOLYLINE", "ARC", "CIRCLE", "HATCH", "TEXT", "MTEXT", "INSERT", "SOLID"}, kinds
 PY
 
-# Shadows. The light comes from (0, -1, 1), 45 degrees from the south: the box 2.0 x 1.5 x 2.5 at
-# (16, 3) throws its footprint plus its height northwards onto the ground, x 16 to 18 and y 3 to
-# 4.5 + 2.5 = 7.0, an area of 2.0 x 4.0 = 8.0, read back from the hatch of the saved drawing.
+# Shadows. The sun at 45 degrees north at noon of 22 March, day 81 (declination 23.45 sin(2 pi
+# (284 + 81) / 365) = 0), stands 90 - 45 = 45 degrees above the south: towards it (0, -0.7071,
+# 0.7071). The box 2.0 x 1.5 x 2.5 at (16, 3) throws its footprint plus its height northwards onto
+# the ground, x 16 to 18 and y 3 to 4.5 + 2.5 = 7.0, an area of 2.0 x 4.0 = 8.0, read back from the
+# hatch of the saved drawing.
 run own-shadows.kvs
 need c/out/my-house-shadows.dwg
+grep -q 'towards the sun (-0.0000, -0.7071, 0.7071)$' own-shadows.kvs.out || fail "the sun is not 45 degrees above the south"
 grep -qE '^Shadow block Schatten1: [0-9]+ hatch\(es\), area [0-9.]+' own-shadows.kvs.out || fail "no shadow block listed"
 "$PRODUCT/Bin/kvdump" c/out/my-house-shadows.dwg > shadows.dump
 python3 - shadows.dump <<'PY' || fail "the box's shadow on the ground is not 2.0 x 4.0 = 8.0"

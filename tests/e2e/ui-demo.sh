@@ -40,6 +40,10 @@ printf '@dialog KvUiDemo:100 { cell 1084 170 "0.78" }\n' > "$WORK/cell.kvs"
 if korvex --script "$WORK/cell.kvs" > /dev/null 2> "$WORK/cell.err"; then fail "a cell action without its point passed"; fi
 grep -qF 'cell.kvs:1: @dialog failed: cell needs a grid id, a client point and a text: cell 1084 170,35 "0.78"' "$WORK/cell.err" \
   || fail "cell: $(cat "$WORK/cell.err")"
+printf '@dialog KvUiDemo:100 { click 1084 170 }\n' > "$WORK/click.kvs"
+if korvex --script "$WORK/click.kvs" > /dev/null 2> "$WORK/click.err"; then fail "a click at a point without its y passed"; fi
+grep -qF 'click.kvs:1: @dialog failed: click needs a control id and, for a point of it, x,y: click 1009 8,40' "$WORK/click.err" \
+  || fail "click: $(cat "$WORK/click.err")"
 printf '@msgbox yes\n' > "$WORK/left.kvs"
 if korvex --script "$WORK/left.kvs" > /dev/null 2> "$WORK/left.err"; then fail "an unused answer passed"; fi
 grep -q 'queued answers that no dialog asked for: \[message box answered Ja\]' "$WORK/left.err" || fail "unused: $(cat "$WORK/left.err")"

@@ -1,7 +1,9 @@
 // The insertion prompt of parametric assemblies: picks taken back newest first, the end of the
-// prompt on Enter, and the add keyword that presets the host's add dialog and starts it.
+// prompt on Enter, and the add keyword that presets the host's add dialog and starts it, whose
+// assembly goes into the wall its point lies on.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelUiSelection.h"
 #include "testkit/HostFixture.h"
@@ -200,6 +203,67 @@ TEST_F(AssemblyPromptTest, TheAddKeywordPresetsTheHostDialogAndStartsIt) {
     ASSERT_EQ(all.run(), 3);
     ASSERT_EQ(all.ids().length(), 1);
     EXPECT_EQ(stateOf(all.ids()[0]).style, standard);
+}
+
+TEST_F(AssemblyPromptTest, TheHostsAddCommandSetsTheAssemblyIntoTheWallItsPointLiesOn) {
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk) << "a metre drawing";
+    setStyleSize(standard, 1.01, 2.135);
+    createKeys();
+    auto* wall = new QelDbWall;
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(10, 0, 0), 0.3, 2.5), Korv::eOk);
+    const KvDbObjectId wallId = testkit::addEntity(db, wall);
+    // The assembly is 1.01 wide and centred on the point: offset = distance along - 0.505. The
+    // dialog's unit is the millimetre the preset height 2135 stands for: an insertion height of
+    // 900 is a sill of 900 x 2.135 / 2135 = 0.9. The wall's band is 0.15 to either side of its
+    // baseline and ends with it.
+    struct Case {
+        const char* name;
+        KvGePoint3d at;
+        const wchar_t* insertHeight;
+        bool anchored;
+        double offset, sill;
+    } cases[] = {
+        {"on the baseline", KvGePoint3d(5, 0, 0), L"0", true, 4.495, 0.0},
+        {"inside the band, a sill preset", KvGePoint3d(2, 0.12, 0), L"900", true, 1.495, 0.9},
+        {"beside the band", KvGePoint3d(5, 0.2, 0), L"0", false, 0, 0},
+        {"beyond the wall's end", KvGePoint3d(10.5, 0, 0), L"0", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            JnUiParamWDAPrompt prompt;
+            choose(prompt, standardName.GetString());
+            EXPECT_EQ(prompt.onAddWithHostCommand(nullptr), 10);
+        }
+        (void)pendingLines();
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER,
+                                (kvui::AddWindowAssemblySettings::dialogKey(profile) + L"\\UNIT_MM").c_str(), 0,
+                                KEY_SET_VALUE, &key),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, L"InsertHt", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.insertHeight),
+                       static_cast<DWORD>((std::wcslen(c.insertHeight) + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+        InputQueue::instance().point(c.at);
+        ASSERT_EQ(KvEdCommandStack::instance().runCommand(L"_DoorWinAssemblyAdd"), Korv::eOk);
+        KvDbObjectIdArray ids;
+        {
+            InputQueue::instance().selectClass(L"QelDbWindowAssembly");
+            QelUiSelectionPrompt all(L"", {QelDbWindowAssembly::desc()});
+            ASSERT_EQ(all.run(), 3);
+            ids = all.ids();
+        }
+        ASSERT_GE(ids.length(), 1);
+        QelDbWindowAssembly* made = nullptr;
+        ASSERT_EQ(kvdbOpenObject(made, ids[ids.length() - 1], KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(made->wallId(), c.anchored ? wallId : KvDbObjectId());
+        if (c.anchored) {
+            EXPECT_NEAR(made->offset(), c.offset, 1e-9);
+            EXPECT_NEAR(made->sill(), c.sill, 1e-9);
+        }
+        (void)made->erase();
+        made->close();
+    }
 }
 
 TEST_F(AssemblyPromptTest, ANonParametricStyleIsTheOnlyValueTheAddKeywordWrites) {

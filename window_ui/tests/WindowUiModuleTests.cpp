@@ -14,13 +14,16 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxService.h"
 #include "kvwin/user.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDict.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
 
@@ -205,6 +208,35 @@ TEST_F(WindowUiModuleTest, ModifyPicksTheFlowOfTheFirstAssemblyOrMember) {
         EXPECT_TRUE(cmd()->modifyObjects(nullptr, ids, false, result));
     }
     EXPECT_EQ(zeva::window::getRoofService(), nullptr) << "no roof module loaded";
+}
+
+TEST_F(WindowUiModuleTest, AColumnTheHostAddsHasTheStandardStyleSoTheModifyCommandOpensItsSheet) {
+    std::wstring error;
+    ASSERT_TRUE(runScriptText("QELSCOLUMNADD\n0,0,0\n0,0,2.5\nQELSBEAMADD\n0,0,2.5\n4,0,2.5\n", &error))
+        << kv::toUtf8(error);
+    const QelDict styles(qelarch::styleDictionaryName(QelsDbMemberStyle::desc()), QelsDbMemberStyle::desc(), db);
+    const KvDbObjectId standard = styles.getAt(L"Standard");
+    ASSERT_FALSE(standard.isNull()) << "the first member files the style";
+    KvDbObjectIdArray members;
+    KvDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    for (const KvDbObjectId& id : ms->entityIds()) {
+        QelsDbMember* member = nullptr;
+        if (kvdbOpenObject(member, id, KvDb::kForRead) != Korv::eOk) continue;
+        EXPECT_EQ(member->styleId(), standard) << "both members share the one style";
+        member->close();
+        members.append(id);
+    }
+    ms->close();
+    ASSERT_EQ(members.length(), 2);
+    // The modify command's member flow opens the member-style sheet on the members' style.
+    bool shown = false;
+    ui().expectDialog({L"ZevaWindowUi", 11019}, [&](kvui::DialogDriver& d) {
+        shown = true;
+        d.cancel();
+    });
+    ASSERT_TRUE(runScriptText("ZEVA_MODIFY\n@select class:QelsDbMember\n\n", &error)) << kv::toUtf8(error);
+    EXPECT_TRUE(shown);
 }
 
 } // namespace

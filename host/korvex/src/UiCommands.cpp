@@ -189,6 +189,18 @@ bool parseAction(const std::wstring& text, Action& action, std::wstring& error) 
         action = [index](kvui::DialogDriver& d) { (void)d.page(index); };  // a refusal is reported by the driver
         return true;
     }
+    if (is(L"click") && w.size() == 3) {
+        // "click 1009 8,40": the mouse on that client point of the control (a grid's row head).
+        std::vector<std::wstring> xy = splitOutsideQuotes(w[2], L',');
+        int x = 0, y = 0;
+        if (!idAt(1, id) || xy.size() != 2 || !toInt(xy[0], x) || !toInt(xy[1], y) || x < 0 || y < 0) {
+            if (error.empty()) error = L"click needs a control id and, for a point of it, x,y: click 1009 8,40";
+            return false;
+        }
+        const POINT at{x, y};
+        action = [id, at](kvui::DialogDriver& d) { d.clickAt(id, at); };
+        return true;
+    }
     if (is(L"click") || is(L"dblclick") || is(L"hover")) {
         if (!idAt(1, id) || w.size() != 2) {
             if (error.empty()) error = verb + L" needs one control id";

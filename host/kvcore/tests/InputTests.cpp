@@ -19,6 +19,7 @@
 #include "kvcore/KvEdSubentHighlight.h"
 #include "kvcore/KvEdInputPointManager.h"
 #include "kvcore/KvEditorReactor.h"
+#include "kvdb/KvDbLight.h"
 #include "kvdb/kvdb.h"
 #include "kvrx/KvRxDictionary.h"
 #include "testkit/TempDir.h"
@@ -1191,4 +1192,46 @@ TEST_F(InputTest, TheScreensViewIsWrittenIntoTheActiveViewportAndFiled) {
     EXPECT_TRUE(active->centerPoint().isEqualTo(KvGePoint2d(-3.5, 8.0)));
     EXPECT_DOUBLE_EQ(active->height(), 100.0) << "VIEWSIZE of the headless screen";
     active->close();
+}
+
+TEST_F(InputTest, SunPropertiesSetTheViewportsSunFromPlaceDateAndTime) {
+    KvEdCommandStack& cs = KvEdCommandStack::instance();
+    double latitude = 0, longitude = 0;
+    kvdbSunLocation(latitude, longitude);
+    // Escape at the first prompt changes nothing but gives the viewport its sun (no date yet).
+    q.escape();
+    EXPECT_EQ(cs.runCommand(L"SUNPROPERTIES"), Korv::eOk);
+    KvDbObjectId sunId;
+    {
+        KvDbObjectPointer<KvDbViewportTableRecord> vp(kvedActiveViewportId(), KvDb::kForRead);
+        ASSERT_EQ(vp.openStatus(), Korv::eOk);
+        sunId = vp->sunId();
+    }
+    ASSERT_FALSE(sunId.isNull());
+    // At the equinox (day 81: the declination 23.45 sin(2 pi 365 / 365) is 0) at solar noon the sun
+    // stands 90 - 45 = 45 degrees above the south at 45 degrees north: towards it (0, -0.7071, 0.7071).
+    // Refused answers are asked again; Enter keeps the longitude.
+    q.type(L"91");
+    q.type(L"45");
+    q.enter();
+    for (const wchar_t* line : {L"31.13.2026", L"22.3.2026", L"24:00", L"12:00"}) q.type(line);
+    EXPECT_EQ(cs.runCommand(L"SUNPROPERTIES"), Korv::eOk);
+    EXPECT_TRUE(unexpected.empty());
+    const std::wstring text = transcript();
+    for (const wchar_t* said : {L"Value must be between -90 and 90.", L"Invalid date.", L"Invalid time.",
+                                L"Sun: 22.3.2026 12:00 at 45.00 N,", L"towards the sun (-0.0000, -0.7071, 0.7071)"})
+        EXPECT_NE(text.find(said), std::wstring::npos) << kv::toUtf8(said);
+    double nowLatitude = 0, nowLongitude = 0;
+    kvdbSunLocation(nowLatitude, nowLongitude);
+    EXPECT_EQ(nowLatitude, 45.0);
+    EXPECT_EQ(nowLongitude, longitude);
+    {
+        KvDbObjectPointer<KvDbSun> sun(sunId, KvDb::kForRead);
+        ASSERT_EQ(sun.openStatus(), Korv::eOk);
+        ASSERT_TRUE(sun->hasDateTime());
+        EXPECT_EQ(sun->dateTime().month(), 3);
+        EXPECT_EQ(sun->dateTime().day(), 22);
+        EXPECT_EQ(sun->dateTime().hour(), 12);
+    }
+    kvdbSetSunLocation(latitude, longitude);
 }

@@ -1,6 +1,7 @@
-// The host's add commands of walls, structural members, stairs, slabs and roof slabs (stand-ins):
+// The host's add commands of walls, structural members, stairs, slabs, roof slabs and roofs (stand-ins):
 // each makes its object in memory, shows it in the property palette while it asks for its points,
 // and appends it to the current space once they are given. Escape appends nothing.
+#include <algorithm>
 #include <cassert>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStair.h"
 #include "qelarch/QelDbStyles.h"
@@ -137,6 +139,43 @@ void commandSlabLike() {
     });
 }
 
+// A number with its default; Enter keeps it, Escape is false.
+bool askReal(const wchar_t* prompt, double& value) {
+    ads_real typed = value;
+    const int rc = kvedGetReal(prompt, &typed);
+    if (rc == RTNONE) return true;
+    if (rc != RTNORM) return false;
+    value = typed;
+    return true;
+}
+
+// A hip roof over the rectangle of two corners: its plate height and the one slope of its four
+// edges, asked first (Enter keeps 2.5 and 30 degrees); a slope outside (0, 89] refuses it.
+void commandRoofAdd() {
+    auto* roof = new QelDbRoof;
+    std::unique_ptr<KvDbEntity> object(roof);
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) return;
+    showInCreation(roof);
+    double plate = 2.5, slope = 30.0;
+    ads_point first, second;
+    const bool given = askReal(L"\nPlate height <2.5>: ", plate) && askReal(L"\nSlope <30>: ", slope) &&
+                       kvedGetPoint(nullptr, L"\nFirst corner: ", first) == RTNORM &&
+                       kvedGetCorner(first, L"\nOther corner: ", second) == RTNORM;
+    kvopm::hostPalette().select({});
+    if (!given) return;
+    const double x0 = std::min(first[0], second[0]), x1 = std::max(first[0], second[0]);
+    const double y0 = std::min(first[1], second[1]), y1 = std::max(first[1], second[1]);
+    QelRoofEdge edge;
+    edge.slope = slope * 3.14159265358979323846 / 180.0;
+    if (roof->set({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::vector<QelRoofEdge>(4, edge), plate) !=
+        Korv::eOk) {
+        kvutPrintf(L"\nNo roof: the corners or the slope do not make one.");
+        return;
+    }
+    appendToSpace(db, object.release());
+}
+
 const bool gAddObjectCommandsRegistered = [] {
     struct Command {
         const wchar_t* name;
@@ -155,6 +194,7 @@ const bool gAddObjectCommandsRegistered = [] {
         {L"QELSLAB", &commandSlabLike<QelDbSlab>},
         {L"QELROOFSLABADD", &commandSlabLike<QelDbRoofSlab>},
         {L"QELROOFSLAB", &commandSlabLike<QelDbRoofSlab>},
+        {L"QELROOFADD", &commandRoofAdd},
     };
     for (const Command& c : commands) {
         [[maybe_unused]] Korv::ErrorStatus es =

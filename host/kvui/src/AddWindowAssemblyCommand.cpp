@@ -1,6 +1,8 @@
 // The host's add-window-assembly command (stand-in): what its dialog would open with, and one
-// assembly placed at a point.
+// assembly placed at a point, anchored in the wall the point lies on.
 #include <cassert>
+#include <cmath>
+#include <cwchar>
 
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -11,13 +13,50 @@
 #include "kvdb/resbuf.h"
 #include "kvui/HostSheets.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
+#include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 
 namespace {
 
+// The straight wall of the current space whose plan band (its baseline, half its width to either
+// side, between its ends) holds the point, and the point's distance along its baseline; the
+// first such wall in drawing order, null id for none.
+KvDbObjectId wallAt(KvDbDatabase* db, const KvGePoint3d& at, double& along) {
+    KvDbBlockTableRecord* space = nullptr;
+    if (kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+    const KvDbObjectIdArray ids = space->entityIds();
+    space->close();
+    for (const KvDbObjectId& id : ids) {
+        QelDbWall* wall = nullptr;
+        if (kvdbOpenObject(wall, id, KvDb::kForRead) != Korv::eOk) continue;
+        const KvGePoint3d s = wall->startPoint(), e = wall->endPoint();
+        const double half = wall->width() / 2;
+        const bool straight = wall->baselineKind() == 1;
+        wall->close();
+        const double dx = e.x - s.x, dy = e.y - s.y, length = std::hypot(dx, dy);
+        if (!straight || length <= 0) continue;
+        const double t = ((at.x - s.x) * dx + (at.y - s.y) * dy) / length;
+        const double side = std::fabs((at.x - s.x) * dy - (at.y - s.y) * dx) / length;
+        if (t < 0 || t > length || side > half + 1e-9) continue;
+        along = t;
+        return id;
+    }
+    return KvDbObjectId();
+}
+
+// The preset insertion height in drawing units: the dialog's values are in its own unit, which
+// the preset height relates to the style's default height; 0 without a usable value.
+double presetSill(const kvui::AddWindowAssemblySettings& settings, double styleHeight) {
+    const double preset = std::wcstod(settings.height.c_str(), nullptr);
+    const double insert = std::wcstod(settings.insertHeight.c_str(), nullptr);
+    if (!std::isfinite(preset) || !std::isfinite(insert) || preset <= 0) return 0.0;
+    return insert * styleHeight / preset;
+}
+
 // "DoorWinAssemblyAdd" (sent as "_DoorWinAssemblyAdd", its global name): prints the settings the add dialog
-// would open with and places one assembly of the preset style (its own size) at a prompted point; Escape
-// places nothing.
+// would open with and places one assembly of the preset style (its own size) at a prompted point, anchored in
+// the wall the point lies on (centred on the point, its sill the preset insertion height); Escape places
+// nothing.
 void commandDoorWinAssemblyAdd() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return;
@@ -55,11 +94,21 @@ void commandDoorWinAssemblyAdd() {
         return;
     }
     KvDbObjectId id;
-    if (space->appendKvDbEntity(id, assembly) == Korv::eOk)
-        assembly->close();
-    else
+    if (space->appendKvDbEntity(id, assembly) != Korv::eOk) {
         delete assembly;
+        space->close();
+        return;
+    }
     space->close();
+    double along = 0;
+    const KvDbObjectId wallId = wallAt(db, KvGePoint3d(at[0], at[1], at[2]), along);
+    QelDbWall* wall = nullptr;
+    if (!wallId.isNull() && kvdbOpenObject(wall, wallId, KvDb::kForWrite) == Korv::eOk) {
+        if (assembly->anchorTo(wall, along - width / 2, presetSill(settings, height)) != Korv::eOk)
+            kvutPrintf(L"\nThe assembly stands free: the wall does not take it.");
+        wall->close();
+    }
+    assembly->close();
 }
 
 const bool gAddRegistered = [] {
