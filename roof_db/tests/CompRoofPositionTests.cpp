@@ -8,6 +8,7 @@
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "kvdb/resbuf.h"
+#include "qelarch/QelDbSlab.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -107,6 +108,37 @@ TEST_F(CompRoofPositionTest, EveryPositionAlongTheEaveJoins) {
                           QzDbFreeformData::eOk);
                 EXPECT_NEAR(volumeOf(joined), expected, 1e-6);
                 EXPECT_EQ(validity(joined), 1);
+            }
+        }
+    }
+}
+
+// The joined roofs converted back into roof slabs: each pair of a top face and the bottom face
+// under it becomes a slab, and the slabs hold the composite roof's volume.
+TEST_F(CompRoofPositionTest, EveryJoinConvertsIntoSlabsThatHoldItsVolume) {
+    for (const double degrees : {30.0, 45.0}) {
+        const double pitch = degrees * KvGe::kPi / 180.0;
+        for (const Wing* wing : {&kHipWing, &kGableWing}) {
+            for (int k = 0; k <= 12; ++k) {
+                const double x = 0.5 * k;
+                SCOPED_TRACE(std::string(wing->name) + " at " + std::to_string(degrees) + " degrees, x " +
+                             std::to_string(x));
+                eraseAll();
+                KvDbObjectId joined;
+                ASSERT_EQ(join(addHouse(pitch), addWing(*wing, x, pitch), joined), QzDbFreeformData::eOk);
+                QelDbMassElem* element = openFor<QelDbMassElem>(joined);
+                ASSERT_NE(element, nullptr);
+                EXPECT_EQ(JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()),
+                          Korv::eOk);
+                element->close();
+                double sum = 0.0;
+                for (const KvDbObjectId& id : db->allObjectIds()) {
+                    QelDbRoofSlab* slab = nullptr;
+                    if (id.isErased() || kvdbOpenObject(slab, id, KvDb::kForRead) != Korv::eOk) continue;
+                    slab->close();
+                    sum += volumeOf(id);
+                }
+                EXPECT_NEAR(sum, volumeOf(joined), 1e-6);
             }
         }
     }
