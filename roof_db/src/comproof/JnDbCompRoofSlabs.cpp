@@ -368,11 +368,23 @@ Korv::ErrorStatus JnDbCompRoofManager::convertComplexRoof(QelDbMassElem* massEle
         }
     }
     kvutRelRb(representation);
+    if (slabFailure != Korv::eOk) {
+        // Nothing half done: the slabs made go again and nothing is moved onto them, so the
+        // composite roof and its dormers and roof windows stay as they were.
+        for (int i = 0; i < mSlabIds.length(); ++i) {
+            KvDbObject* slab = nullptr;
+            if (kvdbOpenObject(slab, mSlabIds[i], KvDb::kForWrite) != Korv::eOk) continue;
+            (void)slab->erase();
+            slab->close();
+        }
+        mSlabIds.setLogicalLength(0);
+        QzDbBodyUtils::killBodyArray(bodies);
+        return slabFailure;
+    }
     KvArray<KvDbObjectId> oldIds;
     oldIds.append(massElem->objectId());
     const Korv::ErrorStatus transferred = transferAnchoredObjects(oldIds, mSlabIds);
     mSlabIds.setLogicalLength(0);
     QzDbBodyUtils::killBodyArray(bodies);
-    // A partly converted roof must not pass for a converted one: the caller erases it on success.
-    return slabFailure != Korv::eOk ? slabFailure : transferred;
+    return transferred;
 }
