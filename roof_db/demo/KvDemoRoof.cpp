@@ -364,7 +364,7 @@ void printSlabs(const KvDbObjectIdArray& before, double compositeVolume) {
         sum += volume;
     }
     kvutPrintf(L"Roof slabs made: %d\n", count);
-    kvutPrintf(L"  slab volumes add up to %.4f, the composite roof's volume %.4f\n", sum, compositeVolume);
+    kvutPrintf(L"  together the slabs hold %.4f, the composite roof %.4f\n", sum, compositeVolume);
 }
 
 void joinAndConvert() {
