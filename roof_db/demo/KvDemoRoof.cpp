@@ -339,10 +339,11 @@ std::wstring markText(const KvDbObjectId& id) {
     return text + L"]";
 }
 
-void printSlabs(const KvDbObjectIdArray& before) {
+void printSlabs(const KvDbObjectIdArray& before, double compositeVolume) {
     KvDbObjectIdArray slabs;
     if (qelbase::getAllObjectsOfClass(QelDbRoofSlab::desc(), slabs) != Korv::eOk) return;
     int count = 0;
+    double sum = 0.0;
     for (int i = 0; i < slabs.length(); ++i) {
         if (before.contains(slabs[i])) continue;
         QelDbRoofSlab* slab = nullptr;
@@ -360,8 +361,10 @@ void printSlabs(const KvDbObjectIdArray& before) {
                    overhangText, volume);
         slab->close();
         ++count;
+        sum += volume;
     }
     kvutPrintf(L"Roof slabs made: %d\n", count);
+    kvutPrintf(L"  together the slabs hold %.4f, the composite roof %.4f\n", sum, compositeVolume);
 }
 
 void joinAndConvert() {
@@ -399,7 +402,7 @@ void joinAndConvert() {
     const Korv::ErrorStatus converted = roofs.convertComplexRoof(element, KvDbObjectId(), KvDbObjectId());
     element->close();
     kvutPrintf(L"Converted into roof slabs: status %d\n", static_cast<int>(converted));
-    printSlabs(before);
+    printSlabs(before, volume);
 }
 
 // The dormer roofs of the shapes: a dormer 2.0 long on the south face, x 4.0 to 6.0, its base

@@ -240,8 +240,9 @@ TEST_F(CompRoofConvertTest, RoofWindowsGoToTheSlabUnderThem) {
     EXPECT_EQ(anchoredTo(overSecond), slab1);
 }
 
-// A slab that cannot be made makes the conversion fail (the caller would erase a roof only partly
-// converted); the list of new slabs is empty afterwards either way.
+// A slab that cannot be made makes the conversion fail and leaves nothing half done: the slab
+// of the good pair goes again (the caller would erase a roof only partly converted); the list of
+// new slabs is empty afterwards either way.
 TEST_F(CompRoofConvertTest, AFailedSlabFailsTheConversion) {
     testkit::RoofDouble roofs;
     testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &roofs);
@@ -251,11 +252,14 @@ TEST_F(CompRoofConvertTest, AFailedSlabFailsTheConversion) {
     auto* element = new QelDbMassElem;
     ASSERT_EQ(element->setBody(body), Korv::eOk);
     const KvDbObjectId id = add(element);
+    const KvDbObjectId window = addRoofWindow(KvGePoint3d(2, 2, 0.2));
+    roofs.windowsOfRoof[id] = {window};
     element = openFor<QelDbMassElem>(id);
     EXPECT_EQ(JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()),
               Korv::eBadInput);
     element->close();
-    EXPECT_EQ(slabsInDrawing().size(), 1u) << "the good pair still became a slab";
+    EXPECT_TRUE(slabsInDrawing().empty()) << "the good pair's slab went again";
+    EXPECT_TRUE(anchoredTo(window).isNull()) << "nothing was moved onto the slabs";
     EXPECT_EQ(Access::pendingSlabs(), 0);
 }
 

@@ -2,6 +2,7 @@
 // sources replaced by the new composite roof) and converting composite roofs into roof slabs
 // (the erase question, the style prompt with its list, nothing left highlighted).
 #include "RoofCommandTestSupport.h"
+#include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelbase/QelDict.h"
@@ -154,3 +155,23 @@ TEST_F(CompositeRoofConvertTest, TheStylePromptListsTheStylesRefusesUnknownOnesA
 }
 
 } // namespace
+
+// A composite roof one face pair of which cannot become a slab (a sliver whose outline cleans
+// away to nothing beside a good box) is not converted half: the command says so (text 4047 with
+// the status), no slab stays and the composite roof stays, even with Yes to erasing.
+TEST_F(CompositeRoofCommandTest, AConversionThatFailsSaysSoAndLeavesNothingHalfDone) {
+    Volumod::Body body = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(4, 4, 0.2));
+    body += Volumod::Body::box(Volumod::Point3d(10, 0, 0), Volumod::Vector3d(4, 0.0005, 0.2));
+    auto* element = new QelDbMassElem;
+    ASSERT_EQ(element->setBody(body), Korv::eOk);
+    const KvDbObjectId roof = testkit::addEntity(db, element);
+    ASSERT_EQ(kvdbOpenObject(element, roof, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(JnDbCompRoofManager::instance().applyToEntity(1, 19, element), Korv::eOk);
+    element->close();
+    run("ZEVA_COMPROOF_CONVERT\n@select h:" + handle(roof) + "\n\n" + kv::toUtf8(roofText(2007)) + "\n\n");
+    CString expected;
+    expected.Format(roofText(4047).c_str(), static_cast<int>(Korv::eBadInput));
+    EXPECT_EQ(count(std::wstring(expected.GetString())), 1) << kv::toUtf8(transcript());
+    EXPECT_TRUE(objectsOf<QelDbRoofSlab>().empty());
+    EXPECT_FALSE(erased(roof));
+}

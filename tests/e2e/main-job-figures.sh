@@ -479,6 +479,8 @@ awk '/^Composite roof / { match($0, /volume [0-9.]+/); c = substr($0, RSTART + 7
      /^  slab / { match($0, /volume [0-9.]+/); s += substr($0, RSTART + 7, RLENGTH - 7) }
      END { exit (c < h + p - 1e-3 && c > h && (s - c) ^ 2 < 1e-6) ? 0 : 1 }' <<< "$joined" \
   || fail "the composite roof's or its slabs' volumes do not add up: $joined"
+grep -qE '^  together the slabs hold ([0-9.]+), the composite roof \1$' <<< "$joined" \
+  || fail "the conversion's printed sum differs from the composite roof's volume: $joined"
 
 # The window module on the sample house (metres): the standard parametric style (a door and a
 # window 1.1 wide on a parapet of 0.75, and an empty slot) and "Tuer_Fenster" (a door 1.0 and a

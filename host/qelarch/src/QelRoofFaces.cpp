@@ -78,9 +78,14 @@ bool settled(const Labelled& poly) {
 
 void finishClip(Labelled& out);
 
-// The point where f = 0 on the edge from a to b (f apart at its ends).
+// The point where f = 0 on the edge from a to b (f apart at its ends). An end on the line
+// within the keep tolerance is the crossing itself: computed, the crossing would lie a rounding
+// off it, and that point, not the end, would stay once the edge of no length between them goes.
 inline KvGePoint2d clipCrossing(const Linear& f, const KvGePoint2d& a, const KvGePoint2d& b) {
-    const double fa = f.at(a), fb = f.at(b), t = fa / (fa - fb);
+    const double fa = f.at(a), fb = f.at(b), limit = keepLimit(f);
+    if (std::fabs(fa) <= limit) return a;
+    if (std::fabs(fb) <= limit) return b;
+    const double t = fa / (fa - fb);
     return KvGePoint2d(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
 }
 
@@ -1030,6 +1035,12 @@ bool outerOutline(const std::vector<KvGePoint2d>& pts, const std::vector<QelRoof
         for (size_t step = 0; step < n && length(h) <= kPointTol; ++step) h = (h + n - 1) % n;
         for (size_t step = 0; step < n && length(k) <= kPointTol; ++step) k = (k + 1) % n;
         if (length(h) <= kPointTol || length(k) <= kPointTol) return false;
+        // Edges that reach out by nothing meet at the corner itself: computed, it would be off
+        // by the rounding, and the faces' corners off the outline they are built on.
+        if (edges[h].overhang == 0.0 && edges[k].overhang == 0.0) {
+            out.push_back(pts[i]);
+            continue;
+        }
         KvGePoint2d p1, p2;
         KvGeVector2d d1, d2;
         moved(h, p1, d1);
@@ -1379,10 +1390,17 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         under.reserve(poly.pts.size());
         top.reserve(poly.pts.size());
         eave.reserve(poly.pts.size());
-        for (size_t k = 0; k < poly.pts.size(); ++k) {
+        const size_t corners = poly.pts.size();
+        for (size_t k = 0; k < corners; ++k) {
             const KvGePoint2d& p = poly.pts[k];
-            under.emplace_back(p.x, p.y, z.at(p));
-            top.emplace_back(p.x, p.y, z.at(p) + rise);
+            // A corner on an eave without overhang lies at the plate height itself, not at its
+            // rounding.
+            const bool onEave = mEdges[i].overhang == 0.0 &&
+                                (poly.label[k] == static_cast<int>(i) ||
+                                 poly.label[(k + corners - 1) % corners] == static_cast<int>(i));
+            const double height = onEave ? mPlate : z.at(p);
+            under.emplace_back(p.x, p.y, height);
+            top.emplace_back(p.x, p.y, height + rise);
             eave.push_back(poly.label[k] == static_cast<int>(i));
         }
         QelRoofSection underside(normal, d, slope, std::move(under), eave);

@@ -51,6 +51,29 @@ QelGeRing planRing(const Volumod::Face* face, const Volumod::Plane* plane) {
     return QelGeRing(points);
 }
 
+// Takes out the spikes of a face's loop: a run out along an edge and straight back (the point
+// before and the point after a corner are one) encloses nothing, and an outline with one is
+// refused. Repeated points that are left go as well.
+void dropSpikes(KvArray<KvGePoint3d>& points) {
+    for (bool changed = true; changed && points.length() >= 3;) {
+        changed = false;
+        for (int k = 0; k < points.length() && points.length() >= 3; ++k) {
+            const int n = points.length();
+            const int next = (k + 1) % n;
+            if (points[k].isEqualTo(points[next])) {
+                points.removeAt(next);
+                changed = true;
+            } else if (points[(k + n - 1) % n].isEqualTo(points[next])) {
+                // The corner and the point after it go: the point before stays for both.
+                const int first = std::max(k, next), second = std::min(k, next);
+                points.removeAt(first);
+                points.removeAt(second);
+                changed = true;
+            }
+        }
+    }
+}
+
 bool sameBridge(const KvArray<KvGePoint3d>& p, int i, int j) {
     const int n = p.length();
     return p[i].isEqualTo(p[j]) && p[(i + 1) % n].isEqualTo(p[(j + n - 1) % n]);
@@ -193,6 +216,8 @@ Korv::ErrorStatus JnDbCompRoofManager::addRoofSlab(KvArray<KvGePoint3d>& lower, 
     (void)slab->setXData(xdata);
     QzDbXdata::killChain(xdata);
 
+    dropSpikes(lower);
+    dropSpikes(upper);
     const KvGeVector3d up(0, 0, 1);
     std::vector<KvArray<KvGePoint3d>> holes;
     Korv::ErrorStatus st = slab->setOutline(lower, up, true);
@@ -343,11 +368,23 @@ Korv::ErrorStatus JnDbCompRoofManager::convertComplexRoof(QelDbMassElem* massEle
         }
     }
     kvutRelRb(representation);
+    if (slabFailure != Korv::eOk) {
+        // Nothing half done: the slabs made go again and nothing is moved onto them, so the
+        // composite roof and its dormers and roof windows stay as they were.
+        for (int i = 0; i < mSlabIds.length(); ++i) {
+            KvDbObject* slab = nullptr;
+            if (kvdbOpenObject(slab, mSlabIds[i], KvDb::kForWrite) != Korv::eOk) continue;
+            (void)slab->erase();
+            slab->close();
+        }
+        mSlabIds.setLogicalLength(0);
+        QzDbBodyUtils::killBodyArray(bodies);
+        return slabFailure;
+    }
     KvArray<KvDbObjectId> oldIds;
     oldIds.append(massElem->objectId());
     const Korv::ErrorStatus transferred = transferAnchoredObjects(oldIds, mSlabIds);
     mSlabIds.setLogicalLength(0);
     QzDbBodyUtils::killBodyArray(bodies);
-    // A partly converted roof must not pass for a converted one: the caller erases it on success.
-    return slabFailure != Korv::eOk ? slabFailure : transferred;
+    return transferred;
 }

@@ -127,7 +127,10 @@ void JnUiCmdDormex::compRoof() {
     const int status = manager.completeRoof(element, first, second);
     if (status != 0) (void)element->erase();
     element->close();
-    if (status != 0) return;
+    if (status != 0) {
+        zeva::roofui::showFreeformError(status);
+        return;
+    }
 
     KvArray<KvDbObjectId> sources;
     sources.append(first);
@@ -199,6 +202,11 @@ void JnUiCmdDormex::compRoofConvert() {
             continue;
         }
         const Korv::ErrorStatus status = manager.convertComplexRoof(element, styleId, layerId);
+        if (status != Korv::eOk) {
+            CString message;
+            message.Format(text(4047).GetString(), static_cast<int>(status));
+            kvutPrintf(L"%s\n", message.GetString());
+        }
         if (status == Korv::eOk && eraseConverted && element->upgradeOpen() == Korv::eOk)
             (void)element->erase();
         element->close();

@@ -16,7 +16,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelbase/QelObjRelGraph.h"
-#include "window/ZevaRoofSurfaces.h"
+#include "roofwindow/ZevaRoofSurfaces.h"
 
 ZR_DEFINE_DB(ZevaDbAnchorWindowToRoof, L"QelDbAnchorToRef")
 ZevaDbAnchorWindowToRoof::ZevaDbAnchorWindowToRoof() = default;

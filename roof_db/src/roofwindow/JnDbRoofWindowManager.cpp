@@ -20,7 +20,7 @@
 #include "qelprofile/QelGeProfile.h"
 #include "roofwindow/ZevaRoofWindowRoof.h"
 #include "volumod/Body.h"
-#include "window/ZevaRoofSurfaces.h"
+#include "roofwindow/ZevaRoofSurfaces.h"
 
 namespace zr {
 

@@ -1,0 +1,145 @@
+// Composite roofs wherever the second roof stands: the sample house's hip roof joined with a hip
+// or a gable wing at every half metre along its south eave, at two pitches.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "MasterRoofTestUtil.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaRoofDb/JnDbCompRoofManager.h"
+#include "kvdb/resbuf.h"
+#include "qelarch/QelDbSlab.h"
+#include "volumod/Body.h"
+
+namespace {
+
+struct Wing {
+    const char* name;
+    double south, north; // its y range; x from x to x + 4
+    bool gableEnds;      // its south and north edges are gables (a ridge along y)
+};
+const Wing kHipWing = {"hip wing", -4.0, 2.0, false};
+const Wing kGableWing = {"gable wing", -5.0, 3.0, true};
+
+} // namespace
+
+struct CompRoofPositionTest : MasterRoofTest {
+    // A roof at plate 2.5 over the rectangle, 0.2 thick, every edge at `pitch` unless a gable.
+    KvDbObjectId addRoof(double x0, double y0, double x1, double y1, double pitch, bool gableSouthNorth) {
+        auto* roof = new QelDbRoof;
+        std::vector<QelRoofEdge> edges(4);
+        for (int i = 0; i < 4; ++i) {
+            edges[i].slope = pitch;
+            edges[i].gable = gableSouthNorth && i % 2 == 0;
+        }
+        EXPECT_EQ(roof->set({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, edges, 2.5), Korv::eOk);
+        return add(roof);
+    }
+    KvDbObjectId addHouse(double pitch) { return addRoof(-0.15, -0.15, 10.15, 8.15, pitch, false); }
+    KvDbObjectId addWing(const Wing& wing, double x, double pitch) {
+        return addRoof(x, wing.south, x + 4.0, wing.north, pitch, wing.gableEnds);
+    }
+    // The composite roof of the two through the manager, as the join command makes it.
+    QzDbFreeformData::ErrorStatus join(const KvDbObjectId& first, const KvDbObjectId& second, KvDbObjectId& id) {
+        QelDbMassElem* element = nullptr;
+        EXPECT_EQ(JnDbCompRoofManager::instance().createEntity(element), QzDbFreeformData::eOk);
+        id = add(element);
+        EXPECT_EQ(kvdbOpenObject(element, id, KvDb::kForWrite), Korv::eOk);
+        const QzDbFreeformData::ErrorStatus status = JnDbCompRoofManager::instance().completeRoof(element, first, second);
+        element->close();
+        return status;
+    }
+    double volumeOf(const KvDbObjectId& id) {
+        QelDbGeo* geo = openFor<QelDbGeo>(id);
+        Volumod::Body body;
+        if (geo != nullptr) {
+            EXPECT_EQ(geo->bodyWorld(body), Korv::eOk);
+            geo->close();
+        }
+        return body.volume();
+    }
+    short validity(const KvDbObjectId& id) {
+        resbuf* chain = nullptr;
+        short valid = -1;
+        if (QzVoDRecordManager::instance().getXRecord(id, 0, chain, L"ZINTARELX2000_PROPS") == Korv::eOk &&
+            chain != nullptr)
+            valid = static_cast<short>(chain->resval.rint);
+        kvutRelRb(chain);
+        return valid;
+    }
+    void eraseAll() {
+        for (const KvDbObjectId& id : db->allObjectIds()) {
+            KvDbEntity* e = nullptr;
+            if (id.isErased() || kvdbOpenObject(e, id, KvDb::kForWrite) != Korv::eOk) continue;
+            (void)e->erase();
+            e->close();
+        }
+    }
+};
+
+// Every vertical line over the union of the two plans keeps one roof thickness: the 0.2 of the
+// roofs measured square to their faces, t = 0.2 / cos(pitch) plumb. So the composite roof holds
+// t times the union's plan area, wherever the wing stands along the eave (x = 0 to 6):
+//   house (-0.15,-0.15)-(10.15,8.15): 10.3 x 8.3 = 85.49;
+//   hip wing (x,-4)-(x+4,2): 4 x 6 = 24, over the house 4 x (2 + 0.15) = 8.6, union 100.89;
+//   gable wing (x,-5)-(x+4,3): 4 x 8 = 32, over the house 4 x 3.15 = 12.6, union 104.89.
+// At 30 degrees t = 0.230940, the unions 23.2996 and 24.2233; at 45 degrees t = 0.282843, the
+// unions 28.5360 and 29.6673. The join is valid, in either pick order.
+TEST_F(CompRoofPositionTest, EveryPositionAlongTheEaveJoins) {
+    struct Row {
+        double degrees;
+        const Wing* wing;
+        double unionArea;
+    };
+    const Row rows[] = {{30, &kHipWing, 100.89}, {30, &kGableWing, 104.89},
+                        {45, &kHipWing, 100.89}, {45, &kGableWing, 104.89}};
+    for (const Row& row : rows) {
+        const double pitch = row.degrees * KvGe::kPi / 180.0;
+        const double expected = 0.2 / std::cos(pitch) * row.unionArea;
+        for (int k = 0; k <= 12; ++k) {
+            const double x = 0.5 * k;
+            for (const bool wingFirst : {false, true}) {
+                SCOPED_TRACE(std::string(row.wing->name) + " at " + std::to_string(row.degrees) +
+                             " degrees, x " + std::to_string(x) + (wingFirst ? ", wing picked first" : ""));
+                eraseAll();
+                const KvDbObjectId house = addHouse(pitch), wing = addWing(*row.wing, x, pitch);
+                KvDbObjectId joined;
+                ASSERT_EQ(wingFirst ? join(wing, house, joined) : join(house, wing, joined),
+                          QzDbFreeformData::eOk);
+                EXPECT_NEAR(volumeOf(joined), expected, 1e-6);
+                EXPECT_EQ(validity(joined), 1);
+            }
+        }
+    }
+}
+
+// The joined roofs converted back into roof slabs: each pair of a top face and the bottom face
+// under it becomes a slab, and the slabs hold the composite roof's volume.
+TEST_F(CompRoofPositionTest, EveryJoinConvertsIntoSlabsThatHoldItsVolume) {
+    for (const double degrees : {30.0, 45.0}) {
+        const double pitch = degrees * KvGe::kPi / 180.0;
+        for (const Wing* wing : {&kHipWing, &kGableWing}) {
+            for (int k = 0; k <= 12; ++k) {
+                const double x = 0.5 * k;
+                SCOPED_TRACE(std::string(wing->name) + " at " + std::to_string(degrees) + " degrees, x " +
+                             std::to_string(x));
+                eraseAll();
+                KvDbObjectId joined;
+                ASSERT_EQ(join(addHouse(pitch), addWing(*wing, x, pitch), joined), QzDbFreeformData::eOk);
+                QelDbMassElem* element = openFor<QelDbMassElem>(joined);
+                ASSERT_NE(element, nullptr);
+                EXPECT_EQ(JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()),
+                          Korv::eOk);
+                element->close();
+                double sum = 0.0;
+                for (const KvDbObjectId& id : db->allObjectIds()) {
+                    QelDbRoofSlab* slab = nullptr;
+                    if (id.isErased() || kvdbOpenObject(slab, id, KvDb::kForRead) != Korv::eOk) continue;
+                    slab->close();
+                    sum += volumeOf(id);
+                }
+                EXPECT_NEAR(sum, volumeOf(joined), 1e-6);
+            }
+        }
+    }
+}
