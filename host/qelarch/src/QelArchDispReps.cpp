@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -594,7 +595,15 @@ std::vector<std::pair<KvArray<KvGePoint3d>, bool>> chainSegments(std::vector<std
 // gables). Nothing where no face reaches the height.
 std::vector<std::pair<KvArray<KvGePoint3d>, bool>> roofHeightLine(const QelDbRoof& roof, double h) {
     std::vector<std::pair<KvGePoint3d, KvGePoint3d>> edges;
-    for (const QelRoofFaceGeometry& face : roof.roofFaces()) {
+    const std::vector<QelRoofFaceGeometry> faces = roof.roofFaces();
+    // A height at or below the lowest eave is no height the roof reaches: it lies above it
+    // everywhere, and the region's boundary would only be the outline.
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const QelRoofFaceGeometry& face : faces)
+        if (const QelRoofSection* under = face.section(0))
+            for (const KvGePoint3d& p : under->vertexLoop()) lowest = std::min(lowest, p.z);
+    if (!(h > lowest + kPlanTol)) return {};
+    for (const QelRoofFaceGeometry& face : faces) {
         const QelRoofSection* under = face.section(0);
         if (under == nullptr || under->vertexLoop().size() < 3) continue;
         const std::vector<KvGePoint3d>& loop = under->vertexLoop();

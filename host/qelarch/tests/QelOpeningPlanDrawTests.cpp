@@ -216,17 +216,23 @@ TEST(QelOpeningPlanDraw, ADoorDrawsItsFrameLeavesAndSwingArcsForEveryHandAndSide
     }
 }
 
-// A hip roof over the a x b rectangle at (x0, y0), its eaves at the plate height 2.5 (the roof
-// lifted there, plate 0), every side at the slope s: the outline's four edges, the ridge from
-// (x0 + b/2, y0 + b/2) to (x0 + a - b/2, y0 + b/2) and the four hips from the corners to its
-// ends, each once; the height lines at 3.5 and 4.5 lie (z - 2.5) / tan s inside the eaves, as
-// closed rectangles, where the ridge (b/2 tan s above the eaves) still reaches them.
+// A hip roof over the a x b rectangle at (x0, y0), its location at height L and its plate p
+// above it (the eaves at L + p), every side at the slope s: the outline's four edges, the ridge
+// from (x0 + b/2, y0 + b/2) to (x0 + a - b/2, y0 + b/2) and the four hips from the corners to its
+// ends, each once. The height lines lie 1 m and 2 m above the location, (k - p) / tan s inside
+// the eaves for k = 1, 2, as closed rectangles, only where the roof reaches them: above the
+// eaves (k > p) and below the ridge, which stands b/2 tan s above them.
 TEST(QelOpeningPlanDraw, AHipRoofDrawsItsOutlineRidgeHipsAndTrueHeightLines) {
     const struct {
-        double x0, y0, a, b, slopeDegrees;
-    } cases[] = {{0, 0, 10, 8, 30}, {-3, 2, 12, 9, 45}, {5, -4, 6, 4, 30}};
+        double x0, y0, a, b, slopeDegrees, location, plate;
+    } cases[] = {{0, 0, 10, 8, 30, 2.5, 0},    // lines at 3.5 and 4.5: 1.732 and 3.464 inside
+                 {-3, 2, 12, 9, 45, 2.5, 0},   // 1 and 2 inside
+                 {5, -4, 6, 4, 30, 2.5, 0},    // the ridge at 1.155 above the eaves: the 1 m line only
+                 {0, 0, 10, 8, 30, 0, 2.5},    // eaves above both heights: no line
+                 {0, 0, 10, 8, 45, 1.0, 1.5}}; // the 2 m line 0.5 inside, not the 1 m line
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.a << " x " << c.b << " at " << c.slopeDegrees << " degrees");
+        SCOPED_TRACE(testing::Message() << c.a << " x " << c.b << " at " << c.slopeDegrees << " degrees, plate "
+                                        << c.plate);
         PlanScene scene;
         const double s = c.slopeDegrees * M_PI / 180;
         auto* roof = new QelDbRoof;
@@ -234,8 +240,8 @@ TEST(QelOpeningPlanDraw, AHipRoofDrawsItsOutlineRidgeHipsAndTrueHeightLines) {
                                             {c.x0, c.y0 + c.b}};
         std::vector<QelRoofEdge> edges(4);
         for (QelRoofEdge& e : edges) e.slope = s;
-        ASSERT_EQ(roof->set(outline, edges, 0.0), Korv::eOk);
-        ASSERT_EQ(roof->setLocation(KvGePoint3d(0, 0, 2.5)), Korv::eOk);
+        ASSERT_EQ(roof->set(outline, edges, c.plate), Korv::eOk);
+        ASSERT_EQ(roof->setLocation(KvGePoint3d(0, 0, c.location)), Korv::eOk);
         const KvDbObjectId id = append(scene.db, roof);
         const double half = c.b / 2, x0 = c.x0, y0 = c.y0, x1 = c.x0 + c.a, y1 = c.y0 + c.b;
         std::vector<Segment> expected;
@@ -244,9 +250,9 @@ TEST(QelOpeningPlanDraw, AHipRoofDrawsItsOutlineRidgeHipsAndTrueHeightLines) {
         for (const Segment& hip : {Segment{x0, y0, x0 + half, y0 + half}, Segment{x1, y0, x1 - half, y0 + half},
                                    Segment{x1, y1, x1 - half, y0 + half}, Segment{x0, y1, x0 + half, y0 + half}})
             expected.push_back(hip);
-        for (const double z : {4.5, 3.5}) {
-            const double inset = (z - 2.5) / std::tan(s);
-            if (inset < half) addRectangle(expected, x0 + inset, y0 + inset, x1 - inset, y1 - inset);
+        for (const double k : {2.0, 1.0}) {
+            const double inset = (k - c.plate) / std::tan(s);
+            if (inset > 0 && inset < half) addRectangle(expected, x0 + inset, y0 + inset, x1 - inset, y1 - inset);
         }
         const testkit::RecordingStream drawn = scene.plan(id);
         expectLines(drawn.ofKind("line"), expected);
