@@ -24,6 +24,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWindowPlan, QelDbDispRep, 0, 0, 0, nullp
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsWindowAssembly, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTDataWindowAssembly, QelDispRepTData, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWindowAssemblyPlan, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepCurtainWallLayoutPlan50, QelDbDispRepGeoPlan, 0, 0, 0, nullptr, nullptr)
 
 namespace {
 constexpr Korv::Int16 kDoorPropsVersion = 2;  // 2: the opening percentage and its override flag
@@ -304,6 +305,19 @@ void QelDbDispRepWindowAssemblyPlan::draw(QelStreamKorv* stream, QelDispRepTData
     }
 }
 
+QelDbDispRepCurtainWallLayoutPlan50::QelDbDispRepCurtainWallLayoutPlan50() = default;
+QelDbDispRepCurtainWallLayoutPlan50::~QelDbDispRepCurtainWallLayoutPlan50() = default;
+
+void QelDbDispRepCurtainWallLayoutPlan50::draw(const KvDbEntity* object, QelStreamKorv* stream,
+                                                const QelDbDispProps* props) const {
+    const QelDbGridAssembly* wall = QelDbGridAssembly::cast(object);
+    if (wall == nullptr || stream == nullptr) return;
+    bool drawn = true;
+    withLineComponent(*stream, firstLineComponent(props),
+                      [&] { drawn = qelarch::streamCurtainWallPlan(*wall, *stream); });
+    if (!drawn) QelDbDispRepGeoPlan::draw(object, stream, props);
+}
+
 namespace qelarch {
 void initDoorDisplayClasses() {
     static bool first = true;
@@ -311,7 +325,8 @@ void initDoorDisplayClasses() {
         first = false;
         qelbase::supersedePlaceholders({QelDbDispRepDoorPlan50::className(), QelDbDispRepDoorPlan::className(),
                                         QelDbDispRepOpening::className(), QelDbDispRepWindowPlan::className(),
-                                        QelDbDispRepWindowAssemblyPlan::className()});
+                                        QelDbDispRepWindowAssemblyPlan::className(),
+                                        QelDbDispRepCurtainWallLayoutPlan50::className()});
     }
     QelDbDispPropsDoorPlan50::rxInit();
     QelDbDispRepDoorPlan50::rxInit();
@@ -324,8 +339,11 @@ void initDoorDisplayClasses() {
     QelDbDispPropsWindowAssembly::rxInit();
     QelDispRepTDataWindowAssembly::rxInit();
     QelDbDispRepWindowAssemblyPlan::rxInit();
+    QelDbDispRepCurtainWallLayoutPlan50::rxInit();
     kvrxBuildClassHierarchy();
     qeldisplay::registerDispRepClass(QelDbDispRepDoorPlan50::desc(), QelDbDoor::desc(), qeldisplay::kPlanView);
     qeldisplay::registerDispRepClass(QelDbDispRepWindowPlan::desc(), QelDbWindow::desc(), qeldisplay::kPlanView);
+    qeldisplay::registerDispRepClass(QelDbDispRepCurtainWallLayoutPlan50::desc(), QelDbCurtainWallLayout::desc(),
+                                     qeldisplay::kPlanView);
 }
 } // namespace qelarch

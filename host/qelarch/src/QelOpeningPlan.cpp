@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "kvge/KvGeLineSeg2d.h"
 #include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
@@ -159,6 +161,47 @@ void streamDoorPlan(const QelDbDoor& door, QelStreamKorv& stream, double swing) 
         }
     }
     stream.popTransform();
+}
+
+bool streamCurtainWallPlan(const QelDbGridAssembly& wall, QelStreamKorv& stream) {
+    if (wall.bulge() != 0.0) return false;
+    const double L = wall.chordLength(), d = wall.depth(), h = QelDispRepManager::cutPlaneHeight(wall.database());
+    const double fw = std::isfinite(wall.frameWidth()) ? std::clamp(wall.frameWidth(), 0.0, L / 2.0) : 0.0;
+    if (!(L > 0.0) || !(d > 0.0)) return false;
+    // The members' middles along the baseline: both ends, then every frame edge at the height.
+    std::vector<double> middles = {fw / 2.0, L - fw / 2.0};
+    for (const QelGridFrameEdge& edge : wall.frameEdges()) {
+        if (edge.excluded || edge.start.y == edge.end.y) continue;
+        if ((edge.start.y - h) * (edge.end.y - h) > 0.0) continue;
+        const double t = (h - edge.start.y) / (edge.end.y - edge.start.y);
+        middles.push_back(std::clamp(edge.start.x + t * (edge.end.x - edge.start.x), fw / 2.0, L - fw / 2.0));
+    }
+    std::sort(middles.begin(), middles.end());
+    middles.erase(std::unique(middles.begin(), middles.end(),
+                              [](double a, double b) { return std::fabs(a - b) <= 1e-9; }),
+                  middles.end());
+    auto opensAt = [&](double x) {
+        for (const QelGridCell& cell : wall.cells()) {
+            if (!cell.inGrid || cell.infillId.isNull() || x < cell.lower.x || x > cell.upper.x || h < cell.lower.y ||
+                h > cell.upper.y)
+                continue;
+            KvDbObject* infill = nullptr;
+            if (kvdbOpenObject(infill, cell.infillId, KvDb::kForRead) != Korv::eOk) continue;
+            const bool opening = QelDbOpeningBase::cast(infill) != nullptr;
+            infill->close();
+            if (opening) return true;
+        }
+        return false;
+    };
+    stream.pushTransform(wall.getEcs());
+    for (const double m : middles) streamRectangle(stream, m - fw / 2.0, -d / 2.0, m + fw / 2.0, d / 2.0, h);
+    for (size_t k = 0; k + 1 < middles.size(); ++k) {
+        const double from = middles[k] + fw / 2.0, to = middles[k + 1] - fw / 2.0;
+        if (to - from > 0.0 && !opensAt((from + to) / 2.0))
+            streamLine(stream, KvGePoint3d(from, 0.0, h), KvGePoint3d(to, 0.0, h));
+    }
+    stream.popTransform();
+    return true;
 }
 
 } // namespace qelarch

@@ -8,6 +8,7 @@
 
 #include "QelArchTestSupport.h"
 #include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbWindow.h"
@@ -257,6 +258,48 @@ TEST(QelOpeningPlanDraw, AHipRoofDrawsItsOutlineRidgeHipsAndTrueHeightLines) {
         const testkit::RecordingStream drawn = scene.plan(id);
         expectLines(drawn.ofKind("line"), expected);
         EXPECT_TRUE(drawn.ofKind("arc").empty()) << "no markers";
+    }
+}
+
+// A straight curtain wall along x from (x0, y0), L long and d deep, frames fw wide: a member at
+// each end, [x0, x0 + fw] and [x0 + L - fw, x0 + L] across [y0 - d/2, y0 + d/2], one centred on
+// every mullion the cut plane (1.0) crosses, and between neighbouring members the panel line on
+// the baseline; a transom at 2.0 lies above the cut and draws nothing.
+TEST(QelOpeningPlanDraw, ACurtainWallDrawsItsMembersAndPanelsAtTheCutPlane) {
+    const struct {
+        double x0, y0, length, depth, frameWidth;
+        std::vector<double> mullions;
+    } cases[] = {{0, 0, 4.2, 0.1, 0.05, {}}, {2, 3, 6, 0.15, 0.08, {2.0, 4.0}}, {-1, -1, 3, 0.2, 0.1, {1.2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " long, " << c.mullions.size() << " mullions");
+        PlanScene scene;
+        auto* cw = new QelDbCurtainWallLayout;
+        ASSERT_EQ(cw->setBaseline(KvGePoint3d(c.x0, c.y0, 0), KvGePoint3d(c.x0 + c.length, c.y0, 0)), Korv::eOk);
+        ASSERT_EQ(cw->setHeight(2.75), Korv::eOk);
+        ASSERT_EQ(cw->setDepth(c.depth), Korv::eOk);
+        ASSERT_EQ(cw->setFrameWidth(c.frameWidth), Korv::eOk);
+        std::vector<QelGridFrameEdge> edges;
+        for (const double m : c.mullions) {
+            QelGridFrameEdge e;
+            e.start = KvGePoint2d(m, 0);
+            e.end = KvGePoint2d(m, 2.75);
+            edges.push_back(e);
+        }
+        QelGridFrameEdge transom;
+        transom.start = KvGePoint2d(0, 2.0);
+        transom.end = KvGePoint2d(c.length, 2.0);
+        edges.push_back(transom);
+        ASSERT_EQ(cw->setFrameEdges(edges), Korv::eOk);
+        const KvDbObjectId id = append(scene.db, cw);
+        std::vector<double> middles = {c.frameWidth / 2};
+        for (const double m : c.mullions) middles.push_back(m);
+        middles.push_back(c.length - c.frameWidth / 2);
+        std::vector<Segment> expected;
+        const double half = c.frameWidth / 2, y0 = c.y0 - c.depth / 2, y1 = c.y0 + c.depth / 2;
+        for (const double m : middles) addRectangle(expected, c.x0 + m - half, y0, c.x0 + m + half, y1);
+        for (size_t k = 0; k + 1 < middles.size(); ++k)
+            expected.push_back({c.x0 + middles[k] + half, c.y0, c.x0 + middles[k + 1] - half, c.y0});
+        expectLines(scene.plan(id).ofKind("line"), expected);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "qelprofile/QelGeProfile.h"
 
 class QelDbDoor;
+class QelDbGridAssembly;
 class QelDbGeo;
 class QelDbOpeningBase;
 class QelDbWindow;
@@ -37,4 +38,11 @@ KV_EXPORT void streamWindowPlan(const QelDbWindow& window, QelStreamKorv& stream
 /// closed leaf to the open one (no arc for a closed leaf). A door flipped along its wall hinges
 /// at the other jamb.
 KV_EXPORT void streamDoorPlan(const QelDbDoor& door, QelStreamKorv& stream, double swing);
+/// The plan of a straight curtain wall, the same way, at the cut-plane height above its base:
+/// its frame members as closed rectangles of the frame width along the baseline and the depth
+/// across it, one at each end inside the wall and one centred where each frame edge of its grid
+/// that is not excluded crosses the height; between neighbouring members the panel as a line on
+/// the baseline, except where a cell holds a door, window or opening there. False for a curved
+/// curtain wall, which it leaves to the plan cut of its body.
+KV_EXPORT bool streamCurtainWallPlan(const QelDbGridAssembly& wall, QelStreamKorv& stream);
 } // namespace qelarch
