@@ -1162,11 +1162,13 @@ TEST_F(WallPlanPassTest, WhileTheDrawingHidesPlanHatchingNoWallHatchShowsAndUnde
 }
 
 namespace {
-// The line properties of each line drawn, and whether it was drawn under a clip boundary.
+// The line properties of each line drawn, whether it was drawn under a clip boundary and under
+// which boundary pushed so far (the pass).
 struct DoorLine {
     int color, weight;
     KvDbObjectId linetype;
     int clipDepth;
+    int pass = 0;
 };
 struct DoorPassStream : testkit::RecordingStream {
     std::vector<DoorLine> drawn;
@@ -1177,7 +1179,7 @@ struct DoorPassStream : testkit::RecordingStream {
     }
     void popClipBoundary() override { --depth; }
     void streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) override {
-        drawn.push_back({currentColor(), currentLineweight(), currentLinetype(), depth});
+        drawn.push_back({currentColor(), currentLineweight(), currentLinetype(), depth, pushes});
         testkit::RecordingStream::streamWcs(a, b);
     }
     using testkit::RecordingStream::streamWcs;
@@ -1262,12 +1264,19 @@ TEST_F(DoorPlanTest, UnderARoofTheDoorTakesTheRoofsOpeningComponentWithItsOwnVal
         const DoorPassStream drawn = draw();
         ASSERT_GE(drawn.pushes, 1) << "drawn in the roof's region";
         ASSERT_FALSE(drawn.drawn.empty());
+        // The door's plan reaches beyond the roof's edge at x 10: the regions outside the roofs
+        // come first and keep the door's own look, the roof's region (the last pass) takes the
+        // roof's opening component.
+        int inRoof = 0;
         for (const DoorLine& l : drawn.drawn) {
             EXPECT_EQ(l.clipDepth, 1) << "every stroke drawn under a clip boundary";
-            EXPECT_EQ(l.color, c.color);
-            EXPECT_EQ(l.weight, c.weight);
-            EXPECT_EQ(l.linetype, c.linetype);
+            const bool roofPass = l.pass == drawn.pushes;
+            inRoof += roofPass ? 1 : 0;
+            EXPECT_EQ(l.color, roofPass ? c.color : 3);
+            EXPECT_EQ(l.weight, roofPass ? c.weight : 50);
+            EXPECT_EQ(l.linetype, roofPass ? c.linetype : db->continuousLinetype());
         }
+        EXPECT_GT(inRoof, 0);
     }
     (void)own()->setIsVisible(false);
     EXPECT_TRUE(draw().drawn.empty()) << "an invisible own component stays invisible under the roof";
@@ -1284,9 +1293,10 @@ TEST_F(DoorPlanTest, AnUnmarkedDoorOrOneWithTheGermanRepresentationOffIsDrawnAsT
     for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 3);
 }
 
-TEST_F(DoorPlanTest, AMarkedDoorWithoutAnyRegionIsDrawnOnceUnclippedRatherThanNotAtAll) {
+TEST_F(DoorPlanTest, AMarkedDoorWithoutAnyRegionIsDrawnOnceRatherThanNotAtAll) {
     const DoorPassStream drawn = draw(); // no roof has a record: no region comes back
-    EXPECT_EQ(drawn.pushes, 0);
+    // Once, in the one region outside every roof: around the whole of the door's plan.
+    EXPECT_EQ(drawn.pushes, 1);
     ASSERT_FALSE(drawn.drawn.empty());
     for (const DoorLine& l : drawn.drawn) EXPECT_EQ(l.color, 3);
 }

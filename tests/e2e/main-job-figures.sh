@@ -646,7 +646,8 @@ reroofrep="$(section "the German roof record of the sample house reopened" | gre
 
 # The German roof plan of the sample house (cut height 1.0): the hip roof's four face rings, the
 # contour drawn and the roof hatched as a whole; each wall split under the roof (the inner wall
-# partly under no roof hatch), and the windows and the door wholly under the roof.
+# partly under no roof hatch); the windows and the door, whose plans reach beyond the roof's
+# regions, each with one region outside them.
 roofplan="$(section "the German roof plan of the sample house" | grep -E '^(Roof plan:|Wall |Window |Door )')"
 expected_roofplan='Roof plan: 4 face rings, 4 contour lines, 1 hatches 0.0
 Wall 1: status 0, normal 1, below 1, above 0, uncovered 0
@@ -654,9 +655,9 @@ Wall 2: status 0, normal 1, below 1, above 0, uncovered 0
 Wall 3: status 0, normal 1, below 1, above 0, uncovered 0
 Wall 4: status 0, normal 1, below 1, above 0, uncovered 0
 Wall 5: status 0, normal 0, below 2, above 0, uncovered 1
-Window 1: 0 boundaries outside the roof
-Window 2: 0 boundaries outside the roof
-Door 1: 0 boundaries outside the roof'
+Window 1: 1 boundaries outside the roof
+Window 2: 1 boundaries outside the roof
+Door 1: 1 boundaries outside the roof'
 [ "$roofplan" = "$expected_roofplan" ] || fail "the German roof plan of the sample house differs: $roofplan"
 
 # The window plug-in on the house copy: both windows carry the reveal set in its dialog (quoin 1,
@@ -933,9 +934,10 @@ grep -q '^\*TrelvoInsulation,' "$KORVEX_HOME/support/TrelvoInsulation.pat" && gr
   || fail "the drawing tools did not write their pattern and linetype files into the user's support folder"
 [ ! -e "$WORK/c/TrelvoLines.lin" ] && [ ! -e "$WORK/c/TrelvoInsulation.pat" ] || fail "the drawing tools wrote their files at the root of C:"
 # The section detach of every visible object of the sample house: the first detail block (text
-# 2009 of the resource module and 0), placed at (20,0), one group-block reference per drawn group.
+# 2009 of the resource module and 0), placed at (20,0), one group-block reference per drawn group
+# (the windows and the door among them).
 detach="$(grep -m1 '^== section detach: ' "$OUT" || true)"
-[ "$detach" = '== section detach: detail block "Detail0" at 20,0 group references 10 ==' ] \
+[ "$detach" = '== section detach: detail block "Detail0" at 20,0 group references 13 ==' ] \
   || fail "the section detach's figures differ: $detach"
 
 # The roof plug-in's placing commands: two roof windows left of three placed (the second
@@ -1003,8 +1005,10 @@ grep -qE "^object [0-9A-F]+ ZevaDbDetailMarker owner=$model_block\$" <<< "$house
 
 # The detail detach into a new drawing: "Detail 01.dwg" beside the plan, made from the shipped
 # template (its layer "Detail-Marker"), holds one reference at the origin of the block "Detail 01"
-# with the 14 entities of the window (0,0)-(6,8); the plan saved after the run keeps a detail
-# marker that names the new file.
+# with the 27 entities of the window (0,0)-(6,8) (the outline and label, the walls' edges and
+# their hatches, the door's frames, leaf and swing arc, the roof's ridge and hips, and the hatches
+# of the slab and the roof); the plan saved after the run keeps a detail marker that names the new
+# file.
 grep -qF '== detail detach into a new drawing: out/Detail 01.dwg ==' "$OUT" \
   || fail "the detail detach into a new drawing did not run"
 new_detail="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/Detail 01.dwg")" || fail "out/Detail 01.dwg does not read"
@@ -1013,7 +1017,7 @@ new_block="$(grep -B1 -E '^  fields s:"Detail 01" ' <<< "$new_detail" | sed -nE 
 new_model="$(grep -B1 -E '^  fields s:"\*Model_Space" ' <<< "$new_detail" | sed -nE 's/^object ([0-9A-F]+) KvDbBlockTableRecord .*/\1/p')"
 [ -n "$new_block" ] && [ -n "$new_model" ] || fail "out/Detail 01.dwg has no block \"Detail 01\" or no model space"
 new_entities="$(grep -cE "^object [0-9A-F]+ [A-Za-z]+ owner=$new_block\$" <<< "$new_detail")"
-[ "$new_entities" = 14 ] || fail "the block \"Detail 01\" holds $new_entities entities, not 14"
+[ "$new_entities" = 27 ] || fail "the block \"Detail 01\" holds $new_entities entities, not 27"
 [ "$(grep -cE "^object [0-9A-F]+ [A-Za-z]+ owner=$new_model\$" <<< "$new_detail")" = 1 ] \
   || fail "out/Detail 01.dwg's model space holds more than the detail's reference"
 grep -A1 -E "^object [0-9A-F]+ KvDbBlockReference owner=$new_model\$" <<< "$new_detail" | grep -qE " hp:$new_block p3:0,0,0 " \

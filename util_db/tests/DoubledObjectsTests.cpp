@@ -9,7 +9,11 @@
 #include "ZevaUtilDb/QzDbDoubledObjManager.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbXline.h"
+#include "qelarch/QelDbPolygon.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "qelprofile/QelGeRing.h"
 
 struct DoubledObjectsTest : UtilTest {
     void SetUp() override {
@@ -131,4 +135,81 @@ TEST_F(DoubledObjectsTest, NothingDoubledMakesNoLayerAndBadInputChangesNothing) 
     EXPECT_FALSE(hasLayer(L"Doubles"));
     EXPECT_EQ(check({KvDbLine::desc()}, L"", static_cast<Korv::ErrorStatus>(200)), 0);
     EXPECT_EQ(check({}), 0) << "no kind allowed";
+}
+
+// Curtain walls as the check dialog hands them over (the layout class): one lying on another is
+// doubled; one moved 0.2 along its baseline overlaps it only partly and is no double.
+TEST_F(DoubledObjectsTest, ACurtainWallOnAnotherIsDoubledOneMovedAlongItIsNot) {
+    // Their solids are what the model display draws of them, in a drawing in metres.
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    auto curtainWall = [&](double x0, double x1) {
+        auto* cw = new QelDbCurtainWallLayout;
+        EXPECT_EQ(cw->setBaseline(KvGePoint3d(x0, 0, 0), KvGePoint3d(x1, 0, 0)), Korv::eOk);
+        EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
+        return onLayer(cw, L"A");
+    };
+    const KvDbObjectId first = curtainWall(0, 4);
+    const KvDbObjectId same = curtainWall(0, 4);
+    const KvDbObjectId moved = curtainWall(0.2, 4.2);
+    QzDbDoubledObjManagerImp imp;
+    EXPECT_TRUE(imp.areDoubled(QelDbCurtainWallLayout::desc(), first, same));
+    EXPECT_FALSE(imp.areDoubled(QelDbCurtainWallLayout::desc(), first, moved));
+    EXPECT_EQ(check({QelDbCurtainWallLayout::desc()}), 1);
+    EXPECT_EQ(layerOf(first), L"A");
+    EXPECT_EQ(layerOf(same), L"Doubles");
+    EXPECT_EQ(layerOf(moved), L"A");
+}
+
+// Polygons (the profile objects): a 4 x 3 outline with a 1 x 1 hole at (10, 20), turned 30
+// degrees. The same again is doubled; moved by 0.05, turned by 0.05 more (both beyond the point
+// tolerance in the drawing's units), facing down or with the hole 0.1 further right it is not.
+TEST_F(DoubledObjectsTest, APolygonIsDoubledByLocationNormalRotationAndOutline) {
+    auto polygon = [&](KvGePoint3d at, double turn, bool down, double holeX) {
+        auto rect = [](double x0, double y0, double x1, double y1) {
+            KvArray<KvGePoint2d> corners;
+            for (const KvGePoint2d& p : {KvGePoint2d(x0, y0), KvGePoint2d(x1, y0), KvGePoint2d(x1, y1),
+                                         KvGePoint2d(x0, y1)})
+                corners.append(p);
+            return corners;
+        };
+        QelGeProfile profile;
+        EXPECT_EQ(profile.appendRing(QelGeRing(rect(0, 0, 4, 3))), Korv::eOk);
+        auto* hole = new QelGeRing(rect(holeX, 1, holeX + 1, 2));
+        hole->setOrientation(false);
+        EXPECT_EQ(profile.appendRing(hole), Korv::eOk);
+        auto* p = new QelDbPolygon;
+        EXPECT_EQ(p->setProfile(profile), Korv::eOk);
+        const KvGeVector3d z = down ? -KvGeVector3d::kZAxis : KvGeVector3d::kZAxis;
+        KvGeMatrix3d ecs = KvGeMatrix3d::rotation(turn, z, KvGePoint3d::kOrigin);
+        ecs = KvGeMatrix3d::translation(at - KvGePoint3d::kOrigin) * ecs;
+        EXPECT_EQ(p->setEcs(ecs), Korv::eOk);
+        return onLayer(p, L"A");
+    };
+    const double turn = M_PI / 6;
+    const KvGePoint3d at(10, 20, 0);
+    const KvDbObjectId first = polygon(at, turn, false, 1);
+    const struct {
+        const char* what;
+        KvGePoint3d at;
+        double turn;
+        bool down;
+        double holeX;
+        bool doubled;
+    } cases[] = {{"the same", at, turn, false, 1, true},
+                 {"moved by 0.05", KvGePoint3d(10.05, 20, 0), turn, false, 1, false},
+                 {"turned by 0.05", at, turn + 0.05, false, 1, false},
+                 {"facing down", at, turn, true, 1, false},
+                 {"the hole moved", at, turn, false, 1.1, false}};
+    QzDbDoubledObjManagerImp imp;
+    for (const auto& c : cases) {
+        const KvDbObjectId other = polygon(c.at, c.turn, c.down, c.holeX);
+        EXPECT_EQ(imp.areDoubled(QelDbPolygon::desc(), first, other), c.doubled) << c.what;
+        EXPECT_EQ(check({QelDbPolygon::desc()}), c.doubled ? 1 : 0) << c.what;
+        EXPECT_EQ(layerOf(first), L"A");
+        KvDbEntity* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, other, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(e->erase(), Korv::eOk);
+        e->close();
+    }
 }

@@ -2,6 +2,7 @@
 // the point size of the run, and the external references put aside for the run and back after it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +196,54 @@ TEST_F(DetachCommandTest, AWindowDetailBecomesABlockWithItsMarkerAndTheReference
     EXPECT_EQ(std::wstring(marker->textStyleName().GetString()), L"D1");
     EXPECT_TRUE(marker->getFileName().IsEmpty()) << "a block in this drawing has no file";
     marker->close();
+}
+
+// Two closed rectangles that share an edge, as two plies of a wall do, (2,1.5)-(6,2.5) and
+// (2,2.5)-(6,3.5): the detail of the window (1,1)-(9,5) shows their seven edges, the shared one at
+// y 2.5 once, beside the fixture's inside line, its clipped crossing line, the outline and the
+// label: 11 entities.
+TEST_F(DetachCommandTest, AnEdgeTwoObjectsShareIsWrittenOnceInTheDetail) {
+    auto rectangle = [&](double y0, double y1) {
+        auto* r = new KvDbPolyline;
+        for (const KvGePoint2d& p : {KvGePoint2d(2, y0), KvGePoint2d(6, y0), KvGePoint2d(6, y1), KvGePoint2d(2, y1)})
+            EXPECT_EQ(r->addVertexAt(r->numVerts(), p), Korv::eOk);
+        r->setClosed(true);
+        testkit::addEntity(db, r);
+    };
+    rectangle(1.5, 2.5);
+    rectangle(2.5, 3.5);
+    auto& input = kvcore::InputQueue::instance();
+    input.point(P(1, 1, 0));
+    input.point(P(9, 5, 0));
+    ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+        d.setText(Dd::kName, L"Plies");
+        d.click(Dd::kInsertBlock);
+        d.check(Dd::kMarkWithFrame, true);
+        d.check(Dd::kLabelArea, true);
+        d.ok();
+    });
+    input.point(P(50, 0, 0));
+    run();
+    const KvDbObjectId detail = blockNamed(L"Plies");
+    ASSERT_FALSE(detail.isNull());
+    EXPECT_EQ(utilui_testing::entitiesInBlock(detail), 11);
+    int shared = 0;
+    KvDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(kvdbOpenObject(block, detail, KvDb::kForRead), Korv::eOk);
+    KvDbBlockTableRecordIterator* it = nullptr;
+    ASSERT_EQ(block->newIterator(it), Korv::eOk);
+    for (; !it->done(); it->step()) {
+        KvDbEntity* e = nullptr;
+        if (it->getEntity(e, KvDb::kForRead) != Korv::eOk) continue;
+        if (const KvDbLine* l = KvDbLine::cast(e)) {
+            const double ys = l->startPoint().y, ye = l->endPoint().y;
+            if (std::fabs(ys - 2.5) < 1e-9 && std::fabs(ye - 2.5) < 1e-9) ++shared;
+        }
+        e->close();
+    }
+    delete it;
+    block->close();
+    EXPECT_EQ(shared, 1) << "the shared edge once";
 }
 
 // A cancelled dialog makes nothing, leaves the references alone and gives the point size back,

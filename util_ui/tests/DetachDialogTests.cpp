@@ -2,7 +2,9 @@
 // results of OK.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UtilUiDrawingTest.h"
@@ -14,6 +16,9 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxService.h"
+#include "kvbase/strings.h"
+#include "kvwin/gdi.h"
+#include "kvwin/user.h"
 #include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/ModelSpace.h"
@@ -320,6 +325,48 @@ TEST_F(DetachDialogTest, TheDrawingChoiceStartsAmongTheProjectsAndTheTemplateCho
     ASSERT_EQ(proposed.size(), 2u);
     EXPECT_EQ(proposed[0], parent + L"\\projects\\*.dwg");
     EXPECT_EQ(proposed[1], std::wstring(Dd::defaultTemplatePath().GetString()));
+}
+
+// A long drawing path shows in its text shortened with an ellipsis to its control's width: the
+// start and the file name stay; after the dialog grows the text is fitted to the new width.
+TEST_F(DetachDialogTest, ALongPathIsShortenedToItsControlAndFittedAgainAfterAResize) {
+    std::wstring path = L"C:\\Projekte";
+    for (int i = 0; i < 12; ++i) path += L"\\Bauabschnitt " + std::to_wstring(i);
+    path += L"\\Detail 07.dwg";
+    ui().expectFile([&](const kvui::FileRequest&) -> std::optional<std::wstring> { return path; });
+    auto fitted = [](kvui::DialogDriver& d, int id) {
+        HWND item = d.control(id);
+        RECT client{};
+        GetClientRect(item, &client);
+        HDC dc = GetDC(item);
+        HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(item, WM_GETFONT, 0, 0));
+        HGDIOBJ before = font != nullptr ? SelectObject(dc, font) : nullptr;
+        const std::wstring text = d.text(id);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        if (before != nullptr) SelectObject(dc, before);
+        ReleaseDC(item, dc);
+        return std::make_pair(text, size.cx <= client.right - client.left);
+    };
+    Dd dialog;
+    ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+        d.click(Dd::kInsertDrawing);
+        d.click(Dd::kBrowseDrawing);
+        const auto [shown, fits] = fitted(d, Dd::kDrawingPath);
+        EXPECT_TRUE(fits) << "the text fits its control";
+        EXPECT_NE(shown, path);
+        EXPECT_EQ(shown.rfind(L"C:\\Projekte", 0), 0u) << kv::toUtf8(shown);
+        EXPECT_NE(shown.find(L"...\\Detail 07.dwg"), std::wstring::npos) << kv::toUtf8(shown);
+        RECT r{};
+        GetWindowRect(d.window(), &r);
+        d.resize(r.right - r.left + 400, r.bottom - r.top);
+        const auto [wider, stillFits] = fitted(d, Dd::kDrawingPath);
+        EXPECT_TRUE(stillFits);
+        EXPECT_GE(wider.size(), shown.size()) << "a wider control shows at least as much";
+        d.cancel();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(std::wstring(dialog.mDrawingPath.GetString()), path) << "the setting keeps the whole path";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaUtilDb/ZevaDbDetailMarker.h"
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilDb/ZevaDbSymLineStyle.h"
 #include "ZevaUtilUi/JnUiSLineDlg.h"
@@ -258,6 +259,41 @@ TEST_F(SymLineDialogTest, TheCommandTurnsTheChosenCurvesIntoSymbolLines) {
         KvDbEntity* e = nullptr;
         EXPECT_NE(kvdbOpenObject(e, source, KvDb::kForRead), Korv::eOk) << "the sources are erased";
     }
+    input.endCommand();
+}
+
+// A symbol line and a detail marker picked among the curves give no symbol line of their own:
+// the erase takes only the line that was turned into one, the other two stay as they were.
+TEST_F(SymLineDialogTest, TheCommandErasesOnlyTheSourcesThatGaveASymbolLine) {
+    KvDbObjectId line = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0)));
+    auto* marker = new ZevaDbDetailMarker;
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 2), KvGePoint2d(4, 2), KvGePoint2d(4, 6)})
+        ASSERT_EQ(marker->addVertexAt(marker->numVerts(), p), Korv::eOk);
+    marker->setClosed(true);
+    const KvDbObjectId markerId = testkit::addEntity(db, marker);
+    kvcore::InputQueue& input = kvcore::InputQueue::instance();
+    input.pick(line, KvGePoint3d(1, 0, 0));
+    input.pick(usedLine, KvGePoint3d(5, -5, 0));
+    input.pick(markerId, KvGePoint3d(4, 4, 0));
+    input.enter();
+    input.type(utilText(2012));  // erase the chosen
+    ui().expectDialog({L"ZevaUtilUi", static_cast<int>(D::kTemplateId)}, [&](kvui::DialogDriver& d) {
+        d.select(D::kStyleList, L"Free");
+        d.click(D::kSelect);
+        EXPECT_EQ(d.text(D::kCount), L"3");
+        d.ok();
+    });
+    ASSERT_EQ(KvEdCommandStack::instance().runCommand(L"ZEVA_2D_SLINE"), Korv::eOk);
+    KvDbEntity* e = nullptr;
+    EXPECT_NE(kvdbOpenObject(e, line, KvDb::kForRead), Korv::eOk) << "the converted line is erased";
+    for (const KvDbObjectId& kept : {usedLine, markerId}) {
+        ASSERT_EQ(kvdbOpenObject(e, kept, KvDb::kForRead), Korv::eOk) << "a source that gave nothing stays";
+        EXPECT_EQ(KvDbPolyline::cast(e)->numVerts(), kept == usedLine ? 2u : 3u);
+        e->close();
+    }
+    KvArray<KvDbObjectId> ids;
+    ASSERT_EQ(JnDbSymLineStyleManager::getEntityIds(db->modelSpaceId(), ZevaDbSymLine::desc(), ids), Korv::eOk);
+    EXPECT_EQ(ids.length(), 2) << "the one in model space before and the line's";
     input.endCommand();
 }
 

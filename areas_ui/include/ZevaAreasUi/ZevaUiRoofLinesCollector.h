@@ -17,6 +17,9 @@ public:
     ZevaUiRoofLinesCollector(const ZevaUiRoofLinesCollector&) = delete;
     ZevaUiRoofLinesCollector& operator=(const ZevaUiRoofLinesCollector&) = delete;
 
+    /// The collector takes the cut lines and heights by the plan's height-line markers.
+    bool readsHeightLineMarkers() const override { return true; }
+
     // ---- stream primitives ----
     /// A closed kind-0 line goes alternately to the first and the second line
     /// profile; a line of fewer than two points only advances the alternation.

@@ -57,6 +57,7 @@ Transcript& Transcript::instance() {
 }
 
 void Transcript::write(const std::wstring& text) {
+    if (mMuted > 0) return;
     mText += text;
     if (mEcho) mEcho(text);
 }

@@ -10,10 +10,12 @@
 #include "EditorShared.h"
 #include "kvbase/compat.h"
 #include "kvbase/strings.h"
+#include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdInputPointManager.h"
+#include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -1412,13 +1414,21 @@ int kvedCommandS(const resbuf* tokens) {
     }
     InputQueue& q = InputQueue::instance();
     q.pushFrame(std::move(items));
+    // With "CMDECHO" 0 the command runs as an internal step of the one that sent it: its prompts,
+    // the answers it is given and its messages do not reach the command line.
+    resbuf echo{};
+    const bool quiet = kvedGetVar(L"CMDECHO", &echo) == RTNORM && echo.restype == RTSHORT && echo.resval.rint == 0;
+    kv::Transcript& transcript = kv::Transcript::instance();
+    if (quiet) transcript.pushMute();
     Korv::ErrorStatus es = Korv::eOk;
     try {
         es = cs.runCommand(name.c_str());
     } catch (...) {
+        if (quiet) transcript.popMute();
         q.popFrame();
         throw;
     }
+    if (quiet) transcript.popMute();
     q.popFrame();
     if (es != Korv::eOk) return RTERROR;
     switch (cs.lastOutcome()) {

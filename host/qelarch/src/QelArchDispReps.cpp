@@ -2,6 +2,8 @@
 #include "qelarch/QelArchDispReps.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -359,8 +361,6 @@ void QelDbDispRepRoof::draw(QelStreamKorv* stream, QelDispRepTData* data) const 
     drawRoofPlan(data);
 }
 
-void QelDbDispRepRoof::drawRoofOutline(QelDispRepTData*) const {}
-
 void QelDbDispRepRoof::drawRoofPlan(QelDispRepTData* data) const {
     if (data != nullptr) QelDbDispRepGeoPlan::draw(data->entity(), data->stream(), data->dispProps());
 }
@@ -525,14 +525,154 @@ KvArray<KvGePoint3d> ringVertices(const QelGeRing& ring, double z) {
 KvArray<KvGePoint3d> solidHeightLine(const Volumod::Body& body, double z) {
     const Volumod::Interval3d box = body.interval();
     const double inset = std::min((box.upper().z - box.lower().z) / 2.0, std::max(1e-6, 10.0 * Volumod::gEpsAbs));
-    if (z >= box.upper().z - inset) return {};
+    // A body wholly above or below the height has no line there.
+    if (z >= box.upper().z - inset || z <= box.lower().z + inset) return {};
     QelGeProfile cut;
-    if (QelSectionTool::section(body, std::max(z, box.lower().z + inset), cut) != Korv::eOk) return {};
+    if (QelSectionTool::section(body, z, cut) != Korv::eOk) return {};
     const QelGeRing* largest = nullptr;
     for (int r = 0; r < cut.numRings(); ++r)
         if (const QelGeRing* ring = cut.ringAt(r); ring != nullptr && (largest == nullptr || ring->area() > largest->area()))
             largest = ring;
     return largest != nullptr && largest->area() > 0.0 ? ringVertices(*largest, z) : KvArray<KvGePoint3d>();
+}
+
+constexpr double kPlanTol = 1e-6;
+
+bool samePlanPoint(const KvGePoint3d& a, const KvGePoint3d& b) {
+    return std::hypot(a.x - b.x, a.y - b.y) <= kPlanTol;
+}
+
+// Whether every corner of the line is a corner of one of the cut's rings (a prism's sections
+// are its plan outline: such a height line would draw the outline again).
+bool linesOutline(const KvArray<KvGePoint3d>& line, const QelGeProfile& cut) {
+    for (int r = 0; r < cut.numRings(); ++r) {
+        const QelGeRing* ring = cut.ringAt(r);
+        if (ring == nullptr || ring->numSegments() != line.length()) continue;
+        const KvArray<KvGePoint3d> corners = ringVertices(*ring, 0.0);
+        bool all = true;
+        for (int i = 0; i < line.length() && all; ++i) {
+            bool found = false;
+            for (int k = 0; k < corners.length() && !found; ++k) found = samePlanPoint(line[i], corners[k]);
+            all = found;
+        }
+        if (all) return true;
+    }
+    return false;
+}
+
+// Joins segments that meet end to end into chains (each segment once, either way round); a
+// chain that comes back to its start is closed and keeps its start only once.
+std::vector<std::pair<KvArray<KvGePoint3d>, bool>> chainSegments(std::vector<std::pair<KvGePoint3d, KvGePoint3d>> pieces) {
+    std::vector<std::pair<KvArray<KvGePoint3d>, bool>> chains;
+    std::vector<bool> used(pieces.size(), false);
+    for (size_t first = 0; first < pieces.size(); ++first) {
+        if (used[first]) continue;
+        used[first] = true;
+        KvArray<KvGePoint3d> chain;
+        chain.append(pieces[first].first);
+        chain.append(pieces[first].second);
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (size_t k = 0; k < pieces.size() && !grown; ++k) {
+                if (used[k]) continue;
+                if (samePlanPoint(pieces[k].first, chain.last())) chain.append(pieces[k].second);
+                else if (samePlanPoint(pieces[k].second, chain.last())) chain.append(pieces[k].first);
+                else continue;
+                used[k] = grown = true;
+            }
+        }
+        const bool closed = chain.length() > 3 && samePlanPoint(chain.first(), chain.last());
+        if (closed) chain.removeLast();
+        chains.emplace_back(chain, closed);
+    }
+    return chains;
+}
+
+// Where the roof's planes (its faces' undersides, which run through the eaves at the plate
+// height) stand at the height h (roof coordinates), as the boundary of the region where they lie
+// above it: each face's plan polygon cut to that region, the edges two faces share left out, the
+// rest joined into closed lines at the height (a level line inside each sloped face, closed along
+// gables). Nothing where no face reaches the height.
+std::vector<std::pair<KvArray<KvGePoint3d>, bool>> roofHeightLine(const QelDbRoof& roof, double h) {
+    std::vector<std::pair<KvGePoint3d, KvGePoint3d>> edges;
+    const std::vector<QelRoofFaceGeometry> faces = roof.roofFaces();
+    // A height at or below the lowest eave is no height the roof reaches: it lies above it
+    // everywhere, and the region's boundary would only be the outline.
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const QelRoofFaceGeometry& face : faces)
+        if (const QelRoofSection* under = face.section(0))
+            for (const KvGePoint3d& p : under->vertexLoop()) lowest = std::min(lowest, p.z);
+    if (!(h > lowest + kPlanTol)) return {};
+    for (const QelRoofFaceGeometry& face : faces) {
+        const QelRoofSection* under = face.section(0);
+        if (under == nullptr || under->vertexLoop().size() < 3) continue;
+        const std::vector<KvGePoint3d>& loop = under->vertexLoop();
+        std::vector<KvGePoint3d> above;
+        for (size_t k = 0; k < loop.size(); ++k) {
+            const KvGePoint3d& a = loop[k];
+            const KvGePoint3d& b = loop[(k + 1) % loop.size()];
+            if (a.z >= h) above.emplace_back(a.x, a.y, h);
+            if ((a.z >= h) != (b.z >= h)) {
+                const double t = (h - a.z) / (b.z - a.z);
+                above.emplace_back(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), h);
+            }
+        }
+        for (size_t k = 0; above.size() >= 3 && k < above.size(); ++k) {
+            const KvGePoint3d& a = above[k];
+            const KvGePoint3d& b = above[(k + 1) % above.size()];
+            if (samePlanPoint(a, b)) continue;
+            // An edge met the other way round belongs to a neighbour (or is a bridge of this
+            // face's own cut): it lies inside the region.
+            auto twin = std::find_if(edges.begin(), edges.end(), [&](const std::pair<KvGePoint3d, KvGePoint3d>& e) {
+                return samePlanPoint(e.first, b) && samePlanPoint(e.second, a);
+            });
+            if (twin != edges.end()) edges.erase(twin);
+            else edges.emplace_back(a, b);
+        }
+    }
+    auto chains = chainSegments(std::move(edges));
+    // Corners where the line runs straight on are not corners.
+    for (auto& chain : chains) {
+        KvArray<KvGePoint3d>& p = chain.first;
+        for (int k = 0; p.length() > 3 && k < p.length();) {
+            const int n = p.length();
+            if (!chain.second && (k == 0 || k == n - 1)) {
+                ++k;
+                continue;
+            }
+            const KvGePoint3d& a = p[(k + n - 1) % n];
+            const KvGePoint3d& b = p[k];
+            const KvGePoint3d& c = p[(k + 1) % n];
+            const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+            const double dot = (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y);
+            if (std::fabs(cross) <= kPlanTol * std::hypot(c.x - a.x, c.y - a.y) && dot > 0.0) {
+                KvArray<KvGePoint3d> rest;
+                for (int m = 0; m < n; ++m)
+                    if (m != k) rest.append(p[m]);
+                p = rest;
+            } else {
+                ++k;
+            }
+        }
+    }
+    return chains;
+}
+
+// The roof's outline (with the overhangs) edge by edge in roof coordinates.
+std::vector<std::pair<KvGePoint3d, KvGePoint3d>> roofOutlineEdges(const QelDbRoof& roof) {
+    std::vector<std::pair<KvGePoint3d, KvGePoint3d>> edges;
+    QelRoofOutline outline;
+    if (roof.getOutline(outline) != Korv::eOk) return edges;
+    for (int i = 0; i < outline.numEdges(); ++i)
+        if (const QelRoofOutlineEdge* edge = outline.edge(i); edge != nullptr && !samePlanPoint(edge->start, edge->end))
+            edges.emplace_back(edge->start, edge->end);
+    return edges;
+}
+
+double planDistanceToSegment(const KvGePoint3d& p, const KvGePoint3d& a, const KvGePoint3d& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
 // The part of a roof slab's outline whose underside lies above `z`: the underside
@@ -566,12 +706,14 @@ const QelDispCompHeightLines* heightLinesOf(const QelDbDispProps* props) {
     return nullptr;
 }
 
-// Two closed lines at the heights of the height-line component above the object's
-// location (without one, or with its heights unset, 2 m and 1 m in the drawing's
-// units), the higher first, so the first line's region lies inside the second's; a
-// line the object does not reach is a line of one point. Then one arc per line
-// whose centre lies at the line's height, in the same order.
-void streamHeightLines(const QelDbGeo& geo, const QelDbDispProps* props, QelStreamKorv& stream, int color) {
+// The lines at the heights of the height-line component above the object's location (without
+// one, or with its heights unset, 2 m and 1 m in the drawing's units), the higher first: a roof's
+// where its planes stand at the height (register "roof plans"), a roof slab's where its underside
+// does, any other object's the largest ring of its body's section there. A height the object does
+// not reach has no line, and a line that would only draw the plan outline `cut` again is left out.
+// A stream that reads the lines back by their markers gets one line per height and the markers.
+void streamHeightLines(const QelDbGeo& geo, const QelDbDispProps* props, QelStreamKorv& stream, int color,
+                       const QelGeProfile& cut) {
     double perMetre = QelUnit::unitsPerMeter(geo.database() != nullptr ? geo.database()->insunits() : 6);
     if (perMetre <= 0.0) perMetre = 1.0;
     const KvGePoint3d at = geo.location();
@@ -579,22 +721,47 @@ void streamHeightLines(const QelDbGeo& geo, const QelDbDispProps* props, QelStre
     if (const QelDispCompHeightLines* component = heightLinesOf(props))
         component->drawnHeights(perMetre, higher, lower);
     const double heights[2] = {at.z + higher, at.z + lower};
-    Volumod::Body body;
+    const bool markers = stream.readsHeightLineMarkers();
+    const QelDbRoof* roof = QelDbRoof::cast(&geo);
     const QelDbRoofSlab* slab = QelDbRoofSlab::cast(&geo);
-    if (slab == nullptr && (geo.bodyWorld(body) != Korv::eOk || body.isNull())) return;
+    Volumod::Body body;
+    if (roof == nullptr && slab == nullptr && (geo.bodyWorld(body) != Korv::eOk || body.isNull())) return;
+    // A roof's lines come in its own coordinates, the others' in the world.
+    const KvGeMatrix3d ecs = roof != nullptr ? roof->getEcs() : KvGeMatrix3d();
+    const KvGeMatrix3d toRoof = ecs.inverse();
     stream.pushColor(color);
+    stream.pushTransform(ecs);
     for (const double z : heights) {
-        KvArray<KvGePoint3d> line = slab != nullptr ? slabHeightLine(*slab, z) : solidHeightLine(body, z);
-        if (line.length() < 2) {
-            line.setLogicalLength(0);
-            line.append(KvGePoint3d(at.x, at.y, z));
-            stream.streamPolyline(line, false, 0);
+        std::vector<std::pair<KvArray<KvGePoint3d>, bool>> lines;
+        if (roof != nullptr) {
+            lines = roofHeightLine(*roof, (toRoof * KvGePoint3d(at.x, at.y, z)).z);
         } else {
-            stream.streamPolyline(line, true, 0);
+            KvArray<KvGePoint3d> line = slab != nullptr ? slabHeightLine(*slab, z) : solidHeightLine(body, z);
+            if (line.length() >= 3 && (markers || !linesOutline(line, cut))) lines.emplace_back(line, true);
         }
+        if (markers) {
+            // One line per height: the longest chain, or one point where there is none.
+            size_t longest = 0;
+            for (size_t k = 1; k < lines.size(); ++k)
+                if (lines[k].first.length() > lines[longest].first.length()) longest = k;
+            KvArray<KvGePoint3d> line;
+            if (!lines.empty() && lines[longest].second) line = lines[longest].first;
+            if (line.length() < 3) {
+                line.setLogicalLength(0);
+                line.append(toRoof * KvGePoint3d(at.x, at.y, z));
+                stream.streamPolyline(line, false, 0);
+            } else {
+                stream.streamPolyline(line, true, 0);
+            }
+            continue;
+        }
+        for (const auto& line : lines)
+            if (line.first.length() >= 2) stream.streamPolyline(line.first, line.second, 0);
     }
-    for (const double z : heights)
-        stream.streamArc(KvGePoint3d(at.x, at.y, z), 1e-3 * perMetre, KvGeVector3d::kZAxis, 0.0, 3.141592653589793);
+    stream.popTransform();
+    if (markers)
+        for (const double z : heights)
+            stream.streamArc(KvGePoint3d(at.x, at.y, z), 1e-3 * perMetre, KvGeVector3d::kZAxis, 0.0, 3.141592653589793);
     stream.popColor();
 }
 
@@ -643,14 +810,20 @@ void streamPlanCut(const KvDbEntity* object, QelStreamKorv* stream, const QelDbD
     double z = 0.0;
     if (!qelarch::planCut(*geo, cutHeight, cut, z)) return;
     const bool heightLines = drawsHeightLines(object);
-    if (heightLines) streamHeightLines(*geo, props, *stream, colorOf(props, 0));
+    if (heightLines) streamHeightLines(*geo, props, *stream, colorOf(props, 0), cut);
     if (visible(props, 0)) {
         stream->pushDisplayComponent(0);
         stream->pushColor(colorOf(props, 0));
-        if (heightLines)
+        if (const QelDbRoof* roof = QelDbRoof::cast(object)) {
+            // A roof shows its own outline, edge by edge, at the eaves.
+            stream->pushTransform(roof->getEcs());
+            for (const auto& edge : roofOutlineEdges(*roof)) stream->stream(edge.first, edge.second);
+            stream->popTransform();
+        } else if (heightLines) {
             streamOutlineEdges(*stream, cut, z);
-        else
+        } else {
             stream->streamProfile(cut, z);
+        }
         stream->popColor();
         stream->popDisplayComponent();
     }
@@ -664,6 +837,49 @@ void streamPlanCut(const KvDbEntity* object, QelStreamKorv* stream, const QelDbD
     }
 }
 } // namespace
+
+void QelDbDispRepRoof::drawRoofOutline(QelDispRepTData* data) const {
+    const QelDbRoof* roof = data != nullptr ? QelDbRoof::cast(data->entity()) : nullptr;
+    QelStreamKorv* stream = data != nullptr ? data->stream() : nullptr;
+    if (roof == nullptr || stream == nullptr || !visible(data->dispProps(), 0)) return;
+    // Ridges, hips and valleys: the edges where two faces meet, each once (a verge lies on the
+    // outline, which the plan draws itself).
+    const auto outline = roofOutlineEdges(*roof);
+    std::vector<std::pair<KvGePoint3d, KvGePoint3d>> drawn;
+    auto onOutline = [&](const KvGePoint3d& a, const KvGePoint3d& b) {
+        for (const auto& edge : outline)
+            if (planDistanceToSegment(a, edge.first, edge.second) <= kPlanTol &&
+                planDistanceToSegment(b, edge.first, edge.second) <= kPlanTol)
+                return true;
+        return false;
+    };
+    auto seen = [&](const KvGePoint3d& a, const KvGePoint3d& b) {
+        for (const auto& d : drawn)
+            if ((samePlanPoint(a, d.first) && samePlanPoint(b, d.second)) ||
+                (samePlanPoint(a, d.second) && samePlanPoint(b, d.first)))
+                return true;
+        return false;
+    };
+    stream->pushTransform(roof->getEcs());
+    stream->pushDisplayComponent(0);
+    stream->pushColor(colorOf(data->dispProps(), 0));
+    std::vector<KvGePoint3d> starts, middles, ends;
+    for (const QelRoofFaceGeometry& face : roof->roofFaces()) {
+        const QelRoofSection* top = face.section(1);
+        if (top == nullptr) continue;
+        top->edgeLines(starts, middles, ends);
+        for (size_t k = 0; k < starts.size(); ++k) {
+            if (samePlanPoint(starts[k], ends[k]) || onOutline(starts[k], ends[k]) ||
+                seen(starts[k], ends[k]))
+                continue;
+            drawn.emplace_back(starts[k], ends[k]);
+            stream->stream(starts[k], ends[k]);
+        }
+    }
+    stream->popColor();
+    stream->popDisplayComponent();
+    stream->popTransform();
+}
 
 QelDbDispRepGeoModel::QelDbDispRepGeoModel() = default;
 QelDbDispRepGeoModel::~QelDbDispRepGeoModel() = default;

@@ -1,11 +1,13 @@
 // The door's Plan 50 representation and its display properties.
 #include "qelarch/QelDoorDisplay.h"
 
+#include <cmath>
 #include <new>
 #include <string>
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelarch/QelOpeningPlan.h"
 #include "QelArchInternal.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -22,6 +24,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWindowPlan, QelDbDispRep, 0, 0, 0, nullp
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsWindowAssembly, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDispRepTDataWindowAssembly, QelDispRepTData, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWindowAssemblyPlan, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepCurtainWallLayoutPlan50, QelDbDispRepGeoPlan, 0, 0, 0, nullptr, nullptr)
 
 namespace {
 constexpr Korv::Int16 kDoorPropsVersion = 2;  // 2: the opening percentage and its override flag
@@ -97,7 +100,43 @@ KvRxClass* QelDbDispRepDoorPlan50::displayPropsClass() const { return QelDbDispP
 
 QelDbDispProps* QelDbDispRepDoorPlan50::createNewDispProps() const { return new QelDbDispPropsDoorPlan50(); }
 
-void QelDbDispRepDoorPlan50::draw(const KvDbEntity*, QelStreamKorv*, const QelDbDispProps*) const {}
+namespace {
+// Draws `body` with the line properties of `line` (with the stream's own traits while it is
+// missing; nothing while it is invisible).
+template <class Body>
+void withLineComponent(QelStreamKorv& stream, const QelDispCompEnt* line, Body body) {
+    if (line != nullptr && !line->isVisible()) return;
+    if (line != nullptr) {
+        stream.pushColor(line->colorIndex());
+        stream.pushLineweight(line->lineWeight());
+        stream.pushLinetype(line->linetypeId());
+    }
+    body();
+    if (line != nullptr) {
+        stream.popLinetype();
+        stream.popLineweight();
+        stream.popColor();
+    }
+}
+
+// The first line component of the properties (null when they have none).
+const QelDispCompEnt* firstLineComponent(const QelDbDispProps* props) {
+    for (int i = 0; props != nullptr && i < props->numComponents(); ++i)
+        if (const auto* line = QelDispCompEnt::cast(props->componentAt(i))) return line;
+    return nullptr;
+}
+} // namespace
+
+void QelDbDispRepDoorPlan50::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
+    const QelDbDoor* door = QelDbDoor::cast(object);
+    if (door == nullptr || stream == nullptr) return;
+    // The leaf stands open at a right angle unless the properties' opening percentage replaces
+    // it (100 percent: a right angle).
+    double swing = M_PI / 2.0;
+    if (const auto* own = QelDbDispPropsDoorPlan50::cast(props); own != nullptr && own->isOpeningPercentOverridden())
+        swing = M_PI / 2.0 * own->openingPercent() / 100.0;
+    withLineComponent(*stream, firstLineComponent(props), [&] { qelarch::streamDoorPlan(*door, *stream, swing); });
+}
 
 namespace {
 // The edges of the opening's plan cut with the line properties of `line` (nothing while it is
@@ -182,9 +221,9 @@ void QelDbDispRepWindowPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) 
         const auto* props = QelDbDispPropsWindow::cast(window->dispProps());
         line = props != nullptr ? props->alternativeComponent(window->drawingMode() - 1, 0) : nullptr;
     }
-    QelGeProfile cut;
-    double z = 0.0;
-    (void)streamOpeningEdges(window->entity(), stream, line, cut, z);
+    const QelDbWindow* object = QelDbWindow::cast(window->entity());
+    if (object == nullptr || stream == nullptr || line == nullptr) return;
+    withLineComponent(*stream, line, [&] { qelarch::streamWindowPlan(*object, *stream); });
 }
 
 QelDbDispPropsOpening::QelDbDispPropsOpening() {
@@ -266,6 +305,19 @@ void QelDbDispRepWindowAssemblyPlan::draw(QelStreamKorv* stream, QelDispRepTData
     }
 }
 
+QelDbDispRepCurtainWallLayoutPlan50::QelDbDispRepCurtainWallLayoutPlan50() = default;
+QelDbDispRepCurtainWallLayoutPlan50::~QelDbDispRepCurtainWallLayoutPlan50() = default;
+
+void QelDbDispRepCurtainWallLayoutPlan50::draw(const KvDbEntity* object, QelStreamKorv* stream,
+                                                const QelDbDispProps* props) const {
+    const QelDbGridAssembly* wall = QelDbGridAssembly::cast(object);
+    if (wall == nullptr || stream == nullptr) return;
+    bool drawn = true;
+    withLineComponent(*stream, firstLineComponent(props),
+                      [&] { drawn = qelarch::streamCurtainWallPlan(*wall, *stream); });
+    if (!drawn) QelDbDispRepGeoPlan::draw(object, stream, props);
+}
+
 namespace qelarch {
 void initDoorDisplayClasses() {
     static bool first = true;
@@ -273,7 +325,8 @@ void initDoorDisplayClasses() {
         first = false;
         qelbase::supersedePlaceholders({QelDbDispRepDoorPlan50::className(), QelDbDispRepDoorPlan::className(),
                                         QelDbDispRepOpening::className(), QelDbDispRepWindowPlan::className(),
-                                        QelDbDispRepWindowAssemblyPlan::className()});
+                                        QelDbDispRepWindowAssemblyPlan::className(),
+                                        QelDbDispRepCurtainWallLayoutPlan50::className()});
     }
     QelDbDispPropsDoorPlan50::rxInit();
     QelDbDispRepDoorPlan50::rxInit();
@@ -286,7 +339,11 @@ void initDoorDisplayClasses() {
     QelDbDispPropsWindowAssembly::rxInit();
     QelDispRepTDataWindowAssembly::rxInit();
     QelDbDispRepWindowAssemblyPlan::rxInit();
+    QelDbDispRepCurtainWallLayoutPlan50::rxInit();
     kvrxBuildClassHierarchy();
     qeldisplay::registerDispRepClass(QelDbDispRepDoorPlan50::desc(), QelDbDoor::desc(), qeldisplay::kPlanView);
+    qeldisplay::registerDispRepClass(QelDbDispRepWindowPlan::desc(), QelDbWindow::desc(), qeldisplay::kPlanView);
+    qeldisplay::registerDispRepClass(QelDbDispRepCurtainWallLayoutPlan50::desc(), QelDbCurtainWallLayout::desc(),
+                                     qeldisplay::kPlanView);
 }
 } // namespace qelarch

@@ -17,10 +17,12 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXline.h"
+#include "kvge/KvGePlane.h"
 #include "kvge/KvGeTol.h"
 #include "mfcx/controls.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMvBlock.h"
+#include "qelarch/QelDbPolygon.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "volumod/Body.h"
@@ -81,7 +83,8 @@ bool solidOf(const KvDbEntity* e, Volumod::Body& body) {
 bool isSolidKind(const KvRxClass* cls) {
     static const wchar_t* const kKinds[] = {L"QelDbWall",   L"QelDbSlab",  L"QelDbMassElem", L"QelsDbMember",
                                             L"QelDbDoor",   L"QelDbWindow", L"QelDbStair",   L"QelDbRailing",
-                                            L"QelDbRoof",   L"QelDbCurtainWall", L"QelDbWindowAssembly"};
+                                            L"QelDbRoof",   L"QelDbCurtainWall", L"QelDbCurtainWallLayout",
+                                            L"QelDbWindowAssembly"};
     for (const wchar_t* name : kKinds)
         if (std::wcscmp(cls->name(), name) == 0) return true;
     return false;
@@ -132,6 +135,16 @@ KvGeVector3d zAxisOf(const KvGeMatrix3d& m) {
     return z;
 }
 
+// The rotation of an object's X axis about its normal, from the X axis of the normal's plane
+// (the arbitrary-axis rule), in radians.
+double rotationOf(const KvGeMatrix3d& m) {
+    KvGePoint3d origin, planeOrigin;
+    KvGeVector3d x, y, z, px, py;
+    m.getCoordSystem(origin, x, y, z);
+    KvGePlane(KvGePoint3d::kOrigin, z).getCoordSystem(planeOrigin, px, py);
+    return std::atan2(x.dotProduct(py), x.dotProduct(px));
+}
+
 bool geometryDoubled(const KvDbEntity* ea, const KvDbEntity* eb, KvDbDatabase* db) {
     if (auto* a = KvDbLine::cast(ea)) {
         auto* b = KvDbLine::cast(eb);
@@ -179,6 +192,15 @@ bool geometryDoubled(const KvDbEntity* ea, const KvDbEntity* eb, KvDbDatabase* d
         return a->blockTableRecord() == b->blockTableRecord() && a->scaleFactors().isEqualTo(b->scaleFactors()) &&
                std::fabs(a->rotation() - b->rotation()) <= pointTol() && a->normal().isEqualTo(b->normal()) &&
                a->position().isEqualTo(b->position());
+    }
+    if (auto* a = QelDbPolygon::cast(ea)) {
+        // A profile object: where it lies, which way it faces and turns, and its outline.
+        auto* b = QelDbPolygon::cast(eb);
+        QzTolerance tolerance(db, kPointTol, kVectorTol, kModelerTol);
+        return b != nullptr && a->location().isEqualTo(b->location()) &&
+               zAxisOf(a->getEcs()).isEqualTo(zAxisOf(b->getEcs())) &&
+               std::fabs(rotationOf(a->getEcs()) - rotationOf(b->getEcs())) <= pointTol() &&
+               QzDbGeometryUtils::equalProfiles(a->profile(), b->profile());
     }
     if (auto* a = QelDbMvBlockRef::cast(ea)) {
         auto* b = QelDbMvBlockRef::cast(eb);

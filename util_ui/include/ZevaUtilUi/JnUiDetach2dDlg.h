@@ -91,6 +91,9 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override;
+    /// The path texts are fitted to their controls again after every resize.
+    void OnSize(UINT type, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
 
 private:
     void loadSettings();
@@ -104,6 +107,8 @@ private:
     int insertModeFromRadios() const;
     void updateEnabling();
     void updateTexts();
+    /// The three path texts, each shortened with an ellipsis to fit its control.
+    void updatePathTexts();
     void showError(unsigned id, const wchar_t* module);
     CString controlText(UINT id) const;
     void setControlText(UINT id, const CString& text);

@@ -107,6 +107,12 @@ public:
     /// index each (without edge data nothing).
     void streamMeshWcs(int rows, int columns, const KvGePoint3d* vertices, const KvGiEdgeData* edgeData = nullptr,
                        const KvGiFaceData* faceData = nullptr, const KvGiVertexData* vertexData = nullptr) override;
+    /// The host's hatch of a plan (rings in world coordinates, first point not repeated) as one
+    /// hatch of its pattern, scale and angle in the plane of its first point: the first ring
+    /// the outer loop, the others further loops; repeated points (closer than 1e-5) are left
+    /// out, and a ring of fewer than three points, or a hatch without any ring, gives nothing.
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern, double scale,
+                        double angle) override;
     /// Texts are made only while an object is drawn, in the drawing's style of the style's name,
     /// else in "TrelvoARIAL" (made when missing).
     void streamWcsText(const KvGePoint3d& position, const wchar_t* text, double height,

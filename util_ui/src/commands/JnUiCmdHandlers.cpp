@@ -166,6 +166,9 @@ void symbolLine() {
     if (dialog.DoModal() != IDOK) return;
     const KvDbObjectIdArray& chosen = dialog.conversionList();
     const QelRmCString style(dialog.workingStyle().mName.GetString());
+    // Only a source that a symbol line now stands for may go: one that gave none (a symbol line
+    // or detail marker picked among the curves) or whose line could not be added stays.
+    KvDbObjectIdArray converted;
     for (int i = 0; i < chosen.length(); ++i) {
         KvDbEntity* entity = nullptr;
         if (kvdbOpenObject(entity, chosen[i], KvDb::kForRead) != Korv::eOk) continue;
@@ -182,11 +185,12 @@ void symbolLine() {
         made->setTurn(dialog.turn());
         made->setFactor(dialog.factor());
         made->close();
+        converted.append(chosen[i]);
     }
     if (dialog.eraseChosen())
-        for (int i = 0; i < chosen.length(); ++i) {
+        for (int i = 0; i < converted.length(); ++i) {
             KvDbEntity* entity = nullptr;
-            if (kvdbOpenObject(entity, chosen[i], KvDb::kForWrite) != Korv::eOk) continue;
+            if (kvdbOpenObject(entity, converted[i], KvDb::kForWrite) != Korv::eOk) continue;
             (void)entity->erase();
             entity->close();
         }

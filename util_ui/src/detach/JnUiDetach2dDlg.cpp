@@ -27,6 +27,7 @@
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxObject.h"
 #include "kvwin/files.h"
+#include "kvwin/shellpath.h"
 #include "kvwin/user.h"
 #include "qelbase/QelResMgr.h"
 
@@ -69,6 +70,10 @@ std::vector<CString> detachMarkerLabels(KvDbBlockTable* table) {
 }
 
 } // namespace
+
+BEGIN_MESSAGE_MAP(JnUiDetach2dDlg, QzUiDialog)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
 
 JnUiDetach2dDlg::JnUiDetach2dDlg(CWnd* parent)
     : QzUiDialog(zeva::utilui::kModuleName, kTemplateId, parent, 2, false, false, 0, 0, false, kResizeLayoutId,
@@ -354,10 +359,22 @@ void JnUiDetach2dDlg::updateEnabling() {
     enable(kFontColor, label || frame);
 }
 
+void JnUiDetach2dDlg::updatePathTexts() {
+    if (GetSafeHwnd() == nullptr) return;
+    const struct {
+        UINT id;
+        const CString& path;
+    } texts[] = {{kTemplatePath, mTemplatePath}, {kDrawingPath, mDrawingPath}, {kLinkedPath, mLinkedDrawingPath}};
+    for (const auto& t : texts) (void)PathSetDlgItemPathW(GetSafeHwnd(), static_cast<int>(t.id), t.path.GetString());
+}
+
+void JnUiDetach2dDlg::OnSize(UINT type, int cx, int cy) {
+    QzUiDialog::OnSize(type, cx, cy);
+    updatePathTexts();
+}
+
 void JnUiDetach2dDlg::updateTexts() {
-    setControlText(kTemplatePath, mTemplatePath);
-    setControlText(kDrawingPath, mDrawingPath);
-    setControlText(kLinkedPath, mLinkedDrawingPath);
+    updatePathTexts();
     CString factor;
     factor.Format(L"%1.2f", mTargetScale / mCurrentScale);
     setControlText(kFactor, factor);

@@ -1,6 +1,7 @@
 /// \file The detail detach's collection: the candidates of the current space, the objects that
 /// never enter a detail, and the run that turns the candidates into plain 2D entities, projects
 /// them and cuts them at the outline.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -33,6 +34,33 @@
 #include "qeldisplay/QelGeometryCollector.h"
 
 namespace {
+
+// Whether two curves of a detail draw the same line, arc or circle (a line either way round).
+bool detachSameCurve(const KvDbEntity* a, const KvDbEntity* b) {
+    const double tol = KvGeContext::gTol.equalPoint();
+    auto same = [&](const KvGePoint3d& p, const KvGePoint3d& q) { return p.distanceTo(q) <= tol; };
+    if (a->isA() != b->isA()) return false;
+    if (const KvDbLine* la = KvDbLine::cast(a); la != nullptr && a->isA() == KvDbLine::desc()) {
+        const KvDbLine* lb = KvDbLine::cast(b);
+        return (same(la->startPoint(), lb->startPoint()) && same(la->endPoint(), lb->endPoint())) ||
+               (same(la->startPoint(), lb->endPoint()) && same(la->endPoint(), lb->startPoint()));
+    }
+    if (const KvDbArc* aa = KvDbArc::cast(a); aa != nullptr && a->isA() == KvDbArc::desc()) {
+        const KvDbArc* ab = KvDbArc::cast(b);
+        KvGePoint3d sa, ea, sb, eb;
+        if (aa->getStartPoint(sa) != Korv::eOk || aa->getEndPoint(ea) != Korv::eOk ||
+            ab->getStartPoint(sb) != Korv::eOk || ab->getEndPoint(eb) != Korv::eOk)
+            return false;
+        return same(aa->center(), ab->center()) && std::fabs(aa->radius() - ab->radius()) <= tol &&
+               ((same(sa, sb) && same(ea, eb) && aa->normal().isEqualTo(ab->normal())) ||
+                (same(sa, eb) && same(ea, sb) && aa->normal().isEqualTo(-ab->normal())));
+    }
+    if (const KvDbCircle* ca = KvDbCircle::cast(a); ca != nullptr && a->isA() == KvDbCircle::desc()) {
+        const KvDbCircle* cb = KvDbCircle::cast(b);
+        return same(ca->center(), cb->center()) && std::fabs(ca->radius() - cb->radius()) <= tol;
+    }
+    return false;
+}
 
 using DetachWorkMap = std::multimap<KvDbObjectId, KvDbEntity*>;
 
@@ -372,12 +400,33 @@ Korv::ErrorStatus QzUiDetachManager::runDetach(const KvArray<KvDbObjectId>& ids)
         advance();
     }
     Korv::ErrorStatus last = Korv::eOk;
+    std::vector<const KvDbEntity*> before;
+    for (const auto& entry : entities) before.push_back(entry.second);
     for (auto& entry : work) {
         last = clipToBoundary(entry.second, entry.first);
         delete entry.second;
         advance();
     }
     work.clear();
+    // An edge two objects share (the plies of a wall meet along one) is drawn by both: the detail
+    // keeps the first and shows each line once.
+    std::vector<const KvDbEntity*> kept(before);
+    for (auto it = entities.begin(); it != entities.end();) {
+        const KvDbEntity* e = it->second;
+        if (std::find(before.begin(), before.end(), e) != before.end()) {
+            ++it;
+            continue;
+        }
+        bool twice = false;
+        for (const KvDbEntity* k : kept) twice = twice || detachSameCurve(k, e);
+        if (twice) {
+            delete it->second;
+            it = entities.erase(it);
+        } else {
+            kept.push_back(e);
+            ++it;
+        }
+    }
     (void)kvedSetStatusBarProgressMeterPos(100);
     kvedRestoreStatusBar();
     return last;

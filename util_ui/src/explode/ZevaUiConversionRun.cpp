@@ -29,12 +29,6 @@ namespace {
 
 CString conversionRunText(unsigned id) { return CString(QelResMgr::getString(L"ZevaBaseUi", id).c_str()); }
 
-// Runs a host command given by its tokens; the result is not needed.
-void conversionRunCommand(const wchar_t* name) {
-    resbuf* tokens = kvutBuildList(RTSTR, name, 0);
-    (void)kvedCommandS(tokens);
-    kvutRelRb(tokens);
-}
 
 // Erases every listed object that opens.
 void eraseAll(const std::vector<KvDbObjectId>& ids) {
@@ -327,7 +321,7 @@ Korv::ErrorStatus ZevaUiConversionJob::runToFile() {
             if (document != nullptr) document->ucsToWorld() = ucs;
             current->setUndoRecording(undoWas);
             if (job->settings.includeXRefs)
-                for (int i = 0; i < bindCount; ++i) conversionRunCommand(L"_.U");
+                for (int i = 0; i < bindCount; ++i) zeva::utilui::sendQuietCommand(L"_.U");
             if (document != nullptr) (void)kvDocManager()->unlockDocument(document);
         }
     } restore{this, current, document, current->undoRecording(),
@@ -375,7 +369,7 @@ Korv::ErrorStatus ZevaUiConversionJob::runToFile() {
     es = saveOutput(output.get());
     output.reset();
     clearNeglectedLayers();
-    conversionRunCommand(L"_REGENALL");
+    zeva::utilui::sendQuietCommand(L"_REGENALL");
     return es;
 }
 

@@ -51,13 +51,14 @@ KvArray<KvGePoint2d> explPolygonLoop(const KvGePoint3d* points, int count) {
     return loop;
 }
 
-// A solid hatch in the XY plane of the loops (the first the outer one); null when a loop is
-// refused.
-KvDbHatch* explSolidHatch(const std::vector<KvArray<KvGePoint2d>>& loops, int colorIndex, KvDbObjectId layer) {
+// A hatch of the pattern in the XY plane of the loops (the first the outer one); null when a
+// loop is refused.
+KvDbHatch* explHatch(const std::vector<KvArray<KvGePoint2d>>& loops, const wchar_t* pattern, int colorIndex,
+                     KvDbObjectId layer) {
     auto* hatch = new KvDbHatch();
     (void)hatch->setNormal(KvGeVector3d::kZAxis);  // a unit normal
     (void)hatch->setElevation(0.0);
-    (void)hatch->setPattern(KvDbHatchDefs::kPreDefined, L"SOLID");
+    (void)hatch->setPattern(KvDbHatchDefs::kPreDefined, pattern != nullptr && *pattern != 0 ? pattern : L"SOLID");
     (void)hatch->setHatchStyle(0);
     for (size_t i = 0; i < loops.size(); ++i) {
         KvArray<double> bulges;
@@ -71,6 +72,10 @@ KvDbHatch* explSolidHatch(const std::vector<KvArray<KvGePoint2d>>& loops, int co
     (void)hatch->setColorIndex(static_cast<unsigned short>(colorIndex));
     if (!layer.isNull() && layer.isValid()) (void)hatch->setLayer(layer, true);
     return hatch;
+}
+
+KvDbHatch* explSolidHatch(const std::vector<KvArray<KvGePoint2d>>& loops, int colorIndex, KvDbObjectId layer) {
+    return explHatch(loops, L"SOLID", colorIndex, layer);
 }
 
 // Whether polygon shells are filled: the last representation the current configuration uses
@@ -278,6 +283,27 @@ void ZevaUiExplodeStream::streamMeshWcs(int rows, int columns, const KvGePoint3d
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r + 1 < rows; ++r)
             postEdgeLine(edgeData, vertices, r * columns + c, (r + 1) * columns + c, edge++);
+}
+
+void ZevaUiExplodeStream::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern,
+                                         double scale, double angle) {
+    std::vector<KvArray<KvGePoint2d>> rings;
+    for (const std::vector<KvGePoint3d>& loop : loops) {
+        KvArray<KvGePoint2d> ring = explPolygonLoop(loop.data(), static_cast<int>(loop.size()));
+        if (ring.length() < 4) continue;  // fewer than three distinct points enclose nothing
+        ring.removeLast();                // a hatch loop closes itself
+        if (ring.last().distanceTo(ring.first()) < 1e-5) ring.removeLast();
+        if (ring.length() >= 3) rings.push_back(ring);
+    }
+    if (rings.empty()) return;
+    KvDbHatch* hatch = explHatch(rings, pattern, currentColor(), currentLayer());
+    if (hatch == nullptr) return;
+    if (!hatch->isSolidFill()) {
+        if (std::isfinite(scale) && scale > 0.0) (void)hatch->setPatternScale(scale);
+        if (std::isfinite(angle)) (void)hatch->setPatternAngle(angle);
+    }
+    (void)hatch->setElevation(loops.front().empty() ? 0.0 : loops.front().front().z);
+    postEntity(hatch);
 }
 
 KvDbObjectId ZevaUiExplodeStream::textStyleFor(const std::wstring& name) { return textStyleIn(database(), name); }

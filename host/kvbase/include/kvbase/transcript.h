@@ -21,9 +21,17 @@ public:
     void clear() { mText.clear(); }
     // A listener sees every write (korvex echoes to stdout through it).
     void setEcho(std::function<void(const std::wstring&)> echo) { mEcho = std::move(echo); }
+    // While muted (scopes nest) writes are dropped: a command another command runs quietly
+    // shows the user nothing.
+    void pushMute() { ++mMuted; }
+    void popMute() {
+        if (mMuted > 0) --mMuted;
+    }
+    bool muted() const { return mMuted > 0; }
 
 private:
     std::wstring mText;
+    int mMuted = 0;
     std::function<void(const std::wstring&)> mEcho;
 };
 

@@ -222,8 +222,9 @@ private:
 };
 
 /// The plan representation of roofs. Its draw with transient data fills the data's components
-/// (when they are unset) and calls two hooks: drawRoofOutline (the base draws nothing) and
-/// drawRoofPlan (the base draws the plan cut).
+/// (when they are unset) and calls two hooks: drawRoofOutline (the base draws the ridges, hips
+/// and valleys, each once) and drawRoofPlan (the base draws the roof's outline, its height lines
+/// and the hatch of its plan cut; register "roof plans").
 class KV_EXPORT QelDbDispRepRoof : public QelDbDispRepGeoPlan {
 public:
     KV_DECLARE_MEMBERS(QelDbDispRepRoof);

@@ -160,6 +160,19 @@ public:
     [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;
 };
 
+/// The plan representation of curtain walls ("QelDbDispRepCurtainWallLayoutPlan50", the plan of
+/// curtain-wall layouts in the standard display configuration): a straight one's frame members
+/// and panels at the cut plane (qelarch::streamCurtainWallPlan) with the first line component of
+/// its properties; a curved one the plan cut of its body, as the building objects' plan draws.
+class KV_EXPORT QelDbDispRepCurtainWallLayoutPlan50 : public QelDbDispRepGeoPlan {
+public:
+    KV_DECLARE_MEMBERS(QelDbDispRepCurtainWallLayoutPlan50);
+    QelDbDispRepCurtainWallLayoutPlan50();
+    ~QelDbDispRepCurtainWallLayoutPlan50() override;
+    void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
+    using QelDbDispRepGeoPlan::draw;
+};
+
 /// A window block of drawings of an earlier host release (the legacy "window-block" class):
 /// filed as any framework object and drawn as nothing. Commands that rebuild window displays
 /// refuse while a drawing holds one.

@@ -33,8 +33,10 @@ private:
     bool mOverrideOpening = false;
 };
 
-/// The Plan 50 representation of doors: the stand-in draws nothing with it; it carries the
-/// display properties (object override, then the style's, then its defaults).
+/// The Plan 50 representation of doors, the doors' plan in the standard display configuration:
+/// frame, leaves and swing arcs (qelarch::streamDoorPlan) with the first line component of its
+/// display properties (object override, then the style's, then its defaults); the leaves stand
+/// open at a right angle, or at the opening percentage of one while its override flag is set.
 class KV_EXPORT QelDbDispRepDoorPlan50 : public QelDbDispRep {
 public:
     KV_DECLARE_MEMBERS(QelDbDispRepDoorPlan50);
@@ -141,8 +143,9 @@ private:
     int mMode = 1;
 };
 
-/// The plan representation of windows ("QelDbDispRepWindowPlan"): the window's plan cut, its
-/// edges drawn with the transient data's component 0 in drawing mode 1, with the window display
+/// The plan representation of windows ("QelDbDispRepWindowPlan", the windows' plan in the
+/// standard display configuration): frame, glass and sill lines (qelarch::streamWindowPlan)
+/// drawn with the transient data's component 0 in drawing mode 1, with the window display
 /// properties' alternative component 0 of the mode in modes 2 and 3 (nothing while the
 /// component is missing or invisible). Without window transient data it draws nothing. Its
 /// display properties are those of the base (window display properties are not made for it, so

@@ -251,6 +251,11 @@ public:
     bool isStreamClass(const wchar_t* className) const;
     /// A stream that collects geometry instead of drawing it.
     virtual bool isCollectingStream() const { return false; }
+    /// Whether the stream reads the height lines of a plan back by their markers (false: a
+    /// drawing shows only the lines the object reaches). A stream that answers true gets, per
+    /// height, exactly one closed line (a line of one point where the object does not reach the
+    /// height), then per height an arc of radius 1 mm with its centre at that height.
+    virtual bool readsHeightLineMarkers() const { return false; }
     /// The special-purpose query: whether the stream draws for something other than the view
     /// (false here and in the framework's own streams; the world-draw stream answers its own).
     virtual bool isSpecialPurpose() const { return false; }
