@@ -1978,3 +1978,32 @@ TEST_F(WindowPlanTest, WindowsAndAssembliesInADormerWallTakeTheDormersIntoAccoun
         EXPECT_TRUE(rep().ignoresDormers()) << "and the switch is back afterwards";
     }
 }
+// The composite roof cut at 1.0 has one region of each group. Set up with its own properties
+// and then handed display properties of the host's class, which its drawing cannot use, it
+// fails in the first region: that region is popped again, the second group is not drawn, and
+// the properties it was given are in the transient data afterwards.
+TEST_F(GermanRegionPlanTest, ADrawingThatFailsInARegionPopsItAndLeavesThePropertiesAsGiven) {
+    const KvDbObjectId roofId = mass(monoPitch());
+    markCompositeRoof(roofId);
+    record(roofId, 1.0);
+    ZevaDbDispRepMassElemPlan representation;
+    ZevaDbDispPropsMassElemPlanX props;
+    ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    QelDbDispPropsMassElem hostProps;
+    RegionOwnStream stream;
+    std::unique_ptr<QelDispRepTData> data(representation.createTransientData());
+    KvDbObjectPointer<KvDbEntity> entity(roofId, KvDb::kForRead);
+    data->setEntity(entity.object());
+    data->setStream(&stream);
+    data->setDispProps(&props);
+    stream.pushObject(entity.object());
+    ASSERT_EQ(representation.preDraw(&stream, data.get()), Korv::eOk);
+    data->setDispProps(&hostProps);
+    EXPECT_FALSE(representation.drawWithData(&stream, data.get()));
+    EXPECT_EQ(data->dispProps(), &hostProps);
+    data->setDispProps(&props);
+    representation.postDraw(&stream, data.get());
+    stream.popObject();
+    EXPECT_EQ(stream.clipPushes(), 1) << "the first region only";
+    EXPECT_EQ(stream.clipStack().depth(), 0) << "popped again";
+}
