@@ -2007,3 +2007,29 @@ TEST_F(GermanRegionPlanTest, ADrawingThatFailsInARegionPopsItAndLeavesThePropert
     EXPECT_EQ(stream.clipPushes(), 1) << "the first region only";
     EXPECT_EQ(stream.clipStack().depth(), 0) << "popped again";
 }
+// The tilted slab 10 x 8 (30 degrees about x, from z 2, 0.3 thick) with the hole 4..6 x 0.5..1.5,
+// cut 1.0 above its base (z 3). In plan its bottom face reaches the cut at y' = 1 / sin 30 = 2,
+// plan y 2 cos 30 = 1.7321; its top face starts 0.3 sin 30 = 0.15 before the eave, at y -0.15. The
+// contour is the ring x 0..10, y -0.15..1.7321, and the hole's ring drawn whole: x 4..6 from the
+// top face's edge 0.5 cos 30 - 0.15 = 0.2830 to the bottom face's 1.5 cos 30 = 1.2990.
+TEST_F(RoofPlanDrawingTest, AHoledRoofSlabDrawsItsContourRingAndItsHoleWhole) {
+    const KvDbObjectId id = add(tiltedSlab(true));
+    record(id, 1.0);
+    draw<QelDbRoofSlab>(id, [&](QelDbRoofSlab* s) { rep().drawRoofSlabPlan(s, &rep0, &stream); });
+    const double top = 2 * kCos30, low = 0.5 * kCos30 - 0.15, high = 1.5 * kCos30;
+    const std::vector<std::pair<KvGePoint2d, KvGePoint2d>> expected = {
+        {{0, -0.15}, {10, -0.15}}, {{10, -0.15}, {10, top}}, {{10, top}, {0, top}},  {{0, top}, {0, -0.15}},
+        {{4, low}, {6, low}},      {{6, low}, {6, high}},     {{6, high}, {4, high}}, {{4, high}, {4, low}}};
+    const auto drawn = lines();
+    EXPECT_EQ(drawn.size(), expected.size());
+    for (const auto& [a, b] : expected) {
+        int found = 0;
+        for (const auto& l : drawn) {
+            const KvGePoint2d p(l.points[0].x, l.points[0].y), q(l.points[1].x, l.points[1].y);
+            if ((p.isEqualTo(a, KvGeTol(1e-9, 1e-9)) && q.isEqualTo(b, KvGeTol(1e-9, 1e-9))) ||
+                (p.isEqualTo(b, KvGeTol(1e-9, 1e-9)) && q.isEqualTo(a, KvGeTol(1e-9, 1e-9))))
+                ++found;
+        }
+        EXPECT_EQ(found, 1) << "(" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
+    }
+}
