@@ -2033,3 +2033,39 @@ TEST_F(RoofPlanDrawingTest, AHoledRoofSlabDrawsItsContourRingAndItsHoleWhole) {
         EXPECT_EQ(found, 1) << "(" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
     }
 }
+// An L-shaped composite roof: the block 3 high over the L 0..10 x 0..2 and 0..2 x 0..10 with a
+// pocket from below over 4..8 x 0.5..1.5 up to 2.5. Cut at 1.0, the part over the pocket lies above
+// the cut: the contour is that rectangle's four edges, all inside the L's ring below the cut, and
+// the L is hatched less the rectangle (two loops). Cut at 5.0 everything lies below: no contour,
+// the L hatched whole (one loop).
+TEST_F(RoofPlanDrawingTest, AnLShapedCompositeRoofsContourIsTheEdgeOfItsPartAboveTheCut) {
+    const KvGePoint2d corners[] = {{0, 0}, {10, 0}, {10, 2}, {2, 2}, {2, 10}, {0, 10}};
+    Volumod::Point3d section[6];
+    for (int i = 0; i < 6; ++i) section[i] = Volumod::Point3d(corners[i].x, corners[i].y, 0);
+    Volumod::Body body = Volumod::Body::extrusion(section, nullptr, 6, Volumod::Vector3d(0, 0, 3));
+    Volumod::Body pocket = Volumod::Body::box(Volumod::Point3d(4, 0.5, -1), Volumod::Vector3d(4, 1, 3.5));
+    body = body.boolOper(pocket, Volumod::kBoolOperSubtract);
+    const KvDbObjectId id = mass(body);
+    compositeRoof(id);
+    record(id, 1.0);
+    draw<QelDbMassElem>(id, [&](QelDbMassElem* m) { rep().drawComplexRoofPlan(m, &rep0, &stream); });
+    const std::vector<std::pair<KvGePoint2d, KvGePoint2d>> expected = {
+        {{4, 0.5}, {8, 0.5}}, {{8, 0.5}, {8, 1.5}}, {{8, 1.5}, {4, 1.5}}, {{4, 1.5}, {4, 0.5}}};
+    const auto drawn = lines();
+    EXPECT_EQ(drawn.size(), expected.size());
+    for (const auto& [a, b] : expected) {
+        int found = 0;
+        for (const auto& l : drawn) {
+            const KvGePoint2d p(l.points[0].x, l.points[0].y), q(l.points[1].x, l.points[1].y);
+            if ((p.isEqualTo(a) && q.isEqualTo(b)) || (p.isEqualTo(b) && q.isEqualTo(a))) ++found;
+        }
+        EXPECT_EQ(found, 1) << "(" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
+    }
+    ASSERT_EQ(hatches().size(), 1u);
+    EXPECT_EQ(hatches()[0].loops, 2) << "the L less the part above the cut";
+    record(id, 5.0);
+    draw<QelDbMassElem>(id, [&](QelDbMassElem* m) { rep().drawComplexRoofPlan(m, &rep0, &stream); });
+    EXPECT_TRUE(lines().empty());
+    ASSERT_EQ(hatches().size(), 1u);
+    EXPECT_EQ(hatches()[0].loops, 1);
+}
