@@ -260,3 +260,58 @@ TEST_F(RoofPlanRepTest, WithElevationFromSlabTheHeightLinesStartAtTheTopOfTheSla
         EXPECT_NEAR(lines[0].points[0].distanceTo(lines[0].points[1]), 10.0, 1e-6);
     }
 }
+
+// The cut pass outlines each face with the dormers' cut bodies taken out, from the faces of what
+// is left in the face's plane, each edge once:
+// - a shed face 10 x 6 (one face, three gables) cut through by a dormer over x 4..6 across its
+//   whole depth falls into two pieces, outlined as the rectangles 0..4 and 6..10 by 0..6;
+// - a gable roof 10 x 6 (ridge at y 3) whose south face a dormer notches over x 4..6 up to y 2.5
+//   outlines the south face with the notch (8 edges) and the untouched north face as its ring,
+//   the ridge they share drawn once (3 edges more).
+TEST_F(RoofPlanRepTest, ADormerCutsItsOutlineOutOfTheFacesItCrosses) {
+    testkit::RoofDouble roofs;
+    const testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofs);
+    using Edge = std::pair<KvGePoint2d, KvGePoint2d>;
+    const auto ring = [](std::vector<KvGePoint2d> p) {
+        std::vector<Edge> edges;
+        for (size_t i = 0; i < p.size(); ++i) edges.emplace_back(p[i], p[(i + 1) % p.size()]);
+        return edges;
+    };
+    struct Case {
+        const char* name;
+        std::vector<double> slopes;
+        Volumod::Body dormer;
+        std::vector<Edge> edges;
+    };
+    std::vector<Edge> twoPieces = ring({{0, 0}, {4, 0}, {4, 6}, {0, 6}});
+    for (const Edge& e : ring({{6, 0}, {10, 0}, {10, 6}, {6, 6}})) twoPieces.push_back(e);
+    std::vector<Edge> notched = ring({{0, 0}, {4, 0}, {4, 2.5}, {6, 2.5}, {6, 0}, {10, 0}, {10, 3}, {0, 3}});
+    for (const Edge& e : std::vector<Edge>{{{10, 3}, {10, 6}}, {{10, 6}, {0, 6}}, {{0, 6}, {0, 3}}}) notched.push_back(e);
+    const Case cases[] = {
+        {"a shed face in two", {std::atan(0.5), kHalfPi, kHalfPi, kHalfPi},
+         Volumod::Body::box({4, -1, -10}, {2, 8, 30}), twoPieces},
+        {"a notch in the south face", {std::atan(0.5), kHalfPi, std::atan(0.5), kHalfPi},
+         Volumod::Body::box({4, -1, -10}, {2, 3.5, 30}), notched},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KvDbObjectId id = roof(10.0, 6.0, c.slopes, 0.0);
+        const KvDbObjectId dormer = add(new testkit::ZevaDbDormer());
+        roofs.dormersOfRoof[id].push_back(dormer);
+        roofs.cutBodies[dormer] = c.dormer;
+        testkit::RecordingStream stream;
+        (void)drawOnce(id, stream);
+        const auto drawn = faceLines(stream, 1);
+        EXPECT_EQ(drawn.size(), c.edges.size());
+        for (const Edge& e : c.edges) {
+            int found = 0;
+            for (const auto& l : drawn) {
+                const KvGePoint2d p(l.points[0].x, l.points[0].y), q(l.points[1].x, l.points[1].y);
+                if ((p.isEqualTo(e.first) && q.isEqualTo(e.second)) || (p.isEqualTo(e.second) && q.isEqualTo(e.first)))
+                    ++found;
+            }
+            EXPECT_EQ(found, 1) << "(" << e.first.x << ", " << e.first.y << ") to (" << e.second.x << ", "
+                                << e.second.y << ")";
+        }
+    }
+}

@@ -624,6 +624,42 @@ TEST_F(RoofPlanDrawingTest, ARoofDrawsItsFaceRingsUnlessTheDrawingHidesRoofHatch
     EXPECT_TRUE(stream.primitives.empty());
 }
 
+// A hip roof over 0..10 x 0..8, every edge at 45 degrees from its plate at z 2.5, cut 1.0 above
+// the plate: each face keeps the band within 1.0 of its eave (the cut lies 1.0 inwards, since the
+// face rises 1.0 per 1.0). The contour takes of each band only the segments inside the roof's
+// edge outline and outside every other band: the eave segments lie on the outline and the hip
+// segments on the neighbouring band, so the four cut edges are left, the rectangle 1..9 x 1..7.
+// A cut at 5.0 lies above the ridge (which rises 4.0, half the width): every face lies below it
+// whole and nothing is left to draw as contour.
+TEST_F(RoofPlanDrawingTest, AHipRoofsContourIsItsFourCutEdges) {
+    auto* hip = new QelDbRoof();
+    std::vector<QelRoofEdge> edges(4);
+    for (QelRoofEdge& e : edges) {
+        e.gable = false;
+        e.slope = kQuarterPi;
+    }
+    ASSERT_EQ(hip->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, edges, 2.5), Korv::eOk);
+    const KvDbObjectId id = add(hip);
+    record(id, 1.0);
+    draw<QelDbRoof>(id, [&](QelDbRoof* r) { rep().drawRoofPlan(r, &rep0, &stream); });
+    const auto drawn = lines();
+    ASSERT_EQ(drawn.size(), 4u);
+    const KvGePoint2d corners[] = {{1, 1}, {9, 1}, {9, 7}, {1, 7}};
+    for (int side = 0; side < 4; ++side) {
+        const KvGePoint2d a = corners[side], b = corners[(side + 1) % 4];
+        int found = 0;
+        for (const auto& l : drawn) {
+            const KvGePoint2d p(l.points[0].x, l.points[0].y), q(l.points[1].x, l.points[1].y);
+            if ((p.isEqualTo(a) && q.isEqualTo(b)) || (p.isEqualTo(b) && q.isEqualTo(a))) ++found;
+        }
+        EXPECT_EQ(found, 1) << "the cut edge from (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
+    }
+    record(id, 5.0);
+    draw<QelDbRoof>(id, [&](QelDbRoof* r) { rep().drawRoofPlan(r, &rep0, &stream); });
+    EXPECT_TRUE(lines().empty()) << "no cut edge";
+    EXPECT_EQ(hatches().size(), 4u) << "the four faces hatched whole";
+}
+
 TEST_F(RoofPlanDrawingTest, ACompositeRoofFaceRingKeepsItsHatchWhereTheAboveCutPartBarelyTouchesIt) {
     // A pocket of 1e-3 x 1e-4 under the roof: the above-cut region takes 1e-7 of the face ring.
     Volumod::Body block = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(10, 8, 3));
@@ -821,6 +857,16 @@ struct WallBoundariesTest : RoofPlanTest {
         std::unique_ptr<QelGeProfile> p(JnDbRoofReprDataMgrImp::profileFromClipBoundaries(b));
         return p->area();
     }
+    // The boundaries are the one rectangle x0..x1 by y0..y1.
+    static void expectRectangle(const JnClipBoundaries& b, double x0, double y0, double x1, double y1) {
+        ASSERT_EQ(b.GetSize(), 1);
+        ASSERT_EQ(b[0].points.size(), 4u);
+        for (const KvGePoint2d& p : b[0].points) {
+            EXPECT_TRUE(std::fabs(p.x - x0) < 1e-9 || std::fabs(p.x - x1) < 1e-9) << p.x;
+            EXPECT_TRUE(std::fabs(p.y - y0) < 1e-9 || std::fabs(p.y - y1) < 1e-9) << p.y;
+        }
+        EXPECT_NEAR(std::fabs(area(b)), (x1 - x0) * (y1 - y0), 1e-9);
+    }
 };
 
 TEST_F(WallBoundariesTest, WithoutRoofDataOrWallNothingIsSplit) {
@@ -845,6 +891,9 @@ TEST_F(WallBoundariesTest, AWallOutsideEveryRoofIsDrawnNormallyGrownByHalfItsWid
     EXPECT_EQ(r.below.GetSize() + r.above.GetSize() + r.uncovered.GetSize(), 0);
 }
 
+// The wall from (2, 4) to (7, 4), 0.24 thick, stands under the flat slabs 0..10 x 0..8. Its piece
+// is its plan (x 2..7, y 3.88..4.12) grown by the edge offset, half its shortest side 0.12, as no
+// side is shared with another ring: x 1.88..7.12, y 3.76..4.24.
 TEST_F(WallBoundariesTest, TheRoofWithTheHigherCutDecidesAndATopAtTheCutCountsAsBelow) {
     const KvDbObjectId wall = wallFrom({2, 4, 0}, {7, 4, 0});
     (void)flatSlab(0, 1.5, 1.0); // cut at 2.5: the wall's top
@@ -855,21 +904,30 @@ TEST_F(WallBoundariesTest, TheRoofWithTheHigherCutDecidesAndATopAtTheCutCountsAs
         EXPECT_EQ(r.belowProps.GetSize(), r.below.GetSize()) << "one settings copy per boundary";
         EXPECT_EQ(r.above.GetSize(), 0);
         EXPECT_EQ(r.uncovered.GetSize(), 0);
+        expectRectangle(r.below, 1.88, 3.76, 7.12, 4.24);
     }
     (void)flatSlab(0, 0.5, 1.0); // cut at 1.5 under the same outline: the wall rises above it
     Result& r = boundaries(wall);
     EXPECT_GE(r.below.GetSize(), 1);
     EXPECT_EQ(r.above.GetSize(), 0) << "the lower roof sees only what the higher one's hatch leaves";
+    expectRectangle(r.below, 1.88, 3.76, 7.12, 4.24);
+    EXPECT_EQ(r.normal.GetSize(), 0);
 }
 
 TEST_F(WallBoundariesTest, APieceBelowTheCutUnderNoRoofHatchIsUncovered) {
-    // The tilted slab is hatched only up to y 1.73; the wall at y 4 stands under its outline.
+    // The tilted slab rises at 30 degrees from z 2 at y 0; cut 1.0 above that, it is hatched up
+    // to y 1 / tan 30 = 1.73. Both walls (top 2.5) lie below the cut at z 3: the one at y 4 under
+    // the slab's outline but no hatch is uncovered, the one at y 1 under the hatch is below; each
+    // piece its plan grown by 0.12 (x 1.88..7.12 and 0.24 + 2 · 0.12 = 0.48 across).
     const KvDbObjectId slab = add(tiltedSlab(false));
     load(slab, 1.0);
     Result& r = boundaries(wallFrom({2, 4, 0}, {7, 4, 0}));
     ASSERT_EQ(r.status, Korv::eOk);
-    EXPECT_GE(r.uncovered.GetSize(), 1);
     EXPECT_EQ(r.below.GetSize(), 0);
+    expectRectangle(r.uncovered, 1.88, 3.76, 7.12, 4.24);
+    Result& hatched = boundaries(wallFrom({2, 1, 0}, {7, 1, 0}));
+    EXPECT_EQ(hatched.uncovered.GetSize(), 0);
+    expectRectangle(hatched.below, 1.88, 0.76, 7.12, 1.24);
 }
 
 struct DormerWallTest : RoofPlanWithRoofModule {
@@ -1712,6 +1770,28 @@ TEST_F(GermanRegionPlanTest, ACompositeRoofIsDrawnRegionByRegion) {
     expectRegions(representation, id, &props, false);
 }
 
+// What the representation worked out for one mass element never carries over to the next: a
+// plain mass element drawn after a composite roof by the same representation is drawn whole,
+// without regions, though it carries a roof record of its own.
+TEST_F(GermanRegionPlanTest, APlainMassElementAfterACompositeRoofIsDrawnWhole) {
+    const KvDbObjectId roofId = mass(monoPitch());
+    markCompositeRoof(roofId);
+    record(roofId, 2.0);
+    // A box: its shape code (0) ends the set-up before the composite-roof test.
+    auto* box = new QelDbMassElem();
+    ASSERT_EQ(box->setBox(2, 2, 3), Korv::eOk);
+    ASSERT_EQ(box->setLocation(KvGePoint3d(20, 0, 0)), Korv::eOk);
+    const KvDbObjectId plainId = add(box);
+    record(plainId, 2.0);
+    ZevaDbDispRepMassElemPlan representation;
+    ZevaDbDispPropsMassElemPlanX props;
+    ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    EXPECT_GE(draw(representation, roofId, &props).pushes, 1) << "the composite roof by regions";
+    const RegionLines plain = draw(representation, plainId, &props);
+    EXPECT_EQ(plain.pushes, 0) << "the plain mass element whole";
+    EXPECT_FALSE(plain.all.empty());
+}
+
 // Components set by material, in a region above the cut whose roof lines are by block: they take
 // the plan line of their material (colour 4 here), not the object's own values.
 TEST_F(GermanRegionPlanTest, ComponentsByMaterialTakeTheMaterialsPlanLineWhereTheRoofLinesAreByBlock) {
@@ -1907,4 +1987,95 @@ TEST_F(WindowPlanTest, WindowsAndAssembliesInADormerWallTakeTheDormersIntoAccoun
         for (bool ignored : dormerWall) EXPECT_FALSE(ignored) << "the dormers count for its regions";
         EXPECT_TRUE(rep().ignoresDormers()) << "and the switch is back afterwards";
     }
+}
+// The composite roof cut at 1.0 has one region of each group. Set up with its own properties
+// and then handed display properties of the host's class, which its drawing cannot use, it
+// fails in the first region: that region is popped again, the second group is not drawn, and
+// the properties it was given are in the transient data afterwards.
+TEST_F(GermanRegionPlanTest, ADrawingThatFailsInARegionPopsItAndLeavesThePropertiesAsGiven) {
+    const KvDbObjectId roofId = mass(monoPitch());
+    markCompositeRoof(roofId);
+    record(roofId, 1.0);
+    ZevaDbDispRepMassElemPlan representation;
+    ZevaDbDispPropsMassElemPlanX props;
+    ASSERT_EQ(props.subSetDatabaseDefaults(db.get()), Korv::eOk);
+    QelDbDispPropsMassElem hostProps;
+    RegionOwnStream stream;
+    std::unique_ptr<QelDispRepTData> data(representation.createTransientData());
+    KvDbObjectPointer<KvDbEntity> entity(roofId, KvDb::kForRead);
+    data->setEntity(entity.object());
+    data->setStream(&stream);
+    data->setDispProps(&props);
+    stream.pushObject(entity.object());
+    ASSERT_EQ(representation.preDraw(&stream, data.get()), Korv::eOk);
+    data->setDispProps(&hostProps);
+    EXPECT_FALSE(representation.drawWithData(&stream, data.get()));
+    EXPECT_EQ(data->dispProps(), &hostProps);
+    data->setDispProps(&props);
+    representation.postDraw(&stream, data.get());
+    stream.popObject();
+    EXPECT_EQ(stream.clipPushes(), 1) << "the first region only";
+    EXPECT_EQ(stream.clipStack().depth(), 0) << "popped again";
+}
+// The tilted slab 10 x 8 (30 degrees about x, from z 2, 0.3 thick) with the hole 4..6 x 0.5..1.5,
+// cut 1.0 above its base (z 3). In plan its bottom face reaches the cut at y' = 1 / sin 30 = 2,
+// plan y 2 cos 30 = 1.7321; its top face starts 0.3 sin 30 = 0.15 before the eave, at y -0.15. The
+// contour is the ring x 0..10, y -0.15..1.7321, and the hole's ring drawn whole: x 4..6 from the
+// top face's edge 0.5 cos 30 - 0.15 = 0.2830 to the bottom face's 1.5 cos 30 = 1.2990.
+TEST_F(RoofPlanDrawingTest, AHoledRoofSlabDrawsItsContourRingAndItsHoleWhole) {
+    const KvDbObjectId id = add(tiltedSlab(true));
+    record(id, 1.0);
+    draw<QelDbRoofSlab>(id, [&](QelDbRoofSlab* s) { rep().drawRoofSlabPlan(s, &rep0, &stream); });
+    const double top = 2 * kCos30, low = 0.5 * kCos30 - 0.15, high = 1.5 * kCos30;
+    const std::vector<std::pair<KvGePoint2d, KvGePoint2d>> expected = {
+        {{0, -0.15}, {10, -0.15}}, {{10, -0.15}, {10, top}}, {{10, top}, {0, top}},  {{0, top}, {0, -0.15}},
+        {{4, low}, {6, low}},      {{6, low}, {6, high}},     {{6, high}, {4, high}}, {{4, high}, {4, low}}};
+    const auto drawn = lines();
+    EXPECT_EQ(drawn.size(), expected.size());
+    for (const auto& [a, b] : expected) {
+        int found = 0;
+        for (const auto& l : drawn) {
+            const KvGePoint2d p(l.points[0].x, l.points[0].y), q(l.points[1].x, l.points[1].y);
+            if ((p.isEqualTo(a, KvGeTol(1e-9, 1e-9)) && q.isEqualTo(b, KvGeTol(1e-9, 1e-9))) ||
+                (p.isEqualTo(b, KvGeTol(1e-9, 1e-9)) && q.isEqualTo(a, KvGeTol(1e-9, 1e-9))))
+                ++found;
+        }
+        EXPECT_EQ(found, 1) << "(" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
+    }
+}
+// An L-shaped composite roof: the block 3 high over the L 0..10 x 0..2 and 0..2 x 0..10 with a
+// pocket from below over 4..8 x 0.5..1.5 up to 2.5. Cut at 1.0, the part over the pocket lies above
+// the cut: the contour is that rectangle's four edges, all inside the L's ring below the cut, and
+// the L is hatched less the rectangle (two loops). Cut at 5.0 everything lies below: no contour,
+// the L hatched whole (one loop).
+TEST_F(RoofPlanDrawingTest, AnLShapedCompositeRoofsContourIsTheEdgeOfItsPartAboveTheCut) {
+    const KvGePoint2d corners[] = {{0, 0}, {10, 0}, {10, 2}, {2, 2}, {2, 10}, {0, 10}};
+    Volumod::Point3d section[6];
+    for (int i = 0; i < 6; ++i) section[i] = Volumod::Point3d(corners[i].x, corners[i].y, 0);
+    Volumod::Body body = Volumod::Body::extrusion(section, nullptr, 6, Volumod::Vector3d(0, 0, 3));
+    Volumod::Body pocket = Volumod::Body::box(Volumod::Point3d(4, 0.5, -1), Volumod::Vector3d(4, 1, 3.5));
+    body = body.boolOper(pocket, Volumod::kBoolOperSubtract);
+    const KvDbObjectId id = mass(body);
+    compositeRoof(id);
+    record(id, 1.0);
+    draw<QelDbMassElem>(id, [&](QelDbMassElem* m) { rep().drawComplexRoofPlan(m, &rep0, &stream); });
+    const std::vector<std::pair<KvGePoint2d, KvGePoint2d>> expected = {
+        {{4, 0.5}, {8, 0.5}}, {{8, 0.5}, {8, 1.5}}, {{8, 1.5}, {4, 1.5}}, {{4, 1.5}, {4, 0.5}}};
+    const auto drawn = lines();
+    EXPECT_EQ(drawn.size(), expected.size());
+    for (const auto& [a, b] : expected) {
+        int found = 0;
+        for (const auto& l : drawn) {
+            const KvGePoint2d p(l.points[0].x, l.points[0].y), q(l.points[1].x, l.points[1].y);
+            if ((p.isEqualTo(a) && q.isEqualTo(b)) || (p.isEqualTo(b) && q.isEqualTo(a))) ++found;
+        }
+        EXPECT_EQ(found, 1) << "(" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
+    }
+    ASSERT_EQ(hatches().size(), 1u);
+    EXPECT_EQ(hatches()[0].loops, 2) << "the L less the part above the cut";
+    record(id, 5.0);
+    draw<QelDbMassElem>(id, [&](QelDbMassElem* m) { rep().drawComplexRoofPlan(m, &rep0, &stream); });
+    EXPECT_TRUE(lines().empty());
+    ASSERT_EQ(hatches().size(), 1u);
+    EXPECT_EQ(hatches()[0].loops, 1);
 }

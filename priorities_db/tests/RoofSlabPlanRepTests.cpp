@@ -696,3 +696,34 @@ TEST_F(RoofSlabHeightLineTest, ComponentsFromTheTwentiethOnDrawWithTheLastCompon
     ASSERT_GT(one, 0u);
     EXPECT_GE(last, 6 * one) << "layers 19 to 24 all draw with position 19";
 }
+
+// The bottom outline of the part above the cut plane, for the flat slab from z 2.00 (bottom) to
+// 2.30: the cut plane c below the bottom leaves the whole slab above it, so the bottom face's four
+// edges (5 + 4 + 5 + 4 = 18) are its outline, unless both ends of an edge lie on the cut plane,
+// where the cut contour draws them: a plane at the bottom (c = 0) or a hair of 1.5e-6 under it
+// counts as on it; 1e-5 under it does not.
+TEST_F(RoofSlabPlanRepTest, TheBottomOutlineLeavesOutTheEdgesOnTheCutPlaneAndAHairBesideIt) {
+    const KvDbObjectId id = slab(true);
+    ASSERT_EQ(edge(2)->setIsVisible(true), Korv::eOk);
+    props->setOverrideConfigCutPlane(true);
+    const struct {
+        const char* name;
+        double below;
+        size_t lines;
+        double length;
+    } cases[] = {{"on the bottom", 0.0, 0, 0.0}, {"a hair under it", 1.5e-6, 0, 0.0}, {"1e-5 under it", 1e-5, 4, 18.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        props->setCutPlaneHeight(-c.below);
+        testkit::RecordingStream stream;
+        (void)drawOnce(id, stream);
+        const auto outline = with(stream, "line", edge(2));
+        EXPECT_EQ(outline.size(), c.lines);
+        double total = 0.0;
+        for (const auto& l : outline) {
+            total += l.points[0].distanceTo(l.points[1]);
+            EXPECT_NEAR(l.points[0].z, 2.0, 1e-9);
+        }
+        EXPECT_NEAR(total, c.length, 1e-6);
+    }
+}

@@ -2,6 +2,9 @@
 // of it after a preview was drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "MemberTestUtil.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
@@ -202,6 +205,53 @@ TEST_F(MemberPreviewTest, ParametricStylesGiveTheMemberOneClosedSolid) {
         std::vector<Volumod::Body*> lumps = body.decomposeIntoLumps();
         EXPECT_EQ(lumps.size(), 1u);
         for (Volumod::Body* lump : lumps) delete lump;
+    }
+}
+
+// The solid of the preview column 3.0 long built from a written style, against the style's sizes:
+// a regular rectangular style 0.4 wide and 0.2 deep is the box 0.4 x 0.2 x 3.0 (volume 0.24); a
+// polygonal style of 6 sides on the circle of radius 0.2 (its first corner on the x axis) is the
+// prism over the hexagon 2 r = 0.4 across its corners and 2 r sin 60° = 0.34641 across its
+// sides, area 6 · ½ r² sin 60° = 0.10392, volume 0.31177.
+TEST_F(MemberPreviewTest, TheSolidOfAWrittenStyleHasTheStylesSizes) {
+    QzDbPropsData node;
+    const QzDbMaterialData materials;
+    const QzDbDispRepReference rep;
+    QzDbStrStyleData regular = console();
+    regular.name = L"Rechteck";
+    regular.memberType = QzDbStructureStyleData::kRegular;
+    regular.shapeKind = QzDbStructureStyleData::kRectangular;
+    regular.regular.width = 0.4;
+    regular.regular.depth = 0.2;
+    QzDbStrStyleData hexagon = console();
+    hexagon.name = L"Sechseck";
+    hexagon.memberType = QzDbStructureStyleData::kPolygonal;
+    hexagon.polygonal.sideCount = 6;
+    hexagon.polygonal.radius = 0.2;
+    const double across = 2 * 0.2 * std::sin(M_PI / 3);
+    struct Case {
+        const char* name;
+        const QzDbStrStyleData& style;
+        double volume;
+        std::vector<double> sizes; // the box's three sizes, smallest first
+    } cases[] = {{"rectangle", regular, 0.4 * 0.2 * 3.0, {0.2, 0.4, 3.0}},
+                 {"hexagon", hexagon, 3 * 0.2 * 0.2 * std::sin(M_PI / 3) * 3.0, {across, 0.4, 3.0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvDbObjectId styleId;
+        auto* preview = QelsDbMember::cast(
+            service().createPreviewMember(member(QelsDbMember::kColumn), c.style, materials, &node, styleId, rep));
+        ASSERT_NE(preview, nullptr);
+        Volumod::Body body;
+        EXPECT_EQ(preview->bodyLocal(body), Korv::eOk);
+        preview->close();
+        ASSERT_FALSE(body.isNull());
+        EXPECT_NEAR(body.volume(), c.volume, 1e-9);
+        const auto box = body.interval();
+        std::vector<double> sizes = {box.high().x - box.low().x, box.high().y - box.low().y,
+                                     box.high().z - box.low().z};
+        std::sort(sizes.begin(), sizes.end());
+        for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(sizes[i], c.sizes[i], 1e-9) << i;
     }
 }
 

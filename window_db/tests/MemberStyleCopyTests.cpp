@@ -131,7 +131,6 @@ TEST_F(MemberStyleCopyTest, ACustomProfileIsStoredWithTheTargetDrawingsCopy) {
     EXPECT_TRUE(QelDict(L"QEL_PROFILE_DEFS", QelDbProfileDef::desc(), other.get()).has(L"Rahmen"));
 }
 
-}  // namespace
 
 // A record from another drawing is written without purging the target style's old node shapes:
 // those keep their names, and the new shapes are filed anonymously beside them rather than over
@@ -173,3 +172,4 @@ TEST_F(MemberStyleCopyTest, ACopyOverAStyleOfTheTargetDrawingFilesItsShapesAnony
         EXPECT_NE(name.rfind(L"Konsole", 0), 0u) << "filed anonymously: " << kv::toUtf8(name);
     }
 }
+} // namespace

@@ -21,6 +21,9 @@
 #include "qelarch/QelDbWindow.h"
 #include "testkit/ModelSpace.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
+#include "qelarch/QelDbProfileDef.h"
+#include "qelbase/QelDict.h"
+#include "qelprofile/QelGeRing.h"
 #include "testkit/HostFixture.h"
 
 namespace {
@@ -287,4 +290,40 @@ TEST_F(AssemblyDialogTest, ModifyGivesTheChosenStyleToTheAssemblies) {
     EXPECT_EQ(styleOf(one), drei);
 }
 
+
+// Deleting a style with the chooser's delete button deletes its outline profile too (named after
+// the style), and only that one.
+TEST_F(AssemblyDialogTest, DeletingAStyleDeletesItsOutlineProfile) {
+    CString profileName, otherName;
+    JnDbAssemblyStyleData::getCustomShapeProfileName(L"Drei", profileName);
+    JnDbAssemblyStyleData::getCustomShapeProfileName(standardName.GetString(), otherName);
+    ASSERT_FALSE(profileName.IsEmpty());
+    QelDict profiles(L"QEL_PROFILE_DEFS", QelDbProfileDef::desc(), db);
+    for (const CString& name : {profileName, otherName}) {
+        if (profiles.has(name.GetString())) continue;  // written with the style
+        QelGeProfile outline;
+        KvArray<KvGePoint2d> corners;
+        for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(1000, 0), KvGePoint2d(1000, 2000), KvGePoint2d(0, 2000)})
+            corners.append(p);
+        ASSERT_EQ(outline.appendRing(QelGeRing(corners)), Korv::eOk);
+        auto* def = new QelDbProfileDef;
+        ASSERT_EQ(def->setProfile(outline), Korv::eOk);
+        KvDbObjectId id;
+        ASSERT_EQ(profiles.addNewRecord(name.GetString(), def, id), Korv::eOk);
+    }
+    std::wstring question;
+    run([&](JnUiParamWDADialog&, Driver& d) {
+        ui().expectMessageBox([&](const kvui::MessageBoxRequest& box) {
+            question = box.text;
+            return IDYES;
+        });
+        d.click(1183);
+        d.cancel();
+    });
+    EXPECT_FALSE(question.empty()) << "the deletion was asked";
+    KvDbObjectId style;
+    EXPECT_NE(QelDictWindowAssemblyStyle().getIdExact(L"Drei", style), Korv::eOk) << "the style is gone";
+    EXPECT_FALSE(profiles.has(profileName.GetString())) << "and so is its outline profile";
+    EXPECT_TRUE(profiles.has(otherName.GetString())) << "another style's profile stays";
+}
 } // namespace

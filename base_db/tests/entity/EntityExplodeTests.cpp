@@ -216,3 +216,66 @@ TEST_F(ExplodeTest, FrameworkObjectsExplodeThroughTheirDisplay) {
     }
     EXPECT_NEAR(maxX, 5.0, 1e-6);
 }
+
+#include "qelarch/QelDbStair.h"
+#include "qelbase/KvGiClipBoundary.h"
+#include "qelbase/QelStreamKorv.h"
+
+// An object drawn under a clip boundary explodes into what the boundary keeps: the stair class's
+// drawing here pushes the boundary x 0..2, y -1..1 and draws the line from (-1, 0) to (4, 0), the
+// circle of radius 0.5 about (2, 0) and the hatch of the square -1..1: the line keeps 0..2, the
+// circle its left half (counter-clockwise from (2, 0.5) to (2, -0.5)), the hatch the part x 0..1,
+// area 2. Drawn again outside the boundary, the line comes whole.
+TEST_F(ExplodeTest, WhatIsDrawnUnderAClipBoundaryExplodesAsTheBoundaryKeepsIt) {
+    QelStreamKorv::setClassDrawer(L"QelDbStair", [](const KvDbEntity*, QelStreamKorv* stream) {
+        KvGiClipBoundary window;
+        window.points = {{0, -1}, {2, -1}, {2, 1}, {0, 1}};
+        stream->pushClipBoundary(&window);
+        stream->stream(KvGePoint3d(-1, 0, 0), KvGePoint3d(4, 0, 0));
+        stream->streamWcsCircle(KvGePoint3d(2, 0, 0), 0.5, KvGeVector3d(0, 0, 1));
+        stream->streamWcsHatch({{KvGePoint3d(-1, -1, 0), KvGePoint3d(1, -1, 0), KvGePoint3d(1, 1, 0),
+                                 KvGePoint3d(-1, 1, 0)}},
+                               L"SOLID", 1.0, 0.0);
+        stream->popClipBoundary();
+        stream->stream(KvGePoint3d(-1, 5, 0), KvGePoint3d(4, 5, 0));
+        return true;
+    });
+    struct DrawerReset {
+        ~DrawerReset() { QelStreamKorv::setClassDrawer(L"QelDbStair", nullptr); }
+    } reset;
+    auto* stair = new QelDbStair();
+    EXPECT_EQ(stair->setStraight(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 3, 0), 1.0, 16, 0.175), Korv::eOk);
+    KvDbObjectPointer<KvDbBlockTableRecord> ms(db->modelSpaceId(), KvDb::kForWrite);
+    KvDbObjectId id;
+    ASSERT_EQ(ms->appendKvDbEntity(id, stair), Korv::eOk);
+    ms.close();
+    stair->close();
+    Pieces p;
+    {
+        KvDbObjectPointer<QelDbStair> w(id, KvDb::kForRead);
+        ASSERT_EQ(w->explode(p.list), Korv::eOk) << "the host's explode through the display";
+    }
+    std::vector<KvDbLine*> lines;
+    std::vector<KvDbArc*> arcs;
+    double hatchEdges = 0.0;
+    for (void* e : p.list) {
+        auto* ent = static_cast<KvDbEntity*>(e);
+        if (auto* l = KvDbLine::cast(ent)) lines.push_back(l);
+        if (auto* a = KvDbArc::cast(ent)) arcs.push_back(a);
+        EXPECT_EQ(KvDbCircle::cast(ent), nullptr) << "no whole circle";
+    }
+    // The lines: the kept piece, the far line whole, and the hatch's loop 0..1 x -1..1 (perimeter 6).
+    bool piece = false, far = false;
+    for (KvDbLine* l : lines) {
+        if (l->startPoint().isEqualTo(KvGePoint3d(0, 0, 0)) && l->endPoint().isEqualTo(KvGePoint3d(2, 0, 0))) piece = true;
+        else if (l->startPoint().isEqualTo(KvGePoint3d(-1, 5, 0)) && l->endPoint().isEqualTo(KvGePoint3d(4, 5, 0))) far = true;
+        else hatchEdges += l->startPoint().distanceTo(l->endPoint());
+    }
+    EXPECT_TRUE(piece);
+    EXPECT_TRUE(far);
+    EXPECT_NEAR(hatchEdges, 6.0, 1e-9);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_TRUE(arcs[0]->center().isEqualTo(KvGePoint3d(2, 0, 0)));
+    EXPECT_NEAR(arcs[0]->startAngle(), M_PI / 2, 1e-9);
+    EXPECT_NEAR(arcs[0]->endAngle(), 3 * M_PI / 2, 1e-9);
+}
