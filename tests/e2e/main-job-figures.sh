@@ -206,6 +206,21 @@ story = [round(cells[(c, summe + 1)], 2) for c in ("F", "I", "L")]
 total = [round(cells[(c, gesamt + 1)], 2) for c in ("F", "I", "L")]
 assert story == [73.92, 11.57, 85.49] and story == total, (story, total)
 STORIES
+# The XML area evaluation's drawing totals, read back from house_fla.xml: the groups' sum and the
+# sum of the groups with a global reduction (none here: zero), each with its three typed areas;
+# the first is the sum of the rooms' living areas (44.66 + 29.26 = 73.92).
+python3 - "$WORK/c/out/house_fla.xml" <<'TOTALS' || fail "house_fla.xml's drawing totals differ"
+import sys
+from xml.etree import ElementTree as ET
+drawing = ET.parse(sys.argv[1]).getroot()
+groups = drawing.findall("TotalGroup")
+assert len(groups) == 2, len(groups)
+for g in groups:
+    assert [a.get("Type") for a in g.findall("TotalArea")] == ["Living Area", "Real Area", "Unfinished Area"], ET.tostring(g)
+rooms = sum(float(r.find("TotalArea").get("Total")) for r in drawing.iter("TotalRoom"))
+assert abs(float(groups[0].find("TotalArea").get("Total")) - rooms) < 0.005 and abs(rooms - 73.92) < 0.005, rooms
+assert float(groups[1].find("TotalArea").get("Total")) == 0.0
+TOTALS
 # One living area per run: the living-area form's result is the sum of its rooms' results.
 python3 - "$(ls "$WORK"/xl/Wohnflaeche*.txt | head -1)" <<'LIVING' || fail "the living-area form does not add up"
 import re, sys
