@@ -205,6 +205,12 @@ gesamt = next(row for (col, row), v in cells.items() if col == "A" and v == "Ges
 story = [round(cells[(c, summe + 1)], 2) for c in ("F", "I", "L")]
 total = [round(cells[(c, gesamt + 1)], 2) for c in ("F", "I", "L")]
 assert story == [73.92, 11.57, 85.49] and story == total, (story, total)
+# Each column's entry rows (between the story's caption and its sum) add up to the sum row, as
+# a spreadsheet adds the cells: the cells hold the areas whole.
+header = next(row for (col, row), v in cells.items() if col == "A" and v == "Erdgeschoss")
+for c in ("D", "F", "G", "I", "J", "L"):
+    column = sum(v for (col, row), v in cells.items() if col == c and header < row < summe and isinstance(v, float))
+    assert abs(column - cells[(c, summe + 1)]) < 1e-9, (c, column, cells[(c, summe + 1)])
 STORIES
 # The XML area evaluation's drawing totals, read back from house_fla.xml: the groups' sum and the
 # sum of the groups with a global reduction (none here: zero), each with its three typed areas;
@@ -325,14 +331,17 @@ for bill in glob.glob(os.path.join(out, "Gaeb", "*_rmm.x81")):
     same("DA XML floor areas", got["Bodenfläche"], 0)
     same("DA XML perimeters", got["Umfangslänge"], 1)
 # Every figure to its stated precision: XML attributes of lengths, areas and volumes to the
-# drawing's 2 decimals, workbook cells to their pattern's decimals, bill quantities to 3.
+# drawing's 2 decimals, the take-off workbooks' cells to their pattern's decimals, bill
+# quantities to 3. The area forms (xl/, areas-tabcol.xlsx) hold their values whole under the
+# precision's pattern, so that the spreadsheet's own sums agree with the sums they state (the
+# DIN 277 form's columns are added up above).
 def decimals(text): return len(text.split(".")[1]) if "." in text else 0
 for f in glob.glob(os.path.join(out, "*.xml")) + glob.glob(os.path.join(out, "room-sheet", "*.xml")):
     for e in E.parse(f).getroot().iter():
         for k, v in e.attrib.items():
             if k in ("Angle",) or not re.fullmatch(r'-?[0-9]+\.[0-9]+', v): continue
             if decimals(v) > 2: bad.append("%s: %s=\"%s\"" % (os.path.basename(f), k, v))
-for f in glob.glob(os.path.join(work, "xl", "*.xlsx")) + glob.glob(os.path.join(work, "*.xlsx")):
+for f in glob.glob(os.path.join(work, "house-*.xlsx")):
     z = zipfile.ZipFile(f)
     styles = E.fromstring(z.read("xl/styles.xml"))
     ns = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
