@@ -175,6 +175,37 @@ print(" ".join("%.2f" % float(c.get("Length")) for c in E.parse(sys.argv[1]).get
 [ "$(grep -E '^Raumumfang!(C|H)1[14] = ' "$WORK/house-raeume.txt" | sed -E 's/.* = ([0-9.]+) .*/\1/' | paste -sd' ')" = "1 28.00 1 22.00" ] \
   || fail "the room workbook's perimeters and counts differ: $(grep -E '^Raumumfang!(C|H)1[14] = ' "$WORK/house-raeume.txt")"
 grep -q '^== room perimeters: 01 27.00 m, 02 23.00 m ==$' "$OUT" || fail "the main job does not print the perimeters"
+# The room workbook's wall areas, read back from house-raeume.xlsx: per room, the sub-area rows'
+# areas add up to the room's sum row. The openings under the VOB limit (1.20 x 1.30 = 1.56, the
+# door 2.03, the windows 1.90, all below 2.5) are kept in the sums and show "---": room 0.01
+# 15.75 + 19.25 + 15.75 + 19.25 = 70.00, room 0.02 8.25 + 19.25 + 8.25 + 19.25 = 55.00.
+python3 - "$WORK/house-raeume.xlsx" <<'WALLS' || fail "the room workbook's wall areas do not add up"
+import re, sys, zipfile
+from xml.etree import ElementTree as ET
+m = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+book = zipfile.ZipFile(sys.argv[1])
+shared = ["".join(t.text or "" for t in si.iter(m + "t")) for si in ET.fromstring(book.read("xl/sharedStrings.xml")).findall(m + "si")]
+rels = {r.get("Id"): r.get("Target") for r in ET.fromstring(book.read("xl/_rels/workbook.xml.rels"))}
+sheet = next(s for s in ET.fromstring(book.read("xl/workbook.xml")).iter(m + "sheet") if s.get("name") == "Wandflächen")
+target = rels[sheet.get("{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id")]
+cells = {}
+for c in ET.fromstring(book.read("xl/" + target.lstrip("/").replace("xl/", "", 1))).iter(m + "c"):
+    v = c.find(m + "v")
+    if v is None: continue
+    col, row = re.match(r"([A-Z]+)(\d+)", c.get("r")).groups()
+    cells[(col, int(row))] = shared[int(v.text)] if c.get("t") == "s" else float(v.text)
+sums = {}
+for (col, row), v in cells.items():
+    if col == "C" and v == "Summe Raum Wände": sums[cells[("A", row)]] = (row, cells[("M", row)])
+assert sorted(sums) == ["0.01", "0.02"], sums
+for room, (end, total) in sums.items():
+    rows = [r for (col, r), v in cells.items() if col == "A" and v == room and r < end and isinstance(cells.get(("G", r)), str)]
+    numbers = [cells[("M", r)] for r in rows if isinstance(cells.get(("M", r)), float)]
+    kept = [r for r in rows if cells.get(("M", r)) == "---"]
+    assert abs(sum(numbers) - total) < 0.005, (room, numbers, total)
+    assert len(kept) == {"0.01": 2, "0.02": 3}[room], (room, kept)
+assert [round(sums[r][1], 2) for r in ("0.01", "0.02")] == [70.0, 55.0], sums
+WALLS
 
 # DIN 277: NRF + KGF = BGF in the gross floor area of the main job's rooms, which take no
 # finishing deduction (one net area per room in the whole run), and the main job prints the check.
