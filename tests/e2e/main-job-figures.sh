@@ -211,6 +211,8 @@ WALLS
 # finishing deduction (one net area per room in the whole run), and the main job prints the check.
 grep -q '^== DIN 277 check: NRF + KGF = BGF: 73.92 + 11.57 = 85.49 (holds) ==$' "$OUT" \
   || fail "the DIN 277 check differs: $(grep 'DIN 277 check' "$OUT" || echo none)"
+grep -qxF '== DIN 277 gross floor area by story: Erdgeschoss NRF 73.92, KGF 11.57, BGF 85.49 ==' "$OUT" \
+  || fail "the main job prints other stories: $(grep 'DIN 277 gross floor area by story' "$OUT" || echo none)"
 # The DIN 277 (2016) gross-floor-area form read back from its .xlsx: the floor area drawn on the
 # Erdgeschoss is that story's, so the form has one story (no "Ohne Geschoss") whose total row,
 # NRF 73.92 + KGF 11.57 = BGF 85.49 (the two rooms 48.51 + 25.41; five wall outlines), is the
