@@ -276,6 +276,18 @@ ok = abs(nrf + kgf - bgf) < 0.005
 print("== DIN 277 check: NRF + KGF = BGF: %.2f + %.2f = %.2f (%s) ==" % (nrf, kgf, bgf, "holds" if ok else "FAILS"))
 sys.exit(0 if ok else 1)
 CHECK
+# The same form's stories, each with its NRF, KGF and BGF.
+python3 - "$(ls "$OUT"/xl/*BGF*.txt | head -1)" <<'STORIES'
+import re, sys
+cells = {}
+for line in open(sys.argv[1], encoding="utf-8"):
+    if line.startswith("sheet ") and cells: break
+    m = re.match(r'[^!]*!([A-Z]+)(\d+) = (-?[0-9.]+|"[^"]*")', line)
+    if m: cells[(m.group(1), int(m.group(2)))] = m.group(3).strip('"')
+stories = [(v[:-len(" Summe")], r) for (c, r), v in sorted(cells.items(), key=lambda k: k[0][1]) if c == "A" and v.endswith(" Summe")]
+cols = ("F", "I", "L") if any(c == "L" for c, _ in cells) and not any(c == "O" for c, _ in cells) else ("G", "K", "O")
+print("== DIN 277 gross floor area by story: " + "; ".join("%s NRF %.2f, KGF %.2f, BGF %.2f" % ((s,) + tuple(float(cells.get((c, r + 1), "0")) for c in cols)) for s, r in stories) + " ==")
+STORIES
 # The table-column output: the sample house's rooms (R1.01 with the sub-area "Kamin"), grouped
 # without and with a global reduction, through the table-column template into the spreadsheet
 # application; the workbook is saved as out/areas-tabcol.xlsx and its filled rows are printed.

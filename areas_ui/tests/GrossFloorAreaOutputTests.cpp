@@ -118,11 +118,12 @@ TEST_F(GrossFloorAreaTest, OneStoryRowsTotalsAndShares) {
     EXPECT_DOUBLE_EQ(two.number(L"X9"), 43.0);
     EXPECT_EQ(two.text(L"C9"), t(1859));
     EXPECT_EQ(two.text(L"C10"), L"%");
-    // Shares to the decimals of percentages (the length precision, 2), as the cell shows them.
-    EXPECT_EQ(two.number(L"B10"), 58.14);
-    EXPECT_EQ(two.number(L"D10"), 23.26);
-    EXPECT_EQ(two.number(L"H10"), 81.4);
-    EXPECT_EQ(two.number(L"J10"), 18.6);
+    // Shares of BGF 43: 25 / 43, 10 / 43, 35 / 43, 8 / 43 in percent, held whole (the cell's
+    // pattern shows the length precision's two decimals: 58.14, 23.26, 81.40, 18.60).
+    EXPECT_DOUBLE_EQ(two.number(L"B10"), 2500.0 / 43.0);
+    EXPECT_DOUBLE_EQ(two.number(L"D10"), 1000.0 / 43.0);
+    EXPECT_DOUBLE_EQ(two.number(L"H10"), 3500.0 / 43.0);
+    EXPECT_DOUBLE_EQ(two.number(L"J10"), 800.0 / 43.0);
     EXPECT_DOUBLE_EQ(two.number(L"X10"), 100.0);
 }
 

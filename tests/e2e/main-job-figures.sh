@@ -175,11 +175,44 @@ print(" ".join("%.2f" % float(c.get("Length")) for c in E.parse(sys.argv[1]).get
 [ "$(grep -E '^Raumumfang!(C|H)1[14] = ' "$WORK/house-raeume.txt" | sed -E 's/.* = ([0-9.]+) .*/\1/' | paste -sd' ')" = "1 28.00 1 22.00" ] \
   || fail "the room workbook's perimeters and counts differ: $(grep -E '^Raumumfang!(C|H)1[14] = ' "$WORK/house-raeume.txt")"
 grep -q '^== room perimeters: 01 27.00 m, 02 23.00 m ==$' "$OUT" || fail "the main job does not print the perimeters"
+# The room workbook's wall areas, read back from house-raeume.xlsx: per room, the sub-area rows'
+# areas add up to the room's sum row. The openings under the VOB limit (1.20 x 1.30 = 1.56, the
+# door 2.03, the windows 1.90, all below 2.5) are kept in the sums and show "---": room 0.01
+# 15.75 + 19.25 + 15.75 + 19.25 = 70.00, room 0.02 8.25 + 19.25 + 8.25 + 19.25 = 55.00.
+python3 - "$WORK/house-raeume.xlsx" <<'WALLS' || fail "the room workbook's wall areas do not add up"
+import re, sys, zipfile
+from xml.etree import ElementTree as ET
+m = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+book = zipfile.ZipFile(sys.argv[1])
+shared = ["".join(t.text or "" for t in si.iter(m + "t")) for si in ET.fromstring(book.read("xl/sharedStrings.xml")).findall(m + "si")]
+rels = {r.get("Id"): r.get("Target") for r in ET.fromstring(book.read("xl/_rels/workbook.xml.rels"))}
+sheet = next(s for s in ET.fromstring(book.read("xl/workbook.xml")).iter(m + "sheet") if s.get("name") == "Wandflächen")
+target = rels[sheet.get("{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id")]
+cells = {}
+for c in ET.fromstring(book.read("xl/" + target.lstrip("/").replace("xl/", "", 1))).iter(m + "c"):
+    v = c.find(m + "v")
+    if v is None: continue
+    col, row = re.match(r"([A-Z]+)(\d+)", c.get("r")).groups()
+    cells[(col, int(row))] = shared[int(v.text)] if c.get("t") == "s" else float(v.text)
+sums = {}
+for (col, row), v in cells.items():
+    if col == "C" and v == "Summe Raum Wände": sums[cells[("A", row)]] = (row, cells[("M", row)])
+assert sorted(sums) == ["0.01", "0.02"], sums
+for room, (end, total) in sums.items():
+    rows = [r for (col, r), v in cells.items() if col == "A" and v == room and r < end and isinstance(cells.get(("G", r)), str)]
+    numbers = [cells[("M", r)] for r in rows if isinstance(cells.get(("M", r)), float)]
+    kept = [r for r in rows if cells.get(("M", r)) == "---"]
+    assert abs(sum(numbers) - total) < 0.005, (room, numbers, total)
+    assert len(kept) == {"0.01": 2, "0.02": 3}[room], (room, kept)
+assert [round(sums[r][1], 2) for r in ("0.01", "0.02")] == [70.0, 55.0], sums
+WALLS
 
 # DIN 277: NRF + KGF = BGF in the gross floor area of the main job's rooms, which take no
 # finishing deduction (one net area per room in the whole run), and the main job prints the check.
 grep -q '^== DIN 277 check: NRF + KGF = BGF: 73.92 + 11.57 = 85.49 (holds) ==$' "$OUT" \
   || fail "the DIN 277 check differs: $(grep 'DIN 277 check' "$OUT" || echo none)"
+grep -qxF '== DIN 277 gross floor area by story: Erdgeschoss NRF 73.92, KGF 11.57, BGF 85.49 ==' "$OUT" \
+  || fail "the main job prints other stories: $(grep 'DIN 277 gross floor area by story' "$OUT" || echo none)"
 # The DIN 277 (2016) gross-floor-area form read back from its .xlsx: the floor area drawn on the
 # Erdgeschoss is that story's, so the form has one story (no "Ohne Geschoss") whose total row,
 # NRF 73.92 + KGF 11.57 = BGF 85.49 (the two rooms 48.51 + 25.41; five wall outlines), is the
@@ -205,7 +238,28 @@ gesamt = next(row for (col, row), v in cells.items() if col == "A" and v == "Ges
 story = [round(cells[(c, summe + 1)], 2) for c in ("F", "I", "L")]
 total = [round(cells[(c, gesamt + 1)], 2) for c in ("F", "I", "L")]
 assert story == [73.92, 11.57, 85.49] and story == total, (story, total)
+# Each column's entry rows (between the story's caption and its sum) add up to the sum row, as
+# a spreadsheet adds the cells: the cells hold the areas whole.
+header = next(row for (col, row), v in cells.items() if col == "A" and v == "Erdgeschoss")
+for c in ("D", "F", "G", "I", "J", "L"):
+    column = sum(v for (col, row), v in cells.items() if col == c and header < row < summe and isinstance(v, float))
+    assert abs(column - cells[(c, summe + 1)]) < 1e-9, (c, column, cells[(c, summe + 1)])
 STORIES
+# The XML area evaluation's drawing totals, read back from house_fla.xml: the groups' sum and the
+# sum of the groups with a global reduction (none here: zero), each with its three typed areas;
+# the first is the sum of the rooms' living areas (44.66 + 29.26 = 73.92).
+python3 - "$WORK/c/out/house_fla.xml" <<'TOTALS' || fail "house_fla.xml's drawing totals differ"
+import sys
+from xml.etree import ElementTree as ET
+drawing = ET.parse(sys.argv[1]).getroot()
+groups = drawing.findall("TotalGroup")
+assert len(groups) == 2, len(groups)
+for g in groups:
+    assert [a.get("Type") for a in g.findall("TotalArea")] == ["Living Area", "Real Area", "Unfinished Area"], ET.tostring(g)
+rooms = sum(float(r.find("TotalArea").get("Total")) for r in drawing.iter("TotalRoom"))
+assert abs(float(groups[0].find("TotalArea").get("Total")) - rooms) < 0.005 and abs(rooms - 73.92) < 0.005, rooms
+assert float(groups[1].find("TotalArea").get("Total")) == 0.0
+TOTALS
 # One living area per run: the living-area form's result is the sum of its rooms' results.
 python3 - "$(ls "$WORK"/xl/Wohnflaeche*.txt | head -1)" <<'LIVING' || fail "the living-area form does not add up"
 import re, sys
@@ -310,14 +364,17 @@ for bill in glob.glob(os.path.join(out, "Gaeb", "*_rmm.x81")):
     same("DA XML floor areas", got["Bodenfläche"], 0)
     same("DA XML perimeters", got["Umfangslänge"], 1)
 # Every figure to its stated precision: XML attributes of lengths, areas and volumes to the
-# drawing's 2 decimals, workbook cells to their pattern's decimals, bill quantities to 3.
+# drawing's 2 decimals, the take-off workbooks' cells to their pattern's decimals, bill
+# quantities to 3. The area forms (xl/, areas-tabcol.xlsx) hold their values whole under the
+# precision's pattern, so that the spreadsheet's own sums agree with the sums they state (the
+# DIN 277 form's columns are added up above).
 def decimals(text): return len(text.split(".")[1]) if "." in text else 0
 for f in glob.glob(os.path.join(out, "*.xml")) + glob.glob(os.path.join(out, "room-sheet", "*.xml")):
     for e in E.parse(f).getroot().iter():
         for k, v in e.attrib.items():
             if k in ("Angle",) or not re.fullmatch(r'-?[0-9]+\.[0-9]+', v): continue
             if decimals(v) > 2: bad.append("%s: %s=\"%s\"" % (os.path.basename(f), k, v))
-for f in glob.glob(os.path.join(work, "xl", "*.xlsx")) + glob.glob(os.path.join(work, "*.xlsx")):
+for f in glob.glob(os.path.join(work, "house-*.xlsx")):
     z = zipfile.ZipFile(f)
     styles = E.fromstring(z.read("xl/styles.xml"))
     ns = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}

@@ -40,7 +40,9 @@ struct XmlTotalRoomType {
 };
 
 struct XmlTotalAreas {
-    XmlTotalSectors realArea, livingArea, unfinishedArea;
+    // Named from the start, as a room's totals are: a sum that nothing was added to (no room
+    // chosen directly, no group with a global reduction) still says which area it is.
+    XmlTotalSectors realArea{L"Real Area"}, livingArea{L"Living Area"}, unfinishedArea{L"Unfinished Area"};
     double perimeter = 0.0;
     QzArray<XmlTotalRoomType> roomTypes, usageTypes;
 };

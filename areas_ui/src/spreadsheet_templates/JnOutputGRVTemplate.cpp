@@ -11,7 +11,6 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiExcelAutomation.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
-#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -40,10 +39,10 @@ constexpr int grvColA = 0, grvColB = 1, grvColC = 2, grvColD = 3, grvColE = 4, g
 
 double grvFinite(double v) { return std::isfinite(v) ? v : 0.0; }
 
-// The value to the decimals of its column's pattern: the cell holds what it shows.
-void grvNumber(IDispatch* sheet, int column, int row, double value, double decimals) {
-    double written = grvFinite(value);
-    (void)QzDbUtils::round(decimals, written, written);
+// The value itself; its column's pattern shows it to the precision, so the spreadsheet's sums of
+// the cells agree with the totals written beside them.
+void grvNumber(IDispatch* sheet, int column, int row, double value, double) {
+    const double written = grvFinite(value);
     JnXl::put(GrvXl::rangeOf(sheet, JnOutputGRVTemplate::cellName(column, row)).get(), JnXl::disp::Value,
               _variant_t(written));
 }

@@ -10,7 +10,6 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiRoomShape.h"
 #include "ZevaBaseDb/QzDbTmpFileManager.h"
-#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "kvbase/transcript.h"
@@ -32,11 +31,12 @@ JnXl::Ref rangeOf(IDispatch* sheet, const CString& address) { return JnUiExcelAu
 long setExcelCellNumber(IDispatch* sheet, const CString& cell, double value, double precision, short roundingType) {
     double written = value;
     double decimals = precision;
+    // Without area rounding the cell holds the value itself and its pattern shows the precision,
+    // so that the spreadsheet's own sums of the cells agree with the sums written beside them
+    // (4.375 + 7 + 4.375 shown as 4.38, 7.00, 4.38 under 15.75). With area rounding on, the cell
+    // holds the value rounded to its step, shown with the step's decimals.
     if (roundingType > 0)
         JnUiAreasDialogManager::instance().roundArea(roundingType, precision, value, written, &decimals);
-    // The cell holds what it shows: the value to the decimals of its pattern, so that a
-    // program reading the file gets the figure the user sees (0.77, not 0.769999999999997).
-    (void)QzDbUtils::round(decimals, written, written);
     CString pattern;
     (void)QzUiUtils::formatPattern(decimals, pattern);
     JnXl::Ref range = rangeOf(sheet, cell);

@@ -252,6 +252,10 @@ private:
                 if (counts) {
                     distribute(current, a, subtract, false);
                     if (current == mLeading) mRoomTotals.amount += a;
+                } else if (a != 0.0) {
+                    // An amount the sums leave out (an opening that VOB does not deduct) shows
+                    // "---", so that the column adds up to the sums below it.
+                    value = _variant_t(L"---");
                 }
             } else if (mLayout.kind == SheetKind::Walls && key == L"_InnerReveal") {
                 const double r = numberOf(value);
