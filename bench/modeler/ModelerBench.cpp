@@ -220,6 +220,28 @@ void BM_PlaneSection(benchmark::State& state)
 }
 BENCHMARK(BM_PlaneSection)->Unit(benchmark::kMillisecond);
 
+// The points a mass element's plan asks about, one per side of an n-gon prism (the middle of
+// the side at the cut height), located on the one body: time per point.
+void BM_PointsOnPrismSides(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const Body prism = Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 2)), 3.0, n);
+    std::vector<Point3d> points;
+    for (Face* f = prism.faceList(); f; f = f->next()) {
+        if (std::fabs(f->plane().normal().z) > 0.5) continue;
+        Edge* e = f->edgeLoop();
+        const Point3d a = e->point(), b = e->next()->point(), c = e->next()->next()->point();
+        points.push_back(Point3d((a.x + c.x) / 2, (a.y + c.y) / 2, (a.z + c.z) / 2));
+        (void)b;
+    }
+    for (auto _ : state)
+        for (const Point3d& p : points) benchmark::DoNotOptimize(prism.contains(p));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
+    state.counters["perPoint"] =
+        benchmark::Counter(static_cast<double>(points.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PointsOnPrismSides)->Arg(8)->Arg(64)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 // Both sides run on a heap that stays grown: with glibc's trim after every boolean the

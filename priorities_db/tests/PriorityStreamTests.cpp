@@ -473,3 +473,176 @@ TEST_F(PriorityStreamTest, AMemberInPlanIsDrawnThroughItsOutlineOnceAndWithoutHa
         EXPECT_EQ(recording.stackDepth(), 0);
     }
 }
+
+namespace {
+
+// Takes the lines handed on, as given.
+struct PlanLineCollector : QelStreamKorv {
+    std::vector<std::pair<KvGePoint3d, KvGePoint3d>> lines;
+    void streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) override { lines.push_back({a, b}); }
+    using QelStreamKorv::streamWcs;
+};
+
+struct PlanPiece {
+    KvGePoint2d a, b;
+};
+
+// A line clipped the plain way: the crossings with every edge sorted in by insertion (a point
+// within 1e-6 of the parameter of one taken before dropped), each piece located by the profile
+// at its middle and, when not inside, tested against every edge for lying on it.
+std::vector<PlanPiece> plainClip(const QelGeProfile& clip, const KvGePoint2d& a, const KvGePoint2d& b, bool& along) {
+    const KvGeVector2d dir = b - a;
+    const double length2 = dir.dotProduct(dir);
+    std::vector<KvGePoint2d> points;
+    const QelGeSegment2d line(a, b);
+    for (int r = clip.numRings() - 1; r >= 0; --r)
+        for (int i = clip.ringAt(r)->numSegments() - 1; i >= 0; --i) {
+            KvGePoint2d p, q;
+            const int n = line.intersectWith(*clip.ringAt(r)->segmentAt(i), p, q);
+            if (n >= 1) points.push_back(p);
+            if (n >= 2) points.push_back(q);
+        }
+    points.push_back(a);
+    points.push_back(b);
+    std::vector<std::pair<double, KvGePoint2d>> sorted;
+    for (auto p = points.rbegin(); p != points.rend(); ++p) {
+        const double t = (*p - a).dotProduct(dir) / length2;
+        auto at = sorted.begin();
+        bool dropped = false;
+        for (; at != sorted.end(); ++at) {
+            if (std::fabs(at->first - t) <= 1e-6) {
+                dropped = true;
+                break;
+            }
+            if (at->first > t + 1e-6) break;
+        }
+        if (!dropped) sorted.insert(at, {t, *p});
+    }
+    KvGeTol fine;
+    fine.setEqualPoint(1e-6);
+    fine.setEqualVector(1e-6);
+    std::vector<PlanPiece> out;
+    along = false;
+    for (size_t i = 0; i + 1 < sorted.size(); ++i) {
+        const KvGePoint2d& p = sorted[i].second;
+        const KvGePoint2d& q = sorted[i + 1].second;
+        if (clip.pointLocation(KvGePoint2d(0.5 * (p.x + q.x), 0.5 * (p.y + q.y))) == QelGeProfile::kInside) continue;
+        bool onEdge = false;
+        for (int r = 0; r < clip.numRings() && !onEdge; ++r)
+            for (int k = 0; k < clip.ringAt(r)->numSegments() && !onEdge; ++k) {
+                const QelGeSegment2d* e = clip.ringAt(r)->segmentAt(k);
+                const KvGePoint2d s = e->startPoint(), t = e->endPoint();
+                onEdge = (s.isEqualTo(p) && t.isEqualTo(q)) || (s.isEqualTo(q) && t.isEqualTo(p)) ||
+                         (e->isLine() && e->isOn(p, fine) && e->isOn(q, fine));
+            }
+        if (onEdge)
+            along = true;
+        else
+            out.push_back({p, q});
+    }
+    return out;
+}
+
+QelGeRing planRing(std::initializer_list<KvGePoint2d> points, std::initializer_list<double> bulges = {}) {
+    KvArray<KvGePoint2d> p;
+    for (const KvGePoint2d& q : points) p.append(q);
+    if (bulges.size() == 0) return QelGeRing(p);
+    KvArray<double> b;
+    for (double v : bulges) b.append(v);
+    return QelGeRing(p, b);
+}
+
+// A comb of k teeth of alternating widths (0.5 and 1, gaps of 1) on a base of height 0.5.
+QelGeProfile planComb(int k) {
+    KvArray<KvGePoint2d> pts;
+    double x = 0.0;
+    pts.append(KvGePoint2d(x, 0));
+    for (int i = 0; i < k; ++i) {
+        const double width = i % 2 == 0 ? 0.5 : 1.0;
+        pts.append(KvGePoint2d(x, 2));
+        pts.append(KvGePoint2d(x + width, 2));
+        pts.append(KvGePoint2d(x + width, 0.5));
+        x += width + 1.0;
+        pts.append(KvGePoint2d(x, 0.5));
+    }
+    pts.append(KvGePoint2d(x, 0));
+    QelGeProfile profile;
+    EXPECT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);
+    return profile;
+}
+
+}  // namespace
+
+// The plan stream's clipping against the plain clipping on a table of profiles (combs, a square
+// with a hole, two overlapping squares, a ring with arcs, a star) and lines through them:
+// across teeth, along edges, through corners, from and to the boundary, either way round, and
+// slanting ones at random positions. The lines handed on and whether a piece ran along the
+// boundary are to be the same to the last bit.
+TEST_F(PriorityStreamTest, APlanStreamClipsLinesAsThePlainClippingDoes) {
+    std::vector<std::pair<const char*, QelGeProfile>> profiles;
+    profiles.emplace_back("comb of 1", planComb(1));
+    profiles.emplace_back("comb of 16", planComb(16));
+    {
+        QelGeProfile holed;
+        EXPECT_EQ(holed.appendRing(planRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}})), Korv::eOk);
+        EXPECT_EQ(holed.appendRing(planRing({{3, 3}, {3, 7}, {7, 7}, {7, 3}})), Korv::eOk);
+        profiles.emplace_back("square with a hole", holed);
+        QelGeProfile twice;
+        EXPECT_EQ(twice.appendRing(planRing({{0, 0}, {6, 0}, {6, 6}, {0, 6}})), Korv::eOk);
+        EXPECT_EQ(twice.appendRing(planRing({{3, 3}, {9, 3}, {9, 9}, {3, 9}})), Korv::eOk);
+        profiles.emplace_back("two overlapping squares", twice);
+        QelGeProfile arcs;
+        EXPECT_EQ(arcs.appendRing(planRing({{0, 0}, {8, 0}, {8, 4}, {0, 4}}, {0, 0.6, 0, -0.4})), Korv::eOk);
+        profiles.emplace_back("a ring with arcs", arcs);
+        KvArray<KvGePoint2d> star;
+        for (int i = 0; i < 14; ++i) {
+            const double r = i % 2 == 0 ? 5.0 : 2.0, angle = 2.0 * M_PI * i / 14.0 + 0.1;
+            star.append(KvGePoint2d(5 + r * std::cos(angle), 5 + r * std::sin(angle)));
+        }
+        QelGeProfile starred;
+        EXPECT_EQ(starred.appendRing(QelGeRing(star)), Korv::eOk);
+        profiles.emplace_back("a star", starred);
+    }
+    std::vector<std::pair<KvGePoint2d, KvGePoint2d>> lines = {
+        {{-1, 1}, {33, 1}},       {{33, 1}, {-1, 1}},     {{-1, 0.5}, {33, 0.5}}, {{-1, 2}, {33, 2}},
+        {{-1, 0}, {33, 0}},       {{0, -1}, {0, 11}},      {{1, -1}, {1, 11}},     {{-2, -2}, {12, 12}},
+        {{0, 0}, {10, 10}},       {{3, 3}, {7, 3}},        {{3, 5}, {12, 5}},      {{-1, 3}, {11, 3}},
+        {{-1, 6}, {11, 6}},       {{4, -1}, {4, 12}},      {{0, 2}, {8, 2}},       {{-1, 4.6}, {9, 4.6}},
+        {{2, 2}, {2.5, 2.5}},     {{-1, 0.25}, {1.5, 0.25}}, {{5, 5}, {5, 5.0000001}},
+    };
+    uint64_t state = 5;
+    const auto next = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    for (int i = 0; i < 40; ++i)
+        lines.push_back({{-2 + 14 * next(), -2 + 14 * next()}, {-2 + 14 * next(), -2 + 14 * next()}});
+    int drawn = 0, alongSeen = 0;
+    for (const auto& [name, profile] : profiles) {
+        for (const auto& [a, b] : lines) {
+            SCOPED_TRACE(std::string(name) + ", line " + std::to_string(a.x) + "," + std::to_string(a.y) + " to " +
+                         std::to_string(b.x) + "," + std::to_string(b.y));
+            bool along = false;
+            const std::vector<PlanPiece> plain = plainClip(profile, a, b, along);
+            PlanLineCollector collector;
+            QelStreamKorv* stream = createPriorityPlanStream(&collector, profile);
+            auto* plan = dynamic_cast<ZevaDbStreamPriorityPlan*>(stream);
+            ASSERT_NE(plan, nullptr);
+            plan->streamWcs(KvGePoint3d(a.x, a.y, 0), KvGePoint3d(b.x, b.y, 0));
+            EXPECT_EQ(plan->savedProps().isSet, along);
+            const auto lines = collector.lines;
+            (void)endPriorityPlanStream(stream);
+            ASSERT_EQ(lines.size(), plain.size());
+            for (size_t i = 0; i < plain.size(); ++i) {
+                EXPECT_EQ(lines[i].first.x, plain[i].a.x);
+                EXPECT_EQ(lines[i].first.y, plain[i].a.y);
+                EXPECT_EQ(lines[i].second.x, plain[i].b.x);
+                EXPECT_EQ(lines[i].second.y, plain[i].b.y);
+            }
+            drawn += static_cast<int>(plain.size());
+            alongSeen += along;
+        }
+    }
+    EXPECT_GT(drawn, 300);
+    EXPECT_GT(alongSeen, 5);
+}

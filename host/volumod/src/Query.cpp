@@ -1,5 +1,6 @@
 // Point location, rays, closest points and the hidden-line output, all over
 // the faces' triangulation.
+#include "BoundaryIndex.h"
 #include "Internal.h"
 
 #include <algorithm>
@@ -83,9 +84,9 @@ Point3d closestOnTri(const Point3d& p, const Tri& t)
     return t.a + ab * (vb * den) + ac * (vc * den);
 }
 
-// The boundary entity at p: an edge starting at a vertex at p, an edge through
-// p, or a face containing p.
-PointInBodyLocation boundaryLocation(const Body& body, const Point3d& p, double eps, Entity*& entity)
+// The boundary entity at p by the walk over every face: an edge starting at a vertex at p, an
+// edge through p, or a face containing p.
+PointInBodyLocation walkBoundary(const Body& body, const Point3d& p, double eps, Entity*& entity)
 {
     for (Face* f = body.faceList(); f; f = f->next()) {
         Edge* e0 = f->edgeLoop();
@@ -110,7 +111,154 @@ PointInBodyLocation boundaryLocation(const Body& body, const Point3d& p, double 
     return kPointOutside;
 }
 
+// The same entity, looked for among the entities whose boxes come near p (by the walk without
+// an index, or for a tolerance beyond the index's reach).
+PointInBodyLocation boundaryLocation(const Body& body, const BoundaryIndex* index, const Point3d& p, double eps,
+                                     Entity*& entity)
+{
+    if (!index || !(std::max(eps, gEpsAbs) <= index->reach())) return walkBoundary(body, p, eps, entity);
+    std::vector<int> edgeIds, faceIds;
+    if (!index->near(p, edgeIds, faceIds)) return kPointOutside;
+    const auto& edges = index->edges();
+    const double slack = index->slack();
+    const auto within = [&](const double lo[3], const double hi[3], double d) {
+        for (int k = 0; k < 3; ++k)
+            if (!(p[k] >= lo[k] - d && p[k] <= hi[k] + d)) return false;
+        return true;
+    };
+    for (int i : edgeIds) {
+        const BoundaryIndex::EdgeEntry& e = edges[static_cast<size_t>(i)];
+        if (within(e.lo, e.hi, eps + slack) && e.edge->point().isEqual(p, eps)) { entity = e.edge; return kPointAtVertex; }
+    }
+    for (int i : edgeIds) {
+        const BoundaryIndex::EdgeEntry& e = edges[static_cast<size_t>(i)];
+        if (within(e.lo, e.hi, eps + slack) && distanceToSegment(p, e.edge->point(), e.edge->endPoint()) <= eps) {
+            entity = e.edge;
+            return kPointOnEdge;
+        }
+    }
+    const double inner = std::max(eps, gEpsAbs);
+    for (int i : faceIds) {
+        const BoundaryIndex::FaceEntry& f = index->faces()[static_cast<size_t>(i)];
+        if (within(f.lo, f.hi, f.spread * inner + f.off) && f.face->plane().absDist(p) <= eps &&
+            f.face->isPointInside(p, true)) {
+            entity = f.face;
+            return kPointOnFace;
+        }
+    }
+    return kPointOutside;
+}
+
 } // namespace
+
+BoundaryIndex::BoundaryIndex(const Body& body, double reach) : mReach(reach)
+{
+    mBox = body.interval();
+    for (Face* f = body.faceList(); f; f = f->next()) {
+        FaceEntry entry{f, {1e300, 1e300, 1e300}, {-1e300, -1e300, -1e300}, 0.0, 0.0};
+        double off = 0.0;
+        Edge* e0 = f->edgeLoop();
+        if (e0) {
+            Edge* e = e0;
+            do {
+                const Point3d a = e->point();
+                for (int k = 0; k < 3; ++k) entry.lo[k] = std::min(entry.lo[k], a[k]), entry.hi[k] = std::max(entry.hi[k], a[k]);
+                off = std::max(off, f->plane().absDist(a));
+                if (!e->isBridge()) {
+                    const Point3d b = e->endPoint();
+                    EdgeEntry edge{e, {}, {}};
+                    for (int k = 0; k < 3; ++k) edge.lo[k] = std::min(a[k], b[k]), edge.hi[k] = std::max(a[k], b[k]);
+                    mEdges.push_back(edge);
+                }
+                e = e->next();
+            } while (e != e0);
+        }
+        const double n = f->plane().normal().length();
+        // Rounding of the figures: a billionth of their size on top.
+        double size = 0.0;
+        for (int k = 0; k < 3; ++k) size = std::max({size, std::fabs(entry.lo[k]), std::fabs(entry.hi[k])});
+        entry.spread = n > 0.0 ? 1.0 + std::sqrt(3.0) / n : 1e300;
+        entry.off = n > 0.0 ? std::sqrt(3.0) * off / n + 1e-9 * (1.0 + size) : 1e300;
+        mFaces.push_back(entry);
+    }
+    if (mBox.isEmpty()) return;
+    mSlack = 1e-9 * (1.0 + std::max({std::fabs(mBox.low()[0]), std::fabs(mBox.low()[1]), std::fabs(mBox.low()[2]),
+                                                 std::fabs(mBox.high()[0]), std::fabs(mBox.high()[1]), std::fabs(mBox.high()[2])}));
+    const double slack = mSlack;
+    double w[3], volume = 1.0, longest = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        mLow[k] = mBox.low()[k] - mReach - slack;
+        w[k] = mBox.high()[k] + mReach + slack - mLow[k];
+        longest = std::max(longest, w[k]);
+    }
+    for (int k = 0; k < 3; ++k) volume *= std::max(w[k], longest * 1e-3);
+    const double count = static_cast<double>(std::max<size_t>(mEdges.size() + mFaces.size(), 1));
+    const double cell = std::max(longest / 128.0, std::cbrt(volume / count));
+    for (int k = 0; k < 3; ++k) {
+        mSide[k] = static_cast<int>(std::max(1.0, std::min(128.0, std::ceil(w[k] / cell))));
+        mCell[k] = w[k] / mSide[k];
+    }
+    const size_t all = static_cast<size_t>(mSide[0]) * static_cast<size_t>(mSide[1]) * static_cast<size_t>(mSide[2]);
+    mEdgeCells.resize(all);
+    mFaceCells.resize(all);
+    for (size_t i = 0; i < mEdges.size(); ++i) {
+        double lo[3], hi[3];
+        for (int k = 0; k < 3; ++k) lo[k] = mEdges[i].lo[k] - mReach - slack, hi[k] = mEdges[i].hi[k] + mReach + slack;
+        cells(lo, hi, [&](size_t c) { mEdgeCells[c].push_back(static_cast<int>(i)); });
+    }
+    for (size_t i = 0; i < mFaces.size(); ++i) {
+        const double d = mFaces[i].spread * mReach + mFaces[i].off + slack;
+        double lo[3], hi[3];
+        for (int k = 0; k < 3; ++k) lo[k] = mFaces[i].lo[k] - d, hi[k] = mFaces[i].hi[k] + d;
+        cells(lo, hi, [&](size_t c) { mFaceCells[c].push_back(static_cast<int>(i)); });
+    }
+}
+
+int BoundaryIndex::cellOf(int k, double v) const
+{
+    const double c = std::floor((v - mLow[k]) / mCell[k]);
+    return static_cast<int>(std::max(0.0, std::min(static_cast<double>(mSide[k] - 1), c)));
+}
+
+template <class Each> void BoundaryIndex::cells(const double lo[3], const double hi[3], Each each) const
+{
+    for (int z = cellOf(2, lo[2]); z <= cellOf(2, hi[2]); ++z)
+        for (int y = cellOf(1, lo[1]); y <= cellOf(1, hi[1]); ++y)
+            for (int x = cellOf(0, lo[0]); x <= cellOf(0, hi[0]); ++x)
+                each((static_cast<size_t>(z) * static_cast<size_t>(mSide[1]) + static_cast<size_t>(y)) *
+                         static_cast<size_t>(mSide[0]) +
+                     static_cast<size_t>(x));
+}
+
+bool BoundaryIndex::near(const Point3d& p, std::vector<int>& edgeIds, std::vector<int>& faceIds) const
+{
+    edgeIds.clear();
+    faceIds.clear();
+    if (mEdgeCells.empty()) {
+        // No box: every entity is asked.
+        for (size_t i = 0; i < mEdges.size(); ++i) edgeIds.push_back(static_cast<int>(i));
+        for (size_t i = 0; i < mFaces.size(); ++i) faceIds.push_back(static_cast<int>(i));
+        return true;
+    }
+    for (int k = 0; k < 3; ++k)
+        if (!(p[k] >= mLow[k] && p[k] <= mLow[k] + mSide[k] * mCell[k])) return false;
+    double at[3] = {p[0], p[1], p[2]};
+    size_t cell = 0;
+    cells(at, at, [&](size_t c) { cell = c; });
+    edgeIds = mEdgeCells[cell];
+    faceIds = mFaceCells[cell];
+    return true;
+}
+
+std::shared_ptr<const BoundaryIndex> Body::boundaryIndex() const
+{
+    std::shared_ptr<const BoundaryIndex> index = std::atomic_load(&mBoundaryIndex);
+    if (!index && mLocated.fetch_add(1, std::memory_order_relaxed) >= 1) {
+        index = std::make_shared<const BoundaryIndex>(*this, std::max(gEpsAbs, 1e-6));
+        std::atomic_store(&mBoundaryIndex, index);
+    }
+    return index;
+}
 
 PointInBodyLocation Body::contains(const Point3d& p) const
 {
@@ -123,8 +271,10 @@ PointInBodyLocation Body::contains(const Point3d& p, Entity*& entity) const
     entity = nullptr;
     maybeFailQuery();
     const double eps = gEpsAbs;
-    if (isNull() || !interval().contains(p, eps)) return kPointOutside;
-    PointInBodyLocation loc = boundaryLocation(*this, p, eps, entity);
+    if (isNull()) return kPointOutside;
+    const std::shared_ptr<const BoundaryIndex> index = boundaryIndex();
+    if (!(index ? index->box() : interval()).contains(p, eps)) return kPointOutside;
+    PointInBodyLocation loc = boundaryLocation(*this, index.get(), p, eps, entity);
     if (loc != kPointOutside) return loc;
     std::vector<Tri> tris = triangles(*this);
     // Parity of crossings along a ray; a ray that grazes an edge is replaced.
@@ -172,7 +322,7 @@ RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tol, Entity*
     bool enters = d.dot(bt->face->plane().normal()) < 0;
     double eps = std::max(tol, gEpsAbs);
     Entity* ent = nullptr;
-    PointInBodyLocation loc = boundaryLocation(*this, h, eps, ent);
+    PointInBodyLocation loc = boundaryLocation(*this, boundaryIndex().get(), h, eps, ent);
     if (loc == kPointAtVertex) { entity = ent; return enters ? kRayEntersAtVertex : kRayLeavesAtVertex; }
     if (loc == kPointOnEdge) { entity = ent; return enters ? kRayEntersThroughEdge : kRayLeavesThroughEdge; }
     entity = bt->face;

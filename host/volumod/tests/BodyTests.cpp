@@ -646,3 +646,84 @@ TEST_F(BodyTest, ExtrusionWithAPlaneNormalTakesEitherWindingAndRefusesOtherPlane
     EXPECT_NEAR(box.volume(), 6.0, 1e-12);
     EXPECT_NEAR(Plane(Point3d(0, 0, 1), Vector3d(0, 0, 1)).absDist(Point3d(5, 5, -1)), 2.0, 1e-12);
 }
+
+namespace {
+
+// An entity's place in the walk over the faces and their loops: faces by their number,
+// edges (bridges counted too) by theirs; -1 for none.
+int walkPosition(const Body& b, const Entity* entity)
+{
+    int face = 0, edge = 0;
+    for (Face* f = b.faceList(); f; f = f->next(), ++face) {
+        if (f == entity) return 100000 + face;
+        Edge* e0 = f->edgeLoop();
+        if (!e0) continue;
+        Edge* e = e0;
+        do {
+            if (e == entity) return edge;
+            ++edge;
+            e = e->next();
+        } while (e != e0);
+    }
+    return -1;
+}
+
+} // namespace
+
+// Points located by the faces' boxes answer as the walk over every face answers (a fresh copy's
+// first question, which walks): at vertices, half and twice the tolerance off them, on edges and
+// beside them, on faces and a little off, inside and outside, for prisms of 7 and 64 sides, a
+// box with a box taken out of it (faces with holes) and a turned prism, before and after a change.
+TEST_F(BodyTest, PointsLocatedByBoxesAnswerAsTheWalkOverEveryFace)
+{
+    const double eps = gEpsAbs;
+    std::vector<std::pair<const char*, Body>> bodies;
+    bodies.emplace_back("prism of 7", Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 1)), 3.0, 7));
+    bodies.emplace_back("prism of 64", Body::cylinder(Line3d(Point3d(1, 2, 0), Vector3d(0, 0, 1)), 3.0, 64));
+    Body holed = Body::box(Point3d(0, 0, 0), Vector3d(4, 4, 4));
+    holed -= Body::box(Point3d(1, 1, -1), Vector3d(2, 2, 6));
+    bodies.emplace_back("box with a hole", std::move(holed));
+    Body turned = Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(1, 1, 1)), 2.0, 12);
+    bodies.emplace_back("turned prism", std::move(turned));
+    int asked = 0, onBoundary = 0;
+    for (auto& [name, body] : bodies) {
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) body.transform(Transf3d::translation(Vector3d(0.5, -0.25, 0.125)));  // a change
+            std::vector<Point3d> points;
+            for (Face* f = body.faceList(); f; f = f->next()) {
+                Edge* e0 = f->edgeLoop();
+                Point3d sum(0, 0, 0);
+                int n = 0;
+                Edge* e = e0;
+                do {
+                    const Point3d a = e->point(), b = e->endPoint();
+                    const Vector3d off = f->plane().normal();
+                    points.push_back(a);
+                    for (double k : {0.5, 2.0}) points.push_back(a + off * (k * eps));
+                    const Point3d mid = a + (b - a) * 0.37;
+                    points.push_back(mid);
+                    for (double k : {0.5, 2.0, -0.5}) points.push_back(mid + off * (k * eps));
+                    sum = sum + a.asVector();
+                    ++n;
+                    e = e->next();
+                } while (e != e0);
+                const Point3d centre(sum.x / n, sum.y / n, sum.z / n);
+                for (double k : {0.0, 0.5, 2.0, -3.0, -100.0}) points.push_back(centre + f->plane().normal() * (k * eps));
+            }
+            points.push_back(Point3d(100, 100, 100));
+            for (const Point3d& p : points) {
+                Entity* got = nullptr;
+                const PointInBodyLocation loc = body.contains(p, got);
+                Body fresh(body);
+                Entity* walked = nullptr;
+                const PointInBodyLocation plain = fresh.contains(p, walked);
+                EXPECT_EQ(loc, plain) << name << " at " << p.x << " " << p.y << " " << p.z;
+                EXPECT_EQ(walkPosition(body, got), walkPosition(fresh, walked)) << name << " at " << p.x << " " << p.y << " " << p.z;
+                ++asked;
+                onBoundary += plain == kPointAtVertex || plain == kPointOnEdge || plain == kPointOnFace;
+            }
+        }
+    }
+    EXPECT_GT(asked, 1000);
+    EXPECT_GT(onBoundary, asked / 2);
+}

@@ -77,11 +77,64 @@ double Sheet::leftOf(int c) const {
 }
 
 double Sheet::topOf(int r) const {
-    // Rows of default height are counted in one step.
-    double y = (r - 1) * kDefaultRowHeight;
-    for (const auto& [row, h] : rowHeights)
-        if (row < r) y += h - kDefaultRowHeight;
-    return y;
+    // Rows of default height are counted in one step, the others by the running sum.
+    return (r - 1) * kDefaultRowHeight + rowHeights.extraAbove(r);
+}
+
+void RowHeights::sum() const {
+    if (!stale_ && points_.size() == map_.size() + 1) return;
+    rows_.clear();
+    points_.clear();
+    double points = 0.0;
+    for (const auto& [row, h] : map_) {
+        rows_.push_back(row);
+        points_.push_back(points);
+        points += h - kDefaultRowHeight;
+    }
+    points_.push_back(points);
+    stale_ = false;
+}
+
+double RowHeights::extraAbove(int r) const {
+    sum();
+    const size_t k = static_cast<size_t>(std::lower_bound(rows_.begin(), rows_.end(), r) - rows_.begin());
+    return points_[k];
+}
+
+void RowHeights::rowAt(double y, int& row, double& rest) const {
+    sum();
+    // The top of row r in points, k the number of rows of their own height above it.
+    const auto top = [&](int r, size_t k) { return (r - 1) * kDefaultRowHeight + points_[k]; };
+    // The last row of a height of its own whose top is at most y (rows of no height and the
+    // rows after them share a top: the last of them is taken).
+    size_t lo = 0, hi = rows_.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (top(rows_[mid], mid) <= y) lo = mid + 1;
+        else hi = mid;
+    }
+    // Each row's top is compared as topOf gives it, so that a place at the top of a row lies in
+    // that row whatever the rounding of the sums.
+    int first = 1;  // the first row of the stretch of default rows y falls in
+    if (lo > 0) {
+        const size_t k = lo - 1;
+        if (rows_[k] >= kMaxRows || y < top(rows_[k] + 1, k + 1)) {
+            row = std::min(rows_[k], kMaxRows);
+            rest = y - top(row, k);
+            return;
+        }
+        first = rows_[k] + 1;
+    }
+    const double base = top(first, lo);
+    const double whole = y > base ? std::floor((y - base) / kDefaultRowHeight) : 0.0;
+    // Rows of default height up to the one before the next row of a height of its own, at most
+    // the last row.
+    const int last = lo < rows_.size() ? std::min(rows_[lo] - 1, kMaxRows) : kMaxRows;
+    row = first + static_cast<int>(std::max(0.0, std::min(whole, static_cast<double>(last - first))));
+    row = std::min(std::max(row, first), std::max(first, last));
+    while (row < last && top(row + 1, lo) <= y) ++row;
+    while (row > first && top(row, lo) > y) --row;
+    rest = y - top(row, lo);
 }
 
 namespace {

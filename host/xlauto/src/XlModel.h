@@ -104,6 +104,49 @@ struct Picture {
     double left = 0, top = 0, width = 0, height = 0;  // points
 };
 
+// Row heights in points by row (a row of the default height needs none), with the running sums
+// of the heights' differences from the default kept beside them. Any
+// change, or a non-const access that could make one, lets go of the sums; the next question
+// about a row's top makes them again, once, for all rows.
+class RowHeights {
+public:
+    using Map = std::map<int, double>;
+    using iterator = Map::iterator;
+    using const_iterator = Map::const_iterator;
+
+    double& operator[](int r) { return edit()[r]; }
+    const_iterator find(int r) const { return map_.find(r); }
+    const_iterator lower_bound(int r) const { return map_.lower_bound(r); }
+    const_iterator begin() const { return map_.begin(); }
+    const_iterator end() const { return map_.end(); }
+    iterator begin() { return edit().begin(); }
+    iterator end() { return edit().end(); }
+    size_t size() const { return map_.size(); }
+    bool empty() const { return map_.empty(); }
+    size_t erase(int r) { return edit().erase(r); }
+    void clear() { edit().clear(); }
+    void swap(RowHeights& other) {
+        edit().swap(other.edit());
+    }
+
+    // Points above row r beyond r − 1 rows of the default height.
+    double extraAbove(int r) const;
+    // The row that holds the point offset y from the top (the last row whose top is at most y,
+    // rows of no height skipped, at most the last row) and how far into it y lies.
+    void rowAt(double y, int& row, double& rest) const;
+
+private:
+    Map& edit() {
+        stale_ = true;
+        return map_;
+    }
+    void sum() const;
+    Map map_;
+    mutable bool stale_ = false;
+    mutable std::vector<int> rows_;          // the rows with a height of their own, in order
+    mutable std::vector<double> points_;     // points above rows_[k] beyond the default heights
+};
+
 class Sheet {
 public:
     explicit Sheet(std::wstring name) : name(std::move(name)) {}
@@ -112,7 +155,7 @@ public:
     bool deleted = false;
     std::map<std::pair<int, int>, Cell> cells;  // (row, column), row-major order
     std::map<int, double> columnWidths;          // characters
-    std::map<int, double> rowHeights;            // points
+    RowHeights rowHeights;                       // points
     std::vector<Rect> merges;
     std::vector<Picture> pictures;
     int pictureCounter = 0;

@@ -648,13 +648,14 @@ protected:
             } else {
                 const double h = s.rowHeight(r.r1);
                 bool mixed = false;
-                for (const auto& [row, height] : s.rowHeights)
-                    if (row > r.r1 && row <= r.r2 && height != h) mixed = true;
+                // Only the rows of the range are looked at, not every row with a height.
+                const RowHeights& heights = s.rowHeights;
+                for (auto it = heights.lower_bound(r.r1 + 1); it != heights.end() && it->first <= r.r2; ++it)
+                    if (it->second != h) mixed = true;
                 // Rows without a height of their own have the default one.
                 if (!mixed && h != kDefaultRowHeight) {
                     int own = 0;
-                    for (const auto& [row, height] : s.rowHeights)
-                        if (row >= r.r1 && row <= r.r2) ++own;
+                    for (auto it = heights.lower_bound(r.r1); it != heights.end() && it->first <= r.r2; ++it) ++own;
                     if (own != r.r2 - r.r1 + 1) mixed = true;
                 }
                 result = mixed ? nullVariant() : _variant_t(h);

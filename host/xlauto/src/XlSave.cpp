@@ -71,9 +71,11 @@ void anchor(const Sheet& s, double leftPt, double topPt, int& row, int& col, int
     double x = leftPt / 0.75;
     col = 1;
     while (col < kMaxColumns && s.columnPoints(col) / 0.75 <= x) x -= s.columnPoints(col) / 0.75, ++col;
-    double y = topPt / 0.75;
-    row = 1;
-    while (row < kMaxRows && s.rowHeight(row) / 0.75 <= y) y -= s.rowHeight(row) / 0.75, ++row;
+    // The row from the running sums of the heights, not by walking the rows above it; a
+    // picture at the top of a row lies in that row.
+    double y = 0.0;
+    s.rowHeights.rowAt(topPt, row, y);
+    y /= 0.75;
     dx = static_cast<int>(std::lround(x));
     dy = static_cast<int>(std::lround(y));
 }

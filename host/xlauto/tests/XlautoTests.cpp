@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cwctype>
+#include <map>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -823,3 +826,111 @@ TEST(PackageDescription, CorePropertiesDescriptionOrNone) {
 }
 
 } // namespace
+
+namespace {
+
+// The tops of rows and the cells and offsets of pictures the way they were first worked out:
+// the tops as the rows' default heights plus each height's difference, added row by row; a
+// picture's row by walking the rows from the first, taking off each row's height in pixels.
+struct PlainRows {
+    std::map<int, double> heights;
+    double top(int r) const {
+        double y = (r - 1) * 15.0;
+        for (const auto& [row, h] : heights)
+            if (row < r) y += h - 15.0;
+        return y;
+    }
+    double height(int r) const {
+        const auto it = heights.find(r);
+        return it == heights.end() ? 15.0 : it->second;
+    }
+    void anchor(double topPt, int& row, double& y) const {
+        y = topPt / 0.75;
+        row = 1;
+        while (row < 1048576 && height(row) / 0.75 <= y) y -= height(row) / 0.75, ++row;
+    }
+};
+
+// The row and the vertical offset in pixels the dump gives for picture `name`.
+bool dumpedAnchor(const std::wstring& dump, const std::wstring& name, int& row, int& dy) {
+    const size_t at = dump.find(L" picture \"" + name + L"\"");
+    if (at == std::wstring::npos) return false;
+    const size_t line = dump.rfind(L'\n', at) + 1;
+    const size_t bang = dump.find(L'!', line);
+    size_t digits = bang + 1;
+    while (digits < at && !std::iswdigit(dump[digits])) ++digits;
+    row = std::stoi(dump.substr(digits, at - digits));
+    const size_t offset = dump.find(L" offset ", at);
+    const size_t comma = dump.find(L',', offset);
+    dy = std::stoi(dump.substr(comma + 1));
+    return true;
+}
+
+// Row tops and picture anchors against the plain walks, on a sheet of pixel-aligned heights
+// (multiples of 0.75 points, rows of no height among them), where every figure is to be the
+// same to the bit, and on one of room-sketch heights (87⅓ points and so on), where the tops are
+// the same within rounding and each picture is in the same row at the same offset; a picture
+// put at the top of a row lies in that row at offset 0.
+TEST_F(Spreadsheet, PicturesLandInTheRowsTheirTopsFallIn) {
+    writeBmp(dir.native("room.bmp"));
+    const struct {
+        const char* name;
+        bool aligned;
+    } cases[] = {{"pixel-aligned heights", true}, {"room-sketch heights", false}};
+    const double alignedHeights[] = {30.75, 0.0, 7.5, 45.0, 22.5, 409.5 - 0.75, 15.75};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Obj s = newSheet();
+        PlainRows plain;
+        for (int r = 3, k = 0; r <= 300; r += 2 + k % 3, ++k) {
+            const double h = c.aligned ? alignedHeights[k % 7] : 87.0 + 1.0 / 3.0 + 0.37 * k;
+            range(s, (L"A" + std::to_wstring(r)).c_str()).set(L"RowHeight", _variant_t(h));
+            plain.heights[r] = h;
+        }
+        std::vector<std::pair<std::wstring, double>> pictures;  // name, top
+        std::vector<int> atRowTop;
+        int n = 0;
+        for (int r = 1; r <= 310; r += 7) {
+            const double top = static_cast<double>(range(s, (L"A" + std::to_wstring(r)).c_str())(L"Top"));
+            if (c.aligned)
+                EXPECT_EQ(top, plain.top(r)) << "row " << r;
+            else
+                EXPECT_NEAR(top, plain.top(r), 1e-9 * (1.0 + plain.top(r))) << "row " << r;
+            for (double offset : {0.0, 0.75, 4.2, 13.9}) {
+                // A picture's place is given in single precision, as the outputs give it.
+                const float at = static_cast<float>(top + offset);
+                (void)s.at(L"Shapes")(L"AddPicture", kCall,
+                                      {_variant_t(dir.file("room.bmp").c_str()), _variant_t(0L), _variant_t(-1L),
+                                       _variant_t(10.0f), _variant_t(at), _variant_t(2.25f), _variant_t(1.5f)});
+                pictures.push_back({L"Picture " + std::to_wstring(++n), static_cast<double>(at)});
+                atRowTop.push_back(offset == 0.0 && plain.height(r) > 0.0 && at == top ? r : 0);
+            }
+        }
+        // The dump of the workbook of this case, the last one opened.
+        const std::wstring all = xlauto::dumpOpenWorkbooks();
+        const size_t last = all.rfind(L"workbook ");
+        const std::wstring dump = last == std::wstring::npos ? all : all.substr(last);
+        int compared = 0;
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            int row = 0, dy = 0;
+            ASSERT_TRUE(dumpedAnchor(dump, pictures[i].first, row, dy)) << kv::toUtf8(pictures[i].first);
+            if (atRowTop[i] != 0) {
+                EXPECT_EQ(row, atRowTop[i]) << kv::toUtf8(pictures[i].first);
+                EXPECT_EQ(dy, 0) << kv::toUtf8(pictures[i].first);
+                continue;
+            }
+            int plainRow = 0;
+            double y = 0.0;
+            plain.anchor(pictures[i].second, plainRow, y);
+            // Off the exact edges of rows and half pixels, where rounding alone could decide.
+            const double h = plain.height(plainRow) / 0.75;
+            if (!c.aligned && (y < 1e-6 || h - y < 1e-6 || std::fabs(y - std::floor(y) - 0.5) < 1e-6)) continue;
+            EXPECT_EQ(row, plainRow) << kv::toUtf8(pictures[i].first);
+            EXPECT_EQ(dy, static_cast<int>(std::lround(y))) << kv::toUtf8(pictures[i].first);
+            ++compared;
+        }
+        EXPECT_GT(compared, 100);
+    }
+}
+
+}  // namespace

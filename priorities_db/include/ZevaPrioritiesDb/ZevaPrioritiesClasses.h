@@ -841,9 +841,13 @@ public:
 
 private:
     friend ZEVA_PRIORITIESDB_API QelStreamKorv* createPriorityPlanStream(QelStreamKorv*, const QelGeProfile&);
+    /// The clip profile's edges filed by their boxes, made when a line is first clipped.
+    struct EdgeIndex;
+    EdgeIndex& edgeIndex();
     bool mDrawingInternally = false;
     bool mDirectTarget = false;
     std::unique_ptr<QelGeProfile> mClip;
+    std::unique_ptr<EdgeIndex> mEdges;
     SavedProps mSaved;
 };
 

@@ -1,6 +1,8 @@
 /// \file The priority plan stream: plan linework clipped by a profile, the profile's outline
 /// drawn once where linework ran along its boundary, hatches cut to the profile.
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -48,8 +50,10 @@ std::vector<KvGePoint2d>& planArcScratch() {
     return points;
 }
 
-// The crossings of `curve` with every ring of `clip`, rings and segments from last to first.
-void planCrossings(const QelGeSegment2d& curve, const QelGeProfile& clip, std::vector<KvGePoint2d>& out) {
+// The crossings of `curve` with every ring of `clip`, rings and segments from last to first;
+// `edges`, when given, gets the edge of each crossing.
+void planCrossings(const QelGeSegment2d& curve, const QelGeProfile& clip, std::vector<KvGePoint2d>& out,
+                   std::vector<const QelGeSegment2d*>* edges = nullptr) {
     for (int r = clip.numRings() - 1; r >= 0; --r) {
         const QelGeRing* ring = clip.ringAt(r);
         if (ring == nullptr) continue;
@@ -60,27 +64,38 @@ void planCrossings(const QelGeSegment2d& curve, const QelGeProfile& clip, std::v
             const int n = curve.intersectWith(*edge, a, b);
             if (n >= 1) out.push_back(a);
             if (n >= 2) out.push_back(b);
+            if (edges != nullptr)
+                for (int k = 0; k < n && k < 2; ++k) edges->push_back(edge);
         }
     }
 }
+std::vector<const QelGeSegment2d*>& planEdgeScratch() {
+    static std::vector<const QelGeSegment2d*> edges;
+    return edges;
+}
 
-// Whether the straight piece a-b lies on an edge of the profile.
-bool planPieceOnBoundary(const QelGeProfile& clip, const KvGePoint2d& a, const KvGePoint2d& b) {
+// Whether the straight piece a-b lies on `edge`.
+bool planPieceOnEdge(const QelGeSegment2d& edge, const KvGePoint2d& a, const KvGePoint2d& b) {
     KvGeTol fine;
     fine.setEqualPoint(1e-6);
     fine.setEqualVector(1e-6);
-    for (int r = clip.numRings() - 1; r >= 0; --r) {
-        const QelGeRing* ring = clip.ringAt(r);
-        if (ring == nullptr) continue;
-        for (int i = ring->numSegments() - 1; i >= 0; --i) {
-            const QelGeSegment2d* edge = ring->segmentAt(i);
-            if (edge == nullptr) continue;
-            const KvGePoint2d s = edge->startPoint(), e = edge->endPoint();
-            if ((s.isEqualTo(a) && e.isEqualTo(b)) || (s.isEqualTo(b) && e.isEqualTo(a))) return true;
-            if (edge->isLine() && edge->isOn(a, fine) && edge->isOn(b, fine)) return true;
-        }
-    }
-    return false;
+    const KvGePoint2d s = edge.startPoint(), e = edge.endPoint();
+    if ((s.isEqualTo(a) && e.isEqualTo(b)) || (s.isEqualTo(b) && e.isEqualTo(a))) return true;
+    return edge.isLine() && edge.isOn(a, fine) && edge.isOn(b, fine);
+}
+
+// The edge of a crossing the line passes cleanly: a straight edge met at a point well away
+// from its ends, at an angle; crossing it changes the winding number by one, the sign telling
+// the side the edge runs to.
+int planCleanStep(const QelGeSegment2d* edge, const KvGePoint2d& at, const KvGeVector2d& along, double margin) {
+    if (edge == nullptr || !edge->isLine()) return 0;
+    const KvGePoint2d s = edge->startPoint(), e = edge->endPoint();
+    if (s.distanceTo(at) <= margin || e.distanceTo(at) <= margin) return 0;
+    const KvGeVector2d d = e - s;
+    const double lengths = std::sqrt(d.dotProduct(d) * along.dotProduct(along));
+    const double cross = along.x * d.y - along.y * d.x;
+    if (!(std::fabs(cross) > 1e-6 * lengths)) return 0;
+    return cross > 0.0 ? -1 : 1;
 }
 
 // The angle of `p` about `centre`, from `from` in the arc's direction, in [0, 2 pi).
@@ -92,6 +107,95 @@ double planArcOffset(const KvGePoint2d& centre, const KvGePoint2d& p, double fro
     return d;
 }
 } // namespace
+
+// The clip profile's edges in a grid over its extents, each in the cells its box widened by
+// `reach` meets, and whether its rings are closed. A point within d <= reach of an edge lies in
+// that edge's box widened by d, so the edges filed in its cell are all it can be near.
+struct ZevaDbStreamPriorityPlan::EdgeIndex {
+    struct Entry {
+        const QelGeSegment2d* edge;
+        KvGePoint2d lo, hi;
+    };
+    explicit EdgeIndex(const QelGeProfile& clip) {
+        double scale = 0.0;
+        for (int r = 0; r < clip.numRings(); ++r) {
+            const QelGeRing* ring = clip.ringAt(r);
+            if (ring == nullptr || ring->numSegments() == 0) continue;
+            closed = closed && ring->isClosed();
+            for (int i = 0; i < ring->numSegments(); ++i) {
+                const QelGeSegment2d* edge = ring->segmentAt(i);
+                if (edge == nullptr) continue;
+                if (edge->isEmpty()) {
+                    unfiled.push_back(edge);
+                    continue;
+                }
+                Entry entry{edge, {}, {}};
+                edge->getExtents(entry.lo, entry.hi);
+                finite = finite && std::isfinite(entry.lo.x) && std::isfinite(entry.lo.y) &&
+                         std::isfinite(entry.hi.x) && std::isfinite(entry.hi.y);
+                scale = std::max({scale, std::fabs(entry.lo.x), std::fabs(entry.lo.y), std::fabs(entry.hi.x),
+                                  std::fabs(entry.hi.y)});
+                entries.push_back(entry);
+            }
+        }
+        slack = 1e-9 * (1.0 + scale);
+        reach = 1e-5 + slack;
+        if (!finite || entries.empty()) return;
+        lo = entries.front().lo, hi = entries.front().hi;
+        for (const Entry& e : entries) {
+            lo.set(std::min(lo.x, e.lo.x), std::min(lo.y, e.lo.y));
+            hi.set(std::max(hi.x, e.hi.x), std::max(hi.y, e.hi.y));
+        }
+        const double n = static_cast<double>(entries.size());
+        const double wx = std::max(hi.x - lo.x, 1e-9), wy = std::max(hi.y - lo.y, 1e-9);
+        side[0] = static_cast<int>(std::max(1.0, std::min(2048.0, std::round(std::sqrt(n * wx / wy)))));
+        side[1] = static_cast<int>(std::max(1.0, std::min(2048.0, std::round(n / side[0]))));
+        cell[0] = wx / side[0];
+        cell[1] = wy / side[1];
+        cells.resize(static_cast<size_t>(side[0]) * static_cast<size_t>(side[1]));
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const Entry& e = entries[k];
+            for (int y = cellOf(1, e.lo.y - reach); y <= cellOf(1, e.hi.y + reach); ++y)
+                for (int x = cellOf(0, e.lo.x - reach); x <= cellOf(0, e.hi.x + reach); ++x)
+                    cells[index(x, y)].push_back(static_cast<int>(k));
+        }
+    }
+    int cellOf(int k, double v) const {
+        const double c = std::floor((v - (k == 0 ? lo.x : lo.y)) / cell[k]);
+        return static_cast<int>(std::max(0.0, std::min(static_cast<double>(side[k] - 1), c)));
+    }
+    size_t index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(side[0]) + static_cast<size_t>(x); }
+    // Hands every edge that p may lie within `d` of to `visit` until it answers true; false
+    // when the index cannot tell (the caller then asks every edge).
+    template <class Visit> bool near(const KvGePoint2d& p, double d, Visit visit, bool& found) const {
+        found = false;
+        if (!finite || !(d + slack <= reach) || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        for (const QelGeSegment2d* edge : unfiled)
+            if (visit(*edge)) return found = true;
+        if (cells.empty()) return true;
+        const double w = d + slack;
+        if (p.x < lo.x - w || p.x > hi.x + w || p.y < lo.y - w || p.y > hi.y + w) return true;
+        for (int k : cells[index(cellOf(0, p.x), cellOf(1, p.y))]) {
+            const Entry& e = entries[static_cast<size_t>(k)];
+            if (p.x < e.lo.x - w || p.x > e.hi.x + w || p.y < e.lo.y - w || p.y > e.hi.y + w) continue;
+            if (visit(*e.edge)) return found = true;
+        }
+        return true;
+    }
+    std::vector<Entry> entries;
+    std::vector<const QelGeSegment2d*> unfiled;
+    std::vector<std::vector<int>> cells;
+    KvGePoint2d lo, hi;
+    double cell[2] = {1.0, 1.0};
+    int side[2] = {0, 0};
+    double reach = 0.0, slack = 0.0;
+    bool closed = true, finite = true;
+};
+
+ZevaDbStreamPriorityPlan::EdgeIndex& ZevaDbStreamPriorityPlan::edgeIndex() {
+    if (mEdges == nullptr) mEdges = std::make_unique<EdgeIndex>(*mClip);
+    return *mEdges;
+}
 
 ZevaDbStreamPriorityPlan::ZevaDbStreamPriorityPlan() : mClip(new QelGeProfile) {}
 
@@ -119,20 +223,97 @@ void ZevaDbStreamPriorityPlan::streamWcs(const KvGePoint3d& from, const KvGePoin
     const double length2 = along.dotProduct(along);
     if (length2 <= 0.0) return;
     std::vector<KvGePoint2d>& points = planLineScratch();
+    std::vector<const QelGeSegment2d*>& edges = planEdgeScratch();
     points.clear();
-    planCrossings(QelGeSegment2d(a, b), *mClip, points);
+    edges.clear();
+    planCrossings(QelGeSegment2d(a, b), *mClip, points, &edges);
     points.push_back(a);
     points.push_back(b);
-    std::vector<PlanParamPoint> sorted;
-    for (auto p = points.rbegin(); p != points.rend(); ++p)
-        planInsertSorted(sorted, {(*p - a).dotProduct(along) / length2, *p});
+    edges.push_back(nullptr);
+    edges.push_back(nullptr);
+    // The points in the order they were always taken (the ends first, then the crossings from
+    // the last found), each dropped when one taken before lies within the tolerance; sorted by
+    // their parameters once, in a tree, instead of inserted into a list walked from its start.
+    struct Taken {
+        KvGePoint2d point;
+        const QelGeSegment2d* edge;
+        bool alone;  // no other point was dropped for it
+    };
+    std::vector<Taken> taken;
+    std::map<double, size_t> byParam;
+    for (size_t r = points.size(); r-- > 0;) {
+        const double t = (points[r] - a).dotProduct(along) / length2;
+        auto at = byParam.lower_bound(t - 2.0 * kPlanParamTol);
+        bool dropped = false;
+        for (; at != byParam.end(); ++at) {
+            if (std::fabs(at->first - t) <= kPlanParamTol) {
+                taken[at->second].alone = false;
+                dropped = true;
+                break;
+            }
+            if (at->first > t + kPlanParamTol) break;
+        }
+        if (dropped) continue;
+        byParam.emplace_hint(at, t, taken.size());
+        taken.push_back({points[r], edges[r], true});
+    }
+    std::vector<const Taken*> sorted;
+    sorted.reserve(byParam.size());
+    for (const auto& entry : byParam) sorted.push_back(&taken[entry.second]);
+
+    // Where each piece lies: the first one, and any after a crossing that is not clean, as the
+    // profile locates its middle (on the boundary, else by the winding numbers of the rings);
+    // after a clean crossing the winding number steps by one. Both test "on the boundary" only
+    // against the edges near the middle, which are all it can be near.
+    const EdgeIndex& index = edgeIndex();
+    const double tol = KvGeContext::gTol.equalPoint();
+    const double margin = std::max(1e-6, 1e3 * tol) + index.slack;
+    const auto onBoundary = [&](const KvGePoint2d& p) {
+        bool found = false;
+        if (index.near(p, tol, [&](const QelGeSegment2d& edge) { return edge.distanceTo(p) <= tol; }, found))
+            return found;
+        return mClip->pointLocation(p) == QelGeProfile::kOnBoundary;
+    };
+    const auto winding = [&](const KvGePoint2d& p) {
+        int w = 0;
+        for (int r = 0; r < mClip->numRings(); ++r) {
+            const QelGeRing* ring = mClip->ringAt(r);
+            if (ring != nullptr && ring->numSegments() > 0) w += ring->windingNumber(p);
+        }
+        return w;
+    };
+    const auto pieceOnBoundary = [&](const KvGePoint2d& p, const KvGePoint2d& q) {
+        bool found = false;
+        const double d = std::max(1e-6, tol);
+        if (index.near(p, d, [&](const QelGeSegment2d& edge) { return planPieceOnEdge(edge, p, q); }, found))
+            return found;
+        for (int r = mClip->numRings() - 1; r >= 0; --r) {
+            const QelGeRing* ring = mClip->ringAt(r);
+            if (ring == nullptr) continue;
+            for (int i = ring->numSegments() - 1; i >= 0; --i)
+                if (const QelGeSegment2d* edge = ring->segmentAt(i); edge != nullptr && planPieceOnEdge(*edge, p, q))
+                    return true;
+        }
+        return false;
+    };
     bool saved = false;
+    bool known = false;
+    int w = 0;
     for (size_t i = 0; i + 1 < sorted.size(); ++i) {
-        const KvGePoint2d& p = sorted[i].point;
-        const KvGePoint2d& q = sorted[i + 1].point;
+        const KvGePoint2d& p = sorted[i]->point;
+        const KvGePoint2d& q = sorted[i + 1]->point;
         const KvGePoint2d mid(0.5 * (p.x + q.x), 0.5 * (p.y + q.y));
-        if (mClip->pointLocation(mid) == QelGeProfile::kInside) continue;
-        if (!planPieceOnBoundary(*mClip, p, q)) {
+        const int step = known && index.closed && sorted[i]->alone ? planCleanStep(sorted[i]->edge, p, along, margin) : 0;
+        bool inside = false;
+        if (onBoundary(mid)) {
+            known = false;
+        } else {
+            w = step != 0 ? w + step : winding(mid);
+            known = true;
+            inside = w != 0;
+        }
+        if (inside) continue;
+        if (!pieceOnBoundary(p, q)) {
             target->streamWcs(KvGePoint3d(p.x, p.y, 0.0), KvGePoint3d(q.x, q.y, 0.0));
         } else if (!saved) {
             (void)saveProps(this);

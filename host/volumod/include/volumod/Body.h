@@ -10,6 +10,7 @@
 // Entities belong to their body; the pointers handed out stay valid until the
 // body changes (an operation that rebuilds it, init, assignment, destruction).
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <kvbase/export.h>
@@ -22,6 +23,7 @@ namespace Volumod {
 
 class Body;
 class Face;
+class BoundaryIndex;
 class Edge;
 class Vertex;
 class OutputTriangleCallback;
@@ -384,6 +386,9 @@ public:
     // whose merged faces' triangulation was checked when it was built) and nothing changed it
     // since: booleans need not guard such operands.
     bool knownFreeOfSelfIntersections() const { return mFreeOfSelfIntersections; }
+    // The index by which points are located on the boundary; null for the first question after
+    // a change, which the walk over the faces answers.
+    std::shared_ptr<const BoundaryIndex> boundaryIndex() const;
 
 private:
     friend struct BodyBuilder;
@@ -395,6 +400,8 @@ private:
     {
         mValidAt.store(kUnknown, std::memory_order_relaxed);
         mFreeOfSelfIntersections = false;
+        mLocated.store(0, std::memory_order_relaxed);
+        if (std::atomic_load(&mBoundaryIndex)) std::atomic_store(&mBoundaryIndex, std::shared_ptr<const BoundaryIndex>());
     }
 
     static constexpr double kUnknown = -1.0;
@@ -403,6 +410,11 @@ private:
     // checked on several threads at once.
     mutable std::atomic<double> mValidAt{kUnknown};
     bool mFreeOfSelfIntersections = false;
+    // The boundary's entities filed by their boxes, made when a second point is located on the
+    // unchanged body (a single question is answered by the walk) and let go of by every change
+    // (shared, so that a query on another thread keeps the one it took).
+    mutable std::shared_ptr<const BoundaryIndex> mBoundaryIndex;
+    mutable std::atomic<int> mLocated{0};
     std::vector<Face*> mFaces;
     std::vector<Edge*> mEdges;
     std::vector<Vertex*> mVertices;
