@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
+#include "kvdb/KvDbAtomicFile.h"
 #include "kvwin/files.h"
 #include "msxml/msxml6.h"
 #include "testkit/TempDir.h"
@@ -573,5 +575,32 @@ TEST(MsxmlWrite, NamespacesAreDeclaredOnceAndTextsKeepTheirNodes) {
     ASSERT_EQ(saveTo(doc, dir.file("again.xml")), S_OK);
     EXPECT_EQ(fileText(dir.native("again.xml")), fileText(dir.native("ns.xml")));
     for (IXMLDOMNode* n : {root, child, bare, inner, other}) n->Release();
+    doc->Release();
+}
+
+// What a killed save left beside the target (its temporary file) is removed by the next save of
+// that path once its process has ended; a save still running keeps its file.
+TEST(MsxmlWrite, AKilledSavesTemporaryFileGoesWithTheNextSave) {
+    Com com;
+    testkit::TempDir dir("msxml-stale");
+    IXMLDOMDocument* doc = newDoc();
+    ASSERT_NE(doc, nullptr);
+    IXMLDOMNode* root = element(doc, L"R");
+    ASSERT_EQ(doc->appendChild(root, nullptr), S_OK);
+    root->Release();
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(ended, &status, 0), ended);
+    const std::string prefix = kvdb::temporaryPrefixOf(dir.native("a.xml"));
+    const std::string stale = prefix + std::to_string(ended) + "-AbC123";
+    const std::string live = prefix + std::to_string(getppid()) + "-XyZ789";
+    std::ofstream(stale) << "<R";
+    std::ofstream(live) << "<R";
+    ASSERT_EQ(saveTo(doc, dir.file("a.xml")), S_OK);
+    EXPECT_EQ(fileText(dir.native("a.xml")), "<R/>\r\n");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live)) << "a running process's file";
+    EXPECT_EQ(entries(dir.path), 2u) << "the document and the running save's file";
     doc->Release();
 }
