@@ -715,6 +715,19 @@ IXMLDOMDocument* newDocument() {
     return static_cast<IXMLDOMDocument*>(node);
 }
 
+IXMLDOMDocument* newDocumentFromBytes(const std::string& bytes) {
+    auto* data = new DocumentData;
+    // Parsed from the bytes themselves, no copy; only bytes that are no UTF-8 go through the
+    // wide text first (each bad byte a replacement character), as loadXML would see them.
+    if (xmlCheckUTF8(reinterpret_cast<const xmlChar*>(bytes.c_str())) != 0 && bytes.find('\0') == std::string::npos)
+        (void)data->load(bytes, nullptr);
+    else
+        (void)data->load(kv::toUtf8(kv::fromUtf8(bytes)), nullptr);
+    auto* node = new Node(data, Node::kDoc, nullptr);
+    data->release();  // the node holds it now
+    return static_cast<IXMLDOMDocument*>(node);
+}
+
 namespace {
 HRESULT makeDocument(REFIID riid, void** object) {
     IXMLDOMDocument* doc = newDocument();
