@@ -49,6 +49,11 @@ private:
     int mWatcher = -1;
 };
 
+/// A fuzz target's input as a file: `data` written to `name` in a folder of the process that
+/// goes also when a finding ends it (one WatchedTempDir per `tag`, made at the first call).
+/// The native path, empty when the file cannot be written.
+std::string fuzzInputFile(const std::string& tag, const std::string& name, const void* data, size_t size);
+
 /// Test programs run side by side under ctest, and the product keeps its temporary
 /// files in one folder below the system's temporary folder with numbered names
 /// ("first free name"). The first call moves $TMPDIR to a folder of this process's
