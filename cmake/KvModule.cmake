@@ -113,8 +113,25 @@ endfunction()
 # instrumented too, see the top-level CMakeLists.txt). It lands in the product's
 # Bin folder and takes its temporary folder from testkit::WatchedTempDir.
 #   kv_add_fuzz(NAME kvdbDxfReaderFuzz SOURCES fuzz/DxfReaderFuzz.cpp LINKS kvdb)
+#
+# With SEEDS (folders of inputs: the seeds and the minimised cases of findings) every
+# build also gets the test ${NAME}Replay, which hands each file of those folders to the
+# same LLVMFuzzerTestOneInput as an ordinary test, so CI keeps them.
 function(kv_add_fuzz)
-  cmake_parse_arguments(A "" "NAME" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LINKS;SEEDS" ${ARGN})
+  if(A_SEEDS)
+    set(folders "")
+    foreach(folder ${A_SEEDS})
+      get_filename_component(folder "${folder}" ABSOLUTE)
+      list(APPEND folders "${folder}")
+    endforeach()
+    string(REPLACE ";" "|" folders "${folders}")
+    kv_add_tests(NAME ${A_NAME}Replay LABEL host
+      SOURCES ${A_SOURCES} ${PROJECT_SOURCE_DIR}/host/testkit/src/FuzzReplay.cpp
+      LINKS ${A_LINKS} testkitTemp)
+    target_compile_definitions(${A_NAME}Replay PRIVATE KV_FUZZ_SEEDS="${folders}" KV_FUZZ_SUITE=${A_NAME}
+      KV_PRODUCT_DIR="${KV_PRODUCT_DIR}")
+  endif()
   if(NOT KV_BUILD_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     return()
   endif()

@@ -10,6 +10,7 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaPlanesUi/JnUiCmdPlanes.h"
 #include "ZevaPlanesUi/JnUiOPMProperties.h"
+#include "kvbase/strings.h"
 #include "kvcore/KvOpm.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
@@ -159,8 +160,11 @@ TEST_F(PalettePropertiesTest, AnOffsetThatLeavesNoHeightIsRefusedAndAValidOneApp
         .getDouble(L"QelCollumn_OffTop", stored, L"99");
     EXPECT_NE(stored, -3.5) << "nor is it stored as the columns' default";
 
-    ASSERT_EQ(palette.setValue(kOffUp, _variant_t(L"no distance")), kvopm::PaletteStatus::kOk);
-    EXPECT_EQ(text(kOffUp), dist(-0.2));
+    // Text that is no distance, or a distance no drawing holds, is ignored like it.
+    for (const wchar_t* typed : {L"no distance", L"-1e308", L"1e11"}) {
+        ASSERT_EQ(palette.setValue(kOffUp, _variant_t(typed)), kvopm::PaletteStatus::kOk);
+        EXPECT_EQ(text(kOffUp), dist(-0.2)) << kv::toUtf8(typed);
+    }
 
     ASSERT_EQ(palette.setValue(kOffUp, _variant_t(L"-0.5")), kvopm::PaletteStatus::kOk);
     EXPECT_EQ(text(kHeight), dist(2.5));

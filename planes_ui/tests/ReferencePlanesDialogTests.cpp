@@ -146,6 +146,27 @@ TEST_F(ReferencePlanesDialogTest, EditsThatBreakTheDefaultsOrderAreRefused) {
     m->close();
 }
 
+// A height no drawing holds (beyond kvdb::kCoordinateLimit either way, or not finite) is refused
+// as an invalid height and the plane keeps its own; the limit itself is taken.
+TEST_F(ReferencePlanesDialogTest, AHeightBeyondWhatADrawingHoldsIsRefusedAsInvalid) {
+    const wchar_t* refused[] = {L"1e308", L"-1e308", L"1e11", L"-10000000001", L"1e400"};
+    run([&](Driver& d, JnUiReferencePlanesDlg& dlg) {
+        for (const wchar_t* typed : refused) {
+            SCOPED_TRACE(kv::toUtf8(typed));
+            expectMessage();
+            typeCell(d, dlg, 2, 1, typed);
+            d.key(VK_ESCAPE);
+            EXPECT_EQ(table(dlg), "1:0.00 2:3.00 1/0") << "the plane keeps its height";
+        }
+        typeCell(d, dlg, 2, 1, L"10000000000");
+        EXPECT_EQ(dlg.elevationAt(1), 1e10) << "the limit is a height a drawing holds";
+        d.cancel();
+    });
+    ASSERT_EQ(messages.size(), 5u);
+    for (const std::wstring& m : messages) EXPECT_EQ(m, text(4003));
+    EXPECT_EQ(planes(), "1:0.00 2:3.00 2/1") << "nothing stored";
+}
+
 // Deleting a plane that is no default shifts the defaults and the pending connections; those
 // to the deleted plane go. At OK the picked walls follow their planes.
 TEST_F(ReferencePlanesDialogTest, PickedObjectsAreConnectedAtOkAndFollowDeletions) {

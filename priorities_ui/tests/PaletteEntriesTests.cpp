@@ -13,7 +13,9 @@
 #include "kvcom/oleauto.h"
 #include "kvcore/KvOpm.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvbase/strings.h"
 #include "kvdb/resbuf.h"
+#include "mfcx/CDialog.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbWall.h"
 #include "testkit/ModelSpace.h"
@@ -73,6 +75,25 @@ TEST_F(PaletteEntriesTest, ARoofShowsItsDefaultsUnderTheCategoryAndStoresWhatThe
     ASSERT_EQ(palette.setValue(priorityRow(), shortValue(-32768)), kvopm::PaletteStatus::kOk);
     EXPECT_EQ(service()->objPriority(roof), 32768);
     EXPECT_EQ(palette.value(priorityRow()).value, shortValue(-32768)) << "passed on bit for bit";
+}
+
+// Text that is no 16-bit whole number is refused with the message the style dialogs' priority
+// field gives for it, and the priority stays; a number typed as text is taken.
+TEST_F(PaletteEntriesTest, APriorityThatIsNoWholeNumberIsRefusedWithTheDialogsMessage) {
+    ASSERT_EQ(palette.setValue(priorityRow(), shortValue(40)), kvopm::PaletteStatus::kOk);
+    for (const wchar_t* typed : {L"abc", L"1e20", L"100000000000000000000", L""}) {
+        SCOPED_TRACE(kv::toUtf8(typed));
+        std::wstring shown;
+        ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+            shown = r.text;
+            return IDOK;
+        });
+        EXPECT_EQ(palette.setValue(priorityRow(), _variant_t(typed)), kvopm::PaletteStatus::kOk);
+        EXPECT_EQ(shown, mfcx::wholeNumberMessage());
+        EXPECT_EQ(service()->objPriority(roof), 40) << "the priority stays";
+    }
+    ASSERT_EQ(palette.setValue(priorityRow(), _variant_t(L"120")), kvopm::PaletteStatus::kOk);
+    EXPECT_EQ(service()->objPriority(roof), 120);
 }
 
 TEST_F(PaletteEntriesTest, SettingTheValueARoofHasAlreadyStoresNothing) {

@@ -11,6 +11,7 @@
 #include "ShadowTestUtil.h"
 #include "ZevaShadowDb/JnDbExplodeStream.h"
 #include "ZevaShadowDb/JnDbShadowEngine.h"
+#include "kvbase/transcript.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbPolygonMesh.h"
 #include "kvdb/KvDbEntity.h"
@@ -276,6 +277,52 @@ TEST_F(ShadowEngineTest, LightInputIsCheckedBeforeTheLibraryStarts) {
     EXPECT_NEAR(engine.lightPoint().z, -r, 1e-12);
     EXPECT_NEAR(rec.lightGiven[1], r, 1e-12);
     EXPECT_NEAR(rec.planeD, 1e6 * std::sqrt(2.0), 1e-3) << "100000 × scale along the light";
+}
+
+// With a ground plane a light that does not come from above it casts no shadow: a sun on or below
+// the horizon, a point or spot light not above the ground elevation. The library never starts,
+// nothing is written and the command line says why; without a ground plane the light is taken.
+TEST_F(ShadowEngineTest, ALightFromBelowTheGroundPlaneCastsNoShadowAndSaysSo) {
+    const zs::ShadowMathApi api = recordingApi();
+    const struct {
+        int kind;
+        point3d light, target;
+        double groundElevation;
+        bool groundPlane, refused;
+    } cases[] = {
+        {0, {0, -1, -1}, {}, 0, true, true},      {0, {0, -1, -0.01}, {}, 0, true, true},
+        {0, {1, 0, 0}, {}, 0, true, true},        {1, {0, 0, -2}, {}, 0, true, true},
+        {1, {3, 4, 0.5}, {}, 1.0, true, true},    {2, {0, 0, 1}, {0, 0, -5}, 1.0, true, true},
+        {1, {3, 4, 1.5}, {}, 1.0, true, false},   {0, {0, -1, 0.01}, {}, 0, true, false},
+        {0, {0, -1, -1}, {}, 0, false, false},
+    };
+    const std::wstring message = zs::moduleText(1010);
+    ASSERT_FALSE(message.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " z " + std::to_string(c.light.z) + " ground " +
+                     std::to_string(c.groundElevation) + (c.groundPlane ? "" : " (no ground plane)"));
+        rec = Recorder();
+        JnDbShadowEngine engine;
+        engine.setLibrary(&api);
+        JnDbShadowStyleData* style = standardStyle();
+        style->lightKind = c.kind;
+        style->groundPlane = c.groundPlane;
+        style->groundElevation = c.groundElevation;
+        engine.setStyleData(style);
+        kv::Transcript::instance().clear();
+        EXPECT_EQ(engine.builtUSVBSP(KvArray<KvDbObjectId>(), c.light, c.target, 30, 10), Korv::eOk);
+        EXPECT_EQ(rec.initCalls, c.refused ? 0 : 1);
+        EXPECT_EQ(kv::Transcript::instance().text().find(message) != std::wstring::npos, c.refused);
+    }
+    // The real computation of a box under a sun below the horizon writes no shadow block.
+    db.reset(new KvDbDatabase());
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    KvArray<KvDbObjectId> ids;
+    ids.append(addBox(db.get(), {3, 0, 0}, {1.0, 0.3, 1.5}));
+    JnDbShadowEngine engine;
+    engine.setStyleData(standardStyle());
+    ASSERT_EQ(engine.builtUSVBSP(ids, {0, -1, -1}, {}, 0, 10), Korv::eOk);
+    EXPECT_TRUE(shadowBlocks(db.get(), zs::moduleText(8226)).empty());
 }
 
 TEST_F(ShadowEngineTest, TheSpotConeRingClosesAndItsSegmentsAreClamped) {

@@ -14,6 +14,7 @@
 #include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
 #include "kvbase/WinPath.h"
 #include "kvdb/KvDbAtomicFile.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -64,19 +65,13 @@ TEST_F(Gaeb2000ReplacementTest, AFailedWriteKeepsTheOldBill) {
         putOldBill();
         auto w = writer(settings());
         GaebAreasScope areas(true);
-        struct rlimit saved {};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        void (*savedSignal)(int) = signal(SIGXFSZ, SIG_IGN);
-        if (c.fileSizeLimit > 0) {
-            struct rlimit small = saved;
-            small.rlim_cur = c.fileSizeLimit;
-            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        {
+            testkit::FileSizeLimit limit(c.fileSizeLimit);
+            ASSERT_TRUE(limit.set());
+            mfcx::failNthFileWrite(c.failingWrite);
+            w->writeBuildingParts(walls(), kBill);
+            mfcx::failNthFileWrite(0);
         }
-        mfcx::failNthFileWrite(c.failingWrite);
-        w->writeBuildingParts(walls(), kBill);
-        mfcx::failNthFileWrite(0);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        signal(SIGXFSZ, savedSignal);
         EXPECT_FALSE(w->success);
         EXPECT_TRUE(w->writeFailed);
         EXPECT_EQ(bytes(kBill), "old bill\r\n");

@@ -21,6 +21,7 @@
 #include "ZevaGaebExportUi/ZevaUiAppGaebExport.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
+#include "kvbase/WriteFailure.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvrx/KvRxDictionary.h"
@@ -316,11 +317,13 @@ TEST_F(TenderOutputRunTest, ABillThatCannotBeWrittenKeepsItsOldFileAndIsNamed) {
     const std::string old = kv::WinPath::toNative(L"C:\\Out\\House_btm.p82");
     std::ofstream(old, std::ios::binary) << "old bill";
     const std::wstring* box = expectBox();
+    const int failedBefore = kv::failedWriteCount();
     mfcx::failNthFileWrite(3);
     EXPECT_TRUE(output().writeOutputFiles(settings(L"D82", 2)));
     mfcx::failNthFileWrite(0);
     EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052) + L"\n\n" +
                         gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\nC:\\Out\\House_btm.p82");
+    EXPECT_EQ(kv::failedWriteCount(), failedBefore + 1) << "a korvex script run ends with status 1";
     std::ifstream in(old, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old bill");
 }

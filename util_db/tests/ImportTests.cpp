@@ -7,6 +7,8 @@
 #include "UtilTestUtil.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaUtilDb/JnDbImportAlienDwgManager.h"
+#include "kvbase/WriteFailure.h"
+#include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdXref.h"
 #include "kvdb/KvDbDictionary.h"
@@ -222,13 +224,27 @@ TEST_F(ImportTest, WithoutProxiesTheCopyIsStillSavedAndAFailedSaveIsReported) {
     EXPECT_TRUE(QelAppServices::readDrawing(file("plain.dwg").c_str(), copy, reject, 64));
     delete copy;
 
-    data.cleanCopyFileName = file("no/such/folder/plain.dwg").c_str();
-    run(data);
+    // A copy that cannot be written is named with the reason (not as a bare status) and counts
+    // as a failed write of the run.
     const std::wstring failure = zu::moduleText(8218);
     ASSERT_FALSE(failure.empty());
-    EXPECT_EQ(printed().rfind(message(8232, 0), 0), 0u);
-    EXPECT_NE(printed().find(failure.substr(0, failure.find(L'%'))), std::wstring::npos)
-        << "the unwritten copy is told";
+    const struct {
+        std::wstring path;
+        const wchar_t* reason;
+    } cases[] = {{file("no/such/folder/plain.dwg"), L"Der Ordner besteht nicht"},
+                 {file(std::string(2000, 'c') + ".dwg"), L"Der Name ist zu lang"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.reason));
+        data.cleanCopyFileName = c.path.c_str();
+        const int failedBefore = kv::failedWriteCount();
+        run(data);
+        EXPECT_NE(printed().find(message(8232, 0)), std::wstring::npos);
+        EXPECT_NE(printed().find(c.path + L" konnte nicht geschrieben werden: " + c.reason), std::wstring::npos)
+            << kv::toUtf8(printed()).substr(0, 300);
+        EXPECT_EQ(printed().find(failure.substr(0, failure.find(L'%'))), std::wstring::npos)
+            << "no bare status besides";
+        EXPECT_EQ(kv::failedWriteCount(), failedBefore + 1);
+    }
 }
 
 TEST_F(ImportTest, TheCopyLeavesOutExternalReferencesWhatDependsOnThemAndReferencesToRemovedBlocks) {

@@ -203,6 +203,32 @@ TEST_F(ConversionDialogTest, ANameTypedJustBeforeOkIsTheOneChecked) {
     EXPECT_EQ(boxes[0], baseText(10625));
 }
 
+// An emptied target (nothing, or only blanks) names no folder: OK refuses it as it refuses a
+// missing folder, in each mode that writes a file, instead of writing into the working folder.
+TEST_F(ConversionDialogTest, AnEmptiedTargetIsRefusedLikeAMissingFolder) {
+    store({{L"CommandDWG", true}}, L"C:\\out\\x.dwg", L"2018_dwg");
+    std::vector<std::wstring> boxes;
+    collectBoxes(boxes, 3);
+    D dialog;
+    ui().expectDialog({L"ZevaUtilUi", 10056}, [&](kvui::DialogDriver& d) {
+        const struct {
+            UINT mode;
+            const wchar_t* typed;
+        } cases[] = {{D::kModeDwg, L""}, {D::kModeDxf, L"   "}, {D::kModeObjectFree, L""}};
+        for (const auto& c : cases) {
+            d.click(c.mode);
+            d.type(D::kFileName, c.typed);
+            d.key(VK_RETURN);
+            EXPECT_FALSE(d.ended()) << "an empty target";
+        }
+        d.cancel();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const std::wstring& box : boxes) EXPECT_EQ(box, baseText(10625));
+    EXPECT_EQ(stored(L"FileName"), L"C:\\out\\x.dwg") << "nothing was stored";
+}
+
 TEST_F(ConversionDialogTest, LayoutsCountOnlyWithEntitiesAndExternalReferencesUnlockTheirOptions) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     ASSERT_NE(db, nullptr);

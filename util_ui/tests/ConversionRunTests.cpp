@@ -1,9 +1,14 @@
 // One run of the 2D conversion into a file, and the purges of the output drawing.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,7 @@
 #include "RefurbishDouble.h"
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbDatabase.h"
@@ -239,6 +245,99 @@ TEST_F(ConversionRunTest, AFileRunAuditsFirstAndLeavesTheRefurbishmentModulesObj
     KvDbDatabase read(false, true);
     ASSERT_EQ(read.dxfIn(dir.file("plan.dxf").c_str()), Korv::eOk);
     EXPECT_EQ(modelSpace(&read), std::vector<std::wstring>{L"KvDbLine"}) << "the module's object is not written";
+}
+
+// The conversion through its command into a file that cannot be written: a 2,000-character name,
+// a file-size limit over an old DXF, a system folder nobody may write, a read-only folder over an
+// old DXF (an ordinary user only: the administrator writes anywhere). The old file stays byte
+// for byte, the command line names the file with the reason after the run's own failure line,
+// and the write counts as failed, so a korvex script run ends with status 1.
+TEST_F(ConversionRunTest, AFailedWriteNamesTheFileAndTheReasonAndKeepsTheOldFile) {
+    testkit::TempDir dir("conversion-failed-write");
+    for (int i = 0; i < 200; ++i)
+        testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, i, 0), KvGePoint3d(5, i, 0)));
+    ASSERT_EQ(::mkdir(dir.native("ro").c_str(), 0755), 0);
+    // The run copies the drawing through a drawing file of its own first: the limit lets that
+    // copy through and stops the DXF, which is larger.
+    testkit::TempDir probes("conversion-probes");
+    {
+        KvDbDatabase* probe = nullptr;
+        ASSERT_EQ(db->wblock(probe), Korv::eOk);
+        std::unique_ptr<KvDbDatabase> owned(probe);
+        ASSERT_EQ(probe->saveAs(probes.file("probe.dwg").c_str()), Korv::eOk);
+        }
+    // What the run writes without a limit.
+    ZevaUiConversionJob job(3);
+    job.settings.saveFormat = 13;
+    job.settings.fileName = CString(probes.file("probe.dxf").c_str());
+    job.outputKind = ZevaUiConversionJob::kDxfOrSelection;
+    ZevaUiConversionJob::resetClassSets();
+    ASSERT_EQ(job.runToFile(), Korv::eOk);
+    struct stat dwg {}, dxf {};
+    ASSERT_EQ(::stat(probes.native("probe.dwg").c_str(), &dwg), 0);
+    ASSERT_EQ(::stat(probes.native("probe.dxf").c_str(), &dxf), 0);
+    ASSERT_GT(dxf.st_size, dwg.st_size + dwg.st_size / 2) << "the DXF is the larger file";
+    const rlim_t limit = static_cast<rlim_t>((dwg.st_size + dxf.st_size) / 2);
+    // The dialog takes Windows paths: backslashes only.
+    const auto win = [&](const std::string& name) {
+        std::wstring path = dir.file(name);
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        return path;
+    };
+    const std::wstring folder = win("ro").substr(0, win("ro").size() - 2);  // ends in "\\"
+    const struct {
+        const char* what;
+        std::wstring path;
+        std::string oldFile;  // native; empty: none
+        rlim_t fileSizeLimit;  // 0: none
+        bool readOnly;
+        const wchar_t* reason;
+    } cases[] = {
+        {"2,000-character name", folder + std::wstring(2000, L'h') + L".dxf", "", 0, false, L"Der Name ist zu lang"},
+        {"file-size limit", win("old.dxf"), dir.native("old.dxf"), limit, false,
+         L"Die Datei überschreitet die zulässige Größe"},
+        {"system folder", L"Z:\\sys\\house.dxf", "", 0, false, L"Zugriff verweigert"},
+        {"read-only folder", win("ro") + L"\\old.dxf", dir.native("ro/old.dxf"), 0, true, L"Zugriff verweigert"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.readOnly && ::geteuid() == 0) continue;
+        if (!c.oldFile.empty()) {
+            std::FILE* f = std::fopen(c.oldFile.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs("old DXF\n", f);
+            std::fclose(f);
+        }
+        if (c.readOnly) ::chmod(dir.native("ro").c_str(), 0555);
+        const int failedBefore = kv::failedWriteCount();
+        const size_t transcriptBefore = transcript().size();
+        std::wstring error;
+        // The first dialog warns once of the stored format it does not know (none is stored).
+        const std::string warning = &c == &cases[0] ? "@msgbox ok\n" : "";
+        auto limit = std::make_unique<testkit::FileSizeLimit>(c.fileSizeLimit);
+        ASSERT_TRUE(limit->set());
+        const bool ran = runScriptText(warning + "@dialog ZevaUtilUi:10056 { click 12198; select 12206 1; set 12204 \"" +
+                                           kv::toUtf8(c.path) +
+                                           "\"; ok }\n" + (c.oldFile.empty() ? "" : "@msgbox yes\n") +
+                                           "ZEVA_2DCONVERSIONS\n",
+                                       &error);
+        limit.reset();
+        ::chmod(dir.native("ro").c_str(), 0755);
+        EXPECT_TRUE(ran) << kv::toUtf8(error);
+        const std::wstring said = transcript().substr(transcriptBefore);
+        EXPECT_NE(said.find(QelResMgr::getString(L"ZevaBaseUi", 10591)), std::wstring::npos);
+        EXPECT_NE(said.find(c.path + L" konnte nicht geschrieben werden: " + c.reason), std::wstring::npos)
+            << kv::toUtf8(said).substr(0, 400);
+        EXPECT_EQ(kv::failedWriteCount(), failedBefore + 1);
+        if (!c.oldFile.empty()) {
+            std::FILE* f = std::fopen(c.oldFile.c_str(), "rb");
+            ASSERT_NE(f, nullptr);
+            char buffer[64] = {};
+            const size_t n = std::fread(buffer, 1, sizeof buffer, f);
+            std::fclose(f);
+            EXPECT_EQ(std::string(buffer, n), "old DXF\n") << "the old file stays";
+        }
+    }
 }
 
 } // namespace

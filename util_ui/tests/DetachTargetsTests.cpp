@@ -7,18 +7,25 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "UtilUiDrawingTest.h"
 #include "ZevaUtilDb/ZevaDbDetailMarker.h"
 #include "ZevaUtilUi/QzUiDetachManager.h"
 #include "ZevaUtilUi/QzUiDetachTargets.h"
+#include "kvbase/WriteFailure.h"
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelDbProject.h"
 #include "testkit/ModelSpace.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -440,6 +447,75 @@ TEST_F(DetachTargetsTest, AFailedRegistrationLeavesTheProjectAsItWasAndRefreshes
         EXPECT_TRUE(drainSentText().empty());
     }
     EXPECT_EQ(project.saveCount(), 0);
+}
+
+// A source drawing never saved has no folder of its own: its detail drawing goes to the host's
+// default drawing folder (what DWGPREFIX gives it), never to the folder korvex runs in, and the
+// command line names the drawing in full.
+TEST_F(DetachTargetsTest, TheDetailOfADrawingNeverSavedGoesToTheDefaultDrawingFolderAndIsNamed) {
+    KvDbDatabase templ(true, true);
+    const std::wstring templatePath = detachTargetsWin(tempDir() + "/detail.dwt");
+    ASSERT_EQ(templ.saveAs(templatePath.c_str()), Korv::eOk);
+    const std::string documents = tempDir() + "/Documents";
+    ASSERT_EQ(::setenv("KORVEX_DRAWING_FOLDER", kv::toUtf8(detachTargetsWin(documents)).c_str(), 1), 0);
+    source->setNeverSaved(true);
+    kv::Transcript::instance().clear();
+    const Korv::ErrorStatus es = manager->outputToNewDrawing(templatePath.c_str());
+    source->setNeverSaved(false);
+    ::unsetenv("KORVEX_DRAWING_FOLDER");
+    ASSERT_EQ(es, Korv::eOk);
+    const std::wstring written = detachTargetsWin(documents) + L"\\Detail 01.dwg";
+    EXPECT_EQ(std::wstring(manager->getFileName().GetString()), written);
+    EXPECT_NE(detachTargetsReopen(written), nullptr) << "the detail drawing reads back";
+    EXPECT_FALSE(detachTargetsFileExists(plans + "/Detail 01.dwg"));
+    EXPECT_NE(kv::Transcript::instance().text().find(L"Die Zeichnung wurde nach " + written + L" geschrieben."),
+              std::wstring::npos)
+        << kv::toUtf8(kv::Transcript::instance().text());
+}
+
+// A detail drawing that cannot be written (a label too long for a file name, a file-size limit,
+// a folder the user may not write) is named with the reason, counted as a failed write of the
+// run, and leaves no file and no document behind.
+TEST_F(DetachTargetsTest, ADetailDrawingThatCannotBeWrittenIsNamedWithTheReason) {
+    KvDbDatabase templ(true, true);
+    const std::wstring templatePath = detachTargetsWin(tempDir() + "/detail.dwt");
+    ASSERT_EQ(templ.saveAs(templatePath.c_str()), Korv::eOk);
+    const struct {
+        const char* what;
+        std::wstring label;
+        rlim_t fileSizeLimit;  // 0: none
+        bool readOnlyFolder;
+        const wchar_t* reason;
+    } cases[] = {
+        {"2,000-character label", std::wstring(2000, L'x'), 0, false, L"Der Name ist zu lang"},
+        {"file-size limit", L"Detail 01", 512, false, L"Die Datei überschreitet die zulässige Größe"},
+        {"read-only folder", L"Detail 01", 0, true, L"Zugriff verweigert"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The administrator writes into any folder: that case needs an ordinary user.
+        if (c.readOnlyFolder && ::geteuid() == 0) continue;
+        manager->label = c.label.c_str();
+        const int documents = kvDocManager()->documentCount();
+        const int failedBefore = kv::failedWriteCount();
+        kv::Transcript::instance().clear();
+        auto limit = std::make_unique<testkit::FileSizeLimit>(c.fileSizeLimit);
+        ASSERT_TRUE(limit->set());
+        if (c.readOnlyFolder) ::chmod(plans.c_str(), 0555);
+        const Korv::ErrorStatus es = manager->outputToNewDrawing(templatePath.c_str());
+        ::chmod(plans.c_str(), 0755);
+        limit.reset();
+        EXPECT_NE(es, Korv::eOk);
+        const std::wstring path = detachTargetsWin(plans) + L"\\" + c.label + L".dwg";
+        EXPECT_NE(kv::Transcript::instance().text().find(path + L" konnte nicht geschrieben werden: " + c.reason),
+                  std::wstring::npos)
+            << kv::toUtf8(kv::Transcript::instance().text()).substr(0, 300);
+        EXPECT_EQ(kv::failedWriteCount(), failedBefore + 1);
+        EXPECT_EQ(kvDocManager()->documentCount(), documents) << "the unsaved drawing is closed";
+        EXPECT_TRUE(manager->getFileName().IsEmpty());
+        EXPECT_FALSE(detachTargetsFileExists(plans + "/Detail 01.dwg"));
+        ASSERT_EQ(kvDocManager()->setCurDocument(source), Korv::eOk);
+    }
 }
 
 } // namespace

@@ -40,6 +40,10 @@ public:
     const QelRmCString& trashDirPath() const { return mTrashDirPath; }
 
 private:
+    /// Removes this user's folders (and the system's files in them) that processes which no
+    /// longer run left behind; called when the manager makes its own folder.
+    void removeEndedProcessFolders();
+
     static std::unique_ptr<QzDbTmpFileManager> mInstance;
     int mCounter = 0;
     QelRmCString mPrefix;

@@ -1,7 +1,11 @@
 // Temporary file names in the process's own temporary folder.
 #include "ZevaBaseDb/QzDbTmpFileManager.h"
 
+#include <signal.h>
+
+#include <cerrno>
 #include <cwctype>
+#include <vector>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvwin/files.h"
@@ -14,6 +18,40 @@ constexpr DWORD kPathBuffer = 200;
 
 // Whether a file or folder already has the name.
 bool nameTaken(const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+
+// Removes the system's files ("<prefix>*") of a folder and the folder when that leaves it empty.
+void removeFolderFiles(const CString& folderPath, const CString& prefix) {
+    const CString folder = folderPath + L"\\";
+    WIN32_FIND_DATAW found{};
+    HANDLE h = FindFirstFileW(folder + prefix + L"*", &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            (void)DeleteFileW(folder + found.cFileName);
+        } while (FindNextFileW(h, &found));
+        FindClose(h);
+    }
+    (void)RemoveDirectoryW(folderPath);
+}
+
+// The process id a folder "<base without the id> <pid>" or "... <pid> (<n>)" was named for,
+// 0 when the name is none of these.
+unsigned long folderProcess(const CString& name, const CString& stem) {
+    if (name.GetLength() <= stem.GetLength() || name.Left(stem.GetLength()) != stem) return 0;
+    const CString rest = name.Mid(stem.GetLength());
+    int i = 0;
+    unsigned long pid = 0;
+    for (; i < rest.GetLength() && std::iswdigit(rest[i]) && pid < 100000000UL; ++i) pid = pid * 10 + (rest[i] - L'0');
+    if (i == 0) return 0;
+    if (i == rest.GetLength()) return pid;
+    // " (n)": a folder made when the plain name was taken.
+    if (rest[i] != L' ' || rest.GetLength() < i + 4 || rest[i + 1] != L'(' || rest[rest.GetLength() - 1] != L')') return 0;
+    for (int k = i + 2; k < rest.GetLength() - 1; ++k)
+        if (!std::iswdigit(rest[k])) return 0;
+    return pid;
+}
+
+// Whether no process of that id runs any more (one that runs, also another user's, counts).
+bool processEnded(unsigned long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 } // namespace
 
 QzDbTmpFileManager& QzDbTmpFileManager::instance() {
@@ -55,6 +93,7 @@ bool QzDbTmpFileManager::createTrashDir() {
         // Ours, and deleted from outside: made again under its name.
         return isTrashDirCreated() || CreateDirectoryW(mTrashDirPath, nullptr) != FALSE;
     }
+    removeEndedProcessFolders();
     // A folder of that name that this manager did not make is an ended
     // process's (of this user or another): it is left alone and a fresh one
     // named with a count is made.
@@ -69,6 +108,30 @@ bool QzDbTmpFileManager::createTrashDir() {
         if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
     }
     return false;
+}
+
+void QzDbTmpFileManager::removeEndedProcessFolders() {
+    // This user's folders of processes that ended (a kill, a crash) before they removed them:
+    // the base name with another process id. A folder of a process that runs is never touched,
+    // nor one of this process's id (its own, or the ended one this process's id was named after).
+    const int space = mBaseDirPath.ReverseFind(L' ');
+    if (space < 0) return;
+    const CString stem = mBaseDirPath.Left(space + 1);
+    const int slash = stem.ReverseFind(L'\\');
+    const CString parent = slash >= 0 ? stem.Left(slash + 1) : CString();
+    const CString stemName = stem.Mid(slash + 1);
+    const unsigned long own = static_cast<unsigned long>(GetCurrentProcessId());
+    WIN32_FIND_DATAW found{};
+    HANDLE h = FindFirstFileW(stem + L"*", &found);
+    if (h == INVALID_HANDLE_VALUE) return;
+    std::vector<CString> ended;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) continue;
+        const unsigned long pid = folderProcess(found.cFileName, stemName);
+        if (pid != 0 && pid != own && processEnded(pid)) ended.push_back(parent + found.cFileName);
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    for (const CString& folder : ended) removeFolderFiles(folder, mPrefix);
 }
 
 bool QzDbTmpFileManager::getNewFileName(QelRmCString& extension, QelRmCString& fileName) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -143,6 +144,58 @@ TEST_F(TmpFiles, AFolderDeletedFromOutsideComesBackAndAnImpossibleOneFails) {
     setenv("TMPDIR", (dir.path + "/" + std::string(220, 'x')).c_str(), 1);
     QzDbTmpFileManager tooLong;
     EXPECT_EQ(text(tooLong.trashDirPath()), L"C:\\" + kv::fromUtf8(folderName()));
+}
+
+} // namespace
+
+namespace {
+
+// A process id that runs no process: a child that has ended and been waited for.
+pid_t endedProcess() {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    int status = 0;
+    (void)waitpid(pid, &status, 0);
+    return pid;
+}
+
+// Folders that killed processes left (this user's, of an ended process id, also one with a count)
+// go with the system's files in them when the manager makes its folder; a folder of a process that
+// runs, another user's, one holding other files and one of another name stay.
+TEST_F(TmpFiles, FoldersOfEndedProcessesAreRemovedThoseOfRunningOnesNever) {
+    const std::string ended = std::to_string(endedProcess());
+    const std::string running = std::to_string(getppid());
+    const struct {
+        std::string folder;
+        const char* file;
+        bool removed;
+    } cases[] = {
+        {"Zeva 2020 temp files user " + ended, "JnTmp000001.wmf", true},
+        {"Zeva 2020 temp files user " + ended + " (2)", "JnTmp000004.bmp", true},
+        {"Zeva 2020 temp files user " + running, "JnTmp000001.wmf", false},
+        {"Zeva 2020 temp files zweiter " + ended, "JnTmp000001.wmf", false},
+        {"Zeva 2020 temp files user " + ended + "x", "JnTmp000001.wmf", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(mkdir(dir.native(c.folder).c_str(), 0700), 0) << c.folder;
+        std::ofstream(dir.native(c.folder) + "/" + c.file) << "x";
+    }
+    // A folder of an ended process that also holds a file of another program keeps that file.
+    const std::string mixed = "Zeva 2020 temp files user " + std::to_string(endedProcess());
+    ASSERT_EQ(mkdir(dir.native(mixed).c_str(), 0700), 0);
+    std::ofstream(dir.native(mixed) + "/JnTmp000002.wmf") << "x";
+    std::ofstream(dir.native(mixed) + "/notes.txt") << "x";
+
+    QzDbTmpFileManager m;
+    ASSERT_TRUE(m.createTrashDir());
+    struct stat st;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(stat(dir.native(c.folder).c_str(), &st) != 0, c.removed);
+    }
+    EXPECT_FALSE(std::ifstream(dir.native(mixed) + "/JnTmp000002.wmf").good());
+    EXPECT_TRUE(std::ifstream(dir.native(mixed) + "/notes.txt").good());
+    EXPECT_EQ(text(m.trashDirPath()), kv::WinPath::toWindows(trash())) << "its own folder under the plain name";
 }
 
 } // namespace

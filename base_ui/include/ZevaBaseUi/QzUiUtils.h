@@ -47,6 +47,9 @@ public:
     static bool distToString(const double& value, CString& text, int precision = -1, int unit = -1);
     static bool angToString(const double& value, CString& text);
     static bool stringToDist(const CString& text, double& value, int unit = -1);
+    // A height: a distance within the coordinates a drawing holds (kvdb::kCoordinateLimit);
+    // false, value untouched, for other text. Every height input reads through this.
+    static bool stringToHeight(const CString& text, double& value, int unit = -1);
     static bool stringToAng(const CString& text, double& value);
 
     // ---- numbers and currency in the user's locale, read at each call

@@ -14,6 +14,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiResources.h"
 #include "kvcore/KvEdSysVars.h"
+#include "kvdb/KvDbLimits.h"
 #include "kvdb/KvDbUnitsText.h"
 #include "kvdb/resbuf.h"
 #include "kvwin/dialogs.h"
@@ -134,6 +135,13 @@ bool QzUiUtils::stringToDist(const CString& text, double& value, int unit) {
     double result = 0.0;
     if (kvdbDisToF(text.GetString(), unit, &result) != RTNORM) return false;
     value = result;
+    return true;
+}
+
+bool QzUiUtils::stringToHeight(const CString& text, double& value, int unit) {
+    double height = 0.0;
+    if (!stringToDist(text, height, unit) || !kvdb::isDrawingCoordinate(height)) return false;
+    value = height;
     return true;
 }
 

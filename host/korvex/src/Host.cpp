@@ -13,6 +13,7 @@
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
+#include "kvbase/WriteFailure.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
@@ -623,10 +624,18 @@ int runMain(int argc, char** argv) {
     Host host(o);
     bool ok = false;
     std::wstring error;
+    kv::resetFailedWrites();
     try {
         ok = host.start();
         if (ok && !o.script.empty()) ok = host.runScript(o.script);
         error = host.error();
+        // A command that could not write a file it was asked for said so on the command
+        // line and went on; the run still did not do what it was asked.
+        if (ok && kv::failedWriteCount() > 0) {
+            ok = false;
+            error = L"a command could not write " + std::to_wstring(kv::failedWriteCount()) +
+                    (kv::failedWriteCount() == 1 ? L" file" : L" files") + L" (see the messages above)";
+        }
 #ifdef KVHOST_HAS_SPREADSHEET
         // The workbooks the run left open, also after a failed script.
         if (!o.xlSaveFolder.empty()) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <errno.h>
+
+#include "kvbase/WriteFailure.h"
 #include "kvbase/compat.h"
 #include "kvbase/format.h"
 #include "kvbase/strings.h"
@@ -68,4 +71,39 @@ TEST(Transcript, KvutPrintfUsesWindowsSemantics) {
     kv::Transcript::instance().clear();
     kvutPrintf(L"\n%s (build %s) %d %S", L"Version", L"101", 7, "narrow");
     EXPECT_EQ(kv::Transcript::instance().text(), L"\nVersion (build 101) 7 narrow");
+}
+
+// A failed write names the file and the reason in the user's language; the reason follows the
+// system error, without one the host status; each report counts once.
+TEST(WriteFailure, TheMessageNamesTheFileAndTheReasonAndEachReportCounts) {
+    const struct {
+        int error;
+        Korv::ErrorStatus status;
+        const wchar_t* reason;
+    } cases[] = {
+        {EACCES, Korv::eFileAccess, L"Zugriff verweigert"},
+        {EPERM, Korv::eFileAccess, L"Zugriff verweigert"},
+        {EFBIG, Korv::eFileAccess, L"Die Datei überschreitet die zulässige Größe"},
+        {ENOSPC, Korv::eFileAccess, L"Kein Speicherplatz mehr frei"},
+        {ENAMETOOLONG, Korv::eFileAccess, L"Der Name ist zu lang"},
+        {ENOENT, Korv::eFileAccess, L"Der Ordner besteht nicht"},
+        {0, Korv::eIsDirectory, L"Der Pfad ist ein Ordner"},
+        {0, Korv::eFileAccess, L"Schreibfehler"},
+        {EXDEV, Korv::eFileAccess, L"Systemfehler 18"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(kv::failedWriteMessage(L"C:\\out\\house.dxf", c.error, c.status),
+                  std::wstring(L"C:\\out\\house.dxf konnte nicht geschrieben werden: ") + c.reason);
+    }
+    kv::resetFailedWrites();
+    kv::Transcript::instance().clear();
+    kv::noteWriteError(EACCES);
+    kv::reportFailedWrite(L"C:\\ro\\a.dwg");
+    kv::countFailedWrite();
+    EXPECT_EQ(kv::failedWriteCount(), 2);
+    EXPECT_EQ(kv::Transcript::instance().text(), L"\nC:\\ro\\a.dwg konnte nicht geschrieben werden: Zugriff verweigert\n");
+    EXPECT_EQ(kv::lastWriteError(), 0) << "a report forgets the error it named";
+    kv::resetFailedWrites();
+    EXPECT_EQ(kv::failedWriteCount(), 0);
 }

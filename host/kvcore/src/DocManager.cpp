@@ -1,5 +1,8 @@
 // Documents, the document manager and document locks.
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "kvbase/WinPath.h"
 #include "kvcore/KvApDocManager.h"
@@ -12,6 +15,8 @@
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbHostHooks.h"
+#include "kvbase/strings.h"
+#include "kvwin/kernel.h"
 
 KvApDocument::KvApDocument(std::unique_ptr<KvDbDatabase> db, std::wstring fileName)
     : mDb(std::move(db)), mInputPoints(new KvEdInputPointManager(this)), mStatusBar(new KvDrawingStatusBar()),
@@ -101,6 +106,22 @@ Korv::ErrorStatus KvApDocManager::adoptDocument(std::unique_ptr<KvDbDatabase> db
     return setCurDocument(doc);
 }
 
+std::wstring KvApDocManager::defaultDrawingFolder() {
+    std::wstring folder;
+    if (const char* set = std::getenv("KORVEX_DRAWING_FOLDER"); set != nullptr && *set != '\0') {
+        folder = kv::fromUtf8(set);
+    } else {
+        wchar_t user[256] = {};
+        DWORD size = 256;
+        folder = L"C:\\Users\\" + std::wstring(GetUserNameW(user, &size) ? user : L"user") + L"\\Documents";
+    }
+    folder = kv::WinPath::toWindows(kv::WinPath::toNative(folder));
+    while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+    std::error_code ignored;  // a folder that cannot be made fails the save into it, which names it
+    std::filesystem::create_directories(kv::WinPath::toNative(folder), ignored);
+    return folder + L"\\";
+}
+
 Korv::ErrorStatus KvApDocManager::newDocument(KvApDocument*& doc) {
     doc = nullptr;
     std::vector<KvApDocManagerReactor*> rs = mReactors;
@@ -108,7 +129,9 @@ Korv::ErrorStatus KvApDocManager::newDocument(KvApDocument*& doc) {
     std::unique_ptr<KvDbDatabase> db(new KvDbDatabase(true, false));
     std::wstring name = L"Drawing" + std::to_wstring(++mNewCounter) + L".dwg";
     db->setFilename(name.c_str());
-    return adoptDocument(std::move(db), name, doc);
+    const Korv::ErrorStatus es = adoptDocument(std::move(db), name, doc);
+    if (doc != nullptr) doc->setNeverSaved(true);
+    return es;
 }
 
 Korv::ErrorStatus KvApDocManager::newDocumentFromTemplate(const wchar_t* templatePath, KvApDocument*& doc) {
@@ -121,7 +144,9 @@ Korv::ErrorStatus KvApDocManager::newDocumentFromTemplate(const wchar_t* templat
     for (auto* r : rs) r->documentCreateStarted(nullptr);
     std::wstring name = L"Drawing" + std::to_wstring(++mNewCounter) + L".dwg";
     db->setFilename(name.c_str());
-    return adoptDocument(std::move(db), name, doc);
+    const Korv::ErrorStatus es = adoptDocument(std::move(db), name, doc);
+    if (doc != nullptr) doc->setNeverSaved(true);
+    return es;
 }
 
 Korv::ErrorStatus KvApDocManager::openDocument(const wchar_t* winPath, KvApDocument*& doc) {
@@ -194,6 +219,7 @@ Korv::ErrorStatus KvApDocManager::saveDocumentAs(KvApDocument* doc, const wchar_
     Korv::ErrorStatus es = writeDrawing(doc->database(), winPath, false);
     if (es != Korv::eOk) return es;
     doc->setFileName(winPath);
+    doc->setNeverSaved(false);
     editorSaveEvents(doc, winPath, false);
     notifySaved(doc);
     return Korv::eOk;

@@ -245,7 +245,12 @@ int kvedGetVar(const wchar_t* name, resbuf* result) {
     if (_wcsicmp(name, L"DWGPREFIX") == 0 || _wcsicmp(name, L"DWGNAME") == 0) {
         if (!db) return RTERROR;
         std::wstring file = db->filename();
-        if (KvApDocument* doc = kvDocManagerPtr()->document(db)) file = doc->fileName();
+        KvApDocument* doc = kvDocManagerPtr()->document(db);
+        if (doc != nullptr) file = doc->fileName();
+        // A drawing never saved lies in the host's default drawing folder, not wherever
+        // korvex happens to run.
+        if (doc != nullptr && doc->isNeverSaved() && _wcsicmp(name, L"DWGPREFIX") == 0)
+            return setStr(KvApDocManager::defaultDrawingFolder());
         // Always in Windows form with backslashes; a drawing without a folder
         // lies in the current folder.
         if (!file.empty()) file = kv::WinPath::toWindows(kv::WinPath::toNative(file));

@@ -15,11 +15,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kvbase/WriteFailure.h"
+
 namespace kvdb {
 
 namespace {
 
 ReplaceStepHook gHook = nullptr;
+
+// Passes a step's success through; a failed step leaves its system error for
+// the command that reports the write (kv::reportFailedWrite).
+bool noted(bool ok) {
+    if (!ok) kv::noteWriteError(errno);
+    return ok;
+}
 
 void reached(ReplaceStep step) {
     if (gHook) gHook(step);
@@ -50,7 +59,10 @@ bool writeAll(int fd, const std::vector<FilePiece>& pieces) {
         while (left > 0) {
             ssize_t n = ::write(fd, p, left);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
+            if (n <= 0) {
+                kv::noteWriteError(n < 0 ? errno : EIO);
+                return false;
+            }
             p += n;
             left -= static_cast<size_t>(n);
         }
@@ -88,7 +100,10 @@ bool syncFolder(const std::string& folder) {
 int createTemporary(const std::string& path, std::string& tmp) {
     std::string pattern = temporaryPrefixOf(path) + std::to_string(::getpid()) + "-XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        kv::noteWriteError(errno);
+        return -1;
+    }
     tmp = pattern;
     (void)::flock(fd, LOCK_EX | LOCK_NB);
     (void)::fchmod(fd, 0666 & ~currentUmask());
@@ -105,8 +120,8 @@ bool writeSynced(const std::string& path, std::string& tmp, const std::vector<Fi
     if (!hooked) gHook = nullptr;
     bool ok = writeAll(fd, pieces);
     gHook = saved;
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    ok = ok && noted(::fsync(fd) == 0);
+    ok = noted(::close(fd) == 0) && ok;
     if (!ok) ::unlink(tmp.c_str());
     return ok;
 }
@@ -224,13 +239,13 @@ Korv::ErrorStatus putInPlace(const std::string& nativePath, const std::string& t
     reached(ReplaceStep::kTemporarySynced);
     struct stat sb;
     if (keepBackup && ::stat(nativePath.c_str(), &sb) == 0) {
-        if (!keepAsBackup(nativePath)) {
+        if (!noted(keepAsBackup(nativePath))) {
             ::unlink(tmp.c_str());
             return Korv::eFileAccess;
         }
         reached(ReplaceStep::kBackupLinked);
     }
-    if (::rename(tmp.c_str(), nativePath.c_str()) != 0) {
+    if (!noted(::rename(tmp.c_str(), nativePath.c_str()) == 0)) {
         ::unlink(tmp.c_str());
         return Korv::eFileAccess;
     }
@@ -273,8 +288,8 @@ Korv::ErrorStatus FileReplacement::commit(bool keepBackup) {
     if (mFd < 0) return Korv::eFileAccess;
     // The caller wrote and closed the file under its name; syncing this
     // descriptor syncs what any descriptor of the file wrote.
-    bool ok = ::fsync(mFd) == 0;
-    ok = ::close(mFd) == 0 && ok;
+    bool ok = noted(::fsync(mFd) == 0);
+    ok = noted(::close(mFd) == 0) && ok;
     mFd = -1;
     const std::string tmp = std::move(mTemporary);
     mTemporary.clear();

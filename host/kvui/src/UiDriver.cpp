@@ -422,9 +422,11 @@ DialogDriver& DialogDriver::type(int id, const std::wstring& text) {
     if (!h) return *this;
     kvwin::postClick(h);
     pump();
-    // A user selects the old text (double click, drag) before typing over it.
+    // A user selects the old text (double click, drag) before typing over it; an empty text
+    // is the selection deleted.
     ::SendMessageW(h, EM_SETSEL, 0, -1);
-    kvwin::postChars(text);
+    if (text.empty()) kvwin::postKey(VK_DELETE);
+    else kvwin::postChars(text);
     pump();
     return *this;
 }

@@ -70,7 +70,7 @@ void exchangeInteger(CDataExchange* dx, int id, T& value, long long lo, long lon
     HWND h = dx->PrepareEditCtrl(id);
     if (dx->m_bSaveAndValidate) {
         long long v = 0;
-        if (!parseLong(controlText(h), v) || v < lo || v > hi) failWith(dx, L"Bitte geben Sie eine ganze Zahl ein.");
+        if (!parseLong(controlText(h), v) || v < lo || v > hi) failWith(dx, mfcx::wholeNumberMessage());
         value = static_cast<T>(v);
     } else {
         ::SetWindowTextW(h, std::to_wstring(static_cast<long long>(value)).c_str());
@@ -103,6 +103,8 @@ void validateRange(CDataExchange* dx, T value, T lo, T hi, const std::wstring& l
 // ---- data exchange ---------------------------------------------------------------
 
 namespace mfcx {
+
+const wchar_t* wholeNumberMessage() { return L"Bitte geben Sie eine ganze Zahl ein."; }
 
 std::wstring dialogName(HWND dialog) {
     std::wstring module;

@@ -10,6 +10,7 @@
 
 #include "kvbase/Clock.h"
 #include "kvbase/WinPath.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/codepage.h"
 #include "kvbase/strings.h"
 
@@ -54,6 +55,7 @@ void requireOpen(const std::FILE* file, const CString& path) {
 }
 
 [[noreturn]] void throwErrno(int e, const CString& path) {
+    kv::noteWriteError(e);  // a failed write names its reason (kv::reportFailedWrite)
     throw new CFileException(causeOfErrno(e), osErrorOfErrno(e), path);
 }
 
@@ -251,8 +253,10 @@ UINT CFile::Read(void* buffer, UINT count) {
 void CFile::Write(const void* buffer, UINT count) {
     requireOpen(mFile, mPath);
     if (count == 0) return;
-    if (gFailWriteCountdown > 0 && --gFailWriteCountdown == 0)
+    if (gFailWriteCountdown > 0 && --gFailWriteCountdown == 0) {
+        kv::noteWriteError(ENOSPC);
         throw new CFileException(CFileException::diskFull, ERROR_DISK_FULL, mPath);
+    }
     if (std::fwrite(buffer, 1, count, mFile) != count) throwErrno(errno ? errno : ENOSPC, mPath);
 }
 

@@ -16,6 +16,7 @@
 
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
+#include "kvdb/KvDbAtomicFile.h"
 #include "kvwin/files.h"
 #include "msxml/msxml6.h"
 #include "msxml_internal.h"
@@ -590,27 +591,11 @@ HRESULT Node::save(VARIANT destination) {
         DWORD error = 0;
         if (!kvwin::mayReplace(target, error)) return win32(error != 0 ? error : 5);
     }
-    std::string temp = target + ".~XXXXXX";
-    std::vector<char> pattern(temp.begin(), temp.end());
-    pattern.push_back('\0');
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) return E_ACCESSDENIED;
-    temp = pattern.data();
-    fchmod(fd, 0644);
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(temp.c_str());
+    // Written as drawings are: a temporary file of this save beside the target, synced and
+    // renamed over it; what a killed save left is removed by the next save of the path, a file
+    // of a save still running never.
+    if (kvdb::replaceFileAtomically(target, {{text.data(), text.size()}}, false) != Korv::eOk)
         return win32(29);  // ERROR_WRITE_FAULT
-    }
     return S_OK;
 }
 
@@ -725,6 +710,19 @@ HRESULT DocumentData::load(const std::string& utf8, VARIANT_BOOL* success) {
 
 IXMLDOMDocument* newDocument() {
     auto* data = new DocumentData;
+    auto* node = new Node(data, Node::kDoc, nullptr);
+    data->release();  // the node holds it now
+    return static_cast<IXMLDOMDocument*>(node);
+}
+
+IXMLDOMDocument* newDocumentFromBytes(const std::string& bytes) {
+    auto* data = new DocumentData;
+    // Parsed from the bytes themselves, no copy; only bytes that are no UTF-8 go through the
+    // wide text first (each bad byte a replacement character), as loadXML would see them.
+    if (xmlCheckUTF8(reinterpret_cast<const xmlChar*>(bytes.c_str())) != 0 && bytes.find('\0') == std::string::npos)
+        (void)data->load(bytes, nullptr);
+    else
+        (void)data->load(kv::toUtf8(kv::fromUtf8(bytes)), nullptr);
     auto* node = new Node(data, Node::kDoc, nullptr);
     data->release();  // the node holds it now
     return static_cast<IXMLDOMDocument*>(node);

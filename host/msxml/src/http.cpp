@@ -26,6 +26,18 @@ size_t answerLimit() {
     return size_t{64} * 1024 * 1024;
 }
 
+// How long a transfer may crawl (below 1 KB a second) before it fails, in seconds:
+// KORVEX_HTTP_STALL_TIMEOUT, else 60. A request's own send or receive time-out takes its place.
+long stallSeconds() {
+    const char* text = std::getenv("KORVEX_HTTP_STALL_TIMEOUT");
+    if (text != nullptr && *text != 0) {
+        char* end = nullptr;
+        const long v = std::strtol(text, &end, 10);
+        if (end != text && *end == 0 && v > 0) return v;
+    }
+    return 60;
+}
+
 // An answer being received, up to its limit.
 struct Answer {
     std::string text;
@@ -129,12 +141,14 @@ public:
             curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(payload.size()));
         }
         if (mConnectMs > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, mConnectMs);
+        // A request's own send or receive time-out ends it when nothing moves for that long.
+        // Without one, a transfer that stays below 1 KB a second for the stall time-out (a
+        // server that sends nothing, or a byte a second) ends it: an answer on this machine
+        // comes in far faster.
         const long quiet = std::max(mSendMs, mReceiveMs);
-        if (quiet > 0) {
-            // Sending or receiving that stalls for the time-out ends the request.
-            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, (quiet + 999) / 1000));
-        }
+        const long stall = quiet > 0 ? std::max(1L, (quiet + 999) / 1000) : stallSeconds();
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, quiet > 0 ? 1L : 1024L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stall);
         Answer answer;
         answer.limit = answerLimit();
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
@@ -149,6 +163,14 @@ public:
                                              std::to_wstring(answer.limit) +
                                              L" bytes (KORVEX_HTTP_ANSWER_LIMIT); the request failed\n");
             return E_OUTOFMEMORY;  // the answer does not fit
+        }
+        if (rc == CURLE_OPERATION_TIMEDOUT) {
+            kv::Transcript::instance().write(L"\nhttp: " + kv::fromUtf8(mUrl) + L" sent (almost) nothing for " +
+                                             std::to_wstring(stall) + L" s (" +
+                                             (quiet > 0 ? std::wstring(L"the request's time-out")
+                                                        : std::wstring(L"KORVEX_HTTP_STALL_TIMEOUT")) +
+                                             L"); the request failed\n");
+            return KV_HR(0x80072EE2);  // ERROR_INTERNET_TIMEOUT: the operation timed out
         }
         if (rc != CURLE_OK) return KV_HR(0x800C0005);  // the resource could not be reached
         mResponse = std::move(answer.text);
@@ -175,12 +197,8 @@ public:
     }
     HRESULT get_responseXML(IXMLDOMDocument** document) override {
         if (document == nullptr) return E_POINTER;
-        *document = newDocument();
-        VARIANT_BOOL ok = VARIANT_FALSE;
-        const std::wstring w = kv::fromUtf8(mResponse);
-        BSTR text = SysAllocStringLen(w.c_str(), static_cast<UINT>(w.size()));
-        (*document)->loadXML(text, &ok);
-        SysFreeString(text);
+        // Parsed from the answer itself: no wide or BSTR copy of a large answer.
+        *document = newDocumentFromBytes(mResponse);
         return S_OK;
     }
 

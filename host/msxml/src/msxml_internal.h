@@ -34,6 +34,8 @@ struct DocumentData {
 };
 
 IXMLDOMDocument* newDocument();
+// A document parsed from an answer's bytes (UTF-8), empty when they are not well-formed.
+IXMLDOMDocument* newDocumentFromBytes(const std::string& bytes);
 HRESULT makeHttpRequest(REFIID riid, void** object);
 
 } // namespace msxml

@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
+#include "kvdb/KvDbAtomicFile.h"
 #include "kvwin/files.h"
 #include "msxml/msxml6.h"
 #include "testkit/TempDir.h"
@@ -294,6 +296,65 @@ TEST(MsxmlHttp, RefusedConnectionAndTimeOut) {
     ::unsetenv("KORVEX_LOOPBACK_PORTMAP");
 }
 
+
+// A server that trickles its answer (a byte a second) or says nothing is given up after the
+// stall time-out (KORVEX_HTTP_STALL_TIMEOUT, seconds) with a message naming the address; an
+// answer that comes at once is taken, parsed from the answer's bytes.
+TEST(MsxmlHttp, ATransferThatCrawlsIsGivenUpAfterTheStallTimeOut) {
+    Com com;
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    std::atomic<bool> stop{false};
+    std::thread trickle([&] {
+        const int c = ::accept(listener, nullptr, nullptr);
+        if (c < 0) return;
+        char buffer[4096];
+        (void)::recv(c, buffer, sizeof buffer, 0);
+        const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 100000\r\n\r\n";
+        (void)::send(c, head.data(), head.size(), MSG_NOSIGNAL);
+        for (int i = 0; i < 20 && !stop; ++i) {
+            if (::send(c, "<", 1, MSG_NOSIGNAL) != 1) break;
+            ::usleep(500 * 1000);
+        }
+        ::close(c);
+    });
+    const std::string map = "50001=" + std::to_string(ntohs(a.sin_port));
+    ::setenv("KORVEX_LOOPBACK_PORTMAP", map.c_str(), 1);
+    ::setenv("KORVEX_HTTP_STALL_TIMEOUT", "2", 1);
+    kv::Transcript::instance().clear();
+    IServerXMLHTTPRequest* r = newRequest();
+    ASSERT_EQ(openPost(r, L"http://localhost:50001/xmlrpc"), S_OK);
+    EXPECT_EQ(sendText(r, L"x"), static_cast<HRESULT>(0x80072EE2));
+    EXPECT_NE(kv::Transcript::instance().text().find(L"http://localhost:" + std::to_wstring(ntohs(a.sin_port)) +
+                                                     L"/xmlrpc sent (almost) nothing for 2 s (KORVEX_HTTP_STALL_TIMEOUT)"),
+              std::wstring::npos)
+        << kv::toUtf8(kv::Transcript::instance().text());
+    stop = true;
+    ::shutdown(listener, SHUT_RDWR);
+    ::close(listener);
+    trickle.join();
+
+    Server quick("<methodResponse><params><param><value>\xc3\xa4</value></param></params></methodResponse>");
+    const std::string map2 = "50001=" + std::to_string(quick.port);
+    ::setenv("KORVEX_LOOPBACK_PORTMAP", map2.c_str(), 1);
+    ASSERT_EQ(openPost(r, L"http://localhost:50001/xmlrpc"), S_OK);
+    ASSERT_EQ(sendText(r, L"x"), S_OK);
+    IXMLDOMDocument* reply = nullptr;
+    ASSERT_EQ(r->get_responseXML(&reply), S_OK);
+    IXMLDOMElement* root = nullptr;
+    ASSERT_EQ(reply->get_documentElement(&root), S_OK);
+    root->Release();
+    reply->Release();
+    r->Release();
+    ::unsetenv("KORVEX_HTTP_STALL_TIMEOUT");
+    ::unsetenv("KORVEX_LOOPBACK_PORTMAP");
+}
 
 // ---- writing ----
 
@@ -573,5 +634,32 @@ TEST(MsxmlWrite, NamespacesAreDeclaredOnceAndTextsKeepTheirNodes) {
     ASSERT_EQ(saveTo(doc, dir.file("again.xml")), S_OK);
     EXPECT_EQ(fileText(dir.native("again.xml")), fileText(dir.native("ns.xml")));
     for (IXMLDOMNode* n : {root, child, bare, inner, other}) n->Release();
+    doc->Release();
+}
+
+// What a killed save left beside the target (its temporary file) is removed by the next save of
+// that path once its process has ended; a save still running keeps its file.
+TEST(MsxmlWrite, AKilledSavesTemporaryFileGoesWithTheNextSave) {
+    Com com;
+    testkit::TempDir dir("msxml-stale");
+    IXMLDOMDocument* doc = newDoc();
+    ASSERT_NE(doc, nullptr);
+    IXMLDOMNode* root = element(doc, L"R");
+    ASSERT_EQ(doc->appendChild(root, nullptr), S_OK);
+    root->Release();
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(ended, &status, 0), ended);
+    const std::string prefix = kvdb::temporaryPrefixOf(dir.native("a.xml"));
+    const std::string stale = prefix + std::to_string(ended) + "-AbC123";
+    const std::string live = prefix + std::to_string(getppid()) + "-XyZ789";
+    std::ofstream(stale) << "<R";
+    std::ofstream(live) << "<R";
+    ASSERT_EQ(saveTo(doc, dir.file("a.xml")), S_OK);
+    EXPECT_EQ(fileText(dir.native("a.xml")), "<R/>\r\n");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live)) << "a running process's file";
+    EXPECT_EQ(entries(dir.path), 2u) << "the document and the running save's file";
     doc->Release();
 }

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -109,6 +112,17 @@ void usePrivateTempFolder() {
         return true;
     }();
     (void)done;
+}
+
+std::string fuzzInputFile(const std::string& tag, const std::string& name, const void* data, size_t size) {
+    static std::map<std::string, std::unique_ptr<WatchedTempDir>> folders;
+    std::unique_ptr<WatchedTempDir>& folder = folders[tag];
+    if (!folder) folder = std::make_unique<WatchedTempDir>(tag);
+    const std::string path = folder->native(name);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return std::string();
+    const bool written = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && written ? path : std::string();
 }
 
 } // namespace testkit

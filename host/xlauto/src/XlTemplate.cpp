@@ -92,6 +92,13 @@ struct XmlDoc {
     explicit XmlDoc(const std::string& text) {
         doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        // A part that names an outside DTD would need it for its entities (which are never
+        // fetched): no part of a workbook package has one, so such a part counts as damaged.
+        const xmlDtdPtr dtd = doc ? doc->intSubset : nullptr;
+        if (dtd && (dtd->SystemID || dtd->ExternalID)) {
+            xmlFreeDoc(doc);
+            doc = nullptr;
+        }
     }
     ~XmlDoc() {
         if (doc) xmlFreeDoc(doc);
@@ -337,6 +344,8 @@ std::shared_ptr<Workbook> readWorkbookFile(const std::string& nativePath) {
     std::string strings;
     if (zip.read("xl/sharedStrings.xml", strings)) {
         XmlDoc s(strings);
+        // Damaged strings would leave every text cell empty: the template is refused by name.
+        if (!named(s.root(), "sst")) raise(L"The shared strings of the workbook file cannot be read: " + shown);
         for (xmlNodePtr si : children(s.root(), "si")) shared.push_back(stringItem(si));
     }
     const std::vector<Style> styles = readStyles(zip);

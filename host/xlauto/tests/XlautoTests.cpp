@@ -370,6 +370,8 @@ TEST_F(Spreadsheet, BordersFrameItemsAndWeights) {
     EXPECT_THROW(range(s, L"A1").at(L"Borders").at(L"Item", {_variant_t(13L)}), _com_error);
 }
 
+void writeTemplate(const std::string& path);
+
 TEST_F(Spreadsheet, FailuresRaiseAutomationErrorsWithSourceAndDescription) {
     Obj books = app.at(L"Workbooks");
     _com_error e = raised([&] { books(L"Open", kCall, {_variant_t(dir.file("missing.xlt").c_str())}); });
@@ -392,6 +394,40 @@ TEST_F(Spreadsheet, FailuresRaiseAutomationErrorsWithSourceAndDescription) {
               std::wstring::npos)
         << kv::toUtf8(e.Description());
     EXPECT_EQ(static_cast<long>(books(L"Count")), 0);
+    // Shared strings that do not parse: garbage, an outside DTD, entities that expand a billion
+    // times, nesting deeper than the parser takes. The message names the template and the part.
+    const char* const damaged[] = {
+        "garbage, no XML at all",
+        "<?xml version='1.0'?><!DOCTYPE sst SYSTEM 'http://example.invalid/x.dtd'><sst><si><t>&x;</t></si></sst>",
+        "<?xml version='1.0'?><!DOCTYPE sst [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
+        "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'><!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'>"
+        "<!ENTITY e '&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;'><!ENTITY f '&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;'>"
+        "<!ENTITY g '&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;'><!ENTITY h '&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;'>"
+        "<!ENTITY i '&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;'>]><sst><si><t>&i;</t></si></sst>",
+        "deep",
+    };
+    for (const char* strings : damaged) {
+        SCOPED_TRACE(std::string(strings).substr(0, 40));
+        const std::string path = dir.native("strings.xlt");
+        writeTemplate(path);
+        std::string body = strings;
+        if (body == "deep") {
+            std::string open, close;
+            for (int i = 0; i < 100000; ++i) open += "<si>", close += "</si>";
+            body = "<sst>" + open + close + "</sst>";
+        }
+        const std::string put = "python3 -c \"import zipfile,sys; p=sys.argv[1]; z=zipfile.ZipFile(p); m={n: z.read(n) for n in "
+                                "z.namelist()}; z.close(); m['xl/sharedStrings.xml']=open(sys.argv[2],'rb').read(); "
+                                "o=zipfile.ZipFile(p,'w'); [o.writestr(n,d) for n,d in m.items()]; o.close()\" '" +
+                                path + "' '" + dir.native("strings.xml") + "'";
+        std::ofstream(dir.native("strings.xml"), std::ios::binary) << body;
+        ASSERT_EQ(std::system(put.c_str()), 0);
+        e = raised([&] { books(L"Open", kCall, {_variant_t(dir.file("strings.xlt").c_str())}); });
+        EXPECT_NE(e.Description().find(L"The shared strings of the workbook file cannot be read: " + kv::fromUtf8(path)),
+                  std::wstring::npos)
+            << kv::toUtf8(e.Description());
+        EXPECT_EQ(static_cast<long>(books(L"Count")), 0) << "no workbook is opened for it";
+    }
     Obj s = newSheet();
     EXPECT_THROW(range(s, L"A1").set(L"HorizontalAlignment", _variant_t(short(99), VT_I2)), _com_error);
     EXPECT_THROW(range(s, L"A1")(L"NoSuchMember"), _com_error);

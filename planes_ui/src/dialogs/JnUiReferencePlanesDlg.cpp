@@ -142,7 +142,7 @@ bool JnUiPlanesGrid::afterEndInPlaceEdit(const QzCellID& cell, UINT) {
         plane.name = text.GetString();
     } else if (cell.col == kElevationColumn) {
         double value = 0.0;
-        if (text.IsEmpty() || !QzUiUtils::stringToDist(text, value, -1)) {
+        if (text.IsEmpty() || !QzUiUtils::stringToHeight(text, value, -1)) {
             zeva::planes::message(4003);
             fillGrid();  // the cell shows the elevation it keeps
             return false;

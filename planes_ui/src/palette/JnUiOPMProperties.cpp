@@ -74,7 +74,7 @@ void setElevation(VARIANT& value, double elevation) {
 
 bool distanceOf(const VARIANT& value, double& distance) {
     if (value.vt != VT_BSTR || value.bstrVal == nullptr) return false;
-    return QzUiUtils::stringToDist(CString(value.bstrVal), distance, -1);
+    return QzUiUtils::stringToHeight(CString(value.bstrVal), distance, -1);
 }
 
 bool isTrue(const VARIANT& value) {

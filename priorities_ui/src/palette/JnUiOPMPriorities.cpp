@@ -7,6 +7,7 @@
 #include "ZevaPrioritiesUi/ZevaUiAppPriorities.h"
 #include "kvcom/oleauto.h"
 #include "kvcore/KvApDocManager.h"
+#include "mfcx/CDialog.h"
 #include "qelbase/QelDbGeo.h"
 
 namespace {
@@ -112,7 +113,12 @@ HRESULT JnUiOPMPriorityField::SetCurrentValueData(IUnknown* object, const VARIAN
     Opened opened(*this, object, KvDb::kForWrite);
     if (opened.entity() == nullptr) return S_OK;
     VARIANT number;
-    if (!integerOf(value, VT_I2, number)) return S_OK;
+    if (!integerOf(value, VT_I2, number)) {
+        // Text that is no 16-bit whole number ("abc", 1e20) is refused as the style dialogs'
+        // priority field refuses it; the priority stays.
+        (void)AfxMessageBox(mfcx::wholeNumberMessage(), MB_ICONEXCLAMATION);
+        return S_OK;
+    }
     // The palette's typed -30 means 30; -32768 has no positive 16-bit form and stays as it is,
     // stored as the unsigned 32768.
     if (number.iVal < 0) number.iVal = static_cast<short>(-number.iVal);

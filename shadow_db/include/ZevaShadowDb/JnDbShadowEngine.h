@@ -88,6 +88,9 @@ private:
     struct Ordered;
     // Checks the light input; fills the plane constant of a parallel light and the light point.
     bool prepareLight(point3d& light, const point3d& target, double coneAngle, double& planeD) const;
+    /// With a ground plane: a light that comes from on or below it (a parallel light whose
+    /// direction does not point up, a point or spot light not above the ground elevation).
+    bool lightBelowGround(const point3d& light) const;
     void initLibrary(point3d light, double planeD, point3d target, double coneAngle, double scale,
                      double halfSize);
     void orderAndExplode(const KvDbObjectIdArray& ids, bool layerZeroExcluded, bool withProgress);

@@ -95,6 +95,14 @@ bool JnDbShadowEngine::prepareLight(point3d& light, const point3d& target, doubl
     }
 }
 
+bool JnDbShadowEngine::lightBelowGround(const point3d& light) const {
+    if (mStyle == nullptr || !mStyle->groundPlane) return false;
+    // A parallel light's argument points from the scene to the light: a sun on or below the
+    // horizon. A point or spot light at or below the ground plane's height.
+    if (mStyle->lightKind == 0) return !(light.z > 0.0);
+    return !(light.z > mStyle->groundElevation);
+}
+
 void JnDbShadowEngine::initLibrary(point3d light, double planeD, point3d target, double coneAngle,
                                    double scale, double halfSize) {
     const JnDbShadowStyleData& style = *mStyle;
@@ -317,6 +325,11 @@ Korv::ErrorStatus JnDbShadowEngine::builtUSVBSP(const KvArray<KvDbObjectId>& ids
     double planeD = 0.0;
     if (mApi == nullptr || mStyle == nullptr || !prepareLight(light, target, coneAngle, planeD))
         return Korv::eBadInput;
+    if (lightBelowGround(light)) {
+        // The ground holds back a light from below it: nothing above it is lit, no shadow falls.
+        kvutPrintf(L"\n%ls\n", zs::moduleText(1010).c_str());
+        return Korv::eOk;
+    }
     CString text;
     (void)QzRegistry_::getStringFromIniFile(L"SHADOW", L"MaxAllowedCoordinate", L"10000", text);
     const double maxCoordinate = std::wcstod(text.GetString(), nullptr);
@@ -354,6 +367,7 @@ Korv::ErrorStatus JnDbShadowEngine::builtPreviewUSVBSP(const KvArray<KvDbEntity*
     double planeD = 0.0;
     if (mApi == nullptr || mStyle == nullptr || !prepareLight(light, target, coneAngle, planeD))
         return Korv::eBadInput;
+    if (lightBelowGround(light)) return Korv::eOk;  // no shadow to preview
     initLibrary(light, planeD, target, coneAngle, scale, scale);
     mStream = nullptr;
     for (int i = 0; i < entities.length(); ++i) explodeEnt(entities[i]);

@@ -18,6 +18,7 @@
 #include "ZevaGaebExportUi/ZevaUiAppGaebExport.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -252,6 +253,8 @@ void JnUiGaebOutputManager::showResult(QzArray<CString> files, QzArray<CString> 
     // files were kept.
     CString notWritten;
     if (failed.GetSize() > 0) {
+        // Each one counts as a failed write of the run (a korvex script ends with status 1).
+        for (INT_PTR i = 0; i < failed.GetSize(); ++i) kv::countFailedWrite();
         notWritten = L"\n\n" + zeva::gaebui::text(5320);
         for (INT_PTR i = 0; i < failed.GetSize(); ++i) notWritten += L"\n" + failed[i];
     }

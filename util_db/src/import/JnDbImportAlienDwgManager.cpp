@@ -13,6 +13,7 @@
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaUtilDb/JnDbConnectSegments.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbCurveOps.h"
@@ -525,11 +526,13 @@ void JnDbImportAlienDwgManager::deleteProxy() {
     }
     table->close();
     stepMeter(1);
+    const int failedWrites = kv::failedWriteCount();
     const Korv::ErrorStatus saved = cleanDwg(mData.cleanCopyFileName);
     stopMeter();
     printMessage(8232, proxies.length());
-    // The user learns when the copy could not be written.
-    if (saved != Korv::eOk) printMessage(8218, static_cast<int>(saved));
+    // The user learns when the copy could not be made; a copy that could not be written was
+    // named with its reason already.
+    if (saved != Korv::eOk && kv::failedWriteCount() == failedWrites) printMessage(8218, static_cast<int>(saved));
 }
 
 Korv::ErrorStatus JnDbImportAlienDwgManager::cleanDwg(const CString& fileName) {
@@ -548,7 +551,11 @@ Korv::ErrorStatus JnDbImportAlienDwgManager::cleanDwg(const CString& fileName) {
         if (copyLock.lockStatus() != Korv::eOk) result = Korv::eLockViolation;
         // Whether the copy was written is the caller's to know: the save is written whole or
         // not at all.
-        else result = QelAppServices::saveDrawing(copy, fileName.GetString());
+        else {
+            kv::noteWriteError(0);
+            result = QelAppServices::saveDrawing(copy, fileName.GetString());
+            if (result != Korv::eOk && !fileName.IsEmpty()) kv::reportFailedWrite(fileName.GetString(), result);
+        }
     }
     owned.reset();
     db->setUndoRecording(recording);

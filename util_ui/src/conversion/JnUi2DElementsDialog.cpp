@@ -296,6 +296,11 @@ void JnUi2DElementsDialog::updateControls() {
         lastModeId = kModeInPlace;
     } else {
         const UINT atEntry = lastModeId;
+        // A target the user emptied stays empty (OK refuses it): it never becomes the
+        // drawing's name in whatever folder korvex runs in.
+        CString typed = settings.fileName;
+        typed.Trim();
+        const bool emptied = typed.IsEmpty();
         CString stem = settings.fileName;
         const int dot = stem.ReverseFind(L'.');
         if (dot > stem.ReverseFind(L'\\')) stem = stem.Left(dot);
@@ -320,8 +325,10 @@ void JnUi2DElementsDialog::updateControls() {
         }
         const CString extension = lastModeId == kModeDwg || lastModeId == kModeObjectFree ? L".dwg" : L".dxf";
         if (lastModeId != atEntry && lastModeId != kModeObjectFree) fillFormats(extension);
-        settings.fileName = stem + extension;
-        SetDlgItemText(kFileName, settings.fileName.GetString());
+        if (!emptied) {
+            settings.fileName = stem + extension;
+            SetDlgItemText(kFileName, settings.fileName.GetString());
+        }
     }
     if (hasExternalReferences()) {
         const bool included = isSelected(kIncludeXRefs);

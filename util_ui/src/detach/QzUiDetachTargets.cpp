@@ -14,7 +14,9 @@
 #include "ZevaUtilUi/QzUiDetachManager.h"
 #include "commands/ZevaUtilUiModule.h"
 #include "kvbase/WinPath.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
+#include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbDatabase.h"
@@ -24,6 +26,7 @@
 #include "kvdb/KvDbIdMapping.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/resbuf.h"
+#include "qelbase/QelResMgr.h"
 #include "qelbase/QelUiSelection.h"
 
 namespace {
@@ -54,6 +57,14 @@ bool detachTargetsSetCallbackPath(const wchar_t* path) {
     std::wcsncpy(qzUiDetachCallbackPath(), path, kDetachTargetsPathLimit);
     qzUiDetachCallbackPath()[kDetachTargetsPathLimit] = L'\0';
     return true;
+}
+
+// "Die Zeichnung wurde nach <path> geschrieben.": every drawing the detach writes is named in full.
+std::wstring detachTargetsWrittenText(const std::wstring& path) {
+    std::wstring text = QelResMgr::getString(L"ZevaBaseUi", 10590);
+    const size_t at = text.find(L"%s");
+    if (at != std::wstring::npos) text.replace(at, 2, path);
+    return text;
 }
 
 void detachTargetsReport(void* status, Korv::ErrorStatus es) {
@@ -202,7 +213,9 @@ void newDrawingCallback(void* status) {
         if (es == Korv::eOk && clone.isNull()) es = Korv::eNotCreated;
         if (es == Korv::eOk) {
             path = uniqueDrawingPath(detachTargetsOutputFolder() + L"\\" + manager->label.GetString());
+            kv::noteWriteError(0);
             es = dm->saveDocumentAs(doc, path.c_str());
+            if (es != Korv::eOk) kv::reportFailedWrite(path, es);  // names the drawing and the reason
         }
         (void)dm->unlockDocument(doc); // locked just above
     }
@@ -213,6 +226,7 @@ void newDrawingCallback(void* status) {
         return detachTargetsReport(status, es);
     }
     manager->fileName = path.c_str();
+    kvutPrintf(L"\n%s\n", detachTargetsWrittenText(path).c_str());
     if (detachTargetsRegisterNewDrawing)
         (void)registerInProject(path.c_str()); // a failure leaves the project
     detachTargetsZoomExtents(doc);

@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "explode/QuietCommand.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdDisplay.h"
@@ -366,7 +367,10 @@ Korv::ErrorStatus ZevaUiConversionJob::runToFile() {
     if (plan || settings.mode == 3) (void)flattenBlockDefinitions(output.get(), plan, settings.mode == 3);
     services->setWorkingDatabase(current);
     (void)setLayerStates(false, output.get());
+    kv::noteWriteError(0);
     es = saveOutput(output.get());
+    // The old file stays; the user learns which file was not written and why.
+    if (es != Korv::eOk) kv::reportFailedWrite(settings.fileName.GetString(), es);
     output.reset();
     clearNeglectedLayers();
     zeva::utilui::sendQuietCommand(L"_REGENALL");

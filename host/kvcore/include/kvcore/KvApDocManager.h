@@ -40,6 +40,9 @@ public:
     const wchar_t* fileName() const { return mFileName.c_str(); }
     /// The name without folder.
     std::wstring docTitle() const;
+    /// True for a drawing made new (blank or from a template) and never saved under a name
+    /// of its own: its folder is the host's default drawing folder (DWGPREFIX).
+    bool isNeverSaved() const { return mNeverSaved; }
     KvAp::DocLockMode lockMode(bool includeMyLocks = true) const;
     int lockCount() const { return mLockCount; }
     bool isReadOnly() const { return mReadOnly; }
@@ -50,6 +53,7 @@ public:
     // Host internals.
     KvApDocument(std::unique_ptr<KvDbDatabase> db, std::wstring fileName);
     void setFileName(const std::wstring& name) { mFileName = name; }
+    void setNeverSaved(bool neverSaved) { mNeverSaved = neverSaved; }
     int& lockCounter() { return mLockCount; }
     /// The pick-first selection and the previous selection ("_P"), in order.
     std::vector<KvDbObjectId>& pickFirstIds() { return mPickFirst; }
@@ -68,6 +72,7 @@ private:
     std::unique_ptr<KvEdInputPointManager> mInputPoints;
     std::unique_ptr<KvDrawingStatusBar> mStatusBar;
     std::wstring mFileName;
+    bool mNeverSaved = false;
     int mLockCount = 0;
     bool mReadOnly = false;
     int mWindowState = 0;
@@ -122,6 +127,9 @@ public:
     /// A new document with a default drawing named "DrawingN.dwg"; it becomes
     /// current. eOk with the document in `doc`.
     [[nodiscard]] Korv::ErrorStatus newDocument(KvApDocument*& doc);
+    /// The folder of drawings never saved (Windows form, ending in "\\"): KORVEX_DRAWING_FOLDER
+    /// when set, else "C:\\Users\\<user>\\Documents\\"; made when it does not exist yet.
+    static std::wstring defaultDrawingFolder();
     /// A new document whose drawing is a copy of the template file (Windows-form path), named
     /// "DrawingN.dwg" like newDocument, so a later SAVE never writes over the template; the
     /// template file is not kept open. It becomes current. The statuses of

@@ -4,6 +4,7 @@
 // angles) and numeric edits (whole numbers, reals, distances).
 #include <vector>
 
+#include "kvdb/KvDbLimits.h"
 #include "mfcx/controls.h"
 
 // A button that draws bitmaps of the resource module: up, down, focused, disabled.
@@ -137,7 +138,9 @@ public:
 
 protected:
     int m_kind;
-    double m_min = -1e300, m_max = 1e300;
+    // Without a range of its own a field takes what a drawing holds (lengths, heights and
+    // coordinates alike, kvdb/KvDbLimits.h).
+    double m_min = -kvdb::kCoordinateLimit, m_max = kvdb::kCoordinateLimit;
     DECLARE_MESSAGE_MAP()
 };
 

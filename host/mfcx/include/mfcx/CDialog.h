@@ -29,6 +29,9 @@ namespace mfcx {
 [[noreturn]] KV_EXPORT void dialogAssertion(CWnd* dialog, const std::wstring& what);
 // "<module>:<id>" of a template dialog or "caption" of another window.
 KV_EXPORT std::wstring dialogName(HWND dialog);
+// The message a dialog's integer field gives for text that is no whole number of its type
+// (DDX_Text); other editors of whole numbers refuse such text with the same words.
+KV_EXPORT const wchar_t* wholeNumberMessage();
 } // namespace mfcx
 
 class KV_EXPORT CDialog : public CWnd {

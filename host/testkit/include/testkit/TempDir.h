@@ -1,5 +1,8 @@
 #pragma once
 /// \file A test's own temporary folder that goes away with the test.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <string>
 
 namespace testkit {
@@ -46,11 +49,44 @@ private:
     int mWatcher = -1;
 };
 
+/// A fuzz target's input as a file: `data` written to `name` in a folder of the process that
+/// goes also when a finding ends it (one WatchedTempDir per `tag`, made at the first call).
+/// The native path, empty when the file cannot be written.
+std::string fuzzInputFile(const std::string& tag, const std::string& name, const void* data, size_t size);
+
 /// Test programs run side by side under ctest, and the product keeps its temporary
 /// files in one folder below the system's temporary folder with numbered names
 /// ("first free name"). The first call moves $TMPDIR to a folder of this process's
 /// own for its whole life (removed at exit), so that one process's files and
 /// clean-up never meet another's. Later calls do nothing.
 void usePrivateTempFolder();
+
+/// A file-size limit (RLIMIT_FSIZE) for the time of a scope, as a full disk gives it: a write
+/// past `bytes` fails (EFBIG) instead of ending the process (SIGXFSZ is ignored meanwhile).
+/// 0 sets no limit. The former limit and signal come back at the end.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &mSaved);
+        mSavedSignal = signal(SIGXFSZ, SIG_IGN);
+        if (bytes == 0) return;
+        struct rlimit small = mSaved;
+        small.rlim_cur = bytes;
+        mSet = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &mSaved);
+        signal(SIGXFSZ, mSavedSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    /// False when a limit was asked for and the system refused it.
+    bool set() const { return mSet; }
+
+private:
+    struct rlimit mSaved {};
+    void (*mSavedSignal)(int) = nullptr;
+    bool mSet = true;
+};
 
 } // namespace testkit

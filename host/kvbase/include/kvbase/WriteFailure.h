@@ -1,0 +1,44 @@
+#pragma once
+/// \file Failed writes that a command reports to the user.
+///
+/// A writer of the host records the system error of the step that failed
+/// (noteWriteError); the command that asked for the file reports it with
+/// reportFailedWrite, which names the file and the reason on the command line
+/// in the user's language and counts the failure. korvex ends a script run
+/// with status 1 when a command reported a failed write, as it does when the
+/// script itself fails, so a run that could not write what it was asked to is
+/// never taken for a success.
+#include <string>
+
+#include "kvbase/ErrorStatus.h"
+#include "kvbase/export.h"
+
+namespace kv {
+
+/// Records the system error (errno) of the write step that failed on this
+/// thread; 0 forgets it.
+KV_EXPORT void noteWriteError(int systemError);
+/// The system error last recorded on this thread (0: none).
+KV_EXPORT int lastWriteError();
+
+/// The reason of a failed write in the user's language: "Zugriff verweigert"
+/// for a folder or file the user may not write, and so on. Without a system
+/// error the host status gives the reason.
+KV_EXPORT std::wstring writeFailureReason(int systemError, Korv::ErrorStatus status = Korv::eFileAccess);
+
+/// "<path> konnte nicht geschrieben werden: <reason>".
+KV_EXPORT std::wstring failedWriteMessage(const std::wstring& path, int systemError,
+                                          Korv::ErrorStatus status = Korv::eFileAccess);
+
+/// Prints failedWriteMessage (with the error recorded last) on its own line of
+/// the command line and counts the failed write; the recorded error is forgotten.
+KV_EXPORT void reportFailedWrite(const std::wstring& path, Korv::ErrorStatus status = Korv::eFileAccess);
+
+/// Counts a failed write that the caller names in a message of its own (a
+/// message box listing the files that could not be written).
+KV_EXPORT void countFailedWrite();
+/// The writes reported failed since the start (or the last reset).
+KV_EXPORT int failedWriteCount();
+KV_EXPORT void resetFailedWrites();
+
+} // namespace kv

@@ -1,0 +1,61 @@
+// Failed writes reported to the user and counted for the run; see kvbase/WriteFailure.h.
+#include "kvbase/WriteFailure.h"
+
+#include <errno.h>
+
+#include <atomic>
+
+#include "kvbase/transcript.h"
+
+namespace kv {
+
+namespace {
+
+thread_local int tLastWriteError = 0;
+std::atomic<int> gFailedWrites{0};
+
+} // namespace
+
+void noteWriteError(int systemError) { tLastWriteError = systemError; }
+
+int lastWriteError() { return tLastWriteError; }
+
+std::wstring writeFailureReason(int systemError, Korv::ErrorStatus status) {
+    switch (systemError) {
+    case EACCES:
+    case EPERM: return L"Zugriff verweigert";
+    case EROFS: return L"Der Datenträger ist schreibgeschützt";
+    case EFBIG: return L"Die Datei überschreitet die zulässige Größe";
+    case ENOSPC:
+    case EDQUOT: return L"Kein Speicherplatz mehr frei";
+    case ENAMETOOLONG: return L"Der Name ist zu lang";
+    case ENOENT:
+    case ENOTDIR: return L"Der Ordner besteht nicht";
+    case EISDIR: return L"Der Pfad ist ein Ordner";
+    case EIO: return L"Ein- oder Ausgabefehler";
+    default: break;
+    }
+    if (status == Korv::eIsDirectory) return L"Der Pfad ist ein Ordner";
+    if (status == Korv::eBadInput) return L"Kein Dateiname";
+    if (systemError != 0) return L"Systemfehler " + std::to_wstring(systemError);
+    return L"Schreibfehler";
+}
+
+std::wstring failedWriteMessage(const std::wstring& path, int systemError, Korv::ErrorStatus status) {
+    return path + L" konnte nicht geschrieben werden: " + writeFailureReason(systemError, status);
+}
+
+void reportFailedWrite(const std::wstring& path, Korv::ErrorStatus status) {
+    const std::wstring line = L"\n" + failedWriteMessage(path, tLastWriteError, status) + L"\n";
+    tLastWriteError = 0;
+    countFailedWrite();
+    kvutPrintf(L"%s", line.c_str());
+}
+
+void countFailedWrite() { ++gFailedWrites; }
+
+int failedWriteCount() { return gFailedWrites.load(); }
+
+void resetFailedWrites() { gFailedWrites = 0; }
+
+} // namespace kv

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# End to end: writes a command could not do end the run with status 1 and name the file with the
+# reason, the old file kept: the 2D conversion into a read-only folder over an old DXF and with
+# a 2,000-character name (the file-size limit is ConversionRunTest's: this house's DXF is smaller
+# than the drawing the run copies first). A target emptied in the dialog is refused there, and
+# nothing is written into the folder korvex runs in.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+SAMPLES="${2:?samples folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+
+mkdir -p "$WORK/c/out" "$WORK/c/ro" "$WORK/run"
+"$PRODUCT/Bin/kvmksample" "$SAMPLES/scenes/house.scene" "$WORK/c/out/house.dwg" > /dev/null
+head_of() {
+  echo '@load ZevaBaseDb'
+  echo '@load ZevaUtilDb'
+  echo '@load ZevaUtilUi'
+  echo '@open C:\out\house.dwg'
+}
+# One conversion into TARGET (a DXF, mode 3); REPLACE answers the question for an existing file.
+convert_script() {
+  head_of
+  echo '@msgbox ok'  # the stored format the first dialog does not know
+  echo "@dialog ZevaUtilUi:10056 { click 12198; select 12206 1; set 12204 \"$1\"; ok }"
+  [ "${2:-}" = replace ] && echo '@msgbox yes'
+  echo 'ZEVA_2DCONVERSIONS'
+  echo '@close'
+}
+# Runs korvex in the work folder; the administrator loses the right to write into any folder.
+run_korvex() {
+  local name="$1"
+  shift
+  local cmd=("$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry-$name" --drive "C=$WORK/c"
+    --script "$WORK/$name.kvs" --transcript "$WORK/$name.txt")
+  if [ "$(id -u)" = 0 ] && command -v capsh > /dev/null; then
+    (cd "$WORK/run" && "$@" capsh --drop=cap_dac_override,cap_dac_read_search -- -c "$(printf '%q ' "${cmd[@]}")")
+  else
+    (cd "$WORK/run" && "$@" "${cmd[@]}")
+  fi
+}
+expect_failed_write() {
+  local name="$1" path="$2" reason="$3" rc=0
+  run_korvex "$name" "${@:4}" > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  [ "$rc" = 1 ] || fail "$name: korvex ended with $rc, not 1: $(cat "$WORK/$name.err")"
+  grep -q "a command could not write 1 file" "$WORK/$name.err" || fail "$name: $(cat "$WORK/$name.err")"
+  grep -qF "$path konnte nicht geschrieben werden: $reason" "$WORK/$name.txt" \
+    || fail "$name: the file and the reason are not named: $(tail -5 "$WORK/$name.txt" | cut -c1-300)"
+}
+
+printf 'old DXF\n' > "$WORK/c/ro/house.dxf"
+chmod 555 "$WORK/c/ro"
+convert_script 'C:\ro\house.dxf' replace > "$WORK/ro.kvs"
+expect_failed_write ro 'C:\ro\house.dxf' 'Zugriff verweigert'
+chmod 755 "$WORK/c/ro"
+[ "$(cat "$WORK/c/ro/house.dxf")" = "old DXF" ] || fail "ro: the old DXF was not kept"
+
+long="$(printf 'h%.0s' $(seq 2000))"
+convert_script "C:\\out\\$long.dxf" > "$WORK/long.kvs"
+expect_failed_write long "C:\\out\\$long.dxf" 'Der Name ist zu lang'
+
+# An emptied target keeps the dialog open with the missing-folder warning; cancelled, nothing
+# is written, here or in the folder korvex runs in.
+{
+  head_of
+  echo '@msgbox ok'
+  echo '@msgbox ok'  # the refusal
+  echo '@dialog ZevaUtilUi:10056 { click 12198; set 12204 ""; ok; cancel }'
+  echo 'ZEVA_2DCONVERSIONS'
+  echo '@close'
+} > "$WORK/empty.kvs"
+run_korvex empty > "$WORK/empty.out" 2> "$WORK/empty.err" || fail "empty: $(cat "$WORK/empty.err")"
+grep -q "Der Ordner des Ziels besteht nicht." "$WORK/empty.txt" || fail "empty: no refusal: $(tail -5 "$WORK/empty.txt")"
+[ -z "$(ls -A "$WORK/run")" ] || fail "empty: written into the working folder: $(ls "$WORK/run")"
+echo "failed writes: ok"
