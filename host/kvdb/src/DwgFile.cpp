@@ -368,9 +368,7 @@ using Sections = std::map<std::string, std::pair<const uint8_t*, size_t>>;
         if (!r.ok || len > r.n - r.pos) return Korv::eFileCorrupt;
         const uint8_t* payload = r.p + r.pos;
         r.pos += static_cast<size_t>(len);
-        uLong c = crc32_z(0L, Z_NULL, 0);
-        c = crc32_z(c, payload, static_cast<z_size_t>(len));
-        if (static_cast<uint32_t>(c) != crc) return Korv::eFileCorrupt;
+        if (kvdbi::crc32Of(0, payload, static_cast<size_t>(len)) != crc) return Korv::eFileCorrupt;
         if (flags & 1) {
             // Deflate expands at most about 1032 to 1; anything beyond is damage.
             if (rawLen > (1ull << 31) || rawLen > len * 1032 + 1024) return Korv::eFileCorrupt;
@@ -646,9 +644,7 @@ struct FileImage {
 void sectionHeader(Writer& out, const char* tag, const kvdbi::ByteSink& payload) {
     out.raw(tag, 4);
     out.u64(payload.size());
-    uLong c = crc32_z(0L, Z_NULL, 0);
-    c = crc32_z(c, payload.data(), payload.size());
-    out.u32(static_cast<uint32_t>(c));
+    out.u32(kvdbi::crc32Of(0, payload.data(), payload.size()));
     out.u8(0);
 }
 

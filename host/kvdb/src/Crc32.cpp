@@ -1,0 +1,91 @@
+// The CRC-32 of a drawing file's sections (the polynomial of zlib and of
+// Ethernet, reflected, pre- and post-inverted): the value zlib's crc32 gives,
+// at several times its speed where the processor multiplies without carries.
+// A drawing's object section is tens of megabytes, checked once when it is
+// written and once when it is read: byte tables spend more time on it than
+// parsing the records takes.
+//
+// The fast path folds the bytes 64 at a time into four 128-bit remainders
+// (each multiplied by x^512 mod P and added to the next 64 bytes), folds the
+// four into one and the rest of the 16-byte blocks into that, and leaves the
+// last remainder and the tail of fewer than 16 bytes to the table-driven code:
+// a remainder that is congruent to the bytes it replaces modulo P gives the
+// same CRC.
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "KvDbImp.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KV_CRC_FOLDING 1
+#endif
+
+namespace kvdbi {
+
+namespace {
+
+uint32_t crcByTable(uint32_t crc, const uint8_t* data, size_t size) {
+    return static_cast<uint32_t>(crc32_z(crc, data, static_cast<z_size_t>(size)));
+}
+
+#if defined(KV_CRC_FOLDING)
+// x^(512+32) and x^(512-32) mod P, bit-reflected: folding over 64 bytes.
+constexpr long long kFold512Low = 0x154442bd4, kFold512High = 0x1c6e41596;
+// x^(128+32) and x^(128-32) mod P, bit-reflected: folding over 16 bytes.
+constexpr long long kFold128Low = 0x1751997d0, kFold128High = 0x0ccaa009e;
+
+__attribute__((target("pclmul,sse4.1"))) inline __m128i fold(__m128i x, __m128i k, __m128i next) {
+    const __m128i low = _mm_clmulepi64_si128(x, k, 0x00);
+    const __m128i high = _mm_clmulepi64_si128(x, k, 0x11);
+    return _mm_xor_si128(_mm_xor_si128(low, high), next);
+}
+
+__attribute__((target("pclmul,sse4.1"))) inline __m128i load(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// `size` is at least 64.
+__attribute__((target("pclmul,sse4.1"))) uint32_t crcByFolding(uint32_t crc, const uint8_t* p, size_t size) {
+    // The running register goes into the first four bytes: the CRC of the
+    // result from a zero register is the CRC of the bytes from `crc`.
+    __m128i x0 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(static_cast<int>(~crc)));
+    __m128i x1 = load(p + 16), x2 = load(p + 32), x3 = load(p + 48);
+    p += 64;
+    size -= 64;
+    const __m128i k512 = _mm_set_epi64x(kFold512High, kFold512Low);
+    while (size >= 64) {
+        x0 = fold(x0, k512, load(p));
+        x1 = fold(x1, k512, load(p + 16));
+        x2 = fold(x2, k512, load(p + 32));
+        x3 = fold(x3, k512, load(p + 48));
+        p += 64;
+        size -= 64;
+    }
+    const __m128i k128 = _mm_set_epi64x(kFold128High, kFold128Low);
+    __m128i x = fold(fold(fold(x0, k128, x1), k128, x2), k128, x3);
+    for (; size >= 16; p += 16, size -= 16) x = fold(x, k128, load(p));
+    alignas(16) uint8_t rest[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(rest), x);
+    // From a zero register (zlib's inverted start is all ones).
+    return crcByTable(crcByTable(0xFFFFFFFFu, rest, 16), p, size);
+}
+
+bool foldingAvailable() {
+    static const bool available = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return available;
+}
+#endif
+
+} // namespace
+
+uint32_t crc32Of(uint32_t crc, const uint8_t* data, size_t size) {
+#if defined(KV_CRC_FOLDING)
+    if (size >= 64 && foldingAvailable()) return crcByFolding(crc, data, size);
+#endif
+    return crcByTable(crc, data, size);
+}
+
+} // namespace kvdbi
