@@ -5,7 +5,7 @@
 // written and once when it is read: byte tables spend more time on it than
 // parsing the records takes.
 //
-// The fast path folds the bytes 64 at a time into four 128-bit remainders
+// The fast paths fold the bytes 64 at a time (256 with 512-bit registers) into four 128-bit remainders
 // (each multiplied by x^512 mod P and added to the next 64 bytes), folds the
 // four into one and the rest of the 16-byte blocks into that, and leaves the
 // last remainder and the tail of fewer than 16 bytes to the table-driven code:
@@ -73,8 +73,56 @@ __attribute__((target("pclmul,sse4.1"))) uint32_t crcByFolding(uint32_t crc, con
     return crcByTable(crcByTable(0xFFFFFFFFu, rest, 16), p, size);
 }
 
+// x^(2048+32) and x^(2048-32) mod P, bit-reflected: folding over 256 bytes.
+constexpr long long kFold2048Low = 0x11542778a, kFold2048High = 0x1322d1430;
+
+#define KV_CRC_WIDE __attribute__((target("avx512f,vpclmulqdq,pclmul,sse4.1")))
+
+KV_CRC_WIDE inline __m512i fold4(__m512i x, __m512i k, __m512i next) {
+    const __m512i low = _mm512_clmulepi64_epi128(x, k, 0x00);
+    const __m512i high = _mm512_clmulepi64_epi128(x, k, 0x11);
+    return _mm512_ternarylogic_epi64(low, high, next, 0x96);  // the three added
+}
+
+KV_CRC_WIDE inline __m512i load4(const uint8_t* p) { return _mm512_loadu_si512(p); }
+
+// The same with four 128-bit lanes to a register, 256 bytes a round; `size`
+// is at least 256. The four registers fold into one, whose lanes go on as
+// the 16-byte remainders above.
+KV_CRC_WIDE uint32_t crcByWideFolding(uint32_t crc, const uint8_t* p, size_t size) {
+    __m512i z0 = _mm512_xor_si512(load4(p), _mm512_castsi128_si512(_mm_cvtsi32_si128(static_cast<int>(~crc))));
+    __m512i z1 = load4(p + 64), z2 = load4(p + 128), z3 = load4(p + 192);
+    p += 256;
+    size -= 256;
+    const __m512i k2048 = _mm512_set4_epi64(kFold2048High, kFold2048Low, kFold2048High, kFold2048Low);
+    while (size >= 256) {
+        z0 = fold4(z0, k2048, load4(p));
+        z1 = fold4(z1, k2048, load4(p + 64));
+        z2 = fold4(z2, k2048, load4(p + 128));
+        z3 = fold4(z3, k2048, load4(p + 192));
+        p += 256;
+        size -= 256;
+    }
+    const __m512i k512 = _mm512_set4_epi64(kFold512High, kFold512Low, kFold512High, kFold512Low);
+    const __m512i z = fold4(fold4(fold4(z0, k512, z1), k512, z2), k512, z3);
+    const __m128i k128 = _mm_set_epi64x(kFold128High, kFold128Low);
+    alignas(64) uint8_t lanes[64];
+    _mm512_store_si512(lanes, z);
+    __m128i x = fold(fold(fold(load(lanes), k128, load(lanes + 16)), k128, load(lanes + 32)), k128, load(lanes + 48));
+    for (; size >= 16; p += 16, size -= 16) x = fold(x, k128, load(p));
+    alignas(16) uint8_t rest[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(rest), x);
+    return crcByTable(crcByTable(0xFFFFFFFFu, rest, 16), p, size);
+}
+
 bool foldingAvailable() {
     static const bool available = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return available;
+}
+
+bool wideFoldingAvailable() {
+    static const bool available = foldingAvailable() && __builtin_cpu_supports("avx512f") &&
+                                  __builtin_cpu_supports("vpclmulqdq");
     return available;
 }
 #endif
@@ -83,6 +131,7 @@ bool foldingAvailable() {
 
 uint32_t crc32Of(uint32_t crc, const uint8_t* data, size_t size) {
 #if defined(KV_CRC_FOLDING)
+    if (size >= 256 && wideFoldingAvailable()) return crcByWideFolding(crc, data, size);
     if (size >= 64 && foldingAvailable()) return crcByFolding(crc, data, size);
 #endif
     return crcByTable(crc, data, size);

@@ -18,7 +18,7 @@ TEST(Crc32Test, GivesZlibsValueForEveryLengthStartAndRunningValue) {
     auto zlib = [&](uint32_t crc, size_t from, size_t n) {
         return static_cast<uint32_t>(crc32_z(crc, bytes.data() + from, static_cast<z_size_t>(n)));
     };
-    for (size_t n = 0; n <= 300; ++n)
+    for (size_t n = 0; n <= 600; ++n)
         for (size_t from : {0, 1, 7, 15, 16, 33})
             ASSERT_EQ(kvdbi::crc32Of(0, bytes.data() + from, n), zlib(0, from, n)) << n << " from " << from;
     for (uint32_t running : {0x00000000u, 0xFFFFFFFFu, 0x12345678u})
