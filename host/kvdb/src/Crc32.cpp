@@ -47,30 +47,29 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i load(const uint8_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-// `size` is at least 64.
-__attribute__((target("pclmul,sse4.1"))) uint32_t crcByFolding(uint32_t crc, const uint8_t* p, size_t size) {
-    // The running register goes into the first four bytes: the CRC of the
-    // result from a zero register is the CRC of the bytes from `crc`.
-    __m128i x0 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(static_cast<int>(~crc)));
-    __m128i x1 = load(p + 16), x2 = load(p + 32), x3 = load(p + 48);
-    p += 64;
-    size -= 64;
-    const __m128i k512 = _mm_set_epi64x(kFold512High, kFold512Low);
-    while (size >= 64) {
-        x0 = fold(x0, k512, load(p));
-        x1 = fold(x1, k512, load(p + 16));
-        x2 = fold(x2, k512, load(p + 32));
-        x3 = fold(x3, k512, load(p + 48));
-        p += 64;
-        size -= 64;
-    }
+// The four 16-byte remainders `x` of the bytes before `p` folded into one,
+// then the 16-byte blocks that follow, the rest by table.
+__attribute__((target("pclmul,sse4.1"))) uint32_t finishFolding(const __m128i (&x)[4], const uint8_t* p, size_t size) {
     const __m128i k128 = _mm_set_epi64x(kFold128High, kFold128Low);
-    __m128i x = fold(fold(fold(x0, k128, x1), k128, x2), k128, x3);
-    for (; size >= 16; p += 16, size -= 16) x = fold(x, k128, load(p));
+    __m128i one = fold(fold(fold(x[0], k128, x[1]), k128, x[2]), k128, x[3]);
+    for (; size >= 16; p += 16, size -= 16) one = fold(one, k128, load(p));
     alignas(16) uint8_t rest[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(rest), x);
+    _mm_store_si128(reinterpret_cast<__m128i*>(rest), one);
     // From a zero register (zlib's inverted start is all ones).
     return crcByTable(crcByTable(0xFFFFFFFFu, rest, 16), p, size);
+}
+
+// `size` is at least 64.
+__attribute__((target("pclmul,sse4.1"))) uint32_t crcByFolding(uint32_t crc, const uint8_t* p, size_t size) {
+    __m128i x[4];
+    for (int i = 0; i < 4; ++i) x[i] = load(p + 16 * i);
+    // The running register goes into the first four bytes: the CRC of the
+    // result from a zero register is the CRC of the bytes from `crc`.
+    x[0] = _mm_xor_si128(x[0], _mm_cvtsi32_si128(static_cast<int>(~crc)));
+    const __m128i k512 = _mm_set_epi64x(kFold512High, kFold512Low);
+    for (p += 64, size -= 64; size >= 64; p += 64, size -= 64)
+        for (int i = 0; i < 4; ++i) x[i] = fold(x[i], k512, load(p + 16 * i));
+    return finishFolding(x, p, size);
 }
 
 // x^(2048+32) and x^(2048-32) mod P, bit-reflected: folding over 256 bytes.
@@ -84,35 +83,21 @@ KV_CRC_WIDE inline __m512i fold4(__m512i x, __m512i k, __m512i next) {
     return _mm512_ternarylogic_epi64(low, high, next, 0x96);  // the three added
 }
 
-KV_CRC_WIDE inline __m512i load4(const uint8_t* p) { return _mm512_loadu_si512(p); }
-
 // The same with four 128-bit lanes to a register, 256 bytes a round; `size`
 // is at least 256. The four registers fold into one, whose lanes go on as
-// the 16-byte remainders above.
+// the four 16-byte remainders above.
 KV_CRC_WIDE uint32_t crcByWideFolding(uint32_t crc, const uint8_t* p, size_t size) {
-    __m512i z0 = _mm512_xor_si512(load4(p), _mm512_castsi128_si512(_mm_cvtsi32_si128(static_cast<int>(~crc))));
-    __m512i z1 = load4(p + 64), z2 = load4(p + 128), z3 = load4(p + 192);
-    p += 256;
-    size -= 256;
+    __m512i z[4];
+    for (int i = 0; i < 4; ++i) z[i] = _mm512_loadu_si512(p + 64 * i);
+    z[0] = _mm512_xor_si512(z[0], _mm512_castsi128_si512(_mm_cvtsi32_si128(static_cast<int>(~crc))));
     const __m512i k2048 = _mm512_set4_epi64(kFold2048High, kFold2048Low, kFold2048High, kFold2048Low);
-    while (size >= 256) {
-        z0 = fold4(z0, k2048, load4(p));
-        z1 = fold4(z1, k2048, load4(p + 64));
-        z2 = fold4(z2, k2048, load4(p + 128));
-        z3 = fold4(z3, k2048, load4(p + 192));
-        p += 256;
-        size -= 256;
-    }
+    for (p += 256, size -= 256; size >= 256; p += 256, size -= 256)
+        for (int i = 0; i < 4; ++i) z[i] = fold4(z[i], k2048, _mm512_loadu_si512(p + 64 * i));
     const __m512i k512 = _mm512_set4_epi64(kFold512High, kFold512Low, kFold512High, kFold512Low);
-    const __m512i z = fold4(fold4(fold4(z0, k512, z1), k512, z2), k512, z3);
-    const __m128i k128 = _mm_set_epi64x(kFold128High, kFold128Low);
     alignas(64) uint8_t lanes[64];
-    _mm512_store_si512(lanes, z);
-    __m128i x = fold(fold(fold(load(lanes), k128, load(lanes + 16)), k128, load(lanes + 32)), k128, load(lanes + 48));
-    for (; size >= 16; p += 16, size -= 16) x = fold(x, k128, load(p));
-    alignas(16) uint8_t rest[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(rest), x);
-    return crcByTable(crcByTable(0xFFFFFFFFu, rest, 16), p, size);
+    _mm512_store_si512(lanes, fold4(fold4(fold4(z[0], k512, z[1]), k512, z[2]), k512, z[3]));
+    const __m128i x[4] = {load(lanes), load(lanes + 16), load(lanes + 32), load(lanes + 48)};
+    return finishFolding(x, p, size);
 }
 
 bool foldingAvailable() {
