@@ -368,9 +368,7 @@ using Sections = std::map<std::string, std::pair<const uint8_t*, size_t>>;
         if (!r.ok || len > r.n - r.pos) return Korv::eFileCorrupt;
         const uint8_t* payload = r.p + r.pos;
         r.pos += static_cast<size_t>(len);
-        uLong c = crc32_z(0L, Z_NULL, 0);
-        c = crc32_z(c, payload, static_cast<z_size_t>(len));
-        if (static_cast<uint32_t>(c) != crc) return Korv::eFileCorrupt;
+        if (kvdbi::crc32Of(0, payload, static_cast<size_t>(len)) != crc) return Korv::eFileCorrupt;
         if (flags & 1) {
             // Deflate expands at most about 1032 to 1; anything beyond is damage.
             if (rawLen > (1ull << 31) || rawLen > len * 1032 + 1024) return Korv::eFileCorrupt;
@@ -643,14 +641,42 @@ struct FileImage {
     }
 };
 
-void sectionHeader(Writer& out, const char* tag, const kvdbi::ByteSink& payload) {
+void sectionHeader(Writer& out, const char* tag, size_t length, uint32_t crc) {
     out.raw(tag, 4);
-    out.u64(payload.size());
-    uLong c = crc32_z(0L, Z_NULL, 0);
-    c = crc32_z(c, payload.data(), payload.size());
-    out.u32(static_cast<uint32_t>(c));
+    out.u64(length);
+    out.u32(crc);
     out.u8(0);
 }
+void sectionHeader(Writer& out, const char* tag, const kvdbi::ByteSink& payload) {
+    sectionHeader(out, tag, payload.size(), kvdbi::crc32Of(0, payload.data(), payload.size()));
+}
+
+// The checksum of the object section, taken while it is written: a stretch
+// of records is hashed while it is still in the cache, not tens of megabytes
+// again from memory at the end. The record count in front is known last and
+// joins the checksum then.
+class ObjectsChecksum {
+public:
+    explicit ObjectsChecksum(const kvdbi::ByteSink& objs) : mObjs(objs) {}
+    void recordWritten() {
+        if (mObjs.size() - mHashed >= kStretch) hashUpToEnd();
+    }
+    uint32_t value() {
+        hashUpToEnd();
+        const uint32_t count = kvdbi::crc32Of(0, mObjs.data(), kCountBytes);
+        return static_cast<uint32_t>(crc32_combine(count, mRest, static_cast<z_off_t>(mObjs.size() - kCountBytes)));
+    }
+
+private:
+    static constexpr size_t kCountBytes = 4, kStretch = size_t(64) << 10;
+    void hashUpToEnd() {
+        mRest = kvdbi::crc32Of(mRest, mObjs.data() + mHashed, mObjs.size() - mHashed);
+        mHashed = mObjs.size();
+    }
+    const kvdbi::ByteSink& mObjs;
+    size_t mHashed = kCountBytes;
+    uint32_t mRest = 0;
+};
 
 // The class table of a file being written: an index per filed class name.
 struct ClassTable {
@@ -827,6 +853,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     // A small drawing's records take about 180 bytes each.
     image.objs.b.reserve(std::max<size_t>(mImp->lastObjsBytes, mImp->byHandle.size() * 192 + 64));
     image.objs.u32(0);  // the number of records, known at the end
+    ObjectsChecksum objsChecksum(image.objs.b);
     {
         // One pass over the objects: every object read or made and not erased,
         // filed whatever its open state.
@@ -840,6 +867,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
             if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
             if (!s->object || (s->flags & KvDbStub::kErased)) continue;
             if ((failed = writeRecord(this, s, classes, image.objs, fields, xrefs)) != Korv::eOk) break;
+            objsChecksum.recordWritten();
             ++count;
         }
         --kvdbi::gFiling;
@@ -857,7 +885,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     image.start.str(kvdbHostApplicationServices()->releaseText());
     sectionHeader(image.headers[0], "HEAD", image.head.b);
     sectionHeader(image.headers[1], "CLAS", image.clas.b);
-    sectionHeader(image.headers[2], "OBJS", image.objs.b);
+    sectionHeader(image.headers[2], "OBJS", image.objs.b.size(), objsChecksum.value());
     sectionHeader(image.headers[3], "XREF", image.xref.b);
     sectionHeader(image.headers[4], "END ", kvdbi::ByteSink());
 

@@ -142,6 +142,10 @@ void writeItems(KvDbDwgFiler* filer, const std::vector<KvDbItem>& items);
 [[nodiscard]] Korv::ErrorStatus readItems(KvDbDwgFiler* filer, std::vector<KvDbItem>& items);
 
 // ---- filers ------------------------------------------------------------------
+/// The CRC-32 of zlib's crc32 (start with 0; pass the last value to go on),
+/// computed by carry-less multiplication where the processor has it.
+uint32_t crc32Of(uint32_t crc, const uint8_t* data, size_t size);
+
 /// Memory of `bytes` (a multiple of kLargePage) on large-page boundaries, which
 /// the system is asked to back with large pages: a fresh process touching tens
 /// of megabytes then takes a page fault per 2 MB, not per 4 KB. Null when the

@@ -810,3 +810,44 @@ TEST_F(FileTest, AnEntitysMaterialAndPlotStyleAndADimensionsOwnRecordsSurviveCop
     EXPECT_EQ(static_cast<const KvDbRotatedDimension*>(dim)->xLine2Point(), KvGePoint3d(4, 0, 0));
     dim->close();
 }
+
+namespace {
+uint64_t fnv1a(const std::string& bytes) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ull;
+    return h;
+}
+} // namespace
+
+// The bytes a save writes are pinned for a drawing of one of everything and
+// some hundred lines (files written before and after any change of the writer
+// must be the same), and every section's checksum is zlib's CRC-32.
+TEST_F(FileTest, ADrawingIsWrittenToTheSameBytesWithZlibsChecksums) {
+    KvDbDatabase db;
+    buildRichDrawing(db);
+    for (int i = 0; i < 300; ++i) addEntity(&db, new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 1.5, 0)));
+    ASSERT_EQ(db.saveAs(dir.file("pinned.dwg").c_str()), Korv::eOk);
+    std::ifstream in(dir.path + "/pinned.dwg", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 20u);
+    uint32_t releaseLength = 0;
+    std::memcpy(&releaseLength, bytes.data() + 16, 4);
+    size_t pos = 20 + releaseLength;
+    std::string tags;
+    while (pos + 17 <= bytes.size()) {
+        uint64_t length = 0;
+        uint32_t crc = 0;
+        std::memcpy(&length, bytes.data() + pos + 4, 8);
+        std::memcpy(&crc, bytes.data() + pos + 12, 4);
+        ASSERT_EQ(bytes[pos + 16], 0) << "sections are written plain";
+        ASSERT_LE(pos + 17 + length, bytes.size());
+        const auto* payload = reinterpret_cast<const Bytef*>(bytes.data() + pos + 17);
+        EXPECT_EQ(crc, static_cast<uint32_t>(crc32_z(0, payload, static_cast<z_size_t>(length)))) << tags.size() / 4;
+        tags += bytes.substr(pos, 4);
+        pos += 17 + length;
+    }
+    EXPECT_EQ(tags, "HEADCLASOBJSXREFEND ");
+    EXPECT_EQ(pos, bytes.size());
+    EXPECT_EQ(bytes.size(), 60355u);
+    EXPECT_EQ(fnv1a(bytes), 981782655844238268ull);
+}
