@@ -143,3 +143,42 @@ TEST_F(CompRoofPositionTest, EveryJoinConvertsIntoSlabsThatHoldItsVolume) {
         }
     }
 }
+// The joined body depends on the roofs alone: the same join after other work of the modeler
+// (which leaves its pools in another state) gives the same faces with the same points.
+TEST_F(CompRoofPositionTest, TheSameJoinGivesTheSameBody) {
+    const double pitch = 30.0 * KvGe::kPi / 180.0;
+    const KvDbObjectId house = addHouse(pitch), wing = addWing(kHipWing, 3.0, pitch);
+    const auto points = [](const Volumod::Body& body) {
+        std::vector<double> out;
+        for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+            Volumod::Edge* first = f->edgeLoop();
+            Volumod::Edge* e = first;
+            do {
+                out.push_back(e->point().x);
+                out.push_back(e->point().y);
+                out.push_back(e->point().z);
+                e = e->next();
+            } while (e != nullptr && e != first);
+        }
+        return out;
+    };
+    Volumod::Body once;
+    ASSERT_EQ(JnDbCompRoofManager::instance().computeGeometry(once, house, wing), QzDbFreeformData::eOk);
+    {
+        // Other bodies in between, every second one freed again, and another join: the modeler's
+        // pools and the heap hold other blocks in other places for the second run.
+        std::vector<Volumod::Body> other;
+        for (int k = 0; k < 50; ++k)
+            other.push_back(Volumod::Body::box(Volumod::Point3d(k, 0, 0), Volumod::Vector3d(0.5 + k, 1, 1)) +
+                            Volumod::Body::box(Volumod::Point3d(k + 0.25, 0.5, 0.5), Volumod::Vector3d(1, 1, 1)));
+        for (size_t k = 0; k < other.size(); k += 2) other[k].init(true);
+        Volumod::Body gable;
+        ASSERT_EQ(JnDbCompRoofManager::instance().computeGeometry(gable, house, addWing(kGableWing, 1.5, pitch)),
+                  QzDbFreeformData::eOk);
+    }
+    Volumod::Body again;
+    ASSERT_EQ(JnDbCompRoofManager::instance().computeGeometry(again, house, wing), QzDbFreeformData::eOk);
+    const std::vector<double> first = points(once), second = points(again);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "coordinate " << i;
+}

@@ -663,3 +663,19 @@ TEST_F(DormerEditTest, TheScaleCommandScalesTheDormersSizes) {
     EXPECT_NEAR(d->height(), 1.8, 1e-9);
     d->close();
 }
+
+// A dormer moved 4.0 north, past the ridge of the 6 deep roof, no longer fits: once the roof
+// service brings the dirty dormer up to date (as the plug-in's reactor does after MOVE), the
+// refit of its walls fails on its base line (10011, text 4031) and says so on the command line.
+TEST_F(DormerEditTest, ADormerMovedWhereItDoesNotFitSaysSo) {
+    const KvDbObjectId dormer = makeGable();
+    runEdit(L"MOVE", {dormer}, {L"0,0", L"0,4"});
+    kv::Transcript::instance().clear();
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
+    ASSERT_TRUE(d->isDirty());
+    ASSERT_TRUE(queryIfDormex()->updateDormerIfDirty(d));
+    d->close();
+    EXPECT_NE(kv::Transcript::instance().text().find(zr::moduleText(4031)), std::wstring::npos)
+        << kv::toUtf8(kv::Transcript::instance().text());
+}

@@ -69,6 +69,44 @@ void bodyToIndexed(const Body& b, std::vector<Point3d>& pts, std::vector<Indexed
     }
 }
 
+// The points and faces of a body in an order of its geometry alone: the points ranked by lexLess,
+// every loop (and lone triangle) from its smallest point keeping its turn, the holes of a face by
+// their rank sequences after its outer loop, the faces by their rank sequences. The library's
+// triangles come in an order that follows where its allocations fell, and a body built in that
+// order would give its faces in another order from run to run.
+void putInGeometricOrder(std::vector<Point3d>& pts, std::vector<IndexedFace>& faces)
+{
+    std::vector<int> order(pts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return lexLess(pts[a], pts[b]); });
+    std::vector<int> rank(pts.size());
+    std::vector<Point3d> sorted(pts.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        rank[static_cast<size_t>(order[i])] = static_cast<int>(i);
+        sorted[i] = pts[static_cast<size_t>(order[i])];
+    }
+    pts.swap(sorted);
+    const auto fromSmallest = [](auto& loop) { std::rotate(loop.begin(), std::min_element(loop.begin(), loop.end()), loop.end()); };
+    for (IndexedFace& f : faces) {
+        if (f.isTriangle()) {
+            for (int& v : f.tri) v = rank[static_cast<size_t>(v)];
+            fromSmallest(f.tri);
+        }
+        for (auto& l : f.loops) {
+            for (int& v : l) v = rank[static_cast<size_t>(v)];
+            fromSmallest(l);
+        }
+        if (f.loops.size() > 2) std::sort(f.loops.begin() + 1, f.loops.end());
+    }
+    const auto key = [](const IndexedFace& f) {
+        return f.isTriangle() ? std::vector<int>(f.tri.begin(), f.tri.end()) : f.loops.empty() ? std::vector<int>() : f.loops[0];
+    };
+    std::stable_sort(faces.begin(), faces.end(), [&](const IndexedFace& a, const IndexedFace& b) {
+        const std::vector<int> ka = key(a), kb = key(b);
+        return ka != kb ? ka < kb : a.loops < b.loops;
+    });
+}
+
 Body combine(const Body& a, const Body& b)
 {
     std::vector<Point3d> pts;
@@ -233,6 +271,7 @@ void bodyOfParts(const std::vector<TriMesh>& parts, const std::vector<Plane>& pl
         bodyToIndexed(b, pts, faces);
     }
     out.init(true);
+    putInGeometricOrder(pts, faces);
     BodyBuilder::build(out, pts, std::move(faces), false, eps);
 }
 
@@ -594,6 +633,7 @@ void booleanMendResult(Body& out, double eps)
             l.swap(loop);
         }
     if (!changed) return;
+    putInGeometricOrder(pts, faces);
     Body r;
     BodyBuilder::build(r, pts, std::move(faces), true, eps);
     out = std::move(r);
@@ -645,7 +685,9 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
         }
         addFacesOfLoops(m, boundaryLoops(m, tris, ntris, key, plane.normal()), plane, src.attrsOf(m, rep), faces);
     }
-    BodyBuilder::build(out, m.points, std::move(faces), true, eps);
+    std::vector<Point3d> pts = m.points;
+    putInGeometricOrder(pts, faces);
+    BodyBuilder::build(out, pts, std::move(faces), true, eps);
     booleanMendResult(out, eps);
 }
 
@@ -1047,28 +1089,16 @@ void buildInGeometricOrder(const Body& hull, Body& out)
     std::vector<Point3d> pts;
     std::vector<IndexedFace> faces;
     bodyToIndexed(hull, pts, faces);
-    std::vector<int> order(pts.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return lexLess(pts[a], pts[b]); });
-    std::vector<int> rank(pts.size());
-    std::vector<Point3d> sorted(pts.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        rank[order[i]] = static_cast<int>(i);
-        sorted[i] = pts[order[i]];
-    }
+    putInGeometricOrder(pts, faces);
     for (IndexedFace& f : faces) {
-        for (auto& l : f.loops) {
-            for (int& v : l) v = rank[v];
-            std::rotate(l.begin(), std::min_element(l.begin(), l.end()), l.end());
-        }
         const std::vector<int>& outer = f.loops[0];
-        const Point3d& o = sorted[outer[0]];
+        const Point3d& o = pts[static_cast<size_t>(outer[0])];
         Vector3d n;
-        for (size_t k = 1; k + 1 < outer.size(); ++k) n += (sorted[outer[k]] - o).cross(sorted[outer[k + 1]] - o);
+        for (size_t k = 1; k + 1 < outer.size(); ++k)
+            n += (pts[static_cast<size_t>(outer[k])] - o).cross(pts[static_cast<size_t>(outer[k + 1])] - o);
         f.plane = Plane(o, n);
     }
-    std::sort(faces.begin(), faces.end(), [](const IndexedFace& a, const IndexedFace& b) { return a.loops < b.loops; });
-    BodyBuilder::build(out, sorted, std::move(faces), false, gEpsAbs);
+    BodyBuilder::build(out, pts, std::move(faces), false, gEpsAbs);
 }
 
 } // namespace
