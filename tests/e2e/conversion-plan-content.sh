@@ -4,7 +4,7 @@
 # converted through the 2D conversion dialog into a DXF of plain 2D objects (mode 3, code 61),
 # read back with python3-ezdxf: every entity once and none of no size, each wall ply hatched
 # once with its area, the windows' frames, glass and sill lines, the doors' leaves and swing
-# arcs, and the roof's outline, ridge and hips.
+# arcs, the roof's outline, ridge and hips, and the curtain wall's members and panel.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -160,6 +160,14 @@ if has_line((4.5, 4.5), (7.5, 4.5)) != 1:
 for corner, end in zip(corners, [(4.5, 4.5), (7.5, 4.5), (7.5, 4.5), (4.5, 4.5)]):
     if has_line(corner, end) != 1:
         problems.append("no hip from %s" % (corner,))
+
+# The curtain wall (15,0)-(19.2,0) of the built-in sizes, 0.10 deep with frames 0.05 wide: a
+# member at each end and the panel between them on the baseline.
+for x in (15.0, 19.15):
+    if sum(1 for pts, closed in polys if closed and sorted(pts) == rect(x, -0.05, x + 0.05, 0.05)) != 1:
+        problems.append("the curtain wall has no member at %.2f" % x)
+if has_line((15.05, 0), (19.15, 0)) != 1:
+    problems.append("the curtain wall has no panel")
 
 counts = collections.Counter(e.dxftype() for e in msp)
 print("\n".join(problems) if problems else "; ".join("%s %d" % t for t in sorted(counts.items())))

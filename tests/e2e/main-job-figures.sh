@@ -992,9 +992,9 @@ grep -q '^\*TrelvoInsulation,' "$KORVEX_HOME/support/TrelvoInsulation.pat" && gr
 [ ! -e "$WORK/c/TrelvoLines.lin" ] && [ ! -e "$WORK/c/TrelvoInsulation.pat" ] || fail "the drawing tools wrote their files at the root of C:"
 # The section detach of every visible object of the sample house: the first detail block (text
 # 2009 of the resource module and 0), placed at (20,0), one group-block reference per drawn group
-# (the windows and the door among them).
+# (the windows, the door and the curtain wall among them).
 detach="$(grep -m1 '^== section detach: ' "$OUT" || true)"
-[ "$detach" = '== section detach: detail block "Detail0" at 20,0 group references 13 ==' ] \
+[ "$detach" = '== section detach: detail block "Detail0" at 20,0 group references 14 ==' ] \
   || fail "the section detach's figures differ: $detach"
 
 # The roof plug-in's placing commands: two roof windows left of three placed (the second

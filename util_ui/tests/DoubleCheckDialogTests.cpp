@@ -14,9 +14,13 @@
 #include "kvdb/KvDbXline.h"
 #include "kvrx/KvRxObject.h"
 #include "kvui/UiDriver.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbMvBlock.h"
+#include "qelarch/QelDbPolygon.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelResMgr.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "qelprofile/QelGeRing.h"
 #include "UtilUiDrawingTest.h"
 #include "testkit/ModelSpace.h"
 
@@ -136,6 +140,39 @@ TEST_F(DoubleCheckDialogTest, ARefusedLayerNameKeepsThePreviousOne) {
     });
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind(QelResMgr::getString(L"ZevaBaseUi", 10650), 0), 0u) << kv::toUtf8(messages[0]);
+}
+
+// Curtain walls and polygons as the dialog hands them over: of two curtain walls on one another
+// and a third moved 0.2 along, and of two equal 4 x 3 polygons at (10, 20) and a third 0.05 off,
+// the check finds one doubled curtain wall and one doubled polygon.
+TEST_F(DoubleCheckDialogTest, DoubledCurtainWallsAndPolygonsAreFoundNearMissesAreNot) {
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    for (const double x : {0.0, 0.0, 0.2}) {
+        auto* cw = new QelDbCurtainWallLayout;
+        ASSERT_EQ(cw->setBaseline(KvGePoint3d(x, 0, 0), KvGePoint3d(x + 4, 0, 0)), Korv::eOk);
+        ASSERT_EQ(cw->setHeight(2.75), Korv::eOk);
+        cw->setDatabaseDefaults(db);
+        testkit::addEntity(db, cw);
+    }
+    for (const double x : {10.0, 10.0, 10.05}) {
+        KvArray<KvGePoint2d> corners;
+        for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 3), KvGePoint2d(0, 3)})
+            corners.append(p);
+        QelGeProfile profile;
+        ASSERT_EQ(profile.appendRing(QelGeRing(corners)), Korv::eOk);
+        auto* polygon = new QelDbPolygon;
+        ASSERT_EQ(polygon->setProfile(profile), Korv::eOk);
+        ASSERT_EQ(polygon->setLocation(KvGePoint3d(x, 20, 0)), Korv::eOk);
+        polygon->setDatabaseDefaults(db);
+        testkit::addEntity(db, polygon);
+    }
+    run([&](kvui::DialogDriver& d, D&) {
+        d.type(D::kLayerName, L"Doubles");
+        d.click(D::kStart);
+        EXPECT_EQ(d.text(D::kResultLabel), baseText(10672) + L"2");
+        d.click(D::kCloseButton);
+    });
 }
 
 } // namespace double_check_tests
