@@ -2,12 +2,14 @@
 // 1.5 × 2.5 × 3, 4 apart): the shadow dialog answered with a distant light towards (0, -1, 1),
 // every object selected. Besides the whole command, the time of exploding the objects, of the
 // library's tree and of posting the block, each with its growth exponent from the next smaller
-// count.
+// count. BM_ShadowCommandOnHouses does the same on the road's generated buildings of 10 to 1,000
+// rooms (houses of four walls with a window each), opened from a saved drawing.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <map>
 
+#include "../quantities/HousesScene.h"
 #include "BenchHost.h"
 #include "BenchSetup.h"
 #include "ShadowPhases.h"
@@ -90,6 +92,56 @@ void BM_ShadowCommandOnBoxes(benchmark::State& state) {
 BENCHMARK(BM_ShadowCommandOnBoxes)->Apply([](auto* b) {
     addSizes(b, {10, 32, 100, 316, 1000}, 32);
     b->ArgName("boxes")->Unit(benchmark::kMillisecond)->Iterations(1);
+});
+
+void BM_ShadowCommandOnHouses(benchmark::State& state) {
+    session();
+    installTimingApi();
+    if (zs::shadowMath() == nullptr) {
+        state.SkipWithError("the shadow library is not bound");
+        return;
+    }
+    const int rooms = static_cast<int>(state.range(0));
+    const std::string name = "houses-" + std::to_string(rooms) + ".dwg";
+    {
+        Houses houses(kPartsPerHouse * rooms);
+        need(houses.db->saveAs(session().dir.file(name).c_str()));
+    }
+    static std::map<double, double> seen[4];
+    double sums[4] = {0, 0, 0, 0};
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!runScript("@open C:\\" + name + "\n")) {
+            state.SkipWithError("the building did not open");
+            return;
+        }
+        marks = Marks();
+        state.ResumeTiming();
+        const Clock::time_point begin = Clock::now();
+        const bool ran = runScript("@dialog ZevaShadowUi:1000 { set 1012 \"0\"; set 1015 \"-1\"; set 1016 \"1\"; ok }\n"
+                                   "ZEVA_SHADOW\n@select all\n");
+        const Clock::time_point done = Clock::now();
+        state.PauseTiming();
+        if (!ran || !marks.started) {
+            state.SkipWithError("the command did not compute a shadow");
+            return;
+        }
+        sums[0] += seconds(marks.start, marks.tree);
+        sums[1] += seconds(marks.tree, marks.post);
+        sums[2] += seconds(marks.post, marks.end);
+        sums[3] += seconds(begin, done);
+        ++runs;
+        (void)runScript("@close\n");
+        state.ResumeTiming();
+    }
+    const char* const names[4] = {"explode", "library", "posting", "command"};
+    reportPhases(state, seen, rooms, sums, runs, names);
+}
+
+BENCHMARK(BM_ShadowCommandOnHouses)->Apply([](auto* b) {
+    addSizes(b, {10, 32, 100, 316, 1000}, 10);
+    b->ArgName("rooms")->Unit(benchmark::kMillisecond)->Iterations(1);
 });
 
 } // namespace
