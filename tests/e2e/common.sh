@@ -3,6 +3,9 @@
 # Needs PRODUCT set by the caller.
 WORK="$(mktemp -d)"
 export KORVEX_HOME="$WORK/home"
+# korvex's own temporary files (the style backups among them) go with the work folder.
+export TMPDIR="$WORK/tmp"
+mkdir -p "$TMPDIR"
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 korvex() {

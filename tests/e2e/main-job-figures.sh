@@ -11,6 +11,9 @@ PRODUCT="${1:?product folder}"
 RUN="${2:?main-job-run.sh}"
 WORK="$(mktemp -d)"
 export KORVEX_HOME="$WORK/home"
+# korvex's own temporary files (the style backups among them) go with the work folder.
+export TMPDIR="$WORK/tmp"
+mkdir -p "$TMPDIR"
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

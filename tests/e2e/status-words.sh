@@ -5,6 +5,9 @@
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 WORK="$(mktemp -d)"
+# korvex's own temporary files (the style backups among them) go with the work folder.
+export TMPDIR="$WORK/tmp"
+mkdir -p "$TMPDIR"
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
