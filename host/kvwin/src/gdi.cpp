@@ -239,11 +239,53 @@ uint32_t brushPixel(Dc* dc, GdiObject* brush) {
 }
 
 // Deterministic Bresenham; the last point is not drawn (as LineTo).
+// Cuts the segment a–b to the box (Liang–Barsky); false when nothing of it lies inside.
+bool clipSegment(double box[4], double& ax, double& ay, double& bx, double& by) {
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = bx - ax, dy = by - ay;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - box[0], box[2] - ax, ay - box[1], box[3] - ay};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const double x0 = ax + t0 * dx, y0 = ay + t0 * dy;
+    bx = ax + t1 * dx;
+    by = ay + t1 * dy;
+    ax = x0;
+    ay = y0;
+    return true;
+}
+
 void line(Dc* dc, POINT a, POINT b, bool last = false) {
     if (!penVisible(dc)) return;
     Painter p(dc);
+    if (!p.sf) return;
     uint32_t c = penPixel(dc);
     int w = std::max(1, dc->s.pen->width);
+    // A segment that reaches far beyond the device is cut to it first (with a margin), so that
+    // its steps stay as many as the device has pixels; within the margin it is drawn as given.
+    const long far = 32768L + w;
+    const auto outside = [&](const POINT& q) {
+        return q.x < p.clip.left - far || q.x > p.clip.right + far || q.y < p.clip.top - far ||
+               q.y > p.clip.bottom + far;
+    };
+    if (outside(a) || outside(b)) {
+        double box[4] = {static_cast<double>(p.clip.left - w - 2), static_cast<double>(p.clip.top - w - 2),
+                         static_cast<double>(p.clip.right + w + 2), static_cast<double>(p.clip.bottom + w + 2)};
+        double ax = a.x, ay = a.y, bx = b.x, by = b.y;
+        if (!clipSegment(box, ax, ay, bx, by)) return;
+        const bool endKept = bx == b.x && by == b.y;
+        a = POINT{static_cast<LONG>(std::lround(ax)), static_cast<LONG>(std::lround(ay))};
+        b = POINT{static_cast<LONG>(std::lround(bx)), static_cast<LONG>(std::lround(by))};
+        last = last || !endKept;  // a cut end is no end point LineTo leaves out
+    }
     int x0 = a.x, y0 = a.y;
     const int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
     const int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "user_internal.h"
 
@@ -128,7 +130,15 @@ ImageStatus loadPng(const std::string& path, Image& out) {
         std::fclose(f);
         return ImageStatus::BadFormat;
     }
-    Image img;
+    // What the reading fills lives behind a pointer made before setjmp: a libpng error jumps
+    // back past the reading code, and only objects it does not change are sound after the jump
+    // (the pointer is; what it points to is freed with it).
+    struct Buffers {
+        Image img;
+        std::vector<unsigned char> row;
+    };
+    const std::unique_ptr<Buffers> buffers = std::make_unique<Buffers>();
+    Image& img = buffers->img;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         std::fclose(f);
@@ -148,7 +158,8 @@ ImageStatus loadPng(const std::string& path, Image& out) {
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     png_read_update_info(png, info);
-    std::vector<unsigned char> row(static_cast<size_t>(w) * 4);
+    std::vector<unsigned char>& row = buffers->row;
+    row.resize(static_cast<size_t>(w) * 4);
     img.width = static_cast<int>(w);
     img.height = static_cast<int>(h);
     img.pixels.resize(static_cast<size_t>(w) * h);

@@ -130,6 +130,34 @@ TEST(KvwinDib, ViewportExtentsChangeNothingInTheTextMappingMode) {
         for (int x = 0; x < 20; ++x) ASSERT_EQ(GetPixel(plain.dc, x, y), GetPixel(extended.dc, x, y)) << x << "," << y;
 }
 
+// A line that reaches far beyond the bitmap is cut to it before it is stepped: a horizontal line
+// from x = -2e9 to 2e9 on row 3 of a 20 × 8 bitmap sets the 20 pixels of row 3 and no other (and
+// takes as long as a short one); a steep one from (5, -2e9) to (5, 2e9) sets column 5. A line
+// within reach keeps its pixels: (2, 1) to (9, 1) sets x 2 … 8 (LineTo leaves the end out).
+TEST(KvwinDib, ALineFarBeyondTheBitmapIsCutToIt) {
+    const struct {
+        POINT from, to;
+        RECT set;  // the pixels expected black
+    } cases[] = {
+        {{-2000000000, 3}, {2000000000, 3}, {0, 3, 20, 4}},
+        {{5, -2000000000}, {5, 2000000000}, {5, 0, 6, 8}},
+        {{2, 1}, {9, 1}, {2, 1, 9, 2}},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas(20, 8);
+        RECT all{0, 0, 20, 8};
+        FillRect(canvas.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        MoveToEx(canvas.dc, c.from.x, c.from.y, nullptr);
+        LineTo(canvas.dc, c.to.x, c.to.y);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const bool inside = x >= c.set.left && x < c.set.right && y >= c.set.top && y < c.set.bottom;
+                ASSERT_EQ(GetPixel(canvas.dc, x, y), inside ? RGB(0, 0, 0) : RGB(255, 255, 255))
+                    << c.from.x << "," << c.from.y << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(KvwinDib, AWindowContextStartsAtTheFrameAndAClientContextInsideIt) {
     HWND top = plainWindow(200, 120);
     HWND child = CreateWindowExW(0, L"KvTestPlain", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 20, 50, 40, top,
