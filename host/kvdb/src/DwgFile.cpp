@@ -484,7 +484,8 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
     ctx.records.reserve(no);
     bool sorted = true;
     for (uint32_t i = 0; i < no && r.ok; ++i) {
-        PendingRecord rec;
+        // Read into its place: a record is a dozen words, copied for each of a hundred thousand.
+        PendingRecord& rec = ctx.records.emplace_back();
         rec.handle = r.u64();
         rec.classIndex = r.u32();
         rec.owner = r.u64();
@@ -497,8 +498,7 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
         r.span(rec.xdata, rec.xdataLen);
         r.span(rec.data, rec.dataLen);
         if (!r.ok || rec.handle == 0 || rec.handle >= handseed || rec.classIndex >= ctx.classes.size()) return false;
-        if (!ctx.records.empty() && ctx.records.back().handle >= rec.handle) sorted = false;
-        ctx.records.push_back(std::move(rec));
+        if (i > 0 && ctx.records[i - 1].handle >= rec.handle) sorted = false;
     }
     if (!r.ok || r.pos != r.n) return false;
     auto byHandle = [](const PendingRecord& a, const PendingRecord& b) { return a.handle < b.handle; };
