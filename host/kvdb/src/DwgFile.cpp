@@ -149,8 +149,31 @@ std::string nativeOf(const wchar_t* fileName) {
     return p;
 }
 
-// The whole file, read without first zero-filling the buffer.
-bool readWholeFile(const std::string& path, kvdbi::ByteSink& out) {
+// The checksums of a file's stretches, each taken right after it was read
+// (still in the cache): a section's checksum is then made of theirs, not of
+// tens of megabytes fetched from memory again.
+class StretchChecksums {
+public:
+    static constexpr size_t kStretch = size_t(256) << 10;
+    void read(const uint8_t* stretch) { mCrcs.push_back(kvdbi::crc32Of(0, stretch, kStretch)); }
+    // The checksum of the `size` bytes at `from` of the file at `file`.
+    uint32_t of(const uint8_t* file, size_t from, size_t size) const {
+        size_t first = (from + kStretch - 1) / kStretch, end = (from + size) / kStretch;
+        if (end > mCrcs.size()) end = mCrcs.size();
+        if (first >= end) return kvdbi::crc32Of(0, file + from, size);
+        uint32_t crc = kvdbi::crc32Of(0, file + from, first * kStretch - from);
+        for (size_t k = first; k < end; ++k)
+            crc = static_cast<uint32_t>(crc32_combine(crc, mCrcs[k], static_cast<z_off_t>(kStretch)));
+        return kvdbi::crc32Of(crc, file + end * kStretch, from + size - end * kStretch);
+    }
+
+private:
+    std::vector<uint32_t> mCrcs;  // of the whole stretches, in order
+};
+
+// The whole file, read without first zero-filling the buffer, and the
+// checksums of its stretches.
+bool readWholeFile(const std::string& path, kvdbi::ByteSink& out, StretchChecksums& checksums) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat sb;
@@ -161,12 +184,13 @@ bool readWholeFile(const std::string& path, kvdbi::ByteSink& out) {
     size_t size = static_cast<size_t>(sb.st_size);
     out.clear();
     uint8_t* data = out.grow(size);
-    size_t got = 0;
+    size_t got = 0, hashed = 0;
     while (got < size) {
-        ssize_t n = ::read(fd, data + got, size - got);
+        ssize_t n = ::read(fd, data + got, std::min(size - got, StretchChecksums::kStretch - got % StretchChecksums::kStretch));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
+        for (; got - hashed >= StretchChecksums::kStretch; hashed += StretchChecksums::kStretch) checksums.read(data + hashed);
     }
     ::close(fd);
     return got == size;
@@ -346,8 +370,9 @@ void loadOutOfTurn(LoadContext& ctx, KvDbStub* stub) {
 using Sections = std::map<std::string, std::pair<const uint8_t*, size_t>>;
 
 // Parses the whole file before the database is touched; false for any damage.
-[[nodiscard]] Korv::ErrorStatus parse(const uint8_t* file, size_t size, std::vector<std::vector<uint8_t>>& inflated,
-                                      Sections& sections, int32_t& saveCode, std::wstring& release) {
+[[nodiscard]] Korv::ErrorStatus parse(const uint8_t* file, size_t size, const StretchChecksums& checksums,
+                                      std::vector<std::vector<uint8_t>>& inflated, Sections& sections,
+                                      int32_t& saveCode, std::wstring& release) {
     if (size < 8 || std::memcmp(file, kMagic, 8) != 0) return Korv::eWrongFileFormat;
     Reader r(file, size);
     r.pos = 8;
@@ -368,7 +393,8 @@ using Sections = std::map<std::string, std::pair<const uint8_t*, size_t>>;
         if (!r.ok || len > r.n - r.pos) return Korv::eFileCorrupt;
         const uint8_t* payload = r.p + r.pos;
         r.pos += static_cast<size_t>(len);
-        if (kvdbi::crc32Of(0, payload, static_cast<size_t>(len)) != crc) return Korv::eFileCorrupt;
+        if (checksums.of(file, static_cast<size_t>(payload - file), static_cast<size_t>(len)) != crc)
+            return Korv::eFileCorrupt;
         if (flags & 1) {
             // Deflate expands at most about 1032 to 1; anything beyond is damage.
             if (rawLen > (1ull << 31) || rawLen > len * 1032 + 1024) return Korv::eFileCorrupt;
@@ -458,7 +484,8 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
     ctx.records.reserve(no);
     bool sorted = true;
     for (uint32_t i = 0; i < no && r.ok; ++i) {
-        PendingRecord rec;
+        // Read into its place: a record is a dozen words, copied for each of a hundred thousand.
+        PendingRecord& rec = ctx.records.emplace_back();
         rec.handle = r.u64();
         rec.classIndex = r.u32();
         rec.owner = r.u64();
@@ -471,8 +498,7 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
         r.span(rec.xdata, rec.xdataLen);
         r.span(rec.data, rec.dataLen);
         if (!r.ok || rec.handle == 0 || rec.handle >= handseed || rec.classIndex >= ctx.classes.size()) return false;
-        if (!ctx.records.empty() && ctx.records.back().handle >= rec.handle) sorted = false;
-        ctx.records.push_back(std::move(rec));
+        if (i > 0 && ctx.records[i - 1].handle >= rec.handle) sorted = false;
     }
     if (!r.ok || r.pos != r.n) return false;
     auto byHandle = [](const PendingRecord& a, const PendingRecord& b) { return a.handle < b.handle; };
@@ -525,7 +551,8 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     if (!windowsShare.granted()) return Korv::eAlreadyWriteOpen; // 72: sharing violation
     kvdbi::ByteSink file;
     kvdbi::KeptBuffer keptFile(file, kvdbi::KeptBuffer::kFile);
-    if (!readWholeFile(native, file)) return Korv::eAlreadyWriteOpen;
+    StretchChecksums checksums;
+    if (!readWholeFile(native, file, checksums)) return Korv::eAlreadyWriteOpen;
     // A temporary file beside it is what a killed save of this drawing left.
     (void)kvdb::removeStaleTemporary(native);
 
@@ -533,7 +560,7 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     Sections sections;
     int32_t saveCode = 0;
     std::wstring release;
-    Korv::ErrorStatus es = parse(file.data(), file.size(), inflated, sections, saveCode, release);
+    Korv::ErrorStatus es = parse(file.data(), file.size(), checksums, inflated, sections, saveCode, release);
     if (es != Korv::eOk) return es;
 
     HeadData head;

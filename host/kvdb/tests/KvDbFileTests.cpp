@@ -851,3 +851,26 @@ TEST_F(FileTest, ADrawingIsWrittenToTheSameBytesWithZlibsChecksums) {
     EXPECT_EQ(bytes.size(), 60355u);
     EXPECT_EQ(fnv1a(bytes), 981782655844238268ull);
 }
+
+// A drawing of more than a megabyte, whose checksum is made of those of the
+// stretches read: a byte changed anywhere (the first stretch, astride a
+// stretch's end, a middle one, the part after the last whole one) is found.
+TEST_F(FileTest, ABigDrawingWithOneByteChangedAnywhereIsRefused) {
+    {
+        KvDbDatabase db;
+        for (int i = 0; i < 7000; ++i) addEntity(&db, new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 2, 0)));
+        ASSERT_EQ(db.saveAs(dir.file("big.dwg").c_str()), Korv::eOk);
+    }
+    std::ifstream in(dir.path + "/big.dwg", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t stretch = size_t(256) << 10;
+    ASSERT_GT(bytes.size(), 4 * stretch + 1000);
+    for (size_t at : {size_t(600), stretch - 1, stretch, 2 * stretch + 77, bytes.size() - 40, size_t(0)}) {
+        SCOPED_TRACE(at);
+        std::string changed = bytes;
+        if (at) changed[at] ^= 0x01;
+        std::ofstream(dir.path + "/changed.dwg", std::ios::binary | std::ios::trunc) << changed;
+        KvDbDatabase db(false, true);
+        EXPECT_EQ(db.readDwgFile(dir.file("changed.dwg").c_str(), _SH_DENYNO), at ? Korv::eFileCorrupt : Korv::eOk);
+    }
+}
