@@ -255,6 +255,52 @@ TEST_F(DormerRoofTest, EveryPlanarShapeBuildsAValidRoofAndItsPlaneLists) {
     }
 }
 
+TEST_F(DormerRoofTest, EachShapesRoofHoldsTheVolumeOfItsSlabUpToTheRoofFace) {
+    // The reference dormer, base (0,0,0)-(2,0,0), t 0.2, no overhangs, on the roof face z = y. Every
+    // point (x, z) of a roof's cross-section reaches back from the front y = 0 to the face at
+    // y = z, so a roof whose section in the front plane is S holds V = integral of z over S; a
+    // shed's section lies in the (y, z) plane and is carried along the dormer's length 2.
+    //
+    // Gable, 45 degrees, eaves at the front elevation 1.2: each half is the strip between the
+    // underside E1 (0, 1.2) - R (1, 2.2) and the top 0.2 above it, cut square at the eave
+    // (corner E1' = E1 + 0.2 (-0.7071, 0.7071) = (-0.141421, 1.341421)) and at the ridge
+    // x = 1 (top corner Rt (1, 2.2 + 0.2 / cos 45 = 2.482843)). Quadrilateral E1 R Rt E1':
+    // area 0.2 (1.414214 + 1.614214) / 2 = 0.302843, centroid height 1.808401 (shoelace), so
+    // V = 2 x 0.302843 x 1.808401 = 1.095322.
+    //
+    // Triangle, 45 degrees: the planes rise from the base line z = 0 to R (1, 0, 1); with
+    // c = 0.2 / cos 45 = 0.282843 the half section is the strip x <= z <= x + c, x <= 1, above
+    // z = 0: integral over x in [-c, 0] of (x + c)^2 / 2 is c^3 / 6, over [0, 1] of
+    // ((x + c)^2 - x^2) / 2 is (c + c^2) / 2; V = c^3 / 3 + c + c^2 = 0.007542 + 0.282843 + 0.08
+    // = 0.370385.
+    //
+    // Shed, slope 1 : 2 (atan 0.5), front elevation 1.0: underside z = 1 + y / 2, top
+    // 0.2 / cos = 0.2 x sqrt(5) / 2 = 0.223607 higher, the front cut square to the slope through
+    // R (0, 1) (top corner R + 0.2 (-1, 2) / sqrt(5) = (-0.089443, 1.178885)), the roof face
+    // z = y meeting the underside at (2, 2) and the top at y = 2 + 0.2 sqrt(5) = 2.447214.
+    // Shoelace of (0, 1), (2, 2), (2.447214, 2.447214), (-0.089443, 1.178885): area 0.507214;
+    // V = 2 x 0.507214 = 1.014427.
+    struct Case {
+        ZevaDbDormer::DormerShape shape;
+        double volume;
+    };
+    for (const Case& c : {Case{ZevaDbDormer::kGable, 1.095322}, Case{ZevaDbDormer::kTriangle, 0.370385},
+                          Case{ZevaDbDormer::kShaded, 1.014427}}) {
+        JnDbDormerData data;
+        fillGable(data, c.shape);
+        if (c.shape == ZevaDbDormer::kShaded) {
+            data.roofData().setFront1stAngle(std::atan(0.5));
+            data.roofData().setFrontElevation(1.0);
+        }
+        Volumod::Body body;
+        ASSERT_EQ(roofs.getDormerRoofBody(data, body), Korv::eOk) << c.shape;
+        EXPECT_TRUE(body.isValid()) << c.shape;
+        EXPECT_NEAR(body.volume(), c.volume, 2e-6) << c.shape;
+        // Its top reaches back to the roof face, no further.
+        EXPECT_NEAR(body.interval().upper().y, body.interval().upper().z, 1e-6) << c.shape;
+    }
+}
+
 namespace {
 // The angle of a plane normal in the front plane (x along the eaves, z up), in degrees.
 double frontAngle(const KvGePlane& p) {
