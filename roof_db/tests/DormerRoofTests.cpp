@@ -280,15 +280,26 @@ TEST_F(DormerRoofTest, EachShapesRoofHoldsTheVolumeOfItsSlabUpToTheRoofFace) {
     // z = y meeting the underside at (2, 2) and the top at y = 2 + 0.2 sqrt(5) = 2.447214.
     // Shoelace of (0, 1), (2, 2), (2.447214, 2.447214), (-0.089443, 1.178885): area 0.507214;
     // V = 2 x 0.507214 = 1.014427.
+    //
+    // Trapezoid, front slope atan 0.5, front elevation 1.0, side elevation 0.5, sides 45 degrees:
+    // every plane of it holds the slope direction s = (0, 2, 1) / sqrt(5), so it is a prism along
+    // s; a line along s from the front (x, 0, z) meets the face z = y after y = 2 z, and
+    // V = 2 x the integral of z over the front section. There the middle slab lies between
+    // z = 1.0 and z = 1.223607 (0.2 / cos); the side slab rises from S1 (0, 0.5) to
+    // R (0.5, 1.0) (the side rise run (1.0 - 0.5) / tan 45), its plane's normal (-2, -1, 2) / 3,
+    // so its top, 0.2 off in space, is z = x + 0.5 + 0.2 x 3 / 2 = x + 0.8; its eave is square to
+    // it, normal r1 x s ~ (-5, 2, -4), the line z = 0.5 - 1.25 x. The half section is
+    // (0, 0.5), (0.5, 1.0), (1, 1.0), (1, 1.223607), (0.423607, 1.223607), (-0.133333, 0.666667):
+    // area 0.278885, centroid height 0.963728; V = 2 x 2 x 0.278885 x 0.963728 = 1.075079.
     struct Case {
         ZevaDbDormer::DormerShape shape;
         double volume;
     };
     for (const Case& c : {Case{ZevaDbDormer::kGable, 1.095322}, Case{ZevaDbDormer::kTriangle, 0.370385},
-                          Case{ZevaDbDormer::kShaded, 1.014427}}) {
+                          Case{ZevaDbDormer::kShaded, 1.014427}, Case{ZevaDbDormer::kTrapezoid, 1.075079}}) {
         JnDbDormerData data;
         fillGable(data, c.shape);
-        if (c.shape == ZevaDbDormer::kShaded) {
+        if (c.shape == ZevaDbDormer::kShaded || c.shape == ZevaDbDormer::kTrapezoid) {
             data.roofData().setFront1stAngle(std::atan(0.5));
             data.roofData().setFrontElevation(1.0);
         }
