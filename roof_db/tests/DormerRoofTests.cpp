@@ -291,12 +291,24 @@ TEST_F(DormerRoofTest, EachShapesRoofHoldsTheVolumeOfItsSlabUpToTheRoofFace) {
     // it, normal r1 x s ~ (-5, 2, -4), the line z = 0.5 - 1.25 x. The half section is
     // (0, 0.5), (0.5, 1.0), (1, 1.0), (1, 1.223607), (0.423607, 1.223607), (-0.133333, 0.666667):
     // area 0.278885, centroid height 0.963728; V = 2 x 2 x 0.278885 x 0.963728 = 1.075079.
+    //
+    // Hip, 45 degrees all round, side eaves 0.5, front eave 1.2: the undersides are
+    // z = 0.5 + x, z = 2.5 - x and z = 0.5 + y (the ridge z = 1.5 from A (1, 1) back), the tops
+    // c = 0.282843 higher, the hips the plan diagonals x = y and x = 2 - y. A side slab
+    // (x <= y, x <= 1, eave square to it: x + z >= 0.5) reaches from the hip y = x back to the
+    // face y = z; with w = z - x - 0.5 in [0, c] and x in [-w / 2, 1]:
+    // V1 = integral of (0.5 + w)(1 + w / 2) dw = 0.5 c + 0.625 c^2 + c^3 / 6 = 0.195193.
+    // The front slab (y <= x <= 2 - y) starts at its eave K (1, 0.7, 1.2), square to it:
+    // y + z >= 1.9; with w = z - y - 0.5, y runs from 0.7 - w / 2 to 1 over a width 2 - 2y:
+    // Vf = integral of (0.3 + w / 2)^2 dw = 2/3 (0.441421^3 - 0.3^3) = 0.039341.
+    // V = 2 x 0.195193 + 0.039341 = 0.429727.
     struct Case {
         ZevaDbDormer::DormerShape shape;
         double volume;
     };
     for (const Case& c : {Case{ZevaDbDormer::kGable, 1.095322}, Case{ZevaDbDormer::kTriangle, 0.370385},
-                          Case{ZevaDbDormer::kShaded, 1.014427}, Case{ZevaDbDormer::kTrapezoid, 1.075079}}) {
+                          Case{ZevaDbDormer::kShaded, 1.014427}, Case{ZevaDbDormer::kTrapezoid, 1.075079},
+                          Case{ZevaDbDormer::kHip, 0.429727}}) {
         JnDbDormerData data;
         fillGable(data, c.shape);
         if (c.shape == ZevaDbDormer::kShaded || c.shape == ZevaDbDormer::kTrapezoid) {
