@@ -788,6 +788,32 @@ TEST_F(DormerServiceTest, OpeningsComeOutOfTheRoofBodiesTheyOverlapAndLeaveTheOt
     EXPECT_DOUBLE_EQ(apart.volume(), alone);
 }
 
+TEST_F(DormerServiceTest, TheOpeningOfAGableIsTheWedgeBetweenTheRoofsUndersides) {
+    // The fixture's gable: base line z = 0.5 from x = 3 to 5, 30 degrees, eaves 0.3 above the
+    // base; the prism stands on the walls' footprint, x from 3.05 to 4.95 (1.9 wide), its front
+    // at y0 = 0.516025, where the master roof's underside z = y tan 30 stands at z0 = 0.297927.
+    // Uncut, the prism reaches the dormer's top 1.608290 (its ridge's top meeting the roof):
+    // each section x = const is the triangle between the front, the underside and the top,
+    // legs h = 1.608290 - 0.297927 = 1.310363 and h / tan 30, so V = 1.9 h^2 / (2 tan 30)
+    // = 2.825319. Cut by the dormer roof's underside z = 0.8 + tan 30 (x - 3) up to the ridge
+    // x = 4 (h = 0.828868 - 0.297927 + tan 30 u at u = x - 3.05, from 0.530941 to 1.079424):
+    // V = 2 x integral over u in [0, 0.95] of h^2 / (2 tan 30) = (1.079424^3 - 0.530941^3)
+    // / (3 tan^2 30) = 1.257698 - 0.149671 = 1.108026 (3 tan^2 30 = 1).
+    KvDbObjectIdArray dormers;
+    dormers.append(makeGable());
+    struct Case {
+        bool cutWithDormerRoof;
+        double volume, top;
+    };
+    for (const Case& c : {Case{false, 2.825319, 1.608290}, Case{true, 1.108026, 1.377350}}) {
+        QzArray<Volumod::Body> openings;
+        ASSERT_TRUE(service->getDormerOpeningBodies(dormers, openings, c.cutWithDormerRoof));
+        ASSERT_EQ(openings.GetSize(), 1);
+        EXPECT_NEAR(openings[0].volume(), c.volume, 1e-5) << c.cutWithDormerRoof;
+        EXPECT_NEAR(openings[0].interval().upper().z, c.top, 1e-5) << c.cutWithDormerRoof;
+    }
+}
+
 // Only a round or compass arch whose front elevation exceeds half the length rises above the
 // half circle; exactly half the length is the half circle itself.
 TEST(DormerArchTest, OnlyAnArchAboveHalfTheLengthIsHigh) {
