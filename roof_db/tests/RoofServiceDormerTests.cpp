@@ -788,7 +788,7 @@ TEST_F(DormerServiceTest, OpeningsComeOutOfTheRoofBodiesTheyOverlapAndLeaveTheOt
     EXPECT_DOUBLE_EQ(apart.volume(), alone);
 }
 
-TEST_F(DormerServiceTest, TheOpeningOfAGableIsTheWedgeBetweenTheRoofsUndersides) {
+TEST_F(DormerServiceTest, TheOpeningSectionAndLiftedBodyOfAGableAreTheWedgeBetweenTheRoofsUndersides) {
     // The fixture's gable: base line z = 0.5 from x = 3 to 5, 30 degrees, eaves 0.3 above the
     // base; the prism stands on the walls' footprint, x from 3.05 to 4.95 (1.9 wide), its front
     // at y0 = 0.516025, where the master roof's underside z = y tan 30 stands at z0 = 0.297927.
@@ -812,6 +812,23 @@ TEST_F(DormerServiceTest, TheOpeningOfAGableIsTheWedgeBetweenTheRoofsUndersides)
         EXPECT_NEAR(openings[0].volume(), c.volume, 1e-5) << c.cutWithDormerRoof;
         EXPECT_NEAR(openings[0].interval().upper().z, c.top, 1e-5) << c.cutWithDormerRoof;
     }
+    // Its section at z = 1.0: x where the dormer roof's underside is above 1.0, from
+    // 3 + 0.2 / tan 30 = 3.346410 to 4.653590, by y from the front 0.516025 to where the
+    // master roof's underside reaches 1.0, 1.0 / tan 30 = 1.732051: 1.307180 x 1.216026 = 1.589564.
+    QzArray<QelGeProfile*> sections;
+    double height = 1.0;
+    withOpen<KvDbObject>(roofId, [&](KvDbObject* r) { service->getDormerSectionsAtHeight(r, height, sections, true); });
+    ASSERT_EQ(sections.GetSize(), 1);
+    ASSERT_NE(sections[0], nullptr);
+    EXPECT_NEAR(sections[0]->area(), 1.589564, 1e-5);
+    delete sections[0];
+    ZevaIfDormexRwImp fresh;
+    QzArray<Volumod::Body> lifted;
+    withOpen<KvDbObject>(roofId, [&](KvDbObject* r) { ASSERT_TRUE(fresh.getDormerLiftedBodies(r, lifted)); });
+    ASSERT_EQ(lifted.GetSize(), 1);
+    // The lifted body fills the space under the dormer from the master roof's underside up to the
+    // dormer roof's underside: the same wedge, 1.108026.
+    EXPECT_NEAR(lifted[0].volume(), 1.108026, 1e-5);
 }
 
 // Only a round or compass arch whose front elevation exceeds half the length rises above the
