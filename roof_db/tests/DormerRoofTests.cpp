@@ -302,18 +302,33 @@ TEST_F(DormerRoofTest, EachShapesRoofHoldsTheVolumeOfItsSlabUpToTheRoofFace) {
     // y + z >= 1.9; with w = z - y - 0.5, y runs from 0.7 - w / 2 to 1 over a width 2 - 2y:
     // Vf = integral of (0.3 + w / 2)^2 dw = 2/3 (0.441421^3 - 0.3^3) = 0.039341.
     // V = 2 x 0.195193 + 0.039341 = 0.429727.
+    //
+    // Double hip, side eaves 0.9, knees at the front elevation 1.2, lower planes 45 degrees,
+    // upper 0.6 rad (tan 0.684137): the knees K1 (0.3, 0.3, 1.2), K2 (1.7, 0.3, 1.2) lie a run
+    // 0.3 in from the eaves; the upper run 1 - 0.3 = 0.7 rises 0.478896 to the ridge z = 1.678896
+    // from A (1, 1). With d = min(x, 2 - x), the underside is the lowest of z = 0.9 + d,
+    // 1.2 + 0.684137 (d - 0.3), 0.9 + y and 1.2 + 0.684137 (y - 0.3), the top the lowest of them
+    // raised 0.2 / cos: 0.282843 for the lower, 0.242326 for the upper planes; the eaves square
+    // to the lower planes keep d + z >= 0.9 and y + z >= 0.9, the roof face y <= z. V is the
+    // integral over the plan of top - max(underside, 0.9 - d, 0.9 - y, y) where positive:
+    // 0.824145 (a 4000 x 4000 midpoint sum over [-0.2, 2.2] x [-0.2, 2.0]).
     struct Case {
         ZevaDbDormer::DormerShape shape;
         double volume;
     };
     for (const Case& c : {Case{ZevaDbDormer::kGable, 1.095322}, Case{ZevaDbDormer::kTriangle, 0.370385},
                           Case{ZevaDbDormer::kShaded, 1.014427}, Case{ZevaDbDormer::kTrapezoid, 1.075079},
-                          Case{ZevaDbDormer::kHip, 0.429727}}) {
+                          Case{ZevaDbDormer::kHip, 0.429727}, Case{ZevaDbDormer::kDoubleHip, 0.824145}}) {
         JnDbDormerData data;
         fillGable(data, c.shape);
         if (c.shape == ZevaDbDormer::kShaded || c.shape == ZevaDbDormer::kTrapezoid) {
             data.roofData().setFront1stAngle(std::atan(0.5));
             data.roofData().setFrontElevation(1.0);
+        }
+        if (c.shape == ZevaDbDormer::kDoubleHip) {
+            data.roofData().setSideElevation(0.9);
+            data.roofData().setSide2ndAngle(0.6);
+            data.roofData().setFront2ndAngle(0.6);
         }
         Volumod::Body body;
         ASSERT_EQ(roofs.getDormerRoofBody(data, body), Korv::eOk) << c.shape;
