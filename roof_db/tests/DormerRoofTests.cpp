@@ -255,6 +255,90 @@ TEST_F(DormerRoofTest, EveryPlanarShapeBuildsAValidRoofAndItsPlaneLists) {
     }
 }
 
+TEST_F(DormerRoofTest, EachShapesRoofHoldsTheVolumeOfItsSlabUpToTheRoofFace) {
+    // The reference dormer, base (0,0,0)-(2,0,0), t 0.2, no overhangs, on the roof face z = y. Every
+    // point (x, z) of a roof's cross-section reaches back from the front y = 0 to the face at
+    // y = z, so a roof whose section in the front plane is S holds V = integral of z over S; a
+    // shed's section lies in the (y, z) plane and is carried along the dormer's length 2.
+    //
+    // Gable, 45 degrees, eaves at the front elevation 1.2: each half is the strip between the
+    // underside E1 (0, 1.2) - R (1, 2.2) and the top 0.2 above it, cut square at the eave
+    // (corner E1' = E1 + 0.2 (-0.7071, 0.7071) = (-0.141421, 1.341421)) and at the ridge
+    // x = 1 (top corner Rt (1, 2.2 + 0.2 / cos 45 = 2.482843)). Quadrilateral E1 R Rt E1':
+    // area 0.2 (1.414214 + 1.614214) / 2 = 0.302843, centroid height 1.808401 (shoelace), so
+    // V = 2 x 0.302843 x 1.808401 = 1.095322.
+    //
+    // Triangle, 45 degrees: the planes rise from the base line z = 0 to R (1, 0, 1); with
+    // c = 0.2 / cos 45 = 0.282843 the half section is the strip x <= z <= x + c, x <= 1, above
+    // z = 0: integral over x in [-c, 0] of (x + c)^2 / 2 is c^3 / 6, over [0, 1] of
+    // ((x + c)^2 - x^2) / 2 is (c + c^2) / 2; V = c^3 / 3 + c + c^2 = 0.007542 + 0.282843 + 0.08
+    // = 0.370385.
+    //
+    // Shed, slope 1 : 2 (atan 0.5), front elevation 1.0: underside z = 1 + y / 2, top
+    // 0.2 / cos = 0.2 x sqrt(5) / 2 = 0.223607 higher, the front cut square to the slope through
+    // R (0, 1) (top corner R + 0.2 (-1, 2) / sqrt(5) = (-0.089443, 1.178885)), the roof face
+    // z = y meeting the underside at (2, 2) and the top at y = 2 + 0.2 sqrt(5) = 2.447214.
+    // Shoelace of (0, 1), (2, 2), (2.447214, 2.447214), (-0.089443, 1.178885): area 0.507214;
+    // V = 2 x 0.507214 = 1.014427.
+    //
+    // Trapezoid, front slope atan 0.5, front elevation 1.0, side elevation 0.5, sides 45 degrees:
+    // every plane of it holds the slope direction s = (0, 2, 1) / sqrt(5), so it is a prism along
+    // s; a line along s from the front (x, 0, z) meets the face z = y after y = 2 z, and
+    // V = 2 x the integral of z over the front section. There the middle slab lies between
+    // z = 1.0 and z = 1.223607 (0.2 / cos); the side slab rises from S1 (0, 0.5) to
+    // R (0.5, 1.0) (the side rise run (1.0 - 0.5) / tan 45), its plane's normal (-2, -1, 2) / 3,
+    // so its top, 0.2 off in space, is z = x + 0.5 + 0.2 x 3 / 2 = x + 0.8; its eave is square to
+    // it, normal r1 x s ~ (-5, 2, -4), the line z = 0.5 - 1.25 x. The half section is
+    // (0, 0.5), (0.5, 1.0), (1, 1.0), (1, 1.223607), (0.423607, 1.223607), (-0.133333, 0.666667):
+    // area 0.278885, centroid height 0.963728; V = 2 x 2 x 0.278885 x 0.963728 = 1.075079.
+    //
+    // Hip, 45 degrees all round, side eaves 0.5, front eave 1.2: the undersides are
+    // z = 0.5 + x, z = 2.5 - x and z = 0.5 + y (the ridge z = 1.5 from A (1, 1) back), the tops
+    // c = 0.282843 higher, the hips the plan diagonals x = y and x = 2 - y. A side slab
+    // (x <= y, x <= 1, eave square to it: x + z >= 0.5) reaches from the hip y = x back to the
+    // face y = z; with w = z - x - 0.5 in [0, c] and x in [-w / 2, 1]:
+    // V1 = integral of (0.5 + w)(1 + w / 2) dw = 0.5 c + 0.625 c^2 + c^3 / 6 = 0.195193.
+    // The front slab (y <= x <= 2 - y) starts at its eave K (1, 0.7, 1.2), square to it:
+    // y + z >= 1.9; with w = z - y - 0.5, y runs from 0.7 - w / 2 to 1 over a width 2 - 2y:
+    // Vf = integral of (0.3 + w / 2)^2 dw = 2/3 (0.441421^3 - 0.3^3) = 0.039341.
+    // V = 2 x 0.195193 + 0.039341 = 0.429727.
+    //
+    // Double hip, side eaves 0.9, knees at the front elevation 1.2, lower planes 45 degrees,
+    // upper 0.6 rad (tan 0.684137): the knees K1 (0.3, 0.3, 1.2), K2 (1.7, 0.3, 1.2) lie a run
+    // 0.3 in from the eaves; the upper run 1 - 0.3 = 0.7 rises 0.478896 to the ridge z = 1.678896
+    // from A (1, 1). With d = min(x, 2 - x), the underside is the lowest of z = 0.9 + d,
+    // 1.2 + 0.684137 (d - 0.3), 0.9 + y and 1.2 + 0.684137 (y - 0.3), the top the lowest of them
+    // raised 0.2 / cos: 0.282843 for the lower, 0.242326 for the upper planes; the eaves square
+    // to the lower planes keep d + z >= 0.9 and y + z >= 0.9, the roof face y <= z. V is the
+    // integral over the plan of top - max(underside, 0.9 - d, 0.9 - y, y) where positive:
+    // 0.824145 (a 4000 x 4000 midpoint sum over [-0.2, 2.2] x [-0.2, 2.0]).
+    struct Case {
+        ZevaDbDormer::DormerShape shape;
+        double volume;
+    };
+    for (const Case& c : {Case{ZevaDbDormer::kGable, 1.095322}, Case{ZevaDbDormer::kTriangle, 0.370385},
+                          Case{ZevaDbDormer::kShaded, 1.014427}, Case{ZevaDbDormer::kTrapezoid, 1.075079},
+                          Case{ZevaDbDormer::kHip, 0.429727}, Case{ZevaDbDormer::kDoubleHip, 0.824145}}) {
+        JnDbDormerData data;
+        fillGable(data, c.shape);
+        if (c.shape == ZevaDbDormer::kShaded || c.shape == ZevaDbDormer::kTrapezoid) {
+            data.roofData().setFront1stAngle(std::atan(0.5));
+            data.roofData().setFrontElevation(1.0);
+        }
+        if (c.shape == ZevaDbDormer::kDoubleHip) {
+            data.roofData().setSideElevation(0.9);
+            data.roofData().setSide2ndAngle(0.6);
+            data.roofData().setFront2ndAngle(0.6);
+        }
+        Volumod::Body body;
+        ASSERT_EQ(roofs.getDormerRoofBody(data, body), Korv::eOk) << c.shape;
+        EXPECT_TRUE(body.isValid()) << c.shape;
+        EXPECT_NEAR(body.volume(), c.volume, 2e-6) << c.shape;
+        // Its top reaches back to the roof face, no further.
+        EXPECT_NEAR(body.interval().upper().y, body.interval().upper().z, 1e-6) << c.shape;
+    }
+}
+
 namespace {
 // The angle of a plane normal in the front plane (x along the eaves, z up), in degrees.
 double frontAngle(const KvGePlane& p) {

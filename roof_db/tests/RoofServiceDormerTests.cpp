@@ -788,6 +788,49 @@ TEST_F(DormerServiceTest, OpeningsComeOutOfTheRoofBodiesTheyOverlapAndLeaveTheOt
     EXPECT_DOUBLE_EQ(apart.volume(), alone);
 }
 
+TEST_F(DormerServiceTest, TheOpeningSectionAndLiftedBodyOfAGableAreTheWedgeBetweenTheRoofsUndersides) {
+    // The fixture's gable: base line z = 0.5 from x = 3 to 5, 30 degrees, eaves 0.3 above the
+    // base; the prism stands on the walls' footprint, x from 3.05 to 4.95 (1.9 wide), its front
+    // at y0 = 0.516025, where the master roof's underside z = y tan 30 stands at z0 = 0.297927.
+    // Uncut, the prism reaches the dormer's top 1.608290 (its ridge's top meeting the roof):
+    // each section x = const is the triangle between the front, the underside and the top,
+    // legs h = 1.608290 - 0.297927 = 1.310363 and h / tan 30, so V = 1.9 h^2 / (2 tan 30)
+    // = 2.825319. Cut by the dormer roof's underside z = 0.8 + tan 30 (x - 3) up to the ridge
+    // x = 4 (h = 0.828868 - 0.297927 + tan 30 u at u = x - 3.05, from 0.530941 to 1.079424):
+    // V = 2 x integral over u in [0, 0.95] of h^2 / (2 tan 30) = (1.079424^3 - 0.530941^3)
+    // / (3 tan^2 30) = 1.257698 - 0.149671 = 1.108026 (3 tan^2 30 = 1).
+    KvDbObjectIdArray dormers;
+    dormers.append(makeGable());
+    struct Case {
+        bool cutWithDormerRoof;
+        double volume, top;
+    };
+    for (const Case& c : {Case{false, 2.825319, 1.608290}, Case{true, 1.108026, 1.377350}}) {
+        QzArray<Volumod::Body> openings;
+        ASSERT_TRUE(service->getDormerOpeningBodies(dormers, openings, c.cutWithDormerRoof));
+        ASSERT_EQ(openings.GetSize(), 1);
+        EXPECT_NEAR(openings[0].volume(), c.volume, 1e-5) << c.cutWithDormerRoof;
+        EXPECT_NEAR(openings[0].interval().upper().z, c.top, 1e-5) << c.cutWithDormerRoof;
+    }
+    // Its section at z = 1.0: x where the dormer roof's underside is above 1.0, from
+    // 3 + 0.2 / tan 30 = 3.346410 to 4.653590, by y from the front 0.516025 to where the
+    // master roof's underside reaches 1.0, 1.0 / tan 30 = 1.732051: 1.307180 x 1.216026 = 1.589564.
+    QzArray<QelGeProfile*> sections;
+    double height = 1.0;
+    withOpen<KvDbObject>(roofId, [&](KvDbObject* r) { service->getDormerSectionsAtHeight(r, height, sections, true); });
+    ASSERT_EQ(sections.GetSize(), 1);
+    ASSERT_NE(sections[0], nullptr);
+    EXPECT_NEAR(sections[0]->area(), 1.589564, 1e-5);
+    delete sections[0];
+    ZevaIfDormexRwImp fresh;
+    QzArray<Volumod::Body> lifted;
+    withOpen<KvDbObject>(roofId, [&](KvDbObject* r) { ASSERT_TRUE(fresh.getDormerLiftedBodies(r, lifted)); });
+    ASSERT_EQ(lifted.GetSize(), 1);
+    // The lifted body fills the space under the dormer from the master roof's underside up to the
+    // dormer roof's underside: the same wedge, 1.108026.
+    EXPECT_NEAR(lifted[0].volume(), 1.108026, 1e-5);
+}
+
 // Only a round or compass arch whose front elevation exceeds half the length rises above the
 // half circle; exactly half the length is the half circle itself.
 TEST(DormerArchTest, OnlyAnArchAboveHalfTheLengthIsHigh) {
