@@ -21,21 +21,34 @@ struct Wing {
 const Wing kHipWing = {"hip wing", -4.0, 2.0, false};
 const Wing kGableWing = {"gable wing", -5.0, 3.0, true};
 
+// Every half metre from x = 0 to 6, and the wing flush with the house's west end (its west side
+// on the house's outline at -0.15) and with its east end (its east side at 10.15, x = 6.15).
+std::vector<double> wingPositions() {
+    std::vector<double> xs = {-0.15};
+    for (int k = 0; k <= 12; ++k) xs.push_back(0.5 * k);
+    xs.push_back(6.15);
+    return xs;
+}
+
 } // namespace
 
 struct CompRoofPositionTest : MasterRoofTest {
     // A roof at plate 2.5 over the rectangle, 0.2 thick, every edge at `pitch` unless a gable.
-    KvDbObjectId addRoof(double x0, double y0, double x1, double y1, double pitch, bool gableSouthNorth) {
+    KvDbObjectId addRoof(double x0, double y0, double x1, double y1, double pitch, bool gableSouthNorth,
+                         bool gableEastWest = false) {
         auto* roof = new QelDbRoof;
         std::vector<QelRoofEdge> edges(4);
         for (int i = 0; i < 4; ++i) {
             edges[i].slope = pitch;
-            edges[i].gable = gableSouthNorth && i % 2 == 0;
+            edges[i].gable = i % 2 == 0 ? gableSouthNorth : gableEastWest;
         }
         EXPECT_EQ(roof->set({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, edges, 2.5), Korv::eOk);
         return add(roof);
     }
-    KvDbObjectId addHouse(double pitch) { return addRoof(-0.15, -0.15, 10.15, 8.15, pitch, false); }
+    // The sample house: hipped, or with gables at its east and west ends.
+    KvDbObjectId addHouse(double pitch, bool gableEnds = false) {
+        return addRoof(-0.15, -0.15, 10.15, 8.15, pitch, false, gableEnds);
+    }
     KvDbObjectId addWing(const Wing& wing, double x, double pitch) {
         return addRoof(x, wing.south, x + 4.0, wing.north, pitch, wing.gableEnds);
     }
@@ -84,25 +97,32 @@ struct CompRoofPositionTest : MasterRoofTest {
 //   hip wing (x,-4)-(x+4,2): 4 x 6 = 24, over the house 4 x (2 + 0.15) = 8.6, union 100.89;
 //   gable wing (x,-5)-(x+4,3): 4 x 8 = 32, over the house 4 x 3.15 = 12.6, union 104.89.
 // At 30 degrees t = 0.230940, the unions 23.2996 and 24.2233; at 45 degrees t = 0.282843, the
-// unions 28.5360 and 29.6673. The join is valid, in either pick order.
+// unions 28.5360 and 29.6673. The join is valid, in either pick order. The wing flush with the
+// house's end (x = -0.15 or 6.15) has its end face in the plane of the house's hip end (both rise
+// from the same eave line at the same pitch): the two faces become one without a seam, and the
+// figures stay those of the plans. A house with gables at its ends (its plan the same, each
+// vertical line over it one thickness, so the same figures) meets the flush wing's side at its
+// gable.
 TEST_F(CompRoofPositionTest, EveryPositionAlongTheEaveJoins) {
     struct Row {
         double degrees;
         const Wing* wing;
         double unionArea;
+        bool houseGables;
     };
-    const Row rows[] = {{30, &kHipWing, 100.89}, {30, &kGableWing, 104.89},
-                        {45, &kHipWing, 100.89}, {45, &kGableWing, 104.89}};
+    const Row rows[] = {{30, &kHipWing, 100.89, false},  {30, &kGableWing, 104.89, false},
+                        {45, &kHipWing, 100.89, false},  {45, &kGableWing, 104.89, false},
+                        {30, &kHipWing, 100.89, true},   {45, &kGableWing, 104.89, true}};
     for (const Row& row : rows) {
         const double pitch = row.degrees * KvGe::kPi / 180.0;
         const double expected = 0.2 / std::cos(pitch) * row.unionArea;
-        for (int k = 0; k <= 12; ++k) {
-            const double x = 0.5 * k;
+        for (const double x : wingPositions()) {
             for (const bool wingFirst : {false, true}) {
                 SCOPED_TRACE(std::string(row.wing->name) + " at " + std::to_string(row.degrees) +
-                             " degrees, x " + std::to_string(x) + (wingFirst ? ", wing picked first" : ""));
+                             " degrees, x " + std::to_string(x) + (wingFirst ? ", wing picked first" : "") +
+                             (row.houseGables ? ", house with gable ends" : ""));
                 eraseAll();
-                const KvDbObjectId house = addHouse(pitch), wing = addWing(*row.wing, x, pitch);
+                const KvDbObjectId house = addHouse(pitch, row.houseGables), wing = addWing(*row.wing, x, pitch);
                 KvDbObjectId joined;
                 ASSERT_EQ(wingFirst ? join(wing, house, joined) : join(house, wing, joined),
                           QzDbFreeformData::eOk);
@@ -114,18 +134,21 @@ TEST_F(CompRoofPositionTest, EveryPositionAlongTheEaveJoins) {
 }
 
 // The joined roofs converted back into roof slabs: each pair of a top face and the bottom face
-// under it becomes a slab, and the slabs hold the composite roof's volume.
+// under it becomes a slab, and the slabs hold the composite roof's volume (the flush wings and
+// the house with gable ends as well).
 TEST_F(CompRoofPositionTest, EveryJoinConvertsIntoSlabsThatHoldItsVolume) {
+    for (const bool houseGables : {false, true})
     for (const double degrees : {30.0, 45.0}) {
         const double pitch = degrees * KvGe::kPi / 180.0;
         for (const Wing* wing : {&kHipWing, &kGableWing}) {
-            for (int k = 0; k <= 12; ++k) {
-                const double x = 0.5 * k;
+            for (const double x : wingPositions()) {
+                if ((houseGables && x > -0.1 && x < 6.1) || (!houseGables && (x < 0 || x > 6))) continue;
                 SCOPED_TRACE(std::string(wing->name) + " at " + std::to_string(degrees) + " degrees, x " +
-                             std::to_string(x));
+                             std::to_string(x) + (houseGables ? ", house with gable ends" : ""));
                 eraseAll();
                 KvDbObjectId joined;
-                ASSERT_EQ(join(addHouse(pitch), addWing(*wing, x, pitch), joined), QzDbFreeformData::eOk);
+                ASSERT_EQ(join(addHouse(pitch, houseGables), addWing(*wing, x, pitch), joined), QzDbFreeformData::eOk);
+                EXPECT_EQ(validity(joined), 1);
                 QelDbMassElem* element = openFor<QelDbMassElem>(joined);
                 ASSERT_NE(element, nullptr);
                 EXPECT_EQ(JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()),

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 #include "DormerFixture.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbWall.h"
 
 namespace {
 
@@ -56,7 +58,8 @@ struct DormerPlacesTest : DormerFixture {
         // The round arch rises less than a half circle: a half circle's facet count sits on the
         // truncation, and the rounding of the place gives 60 facets at one and 59 at the next.
         r.setFrontElevation((shape == ZevaDbDormer::kRound ? 0.9 : arched ? 1.0 : 0.3) * scale);
-        r.setSideElevation((arched ? 0.5 : 0.3) * scale);
+        // A trapezoid's sides stand lower than its front: its slopes rise from them to the front.
+        r.setSideElevation((arched ? 0.5 : shape == ZevaDbDormer::kTrapezoid ? 0.1 : 0.3) * scale);
         data.setRoofData(r);
         if (shape == ZevaDbDormer::kDoubleHip) kneeDoubleHip(data, scale, 0.45, 20);
         JnDbDormerWallData w = data.sideWalls();
@@ -256,6 +259,48 @@ TEST_F(DormerPlacesTest, ADoubleHipIsBuiltWholeOrRefusedNeverWithAPieceLeftOut) 
             ASSERT_FALSE(built.empty());
             for (const double v : built) EXPECT_NEAR(v, built.front(), 1e-6) << insunits;
         }
+    }
+}
+
+
+// A new dormer whose walls cannot be made is not reported as made. A trapezoid with its sides as
+// high as its front has no slopes to rise from them (its top and bottom points answer 10009),
+// so the walls' frame is refused: finalising answers the failure and leaves neither the dormer
+// roof it had built nor a wall in the drawing. The same dormer with its sides 0.2 lower is made.
+TEST_F(DormerPlacesTest, ANewDormerWhoseWallsCannotBeMadeIsRefusedAndLeavesNothing) {
+    const KvDbObjectId roof = addHippedRoof(0, 0, 20, 6, 0.0, 1.0);
+    const auto count = [&](auto* kind) {
+        using T = std::remove_pointer_t<decltype(kind)>;
+        int n = 0;
+        for (const KvDbObjectId& id : db->allObjectIds()) {
+            T* object = nullptr;
+            if (id.isErased() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) continue;
+            object->close();
+            ++n;
+        }
+        return n;
+    };
+    for (const bool walls : {false, true}) {
+        SCOPED_TRACE(walls ? "with walls" : "without walls");
+        const int rooves = count(static_cast<QelDbMassElem*>(nullptr));
+        const int wallsBefore = count(static_cast<QelDbWall*>(nullptr));
+        JnDbDormerData data;
+        fillShape(data, roof, ZevaDbDormer::kTrapezoid, 5.0, 1.0);
+        data.setCreateWalls(walls);
+        data.roofData().setSideElevation(data.roofData().frontElevation());
+        Korv::ErrorStatus es = Korv::eOk;
+        EXPECT_EQ(builtVolume(data, es), -1.0);
+        EXPECT_EQ(es, Korv::eBadInput);
+        EXPECT_EQ(count(static_cast<QelDbMassElem*>(nullptr)), rooves);
+        EXPECT_EQ(count(static_cast<QelDbWall*>(nullptr)), wallsBefore);
+
+        JnDbDormerData sound;
+        fillShape(sound, roof, ZevaDbDormer::kTrapezoid, 5.0, 1.0);
+        sound.setCreateWalls(walls);
+        EXPECT_GT(builtVolume(sound, es), 0.0);
+        EXPECT_EQ(es, Korv::eOk);
+        EXPECT_EQ(count(static_cast<QelDbMassElem*>(nullptr)), rooves + 1);
+        EXPECT_EQ(count(static_cast<QelDbWall*>(nullptr)), wallsBefore + (walls ? 3 : 0));
     }
 }
 

@@ -526,6 +526,44 @@ std::vector<std::vector<int>> boundaryLoops(const TriMesh& m, const int* tris, s
     return loops;
 }
 
+// A loop of a group that runs out along a line and straight back: a face of no width along
+// that line (flat triangles of the library's result where a face of one operand lies in the
+// plane of the other's, as two roofs' hip ends flush with each other). The corner at the tip
+// goes, and so does a corner the loop then passes twice in a row; what is left bounds the same
+// area without the spike, and the faces on the line's other side keep their own corners on it.
+void dropSpikes(const TriMesh& m, std::vector<int>& loop, double eps)
+{
+    bool changed = true;
+    while (changed && loop.size() >= 3) {
+        changed = false;
+        for (size_t i = 0; i < loop.size() && loop.size() >= 3; ++i) {
+            const size_t n = loop.size();
+            const int a = loop[(i + n - 1) % n], b = loop[i], c = loop[(i + 1) % n];
+            if (a == c) {
+                // Out to b and back to where it came from: both b and the second a go.
+                const size_t first = std::min(i, (i + 1) % n), second = std::max(i, (i + 1) % n);
+                loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(second));
+                loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(first));
+                changed = true;
+                break;
+            }
+            const Vector3d ba = m.points[a] - m.points[b], bc = m.points[c] - m.points[b];
+            const double la = ba.length(), lc = bc.length();
+            if (!(la > 0) || !(lc > 0) || ba.dot(bc) <= 0) continue;
+            // The shorter arm's end within eps of the longer arm's line, and the two arms along
+            // one line (a sharp corner between short edges, as at an arch's foot, is no spike).
+            const Vector3d& longer = la >= lc ? ba : bc;
+            const Vector3d& shorter = la >= lc ? bc : ba;
+            const double off = shorter.cross(longer).length() / longer.length();
+            if (off > eps || off > 1e-3 * shorter.length()) continue;
+            loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(i));
+            changed = true;
+            break;
+        }
+    }
+    if (loop.size() < 3) loop.clear();
+}
+
 // Faces from the loops of one group: loops running anticlockwise about the
 // plane's normal are outer loops, the others holes, each given to the smallest
 // outer loop around it.
@@ -683,7 +721,11 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
             faces.push_back(std::move(f));
             continue;
         }
-        addFacesOfLoops(m, boundaryLoops(m, tris, ntris, key, plane.normal()), plane, src.attrsOf(m, rep), faces);
+        std::vector<std::vector<int>> loops = boundaryLoops(m, tris, ntris, key, plane.normal());
+        for (auto& loop : loops) dropSpikes(m, loop, eps);
+        loops.erase(std::remove_if(loops.begin(), loops.end(), [](const std::vector<int>& l) { return l.empty(); }),
+                    loops.end());
+        addFacesOfLoops(m, loops, plane, src.attrsOf(m, rep), faces);
     }
     std::vector<Point3d> pts = m.points;
     putInGeometricOrder(pts, faces);

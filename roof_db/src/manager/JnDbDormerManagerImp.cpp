@@ -209,10 +209,20 @@ Korv::ErrorStatus JnDbDormerManagerImp::finalizeEntity(JnDbDormerData& data, Zev
     (void)JnDbCompRoofManager::instance().applyToEntity(1, 19, roof);
     roof->close();
 
+    bool walled = false;
+    const KvArray<KvDbObjectId> noWalls;
     try {
-        (void)JnDbDormerWallManager::instance().applyEntityData(dormer, data);
+        walled = JnDbDormerWallManager::instance().applyEntityData(dormer, data);
     } catch (...) {
         kvutPrintf(L"JnDbDormerWallManager::applyEntityData() EXCEPTION !!!\n");
+        return Korv::eBadInput;
+    }
+    if (!walled) {
+        // A dormer whose walls cannot be made is not finished: what was made for it goes again
+        // (the dormer does not hold the ids yet, so its own erase would leave them), and the
+        // caller is told, as when an existing dormer's walls cannot be refitted.
+        dropWallsMadeSince(data, noWalls);
+        (void)QzDbEntityUtils::eraseObject(roofId, true);
         return Korv::eBadInput;
     }
 
