@@ -167,6 +167,55 @@ void sizes(benchmark::internal::Benchmark* b, std::initializer_list<int> counts)
     b->ArgNames({"polygons", "light"})->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
+// computeFaces alone on one face group of n rooms' shadows: rectangles 1 × 0.8 in rows, 0.7 apart,
+// so that neighbours overlap along collinear edges, every fifth a hair (1e-7) off its row. With
+// walk set, every pair of edges is compared, as the library first did.
+void BM_ComputeFacesOnRooms(benchmark::State& state) {
+    static std::map<double, double> seen[2];
+    const int rooms = static_cast<int>(state.range(0));
+    const bool walk = state.range(1) != 0;
+    const int perRow = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(rooms))));
+    const double down[3] = {0.0, 0.0, -1.0}, none[3] = {0, 0, 0};
+    size_t edges = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        initVals(0, 1.0, 1, 0.0, down, 1e5, none);
+        zeva_shadow::g.walkAllEdgePairs = walk;
+        PointNode* first = nullptr;
+        PointNode** end = &first;
+        for (int i = 0; i < rooms; ++i) {
+            const double x = 0.7 * (i % perRow), y = 1.0 * (i / perRow) + (i % 5 == 0 ? 1e-7 : 0.0);
+            const point3d ring[5] = {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 0.8, 0}, {x, y + 0.8, 0}, {x, y, 0}};
+            for (const point3d& p : ring) {
+                *end = createPoints();
+                *(*end)->point = p;
+                end = &(*end)->next;
+            }
+        }
+        state.ResumeTiming();
+        auto t = std::chrono::steady_clock::now();
+        Segment* head = computeFaces(first);
+        seconds += since(t);
+        state.PauseTiming();
+        edges = 0;
+        for (Segment* e = head->next; e; e = e->next) ++edges;
+        deleteSegments(head);
+        zeva_shadow::freeList(first);
+        zeva_shadow::g.walkAllEdgePairs = false;
+        delVals();
+        state.ResumeTiming();
+    }
+    countStepExponent(state, seen[walk ? 1 : 0], rooms, std::max(seconds, 1e-9));
+    state.counters["edges"] = static_cast<double>(edges);
+}
+BENCHMARK(BM_ComputeFacesOnRooms)->Apply([](auto* b) {
+    for (int walk : {0, 1})
+        for (int n : {250, 1000, 4000, 16000})
+            if (n <= (smokeRun() ? 250 : walk ? 1000 : 16000)) b->Args({n, walk});
+    b->ArgNames({"rooms", "walk"})->Unit(benchmark::kMillisecond)->Iterations(1);
+});
+
 BENCHMARK_TEMPLATE(phases, facadeRows)->Apply([](auto* b) { sizes(b, {250, 1000, 4000, 16000, 31623, 100000}); });
 BENCHMARK_TEMPLATE(phases, boxGrid)->Apply([](auto* b) { sizes(b, {250, 1000, 4000, 16000, 64000}); });
 

@@ -2,7 +2,9 @@
 // polygons, each against a plain walk over every polygon (every group) on a table of scenes:
 // facade rows, box grids, stacked boxes, nested and nearly coplanar squares, planes a hair off
 // the tolerance, far-off coordinates, slivers whose normal is too short to hash and many-sided
-// polygons. The library's answers are to be the walk's to the last bit.
+// polygons; and the outlines of the face groups against the walk over every pair of edges, on
+// those scenes and on rings with edges a hair apart, overlapping and folded. The library's
+// answers are to be the walk's to the last bit.
 #include "ShadowState.h"
 #include "ZevaShadowDbMath/ZevaShadowDbMath.h"
 
@@ -274,9 +276,11 @@ int walkFilter(int keepTurnedAway) {
     return count;
 }
 
-Result compute(const Scene& s, bool walk) {
+// A scene's light, ground and polygons into the library; walk: computeFaces compares every pair.
+void intake(const Scene& s, bool walk) {
     const double parallel[3] = {0.3, 1.0, -1.0}, point[3] = {7.0, -10.0, 40.0}, none[3] = {0, 0, 0};
     initVals(s.light, s.scale, 1, 0.0, s.light == 0 ? parallel : point, 1e5, none);
+    g.walkAllEdgePairs = walk;
     createXOYplane(0.0, 100.0);
     for (const Face& f : s.faces) {
         PointNode* first = nullptr;
@@ -288,6 +292,10 @@ Result compute(const Scene& s, bool walk) {
         }
         addPointsToTree(first);
     }
+}
+
+Result compute(const Scene& s, bool walk) {
+    intake(s, false);
     Result r;
     if (walk)
         walkGroups();
@@ -411,6 +419,136 @@ TEST(ShadowGrouping, PlaneIndexFindsWhatAScanFinds) {
         }
     }
     EXPECT_GT(matches, 50) << "the planes are to have neighbours in the tolerance";
+}
+
+// The outline edges computeFaces gives, ends and line data, in list order.
+struct Outline {
+    std::vector<point3d> ends;
+    std::vector<double> line;
+};
+
+Outline outlineOf(Segment* head) {
+    Outline o;
+    for (Segment* s = head->next; s; s = s->next) {
+        o.ends.push_back(*s->start);
+        o.ends.push_back(*s->end);
+        const SegmentLine& l = *s->line;
+        o.line.insert(o.line.end(), {l.dx, l.dy, l.dz, l.length, l.mxy, l.myz, l.mxz});
+    }
+    deleteSegments(head);
+    return o;
+}
+
+void expectSame(const Outline& a, const Outline& b, const std::string& what) {
+    ASSERT_EQ(a.ends.size(), b.ends.size()) << what;
+    for (size_t i = 0; i < a.ends.size(); ++i) EXPECT_TRUE(same(a.ends[i], b.ends[i])) << what << ", end " << i;
+    ASSERT_EQ(a.line.size(), b.line.size()) << what;
+    for (size_t i = 0; i < a.line.size(); ++i)
+        EXPECT_TRUE(a.line[i] == b.line[i] || (std::isnan(a.line[i]) && std::isnan(b.line[i]))) << what << ", line " << i;
+}
+
+// The outlines of every face group of a whole computation.
+std::vector<Outline> outlines(const Scene& s, bool walk) {
+    intake(s, walk);
+    scaleAndCalcAngles();
+    if (filter(s.keepTurnedAway) > 0)
+        while (createTree()) {}
+    std::vector<Outline> all;
+    for (Polygon* group = getFaces(); group; group = group->next)
+        if (group->first) all.push_back(outlineOf(computeFaces(group->first)));
+    delVals();
+    g.walkAllEdgePairs = false;
+    return all;
+}
+
+// The outline of rings given straight to computeFaces (each ring closed by its first point).
+Outline ringsOutline(const std::vector<Face>& rings, double scale, bool walk) {
+    const double down[3] = {0.0, 0.0, -1.0}, none[3] = {0, 0, 0};
+    initVals(0, scale, 1, 0.0, down, 1e5, none);
+    g.walkAllEdgePairs = walk;
+    PointNode* first = nullptr;
+    PointNode** end = &first;
+    for (const Face& f : rings)
+        for (size_t i = 0; i <= f.size(); ++i) {
+            *end = newNode(f[i % f.size()]);
+            end = &(*end)->next;
+        }
+    Outline o = outlineOf(computeFaces(first));
+    freeList(first);
+    delVals();
+    g.walkAllEdgePairs = false;
+    return o;
+}
+
+// Ring sets for the edge walks: squares side by side whose shared edges are a hair off each
+// other (0 to 2e-6, around the tolerances), rows of rectangles of random widths whose edges
+// overlap in part along a line, nearly collinear and folded edges (spikes out and back), and
+// the same far from the origin.
+std::vector<std::pair<std::string, std::vector<Face>>> ringSets() {
+    std::vector<std::pair<std::string, std::vector<Face>>> all;
+    const double offs[] = {0.0, 1e-9, 1e-8, 5e-8, 1e-7, 5e-7, 9e-7, 1e-6, 1.1e-6, 2e-6};
+    for (double far : {0.0, 4.5e6}) {
+        const std::string where = far > 0 ? ", far off" : "";
+        {
+            std::vector<Face> rings;
+            for (int j = 0; j < 10; ++j)
+                for (int i = 0; i < 6; ++i) {
+                    const double x = far + i * (1.0 + offs[j]), y = far + 3.0 * j;
+                    rings.push_back(square(x, y, 0.0, 1.0 + (i % 2) * offs[(i + j) % 10]));
+                }
+            all.push_back({"squares a hair apart" + where, rings});
+        }
+        {
+            Figures r{11};
+            std::vector<Face> rings;
+            for (int j = 0; j < 8; ++j) {
+                double x = far;
+                const double y = far + 2.0 * j;
+                for (int i = 0; i < 12; ++i) {
+                    const double w = 0.3 + r.next(), h = 0.5 + r.next(), dy = offs[(i * 7 + j) % 10];
+                    rings.push_back({{x, y + dy, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}});
+                    rings.push_back({{x + 0.5 * w, y - 1.0, 0}, {x + 1.5 * w, y - 1.0, 0}, {x + 1.5 * w, y + dy, 0},
+                                     {x + 0.5 * w, y, 0}});
+                    x += w - (i % 3) * 0.1 * w;
+                }
+            }
+            all.push_back({"overlapping rows" + where, rings});
+        }
+        {
+            std::vector<Face> rings;
+            for (int j = 0; j < 10; ++j) {
+                const double x = far + 4.0 * j, y = far, d = offs[j];
+                // A square with a spike out of its top edge and back, a hair beside itself.
+                rings.push_back({{x, y, 0}, {x + 2, y, 0}, {x + 2, y + 2, 0}, {x + 1, y + 2, 0}, {x + 1, y + 3, 0},
+                                 {x + 1 + d, y + 2 + d, 0}, {x, y + 2, 0}});
+                // Collinear edges along a slanting line, nearly meeting.
+                rings.push_back({{x, y + 5, 0}, {x + 1, y + 5.5 + d, 0}, {x + 1, y + 7, 0}, {x, y + 7, 0}});
+                rings.push_back({{x + 1 + d, y + 5.5, 0}, {x + 3, y + 6.5, 0}, {x + 3, y + 4, 0}});
+                rings.push_back({{x + 0.5, y + 5.25, 0}, {x + 2, y + 6 - d, 0}, {x + 2, y + 3, 0}});
+            }
+            all.push_back({"spikes and slanting lines" + where, rings});
+        }
+    }
+    return all;
+}
+
+TEST(ShadowGrouping, OutlinesGiveWhatTheEdgeWalkGives) {
+    for (const Scene& s : scenes()) {
+        const std::vector<Outline> walked = outlines(s, true), boxed = outlines(s, false);
+        ASSERT_EQ(boxed.size(), walked.size()) << s.name;
+        size_t edges = 0;
+        for (size_t i = 0; i < walked.size(); ++i) {
+            expectSame(boxed[i], walked[i], s.name + ", group " + std::to_string(i));
+            edges += walked[i].ends.size() / 2;
+        }
+        EXPECT_GT(edges, 0u) << s.name;
+    }
+    for (const auto& [name, rings] : ringSets())
+        for (double scale : {1.0, 1000.0}) {
+            const Outline walked = ringsOutline(rings, scale, true), boxed = ringsOutline(rings, scale, false);
+            expectSame(boxed, walked, name + ", scale " + std::to_string(scale));
+            EXPECT_GT(walked.ends.size(), 0u) << name;
+        }
 }
 
 } // namespace

@@ -5,11 +5,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <unordered_map>
 
 using namespace zeva_shadow;
 
 namespace {
+
+uint64_t cellKey(int64_t x, int64_t y, int64_t z) {
+    uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<uint64_t>(y) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+    h ^= static_cast<uint64_t>(z) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+    return h;
+}
 
 // Edges by the grid cell of their start point, so the search for an equal edge looks at the few
 // edges near it instead of the whole list. The cell is ten times the equality tolerance, so an
@@ -41,12 +49,7 @@ private:
         // Far-out coordinates share the outermost cells rather than overflow the cast.
         return static_cast<int64_t>(std::max(-9e18, std::min(9e18, std::floor(v / cell_))));
     }
-    static uint64_t key(int64_t x, int64_t y, int64_t z) {
-        uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
-        h ^= static_cast<uint64_t>(y) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-        h ^= static_cast<uint64_t>(z) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
-        return h;
-    }
+    static uint64_t key(int64_t x, int64_t y, int64_t z) { return cellKey(x, y, z); }
     double cell_;
     std::unordered_map<uint64_t, std::vector<int>> cells_;
 };
@@ -98,8 +101,27 @@ bool someProduct(const SegmentLine& c, const SegmentLine& a, bool negative) {
     return false;
 }
 
-// Folded edges that share an end point and run over each other become the part covered once.
-void joinFolded(std::vector<Segment*>& edges) {
+// The ends c and a take when they are folded over each other: sharing an end point and running
+// back along each other; false when they are not.
+bool foldOf(const Segment* c, const Segment* a, point3d*& cs, point3d*& ce, point3d*& as, point3d*& ae) {
+    point3d *v = c->start, *w = c->end, *a1 = a->start, *a2 = a->end;
+    cs = ce = as = ae = nullptr;
+    const SegmentLine &lc = *c->line, &la = *a->line;
+    if (samePoint(*v, *a2, 1e-6)) {
+        if (someProduct(lc, la, true) && onLine(*a1, lc, 1e-8)) cs = as = a1, ce = ae = w;
+    } else if (samePoint(*w, *a1, 1e-6)) {
+        if (someProduct(lc, la, true) && onLine(*a2, lc, 1e-8)) cs = as = v, ce = ae = a2;
+    } else if (samePoint(*v, *a1, 1e-6)) {
+        if (someProduct(lc, la, false) && onLine(*a2, lc, 1e-8)) cs = a2, ce = w, as = w, ae = a2;
+    } else if (samePoint(*w, *a2, 1e-6)) {
+        if (someProduct(lc, la, false) && onLine(*a1, lc, 1e-8)) cs = v, ce = a1, as = a1, ae = v;
+    }
+    return cs != nullptr;
+}
+
+// Folded edges that share an end point and run over each other become the part covered once:
+// each edge in turn against every later one, as first written (kept for the tests).
+void joinFoldedByWalk(std::vector<Segment*>& edges) {
     size_t i = 0;
     while (i < edges.size()) {
         Segment* c = edges[i];
@@ -114,23 +136,12 @@ void joinFolded(std::vector<Segment*>& edges) {
                 dropEdge(edges, j);
                 continue;
             }
-            point3d *v = c->start, *w = c->end, *a1 = a->start, *a2 = a->end;
-            point3d *cs = nullptr, *ce = nullptr, *as = nullptr, *ae = nullptr;
-            const SegmentLine &lc = *c->line, &la = *a->line;
-            if (samePoint(*v, *a2, 1e-6)) {
-                if (someProduct(lc, la, true) && onLine(*a1, lc, 1e-8)) cs = as = a1, ce = ae = w;
-            } else if (samePoint(*w, *a1, 1e-6)) {
-                if (someProduct(lc, la, true) && onLine(*a2, lc, 1e-8)) cs = as = v, ce = ae = a2;
-            } else if (samePoint(*v, *a1, 1e-6)) {
-                if (someProduct(lc, la, false) && onLine(*a2, lc, 1e-8)) cs = a2, ce = w, as = w, ae = a2;
-            } else if (samePoint(*w, *a2, 1e-6)) {
-                if (someProduct(lc, la, false) && onLine(*a1, lc, 1e-8)) cs = v, ce = a1, as = a1, ae = v;
-            }
-            if (!cs) {
+            point3d *cs, *ce, *as, *ae;
+            if (!foldOf(c, a, cs, ce, as, ae)) {
                 ++j;
                 continue;
             }
-            if (la.length <= lc.length) {
+            if (a->line->length <= c->line->length) {
                 dropEdge(edges, j);
                 setEnds(c, cs, ce);
                 j = i + 1;
@@ -143,6 +154,157 @@ void joinFolded(std::vector<Segment*>& edges) {
         }
         if (!cRemoved) ++i;
     }
+}
+
+// The edges' boxes in a grid of cells, to find the edges whose boxes come within a reach of an
+// edge's box without looking at all of them. An edge is filed again whenever its ends change;
+// the old entries stay and are told apart by the box test against its present ends. Edges whose
+// box is not finite or spans too many cells are handed to every search.
+class EdgeGrid {
+public:
+    explicit EdgeGrid(const std::vector<Segment*>& edges) : edges_(edges), stamp_(edges.size(), 0) {
+        // Cells twice the mean extent of an edge: most edges fill one or two cells.
+        double sum = 0.0;
+        size_t counted = 0;
+        for (const Segment* s : edges) {
+            const double e = std::max({std::fabs(s->start->x - s->end->x), std::fabs(s->start->y - s->end->y),
+                                       std::fabs(s->start->z - s->end->z)});
+            if (std::isfinite(e)) sum += e, ++counted;
+        }
+        cell_ = std::max(counted ? 2.0 * sum / static_cast<double>(counted) : 1.0, 1e-3);
+        for (size_t i = 0; i < edges.size(); ++i) file(static_cast<int>(i));
+    }
+    void file(int id) {
+        int64_t lo[3], hi[3];
+        if (!span(edges_[static_cast<size_t>(id)], 0.0, lo, hi)) {
+            everywhere_.push_back(id);
+            return;
+        }
+        for (int64_t x = lo[0]; x <= hi[0]; ++x)
+            for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) cells_[cellKey(x, y, z)].push_back(id);
+    }
+    // The ids, ascending, of the edges whose boxes come within `reach` of s's box, and perhaps a
+    // few more; every edge when s's box is not finite or too large for the grid.
+    void near(const Segment* s, double reach, std::vector<int>& out) {
+        out.clear();
+        int64_t lo[3], hi[3];
+        if (!std::isfinite(reach) || !span(s, reach, lo, hi)) {
+            for (size_t i = 0; i < edges_.size(); ++i) out.push_back(static_cast<int>(i));
+            return;
+        }
+        ++round_;
+        double blo[3], bhi[3];
+        boxOf(s, reach, blo, bhi);
+        auto take = [&](int id) {
+            if (stamp_[static_cast<size_t>(id)] == round_) return;
+            stamp_[static_cast<size_t>(id)] = round_;
+            double olo[3], ohi[3];
+            boxOf(edges_[static_cast<size_t>(id)], 0.0, olo, ohi);
+            for (int k = 0; k < 3; ++k)
+                if (olo[k] > bhi[k] || ohi[k] < blo[k]) return; // false for a box not finite: taken
+            out.push_back(id);
+        };
+        for (int id : everywhere_) take(id);
+        for (int64_t x = lo[0]; x <= hi[0]; ++x)
+            for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    auto it = cells_.find(cellKey(x, y, z));
+                    if (it != cells_.end())
+                        for (int id : it->second) take(id);
+                }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    // The box of s widened by reach, and more by a trace of its coordinates for the rounding.
+    static void boxOf(const Segment* s, double reach, double* lo, double* hi) {
+        const double a[3] = {s->start->x, s->start->y, s->start->z}, b[3] = {s->end->x, s->end->y, s->end->z};
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(a[k], b[k]);
+            hi[k] = std::max(a[k], b[k]);
+            lo[k] -= reach + 1e-15 * std::fabs(lo[k]);
+            hi[k] += reach + 1e-15 * std::fabs(hi[k]);
+        }
+    }
+    // The cells s's widened box touches; false when it is not finite or touches too many.
+    bool span(const Segment* s, double reach, int64_t* lo, int64_t* hi) const {
+        double blo[3], bhi[3];
+        boxOf(s, reach, blo, bhi);
+        double cells = 1.0;
+        for (int k = 0; k < 3; ++k) {
+            const double l = std::floor(blo[k] / cell_), h = std::floor(bhi[k] / cell_);
+            if (!std::isfinite(l) || !std::isfinite(h) || std::fabs(l) > 1e15 || std::fabs(h) > 1e15) return false;
+            lo[k] = static_cast<int64_t>(l);
+            hi[k] = static_cast<int64_t>(h);
+            cells *= h - l + 1.0;
+        }
+        return cells <= 512.0;
+    }
+    const std::vector<Segment*>& edges_;
+    double cell_ = 1.0;
+    std::unordered_map<uint64_t, std::vector<int>> cells_;
+    std::vector<int> everywhere_;
+    std::vector<unsigned> stamp_;
+    unsigned round_ = 0;
+};
+
+// The edges kept in list order; the others are freed.
+void keepEdges(std::vector<Segment*>& edges, const std::vector<char>& gone) {
+    size_t k = 0;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (gone[i])
+            deleteSegment(edges[i]);
+        else
+            edges[k++] = edges[i];
+    }
+    edges.resize(k);
+}
+
+// The walk above, each edge looking only at the later edges whose boxes come within the
+// tolerance of its own: two edges that share no end point within 1e-6 are never folded, so the
+// same pairs are joined in the same order. Short edges are dropped when their turn comes
+// rather than when the walk passes them, which leaves the same list.
+void joinFolded(std::vector<Segment*>& edges) {
+    if (g.walkAllEdgePairs) return joinFoldedByWalk(edges);
+    const int count = static_cast<int>(edges.size());
+    std::vector<char> gone(edges.size(), 0);
+    EdgeGrid grid(edges);
+    std::vector<int> near;
+    for (int i = 0; i < count; ++i) {
+        if (gone[static_cast<size_t>(i)]) continue;
+        Segment* c = edges[static_cast<size_t>(i)];
+        if (c->line->length < 1e-6) {
+            gone[static_cast<size_t>(i)] = 1;
+            continue;
+        }
+        for (bool again = true; again;) {
+            again = false;
+            grid.near(c, 1.5e-6, near);
+            for (int j : near) {
+                Segment* a = edges[static_cast<size_t>(j)];
+                if (j <= i || gone[static_cast<size_t>(j)]) continue;
+                if (a->line->length < 1e-6) {
+                    gone[static_cast<size_t>(j)] = 1;
+                    continue;
+                }
+                point3d *cs, *ce, *as, *ae;
+                if (!foldOf(c, a, cs, ce, as, ae)) continue;
+                if (a->line->length <= c->line->length) {
+                    gone[static_cast<size_t>(j)] = 1;
+                    setEnds(c, cs, ce);
+                    grid.file(i);
+                    again = true;
+                } else {
+                    setEnds(a, as, ae);
+                    grid.file(j);
+                    gone[static_cast<size_t>(i)] = 1;
+                }
+                break;
+            }
+        }
+    }
+    keepEdges(edges, gone);
 }
 
 bool between(const point3d& x, const point3d& y, const point3d& z, bool inclusive) {
@@ -197,7 +359,16 @@ bool cutOverlap(Segment* e, Segment* g2) {
     return true;
 }
 
-void cutOverlaps(std::vector<Segment*>& edges) {
+// Whether other lies on e's line within t and meets or overlaps it, and if so the change made.
+bool overlapCut(Segment* e, Segment* other, double t) {
+    return onLine(*other->start, *e->line, t) && onLine(*other->end, *e->line, t) &&
+           !apartInSomeCoordinate(*e->start, *e->end, *other->start, *other->end) && cutOverlap(e, other);
+}
+
+// Collinear edges that meet or overlap are cut into the parts covered once: each edge in turn
+// against every other, from the start of the list after each change, as first written (kept
+// for the tests).
+void cutOverlapsByWalk(std::vector<Segment*>& edges) {
     for (double t = 1e-7; t < 0.5 * 1e-5; t *= 10.0) {
         size_t i = 0;
         while (i < edges.size()) {
@@ -220,10 +391,7 @@ void cutOverlaps(std::vector<Segment*>& edges) {
                     if (j < i) --i;
                     continue;
                 }
-                const SegmentLine& le = *e->line;
-                if (!onLine(*other->start, le, t) || !onLine(*other->end, le, t) ||
-                    apartInSomeCoordinate(*e->start, *e->end, *other->start, *other->end) ||
-                    !cutOverlap(e, other)) {
+                if (!overlapCut(e, other, t)) {
                     ++j;
                     continue;
                 }
@@ -241,6 +409,94 @@ void cutOverlaps(std::vector<Segment*>& edges) {
         else
             ++i;
     }
+}
+
+// How far beyond e's box an edge may lie and still be cut by it: an end within 1e-6 of one of
+// e's, or an end x with |x − w| + |x − f| − |w − f| < 1e-8 (w, f e's ends). Those x fill an
+// ellipsoid about e, reaching sqrt(ε (2L + ε)) / 2 from its axis (L = |w − f|) and ε / 2 beyond
+// its ends; ε grows by the rounding of the three distances.
+double cutReach(const Segment* e) {
+    const double length = distance(*e->start, *e->end);
+    const double eps = 1.01e-8 + 4e-15 * (length + 1.0);
+    return std::max(1.5e-6, 1.5 * (0.5 * std::sqrt(eps * (2.0 * length + eps)) + eps));
+}
+
+// The walk above, each edge looking only at the edges whose boxes come within its cutReach,
+// in list order, so the same pairs are cut in the same order. The short edges the walk drops
+// as it passes them are counted the same way (they are never cut), so the budget is the same.
+void cutOverlaps(std::vector<Segment*>& edges) {
+    if (g.walkAllEdgePairs) return cutOverlapsByWalk(edges);
+    const int count = static_cast<int>(edges.size());
+    std::vector<char> gone(edges.size(), 0);
+    auto isShort = [&](int id) { return edges[static_cast<size_t>(id)]->line->length < 1e-6; };
+    // The short edges still in the walk's list, and the length of that list.
+    std::set<int> shortKept;
+    size_t listed = edges.size();
+    for (int i = 0; i < count; ++i)
+        if (isShort(i)) shortKept.insert(i);
+    auto drop = [&](int id) {
+        gone[static_cast<size_t>(id)] = 1;
+        shortKept.erase(id);
+        --listed;
+    };
+    // What the walk drops as it passes the edges before `end`, all but `current`.
+    auto passed = [&](int end, int current) {
+        for (auto it = shortKept.begin(); it != shortKept.end() && *it < end;) {
+            if (*it == current) {
+                ++it;
+                continue;
+            }
+            gone[static_cast<size_t>(*it)] = 1;
+            --listed;
+            it = shortKept.erase(it);
+        }
+    };
+    auto refile = [&](int id) {
+        if (isShort(id))
+            shortKept.insert(id);
+        else
+            shortKept.erase(id);
+    };
+    EdgeGrid grid(edges);
+    std::vector<int> near;
+    for (double t = 1e-7; t < 0.5 * 1e-5; t *= 10.0) {
+        for (int i = 0; i < count; ++i) {
+            if (gone[static_cast<size_t>(i)]) continue;
+            if (isShort(i)) {
+                drop(i);
+                continue;
+            }
+            size_t budget = 4 * listed + 64;
+            Segment* e = edges[static_cast<size_t>(i)];
+            for (;;) {
+                grid.near(e, cutReach(e), near);
+                int hit = -1;
+                for (int j : near) {
+                    if (j == i || gone[static_cast<size_t>(j)] || isShort(j)) continue;
+                    if (overlapCut(e, edges[static_cast<size_t>(j)], t)) {
+                        hit = j;
+                        break;
+                    }
+                }
+                if (hit < 0) {
+                    passed(count, i);
+                    break;
+                }
+                passed(hit, i);
+                Segment* other = edges[static_cast<size_t>(hit)];
+                if (e->line->length > 1e-6) setLine(e);
+                if (other->line->length > 1e-6) setLine(other);
+                refile(i);
+                refile(hit);
+                grid.file(i);
+                grid.file(hit);
+                if (budget-- == 0) break;
+            }
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        if (isShort(i)) gone[static_cast<size_t>(i)] = 1;
+    keepEdges(edges, gone);
 }
 
 // An axis-aligned box: low corner lo, high corner hi.

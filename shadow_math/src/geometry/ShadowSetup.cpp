@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace zeva_shadow {
 
@@ -224,22 +225,42 @@ void scaleAndCalcAngles() {
     // Each polygon takes the group of the first earlier one in its plane (under a distant light
     // also facing the same way or the opposite one); the planes filed so far are searched by
     // their hash, which finds the same first one as a walk from the start of the list.
+    // Under a distant light the planes are filed by their angle as well: polygons of one plane
+    // made from different corners differ in the last bits of their angle, and only those of
+    // the same angle or the opposite one can match.
     std::vector<Polygon*> earlier;
-    PlaneIndex planes(1e-6);
+    std::map<double, PlaneIndex> planes;
     for (Polygon* p = g.polygons->next; p; p = p->next) {
         for (PointNode* n = p->first; n; n = n->next)
             *n->point = {n->point->x / g.scale, n->point->y / g.scale, n->point->z / g.scale};
         delete p->plane;
         p->plane = makePlane(p->first->point, p->first->next->point, p->first->next->next->point);
         p->angle = g.lightKind == 0 ? planAngleD(p->plane) : planAnglePS(p->plane);
-        const int first = planes.least(*p->plane, [&](int id) {
+        const auto match = [&](int id) {
             const Polygon* q = earlier[static_cast<size_t>(id)];
             return coplanar(p->plane, q->plane, 1e-6) == -1 &&
                    (g.lightKind != 0 || p->angle == q->angle ||
                     std::fabs(p->angle + q->angle - 3.1415926536) < 1e-8);
-        });
+        };
+        // A NaN angle matches none (and is matched by none) under a distant light.
+        const bool byAngle = g.lightKind == 0;
+        const double key = byAngle ? p->angle : 0.0;
+        int first = -1;
+        if (!std::isnan(key)) {
+            const auto consider = [&](const PlaneIndex& index) {
+                const int id = index.least(*p->plane, match);
+                if (id >= 0 && (first < 0 || id < first)) first = id;
+            };
+            const auto same = planes.find(key);
+            if (same != planes.end()) consider(same->second);
+            if (byAngle) {
+                const double opposite = 3.1415926536 - key;
+                for (auto it = planes.lower_bound(opposite - 2e-8); it != planes.end() && it->first <= opposite + 2e-8; ++it)
+                    if (it != same) consider(it->second);
+            }
+        }
         p->number = first >= 0 ? earlier[static_cast<size_t>(first)]->number : ++groups;
-        planes.add(static_cast<int>(earlier.size()), *p->plane);
+        if (!std::isnan(key)) planes.emplace(key, PlaneIndex(1e-6)).first->second.add(static_cast<int>(earlier.size()), *p->plane);
         earlier.push_back(p);
     }
 }

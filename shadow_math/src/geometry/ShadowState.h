@@ -40,6 +40,9 @@ struct State {
     int borrowPlanes = 0;
     point3d* container[4] = {nullptr, nullptr, nullptr, nullptr};
     int containerCount = 0;
+    // For the tests: computeFaces compares every pair of edges, as it was first written, instead
+    // of the pairs whose boxes come near each other.
+    bool walkAllEdgePairs = false;
 };
 
 extern State g;
