@@ -393,7 +393,7 @@ protected:
                 page.hasPrintArea = !address.empty();
                 if (page.hasPrintArea) page.printArea = parseAddress(address);
             } else {
-                result = _variant_t(page.hasPrintArea ? rectName(page.printArea).c_str() : L"");
+                result = _variant_t(page.hasPrintArea ? absoluteName(page.printArea).c_str() : L"");
             }
             return true;
         case disp::Orientation:
@@ -439,6 +439,14 @@ protected:
     }
 
 private:
+    // The address as the application gives it back: absolute, whole columns as "$A:$L".
+    static std::wstring absoluteName(const Rect& r) {
+        if (r.r1 == 1 && r.r2 == kMaxRows) return L"$" + columnName(r.c1) + L":$" + columnName(r.c2);
+        std::wstring out = L"$" + columnName(r.c1) + L"$" + std::to_wstring(r.r1);
+        if (!r.single()) out += L":$" + columnName(r.c2) + L"$" + std::to_wstring(r.r2);
+        return out;
+    }
+
     std::shared_ptr<Workbook> mBook;
     std::shared_ptr<Sheet> mSheet;
 };
