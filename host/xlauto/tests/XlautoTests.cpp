@@ -848,6 +848,34 @@ TEST_F(Spreadsheet, ShippedGrossFormsTitleEveryColumnGroupAsTheirEditionNamesIt)
     }
 }
 
+TEST_F(Spreadsheet, ShippedDin277FormsPrintLandscapeOnePageWide) {
+    const char* product = std::getenv("KORVEX_PRODUCT_DIR");
+    if (product == nullptr) GTEST_SKIP() << "KORVEX_PRODUCT_DIR is not set";
+    const std::string folder = std::string(product) + "/Projects/V+U Veredevozuri/";
+    const struct {
+        std::string file;
+        long sheet;
+        const wchar_t* area;  // "" where the form prints its used range
+    } cases[] = {
+        {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 1, L"$A:$L"}, {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 2, L"$A:$S"},
+        {"F DIN277 NGF/DIN277_NGF.xlt", 1, L""},                 {"F DIN277 NGF/DIN277_NGF.xlt", 3, L"$A:$L"},
+        {"F DIN277 NGF/DIN277_NGF.xlt", 4, L"$A:$L"},            {"F DIN277_2016 BRI/DIN277_2016_BRI.xlt", 1, L"$A:$J"},
+        {"F DIN277 BGF/DIN277_BGF.xlt", 2, L""},                 {"F BRI/BRI.xlt", 1, L""},
+    };
+    Obj books = app.at(L"Workbooks");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " sheet " + std::to_string(c.sheet));
+        Obj book(books(L"Open", kCall, {_variant_t(kv::WinPath::toWindows(folder + c.file).c_str())}));
+        Obj page = book.at(L"Sheets").at(L"Item", {_variant_t(c.sheet)}).at(L"PageSetup");
+        EXPECT_EQ(page.text(L"PrintArea"), c.area);
+        EXPECT_EQ(static_cast<long>(page(L"Orientation")), 2L);
+        EXPECT_FALSE(static_cast<bool>(page(L"Zoom")));
+        EXPECT_EQ(static_cast<long>(page(L"FitToPagesWide")), 1L);
+        EXPECT_FALSE(static_cast<bool>(page(L"FitToPagesTall")));
+        book(L"Close", kCall, {_variant_t(false)});
+    }
+}
+
 TEST_F(Spreadsheet, CloseSavesOnlyWhenAskedCommentsClearAndQuitEndsTheApplication) {
     Obj books = app.at(L"Workbooks");
     Obj kept(books(L"Add", kCall));
