@@ -248,6 +248,40 @@ for c in ("D", "F", "G", "I", "J", "L"):
     column = sum(v for (col, row), v in cells.items() if col == c and header < row < summe and isinstance(v, float))
     assert abs(column - cells[(c, summe + 1)]) < 1e-9, (c, column, cells[(c, summe + 1)])
 STORIES
+# The DIN 277 forms print each sheet's used columns landscape, one page wide and as many pages
+# tall as the rows need, so that every column group prints beside its rows: the print area is
+# the sheet's defined name, the fit its page setup, read back from the written workbooks.
+python3 - "$(ls "$WORK"/xl/DIN277_2016_BGF*.xlsx | head -1)" "$(ls "$WORK"/xl/DIN277_NGF*.xlsx | head -1)" \
+  "$(ls "$WORK"/xl/DIN277_2016_BRI*.xlsx | head -1)" <<'PRINT' || fail "the DIN 277 forms do not print one page wide"
+import re, sys, zipfile
+from xml.etree import ElementTree as ET
+m = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+r = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
+expected = {"Brutto-Grundfläche": "$A:$L", "BGF Anteile": "$A:$S", "Netto-Raumfläche 2016": "$A:$L",
+            "NRF 2016 Zusammenfassung": "$A:$L", "Brutto-Rauminhalt": "$A:$J"}
+seen = set()
+for path in sys.argv[1:]:
+    book = zipfile.ZipFile(path)
+    workbook = ET.fromstring(book.read("xl/workbook.xml"))
+    rels = {e.get("Id"): e.get("Target") for e in ET.fromstring(book.read("xl/_rels/workbook.xml.rels"))}
+    areas = {int(d.get("localSheetId")): d.text for d in workbook.iter(m + "definedName") if d.get("name") == "_xlnm.Print_Area"}
+    for index, sheet in enumerate(workbook.iter(m + "sheet")):
+        name = sheet.get("name")
+        seen.add(name)
+        assert areas.get(index) == "'%s'!%s" % (name, expected[name]), (path, name, areas.get(index))
+        part = ET.fromstring(book.read("xl/" + rels[sheet.get(r + "id")]))
+        fit = part.find(m + "sheetPr/" + m + "pageSetUpPr")
+        setup = part.find(m + "pageSetup")
+        assert fit is not None and fit.get("fitToPage") == "1", (path, name, "not fitted")
+        assert setup.get("orientation") == "landscape", (path, name, setup.attrib)
+        assert setup.get("fitToWidth", "1") == "1" and setup.get("fitToHeight") == "0", (path, name, setup.attrib)
+        # Every filled cell lies in the printed columns.
+        last = expected[name].split(":$")[1]
+        width = lambda col: (len(col), col)
+        cols = {re.match(r"[A-Z]+", c.get("r")).group() for c in part.iter(m + "c") if c.find(m + "v") is not None}
+        assert all(width(c) <= width(last) for c in cols), (path, name, sorted(cols, key=width))
+assert seen == set(expected), seen
+PRINT
 # The XML area evaluation's drawing totals, read back from house_fla.xml: the groups' sum and the
 # sum of the groups with a global reduction (none here: zero), each with its three typed areas;
 # the first is the sum of the rooms' living areas (44.66 + 29.26 = 73.92).

@@ -90,6 +90,21 @@ private:
         return it->second;
     }
 
+    // "print": {"area": "A:L", "landscape": true, "pagesWide": 1, "pagesTall": 0}; a page count
+    // scales the sheet to that many pages (0 tall: as many as its rows need).
+    void printSetup(IDispatch* sheet, const nlohmann::json& p) const {
+        _variant_t page = call(sheet, L"PageSetup", DISPATCH_PROPERTYGET);
+        if (p.contains("area"))
+            call(page.pdispVal, L"PrintArea", DISPATCH_PROPERTYPUT,
+                 {_variant_t(kv::fromUtf8(p.at("area").get<std::string>()).c_str())});
+        if (p.value("landscape", false)) call(page.pdispVal, L"Orientation", DISPATCH_PROPERTYPUT, {_variant_t(2L)});
+        if (p.contains("pagesWide") || p.contains("pagesTall")) {
+            call(page.pdispVal, L"Zoom", DISPATCH_PROPERTYPUT, {_variant_t(false)});
+            call(page.pdispVal, L"FitToPagesWide", DISPATCH_PROPERTYPUT, {_variant_t(p.value("pagesWide", 1L))});
+            call(page.pdispVal, L"FitToPagesTall", DISPATCH_PROPERTYPUT, {_variant_t(p.value("pagesTall", 1L))});
+        }
+    }
+
     void fillSheet(IDispatch* sheet, const nlohmann::json& s) const {
         call(sheet, L"Name", DISPATCH_PROPERTYPUT, {_variant_t(text(s.at("name")).c_str())});
         if (s.contains("columns"))
@@ -100,6 +115,7 @@ private:
                 call(range(sheet, "A" + row).pdispVal, L"RowHeight", DISPATCH_PROPERTYPUT, {_variant_t(height.get<double>())});
         if (s.contains("merges"))
             for (const auto& m : s.at("merges")) call(range(sheet, m.get<std::string>()).pdispVal, L"Merge", DISPATCH_METHOD);
+        if (s.contains("print")) printSetup(sheet, s.at("print"));
         if (!s.contains("cells")) return;
         for (const auto& c : s.at("cells")) {
             _variant_t r = range(sheet, c.at("at").get<std::string>());

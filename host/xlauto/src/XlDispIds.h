@@ -89,4 +89,9 @@ constexpr DISPID UseStandardWidth = 0x112;
 constexpr DISPID BorderAround = 0x42B;
 constexpr DISPID ScaleWidth = 0x6AB;
 constexpr DISPID ScaleHeight = 0x6AC;
+constexpr DISPID PageSetup = 0x3E6;
+constexpr DISPID PrintArea = 0x3FB;
+constexpr DISPID Zoom = 0x297;
+constexpr DISPID FitToPagesWide = 0x3F0;
+constexpr DISPID FitToPagesTall = 0x3F1;
 } // namespace xlauto::disp

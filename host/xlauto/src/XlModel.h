@@ -147,6 +147,21 @@ private:
     mutable std::vector<double> points_;     // points above rows_[k] beyond the default heights
 };
 
+// How a sheet prints: the range printed (none: the used range), the paper's
+// orientation and the pages it is scaled to (0 pages tall: as many as the rows need).
+struct PageSetup {
+    bool hasPrintArea = false;
+    Rect printArea;
+    bool landscape = false;
+    bool fitToPages = false;  // false: printed at 100 %
+    int pagesWide = 1, pagesTall = 1;
+    bool operator==(const PageSetup& o) const {
+        return hasPrintArea == o.hasPrintArea && (!hasPrintArea || printArea == o.printArea) &&
+               landscape == o.landscape && fitToPages == o.fitToPages &&
+               (!fitToPages || (pagesWide == o.pagesWide && pagesTall == o.pagesTall));
+    }
+};
+
 class Sheet {
 public:
     explicit Sheet(std::wstring name) : name(std::move(name)) {}
@@ -159,6 +174,7 @@ public:
     std::vector<Rect> merges;
     std::vector<Picture> pictures;
     int pictureCounter = 0;
+    PageSetup page;
 
     const Cell* find(int r, int c) const;
     Cell& at(int r, int c);

@@ -363,6 +363,94 @@ private:
     std::shared_ptr<Workbook> mBook;
 };
 
+// ---- PageSetup ---------------------------------------------------------------------------
+
+// How a sheet prints. Zoom = False with FitToPagesWide/-Tall scales it to pages
+// (FitToPagesTall = False: as many pages as its rows need); a zoom of 100 prints unscaled.
+class PageSetupObject : public XlObject {
+public:
+    PageSetupObject(std::shared_ptr<Workbook> book, std::shared_ptr<Sheet> sheet)
+        : mBook(std::move(book)), mSheet(std::move(sheet)) {}
+
+protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> m = {{L"PrintArea", disp::PrintArea},
+                                              {L"Orientation", disp::Orientation},
+                                              {L"Zoom", disp::Zoom},
+                                              {L"FitToPagesWide", disp::FitToPagesWide},
+                                              {L"FitToPagesTall", disp::FitToPagesTall}};
+        return m;
+    }
+
+    bool call(DISPID id, Call& c, _variant_t& result) override {
+        checkOpen(*mBook);
+        checkSheet(*mSheet);
+        PageSetup& page = mSheet->page;
+        switch (id) {
+        case disp::PrintArea:
+            if (c.put()) {
+                const std::wstring address = c.textValue();
+                page.hasPrintArea = !address.empty();
+                if (page.hasPrintArea) page.printArea = parseAddress(address);
+            } else {
+                result = _variant_t(page.hasPrintArea ? absoluteName(page.printArea).c_str() : L"");
+            }
+            return true;
+        case disp::Orientation:
+            if (c.put()) {
+                const long o = c.integerValue();
+                if (o != 1 && o != 2) raise(L"The orientation is 1 (portrait) or 2 (landscape).");
+                page.landscape = o == 2;
+            } else {
+                result = _variant_t(page.landscape ? 2L : 1L);
+            }
+            return true;
+        case disp::Zoom:
+            if (c.put()) {
+                if (c.value().vt == VT_BOOL) {
+                    if (c.booleanValue()) raise(L"The zoom is a percentage or False.");
+                    page.fitToPages = true;
+                } else {
+                    if (c.integerValue() != 100) raise(L"Only a zoom of 100 % is supported.");
+                    page.fitToPages = false;
+                }
+            } else if (page.fitToPages) {
+                result = _variant_t(false);
+            } else {
+                result = _variant_t(100L);
+            }
+            return true;
+        case disp::FitToPagesWide:
+        case disp::FitToPagesTall: {
+            int& pages = id == disp::FitToPagesWide ? page.pagesWide : page.pagesTall;
+            if (c.put()) {
+                const long n = c.value().vt == VT_BOOL ? (c.booleanValue() ? 1L : 0L) : c.integerValue();
+                if (n < 0 || n > 32767) raise(L"The number of pages lies outside 0 to 32767.");
+                pages = static_cast<int>(n);
+            } else if (pages == 0) {
+                result = _variant_t(false);
+            } else {
+                result = _variant_t(static_cast<long>(pages));
+            }
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    // The address as the application gives it back: absolute, whole columns as "$A:$L".
+    static std::wstring absoluteName(const Rect& r) {
+        if (r.r1 == 1 && r.r2 == kMaxRows) return L"$" + columnName(r.c1) + L":$" + columnName(r.c2);
+        std::wstring out = L"$" + columnName(r.c1) + L"$" + std::to_wstring(r.r1);
+        if (!r.single()) out += L":$" + columnName(r.c2) + L"$" + std::to_wstring(r.r2);
+        return out;
+    }
+
+    std::shared_ptr<Workbook> mBook;
+    std::shared_ptr<Sheet> mSheet;
+};
+
 // ---- Worksheet ---------------------------------------------------------------------------
 
 // Worksheet objects are found again from a dispatch reference (Copy's After).
@@ -392,7 +480,7 @@ protected:
             {L"Name", disp::Name},         {L"Activate", disp::Activate}, {L"Copy", disp::Copy},       {L"Delete", disp::Delete},
             {L"Range", disp::Range},       {L"Cells", disp::Cells},       {L"Application", disp::Application},
             {L"Shapes", disp::Shapes},     {L"Pictures", disp::Pictures}, {L"Index", disp::Index},     {L"Visible", disp::Visible},
-            {L"Parent", disp::Parent}};
+            {L"Parent", disp::Parent},     {L"PageSetup", disp::PageSetup}};
         return m;
     }
 
@@ -430,6 +518,7 @@ protected:
             }
             return true;
         case disp::Parent: result = object(newWorkbook(mApp, mBook)); return true;
+        case disp::PageSetup: result = object(new PageSetupObject(mBook, mSheet)); return true;
         case disp::Application: result = object(newApplication(mApp)); return true;
         case disp::Range: result = object(newRange(mApp, mBook, mSheet, rangeOf(c))); return true;
         case disp::Cells: {

@@ -221,6 +221,16 @@ void writeXlsx(Workbook& book, const std::string& nativePath) {
                                                         p.png.data(), p.png.size(), &io),
                       L"picture");
             }
+            const PageSetup& page = s.page;
+            if (page.hasPrintArea)
+                check(worksheet_print_area(ws, static_cast<lxw_row_t>(page.printArea.r1 - 1),
+                                           static_cast<lxw_col_t>(page.printArea.c1 - 1),
+                                           static_cast<lxw_row_t>(page.printArea.r2 - 1),
+                                           static_cast<lxw_col_t>(page.printArea.c2 - 1)),
+                      L"print area");
+            if (page.landscape) worksheet_set_landscape(ws);
+            if (page.fitToPages)
+                worksheet_fit_to_pages(ws, static_cast<uint16_t>(page.pagesWide), static_cast<uint16_t>(page.pagesTall));
         }
     } catch (...) {
         // Close without a file: nothing half-written remains (the replacement

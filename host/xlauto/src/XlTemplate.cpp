@@ -2,6 +2,7 @@
 // sheets, shared and inline strings, numbers, booleans, formulas, number
 // formats, bold, horizontal alignment, borders with their weights, merges,
 // column widths and row heights.
+#include <algorithm>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <minizip/unzip.h>
@@ -315,6 +316,17 @@ void readSheet(const std::string& xml, Sheet& sheet, const std::vector<std::wstr
             if (!cell.blank()) sheet.cells[{rr, cc}] = cell;
         }
     }
+    if (xmlNodePtr pr = child(child(root, "sheetPr"), "pageSetUpPr")) {
+        const std::string fit = attr(pr, "fitToPage");
+        sheet.page.fitToPages = fit == "1" || fit == "true";
+    }
+    if (xmlNodePtr setup = child(root, "pageSetup")) {
+        sheet.page.landscape = attr(setup, "orientation") == "landscape";
+        // Absent counts are one page each.
+        const std::string wide = attr(setup, "fitToWidth"), tall = attr(setup, "fitToHeight");
+        sheet.page.pagesWide = wide.empty() ? 1 : std::atoi(wide.c_str());
+        sheet.page.pagesTall = tall.empty() ? 1 : std::atoi(tall.c_str());
+    }
     for (xmlNodePtr m : children(child(root, "mergeCells"), "mergeCell")) {
         try {
             const Rect r = parseAddress(kv::fromUtf8(attr(m, "ref")));
@@ -361,6 +373,23 @@ std::shared_ptr<Workbook> readWorkbookFile(const std::string& nativePath) {
         if (part.empty() || !zip.read(part, sheetXml)) raise(L"A sheet of the workbook file is missing: " + shown);
         readSheet(sheetXml, *sheet, shared, styles, shown);
         out->sheets.push_back(sheet);
+    }
+    // A sheet's print area is the defined name "_xlnm.Print_Area" of its index:
+    // "'Sheet'!$A:$L" or "Sheet!$A$1:$L$30"; one the model cannot hold is left out.
+    for (xmlNodePtr n : children(child(book.root(), "definedNames"), "definedName")) {
+        const std::string local = attr(n, "localSheetId");
+        if (attr(n, "name") != "_xlnm.Print_Area" || local.empty()) continue;
+        const size_t index = static_cast<size_t>(std::atoi(local.c_str()));
+        if (index >= out->sheets.size()) continue;
+        std::wstring ref = text(n);
+        const size_t bang = ref.rfind(L'!');
+        if (bang != std::wstring::npos) ref = ref.substr(bang + 1);
+        ref.erase(std::remove(ref.begin(), ref.end(), L'$'), ref.end());
+        try {
+            out->sheets[index]->page.printArea = parseAddress(ref);
+            out->sheets[index]->page.hasPrintArea = true;
+        } catch (const XlError&) {
+        }
     }
     if (out->sheets.empty() || out->visibleCount() == 0) raise(L"The workbook file has no visible sheet: " + shown);
     for (size_t i = 0; i < out->sheets.size(); ++i)

@@ -1,6 +1,7 @@
 // The spreadsheet application through its automation interface, as the
 // outputs call it: by dispatch id and by name, in the de-DE and en-US locales.
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
 #include <xlsxwriter.h>
 
 #include <cmath>
@@ -491,6 +492,80 @@ TEST_F(Spreadsheet, TemplatesOpenAsNewUnnamedWorkbooksWithTheirContent) {
     EXPECT_DOUBLE_EQ(static_cast<double>(range(s, L"I7")(L"Value")), 3.0);
 }
 
+// One part of a saved package as text; empty when it is missing.
+std::string packagePart(const std::string& path, const char* name) {
+    std::string bytes;
+    unzFile zip = unzOpen64(path.c_str());
+    if (zip == nullptr) return bytes;
+    if (unzLocateFile(zip, name, 0) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[4096];
+        for (int n; (n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    return bytes;
+}
+
+TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile) {
+    Obj sheet = newSheet();
+    Obj page = sheet.at(L"PageSetup");
+    EXPECT_EQ(page.text(L"PrintArea"), L"");
+    EXPECT_EQ(static_cast<long>(page(L"Orientation")), 1L);
+    EXPECT_EQ(static_cast<long>(page(L"Zoom")), 100L);
+    range(sheet, L"L30").set(L"Value", _variant_t(1.5));
+    page.set(L"PrintArea", _variant_t(L"A:L"));
+    page.set(L"Orientation", _variant_t(2L));
+    page.set(L"Zoom", _variant_t(false));
+    page.set(L"FitToPagesWide", _variant_t(1L));
+    page.set(L"FitToPagesTall", _variant_t(false));
+    Obj book = sheet.at(L"Parent");
+    Obj second(book.at(L"Sheets")(L"Add", kCall, {vtMissing, _variant_t(sheet.get())}));
+    second.at(L"PageSetup").set(L"PrintArea", _variant_t(L"B2:D9"));
+    // A refused value leaves the setup as it was.
+    const struct {
+        const wchar_t* member;
+        _variant_t value;
+    } refused[] = {{L"Orientation", _variant_t(3L)}, {L"Zoom", _variant_t(50L)}, {L"FitToPagesWide", _variant_t(-1L)},
+                   {L"PrintArea", _variant_t(L"A0")}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(kv::toUtf8(r.member));
+        EXPECT_EQ(raised([&] { page.set(r.member, r.value); }).Error(), KV_HR(0x800A03EC));
+    }
+    EXPECT_EQ(page.text(L"PrintArea"), L"$A:$L");
+    EXPECT_EQ(static_cast<long>(page(L"Orientation")), 2L);
+    EXPECT_FALSE(static_cast<bool>(page(L"Zoom")));
+    EXPECT_EQ(static_cast<long>(page(L"FitToPagesWide")), 1L);
+    EXPECT_FALSE(static_cast<bool>(page(L"FitToPagesTall")));
+
+    // The file holds the area as the sheet's defined name and the fit in the sheet part.
+    book(L"SaveAs", kCall, {_variant_t(dir.file("Paged.xlsx").c_str())});
+    const std::string workbookXml = packagePart(dir.native("Paged.xlsx"), "xl/workbook.xml");
+    EXPECT_NE(workbookXml.find("<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Sheet1!$A:$L</definedName>"),
+              std::string::npos)
+        << workbookXml;
+    const std::string sheetXml = packagePart(dir.native("Paged.xlsx"), "xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheetXml.find("<pageSetUpPr fitToPage=\"1\"/>"), std::string::npos) << sheetXml;
+    EXPECT_NE(sheetXml.find("<pageSetup fitToHeight=\"0\" orientation=\"landscape\"/>"), std::string::npos) << sheetXml;
+
+    // Read back from the file, and kept by a copy of the sheet.
+    Obj again(app.at(L"Workbooks")(L"Open", kCall, {_variant_t(dir.file("Paged.xlsx").c_str())}));
+    Obj first = again.at(L"Sheets").at(L"Item", {_variant_t(1L)});
+    first(L"Copy", kCall, {vtMissing, _variant_t(first.get())});
+    Obj copied = again.at(L"Sheets").at(L"Item", {_variant_t(2L)});
+    for (const Obj& s : {first, copied}) {
+        Obj p = s.at(L"PageSetup");
+        EXPECT_EQ(p.text(L"PrintArea"), L"$A:$L");
+        EXPECT_EQ(static_cast<long>(p(L"Orientation")), 2L);
+        EXPECT_FALSE(static_cast<bool>(p(L"Zoom")));
+        EXPECT_EQ(static_cast<long>(p(L"FitToPagesWide")), 1L);
+        EXPECT_FALSE(static_cast<bool>(p(L"FitToPagesTall")));
+    }
+    Obj unfitted = again.at(L"Sheets").at(L"Item", {_variant_t(3L)}).at(L"PageSetup");
+    EXPECT_EQ(unfitted.text(L"PrintArea"), L"$B$2:$D$9");
+    EXPECT_EQ(static_cast<long>(unfitted(L"Orientation")), 1L);
+    EXPECT_EQ(static_cast<long>(unfitted(L"Zoom")), 100L);
+}
+
 TEST_F(Spreadsheet, SavedNumbersKeepFifteenSignificantDigits) {
     Obj book(app.at(L"Workbooks")(L"Add", kCall));
     Obj s = book.at(L"Sheets").at(L"Item", {_variant_t(1L)});
@@ -769,6 +844,34 @@ TEST_F(Spreadsheet, ShippedGrossFormsTitleEveryColumnGroupAsTheirEditionNamesIt)
         const _variant_t value = range(sheet, c.cell)(L"Value");
         ASSERT_EQ(value.vt, VT_BSTR);
         EXPECT_EQ(std::wstring(value.bstrVal), c.text);
+        book(L"Close", kCall, {_variant_t(false)});
+    }
+}
+
+TEST_F(Spreadsheet, ShippedDin277FormsPrintLandscapeOnePageWide) {
+    const char* product = std::getenv("KORVEX_PRODUCT_DIR");
+    if (product == nullptr) GTEST_SKIP() << "KORVEX_PRODUCT_DIR is not set";
+    const std::string folder = std::string(product) + "/Projects/V+U Veredevozuri/";
+    const struct {
+        std::string file;
+        long sheet;
+        const wchar_t* area;  // "" where the form prints its used range
+    } cases[] = {
+        {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 1, L"$A:$L"}, {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 2, L"$A:$S"},
+        {"F DIN277 NGF/DIN277_NGF.xlt", 1, L""},                 {"F DIN277 NGF/DIN277_NGF.xlt", 3, L"$A:$L"},
+        {"F DIN277 NGF/DIN277_NGF.xlt", 4, L"$A:$L"},            {"F DIN277_2016 BRI/DIN277_2016_BRI.xlt", 1, L"$A:$J"},
+        {"F DIN277 BGF/DIN277_BGF.xlt", 2, L""},                 {"F BRI/BRI.xlt", 1, L""},
+    };
+    Obj books = app.at(L"Workbooks");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " sheet " + std::to_string(c.sheet));
+        Obj book(books(L"Open", kCall, {_variant_t(kv::WinPath::toWindows(folder + c.file).c_str())}));
+        Obj page = book.at(L"Sheets").at(L"Item", {_variant_t(c.sheet)}).at(L"PageSetup");
+        EXPECT_EQ(page.text(L"PrintArea"), c.area);
+        EXPECT_EQ(static_cast<long>(page(L"Orientation")), 2L);
+        EXPECT_FALSE(static_cast<bool>(page(L"Zoom")));
+        EXPECT_EQ(static_cast<long>(page(L"FitToPagesWide")), 1L);
+        EXPECT_FALSE(static_cast<bool>(page(L"FitToPagesTall")));
         book(L"Close", kCall, {_variant_t(false)});
     }
 }
