@@ -302,8 +302,14 @@ void line(Dc* dc, POINT a, POINT b, bool last = false) {
             p.put(x, y, c);
             return;
         }
-        for (int j = -w / 2; j < w - w / 2; ++j)
-            for (int i = -w / 2; i < w - w / 2; ++i) p.put(x + i, y + j, c);
+        // Only the part of the pen's square on the device: a wide pen costs no more than the
+        // pixels it can reach.
+        const long top = std::max<long>(static_cast<long>(y) - w / 2, p.clip.top);
+        const long bottom = std::min<long>(static_cast<long>(y) + (w - w / 2), p.clip.bottom);
+        const long left = std::max<long>(static_cast<long>(x) - w / 2, p.clip.left);
+        const long right = std::min<long>(static_cast<long>(x) + (w - w / 2), p.clip.right);
+        for (long yy = top; yy < bottom; ++yy)
+            for (long xx = left; xx < right; ++xx) p.put(static_cast<int>(xx), static_cast<int>(yy), c);
     };
     while (true) {
         if (x0 == b.x && y0 == b.y) {
