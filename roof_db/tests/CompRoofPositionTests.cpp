@@ -142,7 +142,7 @@ TEST_F(CompRoofPositionTest, EveryJoinConvertsIntoSlabsThatHoldItsVolume) {
         const double pitch = degrees * KvGe::kPi / 180.0;
         for (const Wing* wing : {&kHipWing, &kGableWing}) {
             for (const double x : wingPositions()) {
-                if ((houseGables && x > -0.1 && x < 6.1) || (!houseGables && (x < 0 || x > 6))) continue;
+                if (houseGables && x > -0.1 && x < 6.1) continue;
                 SCOPED_TRACE(std::string(wing->name) + " at " + std::to_string(degrees) + " degrees, x " +
                              std::to_string(x) + (houseGables ? ", house with gable ends" : ""));
                 eraseAll();

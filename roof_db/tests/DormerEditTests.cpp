@@ -664,18 +664,31 @@ TEST_F(DormerEditTest, TheScaleCommandScalesTheDormersSizes) {
     d->close();
 }
 
-// A dormer moved 4.0 north, past the ridge of the 6 deep roof, no longer fits: once the roof
-// service brings the dirty dormer up to date (as the plug-in's reactor does after MOVE), the
-// refit of its walls fails on its base line (10011, text 4031) and says so on the command line.
+// A dormer moved 4.0 north, past the ridge of the 6 deep roof, or mirrored about y = 5 (its front
+// from y = 0.5 to 9.5, off the roof), no longer fits: once the roof service brings the dirty
+// dormer up to date (as the plug-in's reactor does after MOVE and MIRROR), the refit of its walls
+// fails and says so on the command line: on its base line past the ridge (10011, text 4031), and
+// off the roof where no face is under it (status 15, the host's text for it).
 TEST_F(DormerEditTest, ADormerMovedWhereItDoesNotFitSaysSo) {
-    const KvDbObjectId dormer = makeGable();
-    runEdit(L"MOVE", {dormer}, {L"0,0", L"0,4"});
-    kv::Transcript::instance().clear();
-    ZevaDbDormer* d = nullptr;
-    ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
-    ASSERT_TRUE(d->isDirty());
-    ASSERT_TRUE(queryIfDormex()->updateDormerIfDirty(d));
-    d->close();
-    EXPECT_NE(kv::Transcript::instance().text().find(zr::moduleText(4031)), std::wstring::npos)
-        << kv::toUtf8(kv::Transcript::instance().text());
+    const struct {
+        EditRun run;
+        std::wstring text;
+    } cases[] = {{{L"MOVE", {L"0,0", L"0,4"}}, zr::moduleText(4031)},
+                 {{L"MIRROR", {L"0,5", L"10,5", L"Yes"}}, Korv::korvErrorStatusText(static_cast<Korv::ErrorStatus>(15))}};
+    for (const auto& row : cases) {
+        const EditRun& c = row.run;
+        SCOPED_TRACE(kv::toUtf8(c.command));
+        const KvDbObjectId dormer = gableInNewDrawing();
+        ASSERT_FALSE(dormer.isNull());
+        runEdit(c.command, {dormer}, c.answers);
+        kv::Transcript::instance().clear();
+        ZevaDbDormer* d = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
+        ASSERT_TRUE(d->isDirty());
+        ASSERT_TRUE(queryIfDormex()->updateDormerIfDirty(d));
+        d->close();
+        ASSERT_FALSE(row.text.empty());
+        EXPECT_NE(kv::Transcript::instance().text().find(row.text), std::wstring::npos)
+            << kv::toUtf8(kv::Transcript::instance().text());
+    }
 }

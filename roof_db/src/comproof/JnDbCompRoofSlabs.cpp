@@ -348,6 +348,10 @@ Korv::ErrorStatus JnDbCompRoofManager::convertComplexRoof(QelDbMassElem* massEle
     }
     Korv::ErrorStatus slabFailure = Korv::eOk;
     const double z0 = massElem->location().z;
+    // A lower face is one slab, however many upper faces find it: where the modeler keeps two
+    // coplanar pieces of one upper face (a wing flush with the house's hip end), both find the
+    // lower face under them, and a second slab of its outline would hold the same volume again.
+    std::vector<const Volumod::Face*> slabbed;
     for (INT_PTR t = 0; t < tops.GetSize(); ++t) {
         Volumod::Face* top = tops[t];
         if (top == nullptr || top->edgeLoop() == nullptr) continue;
@@ -357,6 +361,8 @@ Korv::ErrorStatus JnDbCompRoofManager::convertComplexRoof(QelDbMassElem* massEle
         for (INT_PTR c = 0; c < closest.GetSize(); ++c) {
             Volumod::Face* bottom = closest[c];
             if (bottom->edgeLoop() == nullptr) continue;
+            if (std::find(slabbed.begin(), slabbed.end(), bottom) != slabbed.end()) continue;
+            slabbed.push_back(bottom);
             KvArray<KvGePoint3d> lower, upper;
             getFaceVertices(bottom, lower);
             getFaceVertices(top, upper);

@@ -8,6 +8,7 @@
 #include "ZevaRoofDb/JnDormerErrorStatus.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
+#include "kvbase/ErrorStatus.h"
 #include "kvbase/transcript.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
@@ -119,8 +120,12 @@ Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
         }
         if (es == Korv::eOk && !second && !noWallRefit) {
             es = JnDbDormerWallManager::instance().fitWallsToDormer(this, data);
-            if (es != Korv::eOk)
-                kvutPrintf(L"%ls\n", JnDormerErrorStatus::errorMessageDormer(es).GetString());
+            if (es != Korv::eOk) {
+                // A failure that is no dormer status (a dormer mirrored off its roof finds no face
+                // under it) is said by the host's status text, never by an empty line.
+                const CString text = JnDormerErrorStatus::errorMessageDormer(es);
+                kvutPrintf(L"%ls\n", text.IsEmpty() ? Korv::korvErrorStatusText(es) : text.GetString());
+            }
         }
         if (es == Korv::eOk && !second && !isWriteEnabled()) {
             es = upgradeOpen();
