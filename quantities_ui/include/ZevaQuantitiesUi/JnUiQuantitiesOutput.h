@@ -48,6 +48,9 @@ public:
     static constexpr int kMaxColumns = 26;
     /// The edge of a sketch in pixels.
     static constexpr int kSketchSize = 128;
+    /// The background of `drawElement` that is white paper whatever the host's
+    /// model background is (-1 takes the model background, others are indexes).
+    static constexpr int kPaperBackground = -2;
 
     explicit JnUiQuantitiesOutput(const CString& templatePath);
 
@@ -123,7 +126,8 @@ protected:
                       const std::set<CString>* sketchPaths);
 
     /// Draws the element into the memory context through OpenGL; 3 when the
-    /// OpenGL set-up fails, else the status of opening the display set.
+    /// OpenGL set-up fails, else the status of opening the display set. On
+    /// `kPaperBackground` the foreground colour is drawn dark.
     Korv::ErrorStatus drawElement(const KvDbObjectId& element, const KvDbObjectId& displaySet,
                                   const Volumod::Transf3d& view, int background, const CRect& rect, CDC* dc,
                                   KvDbDatabase* db);

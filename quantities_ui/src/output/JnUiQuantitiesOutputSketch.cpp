@@ -61,6 +61,18 @@ KvDbObjectIdArray attachedObjectsOf(const KvDbEntity* entity) {
     return ids;
 }
 
+// The world direction towards the viewer of a sketch: the view's z axis taken back
+// through the view (orthogonal, so its transpose) and the element's own axes.
+KvGeVector3d sketchViewDirection(const KvDbObjectId& element, const Volumod::Transf3d& view) {
+    KvGeVector3d ex(1, 0, 0), ey(0, 1, 0), ez(0, 0, 1);
+    QelDbGeo* geo = nullptr;
+    if (kvdbOpenObject(geo, element, KvDb::kForRead) == Korv::eOk) {
+        geo->getAxes(ex, ey, ez);
+        geo->close();
+    }
+    return ex * view.m[2][0] + ey * view.m[2][1] + ez * view.m[2][2];
+}
+
 } // namespace
 
 CString JnUiQuantitiesOutput::sketchFileName(unsigned long long idNumber) {
@@ -271,6 +283,8 @@ Korv::ErrorStatus JnUiQuantitiesOutput::drawElement(const KvDbObjectId& element,
         } else {
             glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
         }
+    } else if (background == kPaperBackground) {
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     } else {
         const QzUiColorConverter c(static_cast<short>(background));
         glClearColor(c.Red(), c.Green(), c.Blue(), 1.0f);
@@ -302,6 +316,7 @@ Korv::ErrorStatus JnUiQuantitiesOutput::drawElement(const KvDbObjectId& element,
     Korv::ErrorStatus status = Korv::eOk;
     {
         ZevaUiOpenGLStream stream(kvdbHostApplicationServices()->workingDatabase(), false);
+        if (background == kPaperBackground) stream.setBackground(0xFFFFFF);
         QelDbDispRepSet* set = nullptr;
         status = kvdbOpenObject(set, displaySet, KvDb::kForRead);
         if (status == Korv::eOk) {
@@ -382,8 +397,14 @@ Korv::ErrorStatus JnUiQuantitiesOutput::renderSketch(const KvDbObjectId& element
     }
 
     KvDbDatabase* drawing = db != nullptr ? db : kvdbHostApplicationServices()->workingDatabase();
-    const KvDbObjectId displaySet =
-        QelDispRepManager::displaySetFor(drawing, QelDispRepManager::currentViewDirection());
+    // A drawing without a set for the current view gets no sketch. Drawn is the set of
+    // the direction the sketch looks from, not of the user's current view: a plan view's
+    // set draws a door or window flat in its plan, which the side view sees edge on.
+    KvDbObjectId displaySet = QelDispRepManager::displaySetFor(drawing, QelDispRepManager::currentViewDirection());
+    if (!displaySet.isNull()) {
+        const KvDbObjectId sketchSet = QelDispRepManager::displaySetFor(drawing, sketchViewDirection(element, view));
+        if (!sketchSet.isNull()) displaySet = sketchSet;
+    }
     if (displaySet.isNull()) {
         destroy();
         return Korv::eNothingThere;
@@ -391,7 +412,9 @@ Korv::ErrorStatus JnUiQuantitiesOutput::renderSketch(const KvDbObjectId& element
     if (status == Korv::eOk) {
         EpsAbsScope tolerance(1e-6);
         try {
-            status = drawElement(element, displaySet, view, -1, rect, &memory, db);
+            // The sketch goes on a workbook's page: dark lines on white, as the room
+            // pictures are, not in the colours of the host's (black by default) screen.
+            status = drawElement(element, displaySet, view, kPaperBackground, rect, &memory, db);
         } catch (...) {
             // The element's state is set back inside.
             status = Korv::eInternalFailure;
