@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "QuantitiesUiTestSupport.h"
-#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesUi/JnUiQuantitiesOutput.h"
 #include "ZevaQuantitiesUi/ZevaUiOpenGLStream.h"
 #include "glx/gl.h"
@@ -29,6 +28,7 @@
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "testkit/ModelSpace.h"
 #include "testkit/TempDir.h"
 #include "volumod/Body.h"
@@ -94,9 +94,7 @@ TEST_F(SketchStreamTest, ForegroundLinesFollowTheModelBackground) {
     struct Case {
         DWORD background;
         COLORREF drawn;
-    } cases[] = {{0xB5B5B5, RGB(15, 15, 15)},
-                 {0xFFFFFF, RGB(15, 15, 15)},
-                 {0xB4B4B4, RGB(255, 255, 255)},
+    } cases[] = {{0xB5B5B5, RGB(15, 15, 15)}, {0xFFFFFF, RGB(15, 15, 15)}, {0xB4B4B4, RGB(255, 255, 255)},
                  {0x000000, RGB(255, 255, 255)}};
     for (const Case& c : cases) {
         kvcore::displayRecord().modelBackground = c.background;
@@ -106,7 +104,7 @@ TEST_F(SketchStreamTest, ForegroundLinesFollowTheModelBackground) {
         stream.streamWcs(p(-1, 0.01), p(1, 0.01));
         EXPECT_EQ(gl.at(0.5, 0.01), c.drawn) << std::hex << c.background;
         stream.popColor();
-        stream.pushColor(1); // an index colour: its palette colour
+        stream.pushColor(1);  // an index colour: its palette colour
         stream.streamWcs(p(0.01, -1), p(0.01, 1));
         EXPECT_EQ(gl.at(0.0, 0.5), RGB(255, 0, 0));
     }
@@ -115,17 +113,17 @@ TEST_F(SketchStreamTest, ForegroundLinesFollowTheModelBackground) {
 TEST_F(SketchStreamTest, ShellsHolesSeveralOuterFacesMeshesAndExtents) {
     GlTarget gl;
     ZevaUiOpenGLStream stream(db, false);
-    stream.pushColor(3); // green
+    stream.pushColor(3);  // green
     EXPECT_TRUE(stream.extents().isEmpty());
     // An outer square with a hole: the hole stays open.
-    const KvGePoint3d ring[8] = {p(-1, -1),       p(0, -1),        p(0, 0),         p(-1, 0),
+    const KvGePoint3d ring[8] = {p(-1, -1), p(0, -1), p(0, 0), p(-1, 0),
                                  p(-0.75, -0.75), p(-0.75, -0.25), p(-0.25, -0.25), p(-0.25, -0.75)};
     const int holed[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
     stream.streamShellWcs(8, ring, 10, holed);
     EXPECT_EQ(gl.at(-0.9, -0.9), RGB(0, 255, 0));
     EXPECT_EQ(gl.at(-0.5, -0.5), RGB(0, 0, 0));
     // Two outer faces that overlap are two polygons: the overlap is filled.
-    const KvGePoint3d two[8] = {p(0.1, 0.1), p(0.7, 0.1),  p(0.7, 0.7),   p(0.1, 0.7),
+    const KvGePoint3d two[8] = {p(0.1, 0.1), p(0.7, 0.1), p(0.7, 0.7), p(0.1, 0.7),
                                 p(0.4, 0.4), p(0.95, 0.4), p(0.95, 0.95), p(0.4, 0.95)};
     const int faces[] = {4, 0, 1, 2, 3, 4, 4, 5, 6, 7};
     stream.streamShellWcs(8, two, 10, faces);
@@ -145,13 +143,12 @@ TEST_F(SketchStreamTest, ShellsHolesSeveralOuterFacesMeshesAndExtents) {
 
     // Meshes of fewer than two rows or columns draw nothing.
     ZevaUiOpenGLStream meshes(db, false);
-    const KvGePoint3d grid[6] = {p(-1, 0.1),   p(-0.5, 0.1), p(-1, 0.5),
-                                 p(-0.5, 0.5), p(-1, 0.9),   p(-0.5, 0.9)};
+    const KvGePoint3d grid[6] = {p(-1, 0.1), p(-0.5, 0.1), p(-1, 0.5), p(-0.5, 0.5), p(-1, 0.9), p(-0.5, 0.9)};
     meshes.streamMeshWcs(1, 6, grid);
     meshes.streamMeshWcs(6, 1, grid);
     meshes.streamMeshWcs(0, 0, grid);
     EXPECT_TRUE(meshes.extents().isEmpty());
-    meshes.pushColor(5); // blue
+    meshes.pushColor(5);  // blue
     meshes.streamMeshWcs(3, 2, grid);
     EXPECT_EQ(gl.at(-0.75, 0.7), RGB(0, 0, 255));
     EXPECT_NEAR(meshes.extents().maxPoint().y, 0.9, 1e-12);
@@ -162,13 +159,13 @@ TEST_F(SketchStreamTest, BodyPolygonsOfAnySizeColourModesAndWireframe) {
     ZevaUiOpenGLStream stream(db, false);
     // A pentagon face: more vertices than a triangle output usually carries.
     Volumod::Body body;
-    const Volumod::Point3d penta[5] = {
-        {-0.9, -0.9, 0}, {-0.1, -0.9, 0}, {-0.1, -0.3, 0}, {-0.5, -0.1, 0}, {-0.9, -0.3, 0}};
+    const Volumod::Point3d penta[5] = {{-0.9, -0.9, 0}, {-0.1, -0.9, 0}, {-0.1, -0.3, 0}, {-0.5, -0.1, 0},
+                                       {-0.9, -0.3, 0}};
     Volumod::Edge* edges[5] = {};
     auto* face = new Volumod::Face(penta, 5, 0, false, &body, edges);
     face->setColor(5);
     QzUiDrawGLGeom geom(&stream, true, nullptr);
-    stream.setFaceColorMode(1); // the face colour pushed as an index colour
+    stream.setFaceColorMode(1);  // the face colour pushed as an index colour
     geom.outputTriangle(edges, 5);
     EXPECT_EQ(gl.at(-0.5, -0.5), RGB(0, 0, 255));
     EXPECT_EQ(stream.stackDepth(), 2) << "the push of the face colour is undone (layer and linetype remain)";
@@ -189,8 +186,8 @@ TEST_F(SketchStreamTest, BodyPolygonsOfAnySizeColourModesAndWireframe) {
     qelClearDiagnostics();
     geom.outputTriStrip(nullptr, 0);
     geom.outputArc(Volumod::Point3d(0, 0, 0), 1, 0, 1, true);
-    EXPECT_EQ(qelDiagnostics(), std::vector<std::wstring>(
-                                    {L"__UiDrawGLGeom::outputTriStrip()", L"__UiDrawGLGeom::outputArc()"}));
+    EXPECT_EQ(qelDiagnostics(), std::vector<std::wstring>({L"__UiDrawGLGeom::outputTriStrip()",
+                                                           L"__UiDrawGLGeom::outputArc()"}));
 
     // Without the fill switch a body chain draws its edges.
     ZevaUiOpenGLStream wires(db, false);
@@ -230,13 +227,12 @@ protected:
     void doorState(bool& override, unsigned char& percent) {
         QelDbDoor* door = nullptr;
         ASSERT_EQ(kvdbOpenObject(door, doorId, KvDb::kForRead), Korv::eOk);
-        ASSERT_EQ(
-            QzUiUtils::setDoorOpeningPercent(door, false, 0, override, percent, nullptr, nullptr, nullptr),
-            Korv::eOk);
+        ASSERT_EQ(QzUiUtils::setDoorOpeningPercent(door, false, 0, override, percent, nullptr, nullptr, nullptr),
+                  Korv::eOk);
         bool ignored = false;
         unsigned char ignoredPercent = 0;
-        (void)QzUiUtils::setDoorOpeningPercent(door, override, percent, ignored, ignoredPercent, nullptr,
-                                               nullptr, nullptr);
+        (void)QzUiUtils::setDoorOpeningPercent(door, override, percent, ignored, ignoredPercent, nullptr, nullptr,
+                                               nullptr);
         door->close();
     }
     bool layerOff() {
@@ -268,10 +264,8 @@ protected:
 struct Bmp {
     bool ok = false;
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels; // rows bottom-up, as filed
-    uint32_t at(int x, int y) const {
-        return pixels[static_cast<size_t>(height - 1 - y) * width + x] & 0xFFFFFF;
-    }
+    std::vector<uint32_t> pixels;  // rows bottom-up, as filed
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(height - 1 - y) * width + x] & 0xFFFFFF; }
 };
 
 Bmp readBmp(const std::string& path) {
@@ -313,8 +307,7 @@ TEST_F(DoorSketchTest, SketchIsA128SquareBmpWithBackgroundCornersAndTheDoorState
     ASSERT_TRUE(bmp.ok);
     EXPECT_EQ(bmp.width, 128);
     EXPECT_EQ(bmp.height, 128);
-    for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}})
-        EXPECT_EQ(bmp.at(x, y), 0xFFFFFFu) << "white paper, not the model background";
+    for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}}) EXPECT_EQ(bmp.at(x, y), 0xFFFFFFu) << "white paper, not the model background";
     int minX = 128, maxX = -1, minY = 128, maxY = -1;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x)
@@ -367,41 +360,37 @@ TEST_F(DoorSketchTest, DoorAndWindowSketchesAreDarkOnWhitePaper) {
         DWORD background;
         KvGeVector3d view;
         bool door;
-    } cases[] = {{0x000000, KvGeVector3d(1, -1, 1), true},
-                 {0x000000, KvGeVector3d(1, -1, 1), false},
-                 {0xFFFFFF, KvGeVector3d(1, -1, 1), true},
-                 {0xFFFFFF, KvGeVector3d(1, -1, 1), false},
+    } cases[] = {{0x000000, KvGeVector3d(1, -1, 1), true},  {0x000000, KvGeVector3d(1, -1, 1), false},
+                 {0xFFFFFF, KvGeVector3d(1, -1, 1), true},  {0xFFFFFF, KvGeVector3d(1, -1, 1), false},
                  {0x000000, KvGeVector3d(0, 0, 1), false}};
     for (const Case& c : cases) {
-        const KvDbObjectId id = c.door ? doorId : windowId;
-        {
-            kvcore::displayRecord().modelBackground = c.background;
-            QelDispRepManager::setCurrentViewDirection(c.view);
-            const std::string where = "background " + std::to_string(c.background) + ", view x " +
-                                      std::to_string(c.view.x) + (id == doorId ? ", door" : ", window");
-            testkit::TempDir dir;
-            SketchOutput out;
-            ASSERT_EQ(out.renderSketch(id, CString(dir.file("s.bmp").c_str()), nullptr), Korv::eOk) << where;
-            const Bmp bmp = readBmp(dir.native("s.bmp"));
-            ASSERT_TRUE(bmp.ok) << where;
-            for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}})
-                EXPECT_EQ(bmp.at(x, y), 0xFFFFFFu) << where;
-            int light = 0, dark = 0, top = 128, bottom = -1;
-            for (int y = 0; y < 128; ++y)
-                for (int x = 0; x < 128; ++x) {
-                    const uint32_t p = bmp.at(x, y);
-                    const int luma = (299 * (p & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * (p >> 16)) / 1000;
-                    if (luma >= 200) ++light;
-                    if (luma < 80) {
-                        ++dark;
-                        top = std::min(top, y);
-                        bottom = std::max(bottom, y);
-                    }
+        kvcore::displayRecord().modelBackground = c.background;
+        QelDispRepManager::setCurrentViewDirection(c.view);
+        const std::string where = "background " + std::to_string(c.background) + ", view x " +
+                                  std::to_string(c.view.x) + (c.door ? ", door" : ", window");
+        testkit::TempDir dir;
+        SketchOutput out;
+        ASSERT_EQ(out.renderSketch(c.door ? doorId : windowId, CString(dir.file("s.bmp").c_str()), nullptr),
+                  Korv::eOk)
+            << where;
+        const Bmp bmp = readBmp(dir.native("s.bmp"));
+        ASSERT_TRUE(bmp.ok) << where;
+        for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}}) EXPECT_EQ(bmp.at(x, y), 0xFFFFFFu) << where;
+        int light = 0, dark = 0, top = 128, bottom = -1;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const uint32_t p = bmp.at(x, y);
+                const int luma = (299 * (p & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * (p >> 16)) / 1000;
+                if (luma >= 200) ++light;
+                if (luma < 80) {
+                    ++dark;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
                 }
-            EXPECT_GT(light, 128 * 128 / 2) << where;
-            EXPECT_GT(dark, 0) << where;
-            EXPECT_GT(bottom - top, 32) << where << ": the object's whole height is drawn dark";
-        }
+            }
+        EXPECT_GT(light, 128 * 128 / 2) << where;
+        EXPECT_GT(dark, 0) << where;
+        EXPECT_GT(bottom - top, 32) << where << ": the object's whole height is drawn dark";
     }
 }
 
@@ -433,8 +422,7 @@ TEST_F(DoorSketchTest, ADoorAwayFromTheOriginIsDrawnAtItsPlace) {
 // A sketch that cannot be drawn gets no blank picture: the failure is answered and
 // no file is written (a line is no building object).
 TEST_F(DoorSketchTest, ASketchThatCannotBeDrawnWritesNoPicture) {
-    const KvDbObjectId lineId =
-        testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    const KvDbObjectId lineId = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
     testkit::TempDir dir;
     SketchOutput out;
     EXPECT_NE(out.renderSketch(lineId, CString(dir.file("line.bmp").c_str()), nullptr), Korv::eOk);
@@ -444,8 +432,7 @@ TEST_F(DoorSketchTest, ASketchThatCannotBeDrawnWritesNoPicture) {
 TEST_F(DoorSketchTest, WithoutADisplaySetNothingIsWrittenAndNothingChanges) {
     // The current configuration without a default set: the 3D view direction has no set.
     QelDbDispRepConfig* config = nullptr;
-    ASSERT_EQ(kvdbOpenObject(config, QelDispRepManager::currentConfiguration(db), KvDb::kForWrite),
-              Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(config, QelDispRepManager::currentConfiguration(db), KvDb::kForWrite), Korv::eOk);
     const KvDbObjectId defaultSet = config->defaultSet();
     ASSERT_EQ(config->setDefaultSet(KvDbObjectId()), Korv::eOk);
     config->close();
@@ -455,8 +442,7 @@ TEST_F(DoorSketchTest, WithoutADisplaySetNothingIsWrittenAndNothingChanges) {
     EXPECT_EQ(out.renderSketch(doorId, CString(dir.file("none.bmp").c_str()), nullptr), Korv::eNothingThere);
     EXPECT_FALSE(std::ifstream(dir.native("none.bmp")).good());
     EXPECT_FALSE(layerOff());
-    ASSERT_EQ(kvdbOpenObject(config, QelDispRepManager::currentConfiguration(db), KvDb::kForWrite),
-              Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(config, QelDispRepManager::currentConfiguration(db), KvDb::kForWrite), Korv::eOk);
     EXPECT_EQ(config->setDefaultSet(defaultSet), Korv::eOk);
     config->close();
 }
@@ -570,8 +556,7 @@ public:
     void stream(const KvDbEntity* entity, bool pushEntProps) override {
         if (!seen) {
             seen = true;
-            if (const auto* set = QelDbDispRepSet::cast(currentPrivateDisplaySet()))
-                privateReps = set->dispReps();
+            if (const auto* set = QelDbDispRepSet::cast(currentPrivateDisplaySet())) privateReps = set->dispReps();
         }
         ZevaUiOpenGLStream::stream(entity, pushEntProps);
     }
