@@ -356,13 +356,25 @@ TEST_F(DoorSketchTest, DoorAndWindowSketchesAreDarkOnWhitePaper) {
     ASSERT_EQ(window->setStyleId(style), Korv::eOk);
     ASSERT_EQ(window->transformBy(KvGeMatrix3d::translation(KvGeVector3d(5, 0, 0.9))), Korv::eOk);
     const KvDbObjectId windowId = testkit::addEntity(db, window);
+    // The door's frame in metres too: its plan, which gives its bounds in a plan view, is then
+    // as deep as its frame and leaf.
+    {
+        QelDbDoor* door = nullptr;
+        ASSERT_EQ(kvdbOpenObject(door, doorId, KvDb::kForRead), Korv::eOk);
+        QelDbDoorStyle* doorStyle = nullptr;
+        ASSERT_EQ(kvdbOpenObject(doorStyle, door->styleId(), KvDb::kForWrite), Korv::eOk);
+        door->close();
+        ASSERT_EQ(doorStyle->setFrameWidth(0.06), Korv::eOk);
+        ASSERT_EQ(doorStyle->setFrameDepth(0.12), Korv::eOk);
+        doorStyle->close();
+    }
     struct Case {
         DWORD background;
         KvGeVector3d view;
         bool door;
     } cases[] = {{0x000000, KvGeVector3d(1, -1, 1), true},  {0x000000, KvGeVector3d(1, -1, 1), false},
                  {0xFFFFFF, KvGeVector3d(1, -1, 1), true},  {0xFFFFFF, KvGeVector3d(1, -1, 1), false},
-                 {0x000000, KvGeVector3d(0, 0, 1), false}};
+                 {0x000000, KvGeVector3d(0, 0, 1), true},   {0x000000, KvGeVector3d(0, 0, 1), false}};
     for (const Case& c : cases) {
         kvcore::displayRecord().modelBackground = c.background;
         QelDispRepManager::setCurrentViewDirection(c.view);
