@@ -44,6 +44,20 @@ private:
     double mSaved;
 };
 
+// Sets the host's current view direction for the drawing and back afterwards.
+class ViewDirectionScope {
+public:
+    explicit ViewDirectionScope(const KvGeVector3d& direction) : mSaved(QelDispRepManager::currentViewDirection()) {
+        QelDispRepManager::setCurrentViewDirection(direction);
+    }
+    ViewDirectionScope(const ViewDirectionScope&) = delete;
+    ViewDirectionScope& operator=(const ViewDirectionScope&) = delete;
+    ~ViewDirectionScope() { QelDispRepManager::setCurrentViewDirection(mSaved); }
+
+private:
+    KvGeVector3d mSaved;
+};
+
 Volumod::Transf3d rotationZ(double angle) {
     return Volumod::Transf3d::rotation(Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, 1)), angle);
 }
@@ -400,9 +414,11 @@ Korv::ErrorStatus JnUiQuantitiesOutput::renderSketch(const KvDbObjectId& element
     // A drawing without a set for the current view gets no sketch. Drawn is the set of
     // the direction the sketch looks from, not of the user's current view: a plan view's
     // set draws a door or window flat in its plan, which the side view sees edge on.
-    KvDbObjectId displaySet = QelDispRepManager::displaySetFor(drawing, QelDispRepManager::currentViewDirection());
+    const KvGeVector3d userView = QelDispRepManager::currentViewDirection();
+    const KvGeVector3d sketchView = sketchViewDirection(element, view);
+    KvDbObjectId displaySet = QelDispRepManager::displaySetFor(drawing, userView);
     if (!displaySet.isNull()) {
-        const KvDbObjectId sketchSet = QelDispRepManager::displaySetFor(drawing, sketchViewDirection(element, view));
+        const KvDbObjectId sketchSet = QelDispRepManager::displaySetFor(drawing, sketchView);
         if (!sketchSet.isNull()) displaySet = sketchSet;
     }
     if (displaySet.isNull()) {
@@ -411,6 +427,9 @@ Korv::ErrorStatus JnUiQuantitiesOutput::renderSketch(const KvDbObjectId& element
     }
     if (status == Korv::eOk) {
         EpsAbsScope tolerance(1e-6);
+        // The element's extents, which frame the sketch, are those of the sketch's view too
+        // (a plan's extents hold the door's swing and the opening's plan, not its height).
+        ViewDirectionScope looking(sketchView);
         try {
             // The sketch goes on a workbook's page: dark lines on white, as the room
             // pictures are, not in the colours of the host's (black by default) screen.
