@@ -99,6 +99,8 @@ public:
     /// current display representation set, the status of opening the element
     /// when it does not open, of drawing it when that fails (nothing to draw:
     /// 335, OpenGL: 3, thrown: 20033); the file is written only when it answers 0.
+    /// Drawn dark on white in the display set and extents of the sketch's own view
+    /// direction, whatever view the user works in.
     Korv::ErrorStatus renderSketch(const KvDbObjectId& element, const CString& path, CWnd* window);
     /// The sketch file of an element: the current directory, "\", the
     /// identifier number in base 20 (digits 0-9, a-j) and ".bmp".
