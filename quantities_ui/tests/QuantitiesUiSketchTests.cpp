@@ -307,11 +307,11 @@ TEST_F(DoorSketchTest, SketchIsA128SquareBmpWithBackgroundCornersAndTheDoorState
     ASSERT_TRUE(bmp.ok);
     EXPECT_EQ(bmp.width, 128);
     EXPECT_EQ(bmp.height, 128);
-    for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}}) EXPECT_EQ(bmp.at(x, y), 0xB5B5B5u);
+    for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}}) EXPECT_EQ(bmp.at(x, y), 0xFFFFFFu) << "white paper, not the model background";
     int minX = 128, maxX = -1, minY = 128, maxY = -1;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x)
-            if (bmp.at(x, y) != 0xB5B5B5u) {
+            if (bmp.at(x, y) != 0xFFFFFFu) {
                 minX = std::min(minX, x);
                 maxX = std::max(maxX, x);
                 minY = std::min(minY, y);
@@ -341,6 +341,71 @@ TEST_F(DoorSketchTest, SketchIsA128SquareBmpWithBackgroundCornersAndTheDoorState
     EXPECT_EQ(named.width, 128);
 }
 
+// A sketch goes on a workbook's page: dark lines on white paper, whatever the host's model
+// background (black by default) and whichever view the user works in, for a door and a window.
+TEST_F(DoorSketchTest, DoorAndWindowSketchesAreDarkOnWhitePaper) {
+    KvDbObjectId style;
+    ASSERT_EQ(QelDbStyle::create(db, QelDbWindowStyle::desc(), L"Sketch window", style), Korv::eOk);
+    QelDbWindowStyle* s = nullptr;
+    ASSERT_EQ(kvdbOpenObject(s, style, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(s->setFrameWidth(0.06), Korv::eOk);
+    ASSERT_EQ(s->setFrameDepth(0.12), Korv::eOk);
+    s->close();
+    auto* window = new QelDbWindow();
+    ASSERT_EQ(window->setSize(1.2, 1.5), Korv::eOk);
+    ASSERT_EQ(window->setStyleId(style), Korv::eOk);
+    ASSERT_EQ(window->transformBy(KvGeMatrix3d::translation(KvGeVector3d(5, 0, 0.9))), Korv::eOk);
+    const KvDbObjectId windowId = testkit::addEntity(db, window);
+    // The door's frame in metres too: its plan, which gives its bounds in a plan view, is then
+    // as deep as its frame and leaf.
+    {
+        QelDbDoor* door = nullptr;
+        ASSERT_EQ(kvdbOpenObject(door, doorId, KvDb::kForRead), Korv::eOk);
+        QelDbDoorStyle* doorStyle = nullptr;
+        ASSERT_EQ(kvdbOpenObject(doorStyle, door->styleId(), KvDb::kForWrite), Korv::eOk);
+        door->close();
+        ASSERT_EQ(doorStyle->setFrameWidth(0.06), Korv::eOk);
+        ASSERT_EQ(doorStyle->setFrameDepth(0.12), Korv::eOk);
+        doorStyle->close();
+    }
+    struct Case {
+        DWORD background;
+        KvGeVector3d view;
+        bool door;
+    } cases[] = {{0x000000, KvGeVector3d(1, -1, 1), true},  {0x000000, KvGeVector3d(1, -1, 1), false},
+                 {0xFFFFFF, KvGeVector3d(1, -1, 1), true},  {0xFFFFFF, KvGeVector3d(1, -1, 1), false},
+                 {0x000000, KvGeVector3d(0, 0, 1), true},   {0x000000, KvGeVector3d(0, 0, 1), false}};
+    for (const Case& c : cases) {
+        kvcore::displayRecord().modelBackground = c.background;
+        QelDispRepManager::setCurrentViewDirection(c.view);
+        const std::string where = "background " + std::to_string(c.background) + ", view x " +
+                                  std::to_string(c.view.x) + (c.door ? ", door" : ", window");
+        testkit::TempDir dir;
+        SketchOutput out;
+        ASSERT_EQ(out.renderSketch(c.door ? doorId : windowId, CString(dir.file("s.bmp").c_str()), nullptr),
+                  Korv::eOk)
+            << where;
+        const Bmp bmp = readBmp(dir.native("s.bmp"));
+        ASSERT_TRUE(bmp.ok) << where;
+        for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}}) EXPECT_EQ(bmp.at(x, y), 0xFFFFFFu) << where;
+        int light = 0, dark = 0, top = 128, bottom = -1;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const uint32_t p = bmp.at(x, y);
+                const int luma = (299 * (p & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * (p >> 16)) / 1000;
+                if (luma >= 200) ++light;
+                if (luma < 80) {
+                    ++dark;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        EXPECT_GT(light, 128 * 128 / 2) << where;
+        EXPECT_GT(dark, 0) << where;
+        EXPECT_GT(bottom - top, 32) << where << ": the object's whole height is drawn dark";
+    }
+}
+
 // A door far from the origin is framed at its own place: its outline is in the picture.
 TEST_F(DoorSketchTest, ADoorAwayFromTheOriginIsDrawnAtItsPlace) {
     {
@@ -357,7 +422,7 @@ TEST_F(DoorSketchTest, ADoorAwayFromTheOriginIsDrawnAtItsPlace) {
     int drawn = 0, minY = 128, maxY = -1;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x)
-            if (bmp.at(x, y) != 0xB5B5B5u) {
+            if (bmp.at(x, y) != 0xFFFFFFu) {
                 ++drawn;
                 minY = std::min(minY, y);
                 maxY = std::max(maxY, y);

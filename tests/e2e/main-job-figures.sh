@@ -553,6 +553,26 @@ total = abs(width * height)
 sys.exit(0 if light > total // 2 and dark > 0 else 1)
 PIXELS
 
+# The door's element sketch: a 128 x 128 picture of the door drawn dark on white paper, whatever
+# the host's (black) model background: white corners, most pixels light, the door's dark lines
+# over more than a quarter of its height.
+[ -s "$WORK/door-sketch.bmp" ] || fail "the door sketch was not written: $(grep -m1 '^== door sketch' "$OUT")"
+python3 - "$WORK/door-sketch.bmp" <<'PIXELS' || fail "out/door-sketch.bmp is not dark lines on white"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+assert (width, abs(height), bits) == (128, 128, 32), (width, height, bits)
+def luma(x, y):
+    i = offset + (y * width + x) * 4
+    b, g, r = data[i], data[i + 1], data[i + 2]
+    return (299 * r + 587 * g + 114 * b) // 1000
+assert all(luma(x, y) == 255 for x, y in ((0, 0), (127, 0), (0, 127), (127, 127))), "corners"
+light = sum(luma(x, y) >= 200 for y in range(128) for x in range(128))
+rows = [y for y in range(128) if any(luma(x, y) < 80 for x in range(128))]
+sys.exit(0 if light > 128 * 128 // 2 and rows and rows[-1] - rows[0] > 32 else 1)
+PIXELS
+
 # The composite roof on the sample house: a shed porch roof (plate 2.2, 15 degrees) over the
 # moved house roof's south eave, joined with it into a composite roof at the house roof's centre
 # and eave (6.0, 4.0, 2.5), valid and marked as a composite roof, the house roof losing what lies

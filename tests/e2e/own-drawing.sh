@@ -54,6 +54,52 @@ for f in xl/DIN277_NGF1.xlsx xl/Wohnflaeche_WoFlV1.xlsx xl/Trelvo_Massen_Bauteil
   c/out/Gaeb/my-house_rmm.p81 c/out/Gaeb/my-house_btm.p81 c/out/Gaeb/my-house_rmm.x81 c/out/Gaeb/my-house_btm.x81; do
   [ -s "$f" ] || fail "the per-deliverable scripts wrote no $f"
 done
+# The building-part workbook's sketches of the window and the door, as a user working in the
+# plan view gets them: each picture of the sheets "Fenster" and "Türen" is the object drawn dark
+# on white (white corners, most pixels light, dark lines over more than a quarter of its height).
+python3 - xl/Trelvo_Massen_Bauteile1.xlsx <<'PY' || fail "the building-part workbook's window and door sketches are not dark on white"
+import posixpath, re, struct, sys, zipfile, zlib
+book = zipfile.ZipFile(sys.argv[1])
+def target(part, rid_or_type):
+    rels = posixpath.join(posixpath.dirname(part), "_rels", posixpath.basename(part) + ".rels")
+    for rel in re.findall(r"<Relationship [^>]*>", book.read(rels).decode()):
+        if rid_or_type in rel:
+            return posixpath.normpath(posixpath.join(posixpath.dirname(part), re.search(r'Target="([^"]*)"', rel).group(1)))
+def pixels(data):
+    width, height, _, kind = struct.unpack(">IIBB", data[16:26])
+    idat, at = b"", 8
+    while at < len(data):
+        n, = struct.unpack(">I", data[at:at + 4])
+        if data[at + 4:at + 8] == b"IDAT":
+            idat += data[at + 8:at + 8 + n]
+        at += 12 + n
+    raw, bpp = zlib.decompress(idat), {2: 3, 6: 4}[kind]
+    stride, rows, prev = width * bpp + 1, [], bytearray(width * bpp)
+    for y in range(height):
+        f, line = raw[y * stride], bytearray(raw[y * stride + 1:(y + 1) * stride])
+        for x in range(len(line)):
+            a, b, c = line[x - bpp] if x >= bpp else 0, prev[x], prev[x - bpp] if x >= bpp else 0
+            if f == 4:
+                p = a + b - c
+                a = a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else (b if abs(p - b) <= abs(p - c) else c)
+            line[x] = (line[x] + {0: 0, 1: a, 2: b, 3: (a + b) // 2, 4: a}[f]) & 255
+        rows.append([(299 * line[x * bpp] + 587 * line[x * bpp + 1] + 114 * line[x * bpp + 2]) // 1000 for x in range(width)])
+        prev = line
+    return rows
+workbook = book.read("xl/workbook.xml").decode()
+for name in ("Fenster", "Türen"):
+    rid = re.search(r'<sheet name="%s" [^>]*r:id="([^"]*)"' % name, workbook).group(1)
+    sheet = target("xl/workbook.xml", 'Id="%s"' % rid)
+    drawing = target(sheet, "/drawing\"")
+    assert drawing, name + ": no pictures"
+    image = target(drawing, "/image\"")
+    rows = pixels(book.read(image))
+    assert len(rows) == 128 and len(rows[0]) == 128, name
+    assert all(rows[y][x] == 255 for x, y in ((0, 0), (127, 0), (0, 127), (127, 127))), name + ": corners"
+    light = sum(v >= 200 for row in rows for v in row)
+    dark = [y for y, row in enumerate(rows) if any(v < 80 for v in row)]
+    assert light > 128 * 128 // 2 and dark and dark[-1] - dark[0] > 32, name
+PY
 # The two rooms of the changed house: 5.5 - 0.15 - 0.05 by 7.70 and 10 - 5.5 - 0.15 - 0.05 by 7.70.
 grep -q '^Room R1.01 STANDARD: area 40.81' own-din277.kvs.out || fail "the DIN 277 script made no room R1.01 of 40.81: $(grep '^Room' own-din277.kvs.out)"
 grep -qE '!K[0-9]+ = 40.81' xl/DIN277_NGF1.txt || fail "the DIN 277 workbook does not hold R1.01's 40.81"

@@ -48,6 +48,9 @@ public:
     static constexpr int kMaxColumns = 26;
     /// The edge of a sketch in pixels.
     static constexpr int kSketchSize = 128;
+    /// The background of `drawElement` that is white paper whatever the host's
+    /// model background is (-1 takes the model background, others are indexes).
+    static constexpr int kPaperBackground = -2;
 
     explicit JnUiQuantitiesOutput(const CString& templatePath);
 
@@ -96,6 +99,8 @@ public:
     /// current display representation set, the status of opening the element
     /// when it does not open, of drawing it when that fails (nothing to draw:
     /// 335, OpenGL: 3, thrown: 20033); the file is written only when it answers 0.
+    /// Drawn dark on white in the display set and extents of the sketch's own view
+    /// direction, whatever view the user works in.
     Korv::ErrorStatus renderSketch(const KvDbObjectId& element, const CString& path, CWnd* window);
     /// The sketch file of an element: the current directory, "\", the
     /// identifier number in base 20 (digits 0-9, a-j) and ".bmp".
@@ -123,7 +128,8 @@ protected:
                       const std::set<CString>* sketchPaths);
 
     /// Draws the element into the memory context through OpenGL; 3 when the
-    /// OpenGL set-up fails, else the status of opening the display set.
+    /// OpenGL set-up fails, else the status of opening the display set. On
+    /// `kPaperBackground` the foreground colour is drawn dark.
     Korv::ErrorStatus drawElement(const KvDbObjectId& element, const KvDbObjectId& displaySet,
                                   const Volumod::Transf3d& view, int background, const CRect& rect, CDC* dc,
                                   KvDbDatabase* db);

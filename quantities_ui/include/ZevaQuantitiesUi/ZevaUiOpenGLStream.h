@@ -51,13 +51,21 @@ public:
     bool lineLoopOpen() const { return mLineLoopOpen; }
 
     /// The colour a primitive starts with (8-bit red, green, blue): the current
-    /// colour, the foreground colour after the model background.
+    /// colour, the foreground colour after the background drawn on (the
+    /// model background unless `setBackground` named another).
     void currentRgb(unsigned char rgb[3]) const;
+    /// The background (0x00BBGGRR) the foreground colour is chosen against.
+    void setBackground(unsigned long bgr) {
+        mBackground = bgr;
+        mHasBackground = true;
+    }
 
 private:
     bool mLineLoopOpen = false;
     KvDbExtents mExtents;
     bool mLighting = false;
+    bool mHasBackground = false;
+    unsigned long mBackground = 0;
 };
 
 /// Receives a body's triangulation and edges from the modeler and hands each

@@ -44,6 +44,20 @@ private:
     double mSaved;
 };
 
+// Sets the host's current view direction for the drawing and back afterwards.
+class ViewDirectionScope {
+public:
+    explicit ViewDirectionScope(const KvGeVector3d& direction) : mSaved(QelDispRepManager::currentViewDirection()) {
+        QelDispRepManager::setCurrentViewDirection(direction);
+    }
+    ViewDirectionScope(const ViewDirectionScope&) = delete;
+    ViewDirectionScope& operator=(const ViewDirectionScope&) = delete;
+    ~ViewDirectionScope() { QelDispRepManager::setCurrentViewDirection(mSaved); }
+
+private:
+    KvGeVector3d mSaved;
+};
+
 Volumod::Transf3d rotationZ(double angle) {
     return Volumod::Transf3d::rotation(Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, 1)), angle);
 }
@@ -59,6 +73,18 @@ KvDbObjectIdArray attachedObjectsOf(const KvDbEntity* entity) {
     KvDbObjectIdArray ids;
     if (const QelDbGeo* geo = QelDbGeo::cast(entity)) (void)geo->getAttachedObjects(ids);  // none when it fails
     return ids;
+}
+
+// The world direction towards the viewer of a sketch: the view's z axis taken back
+// through the view (orthogonal, so its transpose) and the element's own axes.
+KvGeVector3d sketchViewDirection(const KvDbObjectId& element, const Volumod::Transf3d& view) {
+    KvGeVector3d ex(1, 0, 0), ey(0, 1, 0), ez(0, 0, 1);
+    QelDbGeo* geo = nullptr;
+    if (kvdbOpenObject(geo, element, KvDb::kForRead) == Korv::eOk) {
+        geo->getAxes(ex, ey, ez);
+        geo->close();
+    }
+    return ex * view.m[2][0] + ey * view.m[2][1] + ez * view.m[2][2];
 }
 
 } // namespace
@@ -271,6 +297,8 @@ Korv::ErrorStatus JnUiQuantitiesOutput::drawElement(const KvDbObjectId& element,
         } else {
             glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
         }
+    } else if (background == kPaperBackground) {
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     } else {
         const QzUiColorConverter c(static_cast<short>(background));
         glClearColor(c.Red(), c.Green(), c.Blue(), 1.0f);
@@ -302,6 +330,7 @@ Korv::ErrorStatus JnUiQuantitiesOutput::drawElement(const KvDbObjectId& element,
     Korv::ErrorStatus status = Korv::eOk;
     {
         ZevaUiOpenGLStream stream(kvdbHostApplicationServices()->workingDatabase(), false);
+        if (background == kPaperBackground) stream.setBackground(0xFFFFFF);
         QelDbDispRepSet* set = nullptr;
         status = kvdbOpenObject(set, displaySet, KvDb::kForRead);
         if (status == Korv::eOk) {
@@ -382,16 +411,29 @@ Korv::ErrorStatus JnUiQuantitiesOutput::renderSketch(const KvDbObjectId& element
     }
 
     KvDbDatabase* drawing = db != nullptr ? db : kvdbHostApplicationServices()->workingDatabase();
-    const KvDbObjectId displaySet =
-        QelDispRepManager::displaySetFor(drawing, QelDispRepManager::currentViewDirection());
+    // A drawing without a set for the current view gets no sketch. Drawn is the set of
+    // the direction the sketch looks from, not of the user's current view: a plan view's
+    // set draws a door or window flat in its plan, which the side view sees edge on.
+    const KvGeVector3d userView = QelDispRepManager::currentViewDirection();
+    const KvGeVector3d sketchView = sketchViewDirection(element, view);
+    KvDbObjectId displaySet = QelDispRepManager::displaySetFor(drawing, userView);
+    if (!displaySet.isNull()) {
+        const KvDbObjectId sketchSet = QelDispRepManager::displaySetFor(drawing, sketchView);
+        if (!sketchSet.isNull()) displaySet = sketchSet;
+    }
     if (displaySet.isNull()) {
         destroy();
         return Korv::eNothingThere;
     }
     if (status == Korv::eOk) {
         EpsAbsScope tolerance(1e-6);
+        // The element's extents, which frame the sketch, are those of the sketch's view too
+        // (a plan's extents hold the door's swing and the opening's plan, not its height).
+        ViewDirectionScope looking(sketchView);
         try {
-            status = drawElement(element, displaySet, view, -1, rect, &memory, db);
+            // The sketch goes on a workbook's page: dark lines on white, as the room
+            // pictures are, not in the colours of the host's (black by default) screen.
+            status = drawElement(element, displaySet, view, kPaperBackground, rect, &memory, db);
         } catch (...) {
             // The element's state is set back inside.
             status = Korv::eInternalFailure;

@@ -297,6 +297,8 @@ void ZevaUiOpenGLStream::currentRgb(unsigned char rgb[3]) const {
         rgb[0] = static_cast<unsigned char>((v >> 16) & 0xFF);
         rgb[1] = static_cast<unsigned char>((v >> 8) & 0xFF);
         rgb[2] = static_cast<unsigned char>(v & 0xFF);
+    } else if (mHasBackground) {
+        rgb[0] = rgb[1] = rgb[2] = (mBackground & 0xFFFFFFu) < kDarkForegroundFrom ? 255 : 15;
     } else {
         KvColorSettings settings{};
         if (kvedGetCurrentColors(&settings)) {
