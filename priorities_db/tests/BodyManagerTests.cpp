@@ -197,7 +197,7 @@ TEST_F(BodyManagerTest, AStairWithoutCachedExtentsGetsNoBodyAndNullObjectsGetNot
 }
 
 // A stair 2 wide from (2, 1) to (2, 5) at z 0.5 whose first boundary, the edge y = 1 from x 1 to
-// x 3, is a half circle of radius 1 about (2, 1) bulging to y 0; a body part 2.8 high gives its
+// x 3, is a half circle of radius 1 about (2, 1) bulging to y 0; a body of height 2.8 gives its
 // cached extents z 0.5 to 3.3. Its lifted body is the outline extruded by 2.8 from z 0.5: the
 // rectangle 2 x 4 = 8 plus the half circle, which the extrusion facets into ceil(128 / 2) = 64
 // chords, 64 · ½ · sin(π / 64) = 32 sin(π / 64) = 1.57017. Where the modeler refuses the arc, the
