@@ -18,6 +18,7 @@
 #include "kvge/KvGeLineSeg3d.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelRmCString.h"
@@ -503,14 +504,25 @@ TEST_F(WallMeasuresTest, TwoPlyWallRecordUnderTheFlagWords) {
 
 // A three-ply wall in refurbishment mode 1 whose style lists component 1.
 // A wall whose style has no components has the host's one component, named in English:
-// its ply takes the module's word for a wall; a named component keeps its name.
+// its ply takes the module's word for a wall; a named component keeps its name, and so does
+// a style's one material component without a width (single-layer masonry).
 TEST_F(WallMeasuresTest, TheHostsDefaultComponentIsNamedInTheModulesLanguage) {
     const KvDbObjectId plainId = wall({0, 0, 0}, {4, 0, 0}, 0.3, 2.5, style({}, L"Ohne Schichten"));
     const KvDbObjectId namedId = wall({0, 5, 0}, {4, 5, 0}, 0.3, 2.5, style({{L"Kern", 0.3, -0.15, 0, L""}}, L"K"));
+    const KvDbObjectId masonryStyle = style({}, L"Mauerwerk");
+    {
+        KvDbObjectId material;
+        ASSERT_EQ(QelDbMaterialDef::create(db.get(), L"Mauerwerk", L"", material), Korv::eOk);
+        QelDbWallStyle* s = nullptr;
+        ASSERT_EQ(kvdbOpenObject(s, masonryStyle, KvDb::kForWrite), Korv::eOk);
+        s->addComponent(L"Mauerwerk", material);
+        s->close();
+    }
+    const KvDbObjectId masonryId = wall({0, 10, 0}, {4, 10, 0}, 0.3, 2.5, masonryStyle);
     const struct {
         KvDbObjectId id;
         std::wstring name;
-    } cases[] = {{plainId, qnttest::moduleText(8054)}, {namedId, L"Kern"}};
+    } cases[] = {{plainId, qnttest::moduleText(8054)}, {namedId, L"Kern"}, {masonryId, L"Mauerwerk"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(kv::toUtf8(c.name));
         point(c.id);

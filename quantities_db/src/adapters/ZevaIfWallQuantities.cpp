@@ -57,7 +57,14 @@ Korv::ErrorStatus ZevaIfWall::getPlyQuantities(QzArray<QzQntWallPlyData>& plies,
             if (!filter.keeps(i)) continue;
             QzQntWallPlyData ply;
             if (i < materials.GetSize()) ply.material = materials[i];
-            ply.componentName = qzadapters::plyName(wall->components()[static_cast<size_t>(i)].name, n, L"Wall", 8054);
+            // A style that names its one component but gives it no width leaves the wall the
+            // host's default component; the ply is still the style's component, and takes its
+            // name, so that it sums with the same plies of other walls.
+            const std::wstring& own = wall->components()[static_cast<size_t>(i)].name;
+            if (n == 1 && own == L"Wall" && i < names.GetSize() && !CString(names[i]).IsEmpty())
+                ply.componentName = names[i];
+            else
+                ply.componentName = qzadapters::plyName(own, n, L"Wall", 8054);
             ply.index = i;
             (void)getPlyWidth(wall, style.style(), i, ply.width, true);
             ply.volume = volume[i];
