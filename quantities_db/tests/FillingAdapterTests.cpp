@@ -118,6 +118,20 @@ TEST_F(FillingTest, WindowAndDoorDepthRiseAndHand) {
         EXPECT_EQ(d->styleName, follows ? L"T2" : L"T1");
         EXPECT_TRUE(d->stop) << "an unmirrored door opens to the right";
     }
+    {
+        // Without a style the door has the host's built-in frame, and the record its depth.
+        const KvDbObjectId door = fill(new QelDbDoor, w24, 1.01, 2.01, 3.0);
+        double expected = 0.0;
+        QelDbDoor* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, door, KvDb::kForRead), Korv::eOk);
+        (void)open->frameData(&expected);
+        open->close();
+        ASSERT_GT(expected, 0.0);
+        auto rec = record(door, 0x200000 | 0x1000000);
+        auto* d = dynamic_cast<QzQntDoorData*>(rec.get());
+        ASSERT_NE(d, nullptr);
+        EXPECT_NEAR(d->depth, expected, 1e-9);
+    }
 
     // A mirrored door and a door of zero width open to the left.
     QelDbDoor mirrored, narrow;

@@ -464,7 +464,12 @@ Korv::ErrorStatus ZevaIfFilling::getDoorQuantities(QzQntFilingData* record, QelD
     if (qzadapters::styleNameOf(door->database(), QelDbDoorStyle::desc(), door->styleId(), text) == Korv::eOk)
         rec->styleName = text;
     QelDbDoorStyle* style = nullptr;
-    if (Korv::ErrorStatus es = kvdbOpenObject(style, door->styleId(), KvDb::kForRead); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = kvdbOpenObject(style, door->styleId(), KvDb::kForRead); es != Korv::eOk) {
+        // A door without a style has the host's built-in frame: its depth is the door's
+        // frame depth all the same, not a frame depth of 0.
+        if ((flags1 & 0x200000) && door->styleId().isNull()) (void)door->frameData(&rec->depth);
+        return es;
+    }
     if (flags1 & 0x200000) {
         if (style->autoAdjustFrameDepthToWallWidth()) (void)getWallDepth(door, rec->depth);
         if (qzadapters::nearZero(rec->depth)) rec->depth = style->frameDepth();
