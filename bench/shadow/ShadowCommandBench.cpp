@@ -47,25 +47,15 @@ bool runScript(const std::string& text) {
     return session().host->runScript(path);
 }
 
-void BM_ShadowCommandOnBoxes(benchmark::State& state) {
-    session();
-    installTimingApi();
-    if (zs::shadowMath() == nullptr) {
-        state.SkipWithError("the shadow library is not bound");
-        return;
-    }
-    const int n = static_cast<int>(state.range(0));
-    static std::map<double, double> seen[4];
+// Runs the command once per iteration on the drawing `prepare` makes (untimed), and reports
+// the phases and the whole command for the size n.
+template <typename Prepare>
+void timeShadowCommand(benchmark::State& state, int n, std::map<double, double> (&seen)[4], Prepare prepare) {
     double sums[4] = {0, 0, 0, 0};
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!runScript("@new\n")) {
-            state.SkipWithError("no new drawing");
-            return;
-        }
-        KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-        (void)addBoxGrid(*db, n);
+        if (!prepare()) return;
         marks = Marks();
         state.ResumeTiming();
         const Clock::time_point begin = Clock::now();
@@ -89,6 +79,25 @@ void BM_ShadowCommandOnBoxes(benchmark::State& state) {
     reportPhases(state, seen, n, sums, runs, names);
 }
 
+void BM_ShadowCommandOnBoxes(benchmark::State& state) {
+    session();
+    installTimingApi();
+    if (zs::shadowMath() == nullptr) {
+        state.SkipWithError("the shadow library is not bound");
+        return;
+    }
+    const int n = static_cast<int>(state.range(0));
+    static std::map<double, double> seen[4];
+    timeShadowCommand(state, n, seen, [&] {
+        if (!runScript("@new\n")) {
+            state.SkipWithError("no new drawing");
+            return false;
+        }
+        (void)addBoxGrid(*kvdbHostApplicationServices()->workingDatabase(), n);
+        return true;
+    });
+}
+
 BENCHMARK(BM_ShadowCommandOnBoxes)->Apply([](auto* b) {
     addSizes(b, {10, 32, 100, 316, 1000}, 32);
     b->ArgName("boxes")->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -108,35 +117,11 @@ void BM_ShadowCommandOnHouses(benchmark::State& state) {
         need(houses.db->saveAs(session().dir.file(name).c_str()));
     }
     static std::map<double, double> seen[4];
-    double sums[4] = {0, 0, 0, 0};
-    int runs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!runScript("@open C:\\" + name + "\n")) {
-            state.SkipWithError("the building did not open");
-            return;
-        }
-        marks = Marks();
-        state.ResumeTiming();
-        const Clock::time_point begin = Clock::now();
-        const bool ran = runScript("@dialog ZevaShadowUi:1000 { set 1012 \"0\"; set 1015 \"-1\"; set 1016 \"1\"; ok }\n"
-                                   "ZEVA_SHADOW\n@select all\n");
-        const Clock::time_point done = Clock::now();
-        state.PauseTiming();
-        if (!ran || !marks.started) {
-            state.SkipWithError("the command did not compute a shadow");
-            return;
-        }
-        sums[0] += seconds(marks.start, marks.tree);
-        sums[1] += seconds(marks.tree, marks.post);
-        sums[2] += seconds(marks.post, marks.end);
-        sums[3] += seconds(begin, done);
-        ++runs;
-        (void)runScript("@close\n");
-        state.ResumeTiming();
-    }
-    const char* const names[4] = {"explode", "library", "posting", "command"};
-    reportPhases(state, seen, rooms, sums, runs, names);
+    timeShadowCommand(state, rooms, seen, [&] {
+        if (runScript("@open C:\\" + name + "\n")) return true;
+        state.SkipWithError("the building did not open");
+        return false;
+    });
 }
 
 BENCHMARK(BM_ShadowCommandOnHouses)->Apply([](auto* b) {
