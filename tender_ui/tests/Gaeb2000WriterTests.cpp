@@ -143,23 +143,31 @@ TEST_F(Gaeb2000WriterTest, SectionsOutlineNumbersAndTotals) {
     // Option word 0: the whole-wall sections write only the pieces.
     EXPECT_EQ(quantities(file, "1010101010"), Q({"1.000"}));
     EXPECT_EQ(quantities(file, "1010102010"), Q({"2.000"}));
-    EXPECT_EQ(quantities(file, "1010103  "), Q({"3.000"}));
-    EXPECT_EQ(quantities(file, "10102    "), Q({"3.000"}));
-    EXPECT_EQ(quantities(file, "102      "), Q({"3.000"}));
+    EXPECT_EQ(quantities(file, "1010103010"), Q({"3.000"}));
+    EXPECT_EQ(quantities(file, "1010201010"), Q({"3.000"}));
+    EXPECT_EQ(quantities(file, "1020101010"), Q({"3.000"}));
 
     auto all = writer(settings());
     const std::string full = writeBill(*all, walls);
     EXPECT_EQ(quantities(full, "1010102010"), Q({"0.000", "0.000", "10.000", "2.000", "2.000"}));
-    EXPECT_EQ(quantities(full, "1010103  "), Q({"0.000", "0.000", "20.000", "4.000", "3.000"}));
-    EXPECT_EQ(quantities(full, "102      "), Q({"0.000", "0.000", "20.000", "4.000", "3.000"}));
-    EXPECT_EQ(quantities(full, "10201"), Q()) << "EG and eg form one story group";
-    // The kind total opens with four blanks and its unpadded number, and closes with seven.
-    EXPECT_NE(full.find("\r\n    #begin[LVBereich]\r\n     [OZ]102[end]\r\n     [Bez]" + uiText(5262) + uiText(5007) +
-                        "[end]"),
+    EXPECT_EQ(quantities(full, "1010103010"), Q({"0.000", "0.000", "20.000", "4.000", "3.000"}));
+    EXPECT_EQ(quantities(full, "1020101010"), Q({"0.000", "0.000", "20.000", "4.000", "3.000"}));
+    // EG and eg form one story group: the kind's second story-level section is its total. It
+    // has a section on each level below it down to the item level, each named like it, so
+    // that its positions carry full outline numbers; the item section closes with seven
+    // blanks, each level above with one blank fewer.
+    const std::string caption = "[Bez]" + uiText(5262) + uiText(5007) + "[end]";
+    EXPECT_NE(full.find("\r\n    #begin[LVBereich]\r\n     [OZ]102[end]\r\n     " + caption +
+                        "\r\n     #begin[LVBereich]\r\n      [OZ]10201[end]\r\n      " + caption +
+                        "\r\n      #begin[LVBereich]\r\n       [OZ]1020101[end]\r\n       " + caption +
+                        "\r\n       #begin[LVBereich]\r\n        [OZ]102010101[end]\r\n        " + caption),
               std::string::npos);
-    const size_t kindTotal = full.find("[OZ]102      0005[end]");
+    const size_t kindTotal = full.find("[OZ]1020101010005[end]");
     ASSERT_NE(kindTotal, std::string::npos);
-    EXPECT_EQ(full.find("\r\n       #end[LVBereich]\r\n   #end[LVBereich]", kindTotal) != std::string::npos, true);
+    EXPECT_NE(full.find("\r\n       #end[LVBereich]\r\n      #end[LVBereich]\r\n     #end[LVBereich]"
+                        "\r\n    #end[LVBereich]\r\n   #end[LVBereich]",
+                        kindTotal),
+              std::string::npos);
     // The whole-wall section carries the story line of its description.
     EXPECT_NE(file.find("[OZ]1010101[end]\r\n       [Bez]Wand A\r\n      \r\n       " + uiText(5046) + ": EG[end]"),
               std::string::npos);
@@ -211,7 +219,7 @@ TEST_F(Gaeb2000WriterTest, WallPlySectionsWholeWallAndTotals) {
     EXPECT_EQ(quantities(file, "1010101030"), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
     // Whole wall (W), then the style total.
     EXPECT_EQ(quantities(file, "1010102010"), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
-    EXPECT_EQ(quantities(file, "1010103  "), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
+    EXPECT_EQ(quantities(file, "1010103010"), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
     const std::string note = "[Langtext]" + uiText(5251) + ": " +
                              u8(CString(gaebuitest::moduleText(L"ZevaGaebExportDb", 5142).c_str())) + "\r\n          " +
                              uiText(5252) + ": " + uiText(5256) + "[end]";
@@ -289,7 +297,7 @@ TEST_F(Gaeb2000WriterTest, SlabAndRoofSlabItems) {
     const std::string file = writeBill(*w, slabs);
     EXPECT_EQ(quantities(file, "1010101010"), Q({"0.200", "36.000", "7.200", "40.000", "8.000", "2.000"}));
     EXPECT_EQ(quantities(file, "1010101020"), Q({"36.000", "7.200", "40.000", "8.000", "2.000"}));
-    EXPECT_EQ(quantities(file, "1010103  "), Q({"36.000", "7.200", "40.000", "8.000", "2.000"}));
+    EXPECT_EQ(quantities(file, "1010103010"), Q({"36.000", "7.200", "40.000", "8.000", "2.000"}));
     auto off = writer(settings(), 0);
     EXPECT_EQ(quantities(writeBill(*off, slabs), "1010101010"), Q({"2.000"}));
 
@@ -343,7 +351,7 @@ TEST_F(Gaeb2000WriterTest, RoofItemsEdgesTotalsAndAShareOfOnePiece) {
     // The whole roof: edges as stored, sums times three.
     EXPECT_EQ(quantities(file, "1010101020"),
               Q({"4.000", "10.000", "5.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"}));
-    EXPECT_EQ(quantities(file, "1010102  "),
+    EXPECT_EQ(quantities(file, "1010102010"),
               Q({"12.000", "30.000", "15.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"}));
 }
 
@@ -383,7 +391,7 @@ TEST_F(Gaeb2000WriterTest, WindowsPerObjectAndInTotals) {
     auto w = writer(settings());
     const std::string file = writeBill(*w, windows);
     EXPECT_EQ(quantities(file, "1010101010"), Q({"1.010", "1.260", "0.000", "13.620", "3.818", "3.000"}));
-    EXPECT_EQ(quantities(file, "1010102  "), Q({"13.620", "3.818", "3.000"}));
+    EXPECT_EQ(quantities(file, "1010102010"), Q({"13.620", "3.818", "3.000"}));
 }
 
 // An opening of a wall without a style: the style group takes the kind's name (not an empty
@@ -432,9 +440,9 @@ TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
     EXPECT_EQ(quantities(file, "1010101010"), Q({"12.500", "6.250", "1.000"}));
     EXPECT_EQ(quantities(file, "1010102010"), Q({"5.000", "2.500", "2.000"}));
     const Q totals({"17.500", "8.750", "3.000"});
-    EXPECT_EQ(quantities(file, "1010103  "), totals);
-    EXPECT_EQ(quantities(file, "10102    "), totals);
-    EXPECT_EQ(quantities(file, "102      "), totals);
+    EXPECT_EQ(quantities(file, "1010103010"), totals);
+    EXPECT_EQ(quantities(file, "1010201010"), totals);
+    EXPECT_EQ(quantities(file, "1020101010"), totals);
     EXPECT_NE(file.find("\r\n        [Bez]" + uiText(5262) + "Schraffur\r\n       \r\n        " + uiText(5323) + ": 5[end]"),
               std::string::npos);
 
@@ -455,7 +463,7 @@ TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
     auto bw = writer(settings());
     const std::string blockFile = writeBill(*bw, blocks);
     EXPECT_EQ(quantities(blockFile, "1010101010"), Q({"4.000"}));
-    EXPECT_EQ(quantities(blockFile, "1010102  "), Q({"4.000"}));
+    EXPECT_EQ(quantities(blockFile, "1010102010"), Q({"4.000"}));
 
     // Assemblies, railings and stairs: dimensions per object, sums, pieces; totals without dimensions.
     QzQntCurtainWallData curtain;
@@ -476,7 +484,7 @@ TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
     auto ow = writer(settings());
     const std::string othersFile = writeBill(*ow, others);
     EXPECT_EQ(quantities(othersFile, "1010101010"), Q({"6.000", "3.000", "36.000", "36.000", "2.000"}));
-    EXPECT_EQ(quantities(othersFile, "1010102  "), Q({"36.000", "36.000", "2.000"}));
+    EXPECT_EQ(quantities(othersFile, "1010102010"), Q({"36.000", "36.000", "2.000"}));
     EXPECT_EQ(quantities(othersFile, "2010101010"),
               Q({"4.000", "0.000", "0.000", "16.000", "0.000", "0.000", "3.500", "1.000"}));
 }
@@ -542,7 +550,7 @@ TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
     EXPECT_EQ(quantities(totals, "10101010"), Q());
     EXPECT_EQ(quantities(totals, "10101020"), Q());
     EXPECT_EQ(quantities(totals, "10101030"), Q());
-    EXPECT_EQ(quantities(totals, "1010104  "), Q({"0.000", "0.000", "0.000", "0.000", "0.000"}));
+    EXPECT_EQ(quantities(totals, "1010104010"), Q({"0.000", "0.000", "0.000", "0.000", "0.000"}));
 }
 
 TEST_F(Gaeb2000WriterTest, FileLifecycle) {
@@ -698,9 +706,9 @@ TEST_F(Gaeb2000RoomBillTest, SectionsItemsAndTotals) {
     EXPECT_EQ(quantities(file, "1010106010"), Q({"20.000", "1.000"}));
     EXPECT_EQ(quantities(file, "1010107010"), Q({"18.000", "1.000"}));
     const Q totals({"45.000", "20.000", "20.000", "18.000", "0.000"});
-    EXPECT_EQ(quantities(file, "1010108  "), totals);
-    EXPECT_EQ(quantities(file, "10102    "), totals);
-    EXPECT_EQ(quantities(file, "102      "), totals);
+    EXPECT_EQ(quantities(file, "1010108010"), totals);
+    EXPECT_EQ(quantities(file, "1010201010"), totals);
+    EXPECT_EQ(quantities(file, "1020101010"), totals);
     EXPECT_NE(file.find("[Bez]0.01\r\n     \r\n      " + uiText(5019) + ": Bad WC[end]"), std::string::npos);
     // The area position of a surface carries its VOB and deduction lines.
     const size_t area = file.find("[OZ]1010101010004[end]");
@@ -709,8 +717,8 @@ TEST_F(Gaeb2000RoomBillTest, SectionsItemsAndTotals) {
 
     // With only the furnishing bit, each totals section writes the count, even at 0.
     const std::string furnishing = writeRooms(16);
-    EXPECT_EQ(quantities(furnishing, "1010101  "), Q({"0.000"}));  // the room's own totals
-    EXPECT_EQ(quantities(furnishing, "102      "), Q({"0.000"}));
+    EXPECT_EQ(quantities(furnishing, "1010101010"), Q({"0.000"}));  // the room's own totals
+    EXPECT_EQ(quantities(furnishing, "1020101010"), Q({"0.000"}));
 
     // No room part switched on: no position, and the file is removed again.
     EXPECT_EQ(writeRooms(0), "");
@@ -745,10 +753,10 @@ TEST_F(Gaeb2000RoomBillTest, RoomGroupsInSelectionOrderEachListingItsRooms) {
     EXPECT_EQ(caption("10301"), "D");
     EXPECT_EQ(file.find("[Bez]G3"), std::string::npos);
     // Group totals hold their rooms; the bill total counts the room of two groups twice.
-    EXPECT_EQ(quantities(file, "10103    "), Q({"90.000", "40.000", "40.000", "36.000", "0.000"}));
-    EXPECT_EQ(quantities(file, "10203    "), Q({"90.000", "40.000", "40.000", "36.000", "0.000"}));
-    EXPECT_EQ(quantities(file, "10302    "), Q({"45.000", "20.000", "20.000", "18.000", "0.000"}));
-    EXPECT_EQ(quantities(file, "104      "), Q({"225.000", "100.000", "100.000", "90.000", "0.000"}));
+    EXPECT_EQ(quantities(file, "1010301010"), Q({"90.000", "40.000", "40.000", "36.000", "0.000"}));
+    EXPECT_EQ(quantities(file, "1020301010"), Q({"90.000", "40.000", "40.000", "36.000", "0.000"}));
+    EXPECT_EQ(quantities(file, "1030201010"), Q({"45.000", "20.000", "20.000", "18.000", "0.000"}));
+    EXPECT_EQ(quantities(file, "1040101010"), Q({"225.000", "100.000", "100.000", "90.000", "0.000"}));
 }
 
 TEST_F(Gaeb2000RoomBillTest, SubAreaDescriptionPrintsIdentifiersUnsigned) {

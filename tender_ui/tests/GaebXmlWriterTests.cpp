@@ -526,7 +526,7 @@ TEST_F(GaebXmlWriterTest, WallLayersFillingsWholeWallAndTotals) {
     EXPECT_EQ(doc.qty("1/01/01/02/02"), Q({"1.010", "0.025", "2.010", "4.060", "0.102", "2.000"}));
     const Q whole({"0.600", "0.400", "30.000", "6.000", "2.000"});
     EXPECT_EQ(doc.qty("1/01/01/03/01"), whole);
-    EXPECT_EQ(doc.qty("1/01/01/04"), whole) << "only the whole wall adds to the style totals";
+    EXPECT_EQ(doc.qty("1/01/01/04/01"), whole) << "only the whole wall adds to the style totals";
     // The part's area item carries the deduction note as its detail text.
     EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item[6]//g:DetailTxt//g:span")[0],
               utf8Text(5251) + ": " + kv::toUtf8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5135).c_str()));
@@ -590,7 +590,7 @@ TEST_F(GaebXmlWriterTest, RoofsMassElementRoofsAndStairs) {
     GaebXmlDoc doc(writeBill(*w, roofs));
     const Q whole({"12.000", "30.000", "15.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"});
     EXPECT_EQ(doc.qty("1/01/01/01/01"), whole);
-    EXPECT_EQ(doc.qty("1/01/01/02"), whole);
+    EXPECT_EQ(doc.qty("1/01/01/02/01"), whole);
 
     // A mass-element roof: switched by row 14, no edge items, its edges still in the totals.
     const KvDbObjectId mass = testkit::addEntity(db, new QelDbMassElem);
@@ -609,10 +609,10 @@ TEST_F(GaebXmlWriterTest, RoofsMassElementRoofsAndStairs) {
     rows->bpRangeFlags1[12] = 0x40;  // the roof row: volume only (and the pieces)
     GaebXmlDoc massDoc(writeBill(*rows, roofs));
     EXPECT_EQ(massDoc.qty("1/01/01/01/02"), Q({"30.000", "27.000", "6.000", "3.000"}));
-    EXPECT_EQ(massDoc.qty("1/01/01/02"), Q({"6.000", "3.000"})) << "the totals follow row 12";
+    EXPECT_EQ(massDoc.qty("1/01/01/02/01"), Q({"6.000", "3.000"})) << "the totals follow row 12";
     rows->bpRangeFlags1[12] = 0xFFFFFFFFu;
     GaebXmlDoc edges(writeBill(*rows, roofs));
-    EXPECT_EQ(edges.qty("1/01/01/02"), whole);
+    EXPECT_EQ(edges.qty("1/01/01/02/01"), whole);
 
     // A stair of 12 steps: the step count as pieces, unconverted.
     ASSERT_EQ(db->setInsunits(4), Korv::eOk);
@@ -668,9 +668,9 @@ TEST_F(GaebXmlWriterTest, DoorsBeamsBlocksAndBreakthroughs) {
         << "only the girthed area carries the long text";
     const Q beamTotals({"0.000", "0.000", "0.000", "0.000", "6.000", "0.400", "1.000"});
     EXPECT_EQ(doc.qty("1/01/01/01/02"), beamTotals);
-    EXPECT_EQ(doc.qty("1/01/01/02"), beamTotals) << "only the totals sub-area adds to the style";
+    EXPECT_EQ(doc.qty("1/01/01/02/01"), beamTotals) << "only the totals sub-area adds to the style";
     EXPECT_EQ(doc.qty("2/01/01/01/01"), Q({"1.010", "0.200", "2.010", "0.000", "18.120", "6.090", "3.000"}));
-    EXPECT_EQ(doc.qty("2/01/01/02"), Q({"18.120", "6.090", "3.000"})) << "totals without dimensions";
+    EXPECT_EQ(doc.qty("2/01/01/02/01"), Q({"18.120", "6.090", "3.000"})) << "totals without dimensions";
     EXPECT_EQ(doc.qty("3/01/01/01/01"), Q({"0.000", "0.000", "0.000", "0.000", "0.500", "0.000", "1.000"}));
     EXPECT_EQ(doc.qty("4/01/01/01/01"), Q({"0.500", "1.000"})) << "closed breakthroughs follow their own row";
     // A block record for 4 objects: one item.
@@ -724,7 +724,7 @@ TEST_F(GaebXmlWriterTest, TotalsCategoriesAddUp) {
     using Items = std::map<std::string, double>;
     auto itemsOf = [&](xmlNodePtr category) {
         Items out;
-        for (xmlNodePtr item : doc.nodes("g:BoQBody/g:Itemlist/g:Item", category))
+        for (xmlNodePtr item : doc.nodes("descendant::g:Itemlist/g:Item", category))
             out[doc.values(".//g:TextOutlTxt/g:p/g:span", item)[0]] += std::stod(doc.values("g:Qty", item)[0]);
         return out;
     };
@@ -809,13 +809,13 @@ TEST_F(GaebXmlRoomBillTest, GroupRoomPartsMaterialsAndTotals) {
     EXPECT_NE(std::find(furnishing.begin(), furnishing.end(), utf8Text(5020) + ": Stuhl"), furnishing.end())
         << "a furnishing object is named by its style";
     const Q totals({"45.000", "20.000", "20.000", "18.000", "3.000"});
-    EXPECT_EQ(doc.qty("1/01/01/09"), totals);
-    EXPECT_EQ(doc.qty("1/01/02"), totals);
-    EXPECT_EQ(doc.qty("1/02"), totals);
+    EXPECT_EQ(doc.qty("1/01/01/09/01"), totals);
+    EXPECT_EQ(doc.qty("1/01/02/01/01"), totals);
+    EXPECT_EQ(doc.qty("1/02/01/01/01"), totals);
     EXPECT_EQ(doc.value(GaebXmlDoc::category("1/02") + "/g:LblTx/g:p/g:span"), utf8Text(5262) + utf8Text(5254));
 
     GaebXmlDoc plain(writeRooms(0x1F));
-    EXPECT_EQ(plain.qty("1/01/01/08"), Q({"45.000", "20.000", "20.000", "18.000", "0.000"}));
+    EXPECT_EQ(plain.qty("1/01/01/08/01"), Q({"45.000", "20.000", "20.000", "18.000", "0.000"}));
     // No room part switched on: no file.
     (void)::DeleteFileW(L"C:\\g2k\\rooms.x81");
     writeRooms(0);
@@ -843,7 +843,7 @@ TEST_F(GaebXmlRoomBillTest, RoomGroupsOfAreaRooms) {
     EXPECT_EQ(label("1/02/02"), "B");
     EXPECT_EQ(label("1/03"), utf8Text(5327));
     EXPECT_EQ(label("1/03/01"), "D");
-    EXPECT_EQ(doc.qty("1/04"), Q({"225.000", "100.000", "100.000", "90.000", "0.000"}));
+    EXPECT_EQ(doc.qty("1/04/01/01/01"), Q({"225.000", "100.000", "100.000", "90.000", "0.000"}));
 }
 
 TEST_F(GaebXmlWriterTest, FileLifecycleAndRefusedSaves) {
@@ -951,7 +951,7 @@ TEST_F(GaebXmlWriterTest, BadRecordsWriteNoItemAndKeepTheFileValid) {
     // Without sub-areas, layered elements start from a new one that the layer filter
     // selects nowhere (only their totals write); columns, beams and roofs write their own.
     for (const char* path : {"2/01/01/01/01", "3/01/01/01/01"}) EXPECT_TRUE(doc.qty(path).empty()) << path;
-    for (const char* path : {"2/01/01/02", "4/01/01/01/01", "5/01/01/01/01", "6/01/01/01/01"})
+    for (const char* path : {"2/01/01/02/01", "4/01/01/01/01", "5/01/01/01/01", "6/01/01/01/01"})
         EXPECT_FALSE(doc.qty(path).empty()) << path;
 }
 
@@ -991,7 +991,7 @@ TEST_F(GaebXmlWriterTest, OutlineNumbersOfACrowdedStyleGroupFitTheDeclaredBreakd
     EXPECT_GT(categories, 8000u);
     EXPECT_GT(items, 4000u);
     std::set<std::string> objects;
-    for (const std::string& n : doc.values(GaebXmlDoc::category("1") + "/g:BoQBody/g:BoQCtgy/g:BoQBody/g:BoQCtgy/"
+    for (const std::string& n : doc.values(GaebXmlDoc::category("1") + "/g:BoQBody/g:BoQCtgy[1]/g:BoQBody/g:BoQCtgy[1]/"
                                                                        "g:BoQBody/g:BoQCtgy/@RNoPart"))
         EXPECT_TRUE(objects.insert(n).second) << n;
     EXPECT_GE(objects.size(), 4000u);

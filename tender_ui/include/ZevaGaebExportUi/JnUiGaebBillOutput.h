@@ -218,8 +218,17 @@ private:
     int mItemDepth = 0;
     /// An item section that is written only with its first position, so that a category
     /// without items is never written; `closeItemSection` answers whether it was.
+    /// The section opened at `depth` is a sub-area section (depth 5), or, above it, the
+    /// first of the levels `openTotalsLevels` adds; its positions stand at depth 5.
     void openItemSection(int depth, int number, const CString& caption, const CString& extra);
     bool closeItemSection(int depth);
+    /// The sections from `depth` down to depth 4 that hold a totals section's positions at
+    /// the item level: the first numbered `number`, each deeper one 1, all named `caption`.
+    void openTotalsLevels(int depth, int number, const CString& caption);
+    /// Closes what `openTotalsLevels` opened, from depth 4 up to `depth`.
+    void closeTotalsLevels(int depth);
+    /// The depth of the sections that hold positions.
+    static constexpr int kItemDepth = 5;
     struct PendingSection {
         bool pending = false;
         int depth = 0, number = 0;

@@ -61,6 +61,13 @@ public:
     /// The body of the open category at depths 1 to 4.
     IXMLDOMNode* levelBody[5] = {};
     IXMLDOMNode* itemList = nullptr;
+    /// The `BoQInfo` of the document, which takes the bill's `Totals` at its end.
+    IXMLDOMNode* boqInfo = nullptr;
+    /// The open category at depths 1 to 5, which takes its `Totals` when it closes.
+    IXMLDOMNode* category[6] = {};
+    /// Phase 82: the sum of the written item totals, in cents, of the bill (0) and of the
+    /// open category at each depth.
+    long long totalCents[6] = {};
     int nextId = 1;
 
 protected:
@@ -76,6 +83,10 @@ protected:
 private:
     bool accepts(const CString& path) const;
     void releaseNodes();
+    /// Phase 82: appends `Totals` with the `Total` of `cents` to `parent`.
+    void appendTotals(IXMLDOMNode* parent, long long cents);
+    /// The depth of the open item list.
+    int mItemListDepth = 0;
     /// The namespace and the unit texts of the open document, made once per document.
     BSTR mNamespace = nullptr;
     CString mLengthUnit, mAreaUnit, mVolumeUnit;

@@ -114,10 +114,8 @@ void JnUiGaeb2000Output::openSection(int depth, int number, const CString& capti
     if (measuredSection(depth, number, caption)) return;
     sectionOz[depth] = sectionOz[depth - 1] + JnUiGaebOutputManager::formatOutlineLevel(number, outline.levels[depth - 1]);
     beginSection(sectionOz[depth], caption, extra);
-    if (!items) return;
-    // Positions above the sub-area level carry blank-padded outline numbers.
-    subAreaOz = sectionOz[depth];
-    while (subAreaOz.GetLength() < outline.levelLength()) subAreaOz += L' ';
+    // Positions stand at the item level only, so their section's number is complete.
+    if (items) subAreaOz = sectionOz[depth];
 }
 
 void JnUiGaeb2000Output::closeSection(int depth, bool itemSection) {

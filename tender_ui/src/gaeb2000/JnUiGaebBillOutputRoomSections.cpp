@@ -282,7 +282,8 @@ CString JnUiGaebBillOutput::describeRoomSubArea(const QzQntSubAreaData& subArea,
 
 void JnUiGaebBillOutput::writeRoomTotalSection(JnUiGaebRoomTotals* totals, CString caption) {
     if (totals == nullptr) return;
-    // Each totals section is the last child of its level's section.
+    // Each totals section is the last child of its level's section; its positions stand
+    // at the item level below it.
     int depth = 2, number = 0;
     if (totals == currentRoomTotal.get()) {
         depth = 4;
@@ -293,7 +294,8 @@ void JnUiGaebBillOutput::writeRoomTotalSection(JnUiGaebRoomTotals* totals, CStri
     } else {
         number = storyNumber++;
     }
-    openSection(depth, number, caption, CString(), true);
+    openTotalsLevels(depth, number, caption);
+    openSection(kItemDepth, 1, caption, CString(), true);
     positionNumber = 1;
     const unsigned short flags = roomRangeFlags;
     const struct {
@@ -313,5 +315,6 @@ void JnUiGaebBillOutput::writeRoomTotalSection(JnUiGaebRoomTotals* totals, CStri
         writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(5317), totals->furnishingCount, zeva::gaebui::text(5332),
                                           CString(), 0.0, 0.0),
                       1, true);
-    closeSection(depth, false);
+    closeSection(kItemDepth, true);
+    closeTotalsLevels(depth);
 }

@@ -201,9 +201,10 @@ void JnUiGaebBillOutput::writeKindSection(const QzQntSubAreaData& subArea) {
 }
 
 // A level's totals are one more section of that level's children, holding the summed
-// positions themselves; GAEB 2000 pads their outline number to the item position. They are
-// positions, not a price total: a bill's totals element carries money, and a bill of
-// quantities without prices has none.
+// positions themselves. The section gets the levels below it down to the item level, so
+// that its positions are numbered like every other position of the outline (a blank-padded
+// number would put them at no level the outline declares). They are quantities, not a
+// price total: the totals element of a category carries money only.
 void JnUiGaebBillOutput::writeTotalSection(QzQuantitiesData* total, CString caption) {
     if (total == nullptr) return;
     QzQntSubAreaData record;

@@ -25,8 +25,9 @@ void JnUiGaebBillOutput::putPosition(JnDbGAEBxmlItemData item, int write, bool s
     if (write == 0) return;
     if (mPendingSection.pending) {
         mPendingSection.pending = false;
-        openSection(mPendingSection.depth, mPendingSection.number, mPendingSection.caption,
-                    mPendingSection.extra, true);
+        openTotalsLevels(mPendingSection.depth, mPendingSection.number, mPendingSection.caption);
+        openSection(kItemDepth, mPendingSection.depth < kItemDepth ? 1 : mPendingSection.number,
+                    mPendingSection.caption, mPendingSection.extra, true);
     }
     writePosition(std::move(item), write, scaleUnits);
 }
@@ -45,8 +46,21 @@ bool JnUiGaebBillOutput::closeItemSection(int depth) {
         mPendingSection.pending = false;
         return false;
     }
-    closeSection(depth, true);
+    closeSection(kItemDepth, true);
+    closeTotalsLevels(depth);
     return true;
+}
+
+void JnUiGaebBillOutput::openTotalsLevels(int depth, int number, const CString& caption) {
+    // A section above the sub-area level gets the levels below it down to the sub-area's
+    // parent, each the only child of the one before and named like it, so that its
+    // positions stand at the item level the outline declares.
+    for (int level = depth; level < kItemDepth; ++level)
+        openSection(level, level == depth ? number : 1, caption, CString(), false);
+}
+
+void JnUiGaebBillOutput::closeTotalsLevels(int depth) {
+    for (int level = kItemDepth - 1; level >= depth; --level) closeSection(level, false);
 }
 
 void JnUiGaebBillOutput::writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word) {

@@ -1,6 +1,9 @@
 /// \file The GAEB DA XML writer: the document, its header, categories and items.
 #include "ZevaGaebExportUi/JnUiGaebXMLOutput.h"
 
+#include <cmath>
+#include <cwchar>
+
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
@@ -118,6 +121,9 @@ void JnUiGaebXMLOutput::endDocument(const CString& path, bool completed) {
 
 void JnUiGaebXMLOutput::releaseNodes() {
     gaebXmlRelease(itemList);
+    for (IXMLDOMNode*& open : category) gaebXmlRelease(open);
+    for (long long& cents : totalCents) cents = 0;
+    gaebXmlRelease(boqInfo);
     for (IXMLDOMNode*& body : levelBody) gaebXmlRelease(body);
     gaebXmlRelease(topBody);
     gaebXmlRelease(boq);
@@ -250,7 +256,6 @@ void JnUiGaebXMLOutput::writeHeader() {
     }
     if (FAILED(appendElement(award, &boq, L"BoQ"))) return;
     setAttribute(boq, L"ID", takeId());
-    IXMLDOMNode* boqInfo = nullptr;
     if (SUCCEEDED(appendElement(boq, &boqInfo, L"BoQInfo"))) {
         appendValue(boqInfo, L"Name", L"2006-001");
         appendValue(boqInfo, L"LblBoQ", zeva::gaebui::text(mode == 3 ? 5245 : 5244));
@@ -271,12 +276,24 @@ void JnUiGaebXMLOutput::writeHeader() {
             gaebXmlRelease(breakdown);
         }
     }
-    gaebXmlRelease(boqInfo);
     (void)appendElement(boq, &topBody, L"BoQBody");
+}
+
+void JnUiGaebXMLOutput::appendTotals(IXMLDOMNode* parent, long long cents) {
+    if (phaseNumber() != 82 || parent == nullptr) return;
+    IXMLDOMNode* totals = nullptr;
+    CString total;
+    total.Format(L"%.2f", static_cast<double>(cents) / 100.0);
+    if (SUCCEEDED(appendElement(parent, &totals, L"Totals"))) appendValue(totals, L"Total", total);
+    gaebXmlRelease(totals);
 }
 
 void JnUiGaebXMLOutput::writeClosing() {
     if (measuring()) return;
+    // A cost estimate states what its items add up to, the bill's total after the
+    // breakdown in its information.
+    appendTotals(boqInfo, totalCents[0]);
+    gaebXmlRelease(boqInfo);
     gaebXmlRelease(topBody);
     gaebXmlRelease(boq);
     gaebXmlRelease(award);
@@ -288,25 +305,28 @@ void JnUiGaebXMLOutput::writeClosing() {
 void JnUiGaebXMLOutput::openSection(int depth, int number, const CString& caption, const CString& extra, bool items) {
     if (measuredSection(depth, number, caption)) return;
     if (!items) gaebXmlRelease(levelBody[depth]);
+    gaebXmlRelease(category[depth]);
+    totalCents[depth] = 0;
     IXMLDOMNode* parent = depth == 1 ? topBody : levelBody[depth - 1];
-    IXMLDOMNode* category = nullptr;
+    IXMLDOMNode* opened = nullptr;
     // A level whose category could not be made writes no children.
-    if (FAILED(appendElement(parent, &category, L"BoQCtgy"))) return;
-    setAttribute(category, L"ID", takeId());
+    if (FAILED(appendElement(parent, &opened, L"BoQCtgy"))) return;
+    category[depth] = opened;
+    setAttribute(opened, L"ID", takeId());
     // Every category takes its number, a blank caption too (an empty number is invalid).
-    setAttribute(category, L"RNoPart", JnUiGaebOutputManager::formatOutlineLevel(number, outline.levels[depth - 1]));
-    (void)writeLabel(category, caption, extra);
+    setAttribute(opened, L"RNoPart", JnUiGaebOutputManager::formatOutlineLevel(number, outline.levels[depth - 1]));
+    (void)writeLabel(opened, caption, extra);
     IXMLDOMNode* body = nullptr;
-    if (SUCCEEDED(appendElement(category, &body, L"BoQBody"))) {
+    if (SUCCEEDED(appendElement(opened, &body, L"BoQBody"))) {
         if (items) {
             gaebXmlRelease(itemList);
             (void)appendElement(body, &itemList, L"Itemlist");
+            mItemListDepth = depth;
             gaebXmlRelease(body);
         } else {
             levelBody[depth] = body;
         }
     }
-    gaebXmlRelease(category);
 }
 
 void JnUiGaebXMLOutput::closeSection(int depth, bool) {
@@ -314,6 +334,12 @@ void JnUiGaebXMLOutput::closeSection(int depth, bool) {
     // Categories with items have no child categories: the open item list is the section's.
     if (itemList != nullptr) gaebXmlRelease(itemList);
     else gaebXmlRelease(levelBody[depth]);
+    // In a cost estimate each category states the sum of the item totals below it, after
+    // its body, and hands it to the category above.
+    appendTotals(category[depth], totalCents[depth]);
+    gaebXmlRelease(category[depth]);
+    totalCents[depth - 1] += totalCents[depth];
+    totalCents[depth] = 0;
 }
 
 HRESULT JnUiGaebXMLOutput::writeLabel(IXMLDOMNode* category, const CString& label, const CString& detail) {
@@ -359,7 +385,10 @@ void JnUiGaebXMLOutput::writePosition(JnDbGAEBxmlItemData data, int write, bool 
     appendValue(item, L"QU", unit.Left(4));
     if (data.unitPrice > 1e-6 || data.totalPrice > 1e-6) {
         appendValue(item, L"UP", gaebXmlNumber(L"%-16.3f", data.unitPrice));
-        appendValue(item, L"IT", gaebXmlNumber(L"%-15.2f", data.totalPrice));
+        const CString total = gaebXmlNumber(L"%-15.2f", data.totalPrice);
+        appendValue(item, L"IT", total);
+        // The sums add the totals as written, cent by cent.
+        totalCents[mItemListDepth] += std::llround(std::wcstod(total.GetString(), nullptr) * 100.0);
     }
     IXMLDOMNode* description = nullptr;
     if (SUCCEEDED(appendElement(item, &description, L"Description"))) {
