@@ -438,10 +438,12 @@ run main-job-tender-rooms.kvs tender-rooms-transcript.txt
 echo "== tender rooms: $(grep -m1 -o '[0-9]* area room(s) in [0-9]* description(s)' "$OUT/tender-rooms-transcript.txt"); $(grep -m1 -o 'on [0-9]* surface(s), apply status [0-9]*' "$OUT/tender-rooms-transcript.txt"); $(grep -c ': [1-9][0-9]* room position(s)' "$OUT/tender-rooms-transcript.txt" || true) bounding object(s) carry it =="
 # The GAEB 2000 bills of the tender output (D81, then D82 with a priced material on the
 # walls): per file its positions, the totals of its first kind section (the walls of the
-# building-part bill, the whole room bill) and the checker's verdict.
+# building-part bill, the whole room bill: the last section on the second level under the
+# first kind, whose positions stand below it at the item level) and the checker's verdict.
 for f in "$OUT"/c/out/Gaeb/*.p81 "$OUT"/c/out/Gaeb/*.p82; do
   [ -f "$f" ] || continue
-  echo "== GAEB 2000 $(basename "$f"): $(grep -c '#begin\[Position\]' "$f") position(s); $(case "$f" in *_btm*) echo wall;; *) echo bill;; esac) totals $(tr -d '\r' < "$f" | grep -A1 -E '\[OZ\]1[0-9A-Za-z]{2} {6}[0-9]{4}\[end\]' | grep -o '\[Menge\][^[]*' | sed 's/\[Menge\]//' | paste -sd' '); $("$HERE/../tests/tools/gaeb2000_check" "$f" | sed 's/.*position(s), //') =="
+  total="$(tr -d '\r' < "$f" | grep -oE '\[OZ\]1[0-9A-Za-z]{2}\[end\]' | tail -1 | sed -E 's/\[OZ\]([^[]*)\[end\]/\1/')"
+  echo "== GAEB 2000 $(basename "$f"): $(grep -c '#begin\[Position\]' "$f") position(s); $(case "$f" in *_btm*) echo wall;; *) echo bill;; esac) totals $(tr -d '\r' < "$f" | grep -A1 -E "\[OZ\]${total}[0-9A-Za-z]{6}[0-9]{4}\[end\]" | grep -o '\[Menge\][^[]*' | sed 's/\[Menge\]//' | paste -sd' '); $("$HERE/../tests/tools/gaeb2000_check" "$f" | sed 's/.*position(s), //') =="
 done
 # The GAEB DA XML bills of the same two outputs: per file its items, the totals of its
 # first category (the walls, the whole room bill) and the verdict of the reduced schema

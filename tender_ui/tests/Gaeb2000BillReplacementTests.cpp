@@ -22,7 +22,7 @@ using namespace gaebbilltest;
 
 class Gaeb2000ReplacementTest : public GaebBillTest<JnUiGaeb2000Output> {
 protected:
-    static constexpr const wchar_t* kBill = L"C:\\g2k\\bill.p82";
+    static constexpr const wchar_t* kBill = L"C:\\g2k\\bill.p81";
     static QzArray<QzQntEntityData> walls() {
         QzArray<QzQntEntityData> out;
         for (int i = 1; i <= 40; ++i) out.Add(wallEntity(wallRecord({static_cast<unsigned>(i)}, 10.0 + i, 2)));
@@ -32,15 +32,15 @@ protected:
     std::string completeBill() {
         auto w = writer(settings());
         GaebAreasScope areas(true);
-        w->writeBuildingParts(walls(), L"C:\\g2k\\reference.p82");
+        w->writeBuildingParts(walls(), L"C:\\g2k\\reference.p81");
         EXPECT_TRUE(w->success);
-        return bytes(L"C:\\g2k\\reference.p82");
+        return bytes(L"C:\\g2k\\reference.p81");
     }
     static void putOldBill() { std::ofstream(kv::WinPath::toNative(kBill), std::ios::binary) << "old bill\r\n"; }
     // Temporary files of replacements left in the bill's folder.
     static int leftovers() {
         const std::string folder = kv::WinPath::toNative(L"C:\\g2k");
-        const std::string prefix = kvdb::temporaryPrefixOf("bill.p82");
+        const std::string prefix = kvdb::temporaryPrefixOf("bill.p81");
         int n = 0;
         DIR* d = opendir(folder.c_str());
         while (const dirent* e = d ? readdir(d) : nullptr)

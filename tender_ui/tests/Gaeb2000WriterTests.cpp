@@ -29,11 +29,11 @@ using namespace gaebbilltest;
 
 class Gaeb2000WriterTest : public GaebBillTest<JnUiGaeb2000Output> {
 protected:
-    // The building-part bill of `entities` into C:\g2k\bill.p82; the file's bytes.
+    // The building-part bill of `entities` into C:\g2k\bill.p81; the file's bytes.
     std::string writeBill(JnUiGaeb2000Output& w, const QzArray<QzQntEntityData>& entities) {
         GaebAreasScope areas(true);
-        w.writeBuildingParts(entities, L"C:\\g2k\\bill.p82");
-        return bytes(L"C:\\g2k\\bill.p82");
+        w.writeBuildingParts(entities, L"C:\\g2k\\bill.p81");
+        return bytes(L"C:\\g2k\\bill.p81");
     }
     // The quantities of the positions whose outline number starts with `oz`, in file order.
     static std::vector<std::string> quantities(const std::string& file, const std::string& oz) {
@@ -59,7 +59,7 @@ TEST_F(Gaeb2000WriterTest, HeaderFrameAndEncoding) {
                          "[VersJahr]2002[end]\r\n  [Datum]05.03.2024[end]\r\n  [Uhrzeit]09:07[end]",
                          0),
               0u);
-    for (const char* part : {"[Name]Neubau EFH[end]", "[Wae]EUR[end]", "[WaeBez]Euro[end]", "\r\n  [DP]82[end]",
+    for (const char* part : {"[Name]Neubau EFH[end]", "[Wae]EUR[end]", "[WaeBez]Euro[end]", "\r\n  [DP]81[end]",
                              "\r\n    [Name]2006-001[end]", "\r\n    [Datum]05.03.2024[end]", "[KurzLang]1[end]",
                              "[Typ]Position[end]\r\n     [Laenge]4[end]", "[Typ]Index[end]\r\n     [Laenge]1[end]"})
         EXPECT_NE(file.find(part), std::string::npos) << part;
@@ -109,25 +109,25 @@ TEST_F(Gaeb2000WriterTest, PositionsByTable) {
     for (const Case& c : cases) {
         ASSERT_EQ(db->setInsunits(c.insunits), Korv::eOk);
         auto w = writer(settings());
-        w->file = std::make_unique<KvCFile>(L"C:\\g2k\\pos.p82", CFile::modeCreate | CFile::modeWrite);
+        w->file = std::make_unique<KvCFile>(L"C:\\g2k\\pos.p81", CFile::modeCreate | CFile::modeWrite);
         w->subAreaOz = L"101010101";
         w->positionNumber = 1;
         w->writePosition(JnDbGAEBxmlItemData(L"Kurz", c.quantity, c.unit, c.longText, c.unitPrice, c.totalPrice), 1,
                          c.scale);
         w->file->Close();
         w->file.reset();
-        const std::string file = bytes(L"C:\\g2k\\pos.p82");
+        const std::string file = bytes(L"C:\\g2k\\pos.p81");
         EXPECT_NE(file.find(c.expected), std::string::npos) << u8(c.name) << "\n" << file;
         EXPECT_EQ(file.rfind("\r\n        #begin[Position]\r\n         [OZ]1010101010001[end]", 0), 0u) << u8(c.name);
         EXPECT_TRUE(w->success);
         EXPECT_EQ(w->positionNumber, 2);
     }
     auto w = writer(settings());
-    w->file = std::make_unique<KvCFile>(L"C:\\g2k\\pos.p82", CFile::modeCreate | CFile::modeWrite);
+    w->file = std::make_unique<KvCFile>(L"C:\\g2k\\pos.p81", CFile::modeCreate | CFile::modeWrite);
     w->writePosition(JnDbGAEBxmlItemData(L"Kurz", 1, L"m", L"", 0, 0), 0, true);
     w->file->Close();
     w->file.reset();
-    EXPECT_EQ(bytes(L"C:\\g2k\\pos.p82"), "");
+    EXPECT_EQ(bytes(L"C:\\g2k\\pos.p81"), "");
     EXPECT_FALSE(w->success);
 }
 
@@ -558,44 +558,44 @@ TEST_F(Gaeb2000WriterTest, FileLifecycle) {
     walls.Add(wallEntity(wallRecord({1}, 10, 2)));
     {
         // Only kind-15 entities: no position, and an older file of that name is gone.
-        std::ofstream(kv::WinPath::toNative(L"C:\\g2k\\bill.p82")) << "old";
+        std::ofstream(kv::WinPath::toNative(L"C:\\g2k\\bill.p81")) << "old";
         QzQntWallData q = wallRecord({1}, 1, 1);
         QzArray<QzQntEntityData> other;
         other.Add(entity(15, q));
         auto w = writer(settings());
         writeBill(*w, other);
         EXPECT_FALSE(w->success);
-        EXPECT_FALSE(exists(L"C:\\g2k\\bill.p82"));
+        EXPECT_FALSE(exists(L"C:\\g2k\\bill.p81"));
     }
     {
         auto w = writer(settings());
         GaebAreasScope areas(true);
-        w->writeBuildingParts(walls, L"C:\\g2k\\new\\bill.p82");
+        w->writeBuildingParts(walls, L"C:\\g2k\\new\\bill.p81");
         EXPECT_TRUE(w->success);
-        EXPECT_TRUE(exists(L"C:\\g2k\\new\\bill.p82"));
-        w->writeBuildingParts(walls, L"C:\\g2k\\a\\b\\bill.p82");
+        EXPECT_TRUE(exists(L"C:\\g2k\\new\\bill.p81"));
+        w->writeBuildingParts(walls, L"C:\\g2k\\a\\b\\bill.p81");
         EXPECT_FALSE(w->success);
         EXPECT_FALSE(exists(L"C:\\g2k\\a"));
-        w->writeBuildingParts(QzArray<QzQntEntityData>(), L"C:\\g2k\\empty.p82");
+        w->writeBuildingParts(QzArray<QzQntEntityData>(), L"C:\\g2k\\empty.p81");
         EXPECT_FALSE(w->success);
-        EXPECT_FALSE(exists(L"C:\\g2k\\empty.p82"));
+        EXPECT_FALSE(exists(L"C:\\g2k\\empty.p81"));
     }
     {
         auto w = writer(settings());
         GaebAreasScope none(false);
-        w->writeBuildingParts(walls, L"C:\\g2k\\none.p82");
+        w->writeBuildingParts(walls, L"C:\\g2k\\none.p81");
         EXPECT_FALSE(w->success);
-        EXPECT_FALSE(exists(L"C:\\g2k\\none.p82"));
+        EXPECT_FALSE(exists(L"C:\\g2k\\none.p81"));
     }
     {
         // A write that fails after the first position leaves no partial file.
         auto w = writer(settings());
         GaebAreasScope areas(true);
         mfcx::failNthFileWrite(100);  // inside the third position
-        w->writeBuildingParts(walls, L"C:\\g2k\\broken.p82");
+        w->writeBuildingParts(walls, L"C:\\g2k\\broken.p81");
         mfcx::failNthFileWrite(0);
         EXPECT_FALSE(w->success);
-        EXPECT_FALSE(exists(L"C:\\g2k\\broken.p82"));
+        EXPECT_FALSE(exists(L"C:\\g2k\\broken.p81"));
     }
 }
 
@@ -618,7 +618,7 @@ TEST_F(Gaeb2000WriterTest, CataloguePositionsPricedByPhase) {
         m.setPrice(c.price);
         w->cataloguePositions.Add(m);
         w->sectionOz[4] = L"1010102";
-        w->file = std::make_unique<KvCFile>(L"C:\\g2k\\cat.p82", CFile::modeCreate | CFile::modeWrite);
+        w->file = std::make_unique<KvCFile>(L"C:\\g2k\\cat.p81", CFile::modeCreate | CFile::modeWrite);
         int number = 2;
         QzQntWallData record;
         w->writeCataloguePositions(number, CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5262).c_str()) + L"Wand",
@@ -626,7 +626,7 @@ TEST_F(Gaeb2000WriterTest, CataloguePositionsPricedByPhase) {
         w->file->Close();
         w->file.reset();
         EXPECT_EQ(number, 3);
-        const std::string file = bytes(L"C:\\g2k\\cat.p82");
+        const std::string file = bytes(L"C:\\g2k\\cat.p81");
         EXPECT_NE(file.find("[OZ]101010202[end]\r\n        [Bez]" + uiText(5242) + "Wand[end]"), std::string::npos) << file;
         EXPECT_NE(file.find("[OZ]1010102020001[end]\r\n         [Menge]" + c.menge + "[end]\r\n         [ME]" +
                             uiText(5330) + "[end]"),
@@ -669,7 +669,7 @@ TEST_F(Gaeb2000WriterTest, CatalogueMaterialsOfAWallAndItsPlies) {
     wall.plies.Add(ply(L"Mauerwerk", 5, 0.24, 2.5, 12.5, 3));
     QzArray<QzQntEntityData> walls;
     walls.Add(wallEntity(wall, L"Aussenwand"));
-    auto w = writer(settings());
+    auto w = writer(settings(L"D82"));
     const std::string file = writeBill(*w, walls);
     // Ply sections (objects 1 and 2: ply part, ply) get none; the whole wall (plies 0)
     // gets it after its sub-area, with the quantity of its formula.
@@ -691,9 +691,9 @@ protected:
         auto w = writer(settings());
         w->mode = 3;
         w->roomRangeFlags = flags;
-        w->writeRooms(roomCalculation({id}), L"C:\\g2k\\rooms.p82");
+        w->writeRooms(roomCalculation({id}), L"C:\\g2k\\rooms.p81");
         mSuccess = w->success;
-        return bytes(L"C:\\g2k\\rooms.p82");
+        return bytes(L"C:\\g2k\\rooms.p81");
     }
     bool mSuccess = false;
 };
@@ -723,7 +723,7 @@ TEST_F(Gaeb2000RoomBillTest, SectionsItemsAndTotals) {
     // No room part switched on: no position, and the file is removed again.
     EXPECT_EQ(writeRooms(0), "");
     EXPECT_FALSE(mSuccess);
-    EXPECT_FALSE(exists(L"C:\\g2k\\rooms.p82"));
+    EXPECT_FALSE(exists(L"C:\\g2k\\rooms.p81"));
 }
 
 TEST_F(Gaeb2000RoomBillTest, RoomGroupsInSelectionOrderEachListingItsRooms) {
@@ -733,9 +733,9 @@ TEST_F(Gaeb2000RoomBillTest, RoomGroupsInSelectionOrderEachListingItsRooms) {
     auto w = writer(settings());
     w->mode = 3;
     w->roomRangeFlags = 31;
-    w->writeRooms(calculation, L"C:\\g2k\\groups.p82");
+    w->writeRooms(calculation, L"C:\\g2k\\groups.p81");
     ASSERT_TRUE(w->success);
-    const std::string file = bytes(L"C:\\g2k\\groups.p82");
+    const std::string file = bytes(L"C:\\g2k\\groups.p81");
     auto caption = [&](const std::string& oz) {
         const size_t at = file.find("[OZ]" + oz + "[end]");
         if (at == std::string::npos) return std::string("<none>");

@@ -58,7 +58,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     static bool exists(const wchar_t* path) { return ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
-    static JnUiGaebOutputSettingsData settings(const wchar_t* phase = L"D82",
+    static JnUiGaebOutputSettingsData settings(const wchar_t* phase = L"D81",
                                                int format = JnUiGaebOutputSettingsData::kGaeb2000) {
         JnUiGaebOutputSettingsData s;
         s.phase = phase;

@@ -228,11 +228,11 @@ TEST_F(GaebXmlWriterTest, HeaderOfPhase81WithOwnerData) {
         const char *cur, *label;
     } currencies[] = {{L"EUR", "EUR", "EUR"}, {L"E", "E", "E"}};
     for (const auto& c : currencies) {
-        JnUiGaebOutputSettingsData t = xmlSettings(L"D82");
+        JnUiGaebOutputSettingsData t = xmlSettings();
         t.currency = c.currency;
         t.name1 = L"Bauherr";
         w->settings = t;
-        const std::string second = writeBill(*w, walls, L"C:\\g2k\\bill.x82");
+        const std::string second = writeBill(*w, walls, L"C:\\g2k\\second.x81");
         GaebXmlDoc again(second);
         EXPECT_EQ(again.values("/g:GAEB/g:PrjInfo/g:Cur"), Q({c.cur}));
         EXPECT_EQ(again.values("/g:GAEB/g:PrjInfo/g:CurLbl"), Q({c.label}));
@@ -246,10 +246,10 @@ TEST_F(GaebXmlWriterTest, HeaderOfPhase81WithOwnerData) {
     GaebAreasScope scope(true, &areas);
     w->mode = 3;
     w->roomRangeFlags = 0x1F;
-    w->writeRooms(roomCalculation({room}), L"C:\\g2k\\rooms.x82");
+    w->writeRooms(roomCalculation({room}), L"C:\\g2k\\rooms.x81");
     ASSERT_TRUE(w->success);
-    checkFile(native(L"C:\\g2k\\rooms.x82"));
-    GaebXmlDoc rooms(native(L"C:\\g2k\\rooms.x82"));
+    checkFile(native(L"C:\\g2k\\rooms.x81"));
+    GaebXmlDoc rooms(native(L"C:\\g2k\\rooms.x81"));
     EXPECT_EQ(GaebXmlDoc::attribute(rooms.nodes("/g:GAEB/g:Award/g:BoQ")[0], "ID"), "ID00000001");
     EXPECT_EQ(GaebXmlDoc::attribute(rooms.nodes("(//g:BoQCtgy)[1]")[0], "ID"), "ID00000002");
     EXPECT_EQ(rooms.values("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:BoQBkdn/g:LblBoQBkdn"),
@@ -832,8 +832,13 @@ TEST_F(GaebXmlRoomBillTest, RoomGroupsOfAreaRooms) {
     w->roomRangeFlags = 0x1F;
     w->writeRooms(calculation, L"C:\\g2k\\groups.x82");
     ASSERT_TRUE(w->success);
-    checkFile(native(L"C:\\g2k\\groups.x82"));
-    GaebXmlDoc doc(native(L"C:\\g2k\\groups.x82"));
+    // Asked for as a cost estimate, a room bill without a single price is written as the bill
+    // without prices it is (phase 81, its extension), and the transcript says so.
+    EXPECT_EQ(w->writtenPath, CString(L"C:\\g2k\\groups.x81"));
+    EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\groups.x82"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(w->settings.phase, CString(L"D82")) << "the settings keep the phase asked for";
+    checkFile(native(L"C:\\g2k\\groups.x81"));
+    GaebXmlDoc doc(native(L"C:\\g2k\\groups.x81"));
     auto label = [&](const std::string& path) { return doc.value(GaebXmlDoc::category(path) + "/g:LblTx/g:p/g:span"); };
     EXPECT_EQ(label("1/01"), "G2");
     EXPECT_EQ(label("1/01/01"), "B");

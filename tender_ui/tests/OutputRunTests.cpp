@@ -203,8 +203,11 @@ TEST_F(TenderOutputRunTest, AutomaticRunWritesTheRoomFileFirstAndListsBoth) {
 
     const std::wstring* p = expectBox();
     EXPECT_TRUE(output().writeOutputFiles(settings(L"D82", 2)));
-    // A GAEB 2000 room bill needs a room selection, which the fake calculation lacks.
-    EXPECT_EQ(*p, listing({L"C:\\Out\\House_btm.p82"}));
+    // A GAEB 2000 room bill needs a room selection, which the fake calculation lacks. The
+    // building-part bill holds no price: it is listed as the bill of phase 81 it was written as.
+    EXPECT_EQ(*p, listing({L"C:\\Out\\House_btm.p81"}));
+    EXPECT_EQ(log()[log().GetSize() - 1].path, CString(L"C:\\Out\\House_btm.p81"));
+    EXPECT_EQ(::GetFileAttributesW(L"C:\\Out\\House_btm.p82"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(log()[2].format, CString(L"GAEB 2000"));
 }
 
@@ -314,7 +317,8 @@ TEST_F(TenderOutputRunTest, ABillThatCannotBeWrittenKeepsItsOldFileAndIsNamed) {
     db->setFilename(L"C:\\Plans\\House.dwg");
     setTenderFolder(L"C:\\Out\\");
     (void)::CreateDirectoryW(L"C:\\Out", nullptr);
-    const std::string old = kv::WinPath::toNative(L"C:\\Out\\House_btm.p82");
+    // Without a price the bill of phase 82 goes to the name of phase 81.
+    const std::string old = kv::WinPath::toNative(L"C:\\Out\\House_btm.p81");
     std::ofstream(old, std::ios::binary) << "old bill";
     const std::wstring* box = expectBox();
     const int failedBefore = kv::failedWriteCount();
@@ -322,7 +326,7 @@ TEST_F(TenderOutputRunTest, ABillThatCannotBeWrittenKeepsItsOldFileAndIsNamed) {
     EXPECT_TRUE(output().writeOutputFiles(settings(L"D82", 2)));
     mfcx::failNthFileWrite(0);
     EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052) + L"\n\n" +
-                        gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\nC:\\Out\\House_btm.p82");
+                        gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\nC:\\Out\\House_btm.p81");
     EXPECT_EQ(kv::failedWriteCount(), failedBefore + 1) << "a korvex script run ends with status 1";
     std::ifstream in(old, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old bill");

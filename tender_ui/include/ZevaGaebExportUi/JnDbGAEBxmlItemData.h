@@ -12,6 +12,9 @@ public:
                         double totalPrice);
     virtual ~JnDbGAEBxmlItemData();
 
+    /// Whether the position carries prices: a unit price or a total above a millionth.
+    bool priced() const { return unitPrice > 1e-6 || totalPrice > 1e-6; }
+
     CString shortText;
     double quantity = 0.0;
     CString unit;

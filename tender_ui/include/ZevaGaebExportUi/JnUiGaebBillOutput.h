@@ -165,8 +165,8 @@ protected:
     /// While measuring: notes a section's number and caption and answers true.
     bool measuredSection(int depth, int number, const CString& caption);
     /// While measuring: notes and advances the position number of a position that is
-    /// written, and answers true.
-    bool measuredPosition(int write);
+    /// written, counts it when it is `priced`, and answers true.
+    bool measuredPosition(int write, bool priced);
 
     ZevaIfAreas* mAreas = nullptr;
 
@@ -211,6 +211,8 @@ private:
     bool mMeasuring = false;
     int mLargest[JnUiGaebOutputManager::OutlineBreakdown::kLevels] = {};
     int mLargestItem = 0;
+    /// The positions with prices that the measuring walk found.
+    int mPricedPositions = 0;
     /// The caption of the open section at each depth (0 the bill), and of the group that
     /// holds the largest number of each level (5 the positions).
     CString mOpenCaption[6];

@@ -23,7 +23,7 @@ JnDbGAEBxmlItemData::JnDbGAEBxmlItemData(CString shortText_, double quantity_, C
 JnDbGAEBxmlItemData::~JnDbGAEBxmlItemData() = default;
 
 void JnUiGaeb2000Output::writePosition(JnDbGAEBxmlItemData item, int write, bool scaleUnits) {
-    if (measuredPosition(write) || write == 0) return;
+    if (measuredPosition(write, item.priced()) || write == 0) return;
     success = true;
     put(L"\r\n        #begin[Position]");
     CString line;
@@ -47,7 +47,7 @@ void JnUiGaeb2000Output::writePosition(JnDbGAEBxmlItemData item, int write, bool
     }
     put(L"\r\n         [Menge]" + gaeb2000Number(L"%-14.3f", item.quantity * factor) + L"[end]");
     put(L"\r\n         [ME]" + unit.Left(4) + L"[end]");
-    if (item.unitPrice > 1e-6 || item.totalPrice > 1e-6) {
+    if (item.priced()) {
         put(L"\r\n         [EP]" + gaeb2000Number(L"%-16.3f", item.unitPrice) + L"[end]");
         put(L"\r\n         [GB]" + gaeb2000Number(L"%-15.2f", item.totalPrice) + L"[end]");
     }

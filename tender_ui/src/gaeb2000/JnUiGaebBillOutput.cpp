@@ -17,6 +17,17 @@ namespace {
 
 // "The group %s holds more entries than ..." (the refusal of a bill whose numbers no outline holds).
 constexpr unsigned kOutlineTooLong = 37401;
+// "%s carries no price ..." (a cost estimate without prices, written as a bill without them).
+constexpr unsigned kNoPrices = 37402;
+
+// The path of phase 81 for a path of phase 82: its extension ".x82" or ".p82" becomes
+// ".x81" or ".p81"; a path of another extension is kept.
+CString gaebPathOfPhase81(const CString& path) {
+    CString extension = path.Right(4);
+    extension.MakeLower();
+    if (extension != L".x82" && extension != L".p82") return path;
+    return path.Left(path.GetLength() - 1) + L"1";
+}
 
 // Whether a file search finds the folder itself (no wildcard).
 bool gaebFolderFound(const CString& folder) {
@@ -54,6 +65,7 @@ unsigned int JnUiGaebBillOutput::optionWord2(int kind) const {
 void JnUiGaebBillOutput::writeFile(const CString& path, const std::function<void()>& prepare,
                                    const std::function<void()>& body) {
     writeFailed = false;
+    writtenPath = path;
     const int cut = path.ReverseFind(L'\\');
     if (cut > 0) {
         // One missing level is created; under a missing parent nothing is written.
@@ -66,7 +78,21 @@ void JnUiGaebBillOutput::writeFile(const CString& path, const std::function<void
     }
     prepare();
     // A bill whose numbers no outline holds is not written at all.
-    if (chooseOutline(body) && beginDocument(path)) {
+    if (!chooseOutline(body)) {
+        resetWalkState();
+        return;
+    }
+    // A cost estimate (phase 82) states prices; a bill in which no position has one is a
+    // bill of quantities without prices, and is written as one (phase 81), saying so.
+    const CString phase = settings.phase;
+    if (phase == L"D82" && mPricedPositions == 0) {
+        settings.phase = L"D81";
+        writtenPath = gaebPathOfPhase81(path);
+        CString message;
+        message.Format(zeva::gaebui::text(kNoPrices).GetString(), path.GetString(), writtenPath.GetString());
+        kvutPrintf(L"\n%s", message.GetString());
+    }
+    if (beginDocument(writtenPath)) {
         bool completed = true;
         try {
             body();
@@ -76,8 +102,9 @@ void JnUiGaebBillOutput::writeFile(const CString& path, const std::function<void
             completed = false;
             success = false;
         }
-        endDocument(path, completed);
+        endDocument(writtenPath, completed);
     }
+    settings.phase = phase;
     resetWalkState();
 }
 
@@ -109,9 +136,10 @@ bool JnUiGaebBillOutput::measuredSection(int depth, int number, const CString& c
     return true;
 }
 
-bool JnUiGaebBillOutput::measuredPosition(int write) {
+bool JnUiGaebBillOutput::measuredPosition(int write, bool priced) {
     if (!mMeasuring) return false;
     if (write == 0) return true;
+    if (priced) ++mPricedPositions;
     if (positionNumber > mLargestItem) {
         mLargestItem = positionNumber;
         mLargestGroup[JnUiGaebOutputManager::OutlineBreakdown::kLevels] = mOpenCaption[mItemDepth];
@@ -123,6 +151,7 @@ bool JnUiGaebBillOutput::measuredPosition(int write) {
 bool JnUiGaebBillOutput::chooseOutline(const std::function<void()>& body) {
     for (int& largest : mLargest) largest = 0;
     mLargestItem = 0;
+    mPricedPositions = 0;
     for (CString& caption : mOpenCaption) caption.Empty();
     for (CString& caption : mLargestGroup) caption.Empty();
     mOpenCaption[0] = zeva::gaebui::text(mode == 3 ? 5245 : 5244);
@@ -150,6 +179,7 @@ bool JnUiGaebBillOutput::chooseOutline(const std::function<void()>& body) {
 
 void JnUiGaebBillOutput::writeBuildingParts(QzArray<QzQntEntityData> entities, CString path) {
     success = false;
+    writtenPath = path;
     writeFailed = false;
     mAreas = entities.GetSize() > 0 ? queryIfAreas() : nullptr;
     if (mAreas != nullptr) {
@@ -163,11 +193,12 @@ void JnUiGaebBillOutput::writeBuildingParts(QzArray<QzQntEntityData> entities, C
             [&] { writeBuildingPartBill(pointers); });
     }
     mAreas = nullptr;
-    reportWrite(path);
+    reportWrite(writtenPath);
 }
 
 void JnUiGaebBillOutput::writeRooms(JnDbQntRoomCalculationData rooms, CString path) {
     success = false;
+    writtenPath = path;
     writeFailed = false;
     mAreas = rooms.rooms().GetSize() > 0 && rooms.selection().GetSize() > 0 ? queryIfAreas() : nullptr;
     if (mAreas != nullptr) {
@@ -185,7 +216,7 @@ void JnUiGaebBillOutput::writeRooms(JnDbQntRoomCalculationData rooms, CString pa
             });
     }
     mAreas = nullptr;
-    reportWrite(path);
+    reportWrite(writtenPath);
 }
 
 void JnUiGaebBillOutput::writeRoomBill(JnDbQntRoomCalculationData& rooms) {

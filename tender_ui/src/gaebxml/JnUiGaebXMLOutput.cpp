@@ -72,11 +72,13 @@ bool JnUiGaebXMLOutput::accepts(const CString& path) const {
 
 void JnUiGaebXMLOutput::writeBuildingParts(QzArray<QzQntEntityData> entities, CString path) {
     success = false;
+    writtenPath = path;
     if (accepts(path)) JnUiGaebBillOutput::writeBuildingParts(std::move(entities), path);
 }
 
 void JnUiGaebXMLOutput::writeRooms(JnDbQntRoomCalculationData rooms, CString path) {
     success = false;
+    writtenPath = path;
     if (accepts(path)) JnUiGaebBillOutput::writeRooms(std::move(rooms), path);
 }
 
@@ -361,7 +363,7 @@ HRESULT JnUiGaebXMLOutput::writeLabel(IXMLDOMNode* category, const CString& labe
 // ---- items
 
 void JnUiGaebXMLOutput::writePosition(JnDbGAEBxmlItemData data, int write, bool scaleUnits) {
-    if (measuredPosition(write) || write == 0 || itemList == nullptr) return;
+    if (measuredPosition(write, data.priced()) || write == 0 || itemList == nullptr) return;
     IXMLDOMNode* item = nullptr;
     if (FAILED(appendElement(itemList, &item, L"Item"))) return;
     success = true;
@@ -383,7 +385,7 @@ void JnUiGaebXMLOutput::writePosition(JnDbGAEBxmlItemData data, int write, bool 
     }
     appendValue(item, L"Qty", gaebXmlNumber(L"%-14.3f", data.quantity * factor));
     appendValue(item, L"QU", unit.Left(4));
-    if (data.unitPrice > 1e-6 || data.totalPrice > 1e-6) {
+    if (data.priced()) {
         appendValue(item, L"UP", gaebXmlNumber(L"%-16.3f", data.unitPrice));
         const CString total = gaebXmlNumber(L"%-15.2f", data.totalPrice);
         appendValue(item, L"IT", total);

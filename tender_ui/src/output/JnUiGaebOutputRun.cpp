@@ -180,8 +180,9 @@ bool JnUiGaebOutputManager::writeOutputFiles(JnUiGaebOutputSettingsData settings
         beginProgress(static_cast<int>(rooms.rooms().GetSize()));
         const CString roomFile = stem + L"_rmm" + extension;
         writer->writeRooms(rooms, roomFile);
-        if (writer->success) files.Add(roomFile);
-        if (writer->writeFailed) failed.Add(roomFile);
+        // A bill without prices may have been written under the other phase's extension.
+        if (writer->success) files.Add(writer->writtenPath);
+        if (writer->writeFailed) failed.Add(writer->writtenPath);
 
         writer->mode = JnUiGaebDialogManager::kBuildingParts;
         QzArray<QzQntEntityData> parts;
@@ -190,8 +191,8 @@ bool JnUiGaebOutputManager::writeOutputFiles(JnUiGaebOutputSettingsData settings
         beginProgress(static_cast<int>(parts.GetSize()));
         const CString partFile = stem + L"_btm" + extension;
         writer->writeBuildingParts(parts, partFile);
-        if (writer->success) files.Add(partFile);
-        if (writer->writeFailed) failed.Add(partFile);
+        if (writer->success) files.Add(writer->writtenPath);
+        if (writer->writeFailed) failed.Add(writer->writtenPath);
     }
     endProgress();
     showResult(files, failed);
@@ -238,8 +239,8 @@ bool JnUiGaebOutputManager::writeOutputFileAs(JnUiGaebOutputSettingsData setting
             beginProgress(static_cast<int>(parts->GetSize()));
             writer->writeBuildingParts(*parts, path);
         }
-        if (writer->success) files.Add(path);
-        if (writer->writeFailed) failed.Add(path);
+        if (writer->success) files.Add(writer->writtenPath);
+        if (writer->writeFailed) failed.Add(writer->writtenPath);
     }
     endProgress();
     showResult(files, failed);
