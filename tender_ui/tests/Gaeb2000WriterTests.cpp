@@ -162,6 +162,21 @@ TEST_F(Gaeb2000WriterTest, SectionsOutlineNumbersAndTotals) {
                         "\r\n      #begin[LVBereich]\r\n       [OZ]1020101[end]\r\n       " + caption +
                         "\r\n       #begin[LVBereich]\r\n        [OZ]102010101[end]\r\n        " + caption),
               std::string::npos);
+    // Every position stands at the item level: its number fills all five levels and the item.
+    size_t positions = 0;
+    for (size_t p = full.find("[OZ]"); p != std::string::npos; p = full.find("[OZ]", p + 1)) {
+        const std::string oz = full.substr(p + 4, full.find("[end]", p) - p - 4);
+        EXPECT_EQ(oz.find(' '), std::string::npos) << oz;
+        const bool position = full.compare(full.find("[end]", p) + 5, 18, "\r\n         [Menge]") == 0;
+        if (position) {
+            EXPECT_EQ(oz.size(), 13u) << oz;
+            ++positions;
+        }
+    }
+    size_t begun = 0;
+    for (size_t p = full.find("#begin[Position]"); p != std::string::npos; p = full.find("#begin[Position]", p + 1)) ++begun;
+    EXPECT_EQ(positions, begun);
+    EXPECT_GT(positions, 0u);
     const size_t kindTotal = full.find("[OZ]1020101010005[end]");
     ASSERT_NE(kindTotal, std::string::npos);
     EXPECT_NE(full.find("\r\n       #end[LVBereich]\r\n      #end[LVBereich]\r\n     #end[LVBereich]"

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
@@ -411,6 +412,84 @@ TEST_F(GaebXmlWriterTest, CataloguePositionsArePricedInPhase82Only) {
         EXPECT_EQ(doc.values(positions + "/g:BoQBody/g:Itemlist/g:Item/g:UP"), c.up);
         EXPECT_EQ(doc.values(positions + "/g:BoQBody/g:Itemlist/g:Item/g:IT"), c.it);
     }
+}
+
+// A cost estimate: every item at the item level the breakdown declares, each priced item's
+// total its quantity times its unit price, and each category's Totals the sum of the item
+// totals below it, the bill's the sum of all. Two walls on two stories, each with one
+// position on the whole wall: 12.5 m2 at 45.50 = 568.75 (story EG) and 3.142 m2 at 2.718 =
+// 8.539956, written 8.54 (story OG); the walls' kind and the bill 568.75 + 8.54 = 577.29;
+// the quantity totals categories carry no price and state 0.00. The same bill of phase 81
+// carries neither prices nor Totals.
+TEST_F(GaebXmlWriterTest, ACostEstimateStatesTheTotalsOfItsCategoriesAndOfTheBill) {
+    const struct {
+        double quantity, price;
+        const wchar_t* story;
+    } walls[] = {{12.5, 45.5, L"EG"}, {3.142, 2.718, L"OG"}};
+    QzArray<QzQntEntityData> entities;
+    JnDbExtCatalogsManager::instance().objects().clear();
+    unsigned n = 0;
+    for (const auto& wall : walls) {
+        const KvDbObjectId id = fiveMetreWall();
+        JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
+        ASSERT_NE(cached, nullptr);
+        JnDbExtCatalogData m;
+        m.setName(L"Innenputz");
+        m.setQuantity(wall.quantity);
+        m.setQuantityUnit(L"m2");
+        m.setPrice(wall.price);
+        JnDbMatId key;
+        key.setApplySrc(JnDbMatId::kObjectSelection);
+        key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(id, true));
+        key.setCode(L"023.001");
+        m.setMatId(key);
+        QzArray<int> plies;
+        plies.Add(0);
+        m.getPlies().setPlies(plies);
+        (void)cached->addMaterial(m, KvDbObjectId());
+        QzQntWallData record = wallRecord({++n}, 12.5, 3);
+        record.objectId = id;
+        record.story = wall.story;
+        entities.Add(wallEntity(record, L"Aussenwand"));
+    }
+    auto estimate = writer(xmlSettings(L"D82"));
+    const std::string file = writeBill(*estimate, entities, L"C:\\g2k\\estimate.x82");  // valid against the schema
+    ASSERT_TRUE(estimate->success);
+    EXPECT_EQ(estimate->writtenPath, CString(L"C:\\g2k\\estimate.x82"));
+    GaebXmlDoc doc(file);
+    auto cents = [](const std::string& text) { return std::llround(std::stod(text) * 100.0); };
+    auto total = [&](xmlNodePtr node) {
+        const Q stated = doc.values("g:Totals/g:Total", node);
+        return stated.size() == 1 ? stated[0] : std::string("<none>");
+    };
+    EXPECT_EQ(doc.value("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:Totals/g:Total"), "577.29");
+    EXPECT_EQ(total(doc.nodes(GaebXmlDoc::category("1"))[0]), "577.29");
+    EXPECT_EQ(total(doc.nodes(GaebXmlDoc::category("1/01"))[0]), "568.75");
+    EXPECT_EQ(total(doc.nodes(GaebXmlDoc::category("1/02"))[0]), "8.54");
+    EXPECT_EQ(total(doc.nodes(GaebXmlDoc::category("1/03"))[0]), "0.00") << "the walls' quantity totals";
+    size_t priced = 0;
+    for (xmlNodePtr item : doc.nodes("//g:Item")) {
+        EXPECT_EQ(doc.nodes("ancestor::g:BoQCtgy", item).size(), 5u) << "every item at the item level";
+        const Q up = doc.values("g:UP", item);
+        if (up.empty()) continue;
+        ++priced;
+        const double qty = std::stod(doc.values("g:Qty", item)[0]);
+        EXPECT_EQ(cents(doc.values("g:IT", item)[0]), std::llround(qty * std::stod(up[0]) * 100.0));
+    }
+    EXPECT_EQ(priced, 2u);
+    // Every category states the sum of the totals of the items below it.
+    for (xmlNodePtr category : doc.nodes("//g:BoQCtgy")) {
+        long long sum = 0;
+        for (const std::string& it : doc.values(".//g:Item/g:IT", category)) sum += cents(it);
+        EXPECT_EQ(cents(total(category)), sum) << GaebXmlDoc::attribute(category, "ID");
+    }
+
+    auto bill = writer(xmlSettings());
+    GaebXmlDoc plain(writeBill(*bill, entities, L"C:\\g2k\\plain.x81"));
+    ASSERT_TRUE(bill->success);
+    EXPECT_TRUE(plain.nodes("//g:Totals").empty());
+    EXPECT_TRUE(plain.nodes("//g:UP").empty());
+    EXPECT_EQ(plain.nodes("//g:Item").size(), doc.nodes("//g:Item").size());
 }
 
 // A position on the whole wall is billed with the wall; one that lies on no ply the wall
