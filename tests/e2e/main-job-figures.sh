@@ -316,6 +316,69 @@ LIVING
 for bill in "$WORK"/c/out/Gaeb/*.x8?; do
   ! grep -q '<Itemlist/>' "$bill" || fail "$(basename "$bill") has a category without items"
 done
+# Every item of every bill at the item level its breakdown declares (a totals category has
+# the levels below it down to the item level); a bill without prices carries no price and
+# no Totals; a cost estimate's priced items total their quantity times their unit price, and
+# each of its categories and the bill state the sum of the item totals below them. The
+# priced positions are the four "Innenputz" of 25, 40, 25 and 20 m2 at 12.34 on the walls:
+# 12.34 x (25 + 40 + 25 + 20) = 12.34 x 110 = 1357.40, the bill's total.
+python3 - "$WORK"/c/out/Gaeb/*.x8? <<'LEVELS' || fail "the DA XML bills' levels or totals differ"
+import sys, xml.etree.ElementTree as E
+from decimal import Decimal, ROUND_HALF_UP
+def local(e): return e.tag.split("}")[-1]
+def kids(e, name): return [c for c in e if local(c) == name]
+def cents(text): return int((Decimal(text) * 100).to_integral_value())
+bad = []
+for path in sys.argv[1:]:
+    name = path.rsplit("/", 1)[-1]
+    root = E.parse(path).getroot()
+    info = next(n for n in root.iter() if local(n) == "BoQInfo")
+    levels = sum(1 for b in kids(info, "BoQBkdn") if kids(b, "Type")[0].text in ("Lot", "BoQLevel"))
+    estimate = path.endswith(".x82")
+    def walk(node, depth):
+        total = 0
+        for body in kids(node, "BoQBody"):
+            for c in body:
+                if local(c) == "BoQCtgy":
+                    total += walk(c, depth + 1)
+                for item in (c if local(c) == "Itemlist" else []):
+                    if depth != levels: bad.append("%s: item %s at level %d of %d" % (name, item.get("ID"), depth, levels))
+                    up, it = kids(item, "UP"), kids(item, "IT")
+                    if not estimate and (up or it): bad.append("%s: a price in a bill without prices" % name)
+                    if up:
+                        want = (Decimal(kids(item, "Qty")[0].text) * Decimal(up[0].text)).quantize(Decimal("0.01"), ROUND_HALF_UP)
+                        if Decimal(it[0].text) != want: bad.append("%s: item %s totals %s, not %s" % (name, item.get("ID"), it[0].text, want))
+                        total += cents(it[0].text)
+        stated = kids(node, "Totals")
+        if not estimate:
+            if stated: bad.append("%s: Totals in a bill without prices" % name)
+        elif local(node) == "BoQCtgy" and (not stated or cents(kids(stated[0], "Total")[0].text) != total):
+            bad.append("%s: category %s states %s, its items total %.2f" % (name, node.get("ID"), kids(stated[0], "Total")[0].text if stated else "nothing", total / 100))
+        return total
+    boq = next(n for n in root.iter() if local(n) == "BoQ")
+    total = walk(boq, 0)
+    if estimate:
+        stated = kids(info, "Totals")
+        if not stated or cents(kids(stated[0], "Total")[0].text) != total:
+            bad.append("%s: the bill states %s, its items total %.2f" % (name, kids(stated[0], "Total")[0].text if stated else "nothing", total / 100))
+        if name.endswith("_btm.x82") and total != 135740: bad.append("%s: the bill totals %.2f, not 1357.40" % (name, total / 100))
+for b in bad[:20]: print(b)
+sys.exit(1 if bad else 0)
+LEVELS
+grep -q '^== GAEB DA XML house-tender_btm\.x82: .*; 4 priced item(s), bill total 1357\.40; schema x82-subset: valid ==$' "$OUT" \
+  || fail "the main job does not print the cost estimate's total: $(grep '^== GAEB DA XML' "$OUT")"
+# The room bill has no price: asked for as a cost estimate it is written as the bill without
+# prices it is (.p81, .x81) and the transcript says so (message 37402, by its last words).
+for f in "$WORK"/c/out/Gaeb/*_rmm.p82 "$WORK"/c/out/Gaeb/*_rmm.x82; do
+  [ ! -e "$f" ] || fail "$(basename "$f") is a cost estimate without a price"
+done
+noprice="$(sed -n 's/^37402 = [^%]*%s\(.*\)%s.*$/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../tender_ui/res/de-DE/ZevaGaebExportUi.kvr")"
+[ -n "$noprice" ] || fail "message 37402 is missing"
+[ "$(grep -cF "$noprice" "$WORK/tender-ui-transcript.txt")" -eq 2 ] \
+  || fail "the transcript does not say twice that the room bill has no price: $noprice"
+# Every GAEB 2000 bill passes the checker: each position's number fills every level.
+"$(dirname "${BASH_SOURCE[0]}")/../tools/gaeb2000_check" "$WORK"/c/out/Gaeb/*.p8? > "$WORK/gaeb2000.txt" \
+  || fail "a GAEB 2000 bill fails the check: $(grep FAILED "$WORK/gaeb2000.txt")"
 # No position went unplaced: the bill output reports each one with message 5391 of the
 # plug-in's resources (found by its text after the last placeholder, in either language).
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
