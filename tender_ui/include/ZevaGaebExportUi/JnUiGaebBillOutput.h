@@ -219,9 +219,9 @@ private:
     CString mLargestGroup[6];
     int mItemDepth = 0;
     /// An item section that is written only with its first position, so that a category
-    /// without items is never written; `closeItemSection` answers whether it was.
-    /// The section opened at `depth` is a sub-area section (depth 5), or, above it, the
-    /// first of the levels `openTotalsLevels` adds; its positions stand at depth 5.
+    /// without items is never written; `closeItemSection` answers whether it was. `depth`
+    /// is 5 for a sub-area section, or the depth of a totals section above it, which gets
+    /// the levels `openTotalsLevels` adds: its positions stand at depth 5 either way.
     void openItemSection(int depth, int number, const CString& caption, const CString& extra);
     bool closeItemSection(int depth);
     /// The sections from `depth` down to depth 4 that hold a totals section's positions at

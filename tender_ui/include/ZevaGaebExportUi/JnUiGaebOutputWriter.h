@@ -45,8 +45,8 @@ public:
     /// Set after a write whose file could not be written (opened, written in full
     /// or put in place); an older file of that name is kept.
     bool writeFailed = false;
-    /// The path of the last write: the path asked for, or, for a bill of phase "D82"
-    /// without a single price, the same path with the extension of phase 81.
+    /// The path of the last write: the path asked for, or, for a bill of phase 82 (every
+    /// phase but "D81") without a single price, the same path with the extension of phase 81.
     CString writtenPath;
 
     virtual void writeBuildingParts(QzArray<QzQntEntityData> records, CString path) = 0;

@@ -82,10 +82,11 @@ void JnUiGaebBillOutput::writeFile(const CString& path, const std::function<void
         resetWalkState();
         return;
     }
-    // A cost estimate (phase 82) states prices; a bill in which no position has one is a
-    // bill of quantities without prices, and is written as one (phase 81), saying so.
+    // A cost estimate (phase 82, the phase of every setting but "D81") states prices; a bill
+    // in which no position has one is a bill of quantities without prices, and is written
+    // as one (phase 81), saying so.
     const CString phase = settings.phase;
-    if (phase == L"D82" && mPricedPositions == 0) {
+    if (phase != L"D81" && mPricedPositions == 0) {
         settings.phase = L"D81";
         writtenPath = gaebPathOfPhase81(path);
         CString message;
