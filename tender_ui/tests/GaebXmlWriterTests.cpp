@@ -146,12 +146,26 @@ protected:
         for (xmlNodePtr n : doc.nodes("//*[@ID]")) EXPECT_TRUE(ids.insert(GaebXmlDoc::attribute(n, "ID")).second);
         for (xmlNodePtr n : doc.nodes("//*[@RNoPart]")) EXPECT_NE(GaebXmlDoc::attribute(n, "RNoPart"), "");
     }
+    // What every bill the writer walks must be besides: each item at the item level, below
+    // one category of each level its breakdown declares.
+    static void checkItemLevels(const std::string& file) {
+        GaebXmlDoc doc(file);
+        size_t levels = 0;
+        for (const std::string& type : doc.values("/g:GAEB/g:Award/g:BoQ/g:BoQInfo/g:BoQBkdn/g:Type"))
+            levels += type == "Lot" || type == "BoQLevel";
+        EXPECT_EQ(levels, 5u);
+        for (xmlNodePtr item : doc.nodes("//g:Item"))
+            EXPECT_EQ(doc.nodes("ancestor::g:BoQCtgy", item).size(), levels) << file << " " << GaebXmlDoc::attribute(item, "ID");
+    }
     // The building-part bill of `entities` (checked as every file is); its native path.
     std::string writeBill(JnUiGaebXMLOutput& w, const QzArray<QzQntEntityData>& entities,
                           const wchar_t* path = L"C:\\g2k\\bill.x81") {
         GaebAreasScope areas(true);
         w.writeBuildingParts(entities, path);
-        if (w.success) checkFile(native(path));
+        if (w.success) {
+            checkFile(native(w.writtenPath));
+            checkItemLevels(native(w.writtenPath));
+        }
         return native(path);
     }
     // 4,000 walls of one story and one style: one style group with more objects than two
@@ -866,7 +880,10 @@ protected:
         w->roomRangeFlags = flags;
         w->writeRooms(calculation, L"C:\\g2k\\rooms.x81");
         mSuccess = w->success;
-        if (mSuccess) checkFile(native(L"C:\\g2k\\rooms.x81"));
+        if (mSuccess) {
+            checkFile(native(L"C:\\g2k\\rooms.x81"));
+            checkItemLevels(native(L"C:\\g2k\\rooms.x81"));
+        }
         return native(L"C:\\g2k\\rooms.x81");
     }
     bool mSuccess = false;
@@ -917,6 +934,7 @@ TEST_F(GaebXmlRoomBillTest, RoomGroupsOfAreaRooms) {
     EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\groups.x82"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(w->settings.phase, CString(L"D82")) << "the settings keep the phase asked for";
     checkFile(native(L"C:\\g2k\\groups.x81"));
+    checkItemLevels(native(L"C:\\g2k\\groups.x81"));
     GaebXmlDoc doc(native(L"C:\\g2k\\groups.x81"));
     auto label = [&](const std::string& path) { return doc.value(GaebXmlDoc::category(path) + "/g:LblTx/g:p/g:span"); };
     EXPECT_EQ(label("1/01"), "G2");
