@@ -49,8 +49,8 @@ protected:
         TemplateOutputTest::TearDown();
     }
     KvDbObjectId floorArea(const QzArray<Plan>& gfa, const QzArray<Plan>& cfa, const QzArray<RoomEntry>& nfa,
-                           bool derivedCfa = false) {
-        (void)room(L"9", L"EG");  // the story exists in the drawing
+                           bool derivedCfa = false, bool withRoom = true) {
+        if (withRoom) (void)room(L"9", L"EG");
         auto* f = new ZevaDbFloorArea;
         JnDbAreaFloorData::FloorArea g, c;
         g.dwgData = gfa;
@@ -125,6 +125,36 @@ TEST_F(GrossFloorAreaTest, OneStoryRowsTotalsAndShares) {
     EXPECT_DOUBLE_EQ(two.number(L"H10"), 3500.0 / 43.0);
     EXPECT_DOUBLE_EQ(two.number(L"J10"), 800.0 / 43.0);
     EXPECT_DOUBLE_EQ(two.number(L"X10"), 100.0);
+}
+
+// A floor area drawn in a drawing without rooms is its story's: its rows stand under "EG" and
+// add up to the story's totals (KGF 3 + 5 = 8 of the walls, BGF 43, NRF 43 - 8 = 35 derived).
+TEST_F(GrossFloorAreaTest, AFloorAreaInADrawingWithoutRoomsIsItsStorysOwn) {
+    QzArray<Plan> gfa, cfa;
+    cfa.Add(plan(L"Wand2", L'a', 5));
+    cfa.Add(plan(L"Wand1", L'a', 3));
+    gfa.Add(plan(L"B1", L'a', 43));
+    const KvDbObjectId id = floorArea(gfa, cfa, {}, false, false);
+    ZevaDbFloorArea* f = nullptr;
+    ASSERT_EQ(ZevaDbFloorArea::open(f, id, KvDb::kForWrite), Korv::eOk);
+    JnDbAreaFloorData::FloorAreaNFA n = f->getNFA();
+    n.byDifference = 1;
+    f->setNFA(n);
+    f->close();
+    ASSERT_TRUE(runOutput());
+    OpenWorkbook book;
+    ASSERT_TRUE(book);
+    SheetCells one(book.sheet(L"BGF"));
+    EXPECT_EQ(one.text(L"A10"), L"EG");
+    EXPECT_EQ(one.text(L"B11"), t(8032) + L"Wand2");
+    EXPECT_EQ(one.text(L"B12"), t(8032) + L"Wand1");
+    EXPECT_EQ(one.text(L"B13"), t(8031) + L"B1");
+    EXPECT_DOUBLE_EQ(one.number(L"K11") + one.number(L"K12"), 8.0) << "the KGF rows";
+    EXPECT_EQ(one.text(L"A15"), L"EG " + t(8021));
+    EXPECT_DOUBLE_EQ(one.number(L"K16"), 8.0);
+    EXPECT_DOUBLE_EQ(one.number(L"O16"), 43.0);
+    EXPECT_DOUBLE_EQ(one.number(L"G14"), 35.0) << "the derived NRF row";
+    EXPECT_DOUBLE_EQ(one.number(L"G16"), 35.0);
 }
 
 // What a room's finishing deduction takes off its area lies in the finishing along the walls:
