@@ -5,6 +5,8 @@
 // floor area.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "TemplateOutputTestSupport.h"
 #include "ZevaAreasUi/JnOutputGFADIN277Template.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
@@ -14,6 +16,9 @@
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbXref.h"
 #include "xlauto/xlauto.h"
+#include "kvbase/WinPath.h"
+#include "testkit/TempDir.h"
+#include "testkit/Workbooks.h"
 
 namespace {
 
@@ -49,8 +54,8 @@ protected:
         TemplateOutputTest::TearDown();
     }
     KvDbObjectId floorArea(const QzArray<Plan>& gfa, const QzArray<Plan>& cfa, const QzArray<RoomEntry>& nfa,
-                           bool derivedCfa = false) {
-        (void)room(L"9", L"EG");  // the story exists in the drawing
+                           bool derivedCfa = false, bool withRoom = true) {
+        if (withRoom) (void)room(L"9", L"EG");
         auto* f = new ZevaDbFloorArea;
         JnDbAreaFloorData::FloorArea g, c;
         g.dwgData = gfa;
@@ -125,6 +130,67 @@ TEST_F(GrossFloorAreaTest, OneStoryRowsTotalsAndShares) {
     EXPECT_DOUBLE_EQ(two.number(L"H10"), 3500.0 / 43.0);
     EXPECT_DOUBLE_EQ(two.number(L"J10"), 800.0 / 43.0);
     EXPECT_DOUBLE_EQ(two.number(L"X10"), 100.0);
+}
+
+// A floor area drawn in a drawing without rooms is its story's: its rows stand under "EG" and
+// add up to the story's totals (KGF 3 + 5 = 8 of the walls, BGF 43, NRF 43 - 8 = 35 derived).
+TEST_F(GrossFloorAreaTest, AFloorAreaInADrawingWithoutRoomsIsItsStorysOwn) {
+    QzArray<Plan> gfa, cfa;
+    cfa.Add(plan(L"Wand2", L'a', 5));
+    cfa.Add(plan(L"Wand1", L'a', 3));
+    gfa.Add(plan(L"B1", L'a', 43));
+    const KvDbObjectId id = floorArea(gfa, cfa, {}, false, false);
+    ZevaDbFloorArea* f = nullptr;
+    ASSERT_EQ(ZevaDbFloorArea::open(f, id, KvDb::kForWrite), Korv::eOk);
+    JnDbAreaFloorData::FloorAreaNFA n = f->getNFA();
+    n.byDifference = 1;
+    f->setNFA(n);
+    f->close();
+    ASSERT_TRUE(runOutput());
+    OpenWorkbook book;
+    ASSERT_TRUE(book);
+    SheetCells one(book.sheet(L"BGF"));
+    EXPECT_EQ(one.text(L"A10"), L"EG");
+    EXPECT_EQ(one.text(L"B11"), t(8032) + L"Wand2");
+    EXPECT_EQ(one.text(L"B12"), t(8032) + L"Wand1");
+    EXPECT_EQ(one.text(L"B13"), t(8031) + L"B1");
+    EXPECT_DOUBLE_EQ(one.number(L"K11") + one.number(L"K12"), 8.0) << "the KGF rows";
+    EXPECT_EQ(one.text(L"A15"), L"EG " + t(8021));
+    EXPECT_DOUBLE_EQ(one.number(L"K16"), 8.0);
+    EXPECT_DOUBLE_EQ(one.number(L"O16"), 43.0);
+    EXPECT_DOUBLE_EQ(one.number(L"G14"), 35.0) << "the derived NRF row";
+    EXPECT_DOUBLE_EQ(one.number(L"G16"), 35.0);
+}
+
+// The shipped older form prints the columns its rows fill: three categories per kind, so the
+// story rows run from A to O (NRF D-G, KGF H-K, BGF L-O) and the shares from A to Y, each sheet
+// landscape and one page wide; read back from the written .xlsx.
+TEST_F(GrossFloorAreaTest, TheShippedOlderFormPrintsTheColumnsItsRowsFill) {
+    const char* product = std::getenv("KORVEX_PRODUCT_DIR");
+    if (product == nullptr) GTEST_SKIP() << "KORVEX_PRODUCT_DIR is not set";
+    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    QzArray<Plan> gfa, cfa;
+    QzArray<RoomEntry> nfa;
+    nfa.Add(roomEntry(L"1", L'c', 25));
+    cfa.Add(plan(L"K1", L'c', 8));
+    gfa.Add(plan(L"B1", L'c', 33));
+    (void)floorArea(gfa, cfa, nfa);
+    const std::string shipped = std::string(product) + "/Projects/V+U Veredevozuri/F DIN277 BGF/DIN277_BGF.xlt";
+    JnOutputGFADIN277Template out(CString(kv::WinPath::toWindows(shipped).c_str()), L"C:\\x.xls");
+    ASSERT_TRUE(out.run());
+    testkit::TempDir saved("gfa-print");
+    const std::vector<std::string> written = testkit::saveWorkbooks(saved.native("out"));
+    ASSERT_EQ(written.size(), 1u);
+    const std::string read = testkit::readXlsx(written[0], R"(
+from openpyxl.utils import get_column_letter
+for ws in wb.worksheets:
+    last = max(c.column for row in ws.iter_rows() for c in row if c.value is not None)
+    # A page setup without fitToWidth fits to one page wide.
+    print(ws.print_area, ws.page_setup.orientation, ws.page_setup.fitToWidth or 1, ws.page_setup.fitToHeight,
+          ws.sheet_properties.pageSetUpPr.fitToPage, get_column_letter(last))
+)");
+    // The category c fills the last value columns: O on the rows' sheet, Y (its label) on the shares'.
+    EXPECT_EQ(read, "['$A:$O'] landscape 1 0 True O\n['$A:$Y'] landscape 1 0 True Y\n");
 }
 
 // What a room's finishing deduction takes off its area lies in the finishing along the walls:

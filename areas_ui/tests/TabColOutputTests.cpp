@@ -192,7 +192,9 @@ TEST_F(TabColTest, GroupWithGlobalReductionOnTheSecondSheet) {
     EXPECT_EQ(s.number(L"O11"), 20.0);
     EXPECT_EQ(s.text(L"Q11"), t(8014));
     EXPECT_EQ(s.number(L"R11"), 19.0);
-    EXPECT_EQ(s.text(L"N12"), t(8015) + L" 10,00%");
+    // The group's 10 % is taken of its rooms' main areas (20 - 2 = 18), and the text says so.
+    EXPECT_EQ(s.text(L"N12"), t(8015) + L" 10,00% " + t(8078));
+    EXPECT_EQ(s.text(L"N12"), L"Abzug 10,00% der Hauptflächen");
     EXPECT_NEAR(s.number(L"O12"), groupArea - 20.0, 1e-9);
     EXPECT_NEAR(s.number(L"R12"), groupLiving - 19.0, 1e-9);
     for (const wchar_t* row : {L"13", L"15"}) {
@@ -220,6 +222,7 @@ TEST_F(TabColTest, ReductionRowsOfAMillimetreDrawingAreThoseOfAMetreDrawing) {
         ASSERT_TRUE(book);
         SheetCells s(book.sheet(zeva::areas::text(8027)));
         EXPECT_EQ(s.text(L"N8"), t(8014)) << "the subtotal row";
+        EXPECT_EQ(s.text(L"N9"), L"Abzug 10,00% der Hauptfläche") << "the reduction row names what it is taken of";
         std::vector<double> values;
         for (const wchar_t* column : {L"O", L"R", L"U"})
             for (int row = 7; row <= 10; ++row)

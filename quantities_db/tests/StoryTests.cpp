@@ -7,6 +7,7 @@
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -114,13 +115,21 @@ TEST_F(StoryTest, StoriesOfADrawingFileAndOfADummyStory) {
     ASSERT_EQ(g->setLevel(L"OG"), Korv::eOk);
     add(g);
     add(new ZevaDbAreaRoom);
+    // A floor area lies on the stories of its entries, also on one no room names.
+    auto* floor = new ZevaDbFloorArea;
+    JnDbAreaFloorData::FloorArea gross;
+    JnDbFloorPlanAreaDwgData outline;
+    outline.story = L"UG";
+    gross.dwgData.Add(outline);
+    floor->setGFA(gross);
+    add(floor);
     ASSERT_EQ(db->saveAs(file("side.dwg").c_str()), Korv::eOk);
 
     KvDbDatabase other;
     kvdbHostApplicationServices()->setWorkingDatabase(&other);
     std::vector<std::wstring> names;
     ASSERT_EQ(stories().getStories(file("side.dwg").c_str(), names), Korv::eOk);
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"EG", L"OG"}));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"EG", L"OG", L"UG"}));
     EXPECT_EQ(stories().getStories(file("nothing.dwg").c_str(), names), Korv::eBadInput);
 
     std::vector<KvDbHandle> handles;

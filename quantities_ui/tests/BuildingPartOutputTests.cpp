@@ -74,14 +74,24 @@ TEST_F(BuildingPartOutputTest, CellWritingByPrecision) {
     const std::wstring longText(254, L'x');
     const std::wstring tooLong(255, L'y');
     const Case cases[] = {
-        {L"A1", _variant_t(3.14159), 2, VT_R8, dec(L"0.00"), L"3.14"},
-        {L"A2", _variant_t(3.14159), 0, VT_R8, L"0", L"3"},
+        // A number is held whole; its format shows the precision, or the decimals the value has
+        // when they are up to three more (0.175 and 4.375 at two decimals, 2.0301 at one).
+        {L"A1", _variant_t(3.141592), 2, VT_R8, dec(L"0.00"), L"3.141592"},
+        {L"A2", _variant_t(3.14159), 0, VT_R8, L"0", L"3.14159"},
         {L"A3", _variant_t(L"abc"), 2, VT_BSTR, dec(L"0.00"), L"abc"},
         {L"A4", _variant_t(), 2, VT_R8, dec(L"0.00"), L"0"},
         {L"A5", _variant_t(), -1, VT_EMPTY, L"@", L""},
         {L"A6", _variant_t(longText.c_str()), -1, VT_BSTR, L"@", longText},
         {L"A7", _variant_t(tooLong.c_str()), -1, VT_BSTR, L"General", tooLong},
         {L"A8", _variant_t(L"a\r\nb"), -1, VT_BSTR, L"@", L"a\nb"},
+        {L"A9", _variant_t(0.175), 2, VT_R8, dec(L"0.000"), L"0.175"},
+        {L"A10", _variant_t(4.375), 2, VT_R8, dec(L"0.000"), L"4.375"},
+        {L"A11", _variant_t(7.0), 2, VT_R8, dec(L"0.00"), L"7.00"},
+        {L"A12", _variant_t(121.275), 2, VT_R8, dec(L"0.000"), L"121.275"},
+        {L"A13", _variant_t(0.769999999999997), 2, VT_R8, dec(L"0.00"), L"0.77"},
+        {L"A14", _variant_t(2.0301), 1, VT_R8, dec(L"0.0000"), L"2.0301"},
+        {L"A15", _variant_t(1.0 / 3.0), 2, VT_R8, dec(L"0.00"), L"0.3333"},
+        {L"A16", _variant_t(12.0), 0, VT_R8, L"0", L"12"},
     };
     JnUiTXLOutput sink(sheet());
     long row = 0;

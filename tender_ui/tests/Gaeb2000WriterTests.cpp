@@ -249,6 +249,48 @@ TEST_F(Gaeb2000WriterTest, WallPlySectionsWholeWallAndTotals) {
     EXPECT_EQ(quantities(cleared, "1010102010"), Q({"3.000"}));
 }
 
+// The deduction line of a part's note says what the totals do with it: a deduction counts only
+// under its VOB flag, so one the flag leaves out (an opening of 1.56 below the VOB limit) is named
+// as kept in the totals, not as deducted.
+TEST_F(Gaeb2000WriterTest, TheDeductionLineSaysWhatTheTotalsDoWithThePart) {
+    struct Case {
+        bool subtract, vob;
+        unsigned text;
+    } cases[] = {{true, true, 5255}, {true, false, 5392}, {false, true, 5256}, {false, false, 5256}};
+    for (const Case& c : cases) {
+        QzQntWallData wall = wallRecord({1}, 15, 3.0);
+        wall.plies.Add(ply(L"Mauerwerk", 6, 0.24, 2.5, 15, 3.6));
+        QzQntWallData opening = wallRecord({2}, 1.56, 0.37);
+        QzQntSubAreaData part;
+        part.setSubEntity(0);
+        part.setPly(0);
+        part.setSubtract(c.subtract);
+        ASSERT_TRUE(part.setVobAreaLength(1));
+        ASSERT_TRUE(part.setVobVolumeLength(1));
+        part.setVobArea(c.vob, 0);
+        part.setVobVolume(c.vob, 0);
+        part.setQuantities(&opening);
+        QzQntEntityData e = wallEntity(wall);
+        e.addSubArea(part);
+        QzArray<QzQntEntityData> walls;
+        walls.Add(e);
+        auto w = writer(settings());
+        const std::string file = writeBill(*w, walls);
+        const std::string label = "\r\n          " + uiText(5252) + ": ";
+        std::vector<std::string> said;
+        for (size_t p = file.find(label); p != std::string::npos; p = file.find(label, p + 1)) {
+            const size_t from = p + label.size();
+            said.push_back(file.substr(from, file.find("[end]", from) - from));
+        }
+        // The wall's own ply part (added), then the opening's area and volume positions.
+        ASSERT_EQ(said.size(), 4u);
+        EXPECT_EQ(said[0], uiText(5256));
+        EXPECT_EQ(std::vector<std::string>(said.begin() + 2, said.end()), std::vector<std::string>(2, uiText(c.text)))
+            << c.subtract << c.vob;
+    }
+    EXPECT_EQ(uiText(5392), "nicht abgezogen (VOB)");
+}
+
 TEST_F(Gaeb2000WriterTest, FillingsInATwoPlyWall) {
     QzQntWallData wall = wallRecord({21, 22}, 10, 2);
     wall.plies.Add(ply(L"Tragschicht", 4, 0.175, 2.5, 10, 1.75));

@@ -161,6 +161,51 @@ for bill in "$WORK"/c/out/Gaeb/*_rmm.p81; do
   got="$(iconv -f cp1252 -t utf-8 "$bill" | tr -d '\r' | grep -B3 '\[Kurztext\]Umfangslänge' | grep -o '\[Menge\][0-9.]*' | sed 's/\[Menge\]//' | paste -sd' ')"
   [ "$got" = "27.000 23.000 50.000 50.000" ] || fail "the perimeters of $(basename "$bill") differ: $got"
 done
+# The bills' deduction lines say what the totals do, read back from both formats of both bills:
+# an opening under the VOB limit is kept in the totals (room 0.01's walls 67.500 = 14.5 + 19.25 +
+# 14.5 + 19.25 keep the opening of 1.20 x 1.30 = 1.56), so beside "VOB: nein" it is "nicht
+# abgezogen (VOB)", never "abgezogen". The room bill lists the kept openings the room workbook
+# shows as "---": two in room 0.01 and three in room 0.02, five.
+python3 - "$WORK"/c/out/Gaeb/*_rmm.p81 "$WORK"/c/out/Gaeb/*_btm.p81 "$WORK"/c/out/Gaeb/*_rmm.x81 "$WORK"/c/out/Gaeb/*_btm.x81 <<'NOTES' || fail "a bill's deduction line does not say what its totals do"
+import re, sys
+for path in sys.argv[1:]:
+    raw = open(path, "rb").read()
+    text = raw.decode("cp1252" if path.endswith(".p81") else "utf-8")
+    text = re.sub(r"<[^>]*>", "\n", text)
+    pairs = re.findall(r"VOB: (ja|nein)\s*(?:\[end\])?\s*Abzug: ([^\[\n<]*)", text)
+    assert pairs, path
+    assert ("nein", "abgezogen") not in pairs and ("ja", "nicht abgezogen (VOB)") not in pairs, (path, set(pairs))
+    kept = pairs.count(("nein", "nicht abgezogen (VOB)"))
+    if "_rmm." in path: assert kept == 5, (path, kept)
+    else: assert kept > 0, path
+    if path.endswith("_rmm.p81"):
+        at = text.index("[Menge]1.560[end]")
+        assert "Abzug: nicht abgezogen (VOB)[end]" in text[at:text.index("#end[Position]", at)], path
+NOTES
+# The table-column form's group reduction says what it is taken of, read back from the .xlsx:
+# group G2's 10 % of its rooms' main areas, 73.92 x 10 % = 7.392.
+python3 - "$WORK/areas-tabcol.xlsx" <<'TABCOL' || fail "the table-column form's reduction does not say what it is taken of"
+import re, sys, zipfile
+from xml.etree import ElementTree as ET
+m = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+book = zipfile.ZipFile(sys.argv[1])
+shared = ["".join(t.text or "" for t in si.iter(m + "t")) for si in ET.fromstring(book.read("xl/sharedStrings.xml")).findall(m + "si")]
+found = []
+for name in book.namelist():
+    if not name.startswith("xl/worksheets/sheet"): continue
+    cells = {}
+    for c in ET.fromstring(book.read(name)).iter(m + "c"):
+        v = c.find(m + "v")
+        if v is not None: cells[c.get("r")] = shared[int(v.text)] if c.get("t") == "s" else float(v.text)
+    for ref, v in cells.items():
+        if isinstance(v, str) and v.startswith("Abzug"):
+            col, row = re.match(r"([A-Z]+)(\d+)", ref).groups()
+            found.append((v, cells[chr(ord(col) + 1) + row], cells[chr(ord(col) + 1) + str(int(row) - 1)]))
+assert found and all(v == "Abzug 10,00% der Hauptflächen" for v, _, _ in found), found
+# Beside both subtotals (floor area 73.92, living area 72.92) the same 7.392 is taken: the
+# reduction is of the main areas.
+assert sorted(s for _, _, s in found) == [72.92, 73.92] and all(abs(a + 7.392) < 1e-9 for _, a, _ in found), found
+TABCOL
 python3 - "$WORK"/c/out/Gaeb/*_rmm.x81 <<'XML' || fail "the perimeters of the DA XML room bill differ"
 import sys, xml.etree.ElementTree as E
 got = []
@@ -464,8 +509,8 @@ for bill in glob.glob(os.path.join(out, "Gaeb", "*_rmm.x81")):
     same("DA XML floor areas", got["Bodenfläche"], 0)
     same("DA XML perimeters", got["Umfangslänge"], 1)
 # Every figure to its stated precision: XML attributes of lengths, areas and volumes to the
-# drawing's 2 decimals, the take-off workbooks' cells to their pattern's decimals, bill
-# quantities to 3. The area forms (xl/, areas-tabcol.xlsx) hold their values whole under the
+# drawing's 2 decimals, the take-off workbooks' cells shown with their digits, bill quantities
+# to 3. The area forms (xl/, areas-tabcol.xlsx) hold their values whole under the
 # precision's pattern, so that the spreadsheet's own sums agree with the sums they state (the
 # DIN 277 form's columns are added up above).
 def decimals(text): return len(text.split(".")[1]) if "." in text else 0
@@ -487,7 +532,10 @@ for f in glob.glob(os.path.join(work, "house-*.xlsx")):
             if v is None or c.get("t") not in (None, "n"): continue
             code = formats.get(xfs[int(c.get("s", "0"))], "General")
             m = re.fullmatch(r'[#0,]*0(?:[.,](0+))?', code)
-            if m and decimals(v.text) > len(m.group(1) or ""):
+            # The take-off workbooks hold a figure whole: one with at most three decimals more
+            # than the drawing's two (a 0.175 ply, a volume of 4.375) is shown with all its
+            # digits, a computed one (56.0145231167775) with the two of the precision.
+            if m and decimals(v.text) <= 5 and decimals(v.text) > len(m.group(1) or ""):
                 bad.append("%s %s!%s: %s in \"%s\"" % (os.path.basename(f), name.split("/")[-1], c.get("r"), v.text, code))
 for f in glob.glob(os.path.join(out, "Gaeb", "*.p8?")):
     for q in re.findall(r'\[Menge\]([^[]*)\[end\]', open(f, encoding="cp1252").read()):

@@ -100,6 +100,46 @@ for name in ("Fenster", "Türen"):
     dark = [y for y, row in enumerate(rows) if any(v < 80 for v in row)]
     assert light > 128 * 128 // 2 and dark and dark[-1] - dark[0] > 32, name
 PY
+# The take-off workbook's wall plies, read back from the .xlsx: each cell holds the figure
+# itself under a format with the digits it has, so that a column adds up to its sum row. The
+# style "Aussenwand" is 0.175 Mauerwerk, 0.10 Dämmung, 0.025 Putz; the walls 10 x 2.5 = 25 (south,
+# north) and 16 x 2.5 = 40 (east and west as one row), the inner wall's one ply 0.10 x 20:
+# Mauerwerk 0.175 x 25 = 4.375, 0.175 x 40 = 7, 4.375 and 0.1 x 20 = 2: 17.75; Putz 0.025 x 25 =
+# 0.625, 1, 0.625: 2.25 (2.24 when the cells were rounded to 4.38 and 0.62 under exact sums).
+python3 - xl/Trelvo_Massen_Bauteile1.xlsx <<'PY' || fail "the take-off workbook's wall cells do not add up to their sums"
+import re, sys, zipfile
+from xml.etree import ElementTree as ET
+m = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+book = zipfile.ZipFile(sys.argv[1])
+shared = ["".join(t.text or "" for t in si.iter(m + "t")) for si in ET.fromstring(book.read("xl/sharedStrings.xml")).findall(m + "si")]
+styles = ET.fromstring(book.read("xl/styles.xml"))
+codes = {int(f.get("numFmtId")): f.get("formatCode") for f in styles.iter(m + "numFmt")}
+xfs = [codes.get(int(x.get("numFmtId", "0")), "General") for x in styles.find(m + "cellXfs").findall(m + "xf")]
+rels = {r.get("Id"): r.get("Target") for r in ET.fromstring(book.read("xl/_rels/workbook.xml.rels"))}
+sheet = next(s for s in ET.fromstring(book.read("xl/workbook.xml")).iter(m + "sheet") if s.get("name") == "Wände")
+target = rels[sheet.get("{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id")]
+cells, formats = {}, {}
+for c in ET.fromstring(book.read("xl/" + target.lstrip("/").replace("xl/", "", 1))).iter(m + "c"):
+    col, row = re.match(r"([A-Z]+)(\d+)", c.get("r")).groups()
+    formats[(col, int(row))] = xfs[int(c.get("s", "0"))]
+    v = c.find(m + "v")
+    if v is not None: cells[(col, int(row))] = shared[int(v.text)] if c.get("t") == "s" else float(v.text)
+assert cells[("K", 10)] == 0.175 and formats[("K", 10)] == "0.000", (cells[("K", 10)], formats[("K", 10)])
+end = min(r for (col, r), v in cells.items() if col == "B" and v == "Summe Wandstil")
+ply, added = None, {}
+for r in range(10, end):
+    ply = cells.get(("E", r), ply)
+    for col in "NP":
+        v = cells.get((col, r))
+        if isinstance(v, float): added.setdefault((ply, col), []).append(v)
+got = {}
+for r in range(end, end + 3):
+    for col in "NP":
+        got[(cells[("E", r)], col)] = cells[(col, r)]
+        assert sum(added[(cells[("E", r)], col)]) == cells[(col, r)], (r, col, added[(cells[("E", r)], col)], cells[(col, r)])
+assert added[("1. Mauerwerk", "P")] == [4.375, 7.0, 4.375, 2.0] and got[("1. Mauerwerk", "P")] == 17.75, added
+assert added[("3. Putz", "P")] == [0.625, 1.0, 0.625] and got[("3. Putz", "P")] == 2.25, added
+PY
 # The two rooms of the changed house: 5.5 - 0.15 - 0.05 by 7.70 and 10 - 5.5 - 0.15 - 0.05 by 7.70.
 grep -q '^Room R1.01 STANDARD: area 40.81' own-din277.kvs.out || fail "the DIN 277 script made no room R1.01 of 40.81: $(grep '^Room' own-din277.kvs.out)"
 grep -qE '!K[0-9]+ = 40.81' xl/DIN277_NGF1.txt || fail "the DIN 277 workbook does not hold R1.01's 40.81"

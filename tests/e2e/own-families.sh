@@ -229,6 +229,44 @@ for figure in 114.39 13.95 100.44; do
   grep -qE "^Brutto-Grundfläche![A-Z]+[0-9]+ = $figure " xl/DIN277_2016_BGF1.txt || fail "the BGF form does not hold $figure"
 done
 grep -qE '^Brutto-Rauminhalt![A-Z]+[0-9]+ = 343.17 ' xl/DIN277_2016_BRI1.txt || fail "the gross-volume form does not hold 343.17"
+# The same without rooms: the floor area drawn on the Erdgeschoss is that story's. Both forms,
+# read back from the .xlsx: the story's rows add up to its totals row, column by column (NRF
+# derived 100.44, KGF 13.95, BGF 114.39), and the KGF rows list every wall the total takes: the
+# outer walls 12.00 x 0.30 = 3.60 and 9.00 x 0.30 = 2.70 twice (12.60), the inner ones 0.87, 0.48.
+python3 - "$SAMPLES/own-din277-gross.kvs" no-rooms.kvs <<'PY'
+import sys
+script = open(sys.argv[1], encoding="utf-8").read()
+assert "ZEVA_AREA_ROOM\n3,4\n8,4\n\n" in script, "own-din277-gross.kvs makes its rooms otherwise"
+open(sys.argv[2], "w", encoding="utf-8").write(script.replace("ZEVA_AREA_ROOM\n3,4\n8,4\n\n", ""))
+PY
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry registry-no-rooms --drive C=c \
+  --load ZevaBaseDb --load ZevaQuantitiesDb --open my-house.dwg --script no-rooms.kvs \
+  --transcript no-rooms.txt --xl-save xl-no-rooms > no-rooms.out 2> no-rooms.err ||
+  fail "the DIN 277 gross areas without rooms ended with status $?: $(cat no-rooms.err)"
+! grep -q '^ZEVA_AREA_ROOM' no-rooms.kvs || fail "no-rooms.kvs still makes rooms"
+python3 - xl/DIN277_2016_BGF1.xlsx xl-no-rooms/DIN277_2016_BGF1.xlsx <<'PY' || fail "the BGF form's rows do not add up to its totals"
+import re, sys, zipfile
+from xml.etree import ElementTree as ET
+m = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+for path in sys.argv[1:]:
+    book = zipfile.ZipFile(path)
+    shared = ["".join(t.text or "" for t in si.iter(m + "t")) for si in ET.fromstring(book.read("xl/sharedStrings.xml")).findall(m + "si")]
+    rels = {r.get("Id"): r.get("Target") for r in ET.fromstring(book.read("xl/_rels/workbook.xml.rels"))}
+    sheet = next(s for s in ET.fromstring(book.read("xl/workbook.xml")).iter(m + "sheet") if s.get("name") == "Brutto-Grundfläche")
+    target = rels[sheet.get("{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id")]
+    cells = {}
+    for c in ET.fromstring(book.read("xl/" + target.lstrip("/").replace("xl/", "", 1))).iter(m + "c"):
+        v = c.find(m + "v")
+        col, row = re.match(r"([A-Z]+)(\d+)", c.get("r")).groups()
+        if v is not None: cells[(col, int(row))] = shared[int(v.text)] if c.get("t") == "s" else float(v.text)
+    head = next(r for (col, r), v in cells.items() if col == "A" and v == "Erdgeschoss")
+    end = next(r for (col, r), v in cells.items() if col == "A" and v == "Erdgeschoss Summe")
+    for col, total in (("F", 100.44), ("I", 13.95), ("L", 114.39)):
+        rows = [cells.get((col, r), 0.0) for r in range(head + 1, end)]
+        assert abs(sum(rows) - cells[(col, end + 1)]) < 1e-9 and abs(cells[(col, end + 1)] - total) < 1e-9, (path, col, rows, cells[(col, end + 1)])
+    walls = sorted(round(cells[("I", r)], 2) for r in range(head + 1, end) if str(cells.get(("B", r), "")).startswith("KGF-"))
+    assert walls == [0.48, 0.87, 2.7, 2.7, 3.6, 3.6], (path, walls)
+PY
 
 # A room point that misses the rooms: the plug-in answers with its own message, the run still
 # ends with status 0, and the transcript check above catches it.

@@ -238,7 +238,8 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
             areaReduction = room->area() * squared - floorSum;
             CString percent;
             (void)QzUiUtils::round(p.length, room->propReduction(), percent, true);
-            const CString reduction = text(tabcol::kTextReduction) + L" " + percent + L"%";
+            const CString reduction =
+                text(tabcol::kTextReduction) + L" " + percent + L"% " + text(tabcol::kTextOfMainArea);
             const bool living = std::fabs(livingReduction) > 1e-5, area = std::fabs(areaReduction) > 1e-5;
             // Standard: weighted P–R, floor L–O, unreduced S–U; short: O–P, L–N, Q–R.
             const int weightedFrom = m_extraColumns ? c.weighted.number : c.weighted.label;

@@ -9,6 +9,9 @@ constexpr unsigned kTextHeadMarker = 8005;
 constexpr unsigned kTextRoomTotal = 8011;
 constexpr unsigned kTextSubtotal = 8014;
 constexpr unsigned kTextReduction = 8015;
+// What a reduction is taken of: a room's main area, or the main areas of a group's rooms.
+constexpr unsigned kTextOfMainArea = 8077;
+constexpr unsigned kTextOfMainAreas = 8078;
 constexpr unsigned kTextWeighted = 8016;
 constexpr unsigned kTextSheetTotal = 8025;
 constexpr unsigned kTextUngrouped = 8026;

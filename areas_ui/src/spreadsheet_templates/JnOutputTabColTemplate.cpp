@@ -251,7 +251,9 @@ void JnOutputTabColTemplate::writeGroupFooter(KvDbDatabase* db, IDispatch* sheet
         frameRange(sheet, tabcol::kColEntry, row, c.last, row + 1);
         CString percent;
         (void)QzUiUtils::round(p.length, group->globalReduction(), percent, true);
-        const CString reduction = text(tabcol::kTextReduction) + L" " + percent + L"%";
+        // The group's reduction is taken of its rooms' main areas, not of their sub-areas.
+        const CString reduction =
+            text(tabcol::kTextReduction) + L" " + percent + L"% " + text(tabcol::kTextOfMainAreas);
         writeText(sheet, c.floor.label, row, text(tabcol::kTextSubtotal));
         setExcelCellNumber(sheet, cellAddress(c.floor.value, row), sum.area, p.area, p.rounding);
         writeText(sheet, c.floor.label, row + 1, reduction);

@@ -855,12 +855,16 @@ TEST_F(Spreadsheet, ShippedDin277FormsPrintLandscapeOnePageWide) {
     const struct {
         std::string file;
         long sheet;
-        const wchar_t* area;  // "" where the form prints its used range
+        const wchar_t* area;  // the columns the form's writer fills
     } cases[] = {
         {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 1, L"$A:$L"}, {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 2, L"$A:$S"},
-        {"F DIN277 NGF/DIN277_NGF.xlt", 1, L""},                 {"F DIN277 NGF/DIN277_NGF.xlt", 3, L"$A:$L"},
-        {"F DIN277 NGF/DIN277_NGF.xlt", 4, L"$A:$L"},            {"F DIN277_2016 BRI/DIN277_2016_BRI.xlt", 1, L"$A:$J"},
-        {"F DIN277 BGF/DIN277_BGF.xlt", 2, L""},                 {"F BRI/BRI.xlt", 1, L""},
+        {"F DIN277 NGF/DIN277_NGF.xlt", 3, L"$A:$L"},           {"F DIN277 NGF/DIN277_NGF.xlt", 4, L"$A:$L"},
+        {"F DIN277_2016 BRI/DIN277_2016_BRI.xlt", 1, L"$A:$J"},
+        // The older forms have a third category per kind: one value column more per group (BGF
+        // D to O, its shares B to Y, the volume A to K) and, the room sketch included, NGF A to M.
+        {"F DIN277 NGF/DIN277_NGF.xlt", 1, L"$A:$M"},           {"F DIN277 NGF/DIN277_NGF.xlt", 2, L"$A:$M"},
+        {"F DIN277 BGF/DIN277_BGF.xlt", 1, L"$A:$O"},           {"F DIN277 BGF/DIN277_BGF.xlt", 2, L"$A:$Y"},
+        {"F BRI/BRI.xlt", 1, L"$A:$K"},
     };
     Obj books = app.at(L"Workbooks");
     for (const auto& c : cases) {

@@ -1,5 +1,7 @@
 /// \file The story manager.
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
+#include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "core/ZevaQntDrawing.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -345,7 +347,17 @@ void JnDbAreaStoryManager::entStoryStringArray(const KvDbObject* object, std::ve
     if (object->isA() == ZevaDbAreaRoom::desc()) texts.push_back(static_cast<const ZevaDbAreaRoom*>(object)->level());
     else if (object->isA() == ZevaDbRoomGroup::desc())
         texts.push_back(static_cast<const ZevaDbRoomGroup*>(object)->level());
-    else texts.emplace_back();
+    else if (object->isA() == ZevaDbFloorArea::desc()) {
+        // A floor area lies on the stories of its entries: a drawing with a floor area and no
+        // rooms still has the story the floor area was drawn on. The manager only reads it.
+        JnDbAreaFloorData data;
+        auto* area = const_cast<ZevaDbFloorArea*>(static_cast<const ZevaDbFloorArea*>(object));
+        if (JnDbAreaFloorManager::instance().getFloorData(area, data) == Korv::eOk) {
+            QzArray<CString> stories;
+            data.getStories(stories);
+            for (INT_PTR i = 0; i < stories.GetSize(); ++i) texts.emplace_back(stories[i].GetString());
+        }
+    } else texts.emplace_back();
 }
 
 Korv::ErrorStatus JnDbAreaStoryManager::getEntityStoryName(const KvDbObject* object, std::wstring& text) const {

@@ -3,6 +3,8 @@
 // the operation at the failing call and makes it answer false.
 #include "ZevaQuantitiesUi/JnUiTXLOutput.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -107,6 +109,22 @@ CString txlText(const VARIANT& value) {
     return s;
 }
 
+// The decimals a number cell shows: the precision's, or the value's own when it has up to three
+// more (a wall of 0.175 at two decimals shows 0.175, an area of 4.375 shows 4.375), so that a
+// dimension reads as drawn and the figures shown add up to the sums below them. A value with
+// still more decimals (a computed 1/3) is shown at the precision.
+double txlShownDecimals(double value, double precision) {
+    const int least = static_cast<int>(precision);
+    if (!std::isfinite(value) || least < 0 || least > 12) return precision;
+    double scaled = value;
+    for (int i = 0; i < least; ++i) scaled *= 10.0;
+    for (int decimals = least; decimals <= least + 3; ++decimals, scaled *= 10.0) {
+        if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled)))
+            return static_cast<double>(decimals);
+    }
+    return precision;
+}
+
 } // namespace
 
 JnUiTXLOutput::JnUiTXLOutput(IDispatch* worksheet) : mSheet(worksheet) {
@@ -139,20 +157,23 @@ CString JnUiTXLOutput::reference(const QzUiTPosition& position) {
 bool JnUiTXLOutput::writeCell(const QzUiTPosition& topLeft, const QzUiTPosition& bottomRight, QzUiTCell& cell) {
     cell.setTopLeft(reference(topLeft));
     const double precision = cell.getStyle().getPrecision();
+    double shown = precision;
     _variant_t value = cell.getValue();
     if (precision != -1.0 && value.vt != VT_BSTR) {
         // A value that is neither text nor a number raises the conversion error to the flush's caller.
         _variant_t number;
         if (value.vt == VT_EMPTY) number = _variant_t(0.0);
         else if (FAILED(VariantChangeType(&number, &value, 0, VT_R8))) throw _com_error(DISP_E_TYPEMISMATCH);
-        CString text;
-        if (QzUiUtils::round(precision < 0 ? 0.0 : precision, number.dblVal, text, true) && precision >= 0) {
-            value = _variant_t(text.GetString());
+        // The cell holds the number itself, not its rounded text: the spreadsheet's own sum of a
+        // column then is the sum row below it (4.375 + 7 + 4.375 = 15.75).
+        if (precision >= 0) {
+            value = number;
             cell.setValue(value);
+            shown = txlShownDecimals(number.dblVal, precision);
         }
     }
     // A number at -99 is written as at -1: it is no sub-column head the table passes.
-    const double written = precision == -99.0 && value.vt != VT_BSTR ? -1.0 : precision;
+    const double written = precision == -99.0 && value.vt != VT_BSTR ? -1.0 : shown;
     writeValue(topLeft, bottomRight, value.Detach(), written, cell.getStyle().getBorder(), cell.getStyle().getBold());
     return true;
 }

@@ -73,10 +73,13 @@ void JnUiGaebBillOutput::writeItemRows(std::initializer_list<ItemRow> rows, unsi
 CString JnUiGaebBillOutput::itemNote(const QzArray<bool>& vobFlags, int index, bool subtract) {
     // An index beyond the list reads entry 0; an empty list reads false.
     const bool vob = vobFlags.GetSize() > 0 && (index >= 0 && index < vobFlags.GetSize() ? vobFlags[index] : vobFlags[0]);
+    // The deduction line says what the totals do: a deduction counts only under its VOB flag, so
+    // one the flag leaves out stays in the totals and is named as kept by the VOB rule.
+    const unsigned deduction = !subtract ? 5256 : vob ? 5255 : 5392;
     CString note;
     note.Format(L"%s: %s\n%s: %s", zeva::gaebui::text(5251).GetString(),
                 zeva::gaebui::dbText(vob ? 5142 : 5135).GetString(), zeva::gaebui::text(5252).GetString(),
-                zeva::gaebui::text(subtract ? 5255 : 5256).GetString());
+                zeva::gaebui::text(deduction).GetString());
     return note;
 }
 
