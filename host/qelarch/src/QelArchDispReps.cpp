@@ -1024,7 +1024,7 @@ void streamPlanCutPieces(QelStreamKorv& stream, const std::vector<PlanCutPiece>&
             for (const PlanCutPiece::Chain& chain : piece.outline) {
                 KvArray<KvGePoint3d> points;
                 for (const KvGePoint2d& p : chain.points) points.append(KvGePoint3d(p.x, p.y, z));
-                if (points.length() >= 2) stream.streamPolyline(points, chain.closed, 0);
+                if (points.length() >= 2) stream.streamPolyline(points, false, 0);
             }
         }
         popPlanComponent(stream);

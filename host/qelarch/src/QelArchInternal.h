@@ -99,11 +99,10 @@ struct PlanCutPiece {
     int lineIndex = 0, hatchIndex = 0;
     /// The wall component the piece shows (-1: none, the piece takes part in no join).
     int component = -1;
-    /// With `ownOutline`, the boundary drawn is these chains instead of the region's rings:
+    /// With `ownOutline`, the boundary drawn is these open lines instead of the region's rings:
     /// what is left of the rings where a joined wall draws the line or none is drawn.
     struct Chain {
         std::vector<KvGePoint2d> points;
-        bool closed = false;
     };
     std::vector<Chain> outline;
     /// Rings drawn whole beside the chains (those with arcs, which take part in no join).

@@ -100,15 +100,37 @@ bool hasArcs(const QelGeRing& ring) {
     return false;
 }
 
-// The outline of one ring of a piece: the ring less what it shares with the profiles that
-// draw those lines instead (or, for a joined ply, show that no line is there).
-void ringOutline(const QelGeRing& ring, const std::vector<const QelGeProfile*>& drawnElsewhere, PlanCutPiece& piece) {
-    const auto leftToOther = [&](const P2& p) {
-        for (const QelGeProfile* other : drawnElsewhere)
-            for (int r = 0; r < other->numRings(); ++r)
-                if (onRing(p, *other->ringAt(r))) return true;
+bool onBoundary(const P2& p, const QelGeProfile& profile) {
+    for (int r = 0; r < profile.numRings(); ++r)
+        if (onRing(p, *profile.ringAt(r))) return true;
+    return false;
+}
+
+// The pieces that leave a line of a piece out: those that draw it (`drawnElsewhere`), and the
+// pieces of the same ply of walls of one style (`joined`) where they lie across the line from
+// the piece, so that the line is inside the joined ply (a piece lying on the same side, a wall
+// doubled, draws its own line).
+struct LeftOut {
+    std::vector<const QelGeProfile*> drawnElsewhere, joined;
+    std::vector<const QelGeProfile*> all() const {
+        std::vector<const QelGeProfile*> both = drawnElsewhere;
+        both.insert(both.end(), joined.begin(), joined.end());
+        return both;
+    }
+};
+
+// The outline of one ring of a piece: the ring less what the pieces `leftOut` names take.
+void ringOutline(const QelGeRing& ring, const QelGeProfile& region, const LeftOut& leftOut, PlanCutPiece& piece) {
+    const auto leftToOther = [&](const P2& p, const KvGeVector2d& along) {
+        for (const QelGeProfile* other : leftOut.drawnElsewhere)
+            if (onBoundary(p, *other)) return true;
+        const KvGeVector2d across = KvGeVector2d(-along.y, along.x) * (10.0 * kOnLine);
+        const P2 outside = region.pointLocation(p + across, kBoolTol) == QelGeProfile::kInside ? p - across : p + across;
+        for (const QelGeProfile* other : leftOut.joined)
+            if (onBoundary(p, *other) && other->pointLocation(outside, kBoolTol) == QelGeProfile::kInside) return true;
         return false;
     };
+    const std::vector<const QelGeProfile*> drawnElsewhere = leftOut.all();
     // The ring's corners with the points where another piece's corner lies on an edge, each
     // sub-edge kept or left; `corner` marks the ring's own corners.
     struct Vertex {
@@ -127,21 +149,22 @@ void ringOutline(const QelGeRing& ring, const std::vector<const QelGeProfile*>& 
         for (const QelGeProfile* p : drawnElsewhere)
             for (int r = 0; r < p->numRings(); ++r)
                 for (int j = 0; j < p->ringAt(r)->numSegments(); ++j) {
-                        const P2 q = p->ringAt(r)->segmentAt(j)->startPoint();
-                        const double t = (q - a).dotProduct(ab) / (len * len);
-                        if (t * len > kOnLine && (1.0 - t) * len > kOnLine && distanceToSegment(q, a, b) <= kOnLine)
-                            cuts.push_back(t);
-                    }
+                    const P2 q = p->ringAt(r)->segmentAt(j)->startPoint();
+                    const double t = (q - a).dotProduct(ab) / (len * len);
+                    if (t * len > kOnLine && (1.0 - t) * len > kOnLine && distanceToSegment(q, a, b) <= kOnLine)
+                        cuts.push_back(t);
+                }
         std::sort(cuts.begin(), cuts.end());
         for (size_t c = 0; c + 1 < cuts.size(); ++c) {
             if ((cuts[c + 1] - cuts[c]) * len <= kOnLine) continue;
             const P2 mid = a + ab * ((cuts[c] + cuts[c + 1]) / 2.0);
-            vertices.push_back({a + ab * cuts[c], c == 0, !leftToOther(mid)});
+            vertices.push_back({a + ab * cuts[c], c == 0, !leftToOther(mid, ab / len)});
         }
     }
     const size_t n = vertices.size();
-    if (n < 2) return;
-    if (std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.keepNext; })) {
+    const auto kept = std::count_if(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.keepNext; });
+    if (n < 2 || kept == 0) return;
+    if (static_cast<size_t>(kept) == n) {
         (void)piece.wholeRings.appendRing(ring);
         return;
     }
@@ -216,12 +239,15 @@ void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces
     std::vector<const QelGeProfile*> earlier;
     for (PlanCutPiece& piece : pieces) {
         if (!ofComponent(piece)) continue;
-        std::vector<const QelGeProfile*> drawnElsewhere = earlier;
+        LeftOut leftOut;
+        leftOut.drawnElsewhere = earlier;
         for (const JoinedWall& other : others) {
             const bool sameWalls = sameStyle(wall, other);
             for (size_t k = 0; k < other.pieces.size(); ++k)
-                if (other.before || (sameWalls && static_cast<int>(k) == piece.component))
-                    drawnElsewhere.push_back(&other.pieces[k]);
+                if (other.before)
+                    leftOut.drawnElsewhere.push_back(&other.pieces[k]);
+                else if (sameWalls && static_cast<int>(k) == piece.component)
+                    leftOut.joined.push_back(&other.pieces[k]);
         }
         piece.ownOutline = true;
         for (int r = 0; r < piece.region.numRings(); ++r) {
@@ -229,7 +255,7 @@ void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces
             if (hasArcs(ring))
                 (void)piece.wholeRings.appendRing(ring);
             else
-                ringOutline(ring, drawnElsewhere, piece);
+                ringOutline(ring, piece.region, leftOut, piece);
         }
         // A ply whose line is hidden leaves the line it shares to the next ply.
         if (piece.line != nullptr && piece.line->isVisible()) earlier.push_back(&piece.region);

@@ -329,6 +329,8 @@ TEST(QelOpeningPlanDraw, ACurtainWallDrawsItsMembersAndPanelsAtTheCutPlane) {
 // (-0.1,-0.15) and the inner one (0.1,0.15), y = 1.5 x, drawn once, by the first wall: it spans
 // 4.1 along its outer face and 3.9 along its inner one, 0.3 x 4.0 = 1.2; the second y from
 // 1.5 x to 3 across x in [-0.1, 0.1]: 0.2 x 3 = 0.6.
+// A wall doubled, (0,0)-(4,0) 0.3 twice: the lines both share lie on the same side of both, so
+// they are no joint: the first draws its outline, the second nothing; each hatches its 1.2.
 TEST(QelWallPlanJoin, WallsJoinedAtAnLOrATDrawOneOutlineWithEachLineOnce) {
     struct Wall {
         double x0, y0, x1, y1, width;
@@ -379,6 +381,11 @@ TEST(QelWallPlanJoin, WallsJoinedAtAnLOrATDrawOneOutlineWithEachLineOnce) {
           {0.1, 0.15, 0.1, 3}, {0.1, 3, -0.1, 3}, {-0.1, 3, -0.1, -0.15}},
          {1.2, 0.6},
          false},
+        {"a wall doubled",
+         {{0, 0, 4, 0, 0.3, false}, {0, 0, 4, 0, 0.3, false}},
+         {{0, -0.15, 4, -0.15}, {4, -0.15, 4, 0.15}, {4, 0.15, 0, 0.15}, {0, 0.15, 0, -0.15}},
+         {1.2, 1.2},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
