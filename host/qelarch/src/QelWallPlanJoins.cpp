@@ -6,8 +6,8 @@
 
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbWall.h"
-#include "qeldisplay/QelDispComp.h"
 #include "qelarch/QelWallSection.h"
+#include "qeldisplay/QelDispComp.h"
 #include "QelArchInternal.h"
 #include "QelWallSectionCuts.h"
 
