@@ -105,7 +105,11 @@ for e in msp:
     else:
         key = (t, id(e))
     seen[key] += 1
-problems += ["%s written %d times" % (k[:2], n) for k, n in seen.items() if n > 1]
+# The west wall has no opening: its outer face runs from corner to corner, (-0.15,-0.15) to
+# (-0.15,9.15), where the hip roof's eave lies too (overhang 0.15, half the wall): that line is
+# drawn once by each of the two objects.
+flush = ("LINE", ((-0.15, -0.15), (-0.15, 9.15)))
+problems += ["%s written %d times" % (k[:2], n) for k, n in seen.items() if n > (2 if k == flush else 1)]
 
 def has_line(a, b, tol=1e-6):
     return sum(1 for p, q in lines
@@ -141,19 +145,50 @@ for c, r, a0, a1 in arcs:
     if abs(((a1 - a0) % 360) - 90) > 1e-6:
         problems.append("the swing arc about %s spans %.6f degrees" % (c, (a1 - a0) % 360))
 
-# Every ply of the south wall hatched once with its area: its thickness times the wall's length
-# less both windows, 12 - 2 x 1.26 = 9.48.
+# Every ply of the south wall hatched once with its area. The plies lie across y (the first
+# component on the right): Mauerwerk [-0.025, 0.15], Daemmung [-0.125, -0.025], Putz [-0.15,
+# -0.125]. The outer walls run anticlockwise with one style, so at the corners each ply meets
+# the same ply on the mitres x = y and x = 12 - y: at y the ply runs 12 - 2y long, so a ply [a, b]
+# holds 12 (b - a) - (b^2 - a^2) less both windows, 2 x 1.26 (b - a): (b - a) x 9.48 - (b^2 - a^2).
 areas = [total for _, total in hatches]
-for thickness in (0.175, 0.1, 0.025):
-    want = thickness * 9.48
-    if sum(1 for a in areas if abs(a - want) <= 1e-6) != 1:
-        problems.append("no single hatch of %.6f for the south wall's ply of %.3f" % (want, thickness))
+for a, b in ((-0.025, 0.15), (-0.125, -0.025), (-0.15, -0.125)):
+    want = (b - a) * 9.48 - (b * b - a * a)
+    if sum(1 for x in areas if abs(x - want) <= 1e-6) != 1:
+        problems.append("no single hatch of %.6f for the south wall's ply [%.3f, %.3f]" % (want, a, b))
+# The inner wall (7,0)-(7,9), 0.1 of another style, ends at the outer walls' inner faces and is
+# cut by its door: 0.1 x (9 - 2 x 0.15 - 1.01) = 0.769.
+if sum(1 for x in areas if abs(x - 0.769) <= 1e-6) != 1:
+    problems.append("no single hatch of 0.769 for the inner wall")
+
+# Closed corners: the segments drawn (lines and polyline edges) of the walls' plies. At each
+# corner of the house the ply lines at the offsets c = -0.15, -0.125, -0.025 (outer face and the
+# lines between the plies) and 0.15 (inner face) meet on the mitre, at (c, c) in the south-west
+# corner and mirrored in the others: each such point ends exactly the two faces running into it
+# (at the outer corner the roof's two eaves and its hip start there too: five ends), and no
+# segment lies on the mitre inside the corner square.
+segments = list(lines)
+for pts, closed in polys:
+    segments += list(zip(pts, pts[1:] + (pts[:1] if closed else [])))
+for name, fx, fy in (("south-west", lambda c: c, lambda c: c), ("south-east", lambda c: 12 - c, lambda c: c),
+                     ("north-east", lambda c: 12 - c, lambda c: 9 - c), ("north-west", lambda c: c, lambda c: 9 - c)):
+    for c in (-0.15, -0.125, -0.025, 0.15):
+        p = (fx(c), fy(c))
+        ends = sum(1 for s in segments for q in s if math.dist(q, p) <= 1e-6)
+        want = 5 if c == -0.15 else 2
+        if ends != want:
+            problems.append("the %s corner has %d line ends at %s, not %d" % (name, ends, p, want))
+    mitre = [s for s in segments
+             if all(abs(q[0] - fx(0)) <= 0.15 + 1e-6 and abs(q[1] - fy(0)) <= 0.15 + 1e-6 for q in s)
+             and all(abs(abs(q[0] - fx(0)) - abs(q[1] - fy(0))) <= 1e-6 for q in s) and math.dist(*s) > 1e-6]
+    if mitre:
+        problems.append("the %s corner draws its mitre: %s" % (name, mitre))
 
 # The roof: its outline (-0.15,-0.15)-(12.15,9.15) edge by edge, the ridge 4.65 inside the long
 # sides from (4.5, 4.5) to (7.5, 4.5) and the four hips from the corners to the ridge's ends.
 corners = [(-0.15, -0.15), (12.15, -0.15), (12.15, 9.15), (-0.15, 9.15)]
 for i in range(4):
-    if has_line(corners[i], corners[(i + 1) % 4]) != 1:
+    # The west eave (edge 3) lies on the west wall's outer face, which draws it too.
+    if has_line(corners[i], corners[(i + 1) % 4]) != (2 if i == 3 else 1):
         problems.append("the roof's outline edge %d is missing or twice" % i)
 if has_line((4.5, 4.5), (7.5, 4.5)) != 1:
     problems.append("no ridge")

@@ -297,4 +297,51 @@ TEST_F(SymLineDialogTest, TheCommandErasesOnlyTheSourcesThatGaveASymbolLine) {
     input.endCommand();
 }
 
+// A symbol line whose append is refused: after the first symbol line the drawing refuses the
+// next opening of its model space (as a space held open elsewhere would), so the second curve's
+// symbol line cannot be added. That curve stays as it was; the first and the third are turned
+// into symbol lines and erased.
+TEST_F(SymLineDialogTest, ACurveWhoseSymbolLineCannotBeAddedStaysTheOthersAreConverted) {
+    const KvDbObjectId first = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0)));
+    const KvDbObjectId refused = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 1, 0), KvGePoint3d(4, 1, 0)));
+    const KvDbObjectId third = testkit::addEntity(db, new KvDbArc(KvGePoint3d(0, 0, 0), 2, 0, 1.5));
+    struct RefuseTheNextAppend : KvDbDatabaseReactor {
+        KvDbObjectId space;
+        int symLines = 0;
+        void objectAppended(const KvDbDatabase*, const KvDbObject* obj) override {
+            if (ZevaDbSymLine::cast(obj) != nullptr && ++symLines == 1)
+                kvdbTestAnswerNextOpen(space, Korv::eLockViolation);
+        }
+    } refuse;
+    refuse.space = db->currentSpaceId();
+    kvcore::InputQueue& input = kvcore::InputQueue::instance();
+    input.pick(first, KvGePoint3d(1, 0, 0));
+    input.pick(refused, KvGePoint3d(1, 1, 0));
+    input.pick(third, KvGePoint3d(2, 0, 0));
+    input.enter();
+    input.type(utilText(2012));  // erase the chosen
+    ui().expectDialog({L"ZevaUtilUi", static_cast<int>(D::kTemplateId)}, [&](kvui::DialogDriver& d) {
+        d.select(D::kStyleList, L"Free");
+        d.click(D::kSelect);
+        EXPECT_EQ(d.text(D::kCount), L"3");
+        db->addReactor(&refuse);
+        d.ok();
+    });
+    ASSERT_EQ(KvEdCommandStack::instance().runCommand(L"ZEVA_2D_SLINE"), Korv::eOk);
+    db->removeReactor(&refuse);
+    kvdbTestAnswerNextOpen(refuse.space, Korv::eOk);
+    EXPECT_EQ(refuse.symLines, 2) << "the first and the third curve's symbol lines";
+    KvDbEntity* e = nullptr;
+    for (const KvDbObjectId& converted : {first, third})
+        EXPECT_NE(kvdbOpenObject(e, converted, KvDb::kForRead), Korv::eOk) << "a converted curve is erased";
+    ASSERT_EQ(kvdbOpenObject(e, refused, KvDb::kForRead), Korv::eOk) << "the curve whose line was refused stays";
+    EXPECT_TRUE(KvDbLine::cast(e)->startPoint().isEqualTo(KvGePoint3d(0, 1, 0)));
+    EXPECT_TRUE(KvDbLine::cast(e)->endPoint().isEqualTo(KvGePoint3d(4, 1, 0)));
+    e->close();
+    KvArray<KvDbObjectId> ids;
+    ASSERT_EQ(JnDbSymLineStyleManager::getEntityIds(db->modelSpaceId(), ZevaDbSymLine::desc(), ids), Korv::eOk);
+    EXPECT_EQ(ids.length(), 3) << "the one in model space before and two made";
+    input.endCommand();
+}
+
 } // namespace symline_dialog_tests

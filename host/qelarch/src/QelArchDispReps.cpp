@@ -168,6 +168,7 @@ void QelDbDispRepWallPlan::draw(const KvDbEntity* object, QelStreamKorv* stream,
     std::vector<QelGeProfile> outlines;
     if (components == 1) {
         pieces.push_back({cut, own->componentLine(0), own->componentHatch(0), 0, kHatches});
+        pieces.back().component = 0;
     } else if (components > 1 && wall->getPlanOutlineComponents(outlines) == Korv::eOk) {
         const KvGeMatrix3d toWorld = wall->getEcs();
         for (int j = 0; j < components && j < static_cast<int>(outlines.size()); ++j) {
@@ -175,11 +176,14 @@ void QelDbDispRepWallPlan::draw(const KvDbEntity* object, QelStreamKorv* stream,
             if (outline.numRings() == 0) continue;
             outline.transformBy(toWorld);
             std::unique_ptr<QelGeProfile> part(cut.intersect(outline));
-            if (part != nullptr && part->numRings() > 0)
+            if (part != nullptr && part->numRings() > 0) {
                 pieces.push_back({*part, own->componentLine(j), own->componentHatch(j), j, kHatches + j});
+                pieces.back().component = j;
+            }
         }
     }
     if (pieces.empty()) pieces.push_back({cut, own->wallLine(0), own->wallHatch(), 2 * kHatches, 2 * kHatches + 3});
+    qelarch::joinWallPlanPieces(*wall, pieces);
     qelarch::streamPlanCutPieces(*stream, pieces, z);
 }
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepWallModel, QelDbDispRepGeoModel)
@@ -1013,7 +1017,16 @@ void streamPlanCutPieces(QelStreamKorv& stream, const std::vector<PlanCutPiece>&
     for (const PlanCutPiece& piece : pieces) {
         if (piece.line == nullptr || !piece.line->isVisible()) continue;
         pushPlanComponent(stream, *piece.line, piece.lineIndex);
-        stream.streamProfile(piece.region, z);
+        if (!piece.ownOutline) {
+            stream.streamProfile(piece.region, z);
+        } else {
+            stream.streamProfile(piece.wholeRings, z);
+            for (const PlanCutPiece::Chain& chain : piece.outline) {
+                KvArray<KvGePoint3d> points;
+                for (const KvGePoint2d& p : chain.points) points.append(KvGePoint3d(p.x, p.y, z));
+                if (points.length() >= 2) stream.streamPolyline(points, false, 0);
+            }
+        }
         popPlanComponent(stream);
     }
     for (const PlanCutPiece& piece : pieces) {

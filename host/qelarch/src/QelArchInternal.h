@@ -97,7 +97,25 @@ struct PlanCutPiece {
     const QelDispCompEnt* line = nullptr;
     const QelDispCompHatch* hatch = nullptr;
     int lineIndex = 0, hatchIndex = 0;
+    /// The wall component the piece shows (-1: none, the piece takes part in no join).
+    int component = -1;
+    /// With `ownOutline`, the boundary drawn is these open lines instead of the region's rings:
+    /// what is left of the rings where a joined wall draws the line or none is drawn.
+    struct Chain {
+        std::vector<KvGePoint2d> points;
+    };
+    std::vector<Chain> outline;
+    /// Rings drawn whole beside the chains (those with arcs, which take part in no join).
+    QelGeProfile wholeRings;
+    bool ownOutline = false;
 };
+/// A straight wall's plan pieces joined with the straight walls it meets (behaviour register,
+/// "Walls joined in plan"): each component piece is cut and extended as the wall's joined
+/// section gives that component (L mitred, T at the other wall's face), and its outline leaves
+/// out the lines it shares with the same component of a wall of the same style, and the lines
+/// it shares with another wall's piece that stands before it in the block. Pieces of curved
+/// walls, of walls without connections and pieces of no component stay as they are.
+void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces);
 /// The boundaries of the pieces in order, then their hatches, each under its component (colour,
 /// linetype, lineweight, the component object and its number pushed for the time).
 void streamPlanCutPieces(QelStreamKorv& stream, const std::vector<PlanCutPiece>& pieces, double z);

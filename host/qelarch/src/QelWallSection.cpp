@@ -132,6 +132,16 @@ Korv::ErrorStatus curvedSection(const QelDbWall* wall, QelWallSection& section) 
 
 } // namespace
 
+namespace qelarch {
+Korv::ErrorStatus joinedStraightSection(const QelDbWall* wall, QelWallSection& section) {
+    section.components.clear();
+    if (wall == nullptr || wall->bulge() != 0.0 || wall->length() <= 0) return Korv::eBadInput;
+    const Korv::ErrorStatus es = straightSection(wall, section);
+    if (es != Korv::eOk) section.components.clear();
+    return es;
+}
+} // namespace qelarch
+
 bool qelWallsTouch(const QelDbWall* wall, const QelDbWall* other) {
     const KvGeTol tol(1e-6, 1e-6);
     const P2 as = xy(wall->startPoint()), ae = xy(wall->endPoint());

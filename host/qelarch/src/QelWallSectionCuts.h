@@ -23,6 +23,12 @@ StraightWall describeStraightWall(const QelDbWall* wall);
 bool boxesApart(const KvGePoint2d& as, const KvGePoint2d& ae, const KvGePoint2d& bs, const KvGePoint2d& be,
                 double margin);
 
+/// The components of a straight wall's plan section with its ends joined to the straight
+/// walls it touches (L mitred through the inner and outer corner, T stopped at the other
+/// wall's face), before crossing walls or openings interrupt them; wall coordinates. 3 for a
+/// null, curved or zero-length wall.
+[[nodiscard]] Korv::ErrorStatus joinedStraightSection(const QelDbWall* wall, QelWallSection& section);
+
 /// Subtracts from every component of the straight wall's section the band of each straight
 /// wall that crosses it and stands before it in the block, and (when the options ask) the
 /// hole of each opening spanning the cut height. 153 when a subtraction fails.

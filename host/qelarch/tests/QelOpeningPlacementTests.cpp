@@ -282,7 +282,10 @@ TEST(QelWallPlanCut, TheWallPlansTransientDataListsTheComponentsMaterials) {
 
 // New wall plan properties draw each style component's part of the cut with the component's own
 // line and hatch (the hatch with the pattern of the plain plan list); the whole-wall line and
-// hatch stay for walls without components. What a component hides stays hidden.
+// hatch stay for walls without components. What a component hides stays hidden. The line the two
+// parts share (y = 0.05, 4 long) is drawn once, by the first component: the masonry draws its
+// ring, 2 x (4 + 0.2) = 8.4, the insulation its ring 2 x (4 + 0.1) = 8.2 less that line, 4.2;
+// with the masonry's line hidden the insulation draws its whole ring.
 TEST(QelWallPlanCut, EachComponentsPartOfTheCutIsDrawnWithItsOwnLineAndHatch) {
     KvDbDatabase db(true, true);
     ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
@@ -307,13 +310,15 @@ TEST(QelWallPlanCut, EachComponentsPartOfTheCutIsDrawnWithItsOwnLineAndHatch) {
     ASSERT_EQ(props->componentHatch(1)->setPatternScale(2.0), Korv::eOk);
     struct Case {
         const char* name;
-        bool line1, hatch0;
+        bool line0, line1, hatch0;
         double length0, length1;  // the boundary drawn with each component's line
         std::vector<int> hatches;  // the plan components the hatches come under
-    } cases[] = {{"as made", true, true, 8.4, 8.2, {20, 21}},
-                 {"line 1 and hatch 0 hidden", false, false, 8.4, 0.0, {21}}};
+    } cases[] = {{"as made", true, true, true, 8.4, 4.2, {20, 21}},
+                 {"line 1 and hatch 0 hidden", true, false, false, 8.4, 0.0, {21}},
+                 {"line 0 hidden", false, true, true, 0.0, 8.2, {20, 21}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_EQ(props->componentLine(0)->setIsVisible(c.line0), Korv::eOk);
         ASSERT_EQ(props->componentLine(1)->setIsVisible(c.line1), Korv::eOk);
         ASSERT_EQ(props->componentHatch(0)->setIsVisible(c.hatch0), Korv::eOk);
         KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);

@@ -303,4 +303,138 @@ TEST(QelOpeningPlanDraw, ACurtainWallDrawsItsMembersAndPanelsAtTheCutPlane) {
     }
 }
 
+
+// Walls joined in plan, each drawn through the plan set and read back together: every line of
+// the joined outline exactly once, the joint's own lines left out where a ply joins the same ply,
+// and one hatch per wall ply whose areas add up to the united ply. Walls of the built-in single
+// component over their width ("Wall") are of one style when their widths match; two plies given
+// as core 0.2 at -0.15 and finish 0.1 at 0.05 (left of the baseline).
+//
+// L of one style, (0,0)-(4,0) and (0,0)-(0,3), 0.3: the mitre runs through the outer corner
+// (-0.15,-0.15), where the faces y = -0.15 and x = -0.15 meet, and the inner one (0.15,0.15);
+// it lies inside the joined outline and is not drawn. The first wall spans x from y to 4 at
+// every y across it: area 4 x 0.3 = 1.2 (the mitre's triangles cancel); the second y from x
+// to 3: 0.9; together 2.1 = 4.15 x 0.3 + 2.85 x 0.3, the L's area.
+// T of one style, (0,0)-(6,0) and (3,0)-(3,4), 0.3: the second stops at the face y = 0.15,
+// the face is open between x 2.85 and 3.15 where the second runs on: 6 x 0.3 = 1.8 and
+// 0.3 x 3.85 = 1.155.
+// L of two plies, (0,3)-(0,0) and (0,0)-(4,0) (the plies on the inside of both): mitre y = x;
+// at offset y the core of the second runs from x = y to 4, so 0.2 x 4 - (0.05^2 - 0.15^2)/2 =
+// 0.81, the finish 0.1 x 4 - (0.15^2 - 0.05^2)/2 = 0.39; the first 0.61 and 0.29 (length 3).
+// The line between core and finish is the core's (the first ply), the mitre nobody's.
+// T of two styles, (0,0)-(6,0) 0.3 and (3,0)-(3,4) 0.2: the second stops at the face y = 0.15;
+// the line between them, x 2.9 to 3.1 on that face, is drawn once, by the wall first in the
+// block: 1.8 and 0.2 x 3.85 = 0.77.
+// L of two styles, (0,0)-(4,0) 0.3 and (0,0)-(0,3) 0.2: the mitre through the outer corner
+// (-0.1,-0.15) and the inner one (0.1,0.15), y = 1.5 x, drawn once, by the first wall: it spans
+// 4.1 along its outer face and 3.9 along its inner one, 0.3 x 4.0 = 1.2; the second y from
+// 1.5 x to 3 across x in [-0.1, 0.1]: 0.2 x 3 = 0.6.
+// A wall doubled, (0,0)-(4,0) 0.3 twice: the lines both share lie on the same side of both, so
+// they are no joint: the first draws its outline, the second nothing; each hatches its 1.2.
+TEST(QelWallPlanJoin, WallsJoinedAtAnLOrATDrawOneOutlineWithEachLineOnce) {
+    struct Wall {
+        double x0, y0, x1, y1, width;
+        bool twoPlies;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Wall> walls;  // in block order
+        std::vector<Segment> lines;
+        std::vector<double> hatches;  // per wall and ply, in drawing order
+        bool closedOutline;           // one outline: every corner the end of exactly two lines
+    } cases[] = {
+        {"L of one style",
+         {{0, 0, 4, 0, 0.3, false}, {0, 0, 0, 3, 0.3, false}},
+         {{-0.15, -0.15, 4, -0.15}, {4, -0.15, 4, 0.15}, {4, 0.15, 0.15, 0.15}, {0.15, 0.15, 0.15, 3},
+          {0.15, 3, -0.15, 3}, {-0.15, 3, -0.15, -0.15}},
+         {1.2, 0.9},
+         true},
+        {"T of one style",
+         {{0, 0, 6, 0, 0.3, false}, {3, 0, 3, 4, 0.3, false}},
+         {{0, -0.15, 6, -0.15}, {6, -0.15, 6, 0.15}, {6, 0.15, 3.15, 0.15}, {2.85, 0.15, 0, 0.15},
+          {0, 0.15, 0, -0.15}, {3.15, 0.15, 3.15, 4}, {3.15, 4, 2.85, 4}, {2.85, 4, 2.85, 0.15}},
+         {1.8, 1.155},
+         true},
+        {"L of two plies",
+         {{0, 3, 0, 0, 0.3, true}, {0, 0, 4, 0, 0.3, true}},
+         {{-0.15, 3, -0.15, -0.15}, {0.05, 0.05, 0.05, 3}, {0.05, 3, -0.15, 3}, {0.15, 0.15, 0.15, 3},
+          {0.15, 3, 0.05, 3}, {-0.15, -0.15, 4, -0.15}, {4, -0.15, 4, 0.05}, {4, 0.05, 0.05, 0.05},
+          {4, 0.05, 4, 0.15}, {4, 0.15, 0.15, 0.15}},
+         {0.61, 0.29, 0.81, 0.39},
+         false},
+        {"T of two styles, the through wall first",
+         {{0, 0, 6, 0, 0.3, false}, {3, 0, 3, 4, 0.2, false}},
+         {{0, -0.15, 6, -0.15}, {6, -0.15, 6, 0.15}, {6, 0.15, 0, 0.15}, {0, 0.15, 0, -0.15},
+          {3.1, 0.15, 3.1, 4}, {3.1, 4, 2.9, 4}, {2.9, 4, 2.9, 0.15}},
+         {1.8, 0.77},
+         false},
+        {"T of two styles, the joining wall first",
+         {{3, 0, 3, 4, 0.2, false}, {0, 0, 6, 0, 0.3, false}},
+         {{2.9, 0.15, 3.1, 0.15}, {3.1, 0.15, 3.1, 4}, {3.1, 4, 2.9, 4}, {2.9, 4, 2.9, 0.15},
+          {0, -0.15, 6, -0.15}, {6, -0.15, 6, 0.15}, {6, 0.15, 3.1, 0.15}, {2.9, 0.15, 0, 0.15},
+          {0, 0.15, 0, -0.15}},
+         {0.77, 1.8},
+         false},
+        {"L of two styles",
+         {{0, 0, 4, 0, 0.3, false}, {0, 0, 0, 3, 0.2, false}},
+         {{-0.1, -0.15, 4, -0.15}, {4, -0.15, 4, 0.15}, {4, 0.15, 0.1, 0.15}, {0.1, 0.15, -0.1, -0.15},
+          {0.1, 0.15, 0.1, 3}, {0.1, 3, -0.1, 3}, {-0.1, 3, -0.1, -0.15}},
+         {1.2, 0.6},
+         false},
+        {"a wall doubled",
+         {{0, 0, 4, 0, 0.3, false}, {0, 0, 4, 0, 0.3, false}},
+         {{0, -0.15, 4, -0.15}, {4, -0.15, 4, 0.15}, {4, 0.15, 0, 0.15}, {0, 0.15, 0, -0.15}},
+         {1.2, 1.2},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        std::vector<KvDbObjectId> walls;
+        for (const Wall& w : c.walls) {
+            walls.push_back(addWall(scene.db, w.x0, w.y0, w.x1, w.y1, w.width));
+            if (!w.twoPlies) continue;
+            KvDbObjectPointer<QelDbWall> wall(walls.back(), KvDb::kForWrite);
+            ASSERT_EQ(wall->setComponents({{L"Core", 0.2, -0.15, 1, L""}, {L"Finish", 0.1, 0.05, 2, L""}}),
+                      Korv::eOk);
+        }
+        std::vector<testkit::RecordedPrimitive> lines;
+        std::vector<double> hatches;
+        for (const KvDbObjectId& id : walls) {
+            const testkit::RecordingStream drawn = scene.plan(id);
+            for (const auto& line : drawn.ofKind("line")) lines.push_back(line);
+            for (const auto& hatch : drawn.ofKind("hatch")) {
+                EXPECT_EQ(hatch.loops, 1);
+                double area = 0.0;
+                const std::vector<KvGePoint3d>& p = hatch.points;
+                for (size_t i = 0; i < p.size(); ++i) {
+                    const KvGePoint3d& q = p[(i + 1) % p.size()];
+                    area += p[i].x * q.y - q.x * p[i].y;
+                }
+                hatches.push_back(std::fabs(area) / 2.0);
+            }
+        }
+        expectLines(lines, c.lines);
+        ASSERT_EQ(hatches.size(), c.hatches.size());
+        for (size_t i = 0; i < hatches.size(); ++i) EXPECT_NEAR(hatches[i], c.hatches[i], 1e-9) << "hatch " << i;
+        // No open end: each line's end lies on another line; on one outline of one style each
+        // corner ends exactly two lines.
+        for (size_t i = 0; i < lines.size(); ++i)
+            for (const KvGePoint3d& end : lines[i].points) {
+                int ends = 0, touching = 0;
+                for (size_t j = 0; j < lines.size(); ++j) {
+                    const KvGePoint3d &a = lines[j].points[0], &b = lines[j].points[1];
+                    for (const KvGePoint3d& q : {a, b}) ends += end.distanceTo(q) <= 1e-9 ? 1 : 0;
+                    const KvGeVector3d ab = b - a;
+                    const double t = std::max(0.0, std::min(1.0, (end - a).dotProduct(ab) / ab.dotProduct(ab)));
+                    if (j != i && end.distanceTo(a + ab * t) <= 1e-9) ++touching;
+                }
+                EXPECT_GE(touching, 1) << "an open end at " << end.x << "," << end.y;
+                if (c.closedOutline) {
+                    EXPECT_EQ(ends, 2) << "a corner at " << end.x << "," << end.y;
+                }
+            }
+    }
+}
+
 } // namespace
