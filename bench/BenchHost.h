@@ -9,6 +9,7 @@
 
 #include "korvex/Host.h"
 #include "kvrx/KvRxDynamicLinker.h"
+#include "kvwin/registry.h"
 #include "testkit/TempDir.h"
 
 struct BenchHostSession {
@@ -26,7 +27,14 @@ struct BenchHostSession {
             throw std::runtime_error("the module did not load: " + std::string(why.begin(), why.end()));
         }
     }
-    ~BenchHostSession() { host->shutdown(); }
+    // A benchmark may hold two sessions in one process (function statics that
+    // go at exit): each host shuts down on its own registry, and the registry is
+    // then let go, so nothing writes into a session folder after it was removed.
+    ~BenchHostSession() {
+        kvwin::registrySetFolder(dir.path + "/registry");
+        host->shutdown();
+        kvwin::registrySetFolder(std::string());
+    }
     /// Runs the script text (written to a file of the session's folder) in the host.
     bool runScriptText(const std::string& text) {
         const std::string path = dir.path + "/session.kvs";
