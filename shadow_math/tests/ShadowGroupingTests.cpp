@@ -399,6 +399,10 @@ TEST(ShadowGrouping, PlaneIndexFindsWhatAScanFinds) {
             const double ux = k * cell / 10.0 + off;                  // |ux| at a border of its own
             planes.push_back({ux, 0, std::sqrt(1 - ux * ux), -d});
             planes.push_back({0.03 * r.next(), 0, 0.03, -0.03 * d});  // a short normal
+            // The same plane z = d with normals of other lengths, each octave from 1e-4 to 2.7,
+            // so that a query looks into octaves shorter and longer than its own.
+            for (double f : {1e-4, 3e-3, 0.02, 0.3, 2.7})
+                planes.push_back({0, f * 1e-7 * r.next(), f, -f * d});
         }
     for (size_t i = 0; i < planes.size(); ++i) index.add(static_cast<int>(i), planes[i]);
     int matches = 0;
