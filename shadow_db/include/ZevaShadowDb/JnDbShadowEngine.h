@@ -22,6 +22,14 @@ namespace zs {
 /// normal, oriented by the same test, and elevation 0. False when the points form no plane.
 ZEVA_SHADOWDB_API bool hatchPlane(const KvGePoint3d& p0, const KvGePoint3d& p1, const KvGePoint3d& p2,
                                   const KvGePoint3d& lightPoint, KvGeVector3d& normal, double& elevation);
+
+/// The hatch loops of a face group's outline: chains of segments joined end to start (or end to
+/// end) where their points coincide within `tolerance` in each coordinate. A loop starts with
+/// the first segment not yet taken, its start and end, and goes on with the first segment of
+/// the list not yet taken that has an end at the loop's last point (its start tried before its
+/// end), adding the segment's other end, until none has. The points are the segments' own.
+ZEVA_SHADOWDB_API std::vector<std::vector<const point3d*>> hatchLoops(const std::vector<const Segment*>& segments,
+                                                                      double tolerance);
 } // namespace zs
 class KvDbEntity;
 class KvDbHatch;
