@@ -205,7 +205,10 @@ void classifyPolygon(Plane* plane, PointNode** list, PointNode** outside, PointN
         wholeSide();
         return;
     }
-    std::vector<PointNode*> nodes;
+    // One list of the points serves every classification (the tree asks for many), so that
+    // each does not allocate its own.
+    static std::vector<PointNode*> nodes;
+    nodes.clear();
     for (PointNode* n = *list; n; n = n->next) nodes.push_back(n);
     Crossing found[2] = {{nullptr, 0}, {nullptr, 0}};
     bool inPlane = false;
