@@ -498,9 +498,10 @@ TEST(ShadowHatchLoops, TheChainsAreThoseOfTheWalkOverTheList) {
                     const double x = far + 1.0 * i, y = far + 0.8 * j;
                     ring({{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 0.8, 0}, {x, y + 0.8, 0}});
                 }
-            // Corners on the borders of cells four tolerances wide, and a tolerance to either side.
+            // Corners on the borders of the search's cells (64 tolerances wide), and a hair less
+            // than a tolerance to either side.
             for (int i = 0; i < 12; ++i) {
-                const double x = far + 4 * tol * (i - 6) + tol * (i % 3 - 1) * (1 - 1e-9), y = far + 20;
+                const double x = far + 64 * tol * (i - 6) + tol * (i % 3 - 1) * (1 - 1e-9), y = far + 20 + 64 * tol;
                 ring({{x, y, 0}, {x + 4 * tol, y, 0}, {x + 4 * tol, y + 4 * tol * (i % 2 + 1), 0}});
             }
             // A star: spokes out of one corner and back, and open chains.

@@ -3,6 +3,7 @@
 /// first into the shadow geometry library, lets it build its shadow-volume tree and posts the
 /// shadow faces as hatches and outline lines in a new numbered block (or hands them to a
 /// preview). One engine serves one computation; the library keeps one computation at a time.
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -115,7 +116,8 @@ private:
     KvGePoint3d mLight;
     const zs::ShadowMathApi* mApi = nullptr;
     const zs::ShadowMathApi* mInstalledApi = nullptr;
-    std::vector<int> mProgress;
+    // The meter positions still to come, taken from the front one by one.
+    std::deque<int> mProgress;
     // Posting results kept for the block (postToDatabase).
     std::vector<KvDbHatch*> mHatches;
     std::vector<KvDbLine*> mLines;

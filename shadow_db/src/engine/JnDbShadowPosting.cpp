@@ -60,13 +60,13 @@ void applyTemplate(KvDbLine* line, const JnDbShadowContourData& data) {
 }
 
 // The segments' ends by the grid cell they lie in, so that the search for the segment that goes
-// on from a point looks at the few ends near it instead of every segment left. Cells are four
-// tolerances wide; a point within the tolerance of p lies in a cell the search's box around p
-// touches. Points not finite coincide with none and are not filed.
+// on from a point looks at the few ends near it instead of every segment left. Cells are 64
+// tolerances wide, so that the search's box around p mostly lies in one; a point within the
+// tolerance of p lies in a cell that box touches. Points not finite coincide with none and are not filed.
 class EndGrid {
 public:
     EndGrid(const std::vector<const Segment*>& segments, double tolerance)
-        : segments_(segments), taken_(segments.size(), 0), tolerance_(tolerance), cell_(4.0 * tolerance),
+        : segments_(segments), taken_(segments.size(), 0), tolerance_(tolerance), cell_(64.0 * tolerance),
           filed_(cell_ > 0.0 && std::isfinite(cell_)) {
         if (!filed_) return;
         for (size_t i = 0; i < segments.size(); ++i) {
