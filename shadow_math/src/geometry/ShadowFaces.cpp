@@ -25,9 +25,12 @@ uint64_t cellKey(int64_t x, int64_t y, int64_t z) {
 // side p lies within (a little more than) the tolerance of its cell's border: mostly one cell
 // is looked into. Ids are list
 // positions; a removed edge stays in the index and is skipped through the caller's alive flags.
+// With `ascending` the ids are filed in ascending order, never again, so that a cell's search
+// stops at its first match.
 class EdgeIndex {
 public:
-    explicit EdgeIndex(double tolerance) : tolerance_(tolerance), cell_(64.0 * tolerance) {}
+    explicit EdgeIndex(double tolerance, bool ascending = false)
+        : tolerance_(tolerance), cell_(64.0 * tolerance), ascending_(ascending) {}
     void add(int id, const point3d& start) {
         cells_[key(cellOf(start.x), cellOf(start.y), cellOf(start.z))].push_back(id);
     }
@@ -50,8 +53,10 @@ public:
                 for (int64_t z = lo[2]; z <= hi[2]; ++z) {
                     auto it = cells_.find(key(x, y, z));
                     if (it == cells_.end()) continue;
-                    for (int id : it->second)
+                    for (int id : it->second) {
+                        if (ascending_ && id >= best) break;
                         if (id < best && match(id)) best = id;
+                    }
                 }
         return best;
     }
@@ -64,6 +69,7 @@ private:
     static uint64_t key(int64_t x, int64_t y, int64_t z) { return cellKey(x, y, z); }
     double tolerance_;
     double cell_;
+    bool ascending_;
     std::unordered_map<uint64_t, std::vector<int>> cells_;
 };
 
@@ -274,16 +280,21 @@ void keepEdges(std::vector<Segment*>& edges, const std::vector<char>& gone) {
     edges.resize(k);
 }
 
-// The walk above, each edge looking only at the later edges whose boxes come within the
-// tolerance of its own: two edges that share no end point within 1e-6 are never folded, so the
+// The walk above, each edge looking only at the later edges with an end within the tolerance
+// of one of its own: two edges that share no end point within 1e-6 are never folded, so the
 // same pairs are joined in the same order. Short edges are dropped when their turn comes
 // rather than when the walk passes them, which leaves the same list.
 void joinFolded(std::vector<Segment*>& edges) {
     if (g.walkAllEdgePairs) return joinFoldedByWalk(edges);
     const int count = static_cast<int>(edges.size());
     std::vector<char> gone(edges.size(), 0);
-    EdgeGrid grid(edges);
-    std::vector<int> near;
+    // Each edge's partner is searched among the edges with an end near its own ends, both ends
+    // filed again whenever they change (an old entry fails the fold test or finds the same edge).
+    EdgeIndex ends(1e-6);
+    for (int i = 0; i < count; ++i) {
+        ends.add(i, *edges[static_cast<size_t>(i)]->start);
+        ends.add(i, *edges[static_cast<size_t>(i)]->end);
+    }
     for (int i = 0; i < count; ++i) {
         if (gone[static_cast<size_t>(i)]) continue;
         Segment* c = edges[static_cast<size_t>(i)];
@@ -291,29 +302,30 @@ void joinFolded(std::vector<Segment*>& edges) {
             gone[static_cast<size_t>(i)] = 1;
             continue;
         }
+        const auto folds = [&](int j) {
+            if (j <= i || gone[static_cast<size_t>(j)]) return false;
+            const Segment* a = edges[static_cast<size_t>(j)];
+            point3d *cs, *ce, *as, *ae;
+            return !(a->line->length < 1e-6) && foldOf(c, a, cs, ce, as, ae);
+        };
         for (bool again = true; again;) {
             again = false;
-            grid.near(c, 1.5e-6, near);
-            for (int j : near) {
-                Segment* a = edges[static_cast<size_t>(j)];
-                if (j <= i || gone[static_cast<size_t>(j)]) continue;
-                if (a->line->length < 1e-6) {
-                    gone[static_cast<size_t>(j)] = 1;
-                    continue;
-                }
-                point3d *cs, *ce, *as, *ae;
-                if (!foldOf(c, a, cs, ce, as, ae)) continue;
-                if (a->line->length <= c->line->length) {
-                    gone[static_cast<size_t>(j)] = 1;
-                    setEnds(c, cs, ce);
-                    grid.file(i);
-                    again = true;
-                } else {
-                    setEnds(a, as, ae);
-                    grid.file(j);
-                    gone[static_cast<size_t>(i)] = 1;
-                }
-                break;
+            const int j = std::min(ends.first(*c->start, count, folds), ends.first(*c->end, count, folds));
+            if (j >= count) break;
+            Segment* a = edges[static_cast<size_t>(j)];
+            point3d *cs, *ce, *as, *ae;
+            (void)foldOf(c, a, cs, ce, as, ae);
+            if (a->line->length <= c->line->length) {
+                gone[static_cast<size_t>(j)] = 1;
+                setEnds(c, cs, ce);
+                ends.add(i, *c->start);
+                ends.add(i, *c->end);
+                again = true;
+            } else {
+                setEnds(a, as, ae);
+                ends.add(j, *a->start);
+                ends.add(j, *a->end);
+                gone[static_cast<size_t>(i)] = 1;
             }
         }
     }
@@ -888,7 +900,7 @@ Segment* computeFaces(PointNode* first) {
     // equal to it in either direction goes, and no edge is added.
     std::vector<Segment*> all;
     std::vector<char> alive;
-    EdgeIndex index(1e-6);
+    EdgeIndex index(1e-6, true);
     point3d* start = first->point;
     point3d* prev = start;
     for (PointNode* n = first->next; n;) {
@@ -933,7 +945,7 @@ Segment* computeFaces(PointNode* first) {
     {
         const int count = static_cast<int>(edges.size());
         std::vector<char> kept(edges.size(), 1);
-        EdgeIndex later(g.mergeTolerance);
+        EdgeIndex later(g.mergeTolerance, true);
         for (int i = 0; i < count; ++i) later.add(i, *edges[i]->start);
         for (int i = 0; i < count; ++i) {
             if (!kept[i]) continue;
