@@ -3,6 +3,7 @@
 // into the drawing as a numbered block.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -428,6 +429,117 @@ TEST_F(ShadowEngineTest, HatchPlanesFollowTheAxesAndTheLight) {
     KvGeVector3d normal;
     double elevation = 0;
     EXPECT_FALSE(zs::hatchPlane({1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {0, 0, 1}, normal, elevation));
+}
+
+// The hatch loops as the posting first chained them: for each loop, the rest of the list walked
+// from its start for the first segment with an end at the loop's last point.
+std::vector<std::vector<const point3d*>> loopsByWalk(std::vector<const Segment*> list, double tol) {
+    const auto coincide = [&](const point3d* a, const point3d* b) {
+        return std::fabs(a->x - b->x) < tol && std::fabs(a->y - b->y) < tol && std::fabs(a->z - b->z) < tol;
+    };
+    std::vector<std::vector<const point3d*>> loops;
+    while (!list.empty()) {
+        std::vector<const point3d*> loop{list.front()->start};
+        const point3d* cur = list.front()->end;
+        list.erase(list.begin());
+        for (;;) {
+            size_t found = 0;
+            const point3d* other = nullptr;
+            for (; found < list.size(); ++found) {
+                if (coincide(list[found]->start, cur)) {
+                    other = list[found]->end;
+                    break;
+                }
+                if (coincide(list[found]->end, cur)) {
+                    other = list[found]->start;
+                    break;
+                }
+            }
+            if (found == list.size()) break;
+            loop.push_back(cur);
+            cur = other;
+            list.erase(list.begin() + static_cast<long>(found));
+        }
+        loop.push_back(cur);
+        loops.push_back(loop);
+    }
+    return loops;
+}
+
+// The loops of a face group's outline are those of the walk, point for point, on sets of
+// segments in shuffled order and direction: rooms' outlines in rows whose ends meet a hair
+// (below, at and above the tolerance) apart, a star of spokes through one corner, open chains,
+// a point not finite, the same far from the origin, and rows of rings whose corners lie on
+// the borders of the search's cells.
+TEST(ShadowHatchLoops, TheChainsAreThoseOfTheWalkOverTheList) {
+    uint64_t state = 5;
+    const auto next = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    for (const double tol : {1e-4, 0.1}) {
+        for (const double far : {0.0, 3.7e6}) {
+            std::vector<point3d> points;
+            points.reserve(20000); // the segments point into it
+            std::vector<std::pair<size_t, size_t>> ends;
+            const auto ring = [&](const std::vector<point3d>& corners) {
+                const size_t base = points.size();
+                for (const point3d& c : corners) points.push_back(c);
+                for (size_t i = 0; i < corners.size(); ++i) {
+                    // Each segment ends at its own copy of the next corner, moved by a hair.
+                    const point3d& c = corners[(i + 1) % corners.size()];
+                    const double hair = tol * (0.3 * (i % 4)); // 0, 0.3, 0.6, 0.9 tolerances
+                    points.push_back({c.x + hair, c.y - hair, c.z});
+                    ends.push_back({base + i, points.size() - 1});
+                }
+            };
+            for (int j = 0; j < 6; ++j)
+                for (int i = 0; i < 10; ++i) {
+                    const double x = far + 1.0 * i, y = far + 0.8 * j;
+                    ring({{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 0.8, 0}, {x, y + 0.8, 0}});
+                }
+            // Corners on the borders of the search's cells (64 tolerances wide), and a hair less
+            // than a tolerance to either side.
+            for (int i = 0; i < 12; ++i) {
+                const double x = far + 64 * tol * (i - 6) + tol * (i % 3 - 1) * (1 - 1e-9), y = far + 20 + 64 * tol;
+                ring({{x, y, 0}, {x + 4 * tol, y, 0}, {x + 4 * tol, y + 4 * tol * (i % 2 + 1), 0}});
+            }
+            // A star: spokes out of one corner and back, and open chains.
+            const size_t centre = points.size();
+            points.push_back({far + 30, far, 0});
+            for (int k = 0; k < 24; ++k) {
+                points.push_back({far + 30 + std::cos(k * 0.26), far + std::sin(k * 0.26), 0});
+                ends.push_back({k % 2 ? centre : points.size() - 1, k % 2 ? points.size() - 1 : centre});
+            }
+            for (int k = 0; k < 20; ++k) {
+                points.push_back({far + 40 + k, far + 0.5 * (k % 2), 0});
+                points.push_back({far + 41 + k + (k % 3 == 0 ? 1.5 * tol : 0.5 * tol), far + 0.5 * ((k + 1) % 2), 0});
+                ends.push_back({points.size() - 2, points.size() - 1});
+            }
+            points.push_back({std::nan(""), far, 0});
+            ends.push_back({centre, points.size() - 1});
+            ends.push_back({points.size() - 1, centre});
+            // Shuffled, a third of them turned round.
+            for (size_t i = ends.size(); i > 1; --i)
+                std::swap(ends[i - 1], ends[static_cast<size_t>(next() * static_cast<double>(i))]);
+            std::vector<Segment> store(ends.size());
+            std::vector<const Segment*> segments;
+            for (size_t i = 0; i < ends.size(); ++i) {
+                const bool turned = next() < 1.0 / 3.0;
+                store[i] = Segment{nullptr, &points[turned ? ends[i].second : ends[i].first],
+                                   &points[turned ? ends[i].first : ends[i].second], nullptr};
+                segments.push_back(&store[i]);
+            }
+            const auto walked = loopsByWalk(segments, tol);
+            const auto chained = zs::hatchLoops(segments, tol);
+            EXPECT_EQ(chained, walked) << "tolerance " << tol << ", at " << far;
+            size_t longest = 0;
+            for (const auto& loop : walked) longest = std::max(longest, loop.size());
+            // Rooms sharing corners chain into each other; the open chains and spokes stay apart.
+            EXPECT_GT(walked.size(), 20u);
+            EXPECT_GE(longest, 5u);
+        }
+    }
 }
 
 TEST_F(ShadowEngineTest, TheMeterRunsThroughThePostingOfEachFaceGroup) {

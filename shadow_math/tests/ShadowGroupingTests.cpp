@@ -399,6 +399,10 @@ TEST(ShadowGrouping, PlaneIndexFindsWhatAScanFinds) {
             const double ux = k * cell / 10.0 + off;                  // |ux| at a border of its own
             planes.push_back({ux, 0, std::sqrt(1 - ux * ux), -d});
             planes.push_back({0.03 * r.next(), 0, 0.03, -0.03 * d});  // a short normal
+            // The same plane z = d with normals of other lengths, each octave from 1e-4 to 2.7,
+            // so that a query looks into octaves shorter and longer than its own.
+            for (double f : {1e-4, 3e-3, 0.02, 0.3, 2.7})
+                planes.push_back({0, f * 1e-7 * r.next(), f, -f * d});
         }
     for (size_t i = 0; i < planes.size(); ++i) index.add(static_cast<int>(i), planes[i]);
     int matches = 0;
@@ -530,6 +534,44 @@ std::vector<std::pair<std::string, std::vector<Face>>> ringSets() {
         }
     }
     return all;
+}
+
+// Every face group's plane and points, in list order, after the whole tree was built.
+std::vector<std::vector<double>> treeFaces(const Scene& s, bool everyPoint) {
+    intake(s, false);
+    g.classifyEveryPoint = everyPoint;
+    scaleAndCalcAngles();
+    if (filter(s.keepTurnedAway) > 0)
+        while (createTree()) {}
+    std::vector<std::vector<double>> all;
+    for (Polygon* group = getFaces(); group; group = group->next) {
+        std::vector<double> f{group->plane->a, group->plane->b, group->plane->c, group->plane->d};
+        for (PointNode* n = group->first; n; n = n->next) f.insert(f.end(), {n->point->x, n->point->y, n->point->z});
+        all.push_back(f);
+    }
+    delVals();
+    g.classifyEveryPoint = false;
+    return all;
+}
+
+// Fragments whose box lies clearly on one side of a side plane go down whole without their
+// points being walked: the tree leaves the same face groups, point for point, as classifying
+// every fragment by its points at every plane, on every scene and under both lights.
+TEST(ShadowGrouping, FragmentsSortedByTheirBoxesGiveTheFacesOfThePointWalk) {
+    for (Scene s : scenes())
+        for (int light : {0, 1}) {
+            s.light = light;
+            const auto walked = treeFaces(s, true), boxed = treeFaces(s, false);
+            ASSERT_EQ(boxed.size(), walked.size()) << s.name << ", light " << light;
+            size_t points = 0;
+            for (size_t i = 0; i < walked.size(); ++i) {
+                ASSERT_EQ(boxed[i].size(), walked[i].size()) << s.name << ", light " << light << ", group " << i;
+                for (size_t k = 0; k < walked[i].size(); ++k)
+                    EXPECT_TRUE(boxed[i][k] == walked[i][k]) << s.name << ", light " << light << ", group " << i << ", figure " << k;
+                points += walked[i].size();
+            }
+            EXPECT_GT(points, 40u) << s.name;
+        }
 }
 
 TEST(ShadowGrouping, OutlinesGiveWhatTheEdgeWalkGives) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -222,6 +223,59 @@ void addArcChords(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, std:
     addArcChords(KvGeCircArc2d(a, b, bulge, false), edges);
 }
 
+// The edges that can cross each row k of a family, row by row in ascending k: an edge whose ends
+// lie at across-distances A1, A2 from the base line changes side at row k only where k·dAcross
+// lies between them (up to the rounding of the row's test), so it is asked from the row below
+// the lower to the row above the higher, two rows wider and more for far-off coordinates.
+// Edges not finite, and every edge when the rows have no spacing, are asked in every row.
+class RowSpans {
+public:
+    RowSpans(const std::vector<Edge>& edges, long long first, long long last, double bx, double by, double nx,
+             double ny, double dAlong, double dAcross)
+        : mEnd(edges.size(), last) {
+        const bool spaced = std::fabs(dAcross) > 1e-12;
+        double far = std::fabs(bx) + std::fabs(by);
+        for (const Edge& e : edges)
+            far = std::max({far, std::fabs(e.first.x) + std::fabs(e.first.y), std::fabs(e.second.x) + std::fabs(e.second.y)});
+        const double rows = std::max(std::fabs(static_cast<double>(first)), std::fabs(static_cast<double>(last)));
+        const double margin = spaced ? 2.0 + 1e-12 * (far + rows * (std::fabs(dAlong) + std::fabs(dAcross))) / std::fabs(dAcross) : 0.0;
+        std::vector<long long> start(edges.size(), first);
+        for (size_t i = 0; i < edges.size() && spaced; ++i) {
+            const Edge& e = edges[i];
+            const double a1 = ((e.first.x - bx) * nx + (e.first.y - by) * ny) / dAcross;
+            const double a2 = ((e.second.x - bx) * nx + (e.second.y - by) * ny) / dAcross;
+            const double lo = std::floor(std::min(a1, a2) - margin), hi = std::ceil(std::max(a1, a2) + margin);
+            if (!std::isfinite(lo) || !std::isfinite(hi)) continue; // every row
+            start[i] = lo <= static_cast<double>(first) ? first : lo > static_cast<double>(last) ? last + 1 : static_cast<long long>(lo);
+            mEnd[i] = hi >= static_cast<double>(last) ? last : hi < static_cast<double>(first) ? first - 1 : static_cast<long long>(hi);
+        }
+        mOrder.resize(edges.size());
+        for (size_t i = 0; i < edges.size(); ++i) mOrder[i] = i;
+        std::stable_sort(mOrder.begin(), mOrder.end(), [&](size_t a, size_t b) { return start[a] < start[b]; });
+        mStart = std::move(start);
+    }
+    // The edges for row k, in the boundary's order; rows are to be asked in ascending k.
+    const std::vector<size_t>& at(long long k) {
+        mActive.erase(std::remove_if(mActive.begin(), mActive.end(), [&](size_t i) { return mEnd[i] < k; }),
+                      mActive.end());
+        mFresh.clear();
+        for (; mNext < mOrder.size() && mStart[mOrder[mNext]] <= k; ++mNext)
+            if (mEnd[mOrder[mNext]] >= k) mFresh.push_back(mOrder[mNext]);
+        if (!mFresh.empty()) {
+            std::sort(mFresh.begin(), mFresh.end());
+            mMerged.clear();
+            std::merge(mActive.begin(), mActive.end(), mFresh.begin(), mFresh.end(), std::back_inserter(mMerged));
+            mActive.swap(mMerged);
+        }
+        return mActive;
+    }
+
+private:
+    std::vector<long long> mStart, mEnd;
+    std::vector<size_t> mOrder, mActive, mFresh, mMerged;
+    size_t mNext = 0;
+};
+
 } // namespace
 
 Korv::ErrorStatus KvDbHatch::evaluateHatch(bool) {
@@ -330,11 +384,16 @@ Korv::ErrorStatus KvDbHatch::evaluateHatch(bool) {
                 result.reserve(result.size() + static_cast<size_t>(last - first + 1));
             }
         }
+        // The rows each edge can cross, from its ends' across-distances (widened by two rows and
+        // more than the rounding of the row's own test), so that a row asks only the edges
+        // spanning it, in the boundary's order; without a spacing every edge is asked.
+        RowSpans spans(edges, first, last, bx, by, nx, ny, dAlong, dAcross);
         for (long long k = first; k <= last; ++k) {
             const double px = bx + k * (dAlong * ux + dAcross * nx);
             const double py = by + k * (dAlong * uy + dAcross * ny);
             crossings.clear();
-            for (const Edge& e : edges) {
+            for (const size_t i : spans.at(k)) {
+                const Edge& e = edges[i];
                 const double da = (e.first.x - px) * nx + (e.first.y - py) * ny;
                 const double db = (e.second.x - px) * nx + (e.second.y - py) * ny;
                 if ((da > 0) == (db > 0)) continue;  // half-open: a vertex counts once

@@ -1,8 +1,10 @@
 // Hatch evaluation: user-defined and file patterns clipped to the loops, scale,
 // angle and origin, dashes and dots, the look-up of pattern files and the
 // bounded work for patterns too dense for their boundary.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <vector>
 
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbEntities.h"
@@ -60,6 +62,104 @@ TEST(KvDbHatch, UserDefinedLinesAreClippedToTheLoop) {
     ASSERT_EQ(hatch.setPatternSpace(0), Korv::eOk);
     EXPECT_EQ(hatch.evaluateHatch(), Korv::eBadInput);
     EXPECT_EQ(hatch.numHatchLines(), 0);
+}
+
+// User-defined lines as every row once asked every edge of the boundary: rows of the line
+// family through the base point, each row's crossings with all edges sorted and paired.
+std::vector<std::pair<KvGePoint2d, KvGePoint2d>> linesByWalk(const std::vector<std::vector<KvGePoint2d>>& loops,
+                                                             double space, double patternAngle, bool twice,
+                                                             KvGePoint2d origin) {
+    std::vector<std::pair<KvGePoint2d, KvGePoint2d>> edges, result;
+    for (const auto& loop : loops)
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const KvGePoint2d& a = loop[i];
+            const KvGePoint2d& b = loop[(i + 1) % loop.size()];
+            if (i + 1 == loop.size() && a.x == b.x && a.y == b.y) continue;
+            edges.emplace_back(a, b);
+        }
+    double minX = edges[0].first.x, maxX = minX, minY = edges[0].first.y, maxY = minY;
+    for (const auto& e : edges)
+        for (const KvGePoint2d& p : {e.first, e.second}) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+    const double corners[4][2] = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
+    const double kPi = 3.14159265358979323846, scale = 1.0, zero = 0.0;
+    std::vector<double> crossings;
+    for (const double familyAngle : twice ? std::vector<double>{0.0, 90.0} : std::vector<double>{0.0}) {
+        const double angle = (familyAngle * kPi / 180.0) + patternAngle;
+        const double ux = std::cos(angle), uy = std::sin(angle), nx = -uy, ny = ux;
+        const double ca = std::cos(patternAngle), sa = std::sin(patternAngle);
+        const double bx = origin.x + scale * (zero * ca - zero * sa), by = origin.y + scale * (zero * sa + zero * ca);
+        const double dAlong = scale * zero, dAcross = scale * space;
+        double lo = 1e300, hi = -1e300;
+        for (const auto& c : corners) {
+            const double d = ((c[0] - bx) * nx + (c[1] - by) * ny) / dAcross;
+            lo = std::min(lo, d), hi = std::max(hi, d);
+        }
+        for (long long k = static_cast<long long>(std::floor(lo)); k <= static_cast<long long>(std::ceil(hi)); ++k) {
+            const double px = bx + k * (dAlong * ux + dAcross * nx), py = by + k * (dAlong * uy + dAcross * ny);
+            crossings.clear();
+            for (const auto& e : edges) {
+                const double da = (e.first.x - px) * nx + (e.first.y - py) * ny;
+                const double db = (e.second.x - px) * nx + (e.second.y - py) * ny;
+                if ((da > 0) == (db > 0)) continue;
+                const double t = da / (da - db);
+                const double x = e.first.x + (e.second.x - e.first.x) * t, y = e.first.y + (e.second.y - e.first.y) * t;
+                crossings.push_back((x - px) * ux + (y - py) * uy);
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (size_t i = 0; i + 1 < crossings.size(); i += 2)
+                if (crossings[i + 1] > crossings[i])
+                    result.emplace_back(KvGePoint2d(px + crossings[i] * ux, py + crossings[i] * uy),
+                                        KvGePoint2d(px + crossings[i + 1] * ux, py + crossings[i + 1] * uy));
+        }
+    }
+    return result;
+}
+
+// A row asks only the edges whose ends lie on both sides of it (within a margin), and gives the
+// lines of the walk over every edge to the last bit: rooms in rows with corners on the rows
+// themselves, triangles, one long slanting edge over all rows, at the origin and 3.7e6 off it,
+// under angles that make the rows fall on corners and between them, single and crossed.
+TEST(KvDbHatch, RowsAskOnlyTheEdgesSpanningThemAndGiveTheLinesOfTheWalk) {
+    for (const double far : {0.0, 3.7e6})
+        for (const double angle : {0.0, 0.3, std::atan(1.0), 2.0})
+            for (const bool twice : {false, true}) {
+                std::vector<std::vector<KvGePoint2d>> loops;
+                for (int j = 0; j < 12; ++j)
+                    for (int i = 0; i < 15; ++i) {
+                        const double x = far + 1.2 * i, y = far + 0.9 * j, w = 1.0 + 0.01 * (i % 3);
+                        loops.push_back({{x, y}, {x + w, y}, {x + w, y + 0.8}, {x, y + 0.8}, {x, y}});
+                        if ((i + j) % 4 == 0) loops.push_back({{x + 0.2, y + 0.1}, {x + 0.7, y + 0.4}, {x + 0.3, y + 0.7}});
+                    }
+                loops.push_back({{far - 1, far - 1}, {far + 19, far + 11}, {far + 19.5, far + 11}});
+                const double space = 0.2;
+                const KvGePoint2d origin(far + 0.05, far - 0.03);
+                KvDbHatch hatch;
+                for (const auto& loop : loops) {
+                    KvArray<KvGePoint2d> pts;
+                    KvArray<double> bulges;
+                    for (const KvGePoint2d& p : loop) pts.append(p), bulges.append(0.0);
+                    ASSERT_EQ(hatch.appendLoop(KvDbHatchDefs::kExternal | KvDbHatchDefs::kPolyline, pts, bulges), Korv::eOk);
+                }
+                ASSERT_EQ(hatch.setPattern(KvDbHatchDefs::kUserDefined, L""), Korv::eOk);
+                ASSERT_EQ(hatch.setPatternSpace(space), Korv::eOk);
+                ASSERT_EQ(hatch.setPatternAngle(angle), Korv::eOk);
+                ASSERT_EQ(hatch.setPatternDouble(twice), Korv::eOk);
+                ASSERT_EQ(hatch.setOriginPoint(origin), Korv::eOk);
+                ASSERT_EQ(hatch.evaluateHatch(), Korv::eOk);
+                const auto walked = linesByWalk(loops, space, angle, twice, origin);
+                ASSERT_EQ(hatch.numHatchLines(), static_cast<int>(walked.size())) << far << " " << angle << " " << twice;
+                for (int i = 0; i < hatch.numHatchLines(); ++i) {
+                    KvGePoint2d a, b;
+                    ASSERT_EQ(hatch.getHatchLineDataAt(i, a, b), Korv::eOk);
+                    const auto& w = walked[static_cast<size_t>(i)];
+                    EXPECT_TRUE(a.x == w.first.x && a.y == w.first.y && b.x == w.second.x && b.y == w.second.y)
+                        << far << " " << angle << " " << twice << ", line " << i;
+                }
+                EXPECT_GT(walked.size(), 500u);
+            }
 }
 
 TEST(KvDbHatch, FilePatternsScaleOriginAndFailures) {

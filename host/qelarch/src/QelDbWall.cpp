@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -204,7 +206,39 @@ Korv::ErrorStatus QelDbWall::getBottomAndTopElevation(double& bottom, double& to
     return Korv::eOk;
 }
 
+namespace {
+struct WallBodyMemo {
+    int scopes = 0;
+    std::map<int64_t, Volumod::Body> bodies; // by the wall's object id
+};
+WallBodyMemo& wallBodyMemo() {
+    static WallBodyMemo memo;
+    return memo;
+}
+} // namespace
+
+QelWallBodyMemo::QelWallBodyMemo() { ++wallBodyMemo().scopes; }
+
+QelWallBodyMemo::~QelWallBodyMemo() {
+    if (--wallBodyMemo().scopes == 0) wallBodyMemo().bodies.clear();
+}
+
 Korv::ErrorStatus QelDbWall::bodyLocal(Volumod::Body& body) const {
+    WallBodyMemo& memo = wallBodyMemo();
+    const bool kept = memo.scopes > 0 && !objectId().isNull();
+    if (kept) {
+        const auto it = memo.bodies.find(objectId().asOldId());
+        if (it != memo.bodies.end()) {
+            body = it->second;
+            return Korv::eOk;
+        }
+    }
+    const Korv::ErrorStatus es = ownBodyLocal(body);
+    if (kept && es == Korv::eOk) memo.bodies.emplace(objectId().asOldId(), body);
+    return es;
+}
+
+Korv::ErrorStatus QelDbWall::ownBodyLocal(Volumod::Body& body) const {
     Korv::ErrorStatus es = grossBodyLocal(body);
     if (es == Korv::eOk) es = qelarch::applyWallParts(*this, body);
     if (es != Korv::eOk || !mOpeningSwitch) return es;

@@ -556,3 +556,45 @@ TEST(QelWallBodies, PlanOutlineComponentsOnePerComponent) {
     EXPECT_NEAR(lo.y, 0.0, 1e-9);
     EXPECT_NEAR(hi.y, 0.3, 1e-9);
 }
+
+namespace {
+
+double wallVolume(KvDbObjectId id, bool spoil = false) {
+    QelDbWall* w = nullptr;
+    EXPECT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+    Volumod::Body body;
+    EXPECT_EQ(w->bodyLocal(body), Korv::eOk);
+    w->close();
+    const double v = body.volume();
+    if (spoil) body.transform(Volumod::Transf3d::scaling(2.0, 2.0, 2.0));
+    return v;
+}
+
+// A wall 4 × 0.3 × 2.5 with an opening 1 × 1.2 through it holds 3.0 − 0.36 = 2.64. Within a
+// memo's scope the second body is the first's (a copy: spoiling the one handed out spoils
+// nothing kept); after the scope the wall's body is made anew, so a wider opening (2 × 1.2:
+// 3.0 − 0.72 = 2.28) shows.
+TEST(QelWallBodies, AMemoHandsOutCopiesOfTheFirstBodyAndForgetsThemWhenItEnds) {
+    KvDbDatabase db(true, true);
+    const KvDbObjectId wall = addWall(db, {0, 0, 0}, {4, 0, 0}, 0.3, 2.5);
+    const KvDbObjectId opening = addOpening(db, wall, 1.5, 1.0, 1.2, 0.9);
+    EXPECT_NEAR(wallVolume(wall), 2.64, 1e-9);
+    {
+        const QelWallBodyMemo memo;
+        EXPECT_NEAR(wallVolume(wall, true), 2.64, 1e-9);
+        {
+            const QelWallBodyMemo inner;
+            EXPECT_NEAR(wallVolume(wall), 2.64, 1e-9);
+        }
+        EXPECT_NEAR(wallVolume(wall), 2.64, 1e-9) << "the inner scope's end keeps the outer's bodies";
+    }
+    QelDbOpening* op = nullptr;
+    ASSERT_EQ(kvdbOpenObject(op, opening, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(op->setSize(2.0, 1.2), Korv::eOk);
+    op->close();
+    EXPECT_NEAR(wallVolume(wall), 2.28, 1e-9);
+    const QelWallBodyMemo memo;
+    EXPECT_NEAR(wallVolume(wall), 2.28, 1e-9);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 /// first into the shadow geometry library, lets it build its shadow-volume tree and posts the
 /// shadow faces as hatches and outline lines in a new numbered block (or hands them to a
 /// preview). One engine serves one computation; the library keeps one computation at a time.
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,14 @@ namespace zs {
 /// normal, oriented by the same test, and elevation 0. False when the points form no plane.
 ZEVA_SHADOWDB_API bool hatchPlane(const KvGePoint3d& p0, const KvGePoint3d& p1, const KvGePoint3d& p2,
                                   const KvGePoint3d& lightPoint, KvGeVector3d& normal, double& elevation);
+
+/// The hatch loops of a face group's outline: chains of segments joined end to start (or end to
+/// end) where their points coincide within `tolerance` in each coordinate. A loop starts with
+/// the first segment not yet taken, its start and end, and goes on with the first segment of
+/// the list not yet taken that has an end at the loop's last point (its start tried before its
+/// end), adding the segment's other end, until none has. The points are the segments' own.
+ZEVA_SHADOWDB_API std::vector<std::vector<const point3d*>> hatchLoops(const std::vector<const Segment*>& segments,
+                                                                      double tolerance);
 } // namespace zs
 class KvDbEntity;
 class KvDbHatch;
@@ -107,7 +116,8 @@ private:
     KvGePoint3d mLight;
     const zs::ShadowMathApi* mApi = nullptr;
     const zs::ShadowMathApi* mInstalledApi = nullptr;
-    std::vector<int> mProgress;
+    // The meter positions still to come, taken from the front one by one.
+    std::deque<int> mProgress;
     // Posting results kept for the block (postToDatabase).
     std::vector<KvDbHatch*> mHatches;
     std::vector<KvDbLine*> mLines;

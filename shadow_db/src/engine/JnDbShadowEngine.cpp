@@ -16,6 +16,7 @@
 #include "kvge/KvGePlane.h"
 #include "kvrx/KvRxDictionary.h"
 #include "qelarch/QelDbStyles.h"
+#include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbGeo.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "volumod/Geometry.h"
@@ -345,7 +346,12 @@ Korv::ErrorStatus JnDbShadowEngine::builtUSVBSP(const KvArray<KvDbObjectId>& ids
     // Bodies come from the objects' model representations whatever display set is current.
     const KvDbObjectId modelSet = QelDispRepManager::displaySetFor(db, KvGeVector3d(-1, -1, 1).normal());
     if (!modelSet.isNull()) stream.pushDisplaySet(modelSet);
-    orderAndExplode(ids, false, true);
+    {
+        // A wall's body is made for its extents (through its plan) and again for its faces;
+        // nothing changes while the objects are read, so the second time takes the first's.
+        const QelWallBodyMemo walls;
+        orderAndExplode(ids, false, true);
+    }
     if (!modelSet.isNull()) stream.popDisplaySet();
     mStream = nullptr;
     if (mUnsupported) {

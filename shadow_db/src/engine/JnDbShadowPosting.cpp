@@ -2,7 +2,11 @@
 /// its edges, in a new numbered block referenced in the current space, or handed to a preview.
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaShadowDb/JnDbShadowEngine.h"
@@ -55,20 +59,122 @@ void applyTemplate(KvDbLine* line, const JnDbShadowContourData& data) {
     (void)line->setThickness(data.thickness);
 }
 
-// Unlinks the segment after `before` (null: the list's first) and frees it.
-Segment* unlinkAfter(const zs::ShadowMathApi& api, Segment*& list, Segment* before) {
-    Segment* gone = before != nullptr ? before->next : list;
-    if (gone == nullptr) return nullptr;
-    if (before != nullptr)
-        before->next = gone->next;
-    else
-        list = gone->next;
-    gone->next = nullptr;
-    api.deleteSegment(gone);
-    return nullptr;
-}
+// The segments' ends by the grid cell they lie in, so that the search for the segment that goes
+// on from a point looks at the few ends near it instead of every segment left. Cells are 64
+// tolerances wide, so that the search's box around p mostly lies in one; a point within the
+// tolerance of p lies in a cell that box touches. Points not finite coincide with none and are not filed.
+class EndGrid {
+public:
+    EndGrid(const std::vector<const Segment*>& segments, double tolerance)
+        : segments_(segments), taken_(segments.size(), 0), tolerance_(tolerance), cell_(64.0 * tolerance),
+          filed_(cell_ > 0.0 && std::isfinite(cell_)) {
+        if (!filed_) return;
+        for (size_t i = 0; i < segments.size(); ++i) {
+            file(static_cast<int>(i), *segments[i]->start);
+            file(static_cast<int>(i), *segments[i]->end);
+        }
+    }
+    bool taken(size_t i) const { return taken_[i] != 0; }
+    void take(size_t i) { taken_[i] = 1; }
+    // The first segment of the list not taken with an end coinciding with p, and its other end;
+    // -1 for none.
+    int next(const point3d* p, const point3d*& other) {
+        int best = -1;
+        if (!finite(*p)) return -1; // coincides with nothing
+        if (!filed_) return scan(p, other);
+        const double v[3] = {p->x, p->y, p->z};
+        int64_t lo[3], hi[3];
+        for (int k = 0; k < 3; ++k) {
+            // Widened beyond the tolerance by more than the rounding of the sum.
+            const double reach = 1.5 * tolerance_ + 1e-15 * std::fabs(v[k]);
+            lo[k] = cellOf(v[k] - reach);
+            hi[k] = cellOf(v[k] + reach);
+        }
+        for (int64_t x = lo[0]; x <= hi[0]; ++x)
+            for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    auto it = cells_.find(key(x, y, z));
+                    if (it == cells_.end()) continue;
+                    std::vector<int>& ids = it->second;
+                    for (size_t n = 0; n < ids.size();) {
+                        const int id = ids[n];
+                        if (taken_[static_cast<size_t>(id)]) { // gone for good: out of the cell
+                            ids[n] = ids.back();
+                            ids.pop_back();
+                            continue;
+                        }
+                        ++n;
+                        if ((best < 0 || id < best) && touches(id, p)) best = id;
+                    }
+                }
+        if (best >= 0) other = otherEnd(best, p);
+        return best;
+    }
+
+private:
+    static bool finite(const point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+    int64_t cellOf(double v) const {
+        // Far-out coordinates share the outermost cells rather than overflow the cast.
+        return static_cast<int64_t>(std::max(-9e18, std::min(9e18, std::floor(v / cell_))));
+    }
+    static uint64_t key(int64_t x, int64_t y, int64_t z) {
+        uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<uint64_t>(y) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+        h ^= static_cast<uint64_t>(z) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+        return h;
+    }
+    void file(int id, const point3d& p) {
+        if (finite(p)) cells_[key(cellOf(p.x), cellOf(p.y), cellOf(p.z))].push_back(id);
+    }
+    bool touches(int id, const point3d* p) const {
+        const Segment* s = segments_[static_cast<size_t>(id)];
+        return coincide(s->start, p, tolerance_) || coincide(s->end, p, tolerance_);
+    }
+    const point3d* otherEnd(int id, const point3d* p) const {
+        const Segment* s = segments_[static_cast<size_t>(id)];
+        return coincide(s->start, p, tolerance_) ? s->end : s->start;
+    }
+    // Without cells (a tolerance of no width or not finite): every segment asked.
+    int scan(const point3d* p, const point3d*& other) const {
+        for (size_t i = 0; i < segments_.size(); ++i)
+            if (!taken_[i] && touches(static_cast<int>(i), p)) {
+                other = otherEnd(static_cast<int>(i), p);
+                return static_cast<int>(i);
+            }
+        return -1;
+    }
+    const std::vector<const Segment*>& segments_;
+    std::vector<char> taken_;
+    double tolerance_;
+    double cell_;
+    bool filed_;
+    std::unordered_map<uint64_t, std::vector<int>> cells_;
+};
 
 } // namespace
+
+std::vector<std::vector<const point3d*>> zs::hatchLoops(const std::vector<const Segment*>& segments,
+                                                        double tolerance) {
+    std::vector<std::vector<const point3d*>> loops;
+    EndGrid ends(segments, tolerance);
+    for (size_t first = 0; first < segments.size(); ++first) {
+        if (ends.taken(first)) continue;
+        ends.take(first);
+        std::vector<const point3d*> loop{segments[first]->start};
+        const point3d* cur = segments[first]->end;
+        for (;;) {
+            const point3d* other = nullptr;
+            const int found = ends.next(cur, other);
+            if (found < 0) break;
+            loop.push_back(cur);
+            cur = other;
+            ends.take(static_cast<size_t>(found));
+        }
+        loop.push_back(cur);
+        loops.push_back(std::move(loop));
+    }
+    return loops;
+}
 
 bool zs::hatchPlane(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3d& c,
                     const KvGePoint3d& lightPoint, KvGeVector3d& normal, double& elevation) {
@@ -163,42 +269,17 @@ void JnDbShadowEngine::post(double scale, bool preview, KvArray<KvDbHatch*>* hat
                     (void)hatch->setNormal(normal);
                     (void)hatch->setElevation(elevation);
                     // Loops: chains of segments joined end to start (or end to end).
-                    unlinkAfter(api, list, nullptr); // the empty head
-                    while (list != nullptr) {
+                    std::vector<const Segment*> segments;
+                    for (const Segment* s = head->next; s != nullptr; s = s->next) segments.push_back(s);
+                    for (const std::vector<const point3d*>& loop : zs::hatchLoops(segments, tol)) {
                         KvArray<KvGePoint2d> vertices;
-                        auto add = [&](const point3d* p) {
-                            vertices.append(toPoint(p).orthoProject(plane).convert2d(plane));
-                        };
-                        add(list->start);
-                        const point3d* cur = list->end;
-                        unlinkAfter(api, list, nullptr);
-                        for (;;) {
-                            Segment* before = nullptr;
-                            Segment* found = list;
-                            const point3d* other = nullptr;
-                            for (; found != nullptr; before = found, found = found->next) {
-                                if (coincide(found->start, cur, tol)) {
-                                    other = found->end;
-                                    break;
-                                }
-                                if (coincide(found->end, cur, tol)) {
-                                    other = found->start;
-                                    break;
-                                }
-                            }
-                            if (found == nullptr) break;
-                            add(cur);
-                            cur = other;
-                            unlinkAfter(api, list, before);
-                        }
-                        add(cur);
+                        for (const point3d* p : loop) vertices.append(toPoint(p).orthoProject(plane).convert2d(plane));
                         if (!(vertices.last() == vertices.first())) vertices.append(vertices.first());
                         KvArray<double> bulges;
                         for (int i = 0; i < vertices.length(); ++i) bulges.append(0.0);
                         (void)hatch->appendLoop(KvDbHatchDefs::kExternal | KvDbHatchDefs::kPolyline, vertices,
                                                 bulges);
                     }
-                    head = nullptr;
                     if (preview)
                         hatches->append(hatch.release());
                     else if (hatch->evaluateHatch() == Korv::eOk)
@@ -206,11 +287,7 @@ void JnDbShadowEngine::post(double scale, bool preview, KvArray<KvDbHatch*>* hat
                 }
             }
         }
-        // What remains of the segments goes.
-        if (head == nullptr)
-            api.deleteSegments(list);
-        else
-            api.deleteSegments(head);
+        api.deleteSegments(head);
     }
 }
 

@@ -20,26 +20,43 @@ uint64_t cellKey(int64_t x, int64_t y, int64_t z) {
 }
 
 // Edges by the grid cell of their start point, so the search for an equal edge looks at the few
-// edges near it instead of the whole list. The cell is ten times the equality tolerance, so an
-// equal point lies in the same cell or a neighbouring one. Ids are list positions; a removed edge
-// stays in the index and is skipped through the caller's alive flags.
+// edges near it instead of the whole list. The cell is 64 times the equality tolerance, so an
+// equal point lies in the same cell or a neighbouring one, and only in a neighbour on whose
+// side p lies within (a little more than) the tolerance of its cell's border: mostly one cell
+// is looked into. Ids are list
+// positions; a removed edge stays in the index and is skipped through the caller's alive flags.
+// With `ascending` the ids are filed in ascending order, never again, so that a cell's search
+// stops at its first match.
 class EdgeIndex {
 public:
-    explicit EdgeIndex(double tolerance) : cell_(10.0 * tolerance) {}
+    explicit EdgeIndex(double tolerance, bool ascending = false)
+        : tolerance_(tolerance), cell_(64.0 * tolerance), ascending_(ascending) {}
     void add(int id, const point3d& start) {
         cells_[key(cellOf(start.x), cellOf(start.y), cellOf(start.z))].push_back(id);
     }
     // The least id accepted by match among the edges starting near p (no more than below).
     template <class Match> int first(const point3d& p, int below, Match match) const {
         int best = below;
-        const int64_t cx = cellOf(p.x), cy = cellOf(p.y), cz = cellOf(p.z);
-        for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dz = -1; dz <= 1; ++dz) {
-                    auto it = cells_.find(key(cx + dx, cy + dy, cz + dz));
+        const double v[3] = {p.x, p.y, p.z};
+        int64_t lo[3], hi[3];
+        for (int k = 0; k < 3; ++k) {
+            const int64_t c = cellOf(v[k]);
+            // Widened beyond the tolerance by more than the rounding of the sum; a figure not
+            // finite or a tolerance of no width looks at both neighbours, as before.
+            const double reach = 1.5 * tolerance_ + 1e-15 * std::fabs(v[k]);
+            lo[k] = cellOf(v[k] - reach) < c ? c - 1 : c;
+            hi[k] = cellOf(v[k] + reach) > c ? c + 1 : c;
+            if (!std::isfinite(v[k]) || !(reach > 0.0)) lo[k] = c - 1, hi[k] = c + 1;
+        }
+        for (int64_t x = lo[0]; x <= hi[0]; ++x)
+            for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    auto it = cells_.find(key(x, y, z));
                     if (it == cells_.end()) continue;
-                    for (int id : it->second)
+                    for (int id : it->second) {
+                        if (ascending_ && id >= best) break;
                         if (id < best && match(id)) best = id;
+                    }
                 }
         return best;
     }
@@ -50,7 +67,9 @@ private:
         return static_cast<int64_t>(std::max(-9e18, std::min(9e18, std::floor(v / cell_))));
     }
     static uint64_t key(int64_t x, int64_t y, int64_t z) { return cellKey(x, y, z); }
+    double tolerance_;
     double cell_;
+    bool ascending_;
     std::unordered_map<uint64_t, std::vector<int>> cells_;
 };
 
@@ -261,16 +280,21 @@ void keepEdges(std::vector<Segment*>& edges, const std::vector<char>& gone) {
     edges.resize(k);
 }
 
-// The walk above, each edge looking only at the later edges whose boxes come within the
-// tolerance of its own: two edges that share no end point within 1e-6 are never folded, so the
+// The walk above, each edge looking only at the later edges with an end within the tolerance
+// of one of its own: two edges that share no end point within 1e-6 are never folded, so the
 // same pairs are joined in the same order. Short edges are dropped when their turn comes
 // rather than when the walk passes them, which leaves the same list.
 void joinFolded(std::vector<Segment*>& edges) {
     if (g.walkAllEdgePairs) return joinFoldedByWalk(edges);
     const int count = static_cast<int>(edges.size());
     std::vector<char> gone(edges.size(), 0);
-    EdgeGrid grid(edges);
-    std::vector<int> near;
+    // Each edge's partner is searched among the edges with an end near its own ends, both ends
+    // filed again whenever they change (an old entry fails the fold test or finds the same edge).
+    EdgeIndex ends(1e-6);
+    for (int i = 0; i < count; ++i) {
+        ends.add(i, *edges[static_cast<size_t>(i)]->start);
+        ends.add(i, *edges[static_cast<size_t>(i)]->end);
+    }
     for (int i = 0; i < count; ++i) {
         if (gone[static_cast<size_t>(i)]) continue;
         Segment* c = edges[static_cast<size_t>(i)];
@@ -278,29 +302,30 @@ void joinFolded(std::vector<Segment*>& edges) {
             gone[static_cast<size_t>(i)] = 1;
             continue;
         }
+        const auto folds = [&](int j) {
+            if (j <= i || gone[static_cast<size_t>(j)]) return false;
+            const Segment* a = edges[static_cast<size_t>(j)];
+            point3d *cs, *ce, *as, *ae;
+            return !(a->line->length < 1e-6) && foldOf(c, a, cs, ce, as, ae);
+        };
         for (bool again = true; again;) {
             again = false;
-            grid.near(c, 1.5e-6, near);
-            for (int j : near) {
-                Segment* a = edges[static_cast<size_t>(j)];
-                if (j <= i || gone[static_cast<size_t>(j)]) continue;
-                if (a->line->length < 1e-6) {
-                    gone[static_cast<size_t>(j)] = 1;
-                    continue;
-                }
-                point3d *cs, *ce, *as, *ae;
-                if (!foldOf(c, a, cs, ce, as, ae)) continue;
-                if (a->line->length <= c->line->length) {
-                    gone[static_cast<size_t>(j)] = 1;
-                    setEnds(c, cs, ce);
-                    grid.file(i);
-                    again = true;
-                } else {
-                    setEnds(a, as, ae);
-                    grid.file(j);
-                    gone[static_cast<size_t>(i)] = 1;
-                }
-                break;
+            const int j = std::min(ends.first(*c->start, count, folds), ends.first(*c->end, count, folds));
+            if (j >= count) break;
+            Segment* a = edges[static_cast<size_t>(j)];
+            point3d *cs, *ce, *as, *ae;
+            (void)foldOf(c, a, cs, ce, as, ae);
+            if (a->line->length <= c->line->length) {
+                gone[static_cast<size_t>(j)] = 1;
+                setEnds(c, cs, ce);
+                ends.add(i, *c->start);
+                ends.add(i, *c->end);
+                again = true;
+            } else {
+                setEnds(a, as, ae);
+                ends.add(j, *a->start);
+                ends.add(j, *a->end);
+                gone[static_cast<size_t>(i)] = 1;
             }
         }
     }
@@ -523,10 +548,17 @@ PointBox boxOf(const PointNode* list) {
     return b;
 }
 
-// The polygons of one group that may be dropped (those facing the light), by their boxes' low x.
+// The polygons of one group that may be dropped (those facing the light), by the low corners of
+// their boxes in the group's two widest figures: in rows across the second, about as many rows as
+// members per row, each row by the low of the first. A plane x = const thus sorts by y and z,
+// not by the x all its members share. Which members are visited, not the order, decides what is
+// dropped, so any order serves.
 struct GroupMembers {
     std::vector<int> ids;    // list order
-    std::vector<int> byLow;  // by the low x of their boxes
+    std::vector<int> sorted; // row by row, each by the low of the first figure
+    std::vector<size_t> rowStart; // where each row begins in sorted, and the end
+    int along = 0, across = 1;    // the widest figure, the second widest
+    double base = 0.0, rowWidth = 0.0;
     PointBox extent;              // of all their points
     void add(int id, const PointBox& b) {
         if (ids.empty()) extent = b;
@@ -536,19 +568,54 @@ struct GroupMembers {
         }
         ids.push_back(id);
     }
-    void sort(const std::vector<PointBox>& boxes) {
-        byLow = ids;
-        std::stable_sort(byLow.begin(), byLow.end(), [&](int a, int b) {
-            return boxes[static_cast<size_t>(a)].lo[0] < boxes[static_cast<size_t>(b)].lo[0];
-        });
+    size_t rows() const { return rowStart.size() - 1; }
+    // The row of a low figure across, clamped to the rows there are (so monotone in v).
+    size_t rowOf(double v) const {
+        if (!(rowWidth > 0.0)) return 0;
+        const double r = std::floor((v - base) / rowWidth);
+        if (!(r > 0.0)) return 0;
+        const double last = static_cast<double>(rows() - 1);
+        return r >= last ? rows() - 1 : static_cast<size_t>(r);
     }
-    // Hands each member whose box lies within `reach` to `visit`.
+    void sort(const std::vector<PointBox>& boxes) {
+        int order[3] = {0, 1, 2};
+        const auto spread = [&](int k) { return extent.hi[k] - extent.lo[k]; };
+        std::stable_sort(order, order + 3, [&](int a, int b) { return spread(a) > spread(b); });
+        along = order[0];
+        across = order[1];
+        base = extent.lo[across];
+        const double width = spread(across);
+        const double count = std::ceil(std::sqrt(static_cast<double>(ids.size())));
+        rowWidth = std::isfinite(width) && width > 0.0 ? width / count : 0.0;
+        const size_t rowCount = rowWidth > 0.0 ? static_cast<size_t>(count) + 1 : 1;
+        rowStart.assign(rowCount + 1, 0);
+        std::vector<size_t> rowOfId(ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) {
+            rowOfId[i] = rowOf(boxes[static_cast<size_t>(ids[i])].lo[across]);
+            ++rowStart[rowOfId[i] + 1];
+        }
+        for (size_t r = 0; r < rowCount; ++r) rowStart[r + 1] += rowStart[r];
+        sorted.assign(ids.size(), 0);
+        std::vector<size_t> fill(rowStart.begin(), rowStart.end() - 1);
+        for (size_t i = 0; i < ids.size(); ++i) sorted[fill[rowOfId[i]]++] = ids[i];
+        for (size_t r = 0; r < rowCount; ++r)
+            std::sort(sorted.begin() + static_cast<long>(rowStart[r]), sorted.begin() + static_cast<long>(rowStart[r + 1]),
+                      [&](int a, int b) {
+                          return boxes[static_cast<size_t>(a)].lo[along] < boxes[static_cast<size_t>(b)].lo[along];
+                      });
+    }
+    // Hands each member whose box lies within `reach` to `visit`: a box within it has its low
+    // corner within it, so only the rows and the stretch of each row that the reach spans.
     template <class Visit> void within(const PointBox& reach, const std::vector<PointBox>& boxes, Visit visit) const {
-        auto it = std::lower_bound(byLow.begin(), byLow.end(), reach.lo[0], [&](int id, double x) {
-            return boxes[static_cast<size_t>(id)].lo[0] < x;
-        });
-        for (; it != byLow.end() && boxes[static_cast<size_t>(*it)].lo[0] <= reach.hi[0]; ++it)
-            if (reach.holds(boxes[static_cast<size_t>(*it)])) visit(*it);
+        if (!(reach.lo[across] <= reach.hi[across])) return; // holds nothing
+        const size_t first = rowOf(reach.lo[across]), last = rowOf(reach.hi[across]);
+        for (size_t r = first; r <= last; ++r) {
+            const auto rowEnd = sorted.begin() + static_cast<long>(rowStart[r + 1]);
+            auto it = std::lower_bound(sorted.begin() + static_cast<long>(rowStart[r]), rowEnd, reach.lo[along],
+                                       [&](int id, double x) { return boxes[static_cast<size_t>(id)].lo[along] < x; });
+            for (; it != rowEnd && boxes[static_cast<size_t>(*it)].lo[along] <= reach.hi[along]; ++it)
+                if (reach.holds(boxes[static_cast<size_t>(*it)])) visit(*it);
+        }
     }
 };
 
@@ -833,7 +900,7 @@ Segment* computeFaces(PointNode* first) {
     // equal to it in either direction goes, and no edge is added.
     std::vector<Segment*> all;
     std::vector<char> alive;
-    EdgeIndex index(1e-6);
+    EdgeIndex index(1e-6, true);
     point3d* start = first->point;
     point3d* prev = start;
     for (PointNode* n = first->next; n;) {
@@ -878,7 +945,7 @@ Segment* computeFaces(PointNode* first) {
     {
         const int count = static_cast<int>(edges.size());
         std::vector<char> kept(edges.size(), 1);
-        EdgeIndex later(g.mergeTolerance);
+        EdgeIndex later(g.mergeTolerance, true);
         for (int i = 0; i < count; ++i) later.add(i, *edges[i]->start);
         for (int i = 0; i < count; ++i) {
             if (!kept[i]) continue;

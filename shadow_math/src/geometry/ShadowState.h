@@ -43,6 +43,9 @@ struct State {
     // For the tests: computeFaces compares every pair of edges, as it was first written, instead
     // of the pairs whose boxes come near each other.
     bool walkAllEdgePairs = false;
+    // For the tests: at a side plane every fragment is classified point by point, as first
+    // written, also where its box lies clearly on one side.
+    bool classifyEveryPoint = false;
 };
 
 extern State g;

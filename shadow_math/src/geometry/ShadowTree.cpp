@@ -3,6 +3,7 @@
 // so a deep tree (long chains of side planes) cannot overflow the call stack.
 #include "ShadowState.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace zeva_shadow;
@@ -69,12 +70,60 @@ void freeCrossings(Crossing found[2], int count) {
 
 enum class Step { filterDown, addFace };
 
+// The box of a fragment's points, made when a side plane first asks for it and handed on with
+// the fragment while it goes down whole.
+struct FragmentBox {
+    bool known = false;
+    int points = 0;
+    double lo[3] = {0.0, 0.0, 0.0}, hi[3] = {0.0, 0.0, 0.0};
+    void of(const PointNode* list) {
+        known = true;
+        points = 0;
+        for (; list; list = list->next, ++points) {
+            const double v[3] = {list->point->x, list->point->y, list->point->z};
+            for (int k = 0; k < 3; ++k) {
+                if (points == 0 || v[k] < lo[k]) lo[k] = v[k];
+                if (points == 0 || v[k] > hi[k]) hi[k] = v[k];
+            }
+        }
+    }
+};
+
+// Whether every point in the box lies so clearly on one side of the plane that no edge between
+// two of them meets it as findCrossings asks (posSegPlaneTol with 1e-8): every computed value h
+// is at least 1e-8 from zero with one sign, and h1·h2 / (h1 − h2)², the s·(s − 1) that test
+// compares with 1e-12, stays above 1e-10. A value over the box lies between those of the
+// corners its coefficients pick; `slack` covers the rounding of both evaluations.
+bool clearOfPlane(const Plane& p, const FragmentBox& b) {
+    const double c[3] = {p.a, p.b, p.c};
+    double low = p.d, high = p.d, size = std::fabs(p.d);
+    for (int k = 0; k < 3; ++k) {
+        low += c[k] * (c[k] >= 0.0 ? b.lo[k] : b.hi[k]);
+        high += c[k] * (c[k] >= 0.0 ? b.hi[k] : b.lo[k]);
+        size += std::fabs(c[k]) * std::max(std::fabs(b.lo[k]), std::fabs(b.hi[k]));
+    }
+    const double slack = 1e-14 * size;
+    double nearest = 0.0, farthest = 0.0;
+    if (low - slack > 1e-8) {
+        nearest = low - slack;
+        farthest = high + slack;
+    } else if (high + slack < -1e-8) {
+        nearest = -(high + slack);
+        farthest = -(low - slack);
+    } else {
+        return false;
+    }
+    const double spread = farthest - nearest;
+    return std::isfinite(spread) && nearest * nearest > 1e-10 * spread * spread;
+}
+
 struct Work {
     Step step;
     TreeNode** slot;
     PointNode* list;
     Plane* receiver;
     point3d ref;
+    FragmentBox box;
 };
 
 } // namespace
@@ -137,7 +186,7 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
     }
     TreeNode* root = node;
     std::vector<Work> stack;
-    stack.push_back({Step::filterDown, &root, *list, receiver, *g.currentRef});
+    stack.push_back({Step::filterDown, &root, *list, receiver, *g.currentRef, FragmentBox()});
     *list = nullptr;
     while (!stack.empty()) {
         Work w = stack.back();
@@ -160,23 +209,37 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
         PointNode* whole = w.list;
         PointNode* outside = nullptr;
         PointNode* inside = nullptr;
-        classifyPolygon(at->plane, &whole, &outside, &inside);
+        // At a side plane a fragment whose box lies clearly on one side goes whole by the side
+        // of its reference point, as classifyPolygon finds it without a crossing; the box saves
+        // walking its points at every plane it passes.
+        bool decided = false;
+        if (!at->isPolygon && g.currentPlane && w.list && !g.classifyEveryPoint) {
+            if (!w.box.known) w.box.of(w.list);
+            if (w.box.points >= 3 && coplanar(at->plane, g.currentPlane, 1e-6) == 1 && clearOfPlane(*at->plane, w.box)) {
+                const bool in = posSegPlane(g.nodeRef, g.currentRef, at->plane) != 1;
+                (in ? inside : outside) = whole;
+                decided = true;
+            }
+        }
+        if (!decided) classifyPolygon(at->plane, &whole, &outside, &inside);
         if (whole && whole != outside && whole != inside) freeList(whole);
         const bool split = !whole;
+        // A fragment that goes on whole keeps its box; the halves of a split make their own.
+        const FragmentBox box = split ? FragmentBox() : w.box;
         const point3d outRef = (split && outside) ? average(outside) : w.ref;
         const point3d inRef = (split && inside) ? average(inside) : w.ref;
         if (at->isPolygon) {
             // Behind the occluder: a shadow face of its own plane; in front: filtered on with the
             // occluder as receiver. Pushed in reverse, so the front part is finished first.
-            if (inside) stack.push_back({Step::addFace, nullptr, inside, nullptr, inRef});
-            if (outside) stack.push_back({Step::filterDown, &at->left, outside, at->plane, outRef});
+            if (inside) stack.push_back({Step::addFace, nullptr, inside, nullptr, inRef, box});
+            if (outside) stack.push_back({Step::filterDown, &at->left, outside, at->plane, outRef, box});
         } else {
-            if (inside) stack.push_back({Step::filterDown, &at->right, inside, w.receiver, inRef});
+            if (inside) stack.push_back({Step::filterDown, &at->right, inside, w.receiver, inRef, box});
             if (outside) {
                 if (g.lightKind == 2 && at->ref == &g.target)
-                    stack.push_back({Step::addFace, nullptr, outside, nullptr, outRef}); // outside the cone
+                    stack.push_back({Step::addFace, nullptr, outside, nullptr, outRef, box}); // outside the cone
                 else
-                    stack.push_back({Step::filterDown, &at->left, outside, w.receiver, outRef});
+                    stack.push_back({Step::filterDown, &at->left, outside, w.receiver, outRef, box});
             }
         }
     }
@@ -205,7 +268,10 @@ void classifyPolygon(Plane* plane, PointNode** list, PointNode** outside, PointN
         wholeSide();
         return;
     }
-    std::vector<PointNode*> nodes;
+    // One list of the points serves every classification (the tree asks for many), so that
+    // each does not allocate its own.
+    static std::vector<PointNode*> nodes;
+    nodes.clear();
     for (PointNode* n = *list; n; n = n->next) nodes.push_back(n);
     Crossing found[2] = {{nullptr, 0}, {nullptr, 0}};
     bool inPlane = false;

@@ -48,6 +48,18 @@ struct QelWallCutReference {
     int kind = 0;
 };
 
+/// While one lives, walls keep the bodies (`bodyLocal`) they make, by object, and hand out
+/// copies of them when asked again: for a run that reads many walls more than once (a wall's
+/// extents through its plan, then its model body) and changes none of them or their openings.
+/// Scopes nest; the last to end forgets the bodies.
+class KV_EXPORT QelWallBodyMemo {
+public:
+    QelWallBodyMemo();
+    ~QelWallBodyMemo();
+    QelWallBodyMemo(const QelWallBodyMemo&) = delete;
+    QelWallBodyMemo& operator=(const QelWallBodyMemo&) = delete;
+};
+
 class KV_EXPORT QelDbWall : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(QelDbWall);
@@ -269,6 +281,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
+    // The body as bodyLocal makes it, without the memo.
+    [[nodiscard]] Korv::ErrorStatus ownBodyLocal(Volumod::Body& body) const;
     void updateEcs();
     void writeCutReferences(KvDbDwgFiler* filer) const;
     [[nodiscard]] Korv::ErrorStatus readCutReferences(KvDbDwgFiler* filer);
