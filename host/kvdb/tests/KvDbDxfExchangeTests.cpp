@@ -560,6 +560,9 @@ TEST(KvDbDxfExchange, ADrawingThatOpensSavesAsADxfThatOpens) {
         // The block table lists a second block table (with the handle a
         // block had): it was written as listed, but nowhere as an object.
         {"a table listing a table", readAll(kDxfTests + "/hand/damaged-table-lists-a-table.dxf")},
+        // Model space lists a second linetype "VERDECKT" among its entities: the table keeps the
+        // first, and the second was written back among the entities, where it was unlisted again.
+        {"a second linetype among the entities", readAll(kDxfTests + "/hand/damaged-second-linetype.dxf")},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -575,6 +578,9 @@ TEST(KvDbDxfExchange, ADrawingThatOpensSavesAsADxfThatOpens) {
         EXPECT_EQ(report(back), "");
         EXPECT_EQ(recordNames(back.blockTableId()), recordNames(db.blockTableId()));
         EXPECT_EQ(recordNames(back.layerTableId()), recordNames(db.layerTableId()));
+        EXPECT_EQ(recordNames(back.linetypeTableId()), recordNames(db.linetypeTableId()));
         EXPECT_EQ(modelSpaceClasses(back), modelSpaceClasses(db));
+        // A symbol record is no entity: the one the table did not take is gone with it.
+        for (const std::string& kind : modelSpaceClasses(db)) EXPECT_EQ(kind.find("TableRecord"), std::string::npos);
     }
 }
