@@ -150,4 +150,54 @@ TEST_F(SurfaceTabulationTest, ValuesOutsideThreeTo256AreRefusedInTheDialog) {
     EXPECT_EQ(stored(L"PathResolution"), 2) << "nothing stored";
 }
 
+// What a user types is refused with a word, never put back or cut short in silence: on OK and
+// on leaving the field the dialog keeps the text to mend (the field's keys take no letters).
+TEST_F(SurfaceTabulationTest, TypedValuesNoFieldTakesAreRefusedWithTheRangeMessage) {
+    const std::wstring message = L"Bitte geben Sie eine ganze Zahl zwischen 3 und 256 ein.";
+    for (const wchar_t* typed : {L"0", L"-5", L"100000000", L"257"}) {
+        SCOPED_TRACE(kv::toUtf8(typed));
+        JnUiDormexDialogManager::instance().saveSurftabDefaults(20, 28);
+        roofuitest::setSurftab(L"surftab1", 5);
+        std::vector<std::wstring> boxes;
+        ui().expectMessageBox([&](const kvui::MessageBoxRequest& box) {
+            boxes.push_back(box.text);
+            return IDOK;
+        });
+        std::wstring shownAfterOk, shownAfterLeaving;
+        bool endedOnOk = true;
+        ui().expectDialog({L"ZevaRoofUi", 1007}, [&](kvui::DialogDriver& d) {
+            // Typed as a user types it (the script's "set"), then OK clicked.
+            d.type(JnUiResolutionDlg::kPathResolution, typed);
+            d.ok();
+            endedOnOk = d.ended();
+            shownAfterOk = d.text(JnUiResolutionDlg::kPathResolution);
+            d.cancel();
+        });
+        run("ZEVA_MSA\n");
+        EXPECT_FALSE(endedOnOk) << "a refused value keeps the dialog open";
+        EXPECT_EQ(shownAfterOk, typed) << "the text stays to be mended";
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], message);
+
+        // Leaving the field for the other one: the same message, the text kept.
+        boxes.clear();
+        ui().expectMessageBox([&](const kvui::MessageBoxRequest& box) {
+            boxes.push_back(box.text);
+            return IDOK;
+        });
+        ui().expectDialog({L"ZevaRoofUi", 1007}, [&](kvui::DialogDriver& d) {
+            d.type(JnUiResolutionDlg::kPathResolution, typed);
+            d.click(JnUiResolutionDlg::kProfileResolution);
+            shownAfterLeaving = d.text(JnUiResolutionDlg::kPathResolution);
+            d.cancel();
+        });
+        run("ZEVA_MSA\n");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], message);
+        EXPECT_EQ(shownAfterLeaving, typed);
+        EXPECT_EQ(stored(L"PathResolution"), 20) << "nothing stored";
+        EXPECT_EQ(roofuitest::surftab(L"surftab1"), 5) << "the variable untouched";
+    }
+}
+
 } // namespace

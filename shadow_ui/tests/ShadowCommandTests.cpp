@@ -157,6 +157,20 @@ struct ShadowCommandTest : ShadowUiTest {
         EXPECT_EQ(a->setHeight(1.5), Korv::eOk);
         return testkit::addEntity(db.get(), a);
     }
+    // The dialog answered with a point light at `at`, the ground plane on or off; the changed
+    // light kind is not stored into the style, a ground plane switched off is (No would run
+    // with the style as it was at opening).
+    void answerPointLight(const KvGePoint3d& at, bool ground = true) {
+        ui().expectDialog({L"ZevaShadowUi", 1000}, [at, ground](kvui::DialogDriver& d) {
+            d.select(JnUiShadowDialog::kLightKind, 1);
+            d.setText(JnUiShadowDialog::kPositionX, kv::fromUtf8(std::to_string(at.x)));
+            d.setText(JnUiShadowDialog::kPositionY, kv::fromUtf8(std::to_string(at.y)));
+            d.setText(JnUiShadowDialog::kPositionZ, kv::fromUtf8(std::to_string(at.z)));
+            if (!ground) d.setCheck(JnUiShadowDialog::kGroundPlane, false);
+            d.ok();
+        });
+        ui().expectMessageBox(ground ? IDNO : IDYES);  // "Der Stil wurde geändert. Änderungen speichern?"
+    }
     KvDbObjectId mWindowStyle, mDoorStyle;
     bool mGlassStored = false;  // the style's glass switch as the dialog last stored it
 };
@@ -391,4 +405,76 @@ TEST_F(ShadowCommandTest, RoofWindowsAreSelectableOnceTheirClassIsRegistered) {
     answerDialog(true);
     ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n"));
     EXPECT_EQ(filteredOut(), L"1") << "the line only: the roof window is selected";
+}
+
+// A point light casts the shadow of an object that reaches its height onto the ground without
+// end: such a run is refused with the light's height and the objects' top, and draws nothing.
+// The box of the fixture stands on x 12…13.5, y 3…5.5, 3 high. A light 6 above the middle of
+// its top (12.75, 4.25): the top's shadow is the top scaled about the light's foot by
+// 6 / (6 − 3) = 2, 3 × 5 = 15, and covers the box's own foot, so one hatch of 15. At 3 (the
+// top's height) or beside the box at 1.5, rays through the box run level or upwards and the
+// shadow has no end. A box house (four walls 0.25 thick around 10 × 8, 3 high) with the lamp
+// inside at 2 likewise; with the ground plane off the same lamp is not refused.
+TEST_F(ShadowCommandTest, APointLightBelowTheTopOfAnObjectIsRefusedForShadowsWithoutEnd) {
+    std::wstring refusal;
+    QelResMgr::loadString(L"ZevaShadowUi", 1010, refusal);
+    ASSERT_FALSE(refusal.empty());
+    const auto refusalFor = [&](const wchar_t* height, const wchar_t* top) {
+        CString text;
+        text.Format(refusal.c_str(), height, top);
+        return std::wstring(text.GetString());
+    };
+    const struct {
+        const char* what;
+        KvGePoint3d light;
+        const wchar_t* height;  // null: not refused
+        double area;
+    } cases[] = {
+        {"above the box", {12.75, 4.25, 6}, nullptr, 15.0},
+        {"at the box's top", {12.75, 4.25, 3}, L"3.0000", 0.0},
+        {"beside the box, lower than its top", {20, 4, 1.5}, L"1.5000", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Blocks before = blocksOf(db.get());
+        const size_t shown = transcript().size();
+        answerPointLight(c.light);
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+        const Blocks after = blocksOf(db.get());
+        const std::wstring said = transcript().substr(shown);
+        if (c.height == nullptr) {
+            EXPECT_EQ(said.find(refusalFor(L"6.0000", L"3.0000").substr(0, 20)), std::wstring::npos);
+            EXPECT_EQ(after.count, before.count + 1);
+            EXPECT_EQ(after.hatches - before.hatches, 1);
+            EXPECT_NEAR(after.area - before.area, c.area, 1e-6);
+        } else {
+            EXPECT_NE(said.find(refusalFor(c.height, L"3.0000")), std::wstring::npos) << kv::toUtf8(said);
+            EXPECT_EQ(after.count, before.count) << "nothing drawn";
+        }
+    }
+
+    // The box house around the lamp; the fixture's box stays, lower than the walls.
+    for (const auto& [from, size] : {std::pair<KvGePoint3d, KvGeVector3d>{{0, 0, 0}, {10, 0.25, 3.5}},
+                                     {{0, 7.75, 0}, {10, 0.25, 3.5}},
+                                     {{0, 0.25, 0}, {0.25, 7.5, 3.5}},
+                                     {{9.75, 0.25, 0}, {0.25, 7.5, 3.5}}}) {
+        auto* wall = new KvDb3dSolid;
+        ASSERT_EQ(wall->setBody(Volumod::Body::box(from, size)), Korv::eOk);
+        testkit::addEntity(db.get(), wall);
+    }
+    for (const bool ground : {true, false}) {
+        SCOPED_TRACE(ground ? "the ground plane on" : "the ground plane off");
+        const Blocks before = blocksOf(db.get());
+        const size_t shown = transcript().size();
+        answerPointLight({5, 4, 2}, ground);
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+        const std::wstring said = transcript().substr(shown);
+        const bool refused = said.find(refusalFor(L"2.0000", L"3.5000")) != std::wstring::npos;
+        EXPECT_EQ(refused, ground) << kv::toUtf8(said);
+        if (ground) {
+            EXPECT_EQ(blocksOf(db.get()).count, before.count) << "nothing drawn";
+        }
+    }
 }

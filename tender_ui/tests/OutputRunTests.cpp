@@ -1,11 +1,13 @@
 // The output run: stored settings, file names and folders, the writers driven in order,
 // the final message, the refusals, and the settings dialog with its owner-address grid.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@
 #include "mfcx/CFile.h"
 #include "mfcx/CWnd.h"
 #include "qelbase/QelCore.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -142,6 +145,10 @@ protected:
         for (const wchar_t* f : files) text += std::wstring(L"\n") + f;
         return text;
     }
+    // The closing box's line for a bill that could not be written.
+    static std::wstring notWritten(const std::wstring& path, const wchar_t* reason) {
+        return path + L" konnte nicht geschrieben werden: " + reason;
+    }
     static bool exists(const CString& path) { return ::GetFileAttributesW(path.GetString()) != INVALID_FILE_ATTRIBUTES; }
     Manager& output() { return *Manager::instance(); }
     const QzArray<JnUiGaebOutputWriter::Handed>& log() const { return mWrites.writes; }
@@ -232,7 +239,8 @@ TEST_F(TenderOutputRunTest, NothingWrittenGivesTheMessageAndNoFile) {
         EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 1)));
         // The building-part bill had positions but no folder: it is named as not written.
         EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052) + L"\n\n" +
-                            gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\nC:\\Missing\\Deeper\\House_btm.x81");
+                            gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\n" +
+                            notWritten(L"C:\\Missing\\Deeper\\House_btm.x81", L"Der Ordner besteht nicht"));
         EXPECT_FALSE(exists(L"C:\\Missing\\Deeper\\House_rmm.x81"));
         EXPECT_FALSE(log()[0].success);
     }
@@ -290,7 +298,8 @@ TEST_F(TenderOutputRunTest, AnUnwritableTargetKeepsThePreviousBill) {
         kvwin::shareClose(token);
         ::close(fd);
         EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052) + L"\n\n" +
-                            gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\n" + bill.GetString());
+                            gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\n" +
+                            notWritten(bill.GetString(), L"Schreibfehler"));
         std::ifstream in(native);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "previous bill");
         ASSERT_GE(log().GetSize(), 1);
@@ -304,32 +313,56 @@ TEST_F(TenderOutputRunTest, AnUnwritableTargetKeepsThePreviousBill) {
     const std::wstring* box = expectBox();
     EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 2)));
     EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052) + L"\n\n" +
-                        gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\nC:\\Blocked\\House_btm.p81");
+                        gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\n" +
+                        notWritten(L"C:\\Blocked\\House_btm.p81", L"Der Ordner besteht nicht"));
     std::ifstream in(kv::WinPath::toNative(L"C:\\Blocked"));
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "a file");
 }
 
-// A bill whose write fails keeps its older file, and the closing message names
-// it below the bills that were written.
+// A bill whose write fails keeps its older file, and the closing message names it below the
+// bills that were written, with the reason: a write that fails on its way (the disk full), the
+// file-size limit, a read-only folder (not for root, whom the folder does not stop).
 TEST_F(TenderOutputRunTest, ABillThatCannotBeWrittenKeepsItsOldFileAndIsNamed) {
     FakeTenderAreas areas;
     AreasServiceSwap swap(&areas);
     db->setFilename(L"C:\\Plans\\House.dwg");
     setTenderFolder(L"C:\\Out\\");
     (void)::CreateDirectoryW(L"C:\\Out", nullptr);
+    const std::string folder = kv::WinPath::toNative(L"C:\\Out");
     // Without a price the bill of phase 82 goes to the name of phase 81.
     const std::string old = kv::WinPath::toNative(L"C:\\Out\\House_btm.p81");
-    std::ofstream(old, std::ios::binary) << "old bill";
-    const std::wstring* box = expectBox();
-    const int failedBefore = kv::failedWriteCount();
-    mfcx::failNthFileWrite(3);
-    EXPECT_TRUE(output().writeOutputFiles(settings(L"D82", 2)));
-    mfcx::failNthFileWrite(0);
-    EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052) + L"\n\n" +
-                        gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\nC:\\Out\\House_btm.p81");
-    EXPECT_EQ(kv::failedWriteCount(), failedBefore + 1) << "a korvex script run ends with status 1";
-    std::ifstream in(old, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old bill");
+    const struct {
+        const char* what;
+        int failedWrite;  // the n-th file write fails (0: none)
+        rlim_t fileSizeLimit;  // 0: none
+        bool readOnly;
+        const wchar_t* reason;
+    } cases[] = {
+        {"a failed write", 3, 0, false, L"Kein Speicherplatz mehr frei"},
+        {"file-size limit", 0, 64, false, L"Die Datei überschreitet die zulässige Größe"},
+        {"read-only folder", 0, 0, true, L"Zugriff verweigert"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.readOnly && ::geteuid() == 0) continue;
+        std::ofstream(old, std::ios::binary) << "old bill";
+        const std::wstring* box = expectBox();
+        const int failedBefore = kv::failedWriteCount();
+        if (c.readOnly) ::chmod(folder.c_str(), 0555);
+        auto limit = std::make_unique<testkit::FileSizeLimit>(c.fileSizeLimit);
+        ASSERT_TRUE(limit->set());
+        mfcx::failNthFileWrite(c.failedWrite);
+        EXPECT_TRUE(output().writeOutputFiles(settings(L"D82", 2)));
+        mfcx::failNthFileWrite(0);
+        limit.reset();
+        ::chmod(folder.c_str(), 0755);
+        EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052) + L"\n\n" +
+                            gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\n" +
+                            notWritten(L"C:\\Out\\House_btm.p81", c.reason));
+        EXPECT_EQ(kv::failedWriteCount(), failedBefore + 1) << "a korvex script run ends with status 1";
+        std::ifstream in(old, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old bill");
+    }
 }
 
 TEST_F(TenderOutputRunTest, ADrawingWithoutFileNameIsRefused) {

@@ -1901,7 +1901,10 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
             else if (KvDbViewTable::cast(o)) m->viewTable = id;
             else if (KvDbUCSTable::cast(o)) m->ucsTable = id;
             else if (KvDbViewportTable::cast(o)) m->viewportTable = id;
-        } else if (c == KvDbDictionary::desc() && (!r.own || r.own->owner == 0) && m->nod.isNull()) {
+        } else if (c == KvDbDictionary::desc() && (!r.own || r.own->owner == 0) && m->nod.isNull() &&
+                   KvDbDictionary::cast(kvdbi::liveObject(id))) {
+            // Only a dictionary that read as one is the drawing's: one whose filed data is
+            // damaged is kept with its groups, and the drawing lacks its named-objects dictionary.
             m->nod = id;
         }
     }

@@ -246,6 +246,15 @@ void kvdbi::adoptUnlistedRecords(KvDbDatabase* db, std::vector<std::wstring>* mo
         if (!table) continue;
         const std::wstring& name = rec->name();
         if (table->has(name.c_str())) {
+            // The table keeps the record it holds. This one is erased, and a block that lists it
+            // among its entities (a damaged file can) lets it go, so that no save writes it back.
+            KvDbStub* owner = rec->state()->owner.stub();
+            if (auto* block = owner ? KvDbBlockTableRecord::cast(owner->object) : nullptr) {
+                std::vector<KvDbObjectId>& entities = block->ownedEntities();
+                entities.erase(std::remove(entities.begin(), entities.end(), id), entities.end());
+            }
+            rec->state()->erased = true;
+            id.stub()->flags |= KvDbStub::kErased;
             if (moved) moved->push_back(std::wstring(kind->name) + L" " + name + L" left out (its table has the name)");
             continue;
         }

@@ -540,6 +540,40 @@ std::vector<std::string> recordNames(KvDbObjectId table) {
 }
 } // namespace
 
+// A fuzzing finding: the drawing's root dictionary whose filed data names another class reads
+// as a proxy, no dictionary. The drawing is then damaged (it lacks its named-objects dictionary)
+// and gets a new one on repair, so that its DXF reads back; the proxy is kept as it came.
+TEST(KvDbDxfExchange, ARootDictionaryThatReadsAsNoDictionaryIsMadeAnewOnRepair) {
+    TempDir dir;
+    {
+        KvDbDatabase made(false, true);
+        ASSERT_EQ(made.dxfIn(win(kDxfTests + "/hand/small.dxf").c_str()), Korv::eOk);
+        ASSERT_EQ(made.dxfOut(dir.file("written.dxf").c_str()), Korv::eOk);
+    }
+    std::string text = readAll(dir.path + "/written.dxf");
+    const size_t objects = text.find("OBJECTS\n  0\nDICTIONARY\n");
+    ASSERT_NE(objects, std::string::npos);
+    const std::string own = "301\nKvDbDictionary\n";
+    const size_t at = text.find(own, objects);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, own.size(), "301\nQelDbAnchorOpeningToWall\n");
+    std::ofstream(dir.path + "/in.dxf", std::ios::binary | std::ios::trunc) << text;
+
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(dir.file("in.dxf").c_str()), Korv::eFileCorrupt) << report(db);
+    const std::string all = report(db);
+    EXPECT_NE(all.find("damaged file: the drawing's tables or named-objects dictionary are missing"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("repaired: made named-objects dictionary"), std::string::npos) << all;
+    ASSERT_EQ(db.dxfOut(dir.file("out.dxf").c_str()), Korv::eOk);
+    KvDbDatabase back(false, true);
+    EXPECT_EQ(back.dxfIn(dir.file("out.dxf").c_str()), Korv::eOk) << report(back);
+    for (KvDbDatabase* d : {&db, &back}) {
+        KvDbObjectPointer<KvDbDictionary> nod(d->namedObjectsDictionaryId(), KvDb::kForRead);
+        EXPECT_EQ(nod.openStatus(), Korv::eOk);
+    }
+}
+
 // Damaged files the reader repairs (found by fuzzing the unlisted-records
 // fixture): a drawing that opens saves as a DXF that opens, with no complaint
 // and the same records in its tables.
@@ -560,6 +594,9 @@ TEST(KvDbDxfExchange, ADrawingThatOpensSavesAsADxfThatOpens) {
         // The block table lists a second block table (with the handle a
         // block had): it was written as listed, but nowhere as an object.
         {"a table listing a table", readAll(kDxfTests + "/hand/damaged-table-lists-a-table.dxf")},
+        // Model space lists a second linetype "VERDECKT" among its entities: the table keeps the
+        // first, and the second was written back among the entities, where it was unlisted again.
+        {"a second linetype among the entities", readAll(kDxfTests + "/hand/damaged-second-linetype.dxf")},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -575,6 +612,9 @@ TEST(KvDbDxfExchange, ADrawingThatOpensSavesAsADxfThatOpens) {
         EXPECT_EQ(report(back), "");
         EXPECT_EQ(recordNames(back.blockTableId()), recordNames(db.blockTableId()));
         EXPECT_EQ(recordNames(back.layerTableId()), recordNames(db.layerTableId()));
+        EXPECT_EQ(recordNames(back.linetypeTableId()), recordNames(db.linetypeTableId()));
         EXPECT_EQ(modelSpaceClasses(back), modelSpaceClasses(db));
+        // A symbol record is no entity: the one the table did not take is gone with it.
+        for (const std::string& kind : modelSpaceClasses(db)) EXPECT_EQ(kind.find("TableRecord"), std::string::npos);
     }
 }

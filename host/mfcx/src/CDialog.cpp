@@ -93,9 +93,7 @@ template <typename T>
 void validateRange(CDataExchange* dx, T value, T lo, T hi, const std::wstring& loText, const std::wstring& hiText,
                    bool integral) {
     if (!dx->m_bSaveAndValidate || (value >= lo && value <= hi)) return;
-    std::wstring text = std::wstring(integral ? L"Bitte geben Sie eine ganze Zahl zwischen " : L"Bitte geben Sie eine Zahl zwischen ") +
-                        loText + L" und " + hiText + L" ein.";
-    failWith(dx, text.c_str());
+    failWith(dx, mfcx::rangeMessage(loText, hiText, integral).c_str());
 }
 
 } // namespace
@@ -105,6 +103,11 @@ void validateRange(CDataExchange* dx, T value, T lo, T hi, const std::wstring& l
 namespace mfcx {
 
 const wchar_t* wholeNumberMessage() { return L"Bitte geben Sie eine ganze Zahl ein."; }
+
+std::wstring rangeMessage(const std::wstring& lo, const std::wstring& hi, bool integral) {
+    return std::wstring(integral ? L"Bitte geben Sie eine ganze Zahl zwischen " : L"Bitte geben Sie eine Zahl zwischen ") +
+           lo + L" und " + hi + L" ein.";
+}
 
 std::wstring dialogName(HWND dialog) {
     std::wstring module;

@@ -81,6 +81,8 @@ private:
     void fieldLeft(bool profile);
     // A value of the field's edit when it passes the edit's own check.
     static bool validValue(const CKvUiNumericEdit& edit, int& value);
+    // The message of a field's refused text: on OK, on Return and on leaving the field.
+    static void refuse();
 
     int mPath;
     int mProfile;

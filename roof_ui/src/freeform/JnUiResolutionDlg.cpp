@@ -7,6 +7,7 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "kvwin/scrolling.h"
+#include "mfcx/CDialog.h"
 #include "mfcx/gdi.h"
 
 namespace {
@@ -95,15 +96,30 @@ void JnUiResolutionDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, kProfilePolygon, mProfilePolygon);
     DDX_Control(pDX, kProfileScrollBar, mProfileScrollBar);
     DDX_Control(pDX, kPathScrollBar, mPathScrollBar);
-    // Whole numbers in 3…256: anything else is refused with the edit's message and the
-    // values stay as they were.
+    // Whole numbers in 3…256: anything else is refused with the field's message, the focus
+    // goes to the field and the values stay as they were.
     for (auto [id, edit, value] :
          {std::tuple<int, CKvUiNumericEdit*, int*>{kPathResolution, &mPathEdit, &mPath},
           {kProfileResolution, &mProfileEdit, &mProfile}}) {
-        double number = *value;
-        DDX_KvLength(pDX, id, *edit, number);
-        if (pDX->m_bSaveAndValidate) *value = clampResolution(static_cast<int>(std::lround(number)));
+        if (!pDX->m_bSaveAndValidate) {
+            double number = *value;
+            DDX_KvLength(pDX, id, *edit, number);
+            continue;
+        }
+        DDX_Control(pDX, id, *edit);
+        int typed = 0;
+        if (!validValue(*edit, typed)) {
+            (void)pDX->PrepareEditCtrl(id);
+            refuse();
+            pDX->Fail();
+        }
+        *value = typed;
     }
+}
+
+void JnUiResolutionDlg::refuse() {
+    (void)AfxMessageBox(mfcx::rangeMessage(std::to_wstring(kLowest), std::to_wstring(kHighest), true).c_str(),
+                        MB_ICONEXCLAMATION);
 }
 
 BOOL JnUiResolutionDlg::OnInitDialog() {
@@ -144,15 +160,19 @@ void JnUiResolutionDlg::fieldChanged(bool profile) {
 void JnUiResolutionDlg::fieldLeft(bool profile) {
     CKvUiNumericEdit& edit = profile ? mProfileEdit : mPathEdit;
     if (edit.GetSafeHwnd() == nullptr) return;
-    // Towards a scroll bar or Cancel the field may stay as it is.
+    // Towards a scroll bar or Cancel the field may stay as it is; towards OK the dialog's
+    // check of its fields refuses it (once, with the same message).
     const HWND to = ::GetFocus();
     if (to == mPathScrollBar.GetSafeHwnd() || to == mProfileScrollBar.GetSafeHwnd() ||
-        to == ::GetDlgItem(m_hWnd, IDCANCEL))
+        to == ::GetDlgItem(m_hWnd, IDCANCEL) || to == ::GetDlgItem(m_hWnd, IDOK))
         return;
     int value = 0;
     if (validValue(edit, value)) return;
+    // A value no field takes (0, -5, 100000000) is refused with a word, and the text stays
+    // for the user to mend: putting the last value taken back would show what the typing
+    // passed through (100 on the way to 100000000) as if it had been meant.
+    refuse();
     edit.SetFocus();
-    (void)UpdateData(FALSE);
 }
 
 int JnUiResolutionDlg::scrolledPosition(UINT code, int p, int thumb) {
@@ -196,8 +216,14 @@ BOOL JnUiResolutionDlg::PreTranslateMessage(MSG* msg) {
         if (CWnd* ok = GetDlgItem(IDOK)) ok->SetFocus();
         int value = 0;
         const bool field = focused == mPathEdit.GetSafeHwnd() || focused == mProfileEdit.GetSafeHwnd();
-        if (!field || validValue(focused == mPathEdit.GetSafeHwnd() ? mPathEdit : mProfileEdit, value))
+        CKvUiNumericEdit& edit = focused == mPathEdit.GetSafeHwnd() ? mPathEdit : mProfileEdit;
+        if (!field || validValue(edit, value)) {
             OnOK();
+        } else {
+            // Refused as leaving the field refuses it: the field keeps the text to mend.
+            refuse();
+            edit.SetFocus();
+        }
         return TRUE;
     }
     if (msg->message == WM_KEYDOWN) {

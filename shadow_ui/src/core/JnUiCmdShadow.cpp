@@ -7,12 +7,15 @@
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "ZevaShadowUi/JnUiShadowDialog.h"
 #include "core/ZevaShadowUiModule.h"
+#include "dialogs/ShadowDialogSupport.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxObject.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelObjRelGraph.h"
@@ -118,6 +121,46 @@ bool selectCastingObjects(KvArray<KvDbObjectId>& ids) {
     }
 }
 
+// The light's own symbol (a block named as the light blocks) casts no shadow that counts here.
+bool isLightSymbol(const KvDbEntity* entity) {
+    const auto* reference = KvDbBlockReference::cast(entity);
+    if (reference == nullptr) return false;
+    KvDbBlockTableRecord* block = nullptr;
+    if (kvdbOpenObject(block, reference->blockTableRecord(), KvDb::kForRead) != Korv::eOk) return false;
+    std::wstring name;
+    (void)block->getName(name);
+    block->close();
+    return name == JnUiShadowDialog::kDistantBlock || name == JnUiShadowDialog::kPointBlock ||
+           name == JnUiShadowDialog::kSpotBlock;
+}
+
+// A point light no higher than the top of an object that reaches down below it casts that
+// object's shadow onto the ground plane without end: the ray through the object at the light's
+// height runs level and meets the ground nowhere (a lamp inside the house, or beside it lower
+// than its eaves). The ground rectangle the shadows are clipped to is 1e10 drawing units wide
+// either way (10,000 km in a millimetre drawing), so what such a run hatches is no figure
+// anyone can use: it is refused. True with the highest top among the objects that reach the
+// light.
+bool shadowsWithoutEnd(const KvArray<KvDbObjectId>& ids, const JnDbShadowStyleData& style, const point3d& light,
+                       double& top) {
+    if (style.lightKind != 1 || !style.groundPlane) return false;
+    bool found = false;
+    for (const KvDbObjectId& id : ids) {
+        KvDbEntity* entity = nullptr;
+        if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) continue;
+        KvDbExtents extents;
+        const bool measured = !isLightSymbol(entity) && kvdbGetGeomExtents(entity, extents) == Korv::eOk;
+        entity->close();
+        if (!measured || extents.isEmpty()) continue;
+        const double low = extents.minPoint().z, high = extents.maxPoint().z;
+        if (low < light.z && high >= light.z && (!found || high > top)) {
+            top = high;
+            found = true;
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 JnUiCmdShadow::~JnUiCmdShadow() = default;
@@ -151,6 +194,14 @@ void JnUiCmdShadow::shadowCommand() {
     if (!selectCastingObjects(ids) || ids.isEmpty()) return;
 
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    point3d light = {dialog.lightPosition[0], dialog.lightPosition[1], dialog.lightPosition[2]};
+    double top = 0.0;
+    if (dialog.styleData != nullptr && shadowsWithoutEnd(ids, *dialog.styleData, light, top)) {
+        CString message;
+        message.Format(sui::text(1010).GetString(), sui::realText(light.z).GetString(), sui::realText(top).GetString());
+        kvutPrintf(L"\n%s\n", message.GetString());
+        return;
+    }
     GraphHold graph(db);
     // Light passes through glass that the style calls transparent. Declared after the graph so
     // that the glass is shown again before the graph is released.
@@ -160,7 +211,6 @@ void JnUiCmdShadow::shadowCommand() {
     engine.setStyleData(dialog.styleData);
     dialog.styleData = nullptr;
     engine.setProgressMeter(new JnUiProgressMeter);
-    point3d light = {dialog.lightPosition[0], dialog.lightPosition[1], dialog.lightPosition[2]};
     point3d target = {dialog.lightTarget[0], dialog.lightTarget[1], dialog.lightTarget[2]};
     const Korv::ErrorStatus status =
         engine.builtUSVBSP(ids, light, target, dialog.falloffAngle, modelScale(QelUnit::linearUnitOf(db)));

@@ -98,7 +98,8 @@ public:
     bool runOutput();
     bool writeOutputFiles(JnUiGaebOutputSettingsData settings);
     bool writeOutputFileAs(JnUiGaebOutputSettingsData settings);
-    /// The closing message: the files written, then those that could not be.
+    /// The closing message: the files written, then a line for each bill that could not be
+    /// written, naming its path and the reason ("… konnte nicht geschrieben werden: …").
     void showResult(QzArray<CString> files, QzArray<CString> failed = QzArray<CString>());
     bool loadOutputSettings(JnUiGaebOutputSettingsData& settings);
     bool saveOutputSettings(const JnUiGaebOutputSettingsData& settings);

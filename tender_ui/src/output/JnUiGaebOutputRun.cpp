@@ -1,5 +1,7 @@
 /// \file The output run: the stored settings, the file names, the writers and the message
 /// listing the written files.
+#include <errno.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -40,6 +42,20 @@ void padTo(QzArray<CString>& list, int count) {
 CString beforeLastBackslash(const CString& text) {
     const int cut = text.ReverseFind(L'\\');
     return cut < 0 ? text : text.Left(cut);
+}
+
+// The closing box's line for a bill that could not be written: "<path> konnte nicht geschrieben
+// werden: <Grund>", the reason from the system error the host's writers recorded for it; a bill
+// whose folder is missing (or is a file) names that. The recorded error is forgotten.
+CString failedLine(const CString& path) {
+    int error = kv::lastWriteError();
+    kv::noteWriteError(0);
+    const CString folder = beforeLastBackslash(path);
+    const DWORD attributes = folder.IsEmpty() ? 0 : ::GetFileAttributesW(folder.GetString());
+    if (error == 0 && !folder.IsEmpty() &&
+        (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0))
+        error = ENOENT;
+    return kv::failedWriteMessage(path.GetString(), error).c_str();
 }
 
 KvDbDatabase* outputDrawing() {
@@ -179,10 +195,11 @@ bool JnUiGaebOutputManager::writeOutputFiles(JnUiGaebOutputSettingsData settings
         getRoomRangeFlags(rooms.rangeId(), writer->roomRangeFlags);
         beginProgress(static_cast<int>(rooms.rooms().GetSize()));
         const CString roomFile = stem + L"_rmm" + extension;
+        kv::noteWriteError(0);
         writer->writeRooms(rooms, roomFile);
         // A bill without prices may have been written under the other phase's extension.
         if (writer->success) files.Add(writer->writtenPath);
-        if (writer->writeFailed) failed.Add(writer->writtenPath);
+        if (writer->writeFailed) failed.Add(failedLine(writer->writtenPath));
 
         writer->mode = JnUiGaebDialogManager::kBuildingParts;
         QzArray<QzQntEntityData> parts;
@@ -190,9 +207,10 @@ bool JnUiGaebOutputManager::writeOutputFiles(JnUiGaebOutputSettingsData settings
         getBuildPartsRangeFlags(getBuildPartsRangeId(true), writer->bpRangeFlags1, writer->bpRangeFlags2);
         beginProgress(static_cast<int>(parts.GetSize()));
         const CString partFile = stem + L"_btm" + extension;
+        kv::noteWriteError(0);
         writer->writeBuildingParts(parts, partFile);
         if (writer->success) files.Add(writer->writtenPath);
-        if (writer->writeFailed) failed.Add(writer->writtenPath);
+        if (writer->writeFailed) failed.Add(failedLine(writer->writtenPath));
     }
     endProgress();
     showResult(files, failed);
@@ -220,6 +238,7 @@ bool JnUiGaebOutputManager::writeOutputFileAs(JnUiGaebOutputSettingsData setting
     if (std::unique_ptr<JnUiGaebOutputWriter> writer = writerOfFormat(settings.format)) {
         writer->settings = settings;
         writer->mode = mode;
+        kv::noteWriteError(0);
         if (mode == JnUiGaebDialogManager::kRooms) {
             JnDbQntRoomCalculationData* rooms = dialogs->getRoomData();
             if (rooms == nullptr) {
@@ -240,7 +259,7 @@ bool JnUiGaebOutputManager::writeOutputFileAs(JnUiGaebOutputSettingsData setting
             writer->writeBuildingParts(*parts, path);
         }
         if (writer->success) files.Add(writer->writtenPath);
-        if (writer->writeFailed) failed.Add(writer->writtenPath);
+        if (writer->writeFailed) failed.Add(failedLine(writer->writtenPath));
     }
     endProgress();
     showResult(files, failed);
@@ -250,8 +269,8 @@ bool JnUiGaebOutputManager::writeOutputFileAs(JnUiGaebOutputSettingsData setting
 
 void JnUiGaebOutputManager::showResult(QzArray<CString> files, QzArray<CString> failed) {
     const CString caption = zeva::gaebui::text(5318);
-    // The bills that could not be written follow, each by its path: their older
-    // files were kept.
+    // The bills that could not be written follow, each by its path and reason: their
+    // older files were kept.
     CString notWritten;
     if (failed.GetSize() > 0) {
         // Each one counts as a failed write of the run (a korvex script ends with status 1).

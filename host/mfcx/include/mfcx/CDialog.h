@@ -32,6 +32,9 @@ KV_EXPORT std::wstring dialogName(HWND dialog);
 // The message a dialog's integer field gives for text that is no whole number of its type
 // (DDX_Text); other editors of whole numbers refuse such text with the same words.
 KV_EXPORT const wchar_t* wholeNumberMessage();
+// The message a dialog's field gives for a value outside lo…hi (DDV_MinMax…): "Bitte geben Sie
+// eine ganze Zahl zwischen 3 und 256 ein."; other editors of such values refuse them alike.
+KV_EXPORT std::wstring rangeMessage(const std::wstring& lo, const std::wstring& hi, bool integral);
 } // namespace mfcx
 
 class KV_EXPORT CDialog : public CWnd {
