@@ -748,10 +748,12 @@ namespace {
 // tolerance across it (it would collapse).
 // Where no projection can make them coplanar (a tilted plane), a tool face of a subtraction that
 // lies on the body's face from inside (both turned outward the same way) is moved out by twice
-// the tolerance along its normal instead, when every other face of the tool at its vertices
-// stands square to it (so no other plane of the tool changes): the tool then reaches just past
-// the body's face, which takes away nothing more but leaves no sheet of rounding thickness
-// joining the pieces on either side of it. Whether a vertex moved.
+// the tolerance along its normal instead, each of its vertices sliding along the line the tool's
+// other faces at it share (so no other plane of the tool changes; square to the face for a
+// straight prism, slanting for a cutter trimmed by a tilted roof face): the tool then reaches just
+// past the body's face, which takes away nothing more but leaves no sheet of rounding thickness
+// joining the pieces on either side of it. A vertex whose other faces share no line, or whose
+// line runs nearly along the face, leaves the face where it is. Whether a vertex moved.
 bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vector<Plane>& planes, double eps,
                              bool pushOutOfBody)
 {
@@ -767,19 +769,59 @@ bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vec
         if (mb.src[t] >= 0 && j < verticesOf.size())
             verticesOf[j].insert(verticesOf[j].end(), mb.tris[t].begin(), mb.tris[t].end());
     }
-    // Whether every other face of the tool that shares a vertex with face k stands square to it.
-    const auto squareToNeighbours = [&](size_t k) {
-        std::vector<char> ofFace(mb.points.size(), 0);
-        for (int v : verticesOf[k]) ofFace[static_cast<size_t>(v)] = 1;
+    // The faces of the tool at each of its vertices.
+    std::vector<std::vector<size_t>> facesAt(mb.points.size());
+    for (size_t k = 0; k < verticesOf.size(); ++k) {
+        std::vector<int> vs = verticesOf[k];
+        std::sort(vs.begin(), vs.end());
+        vs.erase(std::unique(vs.begin(), vs.end()), vs.end());
+        for (int v : vs) facesAt[static_cast<size_t>(v)].push_back(k);
+    }
+    // The steps that move face k out by `by` along its normal, each vertex along the line the
+    // tool's other faces at it share; false when some vertex has no such line, its line runs
+    // within about 84 degrees of the face's normal's square, or it is one another face moved.
+    const auto slideOut = [&](size_t k, double by, const std::vector<char>& fixed,
+                              std::vector<std::pair<int, Vector3d>>& steps) {
+        steps.clear();
         const Vector3d& n = planes[offset + k].normal();
-        for (size_t other = 0; other < verticesOf.size(); ++other) {
-            if (other == k) continue;
-            const std::vector<int>& ws = verticesOf[other];
-            if (std::none_of(ws.begin(), ws.end(), [&](int w) { return ofFace[static_cast<size_t>(w)] != 0; })) continue;
-            if (std::fabs(planes[offset + other].normal().dot(n)) > gEpsNor) return false;
+        std::vector<int> vs = verticesOf[k];
+        std::sort(vs.begin(), vs.end());
+        vs.erase(std::unique(vs.begin(), vs.end()), vs.end());
+        for (int v : vs) {
+            if (fixed[static_cast<size_t>(v)]) return false;
+            std::vector<Vector3d> others;
+            for (size_t j : facesAt[static_cast<size_t>(v)]) {
+                if (j == k) continue;
+                const Vector3d& m = planes[offset + j].normal();
+                if (std::none_of(others.begin(), others.end(),
+                                 [&](const Vector3d& o) { return std::fabs(std::fabs(o.dot(m)) - 1.0) <= gEpsNor; }))
+                    others.push_back(m);
+            }
+            Vector3d line;
+            if (others.empty()) return false;
+            if (others.size() == 1) {
+                line = n - others[0] * n.dot(others[0]);
+            } else {
+                line = others[0].cross(others[1]);
+                if (line.length() <= gEpsNor) return false;
+                line = line.normal();
+                for (const Vector3d& o : others)
+                    if (std::fabs(o.dot(line)) > gEpsNor) return false;
+            }
+            if (line.length() <= gEpsNor) return false;
+            line = line.normal();
+            double along = line.dot(n);
+            if (along < 0) {
+                line = -line;
+                along = -along;
+            }
+            if (along < 0.1) return false;
+            steps.emplace_back(v, line * (by / along));
         }
-        return true;
+        return !steps.empty();
     };
+    std::vector<char> fixed(mb.points.size(), 0);
+    std::vector<std::pair<int, Vector3d>> steps;
     bool moved = false;
     std::vector<Point3d> to;
     size_t j = 0;
@@ -809,19 +851,19 @@ bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vec
                 thin = !onFace[v] && target.absDist(mb.points[v]) <= 2 * eps;
             const bool offPlane = std::any_of(vs.begin(), vs.end(), [&](int v) { return off(v) != 0.0; });
             if (exact && !thin && offPlane) {
-                for (size_t k = 0; k < vs.size(); ++k) mb.points[static_cast<size_t>(vs[k])] = to[k];
+                for (size_t k = 0; k < vs.size(); ++k) {
+                    mb.points[static_cast<size_t>(vs[k])] = to[k];
+                    fixed[static_cast<size_t>(vs[k])] = 1;
+                }
                 planes[offset + j] = target;
                 moved = true;
             } else if (!exact && pushOutOfBody && toolPlane.normal().dot(f->plane().normal()) > 0 &&
-                       squareToNeighbours(j)) {
-                const Vector3d by = toolPlane.normal() * (2 * eps);
-                std::vector<char> done(mb.points.size(), 0);
-                for (int v : vs)
-                    if (!done[static_cast<size_t>(v)]) {
-                        done[static_cast<size_t>(v)] = 1;
-                        mb.points[static_cast<size_t>(v)] += by;
-                    }
-                planes[offset + j] = Plane(toolPlane.point() + by, toolPlane.normal());
+                       slideOut(j, 2 * eps, fixed, steps)) {
+                for (const auto& [v, step] : steps) {
+                    mb.points[static_cast<size_t>(v)] += step;
+                    fixed[static_cast<size_t>(v)] = 1;
+                }
+                planes[offset + j] = Plane(toolPlane.point() + toolPlane.normal() * (2 * eps), toolPlane.normal());
                 moved = true;
             }
             break;

@@ -62,9 +62,13 @@ std::unique_ptr<QelGeRing> planRing(const Volumod::Face* face) {
 }
 
 // Subtracts each cutter, moved into the roof's coordinates, from every body it overlaps in
-// volume; a refused subtraction leaves that body as it was.
+// volume; a refused subtraction leaves that body as it was. A cutter's face flush with the roof's
+// (a dormer opening ends on the underside, a roof window's cut starts on the top) is put just past
+// it by the modeler, else a sheet of rounding thickness stays over the hole as a face of the roof.
 void subtractFrom(QzArray<Volumod::Body*>& bodies, const QzArray<Volumod::Body>& cutters,
                   const Volumod::Transf3d& toRoof) {
+    Volumod::BoolOptions flush;
+    flush.snapNearlyCoincidentFaces = true;
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
         Volumod::Body* target = bodies[k];
         if (target == nullptr) continue;
@@ -73,9 +77,8 @@ void subtractFrom(QzArray<Volumod::Body*>& bodies, const QzArray<Volumod::Body>&
             cutter.transform(toRoof);
             try {
                 if (target->interfere(cutter) != 2) continue;
-                Volumod::Body cut(*target);
-                cut -= cutter;
-                *target = cut;
+                *target = target->boolOper(cutter, Volumod::kBoolOperSubtract, flush,
+                                           Volumod::keepInputBodiesWhenBooleanOperationsFail());
             } catch (const Volumod::ErrorCode&) {
             }
         }
