@@ -33,24 +33,24 @@ std::vector<double> wingPositions() {
 } // namespace
 
 struct CompRoofPositionTest : MasterRoofTest {
-    // A roof at plate 2.5 over the rectangle, 0.2 thick, every edge at `pitch` unless a gable.
+    // A roof at `plate` over the rectangle, 0.2 thick, every edge at `pitch` unless a gable.
     KvDbObjectId addRoof(double x0, double y0, double x1, double y1, double pitch, bool gableSouthNorth,
-                         bool gableEastWest = false) {
+                         bool gableEastWest = false, double plate = 2.5) {
         auto* roof = new QelDbRoof;
         std::vector<QelRoofEdge> edges(4);
         for (int i = 0; i < 4; ++i) {
             edges[i].slope = pitch;
             edges[i].gable = i % 2 == 0 ? gableSouthNorth : gableEastWest;
         }
-        EXPECT_EQ(roof->set({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, edges, 2.5), Korv::eOk);
+        EXPECT_EQ(roof->set({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, edges, plate), Korv::eOk);
         return add(roof);
     }
     // The sample house: hipped, or with gables at its east and west ends.
     KvDbObjectId addHouse(double pitch, bool gableEnds = false) {
         return addRoof(-0.15, -0.15, 10.15, 8.15, pitch, false, gableEnds);
     }
-    KvDbObjectId addWing(const Wing& wing, double x, double pitch) {
-        return addRoof(x, wing.south, x + 4.0, wing.north, pitch, wing.gableEnds);
+    KvDbObjectId addWing(const Wing& wing, double x, double pitch, double plate = 2.5) {
+        return addRoof(x, wing.south, x + 4.0, wing.north, pitch, wing.gableEnds, false, plate);
     }
     // The composite roof of the two through the manager, as the join command makes it.
     QzDbFreeformData::ErrorStatus join(const KvDbObjectId& first, const KvDbObjectId& second, KvDbObjectId& id) {
@@ -102,17 +102,22 @@ struct CompRoofPositionTest : MasterRoofTest {
 // from the same eave line at the same pitch): the two faces become one without a seam, and the
 // figures stay those of the plans. A house with gables at its ends (its plan the same, each
 // vertical line over it one thickness, so the same figures) meets the flush wing's side at its
-// gable.
+// gable. A wing 0.1 higher (plate 2.6) at the same pitch keeps that too: where its top lies above
+// the house's, the composite roof keeps the house roof above the wing's underside and the wing
+// above the house's top, one thickness from the wing's underside up; where it lies below, the
+// house roof alone. The same figures.
 TEST_F(CompRoofPositionTest, EveryPositionAlongTheEaveJoins) {
     struct Row {
         double degrees;
         const Wing* wing;
         double unionArea;
         bool houseGables;
+        double wingPlate;
     };
-    const Row rows[] = {{30, &kHipWing, 100.89, false},  {30, &kGableWing, 104.89, false},
-                        {45, &kHipWing, 100.89, false},  {45, &kGableWing, 104.89, false},
-                        {30, &kHipWing, 100.89, true},   {45, &kGableWing, 104.89, true}};
+    const Row rows[] = {{30, &kHipWing, 100.89, false, 2.5}, {30, &kGableWing, 104.89, false, 2.5},
+                        {45, &kHipWing, 100.89, false, 2.5}, {45, &kGableWing, 104.89, false, 2.5},
+                        {30, &kHipWing, 100.89, true, 2.5},  {45, &kGableWing, 104.89, true, 2.5},
+                        {30, &kHipWing, 100.89, false, 2.6}, {45, &kGableWing, 104.89, false, 2.6}};
     for (const Row& row : rows) {
         const double pitch = row.degrees * KvGe::kPi / 180.0;
         const double expected = 0.2 / std::cos(pitch) * row.unionArea;
@@ -120,9 +125,11 @@ TEST_F(CompRoofPositionTest, EveryPositionAlongTheEaveJoins) {
             for (const bool wingFirst : {false, true}) {
                 SCOPED_TRACE(std::string(row.wing->name) + " at " + std::to_string(row.degrees) +
                              " degrees, x " + std::to_string(x) + (wingFirst ? ", wing picked first" : "") +
-                             (row.houseGables ? ", house with gable ends" : ""));
+                             (row.houseGables ? ", house with gable ends" : "") + ", wing plate " +
+                             std::to_string(row.wingPlate));
                 eraseAll();
-                const KvDbObjectId house = addHouse(pitch, row.houseGables), wing = addWing(*row.wing, x, pitch);
+                const KvDbObjectId house = addHouse(pitch, row.houseGables),
+                                   wing = addWing(*row.wing, x, pitch, row.wingPlate);
                 KvDbObjectId joined;
                 ASSERT_EQ(wingFirst ? join(wing, house, joined) : join(house, wing, joined),
                           QzDbFreeformData::eOk);
