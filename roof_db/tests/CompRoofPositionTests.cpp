@@ -219,3 +219,28 @@ TEST_F(CompRoofPositionTest, TheSameJoinGivesTheSameBody) {
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "coordinate " << i;
 }
+
+// The hip wing flush with the house's west end (x = -0.15) or its east end (x = 6.15) at 30
+// degrees: its end face and the house's hip end lie in one plane and meet along the wing's hip,
+// and the joined body has one face there, not two. Its plan: the house's hip end, the triangle
+// 8.3 x 4.15 / 2 = 17.2225, and the wing's end, the trapezoid (6 + 2) / 2 x 2 = 8, overlap over
+// y = -0.15 .. 2 out to the nearer of the two hips: two triangles of 1.075^2 / 2 = 0.577813, so
+// the face covers 17.2225 + 8 - 1.155625 = 24.066875 in plan and 24.066875 / cos 30 = 27.790036.
+TEST_F(CompRoofPositionTest, AWingFlushWithTheHipEndSharesOneFaceWithIt) {
+    const double pitch = 30.0 * KvGe::kPi / 180.0;
+    for (const double x : {-0.15, 6.15}) {
+        SCOPED_TRACE(x);
+        eraseAll();
+        Volumod::Body body;
+        ASSERT_EQ(JnDbCompRoofManager::instance().computeGeometry(body, addHouse(pitch), addWing(kHipWing, x, pitch)),
+                  QzDbFreeformData::eOk);
+        const double side = x < 0.0 ? -1.0 : 1.0;
+        const Volumod::Vector3d n(side * std::sin(pitch), 0.0, std::cos(pitch));
+        std::vector<double> areas;
+        for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+            if (f->plane().normal().isEqual(n, 1e-6) && f->interval().upper().z > 2.75) areas.push_back(f->area());
+        ASSERT_EQ(areas.size(), 1u);
+        EXPECT_NEAR(areas[0], 24.066875 / std::cos(pitch), 1e-6);
+        EXPECT_NEAR(body.volume(), 0.2 / std::cos(pitch) * 100.89, 1e-6);
+    }
+}

@@ -339,6 +339,107 @@ struct EdgeKey {
     uint64_t operator()(int a, int b) const { return static_cast<uint64_t>(a) * (np + 1) + static_cast<uint64_t>(b); }
 };
 
+// A flat triangle of the library's result (where two faces meet at a corner of the one in the
+// middle of the other's edge: a roof's face and a wing's flush with it, meeting along the wing's
+// hip), its corner within eps inside its longest edge, stands between the faces on either side of
+// that edge: they then have no edge in common, and pass 2 of the grouping cannot join two coplanar
+// ones. It goes, and the triangle across its longest edge is split at its corner: the faces meet
+// edge to edge, and the mesh stays closed. A flat triangle whose neighbour across that edge is
+// missing or flat itself stays. Mostly there is none: then `mIn` itself is the answer and nothing
+// is copied, else the mesh is built in `m` (the other triangles in their order, each split one as
+// a fan in its place).
+const TriMesh& splitAtFlatTriangles(const TriMesh& mIn, double eps, TriMesh& m)
+{
+    const std::vector<Point3d>& P = mIn.points;
+    const size_t nt = mIn.tris.size();
+    // The corner inside the longest edge of each flat triangle: (edge, corner, distance along it).
+    struct Flat {
+        int tri, edge, corner;
+    };
+    std::vector<Flat> flats;
+    for (size_t i = 0; i < nt; ++i) {
+        const auto& t = mIn.tris[i];
+        int k = 0;
+        double longest = -1;
+        for (int e = 0; e < 3; ++e) {
+            const double len = (P[t[(e + 1) % 3]] - P[t[e]]).length();
+            if (len > longest) {
+                longest = len;
+                k = e;
+            }
+        }
+        if (!(longest > 2 * eps)) continue;
+        const int a = t[k], b = t[(k + 1) % 3], c = t[(k + 2) % 3];
+        const Vector3d ab = P[b] - P[a];
+        const double along = (P[c] - P[a]).dot(ab) / longest;
+        if (along <= eps || along >= longest - eps) continue;
+        if ((P[a] + ab * (along / longest) - P[c]).length() <= eps) flats.push_back({static_cast<int>(i), k, c});
+    }
+    if (flats.empty()) return mIn;
+    const EdgeKey key{P.size()};
+    std::unordered_map<uint64_t, int> owner;
+    owner.reserve(nt * 3);
+    for (size_t i = 0; i < nt; ++i)
+        for (int e = 0; e < 3; ++e) owner[key(mIn.tris[i][e], mIn.tris[i][(e + 1) % 3])] = static_cast<int>(i);
+    std::vector<char> flat(nt, 0), gone(nt, 0);
+    for (const Flat& f : flats) flat[static_cast<size_t>(f.tri)] = 1;
+    // Per split triangle, the corners inside each of its edges by their distance along it.
+    std::unordered_map<int, std::array<std::vector<std::pair<double, int>>, 3>> inside;
+    for (const Flat& f : flats) {
+        const auto& t = mIn.tris[static_cast<size_t>(f.tri)];
+        const int a = t[f.edge], b = t[(f.edge + 1) % 3];
+        const auto across = owner.find(key(b, a));
+        if (across == owner.end() || flat[static_cast<size_t>(across->second)]) continue;
+        const auto& u = mIn.tris[static_cast<size_t>(across->second)];
+        const int e = u[0] == b ? 0 : (u[1] == b ? 1 : 2);
+        const Vector3d ba = P[a] - P[b];
+        inside[across->second][static_cast<size_t>(e)].emplace_back((P[f.corner] - P[b]).dot(ba) / ba.length(),
+                                                                    f.corner);
+        gone[static_cast<size_t>(f.tri)] = 1;
+    }
+    if (inside.empty()) return mIn;
+    m.points = mIn.points;
+    m.tris.reserve(nt + 2 * inside.size());
+    m.src.reserve(m.tris.capacity());
+    for (size_t i = 0; i < nt; ++i) {
+        if (gone[i]) continue;
+        const auto& t = mIn.tris[i];
+        const auto found = inside.find(static_cast<int>(i));
+        if (found == inside.end()) {
+            m.tris.push_back(t);
+            m.src.push_back(mIn.src[i]);
+            continue;
+        }
+        // The triangle's corners with the points inside its edges, in its turn.
+        std::vector<int> ring;
+        int splitEdges = 0, splitEdge = 0;
+        for (int k = 0; k < 3; ++k) {
+            ring.push_back(t[k]);
+            auto points = found->second[static_cast<size_t>(k)];
+            std::sort(points.begin(), points.end());
+            if (!points.empty()) {
+                ++splitEdges;
+                splitEdge = k;
+            }
+            for (const auto& [along, c] : points) ring.push_back(c);
+        }
+        // A fan from the corner across the one split edge, else from the triangle's centroid.
+        int apex = t[(splitEdge + 2) % 3];
+        if (splitEdges > 1) {
+            apex = static_cast<int>(m.points.size());
+            m.points.push_back(Point3d((P[t[0]].x + P[t[1]].x + P[t[2]].x) / 3, (P[t[0]].y + P[t[1]].y + P[t[2]].y) / 3,
+                                       (P[t[0]].z + P[t[1]].z + P[t[2]].z) / 3));
+        }
+        for (size_t j = 0; j < ring.size(); ++j) {
+            const int u = ring[j], v = ring[(j + 1) % ring.size()];
+            if (u == apex || v == apex) continue;
+            m.tris.push_back({u, v, apex});
+            m.src.push_back(mIn.src[i]);
+        }
+    }
+    return m;
+}
+
 // The pairs of triangles sharing an edge (running opposite ways), each pair once.
 // The directed edges are counted into one array by start vertex (no sort, no
 // node per edge); where one directed edge belongs to several triangles, the
@@ -682,8 +783,8 @@ void booleanMendResult(Body& out, double eps)
 void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs, Body& out,
                 double eps)
 {
-    TriMesh welded;
-    const TriMesh& m = weldPoints(mIn, eps, welded);
+    TriMesh welded, split;
+    const TriMesh& m = splitAtFlatTriangles(weldPoints(mIn, eps, welded), eps, split);
     size_t nt = m.tris.size();
     out.init(true);
     if (nt == 0) return;
