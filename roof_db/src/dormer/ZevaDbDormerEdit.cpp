@@ -153,8 +153,9 @@ Korv::ErrorStatus ZevaDbDormer::transformBy(const KvGeMatrix3d& xform) {
 }
 
 void ZevaDbDormer::keepPlaceBeforeEdit() {
-    // The command's first transformation finds the dormer clean; later ones keep that place.
-    if (mHasPlaceBeforeEdit && isDirty()) return;
+    // The command's first transformation finds the dormer clean; later ones keep that place. A
+    // copy the command makes is marked from the start: it has no place of its own to go back to.
+    if (isDirty()) return;
     // Moved with its roof, the old place would no longer lie on the roof.
     mHasPlaceBeforeEdit = !JnDbDormerManager::instance().isRoofSelected();
     mStartBeforeEdit = startPoint();
