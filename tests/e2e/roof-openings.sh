@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End to end: the take-off (PARTRECORDS) of two hip roofs, each with a gable dormer on its south
+# End to end: the take-off (PARTRECORDS) of three hip roofs, each with a gable dormer on its south
 # face and a 1.1 x 1.1 roof window on its north face, placed by the roof plug-in's commands. Each
 # face of a roof loses the opening's outline on that face, the volume the opening's body within
 # the roof.
@@ -39,6 +39,11 @@
 #       - 1.21 = 106.420870, volume 22.627417 - 1.011643 - 0.242 = 21.373774
 # (Before, the dormer's opening ended on the 45 degree roof's underside as a sheet: interior
 # 117.433; the roof window's cut started on the top and left it whole over the hole.)
+# The third roof, 12.3 x 9.3 at 35 degrees, plate 2.8: its dormer, the front at the eave, gets no
+# opening body (the modeler refuses its cut; left), so only the roof window comes off. Each face
+# 114.39 / cos 35 = 139.644405 less 1.21: 138.434405; volume 0.2 x 139.644405 - 0.242 =
+# 27.686881. (Before, a dormer without an opening ended the roof's opening subtraction before
+# the roof windows: both areas 139.644 while the volume took the window off.)
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -47,18 +52,23 @@ source "$HERE/common.sh"
 mkdir -p "$WORK/registry" "$WORK/c/Samples"
 "$PRODUCT/Bin/kvmksample" "$HERE/roof-openings.scene" "$WORK/c/Samples/roof-openings.dwg" > /dev/null \
   || fail "the two roofs were not built"
+"$PRODUCT/Bin/kvmksample" "$HERE/roof-openings-eave.scene" "$WORK/c/Samples/roof-openings-eave.dwg" > /dev/null \
+  || fail "the third roof was not built"
 korvex --script "$HERE/roof-openings.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
   || fail "korvex failed: $(cat "$WORK/err.txt")"
 t="$WORK/t.txt"
 # What the derivation takes from the plug-in's standard values.
-[ "$(grep -c '^Roof window h:[0-9A-F]*: style "Standard", 1.1000 x 1.1000,.* opening sides 0/0' "$t")" -eq 2 ] \
-  || fail "not two 1.1 x 1.1 roof windows: $(grep '^Roof window' "$t")"
+[ "$(grep -c '^Roof window h:[0-9A-F]*: style "Standard", 1.1000 x 1.1000,.* opening sides 0/0' "$t")" -eq 3 ] \
+  || fail "not three 1.1 x 1.1 roof windows: $(grep '^Roof window' "$t")"
 grep -q '^Dormer 1: base line from (3.0000, 0.1196, 2.8000), length 2.0000$' "$t" \
   || fail "the 30 degree dormer: $(grep '^Dormer 1' "$t")"
 grep -q '^Dormer 2: base line from (23.0000, 0.0172, 2.8000), length 2.0000$' "$t" \
   || fail "the 45 degree dormer: $(grep '^Dormer 2' "$t")"
+grep -q '^Dormer 1: base line from (3.0000, -0.0702, 3.1000), length 2.0000$' "$t" \
+  || fail "the 35 degree dormer: $(grep '^Dormer 1' "$t" | tail -1)"
+grep -qx '  dormer bodies: 0 (none)' "$t" || fail "the 35 degree dormer cuts an opening now: derive its figures"
 roof() { # the record lines of the n-th roof
-  awk -v n="$1" '/^[^ ]/ { in_roof = /^Roof h:/; if (in_roof) k++ }
+  awk -v n="$1" '/^[^ ]/ { in_roof = /^Roof h:[0-9A-F]+$/; if (in_roof) k++ }
     in_roof && k == n && /^  (angle|interiorArea|exteriorArea|volume) / { print $1, $2 }' "$t" |
     paste -sd' ' -
 }
@@ -66,4 +76,6 @@ roof() { # the record lines of the n-th roof
   || fail "the 30 degree roof: $(roof 1)"
 [ "$(roof 2)" = "angle 45.000 interiorArea 106.421 exteriorArea 107.317 volume 21.374" ] \
   || fail "the 45 degree roof: $(roof 2)"
+[ "$(roof 3)" = "angle 35.000 interiorArea 138.434 exteriorArea 138.434 volume 27.687" ] \
+  || fail "the 35 degree roof: $(roof 3)"
 echo "roof openings: ok"

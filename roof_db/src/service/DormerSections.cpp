@@ -159,10 +159,11 @@ void ZevaIfDormexImp::subtractOpeningBodies(const KvDbObject* roof, const double
     const Volumod::Transf3d toRoof(geo->getEcs().inverse());
     KvDbObjectIdArray ids;
     if (!getDormersOfRoof(roof, ids, false, false, true, allStates, states)) return;
+    // Dormers that give no opening (none could be built) leave the roof windows to be taken off
+    // all the same, as the roof's volume takes them off.
     if (ids.length() > 0) {
         QzArray<Volumod::Body> openings;
-        if (!getDormerOpeningBodies(ids, openings, true)) return;
-        subtractFrom(bodies, openings, toRoof);
+        if (getDormerOpeningBodies(ids, openings, true)) subtractFrom(bodies, openings, toRoof);
     }
     if (getRoofWindowsOfRoof(roof, ids, false, false, true, allStates, states) != Korv::eOk || ids.length() == 0)
         return;
