@@ -341,6 +341,9 @@ echo "== framework: version line '$(grep -m1 -o -E '^ 2020 [^=]*' "$OUT/framewor
 run main-job-roof.kvs roof-transcript.txt
 run main-job-roof-reopen.kvs roof-reopen-transcript.txt
 cp "$OUT/c/out/house-roof-preview.bmp" "$OUT/house-roof-preview.bmp"
+# The reopened house roof's take-off: each face less the opening's outline on it, the volume less
+# the openings' bodies within the roof.
+echo "== roof take-off with the dormer and the roof window: $(awk '/^[^ ]/ { r = /^Roof h:/ } r && /^  (interiorArea|exteriorArea|volume) / { print $1, $2 }' "$OUT/roof-reopen-transcript.txt" | paste -sd' ' -) =="
 echo "== roof service: $(grep -m1 -o '^Roof h:[0-9A-F]*: dormers .*' "$OUT/roof-transcript.txt"); $(grep -m1 -o '^  dormer bodies: .*' "$OUT/roof-transcript.txt" | sed 's/^  //'); reopened: $(grep -m1 -o '^  body 0: volume [0-9.]*' "$OUT/roof-reopen-transcript.txt" | sed 's/^  //') =="
 echo "== dormer: made at $(grep -m1 -o 'second point ([^)]*) on the roof ([^)]*)' "$OUT/roof-transcript.txt" | sed 's/second point ([^)]*) on the roof //' | sed 's/^/end /'), $(grep -m1 -o '^Element ids: .*' "$OUT/roof-transcript.txt" | sed 's/Element ids: //'); after the roof's move: $(grep -m1 -o 'start point ([^)]*)' "$OUT/roof-transcript.txt"); reopened: $(grep -m1 -o 'start point ([^)]*)' "$OUT/roof-reopen-transcript.txt"), roof settings history $(grep '^Roof settings history: ' "$OUT/roof-reopen-transcript.txt" | sed 's/Roof settings history: //' | paste -sd'/' -) before/after saving again =="
 # The window module: the standard parametric window-assembly style and "Tuer_Fenster" (a door and

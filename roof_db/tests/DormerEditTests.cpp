@@ -668,8 +668,10 @@ TEST_F(DormerEditTest, TheScaleCommandScalesTheDormersSizes) {
 // from y = 0.5 to 9.5, off the roof), no longer fits: once the roof service brings the dirty
 // dormer up to date (as the plug-in's reactor does after MOVE and MIRROR), the refit of its walls
 // fails and says so on the command line: on its base line past the ridge (10011, text 4031), and
-// off the roof where no face is under it (status 15, the host's text for it).
-TEST_F(DormerEditTest, ADormerMovedWhereItDoesNotFitSaysSo) {
+// off the roof where no face is under it (status 15, the host's text for it). The dormer then goes
+// back to where it stood and is regenerated there: its start point and direction are those before
+// the command, and its roof is the one it had (the same id and volume).
+TEST_F(DormerEditTest, ADormerMovedWhereItDoesNotFitSaysSoAndStaysWhereItWas) {
     const struct {
         EditRun run;
         std::wstring text;
@@ -680,15 +682,29 @@ TEST_F(DormerEditTest, ADormerMovedWhereItDoesNotFitSaysSo) {
         SCOPED_TRACE(kv::toUtf8(c.command));
         const KvDbObjectId dormer = gableInNewDrawing();
         ASSERT_FALSE(dormer.isNull());
-        runEdit(c.command, {dormer}, c.answers);
-        kv::Transcript::instance().clear();
+        const DormerElements before = elementsOf(dormer);
+        ASSERT_GT(before.roofVolume, 0.0);
         ZevaDbDormer* d = nullptr;
         ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
+        const KvGePoint3d start = d->startPoint();
+        const KvGeVector3d direction = d->direction();
+        d->close();
+        runEdit(c.command, {dormer}, c.answers);
+        kv::Transcript::instance().clear();
+        ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
         ASSERT_TRUE(d->isDirty());
+        ASSERT_GT(d->startPoint().distanceTo(start) + (d->direction() - direction).length(), 1e-6)
+            << "the command moved or turned it";
         ASSERT_TRUE(queryIfDormex()->updateDormerIfDirty(d));
+        EXPECT_LT(d->startPoint().distanceTo(start), 1e-9);
+        EXPECT_LT((d->direction() - direction).length(), 1e-9);
+        EXPECT_FALSE(d->isDirty());
         d->close();
         ASSERT_FALSE(row.text.empty());
         EXPECT_NE(kv::Transcript::instance().text().find(row.text), std::wstring::npos)
             << kv::toUtf8(kv::Transcript::instance().text());
+        const DormerElements after = elementsOf(dormer);
+        EXPECT_EQ(after.roof, before.roof);
+        EXPECT_NEAR(after.roofVolume, before.roofVolume, 1e-9);
     }
 }

@@ -707,6 +707,22 @@ awk '/^Composite roof / { match($0, /volume [0-9.]+/); c = substr($0, RSTART + 7
 grep -qE '^  together the slabs hold ([0-9.]+), the composite roof \1$' <<< "$joined" \
   || fail "the conversion's printed sum differs from the composite roof's volume: $joined"
 
+# The reopened house roof's take-off (hip roof over -0.15..10.15 x -0.15..8.15, plate 2.5, 30
+# degrees, t = 0.2): every face measures plan / cos 30 on top and underside, together
+# 85.49 / 0.866025 = 98.715349, volume 19.743070. The roof window 0.78 x 1.40 in the north face
+# takes 1.092 off each face and 0.2184 off the volume. The dormer's opening (the roof service's
+# body: plan x 4.05..5.95 in the drawing, 1.9 wide, from the front y_f = 0.366025 back; its roof's
+# underside at 4.177350 over the middle falling at 30 degrees to 4.177350 - 0.95 tan 30 = 3.628868
+# over the sides) reaches back on a roof plane z = b + (y + 0.15) tan 30 to
+# y(z) = (z - b) / tan 30 - 0.15: on the top (b = 2.730940) 1.405256 at the sides and 2.355256 in
+# the middle, on the underside (b = 2.5) 1.805256 and 2.755256. Plan areas
+# 1.9 (y_side - y_f) + 0.95 (y_middle - y_side): top 2.877039, underside 3.637039; over cos 30
+# 3.322117 and 4.199690; the hole within the roof t (3.322117 + 4.199690) / 2 = 0.752181.
+# Exterior 98.715349 - 3.322117 - 1.092 = 94.301232, interior 98.715349 - 4.199690 - 1.092 =
+# 93.423659, volume 19.743070 - 0.752181 - 0.2184 = 18.772489.
+grep -qxF '== roof take-off with the dormer and the roof window: interiorArea 93.424 exteriorArea 94.301 volume 18.772 ==' "$OUT" \
+  || fail "the roof take-off differs: $(grep '^== roof take-off' "$OUT")"
+
 # The window module on the sample house (metres): the standard parametric style (a door and a
 # window 1.1 wide on a parapet of 0.75, and an empty slot) and "Tuer_Fenster" (a door 1.0 and a
 # window 1.2 on a parapet of 0.8, custom grid) are parametric, read back with their slots, and

@@ -339,6 +339,107 @@ struct EdgeKey {
     uint64_t operator()(int a, int b) const { return static_cast<uint64_t>(a) * (np + 1) + static_cast<uint64_t>(b); }
 };
 
+// A flat triangle of the library's result (where two faces meet at a corner of the one in the
+// middle of the other's edge: a roof's face and a wing's flush with it, meeting along the wing's
+// hip), its corner within eps inside its longest edge, stands between the faces on either side of
+// that edge: they then have no edge in common, and pass 2 of the grouping cannot join two coplanar
+// ones. It goes, and the triangle across its longest edge is split at its corner: the faces meet
+// edge to edge, and the mesh stays closed. A flat triangle whose neighbour across that edge is
+// missing or flat itself stays. Mostly there is none: then `mIn` itself is the answer and nothing
+// is copied, else the mesh is built in `m` (the other triangles in their order, each split one as
+// a fan in its place).
+const TriMesh& splitAtFlatTriangles(const TriMesh& mIn, double eps, TriMesh& m)
+{
+    const std::vector<Point3d>& P = mIn.points;
+    const size_t nt = mIn.tris.size();
+    // The corner inside the longest edge of each flat triangle: (edge, corner, distance along it).
+    struct Flat {
+        int tri, edge, corner;
+    };
+    std::vector<Flat> flats;
+    for (size_t i = 0; i < nt; ++i) {
+        const auto& t = mIn.tris[i];
+        int k = 0;
+        double longest = -1;
+        for (int e = 0; e < 3; ++e) {
+            const double len = (P[t[(e + 1) % 3]] - P[t[e]]).length();
+            if (len > longest) {
+                longest = len;
+                k = e;
+            }
+        }
+        if (!(longest > 2 * eps)) continue;
+        const int a = t[k], b = t[(k + 1) % 3], c = t[(k + 2) % 3];
+        const Vector3d ab = P[b] - P[a];
+        const double along = (P[c] - P[a]).dot(ab) / longest;
+        if (along <= eps || along >= longest - eps) continue;
+        if ((P[a] + ab * (along / longest) - P[c]).length() <= eps) flats.push_back({static_cast<int>(i), k, c});
+    }
+    if (flats.empty()) return mIn;
+    const EdgeKey key{P.size()};
+    std::unordered_map<uint64_t, int> owner;
+    owner.reserve(nt * 3);
+    for (size_t i = 0; i < nt; ++i)
+        for (int e = 0; e < 3; ++e) owner[key(mIn.tris[i][e], mIn.tris[i][(e + 1) % 3])] = static_cast<int>(i);
+    std::vector<char> flat(nt, 0), gone(nt, 0);
+    for (const Flat& f : flats) flat[static_cast<size_t>(f.tri)] = 1;
+    // Per split triangle, the corners inside each of its edges by their distance along it.
+    std::unordered_map<int, std::array<std::vector<std::pair<double, int>>, 3>> inside;
+    for (const Flat& f : flats) {
+        const auto& t = mIn.tris[static_cast<size_t>(f.tri)];
+        const int a = t[f.edge], b = t[(f.edge + 1) % 3];
+        const auto across = owner.find(key(b, a));
+        if (across == owner.end() || flat[static_cast<size_t>(across->second)]) continue;
+        const auto& u = mIn.tris[static_cast<size_t>(across->second)];
+        const int e = u[0] == b ? 0 : (u[1] == b ? 1 : 2);
+        const Vector3d ba = P[a] - P[b];
+        inside[across->second][static_cast<size_t>(e)].emplace_back((P[f.corner] - P[b]).dot(ba) / ba.length(),
+                                                                    f.corner);
+        gone[static_cast<size_t>(f.tri)] = 1;
+    }
+    if (inside.empty()) return mIn;
+    m.points = mIn.points;
+    m.tris.reserve(nt + 2 * inside.size());
+    m.src.reserve(m.tris.capacity());
+    for (size_t i = 0; i < nt; ++i) {
+        if (gone[i]) continue;
+        const auto& t = mIn.tris[i];
+        const auto found = inside.find(static_cast<int>(i));
+        if (found == inside.end()) {
+            m.tris.push_back(t);
+            m.src.push_back(mIn.src[i]);
+            continue;
+        }
+        // The triangle's corners with the points inside its edges, in its turn.
+        std::vector<int> ring;
+        int splitEdges = 0, splitEdge = 0;
+        for (int k = 0; k < 3; ++k) {
+            ring.push_back(t[k]);
+            auto points = found->second[static_cast<size_t>(k)];
+            std::sort(points.begin(), points.end());
+            if (!points.empty()) {
+                ++splitEdges;
+                splitEdge = k;
+            }
+            for (const auto& [along, c] : points) ring.push_back(c);
+        }
+        // A fan from the corner across the one split edge, else from the triangle's centroid.
+        int apex = t[(splitEdge + 2) % 3];
+        if (splitEdges > 1) {
+            apex = static_cast<int>(m.points.size());
+            m.points.push_back(Point3d((P[t[0]].x + P[t[1]].x + P[t[2]].x) / 3, (P[t[0]].y + P[t[1]].y + P[t[2]].y) / 3,
+                                       (P[t[0]].z + P[t[1]].z + P[t[2]].z) / 3));
+        }
+        for (size_t j = 0; j < ring.size(); ++j) {
+            const int u = ring[j], v = ring[(j + 1) % ring.size()];
+            if (u == apex || v == apex) continue;
+            m.tris.push_back({u, v, apex});
+            m.src.push_back(mIn.src[i]);
+        }
+    }
+    return m;
+}
+
 // The pairs of triangles sharing an edge (running opposite ways), each pair once.
 // The directed edges are counted into one array by start vertex (no sort, no
 // node per edge); where one directed edge belongs to several triangles, the
@@ -682,8 +783,8 @@ void booleanMendResult(Body& out, double eps)
 void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs, Body& out,
                 double eps)
 {
-    TriMesh welded;
-    const TriMesh& m = weldPoints(mIn, eps, welded);
+    TriMesh welded, split;
+    const TriMesh& m = splitAtFlatTriangles(weldPoints(mIn, eps, welded), eps, split);
     size_t nt = m.tris.size();
     out.init(true);
     if (nt == 0) return;
@@ -748,10 +849,12 @@ namespace {
 // tolerance across it (it would collapse).
 // Where no projection can make them coplanar (a tilted plane), a tool face of a subtraction that
 // lies on the body's face from inside (both turned outward the same way) is moved out by twice
-// the tolerance along its normal instead, when every other face of the tool at its vertices
-// stands square to it (so no other plane of the tool changes): the tool then reaches just past
-// the body's face, which takes away nothing more but leaves no sheet of rounding thickness
-// joining the pieces on either side of it. Whether a vertex moved.
+// the tolerance along its normal instead, each of its vertices sliding along the line the tool's
+// other faces at it share (so no other plane of the tool changes; square to the face for a
+// straight prism, slanting for a cutter trimmed by a tilted roof face): the tool then reaches just
+// past the body's face, which takes away nothing more but leaves no sheet of rounding thickness
+// joining the pieces on either side of it. A vertex whose other faces share no line, or whose
+// line runs nearly along the face, leaves the face where it is. Whether a vertex moved.
 bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vector<Plane>& planes, double eps,
                              bool pushOutOfBody)
 {
@@ -767,19 +870,59 @@ bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vec
         if (mb.src[t] >= 0 && j < verticesOf.size())
             verticesOf[j].insert(verticesOf[j].end(), mb.tris[t].begin(), mb.tris[t].end());
     }
-    // Whether every other face of the tool that shares a vertex with face k stands square to it.
-    const auto squareToNeighbours = [&](size_t k) {
-        std::vector<char> ofFace(mb.points.size(), 0);
-        for (int v : verticesOf[k]) ofFace[static_cast<size_t>(v)] = 1;
+    // The faces of the tool at each of its vertices.
+    std::vector<std::vector<size_t>> facesAt(mb.points.size());
+    for (size_t k = 0; k < verticesOf.size(); ++k) {
+        std::vector<int> vs = verticesOf[k];
+        std::sort(vs.begin(), vs.end());
+        vs.erase(std::unique(vs.begin(), vs.end()), vs.end());
+        for (int v : vs) facesAt[static_cast<size_t>(v)].push_back(k);
+    }
+    // The steps that move face k out by `by` along its normal, each vertex along the line the
+    // tool's other faces at it share; false when some vertex has no such line, its line runs
+    // within about 84 degrees of the face's normal's square, or it is one another face moved.
+    const auto slideOut = [&](size_t k, double by, const std::vector<char>& fixed,
+                              std::vector<std::pair<int, Vector3d>>& steps) {
+        steps.clear();
         const Vector3d& n = planes[offset + k].normal();
-        for (size_t other = 0; other < verticesOf.size(); ++other) {
-            if (other == k) continue;
-            const std::vector<int>& ws = verticesOf[other];
-            if (std::none_of(ws.begin(), ws.end(), [&](int w) { return ofFace[static_cast<size_t>(w)] != 0; })) continue;
-            if (std::fabs(planes[offset + other].normal().dot(n)) > gEpsNor) return false;
+        std::vector<int> vs = verticesOf[k];
+        std::sort(vs.begin(), vs.end());
+        vs.erase(std::unique(vs.begin(), vs.end()), vs.end());
+        for (int v : vs) {
+            if (fixed[static_cast<size_t>(v)]) return false;
+            std::vector<Vector3d> others;
+            for (size_t j : facesAt[static_cast<size_t>(v)]) {
+                if (j == k) continue;
+                const Vector3d& m = planes[offset + j].normal();
+                if (std::none_of(others.begin(), others.end(),
+                                 [&](const Vector3d& o) { return std::fabs(std::fabs(o.dot(m)) - 1.0) <= gEpsNor; }))
+                    others.push_back(m);
+            }
+            Vector3d line;
+            if (others.empty()) return false;
+            if (others.size() == 1) {
+                line = n - others[0] * n.dot(others[0]);
+            } else {
+                line = others[0].cross(others[1]);
+                if (line.length() <= gEpsNor) return false;
+                line = line.normal();
+                for (const Vector3d& o : others)
+                    if (std::fabs(o.dot(line)) > gEpsNor) return false;
+            }
+            if (line.length() <= gEpsNor) return false;
+            line = line.normal();
+            double along = line.dot(n);
+            if (along < 0) {
+                line = -line;
+                along = -along;
+            }
+            if (along < 0.1) return false;
+            steps.emplace_back(v, line * (by / along));
         }
-        return true;
+        return !steps.empty();
     };
+    std::vector<char> fixed(mb.points.size(), 0);
+    std::vector<std::pair<int, Vector3d>> steps;
     bool moved = false;
     std::vector<Point3d> to;
     size_t j = 0;
@@ -809,19 +952,19 @@ bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vec
                 thin = !onFace[v] && target.absDist(mb.points[v]) <= 2 * eps;
             const bool offPlane = std::any_of(vs.begin(), vs.end(), [&](int v) { return off(v) != 0.0; });
             if (exact && !thin && offPlane) {
-                for (size_t k = 0; k < vs.size(); ++k) mb.points[static_cast<size_t>(vs[k])] = to[k];
+                for (size_t k = 0; k < vs.size(); ++k) {
+                    mb.points[static_cast<size_t>(vs[k])] = to[k];
+                    fixed[static_cast<size_t>(vs[k])] = 1;
+                }
                 planes[offset + j] = target;
                 moved = true;
             } else if (!exact && pushOutOfBody && toolPlane.normal().dot(f->plane().normal()) > 0 &&
-                       squareToNeighbours(j)) {
-                const Vector3d by = toolPlane.normal() * (2 * eps);
-                std::vector<char> done(mb.points.size(), 0);
-                for (int v : vs)
-                    if (!done[static_cast<size_t>(v)]) {
-                        done[static_cast<size_t>(v)] = 1;
-                        mb.points[static_cast<size_t>(v)] += by;
-                    }
-                planes[offset + j] = Plane(toolPlane.point() + by, toolPlane.normal());
+                       slideOut(j, 2 * eps, fixed, steps)) {
+                for (const auto& [v, step] : steps) {
+                    mb.points[static_cast<size_t>(v)] += step;
+                    fixed[static_cast<size_t>(v)] = 1;
+                }
+                planes[offset + j] = Plane(toolPlane.point() + toolPlane.normal() * (2 * eps), toolPlane.normal());
                 moved = true;
             }
             break;

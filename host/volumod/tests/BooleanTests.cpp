@@ -484,6 +484,52 @@ TEST_F(BooleanTest, FlushToolFacesSnapOntoTheBodyOnlyWhenAsked)
     EXPECT_EQ(skinSnap.isValid(), skinPlain.isValid());
 }
 
+// A cutter standing up through a tilted slab and ending on its underside (a dormer's opening
+// trimmed by the roof face shifted down by its thickness): its bottom face lies on the slab's
+// only to the rounding, and its sides are vertical, not square to it. Asked to, the boolean
+// slides the bottom's corners down the vertical edges until the face stands 2 eps past the
+// slab's, so the underside loses the hole and no face of the cutter stays on the slab's plane.
+// Slab: the square 0..4 x 0..4 of its underside plane (30 degrees up along y), 0.2 thick along
+// the plane's normal: volume 16 x 0.2 = 3.2. Cutter: the square 1..2 x 1..2 of that plane, raised
+// vertically by 1.0 (past the top, 0.2 / cos 30 = 0.231 above). Every section of it parallel to
+// the slab is that square moved, so each face of the slab loses 1.0 and the slab 1.0 x 0.2:
+// underside 15, top 15, volume 3.0, and no other face on either plane.
+TEST_F(BooleanTest, AFlushCutterWithSlantedSidesSlidesPastTheBodysFace)
+{
+    const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+    const auto onPlane = [&](double u, double v) { return Point3d(u + 0.3, v * c - 0.7, v * s + 2.5); };
+    const Vector3d n(0, -s, c);
+    const Point3d slabBase[4] = {onPlane(0, 0), onPlane(4, 0), onPlane(4, 4), onPlane(0, 4)};
+    const Point3d cutBase[4] = {onPlane(1, 1), onPlane(2, 1), onPlane(2, 2), onPlane(1, 2)};
+    Body slab = Body::extrusion(slabBase, nullptr, 4, n * 0.2);
+    Body cutter = Body::extrusion(cutBase, nullptr, 4, Vector3d(0, 0, 1.0));
+    BoolOptions snap;
+    snap.snapNearlyCoincidentFaces = true;
+    const Plane under(slabBase[0], -n), top(slabBase[0] + n * 0.2, n);
+    const auto areasOn = [&](const Body& b, const Plane& p, double& along, double& against) {
+        along = against = 0;
+        for (Face* f = b.faceList(); f; f = f->next()) {
+            if (!f->plane().isEqual(p, 1e-6) && !f->plane().isEqual(-p, 1e-6)) continue;
+            (f->plane().normal().dot(p.normal()) > 0 ? along : against) += f->area();
+        }
+    };
+    Body cut = slab.boolOper(cutter, kBoolOperSubtract, snap);
+    EXPECT_TRUE(cut.isValid());
+    EXPECT_NEAR(cut.volume(), 3.0, 1e-9);
+    double along = 0, against = 0;
+    areasOn(cut, under, along, against);
+    EXPECT_NEAR(along, 15.0, 1e-9);
+    EXPECT_EQ(against, 0.0) << "no face of the cutter left on the underside";
+    areasOn(cut, top, along, against);
+    EXPECT_NEAR(along, 15.0, 1e-9);
+    EXPECT_EQ(against, 0.0);
+    // Without the option the underside stays whole and the cutter's bottom a sheet on it.
+    Body plain = slab.boolOper(cutter, kBoolOperSubtract);
+    areasOn(plain, under, along, against);
+    EXPECT_NEAR(along, 16.0, 1e-9) << "the fixture needs the rounding";
+    EXPECT_NEAR(against, 1.0, 1e-9);
+}
+
 TEST_F(BooleanTest, BooleansOnTwoThreadsShareTheirSource)
 {
     // A worker thread unites copies of the same bodies while this thread does too.

@@ -138,15 +138,20 @@ Korv::ErrorStatus ZevaIfRoof::getIfShrinkWrapBody(QelDbRoofSlab* slab, bool i, b
     return qzadapters::slabShrinkWrapBody(mBodyCache, slab, i, fs, sf, bm, h, body);
 }
 
+// A dormer's cut ends on the roof's underside and a roof window's on its top: the modeler puts
+// such a flush face just past the roof's, so that no sheet of rounding thickness stays over the
+// hole to count as a face of the roof.
 void ZevaIfRoof::subtractInterferingBodies(Volumod::Body& target, const KvArray<Volumod::Body*>& tools) {
     EpsAbsScope fine(1e-10);
+    Volumod::BoolOptions flush;
+    flush.snapNearlyCoincidentFaces = true;
     for (int k = 0; k < tools.length(); ++k) {
         if (!qzadapters::present(tools[k])) continue;
         const Volumod::Body kept(target);
         try {
             if (target.interfere(*tools[k]) != 2) continue; // touching or apart: nothing to take off
             Volumod::Body tool(*tools[k]);
-            target = target.boolOper(tool, Volumod::kBoolOperSubtract, true, nullptr,
+            target = target.boolOper(tool, Volumod::kBoolOperSubtract, flush,
                                      Volumod::keepInputBodiesWhenBooleanOperationsFail());
         } catch (...) {
             target = kept;

@@ -93,6 +93,11 @@ public:
     void setWindowIds(const KvArray<KvDbObjectId>& windows) { assertWriteEnabled(); mWindowIds = windows; }
     bool isDirty() const { return mIsDirty; }
     void setIsDirty(bool dirty) { mIsDirty = dirty; }
+    /// The regeneration after an edit command that marked the dormer: when MOVE or MIRROR took
+    /// the dormer alone (not its roof) to a place where its walls cannot be refitted, it goes back
+    /// to where it stood before the command and is regenerated there, so that the drawing keeps a
+    /// sound dormer. The status of the regeneration at the place the command gave it.
+    Korv::ErrorStatus regenerateAfterEdit();
 
     static DormerContext dormerContext();
     static void setDormerContext(const DormerContext& context);
@@ -199,4 +204,9 @@ private:
     bool mLayoutPending = false;
     bool mIsDirty = false;
     QelDbAnchorToRef* mHeldAnchor = nullptr;
+    // Where the dormer stood before the edit command that marked it (not filed).
+    void keepPlaceBeforeEdit();
+    bool mHasPlaceBeforeEdit = false;
+    KvGePoint3d mStartBeforeEdit;
+    KvGeVector3d mDirectionBeforeEdit;
 };

@@ -2,6 +2,7 @@
 /// lower face nearest to it, the slab's edges cut to meet the upper face.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
@@ -20,6 +21,7 @@
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
 
@@ -49,6 +51,17 @@ QelGeRing planRing(const Volumod::Face* face, const Volumod::Plane* plane) {
         points.append(KvGePoint2d(q.x, q.y));
     });
     return QelGeRing(points);
+}
+
+// Whether two plan rings share an area, not only an edge or a corner.
+bool shareArea(const QelGeRing& a, const QelGeRing& b) {
+    QelGeRing first(a), second(b);
+    first.setOrientation(true);
+    second.setOrientation(true);
+    QelGeProfile p, q;
+    if (p.appendRing(first) != Korv::eOk || q.appendRing(second) != Korv::eOk) return false;
+    const std::unique_ptr<QelGeProfile> common(p.intersect(q));
+    return common != nullptr && std::fabs(common->area()) > 1e-6;
 }
 
 // Takes out the spikes of a face's loop: a run out along an edge and straight back (the point
@@ -292,7 +305,12 @@ bool JnDbCompRoofManager::eligibleFaces(Volumod::Face* a, Volumod::Face* b) {
         points.setLogicalLength(0);
         crossings += first.crossings(*second.segmentAt(i), points);
     }
-    return crossings >= 2 || second.isInside(first) || first.isInside(second);
+    // Faces that only touch in plan do not lie over each other: a wing standing a little higher
+    // than the house, its underside's edge at the house's top face, would else be the nearer lower
+    // face of that top face (the more so as a's plane moves b's points sideways), and the house
+    // face's own underside would make no slab. So their plans, as they stand, must share an area.
+    return (crossings >= 2 || second.isInside(first) || first.isInside(second)) &&
+           shareArea(first, planRing(b, nullptr));
 }
 
 void JnDbCompRoofManager::findClosestParallelFaces(Volumod::Face* top, QzArray<Volumod::Face*> candidates,

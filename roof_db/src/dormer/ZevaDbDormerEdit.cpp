@@ -127,6 +127,7 @@ Korv::ErrorStatus ZevaDbDormer::transformBy(const KvGeMatrix3d& xform) {
         setIsDirty(true);
         return Korv::eOk;
     }
+    if (zr::isRunningCommand({L"MIRROR", L"MOVE"})) keepPlaceBeforeEdit();
     if (zr::isRunningCommand({L"MIRROR"})) {
         if (JnDbDormerManager::instance().isRoofSelected()) {
             // The roof is mirrored with it: the dormer follows, then runs from its old end.
@@ -149,6 +150,30 @@ Korv::ErrorStatus ZevaDbDormer::transformBy(const KvGeMatrix3d& xform) {
     }
     if (zr::isRunningCommand({L"MOVE", L"SCALE", L"DROPGEOM"})) setIsDirty(true);
     return QelDbLayoutGrid2d::transformBy(xform);
+}
+
+void ZevaDbDormer::keepPlaceBeforeEdit() {
+    // The command's first transformation finds the dormer clean; later ones keep that place. A
+    // copy the command makes is marked from the start: it has no place of its own to go back to.
+    if (isDirty()) return;
+    // Moved with its roof, the old place would no longer lie on the roof.
+    mHasPlaceBeforeEdit = !JnDbDormerManager::instance().isRoofSelected();
+    mStartBeforeEdit = startPoint();
+    mDirectionBeforeEdit = direction();
+}
+
+Korv::ErrorStatus ZevaDbDormer::regenerateAfterEdit() {
+    const bool canGoBack = mHasPlaceBeforeEdit;
+    mHasPlaceBeforeEdit = false;
+    const Korv::ErrorStatus es = updateDormerElements(false);
+    if (es == Korv::eOk || !canGoBack) return es;
+    const bool upgraded = !isWriteEnabled();
+    if (upgraded && upgradeOpen() != Korv::eOk) return es;
+    (void)setStartPoint(mStartBeforeEdit);
+    (void)setDirection(mDirectionBeforeEdit);
+    if (upgraded) (void)downgradeOpen();
+    (void)updateDormerElements(false);
+    return es;
 }
 
 // ---- scaling ----

@@ -62,9 +62,13 @@ std::unique_ptr<QelGeRing> planRing(const Volumod::Face* face) {
 }
 
 // Subtracts each cutter, moved into the roof's coordinates, from every body it overlaps in
-// volume; a refused subtraction leaves that body as it was.
+// volume; a refused subtraction leaves that body as it was. A cutter's face flush with the roof's
+// (a dormer opening ends on the underside, a roof window's cut starts on the top) is put just past
+// it by the modeler, else a sheet of rounding thickness stays over the hole as a face of the roof.
 void subtractFrom(QzArray<Volumod::Body*>& bodies, const QzArray<Volumod::Body>& cutters,
                   const Volumod::Transf3d& toRoof) {
+    Volumod::BoolOptions flush;
+    flush.snapNearlyCoincidentFaces = true;
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
         Volumod::Body* target = bodies[k];
         if (target == nullptr) continue;
@@ -73,9 +77,8 @@ void subtractFrom(QzArray<Volumod::Body*>& bodies, const QzArray<Volumod::Body>&
             cutter.transform(toRoof);
             try {
                 if (target->interfere(cutter) != 2) continue;
-                Volumod::Body cut(*target);
-                cut -= cutter;
-                *target = cut;
+                *target = target->boolOper(cutter, Volumod::kBoolOperSubtract, flush,
+                                           Volumod::keepInputBodiesWhenBooleanOperationsFail());
             } catch (const Volumod::ErrorCode&) {
             }
         }
@@ -156,10 +159,11 @@ void ZevaIfDormexImp::subtractOpeningBodies(const KvDbObject* roof, const double
     const Volumod::Transf3d toRoof(geo->getEcs().inverse());
     KvDbObjectIdArray ids;
     if (!getDormersOfRoof(roof, ids, false, false, true, allStates, states)) return;
+    // Dormers that give no opening (none could be built) leave the roof windows to be taken off
+    // all the same, as the roof's volume takes them off.
     if (ids.length() > 0) {
         QzArray<Volumod::Body> openings;
-        if (!getDormerOpeningBodies(ids, openings, true)) return;
-        subtractFrom(bodies, openings, toRoof);
+        if (getDormerOpeningBodies(ids, openings, true)) subtractFrom(bodies, openings, toRoof);
     }
     if (getRoofWindowsOfRoof(roof, ids, false, false, true, allStates, states) != Korv::eOk || ids.length() == 0)
         return;

@@ -136,8 +136,9 @@ bool ZevaIfDormexImp::updateDormerIfDirty(KvDbObject* object) {
     ZevaDbDormer* dormer = ZevaDbDormer::cast(object);
     if (dormer == nullptr) return false;
     if (dormer->isDirty()) {
-        // A failed regeneration has printed its message; the dormer is not asked again.
-        (void)dormer->updateDormerElements(false);
+        // A failed regeneration has printed its message; a dormer moved or mirrored where it
+        // does not fit is back where it stood; it is not asked again.
+        (void)dormer->regenerateAfterEdit();
         dormer->setIsDirty(false);
     }
     return true;

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# End to end: the take-off (PARTRECORDS) of three hip roofs, each with a gable dormer on its south
+# face and a 1.1 x 1.1 roof window on its north face, placed by the roof plug-in's commands. Each
+# face of a roof loses the opening's outline on that face, the volume the opening's body within
+# the roof.
+#
+# Roof: 10 x 8, plate 2.5, thickness t = 0.2, pitch a; each face body is the face's plan region
+# under the roof surface, t thick across the slope, so top and underside each measure
+# plan / cos a: south and north (10 + 2) / 2 x 4 = 24, east and west 8 x 4 / 2 = 16, together
+# 80 / cos a (30: 92.376043; 45: 113.137085), and the volume t x 80 / cos a (18.475209, 22.627417).
+# Roof window 1.1 x 1.1 in the north face, square to it: 1.21 off each face, 1.21 x 0.2 = 0.242
+# off the volume.
+# Dormer (the plug-in's standard gable dormer, insertion height 0.3, base line x = 3..5 or
+# 23..25): its plan outline is the 2.24 wide strip x0 .. x0 + 2.24 (x0 = 2.88 / 22.88: the side
+# walls 0.12 thick outside the base line), open to the eave between the side walls (the front
+# wall stands on the eave) and starting at the side walls' front y_f where the roof's top
+# reaches the insertion height 2.8; its roof's underside rises at 45 degrees from z = 3.68 over
+# the outer wall faces to 4.80 over the middle (u = x - x0: z = 3.68 + min(u, 2.24 - u)).
+# Roof top z = 2.5 + t / cos a + y tan a, underside z = 2.5 + y tan a. On a plane of base b the
+# hole reaches back to y(u) = (3.68 + min(u, 2.24 - u) - b) / tan a, so its plan area is
+# A(b) = integral over u of y(u) - front(u), front = y_f on the walls (u < 0.12 or u > 2.12), 0
+# between them:
+#   middle 2 x integral_{0.12}^{1.12} (3.68 + u - b) / tan a du
+#        = ((4.80 - b)^2 - (3.80 - b)^2) / tan a
+#   walls  2 x [ ((3.80 - b)^2 - (3.68 - b)^2) / (2 tan a) - 0.12 y_f ]
+# and the face area is A / cos a.
+#   30: tan 0.577350, cos 0.866025, top b = 2.730940, y_f = 0.119615;
+#       top: middle 5.435383, walls 0.390751, A 5.826134 -> 6.727440
+#       underside (b = 2.5): middle 6.235383, walls 0.486751, A 6.722134 -> 7.762051
+#   45: tan 1, cos 0.707107, top b = 2.782843, y_f = 0.017157;
+#       top: middle 3.034315, walls 0.225600, A 3.259915 -> 4.610215
+#       underside (b = 2.5): middle 3.600000, walls 0.293482, A 3.893482 -> 5.506215
+# Each boundary of the hole moves back linearly with the depth, so its section area is linear
+# in it and the hole within the roof holds t x (top + underside) / 2: 30: 1.448949, 45: 1.011643.
+# Records:
+#   30: exterior 92.376043 - 6.727440 - 1.21 = 84.438603, interior 92.376043 - 7.762051 - 1.21
+#       = 83.403992, volume 18.475209 - 1.448949 - 0.242 = 16.784260
+#   45: exterior 113.137085 - 4.610215 - 1.21 = 107.316870, interior 113.137085 - 5.506215
+#       - 1.21 = 106.420870, volume 22.627417 - 1.011643 - 0.242 = 21.373774
+# (Before, the dormer's opening ended on the 45 degree roof's underside as a sheet: interior
+# 117.433; the roof window's cut started on the top and left it whole over the hole.)
+# The third roof, 12.3 x 9.3 at 35 degrees, plate 2.8: its dormer, the front at the eave, gets no
+# opening body (the modeler refuses its cut; left), so only the roof window comes off. Each face
+# 114.39 / cos 35 = 139.644405 less 1.21: 138.434405; volume 0.2 x 139.644405 - 0.242 =
+# 27.686881. (Before, a dormer without an opening ended the roof's opening subtraction before
+# the roof windows: both areas 139.644 while the volume took the window off.)
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=common.sh
+source "$HERE/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/Samples"
+"$PRODUCT/Bin/kvmksample" "$HERE/roof-openings.scene" "$WORK/c/Samples/roof-openings.dwg" > /dev/null \
+  || fail "the two roofs were not built"
+"$PRODUCT/Bin/kvmksample" "$HERE/roof-openings-eave.scene" "$WORK/c/Samples/roof-openings-eave.dwg" > /dev/null \
+  || fail "the third roof was not built"
+korvex --script "$HERE/roof-openings.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
+  || fail "korvex failed: $(cat "$WORK/err.txt")"
+t="$WORK/t.txt"
+# What the derivation takes from the plug-in's standard values.
+[ "$(grep -c '^Roof window h:[0-9A-F]*: style "Standard", 1.1000 x 1.1000,.* opening sides 0/0' "$t")" -eq 3 ] \
+  || fail "not three 1.1 x 1.1 roof windows: $(grep '^Roof window' "$t")"
+grep -q '^Dormer 1: base line from (3.0000, 0.1196, 2.8000), length 2.0000$' "$t" \
+  || fail "the 30 degree dormer: $(grep '^Dormer 1' "$t")"
+grep -q '^Dormer 2: base line from (23.0000, 0.0172, 2.8000), length 2.0000$' "$t" \
+  || fail "the 45 degree dormer: $(grep '^Dormer 2' "$t")"
+grep -q '^Dormer 1: base line from (3.0000, -0.0702, 3.1000), length 2.0000$' "$t" \
+  || fail "the 35 degree dormer: $(grep '^Dormer 1' "$t" | tail -1)"
+grep -qx '  dormer bodies: 0 (none)' "$t" || fail "the 35 degree dormer cuts an opening now: derive its figures"
+roof() { # the record lines of the n-th roof
+  awk -v n="$1" '/^[^ ]/ { in_roof = /^Roof h:[0-9A-F]+$/; if (in_roof) k++ }
+    in_roof && k == n && /^  (angle|interiorArea|exteriorArea|volume) / { print $1, $2 }' "$t" |
+    paste -sd' ' -
+}
+[ "$(roof 1)" = "angle 30.000 interiorArea 83.404 exteriorArea 84.439 volume 16.784" ] \
+  || fail "the 30 degree roof: $(roof 1)"
+[ "$(roof 2)" = "angle 45.000 interiorArea 106.421 exteriorArea 107.317 volume 21.374" ] \
+  || fail "the 45 degree roof: $(roof 2)"
+[ "$(roof 3)" = "angle 35.000 interiorArea 138.434 exteriorArea 138.434 volume 27.687" ] \
+  || fail "the 35 degree roof: $(roof 3)"
+echo "roof openings: ok"
