@@ -1091,10 +1091,13 @@ grep -qxF 'Door 1: ZevaDbDispRepDoorPlan, component -1: 4 lines 0 arcs 0 hatches
 
 # The hip roof's height lines through the roof plan representation: offsets 1.00 and 2.00 above
 # the plate (2.50) give the elevations 3.50 and 4.50, the lines 23.34 and 9.49 long; the mass
-# element's plan X drawing at its own cut plane (cut lines off by default, one hatch).
-heights="$(section "the height lines of the sample house" | grep -E '^(Roof height lines|Mass element plan):')"
+# element's plan X drawing at its own cut plane (cut lines off by default, one hatch). What that
+# drawing drew: the box 1.5 x 2.5 x 3.0 outlined by its 12 edges, each once, 4 (1.5 + 2.5 + 3.0)
+# = 28.00 together, and its section hatched, 1.5 x 2.5 = 3.75.
+heights="$(section "the height lines of the sample house" | grep -E '^(Roof height lines|Mass element plan|Mass element cut):')"
 expected_heights='Roof height lines: 3.50 (23.34), 4.50 (9.49)
-Mass element plan: drawn, cut lines 0.00, 1 hatch(es)'
+Mass element plan: drawn, cut lines 0.00, 1 hatch(es)
+Mass element cut: lines 28.00, hatched area 3.75; QelDispCompEnt 28.00'
 [ "$heights" = "$expected_heights" ] || fail "the height lines of the sample house differ: $heights"
 
 # The detail detach of the house's south-west corner: the block "Detail SW" placed at (20,0), a
