@@ -350,6 +350,11 @@ bool JnUiRWPropertySheet::getShapeAndWindowType(int& shape, int& windowType) con
 bool JnUiRWPropertySheet::initialize() {
     if (auto* pageStyle = rw::child<QzUiStyleCombo>(this, JnUiRWStylePage::kStyleCombo))
         selectStyle(pageStyle->getVal());
+    // The preview shows the window from the start, not only after a first change.
+    if (JnUiRWPreviewGroup* group = previewGroup()) {
+        group->resetPreview();
+        group->updatePreview();
+    }
     return true;
 }
 
