@@ -40,6 +40,7 @@
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "kvui/UiDriver.h"
 #include "testkit/TempDir.h"
+#include "testkit/WindowPixels.h"
 
 namespace {
 
@@ -327,15 +328,9 @@ TEST_F(FloorAreaSheetTest, EveryTotalUnderTheGridsHasItsCaptionBesideIt) {
                     wchar_t text[64] = {0};
                     GetWindowTextW(caption, text, 64);
                     EXPECT_EQ(std::wstring(text), set.names[k % set.names.size()]);
-                    HDC dc = GetDC(caption);
-                    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(caption, WM_GETFONT, 0, 0)));
-                    SIZE extent{};
-                    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
-                    SelectObject(dc, old);
-                    ReleaseDC(caption, dc);
                     RECT client{};
                     GetClientRect(caption, &client);
-                    EXPECT_LE(extent.cx, client.right) << "the caption's text fits";
+                    EXPECT_LE(testkit::textExtent(caption), client.right) << "the caption's text fits";
                     ++checked;
                 }
             }

@@ -331,16 +331,21 @@ TEST_F(DormerSheetTest, ThePreviewBuildsNothingWhilePlacingAndShowsTheShapeWitho
         EXPECT_EQ(preview.top, placeholder.top + 3);
         EXPECT_EQ(preview.right, placeholder.right - 3);
         EXPECT_EQ(preview.bottom, placeholder.bottom - 3);
-        // The three view buttons stand side by side above the frame, a third of its width each.
+        // The three view buttons stand side by side above the frame, over its whole width, each
+        // wide enough for its box (17 px with the gap) and its whole text.
         const UINT views[] = {QzUiMainPreviewGroup::kFirstButton, QzUiMainPreviewGroup::kSecondButton,
                               QzUiMainPreviewGroup::kThirdButton};
+        LONG left = placeholder.left;
         for (int i = 0; i < 3; ++i) {
+            HWND item = ::GetDlgItem(sheet.GetSafeHwnd(), views[i]);
             CRect button;
-            ASSERT_TRUE(::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), views[i]), &button)) << i;
-            EXPECT_EQ(button.left, placeholder.left + i * (placeholder.Width() / 3)) << i;
-            EXPECT_EQ(button.Width(), placeholder.Width() / 3) << i;
+            ASSERT_TRUE(::GetWindowRect(item, &button)) << i;
+            EXPECT_EQ(button.left, left) << i;
+            left = button.right;
             EXPECT_LE(button.bottom, placeholder.top) << i;
+            EXPECT_GE(button.Width(), 17 + testkit::textExtent(item)) << i;
         }
+        EXPECT_EQ(left, placeholder.right);
         group->refreshPreview();
         EXPECT_EQ(window->mode, 1) << "no master roof: the shape's picture";
         EXPECT_EQ(window->bitmapId, 1053);

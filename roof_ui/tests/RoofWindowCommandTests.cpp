@@ -25,6 +25,7 @@
 #include "testkit/WindowPixels.h"
 #include "ZevaBaseUi/QzUiDispPropPage.h"
 #include "ZevaBaseUi/QzUiDynPreview.h"
+#include "ZevaBaseUi/QzUiMainPreviewGroup.h"
 #include "ZevaRoofUi/JnUiRWPropertySheet.h"
 
 namespace {
@@ -292,7 +293,8 @@ int drawnPixels(HWND window) {
 }
 
 // The sheet as the modify command opens it on a roof window: the display page lists the
-// window's representations from the trees the command made, and the three-dimensional preview
+// window's representations from the trees the command made, its view switches show their texts
+// whole, and the three-dimensional preview
 // shows the window from the start, above its frame on the sheet, uncovered, and still after a
 // style is chosen.
 TEST_F(RoofWindowCommandTest, TheSheetOfTheModifyCommandListsTheRepresentationsAndShowsThePreview) {
@@ -314,6 +316,15 @@ TEST_F(RoofWindowCommandTest, TheSheetOfTheModifyCommandListsTheRepresentationsA
             EXPECT_GT(drawnPixels(preview), 0) << "the window drawn";
         };
         expectPreviewShows("as the sheet opens");
+        // The view switches above the preview show their whole texts ("Grundriss", "Form", "Modell").
+        for (UINT view : {QzUiMainPreviewGroup::kFirstButton, QzUiMainPreviewGroup::kSecondButton,
+                          QzUiMainPreviewGroup::kThirdButton}) {
+            HWND item = ::GetDlgItem(sheet, static_cast<int>(view));
+            ASSERT_NE(item, nullptr);
+            RECT r{};
+            ::GetWindowRect(item, &r);
+            EXPECT_GE(r.right - r.left, 17 + testkit::textExtent(item)) << view;
+        }
         (void)dlg.select(1028, 0);
         expectPreviewShows("after a style chosen");
         ASSERT_TRUE(dlg.page(3));
