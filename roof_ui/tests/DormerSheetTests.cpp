@@ -359,7 +359,8 @@ TEST_F(DormerSheetTest, ThePreviewBuildsNothingWhilePlacingAndShowsTheShapeWitho
 }
 
 // As the user sees the sheet: the preview moved onto the sheet shows over the frame it was made
-// in, and the controls of the main page's layer group show through the group box.
+// in, the controls of the main page's layer group show through the group box, and the main
+// grid's labels and values show whole.
 TEST_F(DormerSheetTest, ThePreviewAndTheGroupedControlsShowInTheSheetsPicture) {
     JnUiDormerPropertySheet sheet(nullptr, 0);
     ASSERT_TRUE(sheet.setDormerData(gable()));
@@ -372,6 +373,16 @@ TEST_F(DormerSheetTest, ThePreviewAndTheGroupedControlsShowInTheSheetsPicture) {
         const std::vector<HWND> grouped = testkit::groupedControls(page->GetSafeHwnd());
         ASSERT_EQ(grouped.size(), 2u) << "the layer list and the current-layer switch";
         for (HWND c : grouped) EXPECT_EQ(testkit::coveredPixels(sheet.GetSafeHwnd(), c), 0) << ::GetDlgCtrlID(c);
+        // The main grid's columns, whose widths the sheet leaves to the grid, show their texts
+        // whole once painted: the labels and the values.
+        (void)kvwin::snapshot(sheet.GetSafeHwnd());
+        QzUiGridCtrl* grid = sheet.mainGrid();
+        ASSERT_NE(grid, nullptr);
+        CClientDC dc(grid);
+        for (int col = 0; col < grid->columns(); ++col)
+            for (int row = 0; row < grid->rows(); ++row)
+                EXPECT_GE(grid->columnWidth(col), grid->cellExtent(QzCellID(row, col), &dc).cx)
+                    << "row " << row << ", column " << col;
         dlg.cancel();
     });
     (void)sheet.DoModal();
