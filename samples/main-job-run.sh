@@ -665,11 +665,14 @@ echo "== planes reopened: $(grep -E '^(plane|wall|slab)' "$OUT/planes-reopen-tra
 echo "== sample house utilities: $(grep -m1 '^field text ' "$OUT/utilities-transcript.txt"); $(grep -m1 '^symbol line "' "$OUT/utilities-transcript.txt" | sed 's/, meeting at.*//') =="
 
 # The roof-window property sheet: a roof window in the sample house's hip roof edited in the
-# sheet (standard size, parapet distance, another style, out/roof-window-sheet.png), saved as
-# out/house-roof-window-sheet.dwg and read back.
+# sheet the modify command opens (standard size, parapet distance, another style, the pictures
+# out/roof-window-sheet.png and out/roof-window-display.png of its first and display pages),
+# saved as out/house-roof-window-sheet.dwg and read back.
 run main-job-roof-window-sheet.kvs roof-window-sheet-transcript.txt
-[ -s "$OUT/c/out/roof-window-sheet.png" ] || { echo "main job: the roof-window sheet wrote no out/roof-window-sheet.png" >&2; exit 1; }
-cp "$OUT/c/out/roof-window-sheet.png" "$OUT/roof-window-sheet.png"
+for f in roof-window-sheet.png roof-window-display.png; do
+  [ -s "$OUT/c/out/$f" ] || { echo "main job: the roof-window sheet wrote no out/$f" >&2; exit 1; }
+  cp "$OUT/c/out/$f" "$OUT/$f"
+done
 echo "== roof-window sheet: $(grep '^Roof window h:' "$OUT/roof-window-sheet-transcript.txt" | tail -1 | sed 's/, master roof.*//'); $(grep '^RoofWindow.Dialog.MRU: ' "$OUT/roof-window-sheet-transcript.txt" | tail -1) =="
 
 # The priorities plug-in on the sample house: its demand-load record; the roof's priority and

@@ -40,6 +40,7 @@
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "kvui/UiDriver.h"
 #include "testkit/TempDir.h"
+#include "testkit/WindowPixels.h"
 
 namespace {
 
@@ -271,6 +272,73 @@ TEST_F(FloorAreaSheetTest, SheetRunsWithoutApplyAndCentredButtonsAndOkWritesTheR
     EXPECT_EQ(out.getNFA().byDifference, 1);
     ASSERT_EQ(out.getNFA().dwgData.GetSize(), 1);
     EXPECT_NEAR(out.getNFA().dwgData[0].area, 70.0, 1e-9);
+}
+
+// Every total under the grids of the three area pages has its caption: a static just left of
+// it in the same row, naming it ("Summe:", the sector's "(a):" ... or "(R):", "(S):"), its text
+// within its width; under both rule sets.
+TEST_F(FloorAreaSheetTest, EveryTotalUnderTheGridsHasItsCaptionBesideIt) {
+    struct RuleSet {
+        ZevaDbVarsAreasQuantities::CollectionType collectionType;
+        int firstPage;
+        std::vector<std::vector<unsigned>> totals;  // per page: the totals of both rows
+        std::vector<std::wstring> names;            // the captions of one row, in order
+    };
+    const RuleSet sets[] = {
+        {ZevaDbVarsAreasQuantities::kDin277_2005,
+         1047,
+         {{1092, 1096, 1099, 1102, 1122, 1177, 1196, 1200},
+          {1132, 1136, 1137, 1138, 1139, 1140, 1141, 1142},
+          {1095, 1117, 1100, 1101, 1104, 1107, 1089, 1093}},
+         {L"Summe:", L"(a):", L"(b):", L"(c):"}},
+        {ZevaDbVarsAreasQuantities::kDin277_2016, 11072, {{1092, 1535, 1532, 1122, 1534, 1533}, {1132, 1526, 1525, 1139, 1527, 1524},
+                    {1095, 1517, 1518, 1104, 1516, 1519}},
+         {L"Summe:", L"(R):", L"(S):"}},
+    };
+    for (const RuleSet& set : sets) {
+        SCOPED_TRACE(set.collectionType);
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setCollectionType(set.collectionType);
+        vars->close();
+        JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+        sheet.setData(houseRecord());
+        sheet.enableMruAndPreview(false);
+        int checked = 0;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", set.firstPage}, [&](kvui::DialogDriver& d) {
+            for (size_t page = 0; page < set.totals.size(); ++page) {
+                ASSERT_TRUE(d.page(static_cast<int>(page)));
+                HWND pageWindow = sheet.GetActivePage()->GetSafeHwnd();
+                const std::vector<unsigned>& ids = set.totals[page];
+                for (size_t k = 0; k < ids.size(); ++k) {
+                    SCOPED_TRACE(ids[k]);
+                    HWND figure = GetDlgItem(pageWindow, static_cast<int>(ids[k]));
+                    ASSERT_NE(figure, nullptr);
+                    RECT f{};
+                    GetWindowRect(figure, &f);
+                    HWND caption = nullptr;
+                    for (HWND c = GetWindow(pageWindow, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+                        RECT r{};
+                        GetWindowRect(c, &r);
+                        if (c != figure && IsWindowVisible(c) && r.top == f.top && r.right <= f.left &&
+                            f.left - r.right <= 8)
+                            caption = c;
+                    }
+                    ASSERT_NE(caption, nullptr) << "no caption beside the total";
+                    wchar_t text[64] = {0};
+                    GetWindowTextW(caption, text, 64);
+                    EXPECT_EQ(std::wstring(text), set.names[k % set.names.size()]);
+                    RECT client{};
+                    GetClientRect(caption, &client);
+                    EXPECT_LE(testkit::textExtent(caption), client.right) << "the caption's text fits";
+                    ++checked;
+                }
+            }
+            d.cancel();
+        });
+        (void)sheet.DoModal();
+        EXPECT_EQ(checked, static_cast<int>(set.totals[0].size() * 3));
+    }
 }
 
 TEST_F(FloorAreaSheetTest, TheFloorAreaCommandStoresPickedGrossFloorPlansAndTheComputedNetArea) {

@@ -124,8 +124,19 @@ TEST_F(MassElemPlanTest, TheCutPlaneGivesCutLinesHatchAndThePartsBelowAndAbove) 
         const auto hatches = stream.ofKind("hatch");
         ASSERT_EQ(hatches.size(), c.hatch > 0.0 ? 1u : 0u);
         if (!hatches.empty()) { EXPECT_NEAR(hatchArea(hatches[0]), c.hatch, 1e-6); }
-        // the outline: every edge of the six faces
-        EXPECT_EQ(of(stream, "line", props->outlineComponent()).size(), 24u);
+        // the outline: each of the box's 12 edges once, 4 (4 + 3 + 2) = 36 long together, though
+        // every edge lies in the loops of two faces
+        const auto outline = of(stream, "line", props->outlineComponent());
+        EXPECT_EQ(outline.size(), 12u);
+        double outlineLength = 0.0;
+        for (const auto& l : outline) outlineLength += lineLength(l);
+        EXPECT_NEAR(outlineLength, 36.0, 1e-9);
+        for (size_t i = 0; i < outline.size(); ++i)
+            for (size_t j = i + 1; j < outline.size(); ++j) {
+                const auto &a = outline[i].points, &b = outline[j].points;
+                EXPECT_FALSE((a[0].isEqualTo(b[0]) && a[1].isEqualTo(b[1])) || (a[0].isEqualTo(b[1]) && a[1].isEqualTo(b[0])))
+                    << "an edge drawn twice";
+            }
         EXPECT_EQ(stream.stackDepth(), 0);
     }
 }

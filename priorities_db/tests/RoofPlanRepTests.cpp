@@ -268,7 +268,12 @@ TEST_F(RoofPlanRepTest, WithElevationFromSlabTheHeightLinesStartAtTheTopOfTheSla
 // - a gable roof 10 x 6 (ridge at y 3) whose south face a dormer notches over x 4..6 up to y 2.5
 //   outlines the south face with the notch (8 edges) and the untouched north face as its ring,
 //   the ridge they share drawn once (3 edges more).
-TEST_F(RoofPlanRepTest, ADormerCutsItsOutlineOutOfTheFacesItCrosses) {
+// A dormer whose body does not cut (its flag false) leaves the faces whole and outlines, in a pass
+// of its own before them, the face parts inside it:
+// - over x 4..6, y 1..3 on the shed face: that rectangle, and the face's ring 0..10 by 0..6;
+// - over x 4..6, y 2..4 across the gable roof's ridge: the parts 4..6 by 2..3 and 3..4 with their
+//   shared edge on the ridge once (7 edges), then both faces' rings (7 edges).
+TEST_F(RoofPlanRepTest, ADormerCutsItsOutlineOutOfTheFacesItCrossesOrOutlinesItsOverlap) {
     testkit::RoofDouble roofs;
     const testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofs);
     using Edge = std::pair<KvGePoint2d, KvGePoint2d>;
@@ -282,16 +287,27 @@ TEST_F(RoofPlanRepTest, ADormerCutsItsOutlineOutOfTheFacesItCrosses) {
         std::vector<double> slopes;
         Volumod::Body dormer;
         std::vector<Edge> edges;
+        bool cuts = true;
     };
     std::vector<Edge> twoPieces = ring({{0, 0}, {4, 0}, {4, 6}, {0, 6}});
     for (const Edge& e : ring({{6, 0}, {10, 0}, {10, 6}, {6, 6}})) twoPieces.push_back(e);
     std::vector<Edge> notched = ring({{0, 0}, {4, 0}, {4, 2.5}, {6, 2.5}, {6, 0}, {10, 0}, {10, 3}, {0, 3}});
     for (const Edge& e : std::vector<Edge>{{{10, 3}, {10, 6}}, {{10, 6}, {0, 6}}, {{0, 6}, {0, 3}}}) notched.push_back(e);
+    std::vector<Edge> inShed = ring({{4, 1}, {6, 1}, {6, 3}, {4, 3}});
+    for (const Edge& e : ring({{0, 0}, {10, 0}, {10, 6}, {0, 6}})) inShed.push_back(e);
+    std::vector<Edge> overRidge = ring({{4, 2}, {6, 2}, {6, 3}, {4, 3}});
+    for (const Edge& e : std::vector<Edge>{{{6, 3}, {6, 4}}, {{6, 4}, {4, 4}}, {{4, 4}, {4, 3}}}) overRidge.push_back(e);
+    for (const Edge& e : ring({{0, 0}, {10, 0}, {10, 3}, {0, 3}})) overRidge.push_back(e);
+    for (const Edge& e : std::vector<Edge>{{{10, 3}, {10, 6}}, {{10, 6}, {0, 6}}, {{0, 6}, {0, 3}}}) overRidge.push_back(e);
     const Case cases[] = {
         {"a shed face in two", {std::atan(0.5), kHalfPi, kHalfPi, kHalfPi},
          Volumod::Body::box({4, -1, -10}, {2, 8, 30}), twoPieces},
         {"a notch in the south face", {std::atan(0.5), kHalfPi, std::atan(0.5), kHalfPi},
          Volumod::Body::box({4, -1, -10}, {2, 3.5, 30}), notched},
+        {"an uncut dormer inside the shed face", {std::atan(0.5), kHalfPi, kHalfPi, kHalfPi},
+         Volumod::Body::box({4, 1, -10}, {2, 2, 30}), inShed, false},
+        {"an uncut dormer across the ridge", {std::atan(0.5), kHalfPi, std::atan(0.5), kHalfPi},
+         Volumod::Body::box({4, 2, -10}, {2, 2, 30}), overRidge, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,6 +315,7 @@ TEST_F(RoofPlanRepTest, ADormerCutsItsOutlineOutOfTheFacesItCrosses) {
         const KvDbObjectId dormer = add(new testkit::ZevaDbDormer());
         roofs.dormersOfRoof[id].push_back(dormer);
         roofs.cutBodies[dormer] = c.dormer;
+        if (!c.cuts) roofs.uncutDormers.insert(dormer);
         testkit::RecordingStream stream;
         (void)drawOnce(id, stream);
         const auto drawn = faceLines(stream, 1);

@@ -930,6 +930,36 @@ TEST_F(WallBoundariesTest, APieceBelowTheCutUnderNoRoofHatchIsUncovered) {
     expectRectangle(hatched.below, 1.88, 0.76, 7.12, 1.24);
 }
 
+// The flat slab over 0..10 x 0..8 at 1.5 with its cut 1.0 above: the cut elevation 2.5. The wall
+// from (2, 4) to (7, 4), 0.24 thick, with its piece its plan grown by 0.12 (x 1.88..7.12, y
+// 3.76..4.24), stands at three heights: on 3.0 it lies wholly above the cut (its lowest point 0.5
+// above 2.5), a piece above the roof; from 0 to 4.0 it crosses the cut, a piece drawn normally;
+// from 0 to 2.5 it lies below, under the roof's hatch.
+TEST_F(WallBoundariesTest, AWallAboveTheCutIsAPieceAboveAndOneCrossingItIsDrawnNormally) {
+    (void)flatSlab(0, 1.5, 1.0);
+    struct Case {
+        const char* what;
+        double base, height;
+        int above, normal, below;
+    } cases[] = {
+        {"standing on 3.0, above the cut", 3.0, 2.5, 1, 0, 0},
+        {"from 0 to 4.0, crossing the cut", 0.0, 4.0, 0, 1, 0},
+        {"from 0 to 2.5, below the cut", 0.0, 2.5, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Result& r = boundaries(wallFrom({2, 4, c.base}, {7, 4, c.base}, c.height));
+        ASSERT_EQ(r.status, Korv::eOk);
+        EXPECT_EQ(r.above.GetSize(), c.above);
+        EXPECT_EQ(r.aboveProps.GetSize(), c.above) << "one settings copy per boundary";
+        EXPECT_EQ(r.normal.GetSize(), c.normal);
+        EXPECT_EQ(r.below.GetSize(), c.below);
+        EXPECT_EQ(r.uncovered.GetSize(), 0);
+        const JnClipBoundaries& piece = c.above > 0 ? r.above : c.normal > 0 ? r.normal : r.below;
+        expectRectangle(piece, 1.88, 3.76, 7.12, 4.24);
+    }
+}
+
 struct DormerWallTest : RoofPlanWithRoofModule {
     WallBoundariesTest::Result result;
     Korv::ErrorStatus boundaries(const KvDbObjectId& wallId) {
@@ -2078,4 +2108,81 @@ TEST_F(RoofPlanDrawingTest, AnLShapedCompositeRoofsContourIsTheEdgeOfItsPartAbov
     EXPECT_TRUE(lines().empty());
     ASSERT_EQ(hatches().size(), 1u);
     EXPECT_EQ(hatches()[0].loops, 1);
+}
+
+namespace {
+// The tilted slab of `tiltedSlab`, whose body query answers its own body once (for the region
+// below the cut) and afterwards only its upward top face, a sheet without a downward face: the
+// underside the contour is tested against stays empty.
+struct SlabWithoutUnderside : QelDbRoofSlab {
+    mutable int calls = 0;
+    Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override {
+        if (calls++ == 0) return QelDbRoofSlab::bodyLocal(body);
+        body.init(true);
+        const Volumod::Point3d top[] = {{0, 0, 0.3}, {10, 0, 0.3}, {10, 8, 0.3}, {0, 8, 0.3}};
+        new Volumod::Face(top, 4, 0, true, &body);
+        return Korv::eOk;
+    }
+};
+} // namespace
+
+// The slab above cut 1.0 over its base: its region below the cut is the ring x 0..10, y -0.15 ..
+// 2 cos 30 = 1.7321 (see the holed slab above). With an underside of no downward face there is
+// nothing to test the segments' midpoints against: all four are drawn, each from corner to corner.
+TEST_F(RoofPlanDrawingTest, ARoofSlabWhoseBodyHasNoDownwardFaceDrawsEveryContourSegment) {
+    auto* slab = new SlabWithoutUnderside();
+    ASSERT_EQ(slab->setOutline(rectProfile(0, 0, 10, 8)), Korv::eOk);
+    ASSERT_EQ(slab->setThickness(0.3), Korv::eOk);
+    KvGeMatrix3d ecs = KvGeMatrix3d::rotation(0.5235987755982988, KvGeVector3d::kXAxis);
+    ASSERT_EQ(slab->setEcs(KvGeMatrix3d::translation(KvGeVector3d(0, 0, 2)) * ecs), Korv::eOk);
+    const KvDbObjectId id = add(slab);
+    record(id, 1.0);
+    slab->calls = 0;
+    draw<QelDbRoofSlab>(id, [&](QelDbRoofSlab* s) { rep().drawRoofSlabPlan(s, &rep0, &stream); });
+    EXPECT_EQ(slab->calls, 2) << "once for the region, once for the underside";
+    const double top = 2 * kCos30;
+    const std::vector<std::pair<KvGePoint2d, KvGePoint2d>> expected = {
+        {{0, -0.15}, {10, -0.15}}, {{10, -0.15}, {10, top}}, {{10, top}, {0, top}}, {{0, top}, {0, -0.15}}};
+    const auto drawn = lines();
+    EXPECT_EQ(drawn.size(), expected.size());
+    const KvGeTol tol(1e-9, 1e-9);
+    for (const auto& [a, b] : expected) {
+        int found = 0;
+        for (const auto& l : drawn) {
+            const KvGePoint2d p(l.points[0].x, l.points[0].y), q(l.points[1].x, l.points[1].y);
+            if ((p.isEqualTo(a, tol) && q.isEqualTo(b, tol)) || (p.isEqualTo(b, tol) && q.isEqualTo(a, tol))) ++found;
+        }
+        EXPECT_EQ(found, 1) << "(" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
+    }
+}
+
+// An L-shaped composite roof (0..10 x 0..2 and 0..2 x 0..10) under one sloped top face
+// z = 3 + 0.1 (x + y), cut at 20 above everything: its one face ring is the L. The L's centroid,
+// (20 · (5, 1) + 16 · (1, 6)) / 36 = (3.22, 3.22), lies in the notch outside it, so the hatch takes
+// its direction from the point 1e-6 inside the middle of the ring's first edge, which the top face
+// covers. The top face's corners have x + y = 0, 10, 12, 4, 12, 10, mean 8: its horizontal line at
+// the mean height runs along x + y = 8, direction (-1, 1), 135 degrees (or -45, the same line).
+// Taken from the centroid no face would be found and the hatch would run along the X axis.
+TEST_F(RoofPlanDrawingTest, AnLShapedCompositeRoofFaceRingTakesItsHatchDirectionFromBesideItsFirstEdge) {
+    const KvGePoint2d corners[] = {{0, 0}, {10, 0}, {10, 2}, {2, 2}, {2, 10}, {0, 10}};
+    Volumod::Point3d section[6];
+    for (int i = 0; i < 6; ++i) section[i] = Volumod::Point3d(corners[i].x, corners[i].y, 0);
+    Volumod::Body body = Volumod::Body::extrusion(section, nullptr, 6, Volumod::Vector3d(0, 0, 10));
+    // Kept below the plane through (0, 0, 3) with the normal (-0.1, -0.1, 1).
+    body.section(Volumod::Plane(KvGePlane(KvGePoint3d(0, 0, 3), KvGeVector3d(-0.1, -0.1, 1).normalize())),
+                 Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    ASSERT_NEAR(body.volume(), 36 * 3 + 0.1 * (20 * (5 + 1) + 16 * (1 + 6)), 1e-9) << "the area times the mean height";
+    const KvDbObjectId id = mass(body);
+    compositeRoof(id);
+    record(id, 20.0);
+    ZevaDbDispPropsGermanRoofPlan standard;
+    ASSERT_EQ(standard.setToStandard(db.get()), Korv::eOk);
+    const double own = standard.roofHatchProps()->patternAngle();
+    draw<QelDbMassElem>(id, [&](QelDbMassElem* m) { rep().drawComplexRoofPlan(m, &rep0, &stream); });
+    EXPECT_TRUE(lines().empty()) << "nothing above the cut";
+    ASSERT_EQ(hatches().size(), 1u);
+    EXPECT_EQ(hatches()[0].loops, 1);
+    EXPECT_TRUE(hatches()[0].oriented);
+    const double pi = 3.141592653589793;
+    EXPECT_NEAR(std::remainder(hatches()[0].angle - own - 0.75 * pi, pi), 0.0, 1e-9) << hatches()[0].angle;
 }

@@ -1,23 +1,20 @@
 // Sample-only commands of the roof plug-in's dialogs (no product module):
-// ROOFWINDOWSHEET puts a roof window into the north face of the sample house's hip roof through
-// the roof-window manager, with two window styles that offer standard sizes, and opens the
-// roof-window property sheet on it as the modify command does (edit mode 1); after OK the
-// record goes back into the window. ROOFWINDOWSHEETSHOW prints the drawing's roof windows, the
-// standard sizes of their styles and the recently used styles the sheet stored.
+// ROOFWINDOWPLACE puts a roof window into the north face of the sample house's hip roof through
+// the roof-window manager, with two window styles that offer standard sizes, for the modify
+// command to open the roof-window property sheet on. ROOFWINDOWSHEETSHOW prints the drawing's
+// roof windows, the standard sizes of their styles and the recently used styles the sheet stored.
 // ROOFPLACEDSHOW prints the roof windows and the number of dormers the placing commands left,
 // and the surface resolutions. ROOFUISHOW prints the surface tabulation and each dormer's roof
 // with its volume.
 #include <string>
 
 #include "ZevaBaseDb/QzDbFillingStyleData.h"
-#include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
-#include "ZevaRoofUi/JnUiDormexDialogManager.h"
 #include "ZevaRoofUi/JnUiRWPropertySheet.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -103,12 +100,12 @@ void printRecentStyles() {
     kvutPrintf(L"RoofWindow\\Dialog\\MRU: %ls\n", entries.empty() ? L"(none)" : entries.c_str());
 }
 
-void editRoofWindowInSheet() {
+void placeRoofWindow() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     KvDbObjectIdArray roofs;
     if (db == nullptr || qelbase::getAllObjectsOfClass(QelDbRoof::desc(), roofs) != Korv::eOk ||
         roofs.isEmpty()) {
-        kvutPrintf(L"ROOFWINDOWSHEET: no roof in the drawing.\n");
+        kvutPrintf(L"ROOFWINDOWPLACE: no roof in the drawing.\n");
         return;
     }
     const KvDbObjectId small = sampleStyle(db, kSmall);
@@ -133,13 +130,18 @@ void editRoofWindowInSheet() {
             es = ms->appendKvDbEntity(id, window);
             ms->close();
         }
-        if (es != Korv::eOk)
+        if (es != Korv::eOk) {
             delete window;
-        else
+        } else {
+            // As the placing command does: the anchor sets the window onto its roof only once
+            // the window is in the drawing.
+            data.markAllModified();
+            es = manager.applyEntityData(window, data);
             window->close();
+        }
     }
     if (es != Korv::eOk) {
-        kvutPrintf(L"ROOFWINDOWSHEET: the roof window was not made (%ls).\n", Korv::korvErrorStatusText(es));
+        kvutPrintf(L"ROOFWINDOWPLACE: the roof window was not made (%ls).\n", Korv::korvErrorStatusText(es));
         return;
     }
     if ((es = kvdbOpenObject(window, id, KvDb::kForRead)) != Korv::eOk) return;
@@ -148,25 +150,6 @@ void editRoofWindowInSheet() {
     window->close();
     if (es != Korv::eOk) return;
     printRecord(id, record);
-
-    // As the modify command opens it: existing roof windows are edited.
-    JnUiDormexDialogManager::instance().setEditMode(1);
-    QzDbMaterialData materials;
-    JnUiRWPropertySheet sheet(nullptr, 0);
-    sheet.setData(record, materials);
-    const INT_PTR answer = sheet.DoModal();
-    JnUiDormexDialogManager::instance().setEditMode(0);
-    if (answer != IDOK) {
-        kvutPrintf(L"ROOFWINDOWSHEET: cancelled, the roof window is unchanged.\n");
-        return;
-    }
-    record.resetModifiedFlag();
-    (void)sheet.getData(record, materials);
-    if ((es = kvdbOpenObject(window, id, KvDb::kForWrite)) == Korv::eOk) {
-        es = manager.applyEntityData(window, record);
-        window->close();
-    }
-    kvutPrintf(L"ROOFWINDOWSHEET: written back (%ls).\n", Korv::korvErrorStatusText(es));
 }
 
 void showRoofWindows() {
@@ -245,8 +228,8 @@ void showRoofUiState() {
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     if (msg == KvRx::kInitAppMsg) {
         KvEdCommandStack& commands = KvEdCommandStack::instance();
-        Korv::ErrorStatus es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFWINDOWSHEET", L"ROOFWINDOWSHEET",
-                                                   KvEd::kModal, &editRoofWindowInSheet);
+        Korv::ErrorStatus es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFWINDOWPLACE", L"ROOFWINDOWPLACE",
+                                                   KvEd::kModal, &placeRoofWindow);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFWINDOWSHEETSHOW", L"ROOFWINDOWSHEETSHOW",
                                      KvEd::kModal, &showRoofWindows);

@@ -331,16 +331,21 @@ TEST_F(DormerSheetTest, ThePreviewBuildsNothingWhilePlacingAndShowsTheShapeWitho
         EXPECT_EQ(preview.top, placeholder.top + 3);
         EXPECT_EQ(preview.right, placeholder.right - 3);
         EXPECT_EQ(preview.bottom, placeholder.bottom - 3);
-        // The three view buttons stand side by side above the frame, a third of its width each.
+        // The three view buttons stand side by side above the frame, over its whole width, each
+        // wide enough for its box (17 px with the gap) and its whole text.
         const UINT views[] = {QzUiMainPreviewGroup::kFirstButton, QzUiMainPreviewGroup::kSecondButton,
                               QzUiMainPreviewGroup::kThirdButton};
+        LONG left = placeholder.left;
         for (int i = 0; i < 3; ++i) {
+            HWND item = ::GetDlgItem(sheet.GetSafeHwnd(), views[i]);
             CRect button;
-            ASSERT_TRUE(::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), views[i]), &button)) << i;
-            EXPECT_EQ(button.left, placeholder.left + i * (placeholder.Width() / 3)) << i;
-            EXPECT_EQ(button.Width(), placeholder.Width() / 3) << i;
+            ASSERT_TRUE(::GetWindowRect(item, &button)) << i;
+            EXPECT_EQ(button.left, left) << i;
+            left = button.right;
             EXPECT_LE(button.bottom, placeholder.top) << i;
+            EXPECT_GE(button.Width(), 17 + testkit::textExtent(item)) << i;
         }
+        EXPECT_EQ(left, placeholder.right);
         group->refreshPreview();
         EXPECT_EQ(window->mode, 1) << "no master roof: the shape's picture";
         EXPECT_EQ(window->bitmapId, 1053);
@@ -354,7 +359,8 @@ TEST_F(DormerSheetTest, ThePreviewBuildsNothingWhilePlacingAndShowsTheShapeWitho
 }
 
 // As the user sees the sheet: the preview moved onto the sheet shows over the frame it was made
-// in, and the controls of the main page's layer group show through the group box.
+// in, the controls of the main page's layer group show through the group box, and the main
+// grid's labels and values show whole.
 TEST_F(DormerSheetTest, ThePreviewAndTheGroupedControlsShowInTheSheetsPicture) {
     JnUiDormerPropertySheet sheet(nullptr, 0);
     ASSERT_TRUE(sheet.setDormerData(gable()));
@@ -367,6 +373,16 @@ TEST_F(DormerSheetTest, ThePreviewAndTheGroupedControlsShowInTheSheetsPicture) {
         const std::vector<HWND> grouped = testkit::groupedControls(page->GetSafeHwnd());
         ASSERT_EQ(grouped.size(), 2u) << "the layer list and the current-layer switch";
         for (HWND c : grouped) EXPECT_EQ(testkit::coveredPixels(sheet.GetSafeHwnd(), c), 0) << ::GetDlgCtrlID(c);
+        // The main grid's columns, whose widths the sheet leaves to the grid, show their texts
+        // whole once painted: the labels and the values.
+        (void)kvwin::snapshot(sheet.GetSafeHwnd());
+        QzUiGridCtrl* grid = sheet.mainGrid();
+        ASSERT_NE(grid, nullptr);
+        CClientDC dc(grid);
+        for (int col = 0; col < grid->columns(); ++col)
+            for (int row = 0; row < grid->rows(); ++row)
+                EXPECT_GE(grid->columnWidth(col), grid->cellExtent(QzCellID(row, col), &dc).cx)
+                    << "row " << row << ", column " << col;
         dlg.cancel();
     });
     (void)sheet.DoModal();

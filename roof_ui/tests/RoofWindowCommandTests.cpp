@@ -2,7 +2,9 @@
 // the selected roof windows (each keeping its place and roof, moving only when its height
 // changed), the question before differing windows, the display-properties working tree
 // emptied at every end, and the pick of a roof window's values.
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "RoofCommandTestSupport.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
@@ -20,6 +22,11 @@
 #include "qelarch/QelDbSlab.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "testkit/WindowPixels.h"
+#include "ZevaBaseUi/QzUiDispPropPage.h"
+#include "ZevaBaseUi/QzUiDynPreview.h"
+#include "ZevaBaseUi/QzUiMainPreviewGroup.h"
+#include "ZevaRoofUi/JnUiRWPropertySheet.h"
 
 namespace {
 
@@ -272,4 +279,65 @@ TEST_F(RoofWindowCommandTest, TheWindowsOwnDisplayPropertiesEditedInTheSheetReac
     EXPECT_FALSE(displayTreeFilled()) << "and the working tree is emptied again";
 }
 
+} // namespace
+namespace {
+// The pixels of a window's own picture other than its most common colour (its ground).
+int drawnPixels(HWND window) {
+    const kvwin::Image picture = kvwin::snapshot(window);
+    std::map<COLORREF, int> counts;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) ++counts[picture.colorAt(x, y)];
+    int ground = 0;
+    for (const auto& [colour, n] : counts) ground = std::max(ground, n);
+    return picture.width * picture.height - ground;
+}
+
+// The sheet as the modify command opens it on a roof window: the display page lists the
+// window's representations from the trees the command made, its view switches show their texts
+// whole, and the three-dimensional preview
+// shows the window from the start, above its frame on the sheet, uncovered, and still after a
+// style is chosen.
+TEST_F(RoofWindowCommandTest, TheSheetOfTheModifyCommandListsTheRepresentationsAndShowsThePreview) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
+    const KvDbObjectId a = addWindow(addShed(0, 0), KvGePoint2d(1, 1));
+    bool ran = false;
+    ui().expectDialog({L"ZevaRoofUi", 1022}, [&](kvui::DialogDriver& dlg) {
+        ran = true;
+        HWND sheet = dlg.window();
+        const auto expectPreviewShows = [&](const char* when) {
+            SCOPED_TRACE(when);
+            HWND preview = ::GetDlgItem(sheet, static_cast<int>(QzUiDynPreview::kWindowId));
+            ASSERT_NE(preview, nullptr);
+            EXPECT_TRUE(::IsWindowVisible(preview));
+            HWND frame = ::GetDlgItem(sheet, static_cast<int>(JnUiRWPropertySheet::kPreviewFrame));
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(::GetWindow(preview, GW_HWNDNEXT), frame) << "directly above its frame";
+            EXPECT_EQ(testkit::coveredPixels(sheet, preview), 0);
+            EXPECT_GT(drawnPixels(preview), 0) << "the window drawn";
+        };
+        expectPreviewShows("as the sheet opens");
+        // The view switches above the preview show their whole texts ("Grundriss", "Form", "Modell").
+        for (UINT view : {QzUiMainPreviewGroup::kFirstButton, QzUiMainPreviewGroup::kSecondButton,
+                          QzUiMainPreviewGroup::kThirdButton}) {
+            HWND item = ::GetDlgItem(sheet, static_cast<int>(view));
+            ASSERT_NE(item, nullptr);
+            RECT r{};
+            ::GetWindowRect(item, &r);
+            EXPECT_GE(r.right - r.left, 17 + testkit::textExtent(item)) << view;
+        }
+        (void)dlg.select(1028, 0);
+        expectPreviewShows("after a style chosen");
+        ASSERT_TRUE(dlg.page(3));
+        HWND representations = nullptr;
+        for (HWND c = ::GetWindow(sheet, GW_CHILD); c != nullptr && representations == nullptr;
+             c = ::GetWindow(c, GW_HWNDNEXT))
+            if (::IsWindowVisible(c)) representations = ::GetDlgItem(c, static_cast<int>(QzUiDispPropPage::kRepCombo));
+        ASSERT_NE(representations, nullptr);
+        EXPECT_GE(::SendMessageW(representations, CB_GETCOUNT, 0, 0), 1) << "the window's representations";
+        dlg.cancel();
+    });
+    int result = -1;
+    EXPECT_TRUE(cmd()->modifyObjects(ZevaDbRoofWindow::desc(), list({a}), false, result));
+    EXPECT_TRUE(ran);
+}
 } // namespace

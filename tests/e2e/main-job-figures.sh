@@ -1083,14 +1083,16 @@ utilities="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/house-utilities.dwg")" || fail "
   || fail "out/house-utilities.dwg has not one field text and one symbol line"
 
 # The roof-window property sheet on a roof window of the sample house's hip roof: made 0.78 x
-# 1.40 with the style "Dachfenster 78" and parapet distance 1.0; the sheet's answers (the second
+# 1.40 with the style "Dachfenster 78" and parapet distance 1.0; the modify command opens the sheet
+# on it; the sheet's answers (the second
 # standard size, parapet distance 1.10, the style "Dachfenster 114") are written back, and the
 # window read back from out/house-roof-window-sheet.dwg is the same, with the new style's
 # standard sizes and the two styles the sheet remembers.
 rws="$(section "the roof-window sheet on a roof window of the sample house")"
 grep -qE '^Roof window h:[0-9A-F]+: style "Dachfenster 78", 0\.7800 x 1\.4000, rise 0\.0000, parapet distance 1\.0000, ' <<< "$rws" \
   || fail "the roof window was not made as asked: $rws"
-grep -qxF 'ROOFWINDOWSHEET: written back (ok).' <<< "$rws" || fail "the sheet's values were not written back: $rws"
+grep -A3 -xF 'Command: ZEVA_MODIFY' <<< "$rws" | grep -qF '[ui] property sheet ZevaRoofUi:1022 "Eigenschaften" answered by dialog ZevaRoofUi:1022' \
+  || fail "the modify command did not open the roof-window sheet: $rws"
 edited="$(grep '^Roof window h:' <<< "$rws" | tail -1)"
 grep -qE '^Roof window h:[0-9A-F]+: style "Dachfenster 114", 0\.9400 x 1\.6000, rise 0\.0000, parapet distance 1\.1000, head distance 0\.0000, from parapet 1, free 0, justify 1, opening sides 0/0, master roof h:[0-9A-F]+$' <<< "$edited" \
   || fail "the edited roof window differs: $edited"
@@ -1100,7 +1102,48 @@ grep -qxF '  standard sizes of "Dachfenster 114": 1.14 x 1.40, 1.34 x 1.60' <<< 
 grep -qxF 'RoofWindow\Dialog\MRU: Entry0="Dachfenster 78", Entry1="Dachfenster 114"' <<< "$back" || fail "the recently used styles differ: $back"
 rwdump="$("$PRODUCT/Bin/kvdump" "$WORK/c/out/house-roof-window-sheet.dwg")" || fail "house-roof-window-sheet.dwg does not read"
 [ "$(grep -cE '^object [0-9A-F]+ ZevaDbRoofWindow( |$)' <<< "$rwdump" || true)" -eq 1 ] || fail "house-roof-window-sheet.dwg has not one roof window"
-[ -s "$WORK/roof-window-sheet.png" ] || fail "no roof-window-sheet.png"
+[ -s "$WORK/roof-window-sheet.png" ] && [ -s "$WORK/roof-window-display.png" ] || fail "no roof-window-sheet.png or roof-window-display.png"
+# The sheet's preview, below the style buttons and the view switches (the lower right of the
+# picture): the roof window drawn dark on the preview's white ground, not the sheet's grey face.
+python3 - "$WORK/roof-window-sheet.png" <<'PIXELS' || fail "out/roof-window-sheet.png shows no preview of the roof window"
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n"
+pos, idat = 8, b""
+while pos < len(data):
+    length, kind = struct.unpack_from(">I4s", data, pos)
+    body = data[pos + 8:pos + 8 + length]
+    if kind == b"IHDR":
+        width, height, depth, colour = struct.unpack_from(">IIBB", body)
+    elif kind == b"IDAT":
+        idat += body
+    pos += 12 + length
+assert depth == 8 and colour in (2, 6), (depth, colour)
+bpp = 3 if colour == 2 else 4
+raw, stride, rows, prev = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp)
+for y in range(height):
+    kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - bpp] if i >= bpp else 0
+        b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+        if kind == 1: line[i] = (line[i] + a) & 255
+        elif kind == 2: line[i] = (line[i] + b) & 255
+        elif kind == 3: line[i] = (line[i] + (a + b) // 2) & 255
+        elif kind == 4:
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    rows.append(line)
+    prev = line
+white = dark = total = 0
+for y in range(int(height * 0.74), height):
+    for x in range(int(width * 0.7), width):
+        r, g, b = rows[y][x * bpp:x * bpp + 3]
+        total += 1
+        white += (r, g, b) == (255, 255, 255)
+        dark += (299 * r + 587 * g + 114 * b) // 1000 < 128
+sys.exit(0 if white > total // 2 and dark > 0 else 1)
+PIXELS
 
 # The priorities plug-in: its demand-load record (reasons 14); the roof in the palette at 50
 # and 0, set to -30 and 1 and shown as 30 and 1, stores PRIORITY 30 and UMBRELLA 0 (read back
@@ -1218,10 +1261,13 @@ grep -qxF 'Door 1: ZevaDbDispRepDoorPlan, component -1: 4 lines 0 arcs 0 hatches
 
 # The hip roof's height lines through the roof plan representation: offsets 1.00 and 2.00 above
 # the plate (2.50) give the elevations 3.50 and 4.50, the lines 23.34 and 9.49 long; the mass
-# element's plan X drawing at its own cut plane (cut lines off by default, one hatch).
-heights="$(section "the height lines of the sample house" | grep -E '^(Roof height lines|Mass element plan):')"
+# element's plan X drawing at its own cut plane (cut lines off by default, one hatch). What that
+# drawing drew: the box 1.5 x 2.5 x 3.0 outlined by its 12 edges, each once, 4 (1.5 + 2.5 + 3.0)
+# = 28.00 together, and its section hatched, 1.5 x 2.5 = 3.75.
+heights="$(section "the height lines of the sample house" | grep -E '^(Roof height lines|Mass element plan|Mass element cut):')"
 expected_heights='Roof height lines: 3.50 (23.34), 4.50 (9.49)
-Mass element plan: drawn, cut lines 0.00, 1 hatch(es)'
+Mass element plan: drawn, cut lines 0.00, 1 hatch(es)
+Mass element cut: lines 28.00, hatched area 3.75; QelDispCompEnt 28.00'
 [ "$heights" = "$expected_heights" ] || fail "the height lines of the sample house differ: $heights"
 
 # The detail detach of the house's south-west corner: the block "Detail SW" placed at (20,0), a

@@ -72,7 +72,7 @@ bool RoofDouble::getDormerBodiesForObject(const KvDbObject* object, const KvDbOb
             cut = &it->second;
         if (cut == nullptr || target.interfere(*cut) != 2) continue;
         bodies.Add(*cut);
-        flags.Add(true);
+        flags.Add(uncutDormers.count(ids[i]) == 0);
     }
     return bodies.GetSize() > 0;
 }

@@ -310,7 +310,13 @@ public:
     int rowHeight(int row) const;
     int columnWidth(int col) const;
     bool setRowHeight(int row, int height);
+    // A width set here counts as given (by the program, the stored layout or the user's drag).
     bool setColumnWidth(int col, int width);
+    // Whether any column width was given; while none was, the widths are the grid's own choice.
+    bool columnWidthsGiven() const { return mColumnWidthsGiven; }
+    // Widens each column that is narrower than its widest cell text to that text; wider
+    // columns keep their width.
+    void growColumnsToTexts();
     int fixedRowHeight() const;
     int fixedColumnWidth() const;
     long virtualHeight() const;
@@ -543,5 +549,6 @@ private:
     int mSortingColumn = 0, mSortingDirection = 1;
     CString mDefaultColumnWidths;
     bool mButtonKeepsText = true;
+    bool mColumnWidthsGiven = false, mTextsChanged = false;
     QzArray<CWnd*> mRetiredEditors;
 };

@@ -517,8 +517,10 @@ void QzUiGroupCheckComboBox::DrawItem(LPDRAWITEMSTRUCT dis) {
     CFont* font = header ? m_boldFont : m_normalFont;
     HGDIOBJ old = font ? ::SelectObject(dc, static_cast<HFONT>(*font)) : nullptr;
     if (!field && !header) text = CString(L"  ") + text;
-    ::ExtTextOutW(dc, textRect.left + 4, textRect.top, ETO_OPAQUE, &textRect, text.GetString(),
-                  static_cast<UINT>(text.GetLength()), nullptr);
+    // The ground, then the text: one too long for the box ends on a whole word with "...".
+    ::ExtTextOutW(dc, textRect.left + 4, textRect.top, ETO_OPAQUE, &textRect, L"", 0, nullptr);
+    RECT drawn{textRect.left + 4, textRect.top, textRect.right, textRect.bottom};
+    ::DrawTextW(dc, text.GetString(), text.GetLength(), &drawn, DT_SINGLELINE | DT_NOPREFIX | DT_WORD_ELLIPSIS);
     if (selected && (dis->itemState & ODS_FOCUS)) ::DrawFocusRect(dc, &textRect);
     if (old) ::SelectObject(dc, old);
 }

@@ -135,7 +135,11 @@ QzUiDynPreview::QzUiDynPreview(int /*unused*/, Volumod::Body* /*body*/, bool not
                     parent, kWindowId))
             return;
         if (sheet) {
-            // Made after the placeholder, the preview lies above it.
+            // A window made on the sheet comes below all its children, the placeholder among
+            // them, which would paint over it: the preview goes directly above the placeholder.
+            HWND above = ::GetWindow(placeholder->GetSafeHwnd(), GW_HWNDPREV);
+            ::SetWindowPos(GetSafeHwnd(), above != nullptr ? above : HWND_TOP, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             sheet->AddControl(kWindowId, 2, 1, false, -1, -1, -1, -1);
             Invalidate();
         }

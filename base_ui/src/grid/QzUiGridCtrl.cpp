@@ -449,6 +449,7 @@ bool QzUiGridCtrl::setItemText(const QzCellID& cell, const CString& text) {
     QzCellItem* item = cellItem(cell);
     if (!item) return false;
     item->text = text;
+    mTextsChanged = true;
     return true;
 }
 
@@ -612,6 +613,7 @@ bool QzUiGridCtrl::setItemData(QzCellData* data) {
     QzCellItem* item = cellItem(data->cell);
     if (!item) return false;
     const UINT mask = data->mask;
+    mTextsChanged = true;
     if (mask & maskState) setItemState(data->cell, data->item.state);
     if (mask & maskStateMerge)
         setItemState(data->cell, (item->state & ~(cellNoCheckBox | cellChecked | cellHasTip)) | data->item.state);

@@ -71,7 +71,25 @@ int QzUiGridCtrl::limitFixedColumnWidth(int col, int width) const {
 bool QzUiGridCtrl::setColumnWidth(int col, int width) {
     if (col < 0 || col >= mColumnCount || width < 0) return false;
     mColumnWidths[col] = static_cast<UINT>(limitFixedColumnWidth(col, width));
+    mColumnWidthsGiven = true;
     return true;
+}
+
+void QzUiGridCtrl::growColumnsToTexts() {
+    if (!m_hWnd) return;
+    CClientDC dc(this);
+    bool grown = false;
+    for (int col = 0; col < mColumnCount; ++col) {
+        int width = 0;
+        for (int row = 0; row < mRowCount; ++row)
+            width = std::max(width, static_cast<int>(cellExtent(QzCellID(row, col), &dc).cx));
+        width = limitFixedColumnWidth(col, width);
+        if (width > columnWidth(col)) {
+            mColumnWidths[col] = static_cast<UINT>(width);
+            grown = true;
+        }
+    }
+    if (grown) resetScrollBars();
 }
 
 namespace {
@@ -386,6 +404,10 @@ bool QzUiGridCtrl::isCellVisible(const QzCellID& cell) const {
 // ---- painting
 
 void QzUiGridCtrl::OnPaint() {
+    // Widths no one gave are the grid's to choose: the columns show the texts written since the
+    // last painting whole.
+    if (mTextsChanged && !mColumnWidthsGiven) growColumnsToTexts();
+    mTextsChanged = false;
     CPaintDC dc(this);
     if (mDoubleBuffering) {
         OffscreenDC memory(&dc);

@@ -10,6 +10,7 @@
 #include "ControlTestSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiGroupCheckComboBox.h"
+#include "kvwin/headless.h"
 #include "kvwin/registry.h"
 #include "testkit/TempDir.h"
 
@@ -186,6 +187,30 @@ TEST_F(GroupCheckComboTest, LongFillsInEveryOrderMatchTheGroupRule) {
         for (int g = 1; g <= fill.groups; ++g)
             EXPECT_TRUE(mCombo->isHeader(mCombo->GetHeaderPos(g))) << fill.name;
     }
+}
+
+// A title too long for the field ends on a whole word with "...": the field of "Mauerwerk ;
+// Standard" in a box 100 px wide looks exactly as the field of a title "Mauerwerk..." does, and
+// a title that fits is drawn whole (unlike the one cut off).
+TEST_F(GroupCheckComboTest, ATitleTooLongForTheFieldEndsOnAWholeWordWithAnEllipsis) {
+    child(WC_COMBOBOXW, CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS, 1002, 10, 60, 100, 150);
+    child(WC_COMBOBOXW, CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS, 1003, 10, 110, 100, 150);
+    auto* shortened = bind(new QzUiGroupCheckComboBox(1002, &mRoot));
+    auto* expected = bind(new QzUiGroupCheckComboBox(1003, &mRoot));
+    const auto fill = [&](QzUiGroupCheckComboBox* combo, std::initializer_list<const wchar_t*> items) {
+        ASSERT_EQ(combo->AddString(L"Stile", 1), 0);
+        QzArray<int> checked;
+        for (const wchar_t* item : items) checked.Add(combo->AddString(item, 1));
+        combo->setVal(checked);
+    };
+    fill(shortened, {L"Mauerwerk", L"Standard"});
+    fill(expected, {L"Mauerwerk..."});
+    ASSERT_TRUE(mRoot.UpdateData(FALSE));
+    ASSERT_EQ(std::wstring(shortened->GetTitleText().GetString()), L"Mauerwerk ; Standard");
+    ASSERT_EQ(std::wstring(expected->GetTitleText().GetString()), L"Mauerwerk...");
+    const kvwin::Image a = kvwin::snapshot(shortened->GetSafeHwnd());
+    const kvwin::Image b = kvwin::snapshot(expected->GetSafeHwnd());
+    EXPECT_TRUE(a == b) << "the long title is shown as \"Mauerwerk...\"";
 }
 
 TEST_F(GroupCheckComboTest, TitlesFromTheCheckedItems) {

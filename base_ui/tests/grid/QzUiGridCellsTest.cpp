@@ -1,5 +1,6 @@
 // The grid's cell model, typed values, structure, layout, selection and the
 // widths and sort order kept in the registry.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
@@ -191,6 +192,46 @@ TEST_F(QzUiGridLayoutTest, HeadingColumnsStayNarrowerThanTheGrid) {
     ASSERT_TRUE(grid.setColumnWidth(2, 5000));
     EXPECT_EQ(grid.columnWidth(2), 5000);
     EXPECT_FALSE(grid.setColumnWidth(1, -1));
+}
+
+// Widths no one gave are the grid's: when it paints, each column is widened to its widest text
+// (header or cell) and a wider one keeps its width; once a width is given (by the program, the
+// stored layout or the user's drag) the grid leaves every column as it is.
+TEST_F(QzUiGridLayoutTest, ColumnsNoOneGaveWidthsShowTheirTextsWhole) {
+    const auto widest = [](QzUiGridCtrl& grid, int col) {
+        CClientDC dc(&grid);
+        int width = 0;
+        for (int row = 0; row < grid.rows(); ++row)
+            width = std::max(width, static_cast<int>(grid.cellExtent(QzCellID(row, col), &dc).cx));
+        return width;
+    };
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "a width given" : "no width given");
+        QzUiGridCtrl grid(CString(), 3, 2, 1, 0, CString(), true);
+        place(grid, 500, 200);
+        (void)grid.setItemText(QzCellID(0, 0), L"Parameter");
+        (void)grid.setItemText(QzCellID(0, 1), L"Wert");
+        (void)grid.setItemText(QzCellID(1, 0), L"A - Länge der Gaube");
+        (void)grid.setItemText(QzCellID(2, 1), L"1234567.8900");
+        if (given) {
+            ASSERT_TRUE(grid.setColumnWidth(1, 20));
+        }
+        const int before0 = grid.columnWidth(0), before1 = grid.columnWidth(1);
+        (void)kvwin::snapshot(grid.GetSafeHwnd()); // painted as the user sees it
+        for (int col = 0; col < 2; ++col) {
+            const int needed = widest(grid, col);
+            ASSERT_GT(needed, 0);
+            const int before = col == 0 ? before0 : before1;
+            EXPECT_EQ(grid.columnWidth(col), given ? before : std::max(needed, before)) << col;
+        }
+        if (!given) {
+            EXPECT_GT(grid.columnWidth(1), before1) << "the value column was narrower than its value";
+            // Painting again with nothing new written changes nothing.
+            const int after = grid.columnWidth(1);
+            (void)kvwin::snapshot(grid.GetSafeHwnd());
+            EXPECT_EQ(grid.columnWidth(1), after);
+        }
+    }
 }
 
 TEST_F(QzUiGridLayoutTest, HitTestingFindsCellsAndMisses) {

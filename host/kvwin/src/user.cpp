@@ -767,6 +767,20 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect) {
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     Window* w = win(hwnd);
     if (!w) return FALSE;
+    // A child window's place among its siblings: at the top (HWND_TOP; the topmost switches
+    // count as the top for child windows), at the bottom, or just below the sibling named.
+    if (!(flags & SWP_NOZORDER) && (w->style & WS_CHILD) && insertAfter != hwnd)
+        if (Window* p = win(w->parent)) {
+            auto& c = p->children;
+            const bool top = insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST;
+            const bool bottom = insertAfter == HWND_BOTTOM;
+            if (top || bottom || std::find(c.begin(), c.end(), insertAfter) != c.end()) {
+                c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
+                if (top) c.insert(c.begin(), hwnd);
+                else if (bottom) c.push_back(hwnd);
+                else c.insert(std::find(c.begin(), c.end(), insertAfter) + 1, hwnd);
+            }
+        }
     RECT old = w->rect;
     if (!(flags & SWP_NOMOVE)) {
         w->rect.right = x + (w->rect.right - w->rect.left);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "kvwin/modules.h"
@@ -244,6 +245,41 @@ TEST(KvwinGdi, AWindowGivenANewParentComesToTheTopOfItsChildren) {
     EXPECT_EQ(whole.colorAt(25, 20), RGB(0, 128, 255));  // over the frame
     EXPECT_EQ(whole.colorAt(5, 5), RGB(0, 0, 0));        // the frame round it
     DestroyWindow(other);
+    DestroyWindow(dlg);
+}
+
+TEST(KvwinGdi, SetWindowPosPutsAChildWhereItIsAskedInItsSiblingsOrder) {
+    // Three controls in template order (1001 at the top); a button made on the dialog afterwards
+    // comes below them all. Moved just below 1001, to the top, to the bottom, and with
+    // SWP_NOZORDER left where it is; a black frame over the button hides it until it is raised.
+    MemoryResources res;
+    res.sections[L"|dialog 102"] = {L"size = 120, 60", L"control = 1001, Static, SS_BLACKRECT, 0, 0, 60, 40, \"\"",
+                                    L"control = 1002, Static, SS_BLACKRECT, 70, 0, 10, 10, \"\"",
+                                    L"control = 1003, Static, SS_BLACKRECT, 90, 0, 10, 10, \"\""};
+    kvwin::DialogTemplate t;
+    ASSERT_TRUE(kvwin::findDialogTemplate(L"", 102, t));
+    HWND dlg = kvwin::createDialogFromTemplate(t, nullptr, nullptr, ownerDrawProc, 0);
+    ASSERT_TRUE(dlg);
+    HWND b = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 30, 20, dlg,
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(1007)), nullptr, nullptr);
+    ASSERT_TRUE(b);
+    HWND s1 = GetDlgItem(dlg, 1001), s2 = GetDlgItem(dlg, 1002), s3 = GetDlgItem(dlg, 1003);
+    const auto order = [&] {
+        std::vector<HWND> out;
+        for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
+        return out;
+    };
+    EXPECT_EQ(order(), (std::vector<HWND>{s1, s2, s3, b})) << "made last: at the bottom";
+    EXPECT_EQ(kvwin::snapshot(dlg).colorAt(25, 20), RGB(0, 0, 0)) << "under the frame";
+    SetWindowPos(b, s1, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(order(), (std::vector<HWND>{s1, b, s2, s3})) << "just below the sibling named";
+    SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(order(), (std::vector<HWND>{b, s1, s2, s3}));
+    EXPECT_EQ(kvwin::snapshot(dlg).colorAt(25, 20), RGB(0, 128, 255)) << "over the frame";
+    SetWindowPos(b, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(order(), (std::vector<HWND>{s1, s2, s3, b}));
+    SetWindowPos(b, HWND_TOP, 20, 10, 30, 20, SWP_NOZORDER);
+    EXPECT_EQ(order(), (std::vector<HWND>{s1, s2, s3, b})) << "SWP_NOZORDER keeps the order";
     DestroyWindow(dlg);
 }
 

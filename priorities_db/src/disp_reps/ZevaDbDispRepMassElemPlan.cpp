@@ -4,6 +4,7 @@
 /// representation.
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 
 #include "../roof_rep/JnRoofPlanGeometry.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
@@ -358,12 +359,18 @@ bool ZevaDbDispRepMassElemPlan::drawPlan(QelDispRepTData* data) const {
                 (void)drawProjection(stream, KvGePlane::kXYPlane, data);
                 if (outline->color().isByBlock()) stream->popColor();
             } else {
+                // Each edge of the body lies in two faces' loops, once each way: it is drawn
+                // from the first face that reaches it, never again through its partner.
+                std::unordered_set<const Volumod::Edge*> drawnEdges;
                 for (const Volumod::Face* face = body.faceList(); face != nullptr; face = face->next()) {
                     const Volumod::Edge* first = face->edgeLoop();
                     const Volumod::Edge* edge = first;
                     do {
                         if (edge == nullptr) break;
-                        if (!edge->isBridge()) stream->stream(edge->point(), edge->endPoint());
+                        if (!edge->isBridge() && (edge->partner() == nullptr || drawnEdges.count(edge->partner()) == 0)) {
+                            stream->stream(edge->point(), edge->endPoint());
+                            drawnEdges.insert(edge);
+                        }
                         edge = edge->next();
                     } while (edge != first);
                 }

@@ -36,6 +36,8 @@ namespace {
 const wchar_t* const kMruSection = L"RoofWindow\\Dialog\\MRU";
 // The distances a roof window may have when its roof gives no range.
 constexpr double kDefaultHighest = 10000.0;
+// A radio button's box and the gap before its text.
+constexpr int kRadioBoxAndGap = 17;
 
 CString entryName(int i) {
     CString name;
@@ -77,11 +79,36 @@ void zeva::roofui::addPreviewControls(CWnd* sheet, unsigned first, unsigned last
     int y = below.bottom + 6;
     const UINT buttons[] = {QzUiMainPreviewGroup::kFirstButton, QzUiMainPreviewGroup::kSecondButton,
                             QzUiMainPreviewGroup::kThirdButton};
+    HWND made[3] = {nullptr, nullptr, nullptr};
     for (int i = 0; i < 3; ++i)
-        (void)::CreateWindowExW(0, L"BUTTON", text(5300u + static_cast<unsigned>(i)).GetString(),
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON, x + i * (width / 3), y,
-                                width / 3, 16, sheet->GetSafeHwnd(),
-                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(buttons[i])), nullptr, nullptr);
+        made[i] = ::CreateWindowExW(0, L"BUTTON", text(5300u + static_cast<unsigned>(i)).GetString(),
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON, x + i * (width / 3), y,
+                                    width / 3, 16, sheet->GetSafeHwnd(),
+                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(buttons[i])), nullptr, nullptr);
+    // Each button as wide as its box and its text, the room left shared out evenly; where the
+    // texts need more than the frame's width the buttons keep a third each.
+    int needed[3] = {0, 0, 0}, total = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (made[i] == nullptr) return;
+        wchar_t caption[128] = {0};
+        const int length = ::GetWindowTextW(made[i], caption, 128);
+        HDC dc = ::GetDC(made[i]);
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(made[i], WM_GETFONT, 0, 0)));
+        SIZE extent{0, 0};
+        (void)::GetTextExtentPoint32W(dc, caption, length, &extent);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(made[i], dc);
+        needed[i] = kRadioBoxAndGap + static_cast<int>(extent.cx);
+        total += needed[i];
+    }
+    if (total <= width) {
+        int left = x;
+        for (int i = 0; i < 3; ++i) {
+            const int share = i < 2 ? needed[i] + (width - total) / 3 : x + width - left;
+            ::MoveWindow(made[i], left, y, share, 16, FALSE);
+            left += share;
+        }
+    }
     y += 20;
     CRect client;
     sheet->GetClientRect(&client);
@@ -350,6 +377,11 @@ bool JnUiRWPropertySheet::getShapeAndWindowType(int& shape, int& windowType) con
 bool JnUiRWPropertySheet::initialize() {
     if (auto* pageStyle = rw::child<QzUiStyleCombo>(this, JnUiRWStylePage::kStyleCombo))
         selectStyle(pageStyle->getVal());
+    // The preview shows the window from the start, not only after a first change.
+    if (JnUiRWPreviewGroup* group = previewGroup()) {
+        group->resetPreview();
+        group->updatePreview();
+    }
     return true;
 }
 

@@ -148,8 +148,10 @@ public:
                                                          bool byContourSettings, bool byRoomMaterialSettings,
                                                          bool byStates, bool allStates,
                                                          QzArray<unsigned short> states) override;
+    /// The dormers whose bodies do not cut the object: answered with the flag false.
+    std::set<KvDbObjectId> uncutDormers;
     /// The cut body of every listed dormer that overlaps the object's body (in the walls-on-top
-    /// mode the one of `wallsOnTopCutBodies` where given); flags true.
+    /// mode the one of `wallsOnTopCutBodies` where given); flags true but for `uncutDormers`.
     bool getDormerBodiesForObject(const KvDbObject* object, const KvDbObjectIdArray& ids,
                                   QzArray<Volumod::Body>& bodies, QzArray<bool>& flags, bool cutWithDormerRoof,
                                   bool honourInterruptEave, bool bypassCache) override;

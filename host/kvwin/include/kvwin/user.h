@@ -261,7 +261,19 @@ struct PAINTSTRUCT {
 #define SW_SHOW 5
 #define SW_SHOWNA 8
 
-// SetWindowPos.
+// SetWindowPos: where the window goes in its siblings' z-order (unless SWP_NOZORDER).
+#ifndef HWND_TOP
+#define HWND_TOP (reinterpret_cast<HWND>(static_cast<intptr_t>(0)))
+#endif
+#ifndef HWND_BOTTOM
+#define HWND_BOTTOM (reinterpret_cast<HWND>(static_cast<intptr_t>(1)))
+#endif
+#ifndef HWND_TOPMOST
+#define HWND_TOPMOST (reinterpret_cast<HWND>(static_cast<intptr_t>(-1)))
+#endif
+#ifndef HWND_NOTOPMOST
+#define HWND_NOTOPMOST (reinterpret_cast<HWND>(static_cast<intptr_t>(-2)))
+#endif
 #define SWP_NOSIZE 0x0001
 #define SWP_NOMOVE 0x0002
 #define SWP_NOZORDER 0x0004

@@ -28,6 +28,19 @@ inline int coveredPixels(HWND top, HWND child) {
     return covered;
 }
 
+/// The width in pixels of the window's text in the font it draws with.
+inline int textExtent(HWND window) {
+    wchar_t text[512] = {0};
+    const int length = ::GetWindowTextW(window, text, 512);
+    HDC dc = ::GetDC(window);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+    SIZE extent{0, 0};
+    (void)::GetTextExtentPoint32W(dc, text, length, &extent);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(window, dc);
+    return static_cast<int>(extent.cx);
+}
+
 /// The visible child windows of `parent`, other than group boxes, that lie inside one of its
 /// visible group boxes.
 inline std::vector<HWND> groupedControls(HWND parent) {
