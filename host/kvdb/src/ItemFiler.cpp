@@ -25,24 +25,17 @@ void ItemFiler::setInput(const uint8_t* data, size_t size) {
 }
 
 // Reads one item of the expected tag. A wrong tag or missing bytes set the
-// status and leave the input where it is.
+// status and leave the input where it is. The usual case (status good, the
+// item there whole) is one test; the failures are told apart after it.
 inline __attribute__((always_inline)) bool ItemFiler::take(Tag tag, void* dst, size_t n) {
+    if (__builtin_expect(mStatus == Korv::eOk && mPos < mSize && mSize - mPos - 1 >= n && mIn[mPos] == tag, 1)) {
+        std::memcpy(dst, mIn + mPos + 1, n);
+        mPos += 1 + n;
+        return true;
+    }
     if (mStatus != Korv::eOk) return false;
-    if (mPos >= mSize) {
-        setFilerStatus(Korv::eEndOfFile);
-        return false;
-    }
-    if (mIn[mPos] != tag) {
-        setFilerStatus(Korv::eWrongItemType);
-        return false;
-    }
-    if (mSize - mPos - 1 < n) {
-        setFilerStatus(Korv::eEndOfFile);
-        return false;
-    }
-    std::memcpy(dst, mIn + mPos + 1, n);
-    mPos += 1 + n;
-    return true;
+    setFilerStatus(mPos < mSize && mIn[mPos] != tag ? Korv::eWrongItemType : Korv::eEndOfFile);
+    return false;
 }
 
 // Inlined into each item's writer, so the copy of a fixed-size value is a move.
@@ -241,11 +234,8 @@ Korv::ErrorStatus ItemFiler::writeSoftOwnershipId(const KvDbSoftOwnershipId& v) 
 Korv::ErrorStatus ItemFiler::readHardOwnershipId(KvDbHardOwnershipId* v) { return readId(tHardOwn, v); }
 Korv::ErrorStatus ItemFiler::writeHardOwnershipId(const KvDbHardOwnershipId& v) { return writeId(tHardOwn, v); }
 
-Korv::ErrorStatus ItemFiler::readDoubles(Tag tag, double* v, int n) {
-    double t[3] = {0, 0, 0};
-    if (!take(tag, t, sizeof(double) * static_cast<size_t>(n))) return mStatus;
-    for (int i = 0; i < n; ++i) v[i] = t[i];
-    return Korv::eOk;
+inline __attribute__((always_inline)) Korv::ErrorStatus ItemFiler::readDoubles(Tag tag, double* v, int n) {
+    return take(tag, v, sizeof(double) * static_cast<size_t>(n)) ? Korv::eOk : mStatus;
 }
 
 Korv::ErrorStatus ItemFiler::readPoint2d(KvGePoint2d* v) {
