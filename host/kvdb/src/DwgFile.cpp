@@ -590,12 +590,14 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     ctx.xdata.reset(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this));
     ctx.fields->setResolver(stubOfRecord, &ctx);
     ctx.xdata->setResolver(stubOfRecord, &ctx);
+    ctx.fields->setPlain();
     mImp->loader = [&ctx](KvDbStub* s) {
         // A record read out of turn uses filers of its own: the running one is busy.
         std::unique_ptr<kvdbi::ItemFiler> fields(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, ctx.db));
         std::unique_ptr<kvdbi::ItemFiler> xdata(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, ctx.db));
         fields->setResolver(stubOfRecord, &ctx);
         xdata->setResolver(stubOfRecord, &ctx);
+        fields->setPlain();
         std::swap(fields, ctx.fields);
         std::swap(xdata, ctx.xdata);
         loadOutOfTurn(ctx, s);
@@ -886,6 +888,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
         // filed whatever its open state.
         kvdbi::ItemFiler fields(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this);
         fields.setSink(&image.objs.b);
+        fields.setPlain();
         ++kvdbi::gFiling;
         Korv::ErrorStatus failed = Korv::eOk;
         uint32_t count = 0;

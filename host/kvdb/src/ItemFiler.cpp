@@ -187,40 +187,48 @@ Korv::ErrorStatus ItemFiler::writeKvDbHandle(const KvDbHandle& v) {
     return Korv::eOk;
 }
 
+KvDbObjectId ItemFiler::idOfFiled(uint64_t value) {
+    KvDbObjectId id;
+    if (value == 0) return id;
+    if (mMode == kMemory) {
+        id.setFromOldId(static_cast<int64_t>(value));
+    } else if (mDb) {
+        if (value == mLastHandle[0]) {
+            id = KvDbObjectId(mLastStub[0]);
+        } else if (value == mLastHandle[1]) {
+            id = KvDbObjectId(mLastStub[1]);
+            std::swap(mLastHandle[0], mLastHandle[1]);
+            std::swap(mLastStub[0], mLastStub[1]);
+        } else {
+            KvDbStub* s = mResolve ? mResolve(mResolveContext, value) : nullptr;
+            if (s) id = KvDbObjectId(s);
+            else (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value));  // an unknown handle gives the null id
+            mLastHandle[1] = mLastHandle[0];
+            mLastStub[1] = mLastStub[0];
+            mLastHandle[0] = value;
+            mLastStub[0] = id.stub();
+        }
+    }
+    return id;
+}
+
+uint64_t ItemFiler::filedId(const KvDbObjectId& v) const {
+    if (const KvDbStub* s = v.stub()) {
+        if (mMode == kMemory) return static_cast<uint64_t>(s->serial);
+        if (s->database == mDb && !(s->flags & KvDbStub::kErased)) return s->handle;
+    }
+    return 0;
+}
+
 Korv::ErrorStatus ItemFiler::readId(Tag tag, KvDbObjectId* v) {
     uint64_t value = 0;
     if (!take(tag, &value, 8)) return mStatus;
-    KvDbObjectId id;
-    if (value != 0) {
-        if (mMode == kMemory) {
-            id.setFromOldId(static_cast<int64_t>(value));
-        } else if (mDb) {
-            if (value == mLastHandle[0]) {
-                id = KvDbObjectId(mLastStub[0]);
-            } else if (value == mLastHandle[1]) {
-                id = KvDbObjectId(mLastStub[1]);
-                std::swap(mLastHandle[0], mLastHandle[1]);
-                std::swap(mLastStub[0], mLastStub[1]);
-            } else {
-                KvDbStub* s = mResolve ? mResolve(mResolveContext, value) : nullptr;
-                if (s) id = KvDbObjectId(s);
-                else (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value));  // an unknown handle gives the null id
-                mLastHandle[1] = mLastHandle[0];
-                mLastStub[1] = mLastStub[0];
-                mLastHandle[0] = value;
-                mLastStub[0] = id.stub();
-            }
-        }
-    }
+    KvDbObjectId id = idOfFiled(value);
     if (v) *v = id;
     return Korv::eOk;
 }
 Korv::ErrorStatus ItemFiler::writeId(Tag tag, const KvDbObjectId& v) {
-    uint64_t value = 0;
-    if (const KvDbStub* s = v.stub()) {
-        if (mMode == kMemory) value = static_cast<uint64_t>(s->serial);
-        else if (s->database == mDb && !(s->flags & KvDbStub::kErased)) value = s->handle;
-    }
+    const uint64_t value = filedId(v);
     put(tag, &value, 8);
     return Korv::eOk;
 }
