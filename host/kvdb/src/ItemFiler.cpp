@@ -1,5 +1,6 @@
 // The tagged-item filer: files, copies, undo and transaction snapshots.
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "KvDbImp.h"
@@ -385,8 +386,10 @@ namespace kvdbi {
 [[nodiscard]] Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db, const uint8_t* data,
                                    size_t size, ItemFiler* reuse) {
     ++gFiling;
-    ItemFiler own(KvDb::kFileFiler, ItemFiler::kFile, db);
-    ItemFiler& f = reuse ? *reuse : own;
+    // A filer of its own only when none is lent (a file's records share one).
+    std::optional<ItemFiler> own;
+    if (!reuse) own.emplace(KvDb::kFileFiler, ItemFiler::kFile, db);
+    ItemFiler& f = reuse ? *reuse : *own;
     f.setInput(data, size);
     Korv::ErrorStatus es = Korv::eInternalFailure;
     try {
