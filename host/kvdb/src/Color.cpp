@@ -218,13 +218,20 @@ void KvCmColor::dwgIn(KvDbDwgFiler* filer) {
     Korv::UInt32 value = 0;
     filer->readUInt8(&method);
     filer->readUInt32(&value);
-    const bool valid = knownMethod(method) && (method != KvCmEntityColor::kByACI || (value >= 1 && value <= 255)) &&
-                       (method != KvCmEntityColor::kByColor || value <= 0xFFFFFF);
-    if (!valid) {
+    if (!isFiledColor(method, value)) {
         filer->setFilerStatus(Korv::eInvalidFormat);
         setByLayer();
         return;
     }
+    takeFiled(method, value);
+}
+
+bool KvCmColor::isFiledColor(Korv::UInt8 method, Korv::UInt32 value) {
+    return knownMethod(method) && (method != KvCmEntityColor::kByACI || (value >= 1 && value <= 255)) &&
+           (method != KvCmEntityColor::kByColor || value <= 0xFFFFFF);
+}
+
+void KvCmColor::takeFiled(Korv::UInt8 method, Korv::UInt32 value) {
     mColor.mMethod = static_cast<KvCmEntityColor::ColorMethod>(method);
     mColor.mValue = (method == KvCmEntityColor::kByACI || method == KvCmEntityColor::kByColor) ? value : 0;
 }

@@ -590,12 +590,14 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     ctx.xdata.reset(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this));
     ctx.fields->setResolver(stubOfRecord, &ctx);
     ctx.xdata->setResolver(stubOfRecord, &ctx);
+    ctx.fields->setPlain();
     mImp->loader = [&ctx](KvDbStub* s) {
         // A record read out of turn uses filers of its own: the running one is busy.
         std::unique_ptr<kvdbi::ItemFiler> fields(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, ctx.db));
         std::unique_ptr<kvdbi::ItemFiler> xdata(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, ctx.db));
         fields->setResolver(stubOfRecord, &ctx);
         xdata->setResolver(stubOfRecord, &ctx);
+        fields->setPlain();
         std::swap(fields, ctx.fields);
         std::swap(xdata, ctx.xdata);
         loadOutOfTurn(ctx, s);
@@ -792,17 +794,25 @@ using XrefPaths = std::vector<std::pair<uint64_t, std::wstring>>;
         if (b->isFromExternalReference()) xrefs.emplace_back(s->handle, b->pathName());
     }
     KvDbObjectState* st = o->state();
-    objs.u64(s->handle);
-    objs.u32(classIndex);
-    objs.u64(handleIn(db, st->owner));
     uint32_t reactors = 0;
     for (const KvDbObjectId& r : st->persistentReactors)
         if (handleIn(db, r)) ++reactors;
-    objs.u32(reactors);
+    // The record's head in one piece: handle, class, owner, the reactors, the
+    // extension dictionary and the length of the extended data (set after it).
+    uint8_t* head = objs.b.grow(8 + 4 + 8 + 4 + 8 * size_t(reactors) + 8 + 8);
+    const auto put = [&head](const auto& v) {
+        std::memcpy(head, &v, sizeof v);
+        head += sizeof v;
+    };
+    put(s->handle);
+    put(classIndex);
+    put(handleIn(db, st->owner));
+    put(reactors);
     for (const KvDbObjectId& r : st->persistentReactors)
-        if (uint64_t h = handleIn(db, r)) objs.u64(h);
-    objs.u64(handleIn(db, st->xdict));
-    size_t at = objs.lengthPlaceholder();
+        if (const uint64_t h = handleIn(db, r)) put(h);
+    put(handleIn(db, st->xdict));
+    put(uint64_t(0));
+    size_t at = objs.b.size();
     if (!st->xdata.empty()) {
         kvdbi::ItemFiler xf(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, db);
         xf.setSink(&objs.b);
@@ -886,6 +896,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
         // filed whatever its open state.
         kvdbi::ItemFiler fields(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this);
         fields.setSink(&image.objs.b);
+        fields.setPlain();
         ++kvdbi::gFiling;
         Korv::ErrorStatus failed = Korv::eOk;
         uint32_t count = 0;

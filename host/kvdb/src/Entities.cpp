@@ -106,8 +106,30 @@ void KvDbEntity::recordGraphicsModified(bool setModified) {
     else assertNotifyEnabled();
 }
 
+namespace {
+using Items = kvdbi::ItemFiler;
+// The items every entity files: layer, linetype, colour (method and value),
+// linetype scale, lineweight, visibility.
+constexpr size_t kEntityItemBytes = 9 + 9 + 2 + 5 + 9 + 3 + 3;
+// A line's: start, end, normal, thickness.
+constexpr size_t kLineItemBytes = 25 + 25 + 25 + 9;
+} // namespace
+
 Korv::ErrorStatus KvDbEntity::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = KvDbObject::dwgOutFields(f); es != Korv::eOk) return es;
+    const bool extras = !mMaterial.isNull() || mPlotStyleType != kPlotStyleNameByLayer;
+    if (Items* items = f->plainItemFiler(); items != nullptr && !extras) {
+        // The usual entity into the drawing file: its items in one piece.
+        uint8_t* at = items->room(kEntityItemBytes);
+        at = Items::item(at, Items::tHardPtr, items->filedId(mLayer));
+        at = Items::item(at, Items::tHardPtr, items->filedId(mLinetype));
+        at = Items::item(at, Items::tUInt8, mColor.filedMethod());
+        at = Items::item(at, Items::tUInt32, mColor.filedValue());
+        at = Items::item(at, Items::tDouble, mLinetypeScale);
+        at = Items::item(at, Items::tInt16, static_cast<int16_t>(mLineWeight));
+        (void)Items::item(at, Items::tInt16, static_cast<int16_t>(mVisibility));
+        return items->filerStatus();
+    }
     f->writeHardPointerId(mLayer);
     f->writeHardPointerId(mLinetype);
     mColor.dwgOut(f);
@@ -115,7 +137,6 @@ Korv::ErrorStatus KvDbEntity::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeInt16(static_cast<int16_t>(mLineWeight));
     // Entities filed before they kept a material or a plot style end with their visibility; a
     // flag in it tells that both follow, so older files read as they are.
-    const bool extras = !mMaterial.isNull() || mPlotStyleType != kPlotStyleNameByLayer;
     f->writeInt16(static_cast<int16_t>(mVisibility | (extras ? kEntityExtrasFlag : 0)));
     if (extras) {
         f->writeHardPointerId(mMaterial);
@@ -127,6 +148,37 @@ Korv::ErrorStatus KvDbEntity::dwgOutFields(KvDbDwgFiler* f) const {
 
 Korv::ErrorStatus KvDbEntity::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = KvDbObject::dwgInFields(f); es != Korv::eOk) return es;
+    if (Items* items = f->plainItemFiler()) {
+        // From the drawing file: the usual items in one piece when they are all
+        // there as filed, with a colour; anything else is read item by item below.
+        const uint8_t* at = items->ahead(kEntityItemBytes);
+        uint8_t method = 0;
+        uint32_t value = 0;
+        if (at && Items::isItem(at, Items::tHardPtr) && Items::isItem(at + 9, Items::tHardPtr) &&
+            Items::isItem(at + 18, Items::tUInt8) && Items::isItem(at + 20, Items::tUInt32) &&
+            Items::isItem(at + 25, Items::tDouble) && Items::isItem(at + 34, Items::tInt16) &&
+            Items::isItem(at + 37, Items::tInt16) && (Items::value(at + 18, method), Items::value(at + 20, value),
+                                                      KvCmColor::isFiledColor(method, value))) {
+            uint64_t layer = 0, lt = 0;
+            int16_t w = -1, v = 0;
+            Items::value(at, layer);
+            Items::value(at + 9, lt);
+            Items::value(at + 25, mLinetypeScale);
+            Items::value(at + 34, w);
+            Items::value(at + 37, v);
+            items->skip(kEntityItemBytes);
+            mLayer = items->idOfFiled(layer);
+            mLinetype = items->idOfFiled(lt);
+            mColor.takeFiled(method, value);
+            mLineWeight = w;
+            mVisibility = v & ~kEntityExtrasFlag;
+            mMaterial = KvDbObjectId();
+            mPlotStyle = KvDbObjectId();
+            mPlotStyleType = kPlotStyleNameByLayer;
+            if ((v & kEntityExtrasFlag) != 0) readEntityExtras(f);
+            return f->filerStatus();
+        }
+    }
     KvDbHardPointerId layer, lt;
     f->readHardPointerId(&layer);
     f->readHardPointerId(&lt);
@@ -142,18 +194,19 @@ Korv::ErrorStatus KvDbEntity::dwgInFields(KvDbDwgFiler* f) {
     mMaterial = KvDbObjectId();
     mPlotStyle = KvDbObjectId();
     mPlotStyleType = kPlotStyleNameByLayer;
-    if ((v & kEntityExtrasFlag) != 0) {
-        KvDbHardPointerId material, plotStyle;
-        int16_t type = 0;
-        f->readHardPointerId(&material);
-        f->readInt16(&type);
-        f->readHardPointerId(&plotStyle);
-        mMaterial = material;
-        mPlotStyle = plotStyle;
-        if (type >= kPlotStyleNameByLayer && type <= kPlotStyleNameById)
-            mPlotStyleType = static_cast<PlotStyleNameType>(type);
-    }
+    if ((v & kEntityExtrasFlag) != 0) readEntityExtras(f);
     return f->filerStatus();
+}
+
+void KvDbEntity::readEntityExtras(KvDbDwgFiler* f) {
+    KvDbHardPointerId material, plotStyle;
+    int16_t type = 0;
+    f->readHardPointerId(&material);
+    f->readInt16(&type);
+    f->readHardPointerId(&plotStyle);
+    mMaterial = material;
+    mPlotStyle = plotStyle;
+    if (type >= kPlotStyleNameByLayer && type <= kPlotStyleNameById) mPlotStyleType = static_cast<PlotStyleNameType>(type);
 }
 
 KvDbCurve::KvDbCurve() = default;
@@ -177,6 +230,14 @@ Korv::ErrorStatus KvDbLine::transformBy(const KvGeMatrix3d& m) {
 }
 Korv::ErrorStatus KvDbLine::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = KvDbCurve::dwgOutFields(f); es != Korv::eOk) return es;
+    if (Items* items = f->plainItemFiler()) {
+        uint8_t* at = items->room(kLineItemBytes);
+        at = Items::item3(at, Items::tPoint3d, mStart.x, mStart.y, mStart.z);
+        at = Items::item3(at, Items::tPoint3d, mEnd.x, mEnd.y, mEnd.z);
+        at = Items::item3(at, Items::tVector3d, mNormal.x, mNormal.y, mNormal.z);
+        (void)Items::item(at, Items::tDouble, mThickness);
+        return items->filerStatus();
+    }
     f->writePoint3d(mStart);
     f->writePoint3d(mEnd);
     f->writeVector3d(mNormal);
@@ -185,6 +246,22 @@ Korv::ErrorStatus KvDbLine::dwgOutFields(KvDbDwgFiler* f) const {
 }
 Korv::ErrorStatus KvDbLine::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = KvDbCurve::dwgInFields(f); es != Korv::eOk) return es;
+    if (Items* items = f->plainItemFiler()) {
+        const uint8_t* at = items->ahead(kLineItemBytes);
+        if (at && Items::isItem(at, Items::tPoint3d) && Items::isItem(at + 25, Items::tPoint3d) &&
+            Items::isItem(at + 50, Items::tVector3d) && Items::isItem(at + 75, Items::tDouble)) {
+            double start[3], end[3], normal[3];
+            Items::value(at, start);
+            Items::value(at + 25, end);
+            Items::value(at + 50, normal);
+            Items::value(at + 75, mThickness);
+            items->skip(kLineItemBytes);
+            mStart.set(start[0], start[1], start[2]);
+            mEnd.set(end[0], end[1], end[2]);
+            mNormal.set(normal[0], normal[1], normal[2]);
+            return f->filerStatus();
+        }
+    }
     f->readPoint3d(&mStart);
     f->readPoint3d(&mEnd);
     f->readVector3d(&mNormal);

@@ -1,5 +1,6 @@
 // The tagged-item filer: files, copies, undo and transaction snapshots.
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "KvDbImp.h"
@@ -25,24 +26,17 @@ void ItemFiler::setInput(const uint8_t* data, size_t size) {
 }
 
 // Reads one item of the expected tag. A wrong tag or missing bytes set the
-// status and leave the input where it is.
+// status and leave the input where it is. The usual case (status good, the
+// item there whole) is one test; the failures are told apart after it.
 inline __attribute__((always_inline)) bool ItemFiler::take(Tag tag, void* dst, size_t n) {
+    if (__builtin_expect(mStatus == Korv::eOk && mPos < mSize && mSize - mPos - 1 >= n && mIn[mPos] == tag, 1)) {
+        std::memcpy(dst, mIn + mPos + 1, n);
+        mPos += 1 + n;
+        return true;
+    }
     if (mStatus != Korv::eOk) return false;
-    if (mPos >= mSize) {
-        setFilerStatus(Korv::eEndOfFile);
-        return false;
-    }
-    if (mIn[mPos] != tag) {
-        setFilerStatus(Korv::eWrongItemType);
-        return false;
-    }
-    if (mSize - mPos - 1 < n) {
-        setFilerStatus(Korv::eEndOfFile);
-        return false;
-    }
-    std::memcpy(dst, mIn + mPos + 1, n);
-    mPos += 1 + n;
-    return true;
+    setFilerStatus(mPos < mSize && mIn[mPos] != tag ? Korv::eWrongItemType : Korv::eEndOfFile);
+    return false;
 }
 
 // Inlined into each item's writer, so the copy of a fixed-size value is a move.
@@ -194,40 +188,48 @@ Korv::ErrorStatus ItemFiler::writeKvDbHandle(const KvDbHandle& v) {
     return Korv::eOk;
 }
 
+KvDbObjectId ItemFiler::idOfFiled(uint64_t value) {
+    KvDbObjectId id;
+    if (value == 0) return id;
+    if (mMode == kMemory) {
+        id.setFromOldId(static_cast<int64_t>(value));
+    } else if (mDb) {
+        if (value == mLastHandle[0]) {
+            id = KvDbObjectId(mLastStub[0]);
+        } else if (value == mLastHandle[1]) {
+            id = KvDbObjectId(mLastStub[1]);
+            std::swap(mLastHandle[0], mLastHandle[1]);
+            std::swap(mLastStub[0], mLastStub[1]);
+        } else {
+            KvDbStub* s = mResolve ? mResolve(mResolveContext, value) : nullptr;
+            if (s) id = KvDbObjectId(s);
+            else (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value));  // an unknown handle gives the null id
+            mLastHandle[1] = mLastHandle[0];
+            mLastStub[1] = mLastStub[0];
+            mLastHandle[0] = value;
+            mLastStub[0] = id.stub();
+        }
+    }
+    return id;
+}
+
+uint64_t ItemFiler::filedId(const KvDbObjectId& v) const {
+    if (const KvDbStub* s = v.stub()) {
+        if (mMode == kMemory) return static_cast<uint64_t>(s->serial);
+        if (s->database == mDb && !(s->flags & KvDbStub::kErased)) return s->handle;
+    }
+    return 0;
+}
+
 Korv::ErrorStatus ItemFiler::readId(Tag tag, KvDbObjectId* v) {
     uint64_t value = 0;
     if (!take(tag, &value, 8)) return mStatus;
-    KvDbObjectId id;
-    if (value != 0) {
-        if (mMode == kMemory) {
-            id.setFromOldId(static_cast<int64_t>(value));
-        } else if (mDb) {
-            if (value == mLastHandle[0]) {
-                id = KvDbObjectId(mLastStub[0]);
-            } else if (value == mLastHandle[1]) {
-                id = KvDbObjectId(mLastStub[1]);
-                std::swap(mLastHandle[0], mLastHandle[1]);
-                std::swap(mLastStub[0], mLastStub[1]);
-            } else {
-                KvDbStub* s = mResolve ? mResolve(mResolveContext, value) : nullptr;
-                if (s) id = KvDbObjectId(s);
-                else (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value));  // an unknown handle gives the null id
-                mLastHandle[1] = mLastHandle[0];
-                mLastStub[1] = mLastStub[0];
-                mLastHandle[0] = value;
-                mLastStub[0] = id.stub();
-            }
-        }
-    }
+    KvDbObjectId id = idOfFiled(value);
     if (v) *v = id;
     return Korv::eOk;
 }
 Korv::ErrorStatus ItemFiler::writeId(Tag tag, const KvDbObjectId& v) {
-    uint64_t value = 0;
-    if (const KvDbStub* s = v.stub()) {
-        if (mMode == kMemory) value = static_cast<uint64_t>(s->serial);
-        else if (s->database == mDb && !(s->flags & KvDbStub::kErased)) value = s->handle;
-    }
+    const uint64_t value = filedId(v);
     put(tag, &value, 8);
     return Korv::eOk;
 }
@@ -241,11 +243,8 @@ Korv::ErrorStatus ItemFiler::writeSoftOwnershipId(const KvDbSoftOwnershipId& v) 
 Korv::ErrorStatus ItemFiler::readHardOwnershipId(KvDbHardOwnershipId* v) { return readId(tHardOwn, v); }
 Korv::ErrorStatus ItemFiler::writeHardOwnershipId(const KvDbHardOwnershipId& v) { return writeId(tHardOwn, v); }
 
-Korv::ErrorStatus ItemFiler::readDoubles(Tag tag, double* v, int n) {
-    double t[3] = {0, 0, 0};
-    if (!take(tag, t, sizeof(double) * static_cast<size_t>(n))) return mStatus;
-    for (int i = 0; i < n; ++i) v[i] = t[i];
-    return Korv::eOk;
+inline __attribute__((always_inline)) Korv::ErrorStatus ItemFiler::readDoubles(Tag tag, double* v, int n) {
+    return take(tag, v, sizeof(double) * static_cast<size_t>(n)) ? Korv::eOk : mStatus;
 }
 
 Korv::ErrorStatus ItemFiler::readPoint2d(KvGePoint2d* v) {
@@ -387,8 +386,10 @@ namespace kvdbi {
 [[nodiscard]] Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db, const uint8_t* data,
                                    size_t size, ItemFiler* reuse) {
     ++gFiling;
-    ItemFiler own(KvDb::kFileFiler, ItemFiler::kFile, db);
-    ItemFiler& f = reuse ? *reuse : own;
+    // A filer of its own only when none is lent (a file's records share one).
+    std::optional<ItemFiler> own;
+    if (!reuse) own.emplace(KvDb::kFileFiler, ItemFiler::kFile, db);
+    ItemFiler& f = reuse ? *reuse : *own;
     f.setInput(data, size);
     Korv::ErrorStatus es = Korv::eInternalFailure;
     try {

@@ -312,6 +312,25 @@ public:
         mResolveContext = context;
     }
     bool atEnd() const { return mPos >= mSize; }
+    /// Marks the filer plain (see plainItemFiler): only for a filer of this
+    /// class itself, whose items no override changes.
+    void setPlain() { mPlainItems = this; }
+    /// Room for `n` bytes of items at the end of the output, counted as
+    /// written; the caller fills every byte.
+    uint8_t* room(size_t n) {
+        if (mFileSink) return mFileSink->grow(n);
+        const size_t at = mOut.size();
+        mOut.resize(at + n);
+        return mOut.data() + at;
+    }
+    /// The next `n` bytes of input while the status is good; null when fewer are left.
+    const uint8_t* ahead(size_t n) const {
+        return mStatus == Korv::eOk && mIn != nullptr && mSize - mPos >= n ? mIn + mPos : nullptr;
+    }
+    void skip(size_t n) { mPos += n; }
+    /// An identifier as writeId files it, and the identifier readId makes of a filed value.
+    uint64_t filedId(const KvDbObjectId& v) const;
+    KvDbObjectId idOfFiled(uint64_t value);
     uint64_t bytesLeft() const override { return mIn != nullptr ? mSize - mPos : UINT64_MAX; }
 
     KvDb::FilerType filerType() const override { return mType; }
@@ -374,6 +393,24 @@ public:
         tString, tBChunk, tBytes, tHandle, tSoftPtr, tHardPtr, tSoftOwn, tHardOwn, tPoint2d, tPoint3d,
         tVector2d, tVector3d, tScale3d, tLast = tScale3d
     };
+    /// Items laid out by hand at `at`, as put would file them.
+    template <class T>
+    static uint8_t* item(uint8_t* at, Tag tag, const T& value) {
+        at[0] = tag;
+        std::memcpy(at + 1, &value, sizeof(T));
+        return at + 1 + sizeof(T);
+    }
+    static uint8_t* item3(uint8_t* at, Tag tag, double x, double y, double z) {
+        const double v[3] = {x, y, z};
+        return item(at, tag, v);
+    }
+    /// Whether the item at `at` has the tag; reading it then gives its value.
+    static bool isItem(const uint8_t* at, Tag tag) { return at[0] == tag; }
+    template <class T>
+    static const uint8_t* value(const uint8_t* at, T& v) {
+        std::memcpy(&v, at + 1, sizeof(T));
+        return at + 1 + sizeof(T);
+    }
     /// Checks that the input is a well-formed sequence of items (tags and lengths).
     static bool wellFormed(const uint8_t* data, size_t size);
     /// Handles of every identifier item of a well-formed sequence.

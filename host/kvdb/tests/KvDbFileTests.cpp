@@ -822,6 +822,124 @@ uint64_t fnv1a(const std::string& bytes) {
 // The bytes a save writes are pinned for a drawing of one of everything and
 // some hundred lines (files written before and after any change of the writer
 // must be the same), and every section's checksum is zlib's CRC-32.
+// The drawing file's filers put an entity's usual items and a line's in and out
+// in one piece. Lines of every colour kind, with and without material and plot
+// style, of another layer and normal, come back with every field, and a save of
+// the drawing read gives the bytes of the first. Records a damaged file could
+// hold (a colour method no colour has, an index 0, an item of another type)
+// are left to the reading item by item, which keeps such a line as a proxy
+// with the reason, as before; the other lines read whole.
+TEST_F(FileTest, LinesFiledInOnePieceComeBackWholeAndDamagedOnesAsProxies) {
+    std::wstring before;
+    {
+        KvDbDatabase db;
+        const KvDbObjectId block = testkit::addBlock(db, L"Material");
+        for (int k = 0; k < 5; ++k) {
+            auto* line = new KvDbLine(KvGePoint3d(k, 0.5, -2), KvGePoint3d(k + 1.25, 3, 0.125));
+            if (k == 1) {
+                ASSERT_EQ(line->setColorIndex(3), Korv::eOk);
+            }
+            if (k == 2) {
+                KvCmColor rgb;
+                rgb.setRGB(10, 200, 30);
+                ASSERT_EQ(line->setColor(rgb), Korv::eOk);
+                ASSERT_EQ(line->setLineWeight(35), Korv::eOk);
+                ASSERT_EQ(line->setLinetypeScale(2.5), Korv::eOk);
+                ASSERT_EQ(line->setThickness(0.75), Korv::eOk);
+            }
+            if (k == 3) {
+                ASSERT_EQ(line->setVisibility(1), Korv::eOk);
+                ASSERT_EQ(line->setMaterial(block), Korv::eOk);
+                ASSERT_EQ(line->setPlotStyleName(KvDbEntity::kPlotStyleNameById, block), Korv::eOk);
+            }
+            if (k == 4) {
+                ASSERT_EQ(line->setLayer(testkit::addLayer(db, L"Wand", false), false), Korv::eOk);
+                ASSERT_EQ(line->setNormal(KvGeVector3d(0, 0.6, 0.8)), Korv::eOk);
+            }
+            addEntity(&db, line);
+        }
+        before = kvdump::dumpDatabase(&db);
+        ASSERT_EQ(db.saveAs(dir.file("lines.dwg").c_str()), Korv::eOk);
+    }
+    const auto bytesOf = [this](const char* name) {
+        std::ifstream in(dir.path + "/" + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    {
+        KvDbDatabase db(false, true);
+        ASSERT_EQ(db.readDwgFile(dir.file("lines.dwg").c_str(), _SH_DENYNO), Korv::eOk);
+        EXPECT_EQ(kvdump::dumpDatabase(&db), before);
+        EXPECT_EQ(db.numberOfProxies(), 0);
+        ASSERT_EQ(db.saveAs(dir.file("again.dwg").c_str()), Korv::eOk);
+    }
+    const std::string bytes = bytesOf("lines.dwg");
+    EXPECT_EQ(bytesOf("again.dwg"), bytes);
+
+    // A line's record: the entity's items (layer 9 bytes, linetype 9, the colour's
+    // method 2 and value 5, linetype scale 9, lineweight 3, visibility 3), then the
+    // line's, its start point first (tag and three doubles).
+    const auto lineAt = [&bytes](double x) {
+        char start[25] = {static_cast<char>(21)};  // the tag of a 3D point
+        const double p[3] = {x, 0.5, -2};
+        std::memcpy(start + 1, p, 24);
+        const size_t at = bytes.find(std::string(start, 25));
+        EXPECT_NE(at, std::string::npos);
+        return at - 40;
+    };
+    // The object section's checksum made right for the changed bytes.
+    const auto sealed = [&bytes](std::string changed) {
+        uint32_t releaseLength = 0;
+        std::memcpy(&releaseLength, bytes.data() + 16, 4);
+        for (size_t pos = 20 + releaseLength; pos + 17 <= changed.size();) {
+            uint64_t length = 0;
+            std::memcpy(&length, changed.data() + pos + 4, 8);
+            if (changed.compare(pos, 4, "OBJS") == 0) {
+                const auto* payload = reinterpret_cast<const Bytef*>(changed.data() + pos + 17);
+                const uint32_t crc = static_cast<uint32_t>(crc32_z(0, payload, static_cast<z_size_t>(length)));
+                std::memcpy(&changed[pos + 12], &crc, 4);
+            }
+            pos += 17 + length;
+        }
+        return changed;
+    };
+    struct Damage {
+        const char* what;
+        double line;       // the line's start x
+        size_t offset;     // of the changed bytes in its record
+        std::string with;  // the bytes put there
+    };
+    const Damage damages[] = {
+        {"a colour method no colour has", 0, 19, std::string(1, '\x63')},
+        {"indexed colour 0", 1, 21, std::string(4, '\0')},
+        {"linetype scale of another type", 2, 25, std::string(1, '\x09')},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::string changed = bytes;
+        changed.replace(lineAt(d.line) + d.offset, d.with.size(), d.with);
+        std::ofstream(dir.path + "/damaged.dwg", std::ios::binary | std::ios::trunc) << sealed(changed);
+        KvDbDatabase db(false, true);
+        ASSERT_EQ(db.readDwgFile(dir.file("damaged.dwg").c_str(), _SH_DENYNO), Korv::eOk);
+        EXPECT_EQ(db.numberOfProxies(), 1);
+        int lines = 0, proxies = 0;
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        for (const KvDbObjectId& id : ms->ownedEntities()) {
+            KvDbEntity* e = nullptr;
+            ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+            if (KvDbLine::cast(e)) ++lines;
+            if (auto* p = KvDbProxyEntity::cast(e)) {
+                ++proxies;
+                EXPECT_EQ(p->proxyData().reason, d.offset == 25 ? Korv::eWrongItemType : Korv::eInvalidFormat);
+            }
+            e->close();
+        }
+        ms->close();
+        EXPECT_EQ(lines, 4);
+        EXPECT_EQ(proxies, 1);
+    }
+}
+
 TEST_F(FileTest, ADrawingIsWrittenToTheSameBytesWithZlibsChecksums) {
     KvDbDatabase db;
     buildRichDrawing(db);

@@ -1,11 +1,30 @@
 #include "ClassDictionary.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace kvrx {
 
 bool CaseInsensitiveLess::operator()(const std::wstring& a, const std::wstring& b) const {
     return _wcsicmp(a.c_str(), b.c_str()) < 0;
+}
+
+namespace {
+std::atomic<unsigned long> gHierarchyStamp{1};
+}
+
+unsigned long hierarchyStamp() { return gHierarchyStamp.load(std::memory_order_relaxed); }
+
+void hierarchyChanged() {
+    unsigned long next = gHierarchyStamp.load(std::memory_order_relaxed) + 1;
+    if (next == 0) next = 1;  // 0 marks a line never taken
+    gHierarchyStamp.store(next, std::memory_order_relaxed);
+}
+
+void ClassDictionary::relinkAll() {
+    hierarchyChanged();
+    const unsigned long stamp = hierarchyStamp();
+    for (KvRxClass* c : mOrder) c->relink(stamp);
 }
 
 ClassDictionary& classDictionary() {
@@ -58,11 +77,18 @@ void ClassDictionary::add(KvRxClass* cls) {
     mOrder.push_back(cls);
     if (*cls->dxfName()) mByDxfName.emplace(cls->dxfName(), cls);
     if (*cls->parentName()) {
-        if (KvRxClass* p = find(cls->parentName())) cls->setParent(p);
+        if (KvRxClass* p = find(cls->parentName())) cls->mParent = p;
     }
     // Children created before this class now find their parent.
+    bool adopted = false;
     for (KvRxClass* c : mOrder)
-        if (c->myParent() == nullptr && std::wcscmp(c->parentName(), cls->name()) == 0) c->setParent(cls);
+        if (c->myParent() == nullptr && std::wcscmp(c->parentName(), cls->name()) == 0) {
+            c->mParent = cls;
+            adopted = true;
+        }
+    // A class whose parent came first changes no other class's ancestors.
+    if (adopted) relinkAll();
+    else cls->relink(hierarchyStamp());
 }
 
 void ClassDictionary::remove(KvRxClass* cls) {
@@ -77,10 +103,11 @@ void ClassDictionary::remove(KvRxClass* cls) {
             break;
         }
     for (KvRxClass* c : mOrder)
-        if (c->myParent() == cls) c->setParent(nullptr);
+        if (c->myParent() == cls) c->mParent = nullptr;
     if (cls == mRoot) mRoot = nullptr;
     if (cls == mClassClass) mClassClass = nullptr;
     mAppNameChange.erase(cls);
+    relinkAll();
 }
 
 void ClassDictionary::setAppNameChange(const KvRxClass* cls, KvRxAppNameChangeFuncPtr func) {
@@ -95,7 +122,8 @@ KvRxAppNameChangeFuncPtr ClassDictionary::appNameChange(const KvRxClass* cls) co
 
 void ClassDictionary::buildHierarchy() {
     for (KvRxClass* c : mOrder)
-        if (*c->parentName()) c->setParent(find(c->parentName()));
+        if (*c->parentName()) c->mParent = find(c->parentName());
+    relinkAll();
 }
 
 std::vector<KvRxClass*> ClassDictionary::all() const { return mOrder; }

@@ -20,6 +20,8 @@ public:
     void add(KvRxClass* cls);
     void remove(KvRxClass* cls);
     void buildHierarchy();
+    // Every registered class takes its parents into its line of ancestors.
+    void relinkAll();
     unsigned long revision() const { return mRevision; }
     std::vector<KvRxClass*> all() const;
     KvRxClass* rootObjectClass();
@@ -43,5 +45,10 @@ private:
 };
 
 KV_EXPORT ClassDictionary& classDictionary();
+
+// The stamp of the class hierarchy: it moves on with every change of a
+// class's parent, after which lines of ancestors taken before are not used.
+unsigned long hierarchyStamp();
+void hierarchyChanged();
 
 } // namespace kvrx

@@ -58,9 +58,28 @@ Korv::ErrorStatus KvRxClass::getClassVersion(int& dwgVersion, int& maintVersion)
 }
 
 bool KvRxClass::isDerivedFrom(const KvRxClass* other) const {
+    if (other == nullptr) return false;
+    const unsigned long stamp = kvrx::hierarchyStamp();
+    if (mLineStamp == stamp && other->mLineStamp == stamp)
+        return other->mDepth <= mDepth && mLine[other->mDepth] == other;
     for (const KvRxClass* c = this; c != nullptr; c = c->mParent)
         if (c == other) return true;
     return false;
+}
+
+void KvRxClass::setParent(KvRxClass* p) {
+    mParent = p;
+    kvrx::hierarchyChanged();
+}
+
+void KvRxClass::relink(unsigned long stamp) {
+    mLineStamp = 0;
+    int depth = 0;
+    for (const KvRxClass* c = mParent; c != nullptr; c = c->mParent)
+        if (++depth >= kLineLength) return;  // a deeper class (or a loop of parents) walks
+    mDepth = depth;
+    for (const KvRxClass* c = this; c != nullptr; c = c->mParent) mLine[depth--] = c;
+    mLineStamp = stamp;
 }
 
 KvRxObject* KvRxClass::create() const { return mCtor ? mCtor() : nullptr; }

@@ -88,3 +88,46 @@ TEST(KvRxClass, TheDictionaryRevisionChangesExactlyWhenAClassComesOrGoes) {
     EXPECT_NE(kvrxClassDictionaryRevision(), added);
     EXPECT_NE(kvrxClassDictionaryRevision(), 0UL);
 }
+
+// isDerivedFrom answers from each class's line of ancestors; the line follows
+// every change of the hierarchy: a child registered before its parent, a class
+// in the middle taken away, a parent set by hand (the walk answers until the
+// dictionary links again), a chain deeper than the line.
+TEST(KvRxClass, DerivationFollowsTheHierarchyAsClassesComeGoAndChangeParents) {
+    KvRxClass* leaf = newKvRxClass(L"LineLeaf", L"LineMiddle");  // before its parent
+    KvRxClass* top = newKvRxClass(L"LineTop", L"KvRxObject");
+    EXPECT_FALSE(leaf->isDerivedFrom(top)) << "the parent is not there yet";
+    KvRxClass* middle = newKvRxClass(L"LineMiddle", L"LineTop");
+    EXPECT_TRUE(leaf->isDerivedFrom(middle));
+    EXPECT_TRUE(leaf->isDerivedFrom(top));
+    EXPECT_TRUE(leaf->isDerivedFrom(KvRxObject::desc()));
+    EXPECT_TRUE(leaf->isDerivedFrom(leaf));
+    EXPECT_FALSE(top->isDerivedFrom(leaf));
+    EXPECT_FALSE(middle->isDerivedFrom(leaf));
+    EXPECT_FALSE(leaf->isDerivedFrom(nullptr));
+
+    KvRxClass* other = newKvRxClass(L"LineOther", L"KvRxObject");
+    leaf->setParent(other);  // by hand: answered by walking the parents
+    EXPECT_TRUE(leaf->isDerivedFrom(other));
+    EXPECT_FALSE(leaf->isDerivedFrom(top));
+    kvrxBuildClassHierarchy();  // back to the registered parent
+    EXPECT_TRUE(leaf->isDerivedFrom(top));
+    EXPECT_FALSE(leaf->isDerivedFrom(other));
+
+    deleteKvRxClass(middle);
+    EXPECT_FALSE(leaf->isDerivedFrom(top)) << "the chain is cut where the class went";
+    EXPECT_TRUE(leaf->isDerivedFrom(leaf));
+
+    // Twenty generations: deeper than the line, answered by the walk.
+    std::vector<KvRxClass*> chain{top};
+    for (int g = 0; g < 20; ++g) {
+        const std::wstring name = L"LineDeep" + std::to_wstring(g);
+        chain.push_back(newKvRxClass(name.c_str(), chain.back()->name()));
+    }
+    EXPECT_TRUE(chain.back()->isDerivedFrom(top));
+    EXPECT_TRUE(chain.back()->isDerivedFrom(chain[10]));
+    EXPECT_FALSE(chain[10]->isDerivedFrom(chain.back()));
+    EXPECT_TRUE(chain[12]->isDerivedFrom(KvRxObject::desc()));
+    for (size_t g = chain.size(); g-- > 1;) deleteKvRxClass(chain[g]);
+    for (KvRxClass* c : {leaf, top, other}) deleteKvRxClass(c);
+}

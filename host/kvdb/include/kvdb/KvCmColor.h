@@ -110,6 +110,13 @@ public:
     /// method reads as by layer and sets the filer's status).
     void dwgOut(KvDbDwgFiler* filer) const;
     void dwgIn(KvDbDwgFiler* filer);
+    /// The method and value as they are filed.
+    Korv::UInt8 filedMethod() const { return static_cast<Korv::UInt8>(mColor.mMethod); }
+    Korv::UInt32 filedValue() const { return mColor.mValue; }
+    /// Whether a filed method and value make a colour (what dwgIn takes).
+    static bool isFiledColor(Korv::UInt8 method, Korv::UInt32 value);
+    /// Takes a filed method and value that make a colour (the names stay).
+    void takeFiled(Korv::UInt8 method, Korv::UInt32 value);
 
 private:
     KvCmEntityColor mColor;

@@ -20,6 +20,9 @@ class KvGePoint3d;
 class KvGeVector2d;
 class KvGeVector3d;
 class KvGeScale3d;
+namespace kvdbi {
+class ItemFiler;
+}
 
 class KV_EXPORT KvDbDwgFiler : public KvRxObject {
 public:
@@ -94,7 +97,14 @@ public:
     virtual Korv::ErrorStatus readScale3d(KvGeScale3d* v) = 0;
     virtual Korv::ErrorStatus writeScale3d(const KvGeScale3d& v) = 0;
 
+    /// The host's own filer of tagged items when this filer is one and files
+    /// every item as such (the drawing file's filers); null for any other. The
+    /// host's classes then put their usual fields in and out in one piece,
+    /// item for item what the calls above would file.
+    kvdbi::ItemFiler* plainItemFiler() const { return mPlainItems; }
+
 protected:
     KvDbDwgFiler() = default;
     Korv::ErrorStatus mStatus = Korv::eOk;
+    kvdbi::ItemFiler* mPlainItems = nullptr;
 };

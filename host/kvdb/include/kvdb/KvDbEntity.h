@@ -121,6 +121,8 @@ protected:
     [[nodiscard]] virtual Korv::ErrorStatus subExplode(KvArray<void*>& entitySet) const;
 
 private:
+    // The material and plot style that follow the visibility when its flag says so.
+    void readEntityExtras(KvDbDwgFiler* f);
     KvDbObjectId mLayer, mLinetype;
     KvCmColor mColor;
     double mLinetypeScale = 1.0;

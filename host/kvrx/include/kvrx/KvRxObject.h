@@ -12,6 +12,9 @@
 #include "kvbase/export.h"
 
 class KvRxClass;
+namespace kvrx {
+class ClassDictionary;
+}
 
 class KV_EXPORT KvRxObject {
 public:
@@ -76,13 +79,27 @@ public:
     KvRxObject* queryX(const KvRxClass* protocolClass) const;
     KvRxObject* getX(const KvRxClass* protocolClass) const;
 
-    // Host internals.
-    void setParent(KvRxClass* p) { mParent = p; }
+    // Host internals. A parent set here makes every class walk its parents
+    // until the class dictionary relinks them (relink).
+    void setParent(KvRxClass* p);
     size_t extensionCount() const { return mExtensions.size(); }
+    // Takes the parents as they are now into the line of ancestors, valid for
+    // `stamp` (the hierarchy's stamp, see kvrx::hierarchyStamp).
+    void relink(unsigned long stamp);
 
 private:
+    friend class kvrx::ClassDictionary;  // links parents as classes come and go, then relinks
     std::wstring mName, mParentName, mDxfName, mAppName;
     KvRxClass* mParent = nullptr;
+    // The ancestors from the root down, so that isDerivedFrom looks once
+    // instead of walking the parents (a cast of a drawing's objects asks it by
+    // the hundred thousand): mLine[d] is the ancestor at depth d, mLine[mDepth]
+    // the class itself. Valid while mLineStamp is the hierarchy's stamp, which
+    // every change of a parent moves on; otherwise the parents are walked.
+    static constexpr int kLineLength = 16;
+    const KvRxClass* mLine[kLineLength] = {};
+    int mDepth = 0;
+    unsigned long mLineStamp = 0;
     int mDwgVersion = 0, mMaintVersion = 0, mProxyFlags = 0;
     KvRxPseudoConstructor mCtor = nullptr;
     std::vector<std::pair<const KvRxClass*, KvRxObject*>> mExtensions;
