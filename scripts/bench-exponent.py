@@ -79,7 +79,7 @@ def main():
             if rest:
                 series += "/*/" + "/".join(rest)
         t = r.get(args.time)
-        if size is None or t is None or size < args.min_size or t <= 0:
+        if size is None or t is None or size < args.min_size or size <= 0 or t <= 0:
             continue
         families[series].append((float(size), float(t)))
     if not families:
