@@ -28,6 +28,7 @@ struct Scene {
     int keepTurnedAway;
     std::vector<Face> faces;
     point3d towards{0.3, 1.0, -1.0}; // the direction of a distant light
+    int kept = -1;                    // polygons the filter keeps, counted by hand, where given
 };
 
 // The same pseudo-random figures in every run.
@@ -80,6 +81,27 @@ std::vector<Scene> scenes() {
             for (const auto& w : walls) {
                 const double x = 6.0 * (i % 3) + w[0], y = 6.0 * (i / 3) + w[1];
                 addBox(s.faces, x, y, 0.0, 2.5, w[2], w[3]);
+            }
+        all.push_back(s);
+    }
+    {
+        // Strips 0.1 × 2 in the plane z = 1 with squares 0.01 wide just beyond their ends and
+        // sides: a point ε beyond an end adds about 2·0.1·ε to the sum, so squares up to 5e-6
+        // beyond it lie inside for the filter, outside the strip's box by more than the 1e-6 of
+        // a corner; beside it one adds 2·2·ε, so only up to 2.5e-7. Kept in each plane: the 5
+        // strips, at each end the squares 6e-6 and 2e-5 beyond and the squares 0.4e-6 and 2e-6
+        // beside: 11, so 22 of 38.
+        Scene s{"thin strips, squares beyond their ends", 0, 1.0, 0, {}};
+        s.towards = {0.0, 0.0, -1.0};
+        s.kept = 22;
+        const double ends[5] = {1e-6, 3e-6, 4.5e-6, 6e-6, 2e-5}, sides[4] = {0.1e-6, 0.2e-6, 0.4e-6, 2e-6};
+        for (double z : {1.0, 2.0}) // and again in z = 2, a second group
+            for (int j = 0; j < 5; ++j) {
+                const double x0 = 1.0 * j, y0 = 3.0 * j;
+                s.faces.push_back({{x0, y0, z}, {x0 + 0.1, y0, z}, {x0 + 0.1, y0 + 2, z}, {x0, y0 + 2, z}});
+                s.faces.push_back(square(x0 + 0.02, y0 + 2 + ends[j] - 0.01, z, 0.01));
+                s.faces.push_back(square(x0 + 0.05, y0 - ends[4 - j], z, 0.01));
+                if (j < 4) s.faces.push_back(square(x0 + 0.1 + sides[j] - 0.01, y0 + 1, z, 0.01));
             }
         all.push_back(s);
     }
@@ -354,6 +376,9 @@ TEST(ShadowGrouping, HashedGroupsAndFilterGiveWhatTheWalkGives) {
         ASSERT_EQ(hashed.numbers.size(), walked.numbers.size()) << s.name;
         EXPECT_EQ(hashed.numbers, walked.numbers) << s.name;
         EXPECT_EQ(hashed.kept, walked.kept) << s.name;
+        if (s.kept >= 0) {
+            EXPECT_EQ(hashed.kept, s.kept) << s.name;
+        }
         ASSERT_EQ(hashed.keptFirst.size(), walked.keptFirst.size()) << s.name;
         for (size_t i = 0; i < walked.keptFirst.size(); ++i)
             EXPECT_TRUE(same(hashed.keptFirst[i], walked.keptFirst[i])) << s.name << ", kept polygon " << i;
