@@ -673,9 +673,18 @@ bool containerReach(point3d* const* k, int m, double area, const PointBox& exten
     // of its edges, s = |u1 × u2| and n = u1 × u2 / s, p − k_v = α·u1 + β·u2 + γ·n with
     // |β|·s <= R1 (the distance to line 1 in the plane), |α|·s <= R2 and |γ| <= min(R1, R2), so
     // every coordinate q lies within (R2·|u1_q| + R1·|u2_q|) / s + min(R1, R2)·|n_q| of k_v.
+    // Around a container of edges of like lengths that box is hardly smaller than the ball's,
+    // so only a thin one is bounded so.
+    double shortest = 0.0, longest = 0.0;
+    for (int i = 0; i < m; ++i) {
+        const double l = distance(*k[i], *k[(i + 1) % m]);
+        shortest = i == 0 ? l : std::min(shortest, l);
+        longest = std::max(longest, l);
+    }
+    const bool thin = longest > 4.0 * shortest;
     const double span = bestRadius + size;
     const double widened = area + 4.0 * m * kRound * span * span;
-    for (int v = 0; v < m; ++v) {
+    for (int v = 0; v < m && thin; ++v) {
         const point3d& a = *k[(v + m - 1) % m];
         const point3d& c = *k[v];
         const point3d& e = *k[(v + 1) % m];
