@@ -25,6 +25,9 @@ import sys
 from collections import defaultdict
 
 
+RUN_SETTINGS = {"iterations", "repeats", "threads", "min_time", "min_warmup_time"}
+
+
 def isnumber(text):
     return text.replace(".", "", 1).isdigit()
 
@@ -70,7 +73,9 @@ def main():
         else:
             # An argument with a name ("rooms:1000", from ArgName) counts by its value, and the
             # series keeps the name ("BM_X/rooms:*/light:1").
+            # The run's own settings ("iterations:1", "threads:2") are no arguments.
             args_ = [(p.split(":", 1) if ":" in p else ["", p]) for p in parts[named:]]
+            args_ = [(n, v) for n, v in args_ if n not in RUN_SETTINGS]
             nums = [(n, v) for n, v in args_ if isnumber(v)]
             if len(nums) <= args.size_arg:
                 continue
