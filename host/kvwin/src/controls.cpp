@@ -712,6 +712,9 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!s || !w) return 0;
     switch (msg) {
     case WM_CREATE: {
+        // The scroll styles a template gives a combo box are its list's: the field has no bar
+        // and keeps its whole width.
+        w->style &= ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL);
         // The height a template gives is the dropped list's: the field itself is
         // kComboField high and the list takes the rest.
         int requested = w->rect.bottom - w->rect.top;
