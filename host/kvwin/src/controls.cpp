@@ -655,6 +655,40 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFOCUS: listNotify(hwnd, LBN_SETFOCUS); return 0;
     case WM_KILLFOCUS: listNotify(hwnd, LBN_KILLFOCUS); return 0;
+    case WM_NCPAINT:
+        // The vertical bar shows the rows: the items the range, the rows that fit a page and the
+        // top item the position.
+        if (w->style & WS_VSCROLL) {
+            RECT c{};
+            GetClientRect(hwnd, &c);
+            SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, n - 1),
+                          static_cast<UINT>(std::max(1, static_cast<int>(c.bottom) / kItemHeight)), s->top, 0};
+            SetScrollInfo(hwnd, SB_VERT, &si, FALSE);
+        }
+        return controlDefaultProc(hwnd, msg, wParam, lParam);
+    case WM_VSCROLL: {
+        RECT c{};
+        GetClientRect(hwnd, &c);
+        const int rows = std::max(1, static_cast<int>(c.bottom) / kItemHeight);
+        int top = s->top;
+        switch (LOWORD(wParam)) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= rows; break;
+        case SB_PAGEDOWN: top += rows; break;
+        case SB_TOP: top = 0; break;
+        case SB_BOTTOM: top = n; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: top = static_cast<int>(static_cast<short>(HIWORD(wParam))); break;
+        default: return 0;
+        }
+        top = std::clamp(top, 0, std::max(0, n - rows));
+        if (top != s->top) {
+            s->top = top;
+            w->needsPaint = true;
+        }
+        return 0;
+    }
     default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "kvwin/controls.h"
 #include "kvwin/gdiextra.h"
 #include "kvwin/headless.h"
 #include "kvwin/scrolling.h"
@@ -224,6 +226,44 @@ TEST(KvwinScrolling, BothBarsMeetAtTheCorner) {
     kvwin::pumpMessages();
     ASSERT_FALSE(gScrolls.empty());
     EXPECT_EQ(gScrolls.front(), (std::pair<UINT, int>{WM_VSCROLL, SB_LINEDOWN}));
+    DestroyWindow(top);
+}
+
+// A list box's vertical bar shows its rows and scrolls them. The list box: 120 x 66 at (10, 10),
+// WS_BORDER | WS_VSCROLL: client 101 x 64, four 16-px rows; the bar at window x 102 ... 119,
+// y 1 ... 65 (x 112 ... 129, y 11 ... 75 in the top window). Ten items: range 0 ... 9, page 4;
+// the track is 64 - 34 = 30 px, the thumb 30 x 4 / 10 = 12 px, moving 18 px over 10 - 4 = 6
+// positions: top item 1 puts it 18 x 1 / 6 = 3 px down, at y 21 ... 33 (window).
+TEST(KvwinScrolling, AListBoxsBarShowsAndScrollsItsRows) {
+    HWND top = plainWindow(300, 200);
+    HWND list = CreateWindowExW(0, WC_LISTBOXW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 10, 10, 120, 66,
+                                top, nullptr, nullptr, nullptr);
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 10; ++i)
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(i).c_str()));
+    auto press = [&](int windowY) {
+        POINT at{110 - 1, windowY - 1};
+        kvwin::postClick(list, &at);
+        kvwin::pumpMessages();
+        return static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+    };
+    (void)kvwin::snapshot(top);
+    EXPECT_EQ(press(60), 1) << "the down arrow (y 48 ... 65)";
+    EXPECT_EQ(differing(top, RECT{112, 11, 129, 75},
+                        [](HDC dc) { drawBar(dc, RECT{0, 0, 17, 64}, false, true, 20, 32); }),
+              0);
+    EXPECT_EQ(press(40), 5) << "the track below the thumb: a page of four";
+    // The thumb now 18 x 5 / 6 = 15 px down, y 33 ... 45: below it, a page again.
+    EXPECT_EQ(press(46), 6) << "no further than the last four rows";
+    EXPECT_EQ(press(5), 5) << "the up arrow";
+
+    // Rows that all fit leave the bar inactive.
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (const wchar_t* t : {L"a", L"b", L"c"}) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    EXPECT_EQ(differing(top, RECT{112, 11, 129, 75},
+                        [](HDC dc) { drawBar(dc, RECT{0, 0, 17, 64}, false, false, 0, 0); }),
+              0);
+    EXPECT_EQ(press(60), 0);
     DestroyWindow(top);
 }
 
