@@ -1517,9 +1517,13 @@ SCROLLINFO* scrollOf(HWND hwnd, int bar) {
 }
 } // namespace
 
-int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL) {
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
     SCROLLINFO* s = scrollOf(hwnd, bar);
     if (!s || !info) return 0;
+    // A shown bar asked to redraw is painted again with the window.
+    Window* w = win(hwnd);
+    const DWORD shown = bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : 0;
+    if (redraw && (w->style & shown)) w->needsPaint = true;
     if (info->fMask & SIF_RANGE) {
         s->nMin = info->nMin;
         s->nMax = info->nMax;

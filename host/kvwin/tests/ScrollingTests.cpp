@@ -177,10 +177,15 @@ TEST(KvwinScrolling, AChildsScrollBarIsPaintedAndScrollsItWhenPressed) {
     press(5);   // the left arrow
     EXPECT_EQ(position(), 0);
 
+    // New information with redraw has the bar painted again; without, it waits for a paint.
+    ValidateRect(child, nullptr);
+    SetScrollInfo(child, SB_HORZ, &si, FALSE);
+    EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
     // A page that holds the whole range leaves nothing to scroll: grey arrows, no thumb, and a
     // press asks nothing.
     si.nPage = 400;
     SetScrollInfo(child, SB_HORZ, &si, TRUE);
+    EXPECT_TRUE(GetUpdateRect(child, nullptr, FALSE));
     EXPECT_EQ(barShows(false, 0, 0), 0);
     gScrolls.clear();
     press(190);
