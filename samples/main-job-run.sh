@@ -341,6 +341,9 @@ echo "== framework: version line '$(grep -m1 -o -E '^ 2020 [^=]*' "$OUT/framewor
 run main-job-roof.kvs roof-transcript.txt
 run main-job-roof-reopen.kvs roof-reopen-transcript.txt
 cp "$OUT/c/out/house-roof-preview.bmp" "$OUT/house-roof-preview.bmp"
+# The dormer sheet's main page as the modify command opens it: out/dormer-sheet.png.
+[ -s "$OUT/c/out/dormer-sheet.png" ] || { echo "main job: the dormer sheet wrote no out/dormer-sheet.png" >&2; exit 1; }
+cp "$OUT/c/out/dormer-sheet.png" "$OUT/dormer-sheet.png"
 # The reopened house roof's take-off: each face less the opening's outline on it, the volume less
 # the openings' bodies within the roof.
 echo "== roof take-off with the dormer and the roof window: $(awk '/^[^ ]/ { r = /^Roof h:/ } r && /^  (interiorArea|exteriorArea|volume) / { print $1, $2 }' "$OUT/roof-reopen-transcript.txt" | paste -sd' ' -) =="

@@ -1,6 +1,7 @@
 // The dormer sheet and its main page: the main grid's length and insertion height,
 // the record taken back on OK, the walls and windows switches, the shape buttons with
 // the per-shape roof defaults, the question after failed trial builds, and the preview.
+#include <algorithm>
 #include <memory>
 
 #include "RoofUiTestSupport.h"
@@ -12,6 +13,7 @@
 #include "ZevaRoofUi/JnUiDormerPropertySheet.h"
 #include "ZevaRoofUi/JnUiDormerRoofPage.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "kvbase/strings.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvui/UiDriver.h"
 #include "kvwin/gdi.h"
@@ -383,6 +385,81 @@ TEST_F(DormerSheetTest, ThePreviewAndTheGroupedControlsShowInTheSheetsPicture) {
             for (int row = 0; row < grid->rows(); ++row)
                 EXPECT_GE(grid->columnWidth(col), grid->cellExtent(QzCellID(row, col), &dc).cx)
                     << "row " << row << ", column " << col;
+        dlg.cancel();
+    });
+    (void)sheet.DoModal();
+}
+
+// The main grid's value column as the sheet paints it: the longest value shows whole inside its
+// column. Read from the sheet's picture: the dark pixels of that value's cell (inside its grid
+// lines) are as many as the value has when drawn alone in the grid's font on white, with nothing
+// to clip it; a column narrower than the value cuts it (or ends it in "...") and loses some.
+TEST_F(DormerSheetTest, TheValueColumnShowsItsLongestValueWholeInTheSheetsPicture) {
+    JnUiDormerPropertySheet sheet(nullptr, 0);
+    ASSERT_TRUE(sheet.setDormerData(gable()));
+    auto darkPixels = [](const kvwin::Image& image, const RECT& r) {
+        int dark = 0;
+        for (int y = std::max<LONG>(0, r.top); y < std::min(static_cast<LONG>(image.height), r.bottom); ++y)
+            for (int x = std::max<LONG>(0, r.left); x < std::min(static_cast<LONG>(image.width), r.right); ++x) {
+                const COLORREF c = image.colorAt(x, y);
+                if ((299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c)) / 1000 < 128) ++dark;
+            }
+        return dark;
+    };
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+        const kvwin::Image picture = kvwin::snapshot(sheet.GetSafeHwnd());
+        QzUiGridCtrl* grid = sheet.mainGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GE(grid->columns(), 2);
+        const int value = grid->columns() - 1;
+        // The longest value, in a row the focus frame is not drawn in.
+        CClientDC dc(grid);
+        int longest = -1, widest = 0;
+        for (int row = grid->fixedRows(); row < grid->rows(); ++row) {
+            const int extent = static_cast<int>(grid->cellExtent(QzCellID(row, value), &dc).cx);
+            if (QzCellID(row, value) != grid->currentCell() && !grid->itemText(QzCellID(row, value)).IsEmpty() &&
+                extent > widest) {
+                widest = extent;
+                longest = row;
+            }
+        }
+        ASSERT_GE(longest, 0) << "no value in the grid";
+        const QzCellID cell(longest, value);
+        ASSERT_TRUE(grid->isCellVisible(cell));
+        CRect inGrid;
+        ASSERT_TRUE(grid->getCellRect(cell, &inGrid));
+        // Inside the cell's grid lines (its rectangle includes its right and bottom line), in the
+        // sheet's picture.
+        POINT origin{inGrid.left, inGrid.top};
+        ::ClientToScreen(grid->GetSafeHwnd(), &origin);
+        ::ScreenToClient(sheet.GetSafeHwnd(), &origin);
+        const RECT inSheet{origin.x + 1, origin.y + 1, origin.x + inGrid.Width(), origin.y + inGrid.Height()};
+        // The value alone, in the cell's font, on white.
+        const CString text = grid->itemText(cell);
+        kvwin::Image alone;
+        {
+            HDC mem = ::CreateCompatibleDC(nullptr);
+            HBITMAP bitmap = ::CreateCompatibleBitmap(nullptr, 400, 40);
+            HGDIOBJ oldBitmap = ::SelectObject(mem, bitmap);
+            RECT all{0, 0, 400, 40};
+            ::FillRect(mem, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+            HFONT font = ::CreateFontIndirectW(grid->itemFont(cell));
+            HGDIOBJ oldFont = ::SelectObject(mem, font);
+            ::SetBkMode(mem, TRANSPARENT);
+            RECT at{10, 10, 390, 30};
+            ::DrawTextW(mem, text.GetString(), -1, &at, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            ::SelectObject(mem, oldFont);
+            ::DeleteObject(font);
+            ::SelectObject(mem, oldBitmap);
+            ASSERT_TRUE(kvwin::imageOfBitmap(bitmap, alone));
+            ::DeleteObject(bitmap);
+            ::DeleteDC(mem);
+        }
+        const int whole = darkPixels(alone, RECT{0, 0, 400, 40});
+        ASSERT_GT(whole, 0);
+        EXPECT_EQ(darkPixels(picture, inSheet), whole)
+            << "row " << longest << " \"" << kv::toUtf8(text.GetString()) << "\": column " << grid->columnWidth(value)
+            << " px";
         dlg.cancel();
     });
     (void)sheet.DoModal();

@@ -234,6 +234,41 @@ TEST_F(QzUiGridLayoutTest, ColumnsNoOneGaveWidthsShowTheirTextsWhole) {
     }
 }
 
+// A grid wider than its window shows a horizontal scroll bar, and a press on the bar's right arrow
+// brings the last column into view. The grid: 300 x 150 without a border, four columns of 100
+// (400 > 300), three rows of 20: the bar takes 17 px from the bottom (client 300 x 133, no
+// vertical bar for 60 px of rows); range 0 ... 399, page 300. The track is 300 - 2 x 17 = 266 px,
+// the thumb 266 x 300 / 400 = 199 px: at position 0 it covers x 17 ... 216, so the track shows at
+// x 250. The arrow scrolls by the first column shown, 100: column 3 then lies at 300 - 100 = 200
+// ... 300, whole, and the thumb has moved 67 px x 100 / 100 to 84 ... 283, the track shows at x 50.
+TEST_F(QzUiGridLayoutTest, AGridWiderThanItsWindowScrollsToItsLastColumn) {
+    QzUiGridCtrl grid(CString(), 3, 4, 1, 0, CString(), true);
+    place(grid, 300, 150);
+    for (int col = 0; col < 4; ++col) ASSERT_TRUE(grid.setColumnWidth(col, 100));
+    for (int row = 0; row < 3; ++row) grid.setRowHeight(row, 20);
+    grid.updateScrollBars();
+    CRect client;
+    grid.GetClientRect(&client);
+    ASSERT_EQ(client.Width(), 300);
+    ASSERT_EQ(client.Height(), 133);
+    const COLORREF track = RGB(250, 250, 250);
+    EXPECT_EQ(testkit::colorAt(kvwin::snapshot(mParent.GetSafeHwnd()), 250, 141), track);
+    EXPECT_NE(testkit::colorAt(kvwin::snapshot(mParent.GetSafeHwnd()), 50, 141), track) << "the thumb";
+    CRect last;
+    ASSERT_FALSE(grid.isCellVisible(QzCellID(1, 3)) && grid.getCellRect(QzCellID(1, 3), &last) &&
+                 last.right < client.right)
+        << "the last column is cut before scrolling";
+
+    CPoint arrow(290, 141);  // below the client area: the bar's right arrow (x 283 ... 300)
+    kvwin::postClick(grid.GetSafeHwnd(), &arrow);
+    kvwin::pumpMessages();
+    EXPECT_EQ(grid.scrollPos32(SB_HORZ), 100);
+    ASSERT_TRUE(grid.getCellRect(QzCellID(1, 3), &last));
+    EXPECT_EQ(last.left, 200);
+    EXPECT_EQ(last.right, 299) << "the cell's last pixel, the window's last column";
+    EXPECT_EQ(testkit::colorAt(kvwin::snapshot(mParent.GetSafeHwnd()), 50, 141), track);
+}
+
 TEST_F(QzUiGridLayoutTest, HitTestingFindsCellsAndMisses) {
     QzUiGridCtrl grid(CString(), 3, 3, 1, 1, CString(), true);
     place(grid, 400, 200);

@@ -655,6 +655,40 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFOCUS: listNotify(hwnd, LBN_SETFOCUS); return 0;
     case WM_KILLFOCUS: listNotify(hwnd, LBN_KILLFOCUS); return 0;
+    case WM_NCPAINT:
+        // The vertical bar shows the rows: the items the range, the rows that fit a page and the
+        // top item the position.
+        if (w->style & WS_VSCROLL) {
+            RECT c{};
+            GetClientRect(hwnd, &c);
+            SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, n - 1),
+                          static_cast<UINT>(std::max(1, static_cast<int>(c.bottom) / kItemHeight)), s->top, 0};
+            SetScrollInfo(hwnd, SB_VERT, &si, FALSE);
+        }
+        return controlDefaultProc(hwnd, msg, wParam, lParam);
+    case WM_VSCROLL: {
+        RECT c{};
+        GetClientRect(hwnd, &c);
+        const int rows = std::max(1, static_cast<int>(c.bottom) / kItemHeight);
+        int top = s->top;
+        switch (LOWORD(wParam)) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= rows; break;
+        case SB_PAGEDOWN: top += rows; break;
+        case SB_TOP: top = 0; break;
+        case SB_BOTTOM: top = n; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: top = static_cast<int>(static_cast<short>(HIWORD(wParam))); break;
+        default: return 0;
+        }
+        top = std::clamp(top, 0, std::max(0, n - rows));
+        if (top != s->top) {
+            s->top = top;
+            w->needsPaint = true;
+        }
+        return 0;
+    }
     default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }
@@ -712,6 +746,9 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!s || !w) return 0;
     switch (msg) {
     case WM_CREATE: {
+        // The scroll styles a template gives a combo box are its list's: the field has no bar
+        // and keeps its whole width.
+        w->style &= ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL);
         // The height a template gives is the dropped list's: the field itself is
         // kComboField high and the list takes the rest.
         int requested = w->rect.bottom - w->rect.top;
@@ -1520,14 +1557,69 @@ struct TabItem {
 struct TabState : ControlState {
     std::vector<TabItem> items;
     int cur = -1;
+    int first = 0;  // the leftmost tab shown while the strip is scrolled
 };
+
+// Tabs that do not fit the strip: it scrolls, and two arrow buttons (each as wide as a
+// scroll-bar arrow) stand at its right end over the tabs' row.
+constexpr int kTabArrow = 17;
+
+int tabWidth(HWND hwnd, const TabState& s, int index) {
+    return kvwin::textWidth(s.items[static_cast<size_t>(index)].text, fontHeightOf(hwnd)) + 12;
+}
+
+int tabClientWidth(HWND hwnd) {
+    RECT c{};
+    GetClientRect(hwnd, &c);
+    return c.right;
+}
+
+bool tabScrolls(HWND hwnd, const TabState& s) {
+    int x = 2;
+    for (int i = 0; i < static_cast<int>(s.items.size()); ++i) x += tabWidth(hwnd, s, i);
+    return x > tabClientWidth(hwnd);
+}
+
+// The arrows' place (empty when the tabs fit); left half scrolls back, right half on.
+RECT tabArrows(HWND hwnd, const TabState& s) {
+    if (!tabScrolls(hwnd, s)) return RECT{};
+    const int right = tabClientWidth(hwnd);
+    return RECT{right - 2 * kTabArrow, 2, right, 2 + kTabHeight};
+}
+
+// Where the tabs shown end: at the arrows, or at the control's edge.
+int tabLimit(HWND hwnd, const TabState& s) {
+    RECT a = tabArrows(hwnd, s);
+    return IsRectEmpty(&a) ? tabClientWidth(hwnd) : a.left;
+}
 
 RECT tabRect(HWND hwnd, int index) {
     auto* s = stateOf<TabState>(hwnd);
     int x = 2;
-    for (int i = 0; i < index; ++i) x += kvwin::textWidth(s->items[static_cast<size_t>(i)].text, fontHeightOf(hwnd)) + 12;
-    int w = kvwin::textWidth(s->items[static_cast<size_t>(index)].text, fontHeightOf(hwnd)) + 12;
-    return RECT{x, 2, x + w, 2 + kTabHeight};
+    for (int i = 0; i < index; ++i) x += tabWidth(hwnd, *s, i);
+    for (int i = 0; i < std::min(s->first, static_cast<int>(s->items.size())); ++i) x -= tabWidth(hwnd, *s, i);
+    return RECT{x, 2, x + tabWidth(hwnd, *s, index), 2 + kTabHeight};
+}
+
+// True when the last tab is shown whole, so that the strip scrolls no further on.
+bool tabEndShown(HWND hwnd, const TabState& s) {
+    const int n = static_cast<int>(s.items.size());
+    return n == 0 || tabRect(hwnd, n - 1).right <= tabLimit(hwnd, s);
+}
+
+// Scrolls the strip as little as needed for the tab to show whole (from its left end when
+// it is wider than the room there is).
+void tabEnsureVisible(HWND hwnd, int index) {
+    auto* s = stateOf<TabState>(hwnd);
+    const int n = static_cast<int>(s->items.size());
+    if (index < 0 || index >= n) return;
+    if (!tabScrolls(hwnd, *s)) {
+        s->first = 0;
+        return;
+    }
+    if (index < s->first) s->first = index;
+    while (s->first < index && tabRect(hwnd, index).right > tabLimit(hwnd, *s)) ++s->first;
+    if (Window* w = win(hwnd)) w->needsPaint = true;
 }
 
 LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -1574,7 +1666,7 @@ LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (s->cur >= static_cast<int>(s->items.size())) s->cur = static_cast<int>(s->items.size()) - 1;
         w->needsPaint = true;
         return TRUE;
-    case TCM_DELETEALLITEMS: s->items.clear(); s->cur = -1; return TRUE;
+    case TCM_DELETEALLITEMS: s->items.clear(); s->cur = -1; s->first = 0; return TRUE;
     case TCM_GETITEMCOUNT: return n;
     case TCM_GETCURSEL:
     case TCM_GETCURFOCUS: return s->cur;
@@ -1583,6 +1675,7 @@ LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         int old = s->cur;
         if (static_cast<int>(wParam) >= n) return -1;
         s->cur = static_cast<int>(wParam);
+        tabEnsureVisible(hwnd, s->cur);
         w->needsPaint = true;
         return old;
     }
@@ -1592,7 +1685,9 @@ LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case TCM_HITTEST: {
         auto* p = reinterpret_cast<POINT*>(lParam);
-        for (int i = 0; p && i < n; ++i) {
+        RECT arrows = tabArrows(hwnd, *s);
+        if (!p || PtInRect(&arrows, *p)) return -1;
+        for (int i = std::max(0, s->first); i < n; ++i) {
             RECT r = tabRect(hwnd, i);
             if (PtInRect(&r, *p)) return i;
         }
@@ -1614,6 +1709,17 @@ LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: {
         if (!IsWindowEnabled(hwnd)) return 0;
         POINT p = pointOf(lParam);
+        RECT arrows = tabArrows(hwnd, *s);
+        if (PtInRect(&arrows, p)) {
+            // The arrows scroll the strip by one tab; the selection stays.
+            if (p.x < arrows.left + kTabArrow) {
+                if (s->first > 0) --s->first;
+            } else if (!tabEndShown(hwnd, *s)) {
+                ++s->first;
+            }
+            w->needsPaint = true;
+            return 0;
+        }
         int hit = static_cast<int>(SendMessageW(hwnd, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&p)));
         if (hit < 0) return 0;
         SetFocus(hwnd);
@@ -1623,6 +1729,7 @@ LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (notifyParent(hwnd, nm)) return 0;  // vetoed
         if ((s = stateOf<TabState>(hwnd)) == nullptr) return 0;
         s->cur = hit;
+        tabEnsureVisible(hwnd, hit);
         win(hwnd)->needsPaint = true;
         nm.code = TCN_SELCHANGE;
         notifyParent(hwnd, nm);
@@ -1639,6 +1746,7 @@ LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (notifyParent(hwnd, nm)) return 0;
         if ((s = stateOf<TabState>(hwnd)) == nullptr) return 0;
         s->cur = i;
+        tabEnsureVisible(hwnd, i);
         nm.code = TCN_SELCHANGE;
         notifyParent(hwnd, nm);
         return 0;
@@ -2304,11 +2412,23 @@ void paintControl(HWND hwnd, HDC dc) {
         RECT body{c.left, c.top + kTabHeight + 2, c.right, c.bottom};
         DrawEdge(dc, &body, EDGE_RAISED, BF_RECT);
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-        for (int i = 0; i < static_cast<int>(s->items.size()); ++i) {
+        for (int i = std::max(0, s->first); i < static_cast<int>(s->items.size()); ++i) {
             RECT r = tabRect(hwnd, i);
+            if (r.left >= c.right) break;
             if (i == s->cur) InflateRect(&r, 1, 1);
             DrawEdge(dc, &r, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT);
             drawTextAt(dc, s->items[static_cast<size_t>(i)].text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+        // The scroll arrows lie over the strip's end: the tab under them is covered.
+        RECT arrows = tabArrows(hwnd, *s);
+        if (!IsRectEmpty(&arrows)) {
+            RECT back{arrows.left, arrows.top - 2, arrows.right, arrows.bottom};
+            FillRect(dc, &back, GetSysColorBrush(COLOR_BTNFACE));
+            RECT left{arrows.left, arrows.top, arrows.left + kTabArrow, arrows.bottom};
+            RECT right{arrows.left + kTabArrow, arrows.top, arrows.right, arrows.bottom};
+            DrawFrameControl(dc, &left, DFC_SCROLL, DFCS_SCROLLLEFT | (s->first > 0 ? 0u : static_cast<UINT>(DFCS_INACTIVE)));
+            DrawFrameControl(dc, &right, DFC_SCROLL,
+                             DFCS_SCROLLRIGHT | (tabEndShown(hwnd, *s) ? static_cast<UINT>(DFCS_INACTIVE) : 0u));
         }
         return;
     }
@@ -2413,6 +2533,11 @@ bool postSelect(HWND control, int index) {
         GetClientRect(control, &c);
         int rows = std::max(1, static_cast<int>(c.bottom) / kItemHeight);
         if (index < s->top || index >= s->top + rows) s->top = index;  // scrolled into view
+    }
+    if (cls == WC_TABCONTROLW) {
+        // A tab the strip does not show whole is scrolled into view first, as the arrows would.
+        if (index >= static_cast<int>(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0))) return false;
+        tabEnsureVisible(control, index);
     }
     if (!listItemRect(control, index, r)) return false;
     POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};

@@ -2128,8 +2128,9 @@ void paintTree(HWND hwnd, bool force) {
     Window* w = win(hwnd);
     if (!w || !(w->style & WS_VISIBLE)) return;
     if (force || w->needsPaint) {
-        // Top-level windows draw their frame and caption first (children keep the parent's pixels there).
-        if (!(w->style & WS_CHILD)) {
+        // Top-level windows draw their frame and caption first; children keep the parent's
+        // pixels there but draw their scroll bars.
+        if (!(w->style & WS_CHILD) || (w->style & (WS_HSCROLL | WS_VSCROLL))) {
             SendMessageW(hwnd, WM_NCPAINT, 1, 0);
             if (!(w = win(hwnd))) return;
         }

@@ -131,6 +131,85 @@ FrameLayout frameLayout(HWND hwnd) {
     return l;
 }
 
+// A window's scroll bars in window coordinates: inside the frame, the horizontal one along the
+// bottom, the vertical one along the right, each 17 px thick; empty when the style has none.
+struct ScrollBarLayout {
+    RECT horz{}, vert{}, corner{};
+};
+
+ScrollBarLayout scrollBarLayout(HWND hwnd) {
+    ScrollBarLayout l;
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+    if (!(style & (WS_HSCROLL | WS_VSCROLL))) return l;
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
+    RECT wr{};
+    GetWindowRect(hwnd, &wr);
+    const RECT in = nonClientInsets(style & ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL), exStyle);
+    const int right = wr.right - wr.left - in.right, bottom = wr.bottom - wr.top - in.bottom;
+    const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
+    const int hRight = (style & WS_VSCROLL) ? right - cx : right;
+    const int vBottom = (style & WS_HSCROLL) ? bottom - cy : bottom;
+    if (style & WS_HSCROLL) l.horz = RECT{in.left, bottom - cy, hRight, bottom};
+    if (style & WS_VSCROLL) l.vert = RECT{right - cx, in.top, right, vBottom};
+    if ((style & WS_HSCROLL) && (style & WS_VSCROLL)) l.corner = RECT{right - cx, bottom - cy, right, bottom};
+    return l;
+}
+
+// The parts of one bar along its length: the two arrows, the track between and the thumb in it
+// (none when there is nothing to scroll: the range is empty or a page holds it all).
+struct ScrollBarParts {
+    RECT lowArrow{}, highArrow{}, thumb{};
+    bool active = false;
+};
+
+ScrollBarParts scrollBarParts(HWND hwnd, int bar, const RECT& r) {
+    ScrollBarParts p;
+    const bool horz = bar == SB_HORZ;
+    const int length = horz ? r.right - r.left : r.bottom - r.top;
+    const int arrow = std::min(GetSystemMetrics(SM_CXVSCROLL), length / 2);  // square arrows
+    if (horz) {
+        p.lowArrow = RECT{r.left, r.top, r.left + arrow, r.bottom};
+        p.highArrow = RECT{r.right - arrow, r.top, r.right, r.bottom};
+    } else {
+        p.lowArrow = RECT{r.left, r.top, r.right, r.top + arrow};
+        p.highArrow = RECT{r.left, r.bottom - arrow, r.right, r.bottom};
+    }
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+    if (!GetScrollInfo(hwnd, bar, &si)) return p;
+    const long long range = static_cast<long long>(si.nMax) - si.nMin + 1;
+    if (range <= 1 || (si.nPage > 0 && static_cast<long long>(si.nPage) >= range)) return p;
+    p.active = true;
+    const int track = length - 2 * arrow;
+    if (track <= 0) return p;
+    // The thumb stands for a page (an arrow's size without one, at least 8 px) and moves over
+    // the track as the position over the range less a page.
+    int thumb = si.nPage > 0 ? static_cast<int>(track * static_cast<long long>(si.nPage) / range) : arrow;
+    thumb = std::min(track, std::max(thumb, 8));
+    const long long span = range - std::max<long long>(1, si.nPage);
+    const long long at = std::clamp<long long>(static_cast<long long>(si.nPos) - si.nMin, 0, std::max<long long>(span, 0));
+    const int offset = span > 0 ? static_cast<int>((track - thumb) * at / span) : 0;
+    const int start = (horz ? r.left : r.top) + arrow + offset;
+    p.thumb = horz ? RECT{start, r.top, start + thumb, r.bottom} : RECT{r.left, start, r.right, start + thumb};
+    return p;
+}
+
+void drawScrollBar(HDC dc, HWND hwnd, int bar, const RECT& r) {
+    if (IsRectEmpty(&r)) return;
+    const ScrollBarParts p = scrollBarParts(hwnd, bar, r);
+    // The track a shade lighter than the button face, as classic bars show it.
+    HBRUSH track = CreateSolidBrush(RGB(250, 250, 250));
+    FillRect(dc, &r, track);
+    DeleteObject(track);
+    const UINT off = p.active ? 0u : static_cast<UINT>(DFCS_INACTIVE);
+    RECT low = p.lowArrow, high = p.highArrow, thumb = p.thumb;
+    DrawFrameControl(dc, &low, DFC_SCROLL, (bar == SB_HORZ ? DFCS_SCROLLLEFT : DFCS_SCROLLUP) | off);
+    DrawFrameControl(dc, &high, DFC_SCROLL, (bar == SB_HORZ ? DFCS_SCROLLRIGHT : DFCS_SCROLLDOWN) | off);
+    if (!IsRectEmpty(&thumb)) {
+        FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
+        DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
+    }
+}
+
 } // namespace
 
 namespace kvwin::detail {
@@ -149,6 +228,9 @@ LRESULT defaultNonClientHitTest(HWND hwnd, POINT screen) {
     for (int i = 0; i < 4; ++i)
         if (PtInRect(&l.buttons[i], p)) return buttonCodes[i];
     if (l.caption && PtInRect(&l.strip, p)) return HTCAPTION;
+    const ScrollBarLayout bars = scrollBarLayout(hwnd);
+    if (PtInRect(&bars.horz, p)) return HTHSCROLL;
+    if (PtInRect(&bars.vert, p)) return HTVSCROLL;
     const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
     if (!(style & WS_THICKFRAME)) return HTBORDER;
     // Sizing edges; the corners reach as far as a caption button is wide.
@@ -242,6 +324,10 @@ void defaultNonClientPaint(HWND hwnd, HRGN region) {
             DrawFrameControl(dc, &b, DFC_CAPTION, part | (disabled ? DFCS_INACTIVE : 0));
         }
     }
+    const ScrollBarLayout bars = scrollBarLayout(hwnd);
+    drawScrollBar(dc, hwnd, SB_HORZ, bars.horz);
+    drawScrollBar(dc, hwnd, SB_VERT, bars.vert);
+    if (!IsRectEmpty(&bars.corner)) FillRect(dc, &bars.corner, GetSysColorBrush(COLOR_BTNFACE));
     SelectObject(dc, oldBitmap);
     DeleteDC(dc);
 
@@ -257,6 +343,18 @@ void defaultNonClientPaint(HWND hwnd, HRGN region) {
     const int ox = wr.left - rootRect.left, oy = wr.top - rootRect.top;
     std::vector<RECT> parts;
     const bool clipped = region && regionParts(region, parts);
+    // A child window draws only its scroll bars (its border keeps the parent's pixels), and
+    // only where its parent's client area shows it.
+    const bool child = (style & WS_CHILD) != 0;
+    RECT shown{0, 0, surface->width, surface->height};
+    if (HWND parent = child ? GetParent(hwnd) : nullptr) {
+        RECT parentClient{}, parentVisible{};
+        if (windowSurface(parent, parentClient, parentVisible)) shown = parentVisible;
+    }
+    auto isBar = [&](int x, int y) {
+        const POINT at{x, y};
+        return PtInRect(&bars.horz, at) || PtInRect(&bars.vert, at) || PtInRect(&bars.corner, at);
+    };
     for (int y = 0; y < height; ++y) {
         const int sy = oy + y;
         if (sy < 0 || sy >= surface->height) continue;
@@ -269,6 +367,8 @@ void defaultNonClientPaint(HWND hwnd, HRGN region) {
                 continue;
             }
             if (sx < 0 || sx >= surface->width) continue;
+            if (child && (!isBar(x, y) || sx < shown.left || sx >= shown.right || sy < shown.top || sy >= shown.bottom))
+                continue;
             if (clipped) {
                 const POINT at{wr.left + x, wr.top + y};
                 if (std::none_of(parts.begin(), parts.end(), [&](const RECT& r) { return PtInRect(&r, at) != 0; }))
@@ -277,6 +377,32 @@ void defaultNonClientPaint(HWND hwnd, HRGN region) {
             surface->row(sy)[sx] = drawn.pixels[static_cast<size_t>(y) * width + x];
         }
     }
+}
+
+// A press on a window's scroll bar (its hit-test code and the screen point): the arrows ask
+// for a line, the track either side of the thumb for a page; the thumb itself asks nothing,
+// as a press without a drag moves nothing. The request goes to the window as WM_HSCROLL or
+// WM_VSCROLL, followed by SB_ENDSCROLL, as when the button is let go.
+void scrollBarPressed(HWND hwnd, WPARAM hit, POINT screen) {
+    if (hit != HTHSCROLL && hit != HTVSCROLL) return;
+    const int bar = hit == HTHSCROLL ? SB_HORZ : SB_VERT;
+    const ScrollBarLayout l = scrollBarLayout(hwnd);
+    const RECT& r = bar == SB_HORZ ? l.horz : l.vert;
+    RECT wr{};
+    GetWindowRect(hwnd, &wr);
+    const POINT p{screen.x - wr.left, screen.y - wr.top};
+    if (!PtInRect(&r, p)) return;
+    const ScrollBarParts parts = scrollBarParts(hwnd, bar, r);
+    if (!parts.active) return;
+    int code = -1;
+    if (PtInRect(&parts.lowArrow, p)) code = SB_LINEUP;
+    else if (PtInRect(&parts.highArrow, p)) code = SB_LINEDOWN;
+    else if (!IsRectEmpty(&parts.thumb) && !PtInRect(&parts.thumb, p))
+        code = (bar == SB_HORZ ? p.x < parts.thumb.left : p.y < parts.thumb.top) ? SB_PAGEUP : SB_PAGEDOWN;
+    if (code < 0) return;
+    const UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
+    SendMessageW(hwnd, message, MAKEWPARAM(code, 0), 0);
+    if (IsWindow(hwnd)) SendMessageW(hwnd, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
 }
 
 } // namespace kvwin::detail

@@ -1107,6 +1107,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // A press on a caption button counts as its click.
         if (wParam == HTCLOSE) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
         else if (wParam == HTHELP) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CONTEXTHELP, lParam);
+        else scrollBarPressed(hwnd, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageW(hwnd, WM_CLOSE, 0, 0);
@@ -1516,9 +1517,13 @@ SCROLLINFO* scrollOf(HWND hwnd, int bar) {
 }
 } // namespace
 
-int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL) {
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
     SCROLLINFO* s = scrollOf(hwnd, bar);
     if (!s || !info) return 0;
+    // A shown bar asked to redraw is painted again with the window.
+    Window* w = win(hwnd);
+    const DWORD shown = bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : 0;
+    if (redraw && (w->style & shown)) w->needsPaint = true;
     if (info->fMask & SIF_RANGE) {
         s->nMin = info->nMin;
         s->nMax = info->nMax;

@@ -118,6 +118,7 @@ bool setDeviceClipParts(HDC dc, const std::vector<RECT>& parts);
 // The frame, caption and system buttons as the system draws and hit-tests them (nonclient.cpp).
 LRESULT defaultNonClientHitTest(HWND hwnd, POINT screen);
 void defaultNonClientPaint(HWND hwnd, HRGN region);
+void scrollBarPressed(HWND hwnd, WPARAM hit, POINT screen);
 // Posts an input message (mouse: routed to the capture window when it is taken).
 void postRouted(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool mouse, POINT screen);
 // Turns a client mouse message over a non-client part (WM_NCHITTEST) into its WM_NC… form.

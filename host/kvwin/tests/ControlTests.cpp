@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "kvwin/gdiextra.h"
 
 using namespace kvwintest;
 
@@ -179,6 +180,88 @@ TEST_F(Controls, AHeightGivenToADropDownComboSizesItsListAndKeepsTheField) {
     EXPECT_EQ(dropped.bottom - dropped.top, 160) << "the rest of the height goes to the list";
     GetWindowRect(simple, &whole);
     EXPECT_EQ(whole.bottom - whole.top, 181) << "a simple combo box keeps the whole height";
+}
+
+// Tabs wider than the strip: the strip scrolls by two arrows at its right end, which cover the
+// tab under them, and a tab selected is scrolled into view whole.
+// Widths: text 0.6 x 13 px a character (rounded over the run) + 12, from x = 2:
+//   "Allgemein" 9 -> 70 + 12 = 82, "Materialstile" 13 -> 101 + 12 = 113, "Objektauswahl" 113,
+//   "Zuweisen" 8 -> 62 + 12 = 74, "Zugewiesen" 10 -> 78 + 12 = 90; all end at 2 + 472 = 474 > 300.
+// The arrows: 2 x 17 px at the right end, x 266 ... 300, y 2 ... 22; tabs shown end at 266.
+// The last tab shown whole: its right end 474 - 82 - 113 - 113 = 166 <= 266 with three tabs
+// scrolled away (two away leave 279 > 266), so it lies at 2 + 74 = 76 ... 166.
+TEST_F(Controls, TabsThatDoNotFitScrollByTheirArrowsAndTheSelectedOneShowsWhole) {
+    HWND tab = make(WC_TABCONTROLW, 0, 1007, 10, 10, 300, 150);
+    for (const wchar_t* t : {L"Allgemein", L"Materialstile", L"Objektauswahl", L"Zuweisen", L"Zugewiesen"}) {
+        TCITEMW it{};
+        it.mask = TCIF_TEXT;
+        it.pszText = const_cast<LPWSTR>(t);
+        SendMessageW(tab, TCM_INSERTITEMW, static_cast<WPARAM>(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0)),
+                     reinterpret_cast<LPARAM>(&it));
+    }
+    auto rectOf = [&](int i) {
+        RECT r{};
+        SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        return r;
+    };
+    auto hit = [&](int x) {
+        POINT p{x, 12};
+        return static_cast<int>(SendMessageW(tab, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&p)));
+    };
+    // The arrows as DrawFrameControl paints them on the button face: the picture must show them
+    // pixel for pixel, with nothing of the tab under them.
+    auto arrowsShown = [&](bool backActive, bool onActive) {
+        MemDc ref(34, 20);
+        RECT all{0, 0, 34, 20}, back{0, 0, 17, 20}, on{17, 0, 34, 20};
+        FillRect(ref.dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+        DrawFrameControl(ref.dc, &back, DFC_SCROLL, DFCS_SCROLLLEFT | (backActive ? 0u : static_cast<UINT>(DFCS_INACTIVE)));
+        DrawFrameControl(ref.dc, &on, DFC_SCROLL, DFCS_SCROLLRIGHT | (onActive ? 0u : static_cast<UINT>(DFCS_INACTIVE)));
+        const kvwin::Image shot = kvwin::snapshot(tab);
+        int differ = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 34; ++x)
+                if (shot.colorAt(266 + x, 2 + y) != GetPixel(ref.dc, x, y)) ++differ;
+        return differ;
+    };
+    EXPECT_EQ(rectOf(2).left, 197);
+    EXPECT_EQ(rectOf(2).right, 310) << "the third tab runs under the arrows";
+    EXPECT_EQ(hit(250), 2);
+    EXPECT_EQ(hit(270), -1) << "the arrows are no tab";
+    EXPECT_EQ(arrowsShown(false, true), 0) << "nothing to scroll back to yet";
+
+    // Selecting the last tab scrolls it into view whole.
+    ASSERT_TRUE(kvwin::postSelect(tab, 4));
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(rectOf(4).left, 76);
+    EXPECT_EQ(rectOf(4).right, 166);
+    EXPECT_EQ(hit(100), 4);
+    EXPECT_EQ(arrowsShown(true, false), 0) << "the end is shown: the right arrow is grey";
+
+    // The arrows scroll by one tab each click, not past either end, and keep the selection.
+    POINT back{274, 12}, on{291, 12};
+    gNotes.clear();
+    kvwin::postClick(tab, &back);
+    kvwin::pumpMessages();
+    EXPECT_EQ(rectOf(2).left, 2);
+    kvwin::postClick(tab, &on);
+    kvwin::postClick(tab, &on);
+    kvwin::pumpMessages();
+    EXPECT_EQ(rectOf(4).left, 76) << "no further than the last tab shown whole";
+    for (int i = 0; i < 4; ++i) kvwin::postClick(tab, &back);
+    kvwin::pumpMessages();
+    EXPECT_EQ(rectOf(0).left, 2);
+    EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 4);
+    EXPECT_FALSE(notified(1007, TCN_SELCHANGING)) << "arrows select nothing";
+
+    // TCM_SETCURSEL scrolls too; a strip wide enough shows no arrows.
+    SendMessageW(tab, TCM_SETCURSEL, 3, 0);
+    // Tab 3 ends at 384 with none scrolled away, 302 with one, 189 with two.
+    EXPECT_EQ(rectOf(3).right, 189);
+    SetWindowPos(tab, nullptr, 0, 0, 480, 150, SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageW(tab, TCM_SETCURSEL, 0, 0);
+    EXPECT_EQ(rectOf(4).right, 474);
+    EXPECT_EQ(hit(470), 4) << "no arrows once every tab fits";
 }
 
 TEST_F(Controls, TabChangeAndUpDownStepCanBeVetoed) {

@@ -38,6 +38,8 @@
 #define HTERROR (-2)
 #define HTTRANSPARENT (-1)
 #define HTSYSMENU 3
+#define HTHSCROLL 6
+#define HTVSCROLL 7
 #define HTMINBUTTON 8
 #define HTMAXBUTTON 9
 #define HTLEFT 10
