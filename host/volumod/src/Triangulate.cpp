@@ -168,6 +168,14 @@ void triangulatePolygon(const std::vector<std::vector<Point3d>>& loops, const Ve
                 const P2& p = pts[poly[j]];
                 if (samePos(p, a) || samePos(p, b) || samePos(p, c)) continue;
                 if (inTriangle(a, b, c, p)) ok = false;
+                // Nor may the cut a-c graze another corner: it would leave that corner a sliver
+                // the booleans refuse (a long face whose short side is notched, its corners a
+                // hair off one line).
+                else if (std::fabs(cross2(a, c, p)) <= tiny) {
+                    const double len2 = (c.u - a.u) * (c.u - a.u) + (c.v - a.v) * (c.v - a.v);
+                    const double t = ((p.u - a.u) * (c.u - a.u) + (p.v - a.v) * (c.v - a.v)) / len2;
+                    if (t > 0 && t < 1) ok = false;
+                }
             }
             if (ok) ear = i;
         }
