@@ -338,6 +338,10 @@ void fillPolygons(Dc* dc, const std::vector<std::vector<POINT>>& polys, uint32_t
             ymin = std::min<int>(ymin, pt.y);
             ymax = std::max<int>(ymax, pt.y);
         }
+    // Only the rows the device has: a polygon reaching millions of rows beyond it (a damaged
+    // metafile) costs no more than one that fits.
+    ymin = std::max<int>(ymin, p.clip.top);
+    ymax = std::min<int>(ymax, p.clip.bottom);
     for (int y = ymin; y < ymax; ++y) {
         double yc = y + 0.5;
         std::vector<std::pair<double, int>> xs;
@@ -368,7 +372,8 @@ void fillPolygons(Dc* dc, const std::vector<std::vector<POINT>>& polys, uint32_t
 
 void fillRectDevice(Dc* dc, RECT r, uint32_t color) {
     Painter p(dc);
-    for (int y = r.top; y < r.bottom; ++y) p.span(y, r.left, r.right, color);
+    const int top = std::max<int>(r.top, p.clip.top), bottom = std::min<int>(r.bottom, p.clip.bottom);
+    for (int y = top; y < bottom; ++y) p.span(y, r.left, r.right, color);
 }
 
 RECT toDeviceRect(Dc* dc, const RECT& r) {
@@ -981,19 +986,15 @@ BOOL RoundRect(HDC h, int left, int top, int right, int bottom, int, int) {
 }
 
 namespace {
-// Points of the ellipse inscribed in the device rectangle (x0..x1-1, y0..y1-1),
-// one per scan line side: for each row, the left and right extent.
-std::vector<std::pair<int, int>> ellipseSpans(RECT r) {
-    std::vector<std::pair<int, int>> spans;
-    double a = (r.right - r.left - 1) / 2.0, b = (r.bottom - r.top - 1) / 2.0;
-    double cx = r.left + a, cy = r.top + b;
-    for (int y = r.top; y < r.bottom; ++y) {
-        double dy = b > 0 ? (y - cy) / b : 0;
-        double t = 1 - dy * dy;
-        double dx = t > 0 ? a * std::sqrt(t) : 0;
-        spans.push_back({static_cast<int>(std::lround(cx - dx)), static_cast<int>(std::lround(cx + dx))});
-    }
-    return spans;
+// The left and right extent, on row y, of the ellipse inscribed in the device rectangle
+// (x0..x1-1, y0..y1-1).
+std::pair<int, int> ellipseSpan(const RECT& r, int y) {
+    const double a = (static_cast<double>(r.right) - r.left - 1) / 2.0, b = (static_cast<double>(r.bottom) - r.top - 1) / 2.0;
+    const double cx = r.left + a, cy = r.top + b;
+    const double dy = b > 0 ? (y - cy) / b : 0;
+    const double t = 1 - dy * dy;
+    const double dx = t > 0 ? a * std::sqrt(t) : 0;
+    return {static_cast<int>(std::lround(cx - dx)), static_cast<int>(std::lround(cx + dx))};
 }
 } // namespace
 
@@ -1003,30 +1004,34 @@ BOOL Ellipse(HDC h, int left, int top, int right, int bottom) {
     if (Metafile* m = d->recording) m->records.push_back({OpEllipse, {left, top, right, bottom}, {}});
     RECT r = toDeviceRect(d, RECT{left, top, right, bottom});
     if (IsRectEmpty(&r)) return TRUE;
-    auto spans = ellipseSpans(r);
     Painter p(d);
+    // Only the rows and columns the device has: an ellipse millions of pixels across (a damaged
+    // metafile) costs no more than one that fits.
+    const int rowFrom = std::max<int>(r.top, p.clip.top), rowTo = std::min<int>(r.bottom, p.clip.bottom);
     if (brushVisible(d)) {
         uint32_t c = brushPixel(d, d->s.brush);
-        for (size_t i = 0; i < spans.size(); ++i)
-            p.span(r.top + static_cast<int>(i), spans[i].first, spans[i].second + 1, c);
+        for (int y = rowFrom; y < rowTo; ++y) {
+            const auto span = ellipseSpan(r, y);
+            p.span(y, span.first, span.second + 1, c);
+        }
     }
     if (penVisible(d)) {
         uint32_t c = penPixel(d);
-        for (size_t i = 0; i < spans.size(); ++i) {
-            int y = r.top + static_cast<int>(i);
+        for (int y = rowFrom; y < rowTo; ++y) {
             // Connect to the neighbouring rows so that the outline is closed.
-            int l0 = spans[i].first, r0 = spans[i].second;
-            int lPrev = i > 0 ? spans[i - 1].first : l0, rPrev = i > 0 ? spans[i - 1].second : r0;
-            int lNext = i + 1 < spans.size() ? spans[i + 1].first : l0;
-            int rNext = i + 1 < spans.size() ? spans[i + 1].second : r0;
-            int lEnd = std::max(l0, std::min(lPrev, lNext) - 1);
-            int rBeg = std::min(r0, std::max(rPrev, rNext) + 1);
-            if (i == 0 || i + 1 == spans.size()) {
+            const auto [l0, r0] = ellipseSpan(r, y);
+            const bool first = y == r.top, last = y + 1 == r.bottom;
+            const auto prev = first ? std::make_pair(l0, r0) : ellipseSpan(r, y - 1);
+            const auto next = last ? std::make_pair(l0, r0) : ellipseSpan(r, y + 1);
+            int lEnd = std::max(l0, std::min(prev.first, next.first) - 1);
+            int rBeg = std::min(r0, std::max(prev.second, next.second) + 1);
+            if (first || last) {
                 lEnd = r0;
                 rBeg = l0;
             }
-            for (int x = l0; x <= lEnd; ++x) p.put(x, y, c);
-            for (int x = rBeg; x <= r0; ++x) p.put(x, y, c);
+            const int from = std::max<int>(l0, p.clip.left), to = std::min<int>(r0, p.clip.right - 1);
+            for (int x = from; x <= std::min(lEnd, to); ++x) p.put(x, y, c);
+            for (int x = std::max(rBeg, from); x <= to; ++x) p.put(x, y, c);
         }
     }
     return TRUE;

@@ -16,6 +16,11 @@
 namespace kvwin::detail {
 namespace {
 
+// Text cells up to this height keep their glyphs once rendered; taller ones render each glyph
+// as it is drawn, and cells taller than kLargestCell are not drawn.
+constexpr int kCachedCell = 128;
+constexpr int kLargestCell = 1024;
+
 // A glyph's ink, one byte a pixel, placed by its offset from the pen on the base line.
 struct Glyph {
     int left = 0, top = 0, width = 0, rows = 0, advance = 0;
@@ -35,6 +40,14 @@ public:
     int emPixels(int height) {
         auto known = mEmOf.find(height);
         if (known != mEmOf.end()) return known->second;
+        // Above the cached sizes the fit is scaled from the largest cached one: checking every
+        // letter at such a size would render (and keep) hundreds of glyphs of megabytes each.
+        if (height > kCachedCell) {
+            const int em = std::max(1, static_cast<int>(std::lround(emPixels(kCachedCell) *
+                                                                   static_cast<double>(height) / kCachedCell)));
+            mEmOf[height] = em;
+            return em;
+        }
         const double span = static_cast<double>(mFace->ascender - mFace->descender);
         int em = std::max(1, static_cast<int>(std::lround(height * mFace->units_per_EM / span)));
         const int baseline = (height * 8 + 5) / 10;
@@ -42,10 +55,15 @@ public:
         mEmOf[height] = em;
         return em;
     }
+    // Whether glyphs of `em` are kept once rendered (those of cells up to kCachedCell).
+    bool cached(int em) { return em <= emPixels(kCachedCell); }
     const Glyph& glyph(int em, wchar_t c) {
         auto key = std::make_pair(em, static_cast<unsigned long>(c));
         auto it = mGlyphs.find(key);
         if (it != mGlyphs.end()) return it->second;
+        return mGlyphs.emplace(key, render(em, c)).first->second;
+    }
+    Glyph render(int em, wchar_t c) {
         Glyph g;
         if (FT_Set_Pixel_Sizes(mFace, 0, static_cast<FT_UInt>(em)) == 0 &&
             FT_Load_Char(mFace, static_cast<FT_ULong>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
@@ -66,7 +84,7 @@ public:
                 }
             }
         }
-        return mGlyphs.emplace(key, std::move(g)).first->second;
+        return g;
     }
     std::mutex& mutex() { return mMutex; }
 
@@ -113,16 +131,20 @@ bool drawFontText(const std::wstring& text, int height, const std::function<void
     height = std::abs(height);
     TextFont& font = TextFont::instance();
     if (!font.ready()) return false;
-    if (height == 0) return true;
+    // No picture holds text taller than this; a damaged metafile asking for more draws none
+    // rather than rendering glyphs of hundreds of megabytes.
+    if (height == 0 || height > kLargestCell) return true;
     std::lock_guard<std::mutex> lock(font.mutex());
     const int em = font.emPixels(height);
+    const bool keep = font.cached(em);
     const int baseline = (height * 8 + 5) / 10;
     for (size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
         if (c == L' ' || c == L'\t') continue;
         const int x0 = kvwin::textWidth(text.substr(0, i), height);
         const int x1 = kvwin::textWidth(text.substr(0, i + 1), height);
-        const Glyph& g = font.glyph(em, c);
+        Glyph once;
+        const Glyph& g = keep ? font.glyph(em, c) : (once = font.render(em, c));
         const int penX = x0 + (x1 - x0 - g.advance) / 2;
         for (int y = 0; y < g.rows; ++y) {
             const int py = baseline - g.top + y;

@@ -158,6 +158,53 @@ TEST(KvwinDib, ALineFarBeyondTheBitmapIsCutToIt) {
     }
 }
 
+// Fills that reach far beyond the bitmap paint the pixels on it and take as long as ones that
+// fit (only the bitmap's rows are scanned). On a 20 x 8 bitmap, with a black brush and no pen:
+// - the polygon (2, 2) (6, 2) (6, 2e9) (2, 2e9) is the columns 2 ... 5 of rows 2 ... 7;
+// - the rectangle (-2e9, 4) ... (2e9, 2e9) is rows 4 ... 7 across;
+// - the ellipse (-2e9, -2e9) ... (2e9, 2e9) covers the whole bitmap (its centre is on it, its
+//   radius 2e9 reaches every pixel);
+// - a small ellipse (2, 1) ... (8, 7) keeps its pixels: the rows 1 ... 6, the middle row 4
+//   spanning x 2 ... 7 (centre 4.5, half axis 2.5: 4.5 -/+ 2.5 * sqrt(1 - (0.5/2.5)^2) = 2.05,
+//   6.95, rounded 2 and 7).
+TEST(KvwinDib, AFillFarBeyondTheBitmapPaintsWhatLiesOnIt) {
+    enum Shape { Poly, Rect, Ell };
+    const struct {
+        Shape shape;
+        LONG l, t, r, b;
+        RECT set;  // expected black; for the small ellipse only row 4 is checked whole
+        int row;   // -1: every pixel is checked against set
+    } cases[] = {
+        {Poly, 2, 2, 6, 2000000000, {2, 2, 6, 8}, -1},
+        {Rect, -2000000000, 4, 2000000000, 2000000000, {0, 4, 20, 8}, -1},
+        {Ell, -2000000000, -2000000000, 2000000000, 2000000000, {0, 0, 20, 8}, -1},
+        {Ell, 2, 1, 8, 7, {2, 4, 8, 5}, 4},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas(20, 8);
+        RECT all{0, 0, 20, 8};
+        FillRect(canvas.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
+        SelectObject(canvas.dc, GetStockObject(NULL_PEN));
+        if (c.shape == Poly) {
+            const POINT pts[4] = {{c.l, c.t}, {c.r, c.t}, {c.r, c.b}, {c.l, c.b}};
+            Polygon(canvas.dc, pts, 4);
+        } else if (c.shape == Rect) {
+            Rectangle(canvas.dc, c.l, c.t, c.r, c.b);
+        } else {
+            Ellipse(canvas.dc, c.l, c.t, c.r, c.b);
+        }
+        for (int y = 0; y < 8; ++y) {
+            if (c.row >= 0 && y != c.row) continue;
+            for (int x = 0; x < 20; ++x) {
+                const bool inside = x >= c.set.left && x < c.set.right && y >= c.set.top && y < c.set.bottom;
+                ASSERT_EQ(GetPixel(canvas.dc, x, y), inside ? RGB(0, 0, 0) : RGB(255, 255, 255))
+                    << "shape " << c.shape << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(KvwinDib, AWindowContextStartsAtTheFrameAndAClientContextInsideIt) {
     HWND top = plainWindow(200, 120);
     HWND child = CreateWindowExW(0, L"KvTestPlain", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 20, 50, 40, top,

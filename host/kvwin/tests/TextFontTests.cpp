@@ -257,3 +257,34 @@ TEST(KvwinTextFont, AListViewColumnShowsItsTextWholeOrEndsInAnEllipsisOnWholeWor
     }
     DestroyWindow(dlg);
 }
+
+// Text taller than the cached sizes: a 300 px cell takes the 128 px cell's em scaled by the
+// height (round(em(128) x 300 / 128)) and its "H" is FreeType's rendering at that em; a cell of
+// 2000 px, taller than any picture shows, draws nothing (a damaged metafile asked for 17677 px and
+// rendered gigabytes of glyphs).
+TEST(KvwinTextFont, ATallTextIsDrawnAsFreeTypeRendersItAndOneTallerThanAnyPictureIsNot) {
+    const int scaled = static_cast<int>(std::lround(kvwin::textFontEmPixels(128) * 300.0 / 128.0));
+    EXPECT_EQ(kvwin::textFontEmPixels(300), scaled);
+    for (const int height : {300, 2000}) {
+        SCOPED_TRACE(height);
+        MemDc dc(400, 400);
+        RECT all{0, 0, 400, 400};
+        FillRect(dc.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial");
+        HGDIOBJ old = SelectObject(dc.dc, font);
+        SetTextColor(dc.dc, RGB(0, 0, 0));
+        SetBkMode(dc.dc, TRANSPARENT);
+        TextOutW(dc.dc, 0, 0, L"H", 1);
+        SelectObject(dc.dc, old);
+        DeleteObject(font);
+        kvwin::Image image;
+        ASSERT_TRUE(kvwin::imageOfBitmap(dc.bmp, image));
+        const Ink ink = inkOf(image, all, RGB(0, 0, 0));
+        if (height == 300) {
+            ASSERT_FALSE(ink.empty());
+            EXPECT_EQ(shown(ink), shown(freetypeGlyph(L'H', 300)));
+        } else {
+            EXPECT_TRUE(ink.empty()) << shown(ink).substr(0, 200);
+        }
+    }
+}
