@@ -131,6 +131,25 @@ TEST_F(CompRoofConvertTest, TheTopPointAboveEachBottomPoint) {
 // A keyhole outline (the outer ring, a bridge in, the inner ring, the bridge out) is refused by
 // the slab with 150 and becomes the outer ring with the inner one, reversed, as a hole; five
 // points are never split.
+// A bottom face with a short edge of its own: the 4 x 4 square whose corner (0, 4) is cut by the
+// edge from (0.02, 4) to (0, 3.99), 0.0224 long. The clean-up would let its neighbours meet at
+// (0, 4) again and the slab would cover the whole square; it keeps the face's outline instead:
+// 16 - 0.02 x 0.01 / 2 = 15.9999, and 0.2 thick and level it holds 15.9999 x 0.2 = 3.19998.
+TEST_F(CompRoofConvertTest, ASlabKeepsAShortEdgeOfItsFace) {
+    KvArray<KvGePoint3d> lower = points({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0.02, 4, 0}, {0, 3.99, 0}});
+    KvArray<KvGePoint3d> upper = lifted(lower, 0.2);
+    ASSERT_EQ(Access::addRoofSlab(lower, upper, 0.2, KvGeVector3d(0, 0, 1), 0.0), Korv::eOk);
+    const std::vector<KvDbObjectId> slabs = slabsInDrawing();
+    ASSERT_EQ(slabs.size(), 1u);
+    QelDbRoofSlab* slab = openFor<QelDbRoofSlab>(slabs[0]);
+    ASSERT_EQ(slab->outline().numRings(), 1);
+    EXPECT_NEAR(std::fabs(slab->outline().ringAt(0)->area()), 15.9999, 1e-9);
+    Volumod::Body body;
+    EXPECT_EQ(slab->bodyWorld(body), Korv::eOk);
+    EXPECT_NEAR(body.volume(), 3.19998, 1e-9);
+    slab->close();
+}
+
 TEST_F(CompRoofConvertTest, AKeyholeBecomesOutlineAndHole) {
     KvArray<KvGePoint3d> lower = points({{0, 0, 0},
                                          {10, 0, 0},

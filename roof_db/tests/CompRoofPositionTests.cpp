@@ -142,7 +142,12 @@ TEST_F(CompRoofPositionTest, EveryPositionAlongTheEaveJoins) {
 
 // The joined roofs converted back into roof slabs: each pair of a top face and the bottom face
 // under it becomes a slab, and the slabs hold the composite roof's volume (the flush wings and
-// the house with gable ends as well).
+// the house with gable ends as well). The higher hip wing at 30 degrees with its west side at
+// x = 0 (its east side at 10, x = 6) stands out of the house's top along that side by
+// 2.6 + t - (2.5 + 0.15 tan 30 + t) = 0.0134; the underside of the house's hip end there keeps a
+// short edge from the wing's eave corner (0.0134 / tan 30 = 0.0232, 2, 2.6) to (0, 2, 2.5866),
+// 0.0268 long, and its slab keeps it too: cut off by the lines of its neighbours meeting at
+// (0, 2.0232) it would take 0.0232^2 / 2 / cos 30 x 0.2 = 6.2e-5 off the slabs.
 TEST_F(CompRoofPositionTest, EveryJoinConvertsIntoSlabsThatHoldItsVolume) {
     for (const double wingPlate : {2.5, 2.6})
     for (const bool houseGables : {false, true})
@@ -151,10 +156,6 @@ TEST_F(CompRoofPositionTest, EveryJoinConvertsIntoSlabsThatHoldItsVolume) {
         for (const Wing* wing : {&kHipWing, &kGableWing}) {
             for (const double x : wingPositions()) {
                 if (houseGables && (wingPlate > 2.5 || (x > -0.1 && x < 6.1))) continue;
-                // Left: the higher hip wing at 30 degrees with its west side at x = 0 (east side at
-                // 10, x = 6) stands 0.0134 above the house's top along that side; the slabs there
-                // hold 6.2e-5 less than the composite roof.
-                if (wingPlate > 2.5 && degrees < 40.0 && wing == &kHipWing && (x == 0.0 || x == 6.0)) continue;
                 SCOPED_TRACE(std::string(wing->name) + " at " + std::to_string(degrees) + " degrees, x " +
                              std::to_string(x) + (houseGables ? ", house with gable ends" : "") + ", wing plate " +
                              std::to_string(wingPlate));

@@ -708,3 +708,49 @@ TEST_F(DormerEditTest, ADormerMovedWhereItDoesNotFitSaysSoAndStaysWhereItWas) {
         EXPECT_NEAR(after.roofVolume, before.roofVolume, 1e-9);
     }
 }
+
+// MIRROR keeping the source, about the line x = 7, of a dormer whose roof and walls the user has
+// erased (so the copy names no elements of another dormer and its walls are refitted): the
+// original runs from its start (3, y0) along +x, 2.0 long, to (5, y0); the copy takes the mirrored
+// place, its start the mirrored end (2 x 7 - 5 = 9, y0) and its direction +x (mirrored to -x and
+// turned end for end), so it runs from 9 to 11, past the roof's east end at 10. Brought up to date
+// (as the plug-in's reactor does after MIRROR), its refit fails and says so, and it stays at 9: a
+// copy has no place of its own to go back to, and the place before the command was the
+// original's. The original keeps its start, direction and length.
+TEST_F(DormerEditTest, AMirroredCopyThatDoesNotFitIsNotSentOntoTheOriginal) {
+    const KvDbObjectId dormer = gableInNewDrawing();
+    ASSERT_FALSE(dormer.isNull());
+    const DormerElements before = elementsOf(dormer);
+    ASSERT_EQ(before.walls.length(), 3);
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
+    const KvGePoint3d start = d->startPoint();
+    ASSERT_NEAR(start.x, 3.0, 1e-9);
+    ASSERT_LT((d->direction() - KvGeVector3d(1, 0, 0)).length(), 1e-9);
+    ASSERT_DOUBLE_EQ(d->length(), 2.0);
+    d->close();
+    runEdit(L"ERASE", {before.roof, before.walls[0], before.walls[1], before.walls[2]}, {});
+    runEdit(L"MIRROR", {dormer}, {L"7,0", L"7,5", L"No"});
+    KvDbObjectIdArray dormers;
+    ASSERT_EQ(qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers), Korv::eOk);
+    ASSERT_EQ(dormers.length(), 2);
+    const KvDbObjectId copy = dormers[0] == dormer ? dormers[1] : dormers[0];
+    kv::Transcript::instance().clear();
+    ASSERT_EQ(ZevaDbDormer::open(d, copy, KvDb::kForRead), Korv::eOk);
+    ASSERT_TRUE(d->isDirty());
+    ASSERT_TRUE(queryIfDormex()->updateDormerIfDirty(d));
+    expectPoint(d->startPoint(), 9.0, start.y, start.z);
+    EXPECT_LT((d->direction() - KvGeVector3d(1, 0, 0)).length(), 1e-9);
+    EXPECT_DOUBLE_EQ(d->length(), 2.0);
+    EXPECT_FALSE(d->isDirty());
+    d->close();
+    EXPECT_NE(kv::Transcript::instance().text().find(Korv::korvErrorStatusText(Korv::eNothingThere)),
+              std::wstring::npos)
+        << kv::toUtf8(kv::Transcript::instance().text());
+    ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
+    expectPoint(d->startPoint(), start.x, start.y, start.z);
+    EXPECT_LT((d->direction() - KvGeVector3d(1, 0, 0)).length(), 1e-9);
+    EXPECT_DOUBLE_EQ(d->length(), 2.0);
+    EXPECT_FALSE(d->isDirty());
+    d->close();
+}

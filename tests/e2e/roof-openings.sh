@@ -39,11 +39,25 @@
 #       - 1.21 = 106.420870, volume 22.627417 - 1.011643 - 0.242 = 21.373774
 # (Before, the dormer's opening ended on the 45 degree roof's underside as a sheet: interior
 # 117.433; the roof window's cut started on the top and left it whole over the hole.)
-# The third roof, 12.3 x 9.3 at 35 degrees, plate 2.8: its dormer, the front at the eave, gets no
-# opening body (the modeler refuses its cut; left), so only the roof window comes off. Each face
-# 114.39 / cos 35 = 139.644405 less 1.21: 138.434405; volume 0.2 x 139.644405 - 0.242 =
-# 27.686881. (Before, a dormer without an opening ended the roof's opening subtraction before
-# the roof windows: both areas 139.644 while the volume took the window off.)
+# The third roof, 12.3 x 9.3 at 35 degrees, plate 2.8, its eave at y = -0.15 (y' = y + 0.15):
+# the dormer's base line stands where the top z = 2.8 + t / cos a + y' tan a reaches 3.1, at
+# y' = (0.3 - t / cos a) / tan a = 0.079755 (y = -0.0702), so its front wall (0.12 in front of
+# the base line) stands on the eave and the opening, not interrupting it, is the strip x0 = 2.88
+# .. 5.12 from the side walls' front y_f = 0.079755 and from the eave between them. Its roof's
+# underside rises from z = 3.98 over the outer wall faces to 5.10 over the middle; with
+# H = 3.98 the formulas above become
+#   middle ((H + 1.12 - b)^2 - (H + 0.12 - b)^2) / tan a,
+#   walls  ((H + 0.12 - b)^2 - (H - b)^2) / tan a - 0.24 y_f
+# (the hole ends short of the hips: at its deepest, over x = 4, y' = 3.28 < x' = 4.15).
+#   35: tan 0.700208, cos 0.819152, top b = 3.044155;
+#       top: middle 4.443954, walls 0.322190, A 4.766144 -> 5.818388
+#       underside (b = 2.8): middle 5.141333, walls 0.405876, A 5.547208 -> 6.771891
+#       within the roof 0.2 x (5.818388 + 6.771891) / 2 = 1.259028
+# Each face 114.39 / cos 35 = 139.644405, the volume 0.2 x 139.644405 = 27.928881; records:
+#   exterior 139.644405 - 5.818388 - 1.21 = 132.616017, interior 139.644405 - 6.771891 - 1.21
+#   = 131.662514, volume 27.928881 - 1.259028 - 0.242 = 26.427853
+# (Before, the modeler's section of this dormer's opening prism, 65535 long with its front
+# notched by the front wall, failed: the dormer cut nothing, exterior and interior 138.434.)
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -66,7 +80,7 @@ grep -q '^Dormer 2: base line from (23.0000, 0.0172, 2.8000), length 2.0000$' "$
   || fail "the 45 degree dormer: $(grep '^Dormer 2' "$t")"
 grep -q '^Dormer 1: base line from (3.0000, -0.0702, 3.1000), length 2.0000$' "$t" \
   || fail "the 35 degree dormer: $(grep '^Dormer 1' "$t" | tail -1)"
-grep -qx '  dormer bodies: 0 (none)' "$t" || fail "the 35 degree dormer cuts an opening now: derive its figures"
+grep -qx '  dormer bodies: 1 (cut)' "$t" || fail "the 35 degree dormer cuts no opening: $(grep 'dormer bodies' "$t")"
 roof() { # the record lines of the n-th roof
   awk -v n="$1" '/^[^ ]/ { in_roof = /^Roof h:[0-9A-F]+$/; if (in_roof) k++ }
     in_roof && k == n && /^  (angle|interiorArea|exteriorArea|volume) / { print $1, $2 }' "$t" |
@@ -76,6 +90,6 @@ roof() { # the record lines of the n-th roof
   || fail "the 30 degree roof: $(roof 1)"
 [ "$(roof 2)" = "angle 45.000 interiorArea 106.421 exteriorArea 107.317 volume 21.374" ] \
   || fail "the 45 degree roof: $(roof 2)"
-[ "$(roof 3)" = "angle 35.000 interiorArea 138.434 exteriorArea 138.434 volume 27.687" ] \
+[ "$(roof 3)" = "angle 35.000 interiorArea 131.663 exteriorArea 132.616 volume 26.428" ] \
   || fail "the 35 degree roof: $(roof 3)"
 echo "roof openings: ok"

@@ -34,6 +34,14 @@ bool segmentsCross(const P2& a, const P2& b, const P2& c, const P2& d)
     return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
+// Whether the foot of q on the line a-b falls strictly between a and b (len2: the squared length
+// of a-b); with the caller's test that q lies on that line, whether q is on the open segment.
+bool withinOpenSpan(const P2& a, const P2& b, const P2& q, double len2)
+{
+    double t = ((q.u - a.u) * (b.u - a.u) + (q.v - a.v) * (b.v - a.v)) / len2;
+    return t > 0 && t < 1;
+}
+
 // Whether q lies on the open segment a-b (a cut through a vertex of another loop).
 bool passesThrough(const P2& a, const P2& b, const P2& q)
 {
@@ -41,8 +49,7 @@ bool passesThrough(const P2& a, const P2& b, const P2& q)
     double len2 = (b.u - a.u) * (b.u - a.u) + (b.v - a.v) * (b.v - a.v);
     double c = cross2(a, b, q);
     if (c * c > 1e-24 * len2 * len2) return false;
-    double t = ((q.u - a.u) * (b.u - a.u) + (q.v - a.v) * (b.v - a.v)) / len2;
-    return t > 0 && t < 1;
+    return withinOpenSpan(a, b, q, len2);
 }
 
 bool inTriangle(const P2& a, const P2& b, const P2& c, const P2& p)
@@ -168,6 +175,12 @@ void triangulatePolygon(const std::vector<std::vector<Point3d>>& loops, const Ve
                 const P2& p = pts[poly[j]];
                 if (samePos(p, a) || samePos(p, b) || samePos(p, c)) continue;
                 if (inTriangle(a, b, c, p)) ok = false;
+                // Nor may the cut a-c graze another corner: it would leave that corner a sliver
+                // the booleans refuse (a long face whose short side is notched, its corners a
+                // hair off one line).
+                else if (std::fabs(cross2(a, c, p)) <= tiny &&
+                         withinOpenSpan(a, c, p, (c.u - a.u) * (c.u - a.u) + (c.v - a.v) * (c.v - a.v)))
+                    ok = false;
             }
             if (ok) ear = i;
         }

@@ -1125,3 +1125,28 @@ TEST_F(BooleanTest, TheExactPathKeepsOnlyTheCavitiesThatLieInsideTheResult)
     EXPECT_EQ(closed.contains(Point3d(1.5, 1.5, 2)), kPointOutside) << "the cavity";
     EXPECT_EQ(closed.contains(Point3d(0.5, 0.5, 2)), kPointInside);
 }
+
+// A prism 65536 long whose short front is notched 0.12 deep over x 3..5, one front corner
+// 5e-12 off the line of the others (the opening of a dormer whose front wall stands at the eave,
+// notched by the front wall, reaching far behind it). Its faces used to fall into slivers along
+// that line, and every section of it failed. Kept under z = x - 1.88 (z 0..2): the height
+// h(x) = min(2, x - 1.88), over the strips 2.88..3 and 5..5.12 of depth L and 3..5 of depth
+// L + 0.12:
+//   2.88..3: (1.12^2 - 1^2) / 2 = 0.1272;  3..5: (2^2 - 1.12^2) / 2 + 2 x 1.12 = 3.6128;
+//   5..5.12: 2 x 0.12 = 0.24;  V = 3.98 L + 0.12 x 3.6128 = 260833.713536 for L = 65536.
+TEST_F(BooleanTest, SectionOfALongPrismWithANotchedFront)
+{
+    const double L = 65536.0;
+    const Point3d p[8] = {Point3d(5.12, 5e-12, 0), Point3d(5, 0, 0),  Point3d(5, -0.12, 0), Point3d(3, -0.12, 0),
+                          Point3d(3, 0, 0),        Point3d(2.88, 0, 0), Point3d(2.88, L, 0), Point3d(5.12, L, 0)};
+    const Body prism = Body::extrusion(p, nullptr, 8, Vector3d(0, 0, 2));
+    ASSERT_EQ(prism.faceCount(), 10);
+    Body cut(prism);
+    ASSERT_NO_THROW(cut.section(Plane(Point3d(1.88, 0, 0), Vector3d(-1, 0, 1))));
+    volumodtest::expectClosed(cut);
+    EXPECT_NEAR(cut.volume(), 3.98 * L + 0.12 * 3.6128, 1e-3);
+    // The other way round the same plane keeps the rest: 2 x (2.24 L + 0.24) in all.
+    Body rest(prism);
+    ASSERT_NO_THROW(rest.section(Plane(Point3d(1.88, 0, 0), Vector3d(1, 0, -1))));
+    EXPECT_NEAR(cut.volume() + rest.volume(), 2.0 * (2.24 * L + 0.24), 1e-3);
+}

@@ -24,6 +24,7 @@
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
+#include "volumod/Epsilon.h"
 
 namespace {
 constexpr double kTurnHalf = 3.14159265358979323846;
@@ -242,7 +243,15 @@ Korv::ErrorStatus JnDbCompRoofManager::addRoofSlab(KvArray<KvGePoint3d>& lower, 
         st = slab->setOutline(lower, up, true);
     }
     if (st == Korv::eOk) {
-        correctVertices(lower);
+        // The slab took the bottom face's outline as it stands. The clean-up may still drop the
+        // corners that change nothing, but not a short edge of the composite roof's own shape (the
+        // eave corner of a wing a little higher than the house, standing out of the house's top):
+        // the slab would silently cover less than the face, and the slabs hold less than the roof.
+        // A face that cleans away to fewer than three points stays refused (the conversion fails).
+        KvArray<KvGePoint3d> cleaned(lower);
+        correctVertices(cleaned);
+        const double areaChange = std::fabs(area3d(cleaned).z - area3d(lower).z) / 2.0;
+        if (cleaned.length() < 3 || areaChange <= Volumod::gEpsAbs * Volumod::gEpsAbs) lower = cleaned;
         st = slab->setOutline(lower, up, true);
     }
     if (st == Korv::eOk) st = slab->setThickness(thickness);
