@@ -107,8 +107,10 @@ bool uniteGuarded(Volumod::Body& into, Volumod::Body& part) {
     return false;
 }
 
-// The wall's component bodies as the room sees them, united, in world coordinates.
-Volumod::Body wallBodyFor(ZevaIfWall* adapter, QelDbWall* wall, bool options, const KvGeMatrix3d& xref) {
+bool gOpeningsCutPerPly = false;
+
+// The wall's component bodies as the room sees them, each with the openings cut, united.
+Volumod::Body wallBodyByPlies(ZevaIfWall* adapter, QelDbWall* wall, bool options) {
     QzArray<Volumod::Body*> bodies;
     KvArray<int> components;
     Volumod::Body united;
@@ -118,6 +120,45 @@ Volumod::Body wallBodyFor(ZevaIfWall* adapter, QelDbWall* wall, bool options, co
             if (bodies[i] != nullptr) uniteGuarded(united, *bodies[i]);
     }
     for (INT_PTR i = 0; i < bodies.GetSize(); ++i) delete bodies[i];
+    return united;
+}
+
+// The same body with the plies united first and each opening cut once from the union: an
+// opening crosses every ply, and cutting it from each ply and then uniting the holed plies
+// costs several times as many booleans on bodies with more faces. The solid is the same (a
+// union of differences by one cutter is the difference of the union). False when a boolean
+// fails; the caller then takes the way by plies.
+bool wallBodyCutOnce(ZevaIfWall* adapter, QelDbWall* wall, bool options, Volumod::Body& united) {
+    QzArray<Volumod::Body*> bodies, cutters;
+    KvArray<int> components;
+    bool done = adapter->simpleBodyAndCutters(bodies, components, cutters, options, options);
+    if (done) {
+        adapter->updateDisplayedGeometryWithRoofs(wall, bodies);
+        for (INT_PTR i = 0; i < bodies.GetSize() && done; ++i)
+            if (bodies[i] != nullptr) done = uniteGuarded(united, *bodies[i]);
+        // A cutter that only touches the wall is left out, as the host leaves it out of a ply.
+        for (INT_PTR i = 0; i < cutters.GetSize() && done && !united.isNull(); ++i) {
+            try {
+                if (united.interfere(*cutters[i]) != 2) continue;
+                Volumod::Body rest = united.boolOper(*cutters[i], Volumod::kBoolOperSubtract);
+                if (rest.isNull()) done = false;
+                else united = std::move(rest);
+            } catch (...) {
+                done = false;
+            }
+        }
+    }
+    for (INT_PTR i = 0; i < bodies.GetSize(); ++i) delete bodies[i];
+    for (INT_PTR i = 0; i < cutters.GetSize(); ++i) delete cutters[i];
+    return done;
+}
+
+// The wall's component bodies as the room sees them, united, with the openings cut, in world
+// coordinates.
+Volumod::Body wallBodyFor(ZevaIfWall* adapter, QelDbWall* wall, bool options, const KvGeMatrix3d& xref) {
+    Volumod::Body united;
+    if (gOpeningsCutPerPly || !wallBodyCutOnce(adapter, wall, options, united))
+        united = wallBodyByPlies(adapter, wall, options);
     united.transform(Volumod::Transf3d(xref));
     return united;
 }
@@ -203,6 +244,8 @@ private:
 };
 
 } // namespace
+
+void qntroom::testing::cutOpeningsPerPly(bool perPly) { gOpeningsCutPerPly = perPly; }
 
 // ---- the wall's face against the room prism --------------------------------------------------
 
