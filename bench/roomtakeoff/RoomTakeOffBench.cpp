@@ -8,7 +8,8 @@
 // rooms from the previous size (1 linear). BM_RoomSurfaces measures the room-side surfaces
 // of the same rooms (walls, floor, ceiling), measured one by one in one room run, against the
 // modeler work they strictly need; BM_RoomSurfacesWithOpenings the same with walls of two
-// plies and two windows in each wall.
+// plies and two windows in each wall, and BM_RoomSurfacesWithOpeningsCutPerPly those with the
+// openings cut from each ply before the plies are united (the earlier way, side by side).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <sstream>
 
 #include "BenchSetup.h"
+#include "../../quantities_db/src/roomcalc/JnDbQntRoomBoundary.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
@@ -251,6 +253,14 @@ void BM_RoomSurfacesWithOpenings(benchmark::State& state) {
     static std::map<double, double> m;
     roomSurfaces(state, true, m);
 }
+// The same with the openings cut from each ply and the holed plies united, as the room
+// calculation did before it cut them once from the united plies.
+void BM_RoomSurfacesWithOpeningsCutPerPly(benchmark::State& state) {
+    static std::map<double, double> m;
+    qntroom::testing::cutOpeningsPerPly(true);
+    roomSurfaces(state, true, m);
+    qntroom::testing::cutOpeningsPerPly(false);
+}
 
 // 10 to 1,000 rooms; the test run (KORVEX_TEST set) is a smoke test and takes up to 100.
 const bool registered = [] {
@@ -263,6 +273,9 @@ const bool registered = [] {
     auto* openings = benchmark::RegisterBenchmark("BM_RoomSurfacesWithOpenings", BM_RoomSurfacesWithOpenings);
     addSizes(openings, {10, 32, 100, 316, 1000}, 32);
     openings->Complexity()->Unit(benchmark::kMillisecond);
+    auto* perPly = benchmark::RegisterBenchmark("BM_RoomSurfacesWithOpeningsCutPerPly", BM_RoomSurfacesWithOpeningsCutPerPly);
+    addSizes(perPly, {10, 32, 100, 316, 1000}, 32);
+    perPly->Complexity()->Unit(benchmark::kMillisecond);
     return true;
 }();
 
