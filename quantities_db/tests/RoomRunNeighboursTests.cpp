@@ -33,6 +33,19 @@ std::string secondHouseWithoutSlab() {
            "roof 2.5 30 30 30 30 19.85 -0.15 30.15 -0.15 30.15 8.15 19.85 8.15\n";
 }
 
+// A record's figures as text: a wall's area, height, length and width, a slab's area, an
+// opening's area, room-side reveal area and room number.
+std::wstring figures(const QzQuantitiesData* q) {
+    wchar_t text[160] = {0};
+    if (const auto* wall = dynamic_cast<const QzQntWallData*>(q))
+        std::swprintf(text, 160, L"wall %.6f %.6f %.6f %.6f", wall->area, wall->height, wall->length, wall->width);
+    else if (const auto* slab = dynamic_cast<const QzQntSlabData*>(q))
+        std::swprintf(text, 160, L"slab %.6f", slab->area);
+    else if (const auto* filing = dynamic_cast<const QzQntFilingData*>(q))
+        std::swprintf(text, 160, L"filing %.6f %.6f %d", filing->area, filing->roomRevealArea, filing->roomQntId);
+    return std::wstring(text);
+}
+
 } // namespace
 
 TEST_F(RoomCalcTest, EachRoomOfARunGetsItsOwnNeighboursAndTheNextRunSeesNewObjects) {
@@ -204,16 +217,6 @@ TEST_F(RoomCalcTest, RoomsMeasuredWithTheBodyCachesInARoomRunGiveTheSameQuantiti
     for (int k = 0; k < 3; ++k)
         rooms.emplace_back(addRoom(15.0 * k + 5, 4, (L"0.0" + std::to_wstring(k + 1)).c_str()), KvDbHandle(),
                            QzArray<KvDbHandle>());
-    auto figures = [](const QzQuantitiesData* q) {
-        wchar_t text[160] = {0};
-        if (const auto* wall = dynamic_cast<const QzQntWallData*>(q))
-            std::swprintf(text, 160, L"wall %.6f %.6f %.6f %.6f", wall->area, wall->height, wall->length, wall->width);
-        else if (const auto* slab = dynamic_cast<const QzQntSlabData*>(q))
-            std::swprintf(text, 160, L"slab %.6f", slab->area);
-        else if (const auto* filing = dynamic_cast<const QzQntFilingData*>(q))
-            std::swprintf(text, 160, L"filing %.6f %.6f %d", filing->area, filing->roomRevealArea, filing->roomQntId);
-        return std::wstring(text);
-    };
     auto measure = [&](bool cached) {
         RoomManagerUnderTest manager;
         if (cached) {
@@ -285,16 +288,6 @@ TEST_F(RoomCalcTest, OpeningsCutOnceFromTheUnitedPliesGiveTheQuantitiesOfOpening
                            QzArray<KvDbHandle>());
     const KvArray<KvDbObjectId> walls = objectsOf(QelDbWall::desc());
     ASSERT_EQ(walls.length(), 8);
-    auto figures = [](const QzQuantitiesData* q) {
-        wchar_t text[160] = {0};
-        if (const auto* wall = dynamic_cast<const QzQntWallData*>(q))
-            std::swprintf(text, 160, L"wall %.6f %.6f %.6f %.6f", wall->area, wall->height, wall->length, wall->width);
-        else if (const auto* slab = dynamic_cast<const QzQntSlabData*>(q))
-            std::swprintf(text, 160, L"slab %.6f", slab->area);
-        else if (const auto* filing = dynamic_cast<const QzQntFilingData*>(q))
-            std::swprintf(text, 160, L"filing %.6f %.6f %d", filing->area, filing->roomRevealArea, filing->roomQntId);
-        return std::wstring(text);
-    };
     std::map<KvDbObjectId, std::vector<std::wstring>> wallFigures;
     auto measure = [&](bool perPly) {
         qntroom::testing::cutOpeningsPerPly(perPly);
