@@ -13,7 +13,8 @@ without them every single run is.
 The size is the benchmark's numeric argument K (--size-arg, 0 the first); the
 other numeric arguments name a series of their own, so "BM_X/1000/10" and
 "BM_X/1000/1" are fitted apart, and so do named parts before the first number
-("BM_Road/rooms/100" and "BM_Road/xml/100"). --size-counter names a counter that holds the
+("BM_Road/rooms/100" and "BM_Road/xml/100"). Arguments named by the benchmark
+("BM_X/rooms:1000/light:1") count by their values in the same way. --size-counter names a counter that holds the
 size instead (e.g. the number of walls of a grid). --time takes the time from a
 counter instead (e.g. a time per pass the benchmark measures itself).
 """
@@ -22,6 +23,13 @@ import json
 import math
 import sys
 from collections import defaultdict
+
+
+RUN_SETTINGS = {"iterations", "repeats", "threads", "min_time", "min_warmup_time"}
+
+
+def isnumber(text):
+    return text.replace(".", "", 1).isdigit()
 
 
 def fit(points):
@@ -63,15 +71,20 @@ def main():
         if args.size_counter:
             size = r.get(args.size_counter)
         else:
-            nums = [p for p in parts[1:] if p.replace(".", "", 1).isdigit()]
+            # An argument with a name ("rooms:1000", from ArgName) counts by its value, and the
+            # series keeps the name ("BM_X/rooms:*/light:1").
+            # The run's own settings ("iterations:1", "threads:2") are no arguments.
+            args_ = [(p.split(":", 1) if ":" in p else ["", p]) for p in parts[named:]]
+            args_ = [(n, v) for n, v in args_ if n not in RUN_SETTINGS]
+            nums = [(n, v) for n, v in args_ if isnumber(v)]
             if len(nums) <= args.size_arg:
                 continue
-            size = float(nums[args.size_arg])
-            rest = nums[:args.size_arg] + nums[args.size_arg + 1:]
+            size = float(nums[args.size_arg][1])
+            rest = [(n + ":" if n else "") + v for n, v in nums[:args.size_arg] + nums[args.size_arg + 1:]]
             if rest:
                 series += "/*/" + "/".join(rest)
         t = r.get(args.time)
-        if size is None or t is None or size < args.min_size or t <= 0:
+        if size is None or t is None or size < args.min_size or size <= 0 or t <= 0:
             continue
         families[series].append((float(size), float(t)))
     if not families:
@@ -80,7 +93,7 @@ def main():
     for family, points in sorted(families.items()):
         points.sort()
         steps = ", ".join(
-            "%g→%g: %.2f" % (a[0], b[0], math.log(b[1] / a[1]) / math.log(b[0] / a[0])) for a, b in zip(points, points[1:])
+            "%g→%g: %.2f" % (a[0], b[0], math.log(b[1] / a[1]) / math.log(b[0] / a[0])) for a, b in zip(points, points[1:]) if b[0] != a[0]
         )
         print("%s: exponent %.2f over %g..%g (%d sizes; steps %s)" %
               (family, fit(points), points[0][0], points[-1][0], len(points), steps))

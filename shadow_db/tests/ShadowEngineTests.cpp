@@ -12,6 +12,7 @@
 #include "ShadowTestUtil.h"
 #include "ZevaShadowDb/JnDbExplodeStream.h"
 #include "ZevaShadowDb/JnDbShadowEngine.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbPolygonMesh.h"
@@ -311,9 +312,12 @@ TEST_F(ShadowEngineTest, ALightFromBelowTheGroundPlaneCastsNoShadowAndSaysSo) {
         style->groundElevation = c.groundElevation;
         engine.setStyleData(style);
         kv::Transcript::instance().clear();
+        const int refusedBefore = kv::refusedCommandCount();
         EXPECT_EQ(engine.builtUSVBSP(KvArray<KvDbObjectId>(), c.light, c.target, 30, 10), Korv::eOk);
         EXPECT_EQ(rec.initCalls, c.refused ? 0 : 1);
         EXPECT_EQ(kv::Transcript::instance().text().find(message) != std::wstring::npos, c.refused);
+        // A refused run counts: a korvex script run ends with status 1.
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, c.refused ? 1 : 0);
     }
     // The real computation of a box under a sun below the horizon writes no shadow block.
     db.reset(new KvDbDatabase());

@@ -27,6 +27,8 @@ struct Scene {
     double scale;
     int keepTurnedAway;
     std::vector<Face> faces;
+    point3d towards{0.3, 1.0, -1.0}; // the direction of a distant light
+    int kept = -1;                    // polygons the filter keeps, counted by hand, where given
 };
 
 // The same pseudo-random figures in every run.
@@ -42,9 +44,10 @@ Face square(double x, double y, double z, double size) {
     return {{x, y, z}, {x + size, y, z}, {x + size, y + size, z}, {x, y + size, z}};
 }
 
-void addBox(std::vector<Face>& f, double x, double y, double z0, double z1, double w) {
-    const point3d a{x, y, z0}, b{x + w, y, z0}, c{x + w, y + w, z0}, d{x, y + w, z0};
-    const point3d e{x, y, z1}, g{x + w, y, z1}, h{x + w, y + w, z1}, k{x, y + w, z1};
+void addBox(std::vector<Face>& f, double x, double y, double z0, double z1, double w, double depth = 0.0) {
+    const double l = depth > 0.0 ? depth : w;
+    const point3d a{x, y, z0}, b{x + w, y, z0}, c{x + w, y + l, z0}, d{x, y + l, z0};
+    const point3d e{x, y, z1}, g{x + w, y, z1}, h{x + w, y + l, z1}, k{x, y + l, z1};
     f.insert(f.end(), {{a, d, c, b}, {e, g, h, k}, {a, b, g, e}, {b, c, h, g}, {c, d, k, h}, {d, a, e, k}});
 }
 
@@ -64,6 +67,42 @@ std::vector<Scene> scenes() {
     for (int keep : {0, 1}) {
         Scene s{keep ? "box grid, turned-away faces kept" : "box grid", 0, 1.0, keep, {}};
         for (int i = 0; i < 64; ++i) addBox(s.faces, 2.0 * (i % 8), 2.0 * (i / 8), 0.1, 2.0, 1.0);
+        all.push_back(s);
+    }
+    {
+        // Houses of four walls under a light along y: the walls' ends facing x are edge-on to it
+        // and lie in the side planes of the vertical edges of the walls before them, and their
+        // long sides facing x are parallel to such planes.
+        Scene s{"houses, light along y", 0, 1.0, 1, {}};
+        s.towards = {0.0, 1.0, -1.0};
+        const double walls[4][4] = {
+            {0, 0, 4, 0.25}, {0, 3.75, 4, 0.25}, {0, 0.25, 0.25, 3.5}, {3.75, 0.25, 0.25, 3.5}};
+        for (int i = 0; i < 9; ++i)
+            for (const auto& w : walls) {
+                const double x = 6.0 * (i % 3) + w[0], y = 6.0 * (i / 3) + w[1];
+                addBox(s.faces, x, y, 0.0, 2.5, w[2], w[3]);
+            }
+        all.push_back(s);
+    }
+    {
+        // Strips 0.1 × 2 in the plane z = 1 with squares 0.01 wide just beyond their ends and
+        // sides: a point ε beyond an end adds about 2·0.1·ε to the sum, so squares up to 5e-6
+        // beyond it lie inside for the filter, outside the strip's box by more than the 1e-6 of
+        // a corner; beside it one adds 2·2·ε, so only up to 2.5e-7. Kept in each plane: the 5
+        // strips, at each end the squares 6e-6 and 2e-5 beyond and the squares 0.4e-6 and 2e-6
+        // beside: 11, so 22 of 38.
+        Scene s{"thin strips, squares beyond their ends", 0, 1.0, 0, {}};
+        s.towards = {0.0, 0.0, -1.0};
+        s.kept = 22;
+        const double ends[5] = {1e-6, 3e-6, 4.5e-6, 6e-6, 2e-5}, sides[4] = {0.1e-6, 0.2e-6, 0.4e-6, 2e-6};
+        for (double z : {1.0, 2.0}) // and again in z = 2, a second group
+            for (int j = 0; j < 5; ++j) {
+                const double x0 = 1.0 * j, y0 = 3.0 * j;
+                s.faces.push_back({{x0, y0, z}, {x0 + 0.1, y0, z}, {x0 + 0.1, y0 + 2, z}, {x0, y0 + 2, z}});
+                s.faces.push_back(square(x0 + 0.02, y0 + 2 + ends[j] - 0.01, z, 0.01));
+                s.faces.push_back(square(x0 + 0.05, y0 - ends[4 - j], z, 0.01));
+                if (j < 4) s.faces.push_back(square(x0 + 0.1 + sides[j] - 0.01, y0 + 1, z, 0.01));
+            }
         all.push_back(s);
     }
     {
@@ -278,7 +317,8 @@ int walkFilter(int keepTurnedAway) {
 
 // A scene's light, ground and polygons into the library; walk: computeFaces compares every pair.
 void intake(const Scene& s, bool walk) {
-    const double parallel[3] = {0.3, 1.0, -1.0}, point[3] = {7.0, -10.0, 40.0}, none[3] = {0, 0, 0};
+    const double parallel[3] = {s.towards.x, s.towards.y, s.towards.z};
+    const double point[3] = {7.0, -10.0, 40.0}, none[3] = {0, 0, 0};
     initVals(s.light, s.scale, 1, 0.0, s.light == 0 ? parallel : point, 1e5, none);
     g.walkAllEdgePairs = walk;
     createXOYplane(0.0, 100.0);
@@ -336,6 +376,9 @@ TEST(ShadowGrouping, HashedGroupsAndFilterGiveWhatTheWalkGives) {
         ASSERT_EQ(hashed.numbers.size(), walked.numbers.size()) << s.name;
         EXPECT_EQ(hashed.numbers, walked.numbers) << s.name;
         EXPECT_EQ(hashed.kept, walked.kept) << s.name;
+        if (s.kept >= 0) {
+            EXPECT_EQ(hashed.kept, s.kept) << s.name;
+        }
         ASSERT_EQ(hashed.keptFirst.size(), walked.keptFirst.size()) << s.name;
         for (size_t i = 0; i < walked.keptFirst.size(); ++i)
             EXPECT_TRUE(same(hashed.keptFirst[i], walked.keptFirst[i])) << s.name << ", kept polygon " << i;
@@ -536,22 +579,123 @@ std::vector<std::pair<std::string, std::vector<Face>>> ringSets() {
     return all;
 }
 
-// Every face group's plane and points, in list order, after the whole tree was built.
-std::vector<std::vector<double>> treeFaces(const Scene& s, bool everyPoint) {
+// The insertion of a polygon into the tree as first written: every step pushed on a stack and
+// popped again, every fragment classified by its points.
+TreeNode* walkAddPolygon(TreeNode* node, PointNode* list) {
+    struct Work {
+        bool addFace;
+        TreeNode** slot;
+        PointNode* list;
+        Plane* receiver;
+        point3d ref;
+    };
+    TreeNode* root = node;
+    std::vector<Work> stack{{false, &root, list, nullptr, *g.currentRef}};
+    while (!stack.empty()) {
+        const Work w = stack.back();
+        stack.pop_back();
+        if (w.addFace) {
+            addFaceToTree(w.list, g.currentPlane);
+            continue;
+        }
+        *g.currentRef = w.ref;
+        TreeNode* at = *w.slot;
+        if (!at) {
+            if (w.receiver) castShadow(w.list, w.receiver);
+            *w.slot = shadowTree(w.list);
+            freeList(w.list);
+            continue;
+        }
+        g.nodeRef = at->ref;
+        g.nodeKind = at->isPolygon;
+        PointNode* whole = w.list;
+        PointNode *outside = nullptr, *inside = nullptr;
+        classifyPolygon(at->plane, &whole, &outside, &inside);
+        if (whole && whole != outside && whole != inside) freeList(whole);
+        const bool split = !whole;
+        const point3d outRef = (split && outside) ? average(outside) : w.ref;
+        const point3d inRef = (split && inside) ? average(inside) : w.ref;
+        if (at->isPolygon) {
+            if (inside) stack.push_back({true, nullptr, inside, nullptr, inRef});
+            if (outside) stack.push_back({false, &at->left, outside, at->plane, outRef});
+        } else {
+            if (inside) stack.push_back({false, &at->right, inside, w.receiver, inRef});
+            if (outside) {
+                if (g.lightKind == 2 && at->ref == &g.target)
+                    stack.push_back({true, nullptr, outside, nullptr, outRef});
+                else
+                    stack.push_back({false, &at->left, outside, w.receiver, outRef});
+            }
+        }
+    }
+    return root;
+}
+
+// The tree's nodes in preorder: kind and plane, and a marker for each empty place.
+std::vector<double> treeNodes(const TreeNode* root) {
+    std::vector<double> all;
+    std::vector<const TreeNode*> stack{root};
+    while (!stack.empty()) {
+        const TreeNode* n = stack.back();
+        stack.pop_back();
+        if (!n) {
+            all.push_back(-1.0);
+            continue;
+        }
+        all.insert(all.end(), {double(n->isPolygon), n->plane->a, n->plane->b, n->plane->c, n->plane->d});
+        stack.push_back(n->right);
+        stack.push_back(n->left);
+    }
+    return all;
+}
+
+// Every face group's plane and points, in list order, after the whole tree was built, and then
+// the tree's nodes. `walked` inserts the polygons by the first-written walk.
+std::vector<std::vector<double>> treeFaces(const Scene& s, bool everyPoint, bool walked = false) {
     intake(s, false);
     g.classifyEveryPoint = everyPoint;
     scaleAndCalcAngles();
-    if (filter(s.keepTurnedAway) > 0)
-        while (createTree()) {}
+    if (filter(s.keepTurnedAway) > 0) {
+        if (!walked)
+            while (createTree()) {}
+        for (Polygon* p = g.cursor; walked && p; p = p->next) {
+            g.currentPlane = p->plane;
+            *g.currentRef = average(p->first);
+            g.containerCount = 0;
+            PointNode* list = p->first;
+            p->first = nullptr;
+            g.tree = walkAddPolygon(g.tree, list);
+        }
+    }
     std::vector<std::vector<double>> all;
     for (Polygon* group = getFaces(); group; group = group->next) {
         std::vector<double> f{group->plane->a, group->plane->b, group->plane->c, group->plane->d};
         for (PointNode* n = group->first; n; n = n->next) f.insert(f.end(), {n->point->x, n->point->y, n->point->z});
         all.push_back(f);
     }
+    all.push_back(treeNodes(g.tree));
     delVals();
     g.classifyEveryPoint = false;
     return all;
+}
+
+// Each step of the insertion hands its fragment on in place instead of pushing and popping it:
+// the same face groups, point for point, and the same tree, node for node, as the first-written
+// walk that pushes every step, on every scene and under both lights.
+TEST(ShadowGrouping, TreeInsertionInPlaceGivesTheFacesAndTreeOfTheStackWalk) {
+    for (Scene s : scenes())
+        for (int light : {0, 1}) {
+            s.light = light;
+            const auto walked = treeFaces(s, true, true), inPlace = treeFaces(s, true);
+            const std::string where = s.name + ", light " + std::to_string(light);
+            ASSERT_EQ(inPlace.size(), walked.size()) << where;
+            for (size_t i = 0; i < walked.size(); ++i) {
+                ASSERT_EQ(inPlace[i].size(), walked[i].size()) << where << ", list " << i;
+                for (size_t k = 0; k < walked[i].size(); ++k)
+                    EXPECT_TRUE(inPlace[i][k] == walked[i][k]) << where << ", list " << i << ", figure " << k;
+            }
+            EXPECT_GT(walked.back().size(), 100u) << s.name;
+        }
 }
 
 // Fragments whose box lies clearly on one side of a side plane go down whole without their

@@ -6,6 +6,7 @@
 #include "ShadowUiTestUtil.h"
 #include "ZevaShadowUi/JnUiCmdShadow.h"
 #include "ZevaShadowUi/JnUiShadowDialog.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvdb/KvDbEntities.h"
@@ -438,11 +439,14 @@ TEST_F(ShadowCommandTest, APointLightBelowTheTopOfAnObjectIsRefusedForShadowsWit
         SCOPED_TRACE(c.what);
         const Blocks before = blocksOf(db.get());
         const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
         answerPointLight(c.light);
         std::wstring error;
         ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
         const Blocks after = blocksOf(db.get());
         const std::wstring said = transcript().substr(shown);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, c.height == nullptr ? 0 : 1)
+            << "a refused run ends a korvex script with status 1";
         if (c.height == nullptr) {
             EXPECT_EQ(said.find(refusalFor(L"6.0000", L"3.0000").substr(0, 20)), std::wstring::npos);
             EXPECT_EQ(after.count, before.count + 1);

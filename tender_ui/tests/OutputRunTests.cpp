@@ -299,7 +299,7 @@ TEST_F(TenderOutputRunTest, AnUnwritableTargetKeepsThePreviousBill) {
         ::close(fd);
         EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052) + L"\n\n" +
                             gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\n" +
-                            notWritten(bill.GetString(), L"Schreibfehler"));
+                            notWritten(bill.GetString(), L"Die Datei wird von einem anderen Programm verwendet"));
         std::ifstream in(native);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "previous bill");
         ASSERT_GE(log().GetSize(), 1);
@@ -321,7 +321,8 @@ TEST_F(TenderOutputRunTest, AnUnwritableTargetKeepsThePreviousBill) {
 
 // A bill whose write fails keeps its older file, and the closing message names it below the
 // bills that were written, with the reason: a write that fails on its way (the disk full), the
-// file-size limit, a read-only folder (not for root, whom the folder does not stop).
+// file-size limit, a read-only folder (not for root, whom the folder does not stop), the old
+// bill held open against writing by another program.
 TEST_F(TenderOutputRunTest, ABillThatCannotBeWrittenKeepsItsOldFileAndIsNamed) {
     FakeTenderAreas areas;
     AreasServiceSwap swap(&areas);
@@ -336,11 +337,13 @@ TEST_F(TenderOutputRunTest, ABillThatCannotBeWrittenKeepsItsOldFileAndIsNamed) {
         int failedWrite;  // the n-th file write fails (0: none)
         rlim_t fileSizeLimit;  // 0: none
         bool readOnly;
+        bool heldOpen;  // another program reads the old bill and shares no writes
         const wchar_t* reason;
     } cases[] = {
-        {"a failed write", 3, 0, false, L"Kein Speicherplatz mehr frei"},
-        {"file-size limit", 0, 64, false, L"Die Datei überschreitet die zulässige Größe"},
-        {"read-only folder", 0, 0, true, L"Zugriff verweigert"},
+        {"a failed write", 3, 0, false, false, L"Kein Speicherplatz mehr frei"},
+        {"file-size limit", 0, 64, false, false, L"Die Datei überschreitet die zulässige Größe"},
+        {"read-only folder", 0, 0, true, false, L"Zugriff verweigert"},
+        {"held open", 0, 0, false, true, L"Die Datei wird von einem anderen Programm verwendet"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -352,7 +355,15 @@ TEST_F(TenderOutputRunTest, ABillThatCannotBeWrittenKeepsItsOldFileAndIsNamed) {
         auto limit = std::make_unique<testkit::FileSizeLimit>(c.fileSizeLimit);
         ASSERT_TRUE(limit->set());
         mfcx::failNthFileWrite(c.failedWrite);
+        uint64_t token = 0;
+        DWORD error = 0;
+        const int held = c.heldOpen ? kvwin::openShared(old, O_RDONLY, true, false, FILE_SHARE_READ, token, error) : -1;
+        if (c.heldOpen) ASSERT_GE(held, 0);
         EXPECT_TRUE(output().writeOutputFiles(settings(L"D82", 2)));
+        if (held >= 0) {
+            kvwin::shareClose(token);
+            ::close(held);
+        }
         mfcx::failNthFileWrite(0);
         limit.reset();
         ::chmod(folder.c_str(), 0755);

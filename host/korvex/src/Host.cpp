@@ -570,6 +570,23 @@ const char* kOptionHelp =
     "$KORVEX_DRIVE_C (any letter) stand in for the options. Drive Z: is the root folder /.\n"
     "$KORVEX_SUPPORT_DIR stands in for --support.\n";
 
+// The error of a run whose script went through while commands could not write files they were
+// asked for or refused what they were asked: "a command could not write 2 files and 1 command
+// could not do what it was asked (see the messages above)".
+std::wstring unfinishedCommandsError(int failedWrites, int refusedCommands) {
+    std::wstring error;
+    if (failedWrites > 0)
+        error = L"a command could not write " + std::to_wstring(failedWrites) +
+                (failedWrites == 1 ? L" file" : L" files");
+    if (refusedCommands > 0) {
+        if (!error.empty()) error += L" and ";
+        error += std::to_wstring(refusedCommands) + (refusedCommands == 1
+                                                         ? L" command could not do what it was asked"
+                                                         : L" commands could not do what they were asked");
+    }
+    return error + L" (see the messages above)";
+}
+
 } // namespace
 
 int runMain(int argc, char** argv) {
@@ -625,16 +642,17 @@ int runMain(int argc, char** argv) {
     bool ok = false;
     std::wstring error;
     kv::resetFailedWrites();
+    kv::resetRefusedCommands();
     try {
         ok = host.start();
         if (ok && !o.script.empty()) ok = host.runScript(o.script);
         error = host.error();
-        // A command that could not write a file it was asked for said so on the command
-        // line and went on; the run still did not do what it was asked.
-        if (ok && kv::failedWriteCount() > 0) {
+        // A command that could not write a file it was asked for, or refused what it was
+        // asked, said so on the command line and went on; the run still did not do what it
+        // was asked.
+        if (ok && (kv::failedWriteCount() > 0 || kv::refusedCommandCount() > 0)) {
             ok = false;
-            error = L"a command could not write " + std::to_wstring(kv::failedWriteCount()) +
-                    (kv::failedWriteCount() == 1 ? L" file" : L" files") + L" (see the messages above)";
+            error = unfinishedCommandsError(kv::failedWriteCount(), kv::refusedCommandCount());
         }
 #ifdef KVHOST_HAS_SPREADSHEET
         // The workbooks the run left open, also after a failed script.

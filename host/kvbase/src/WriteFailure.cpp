@@ -1,4 +1,5 @@
-// Failed writes reported to the user and counted for the run; see kvbase/WriteFailure.h.
+// Failed writes and refused commands reported to the user and counted for the run; see
+// kvbase/WriteFailure.h.
 #include "kvbase/WriteFailure.h"
 
 #include <errno.h>
@@ -13,6 +14,7 @@ namespace {
 
 thread_local int tLastWriteError = 0;
 std::atomic<int> gFailedWrites{0};
+std::atomic<int> gRefusedCommands{0};
 
 } // namespace
 
@@ -33,6 +35,8 @@ std::wstring writeFailureReason(int systemError, Korv::ErrorStatus status) {
     case ENOTDIR: return L"Der Ordner besteht nicht";
     case EISDIR: return L"Der Pfad ist ein Ordner";
     case EIO: return L"Ein- oder Ausgabefehler";
+    case EBUSY:
+    case ETXTBSY: return L"Die Datei wird von einem anderen Programm verwendet";
     default: break;
     }
     if (status == Korv::eIsDirectory) return L"Der Pfad ist ein Ordner";
@@ -57,5 +61,14 @@ void countFailedWrite() { ++gFailedWrites; }
 int failedWriteCount() { return gFailedWrites.load(); }
 
 void resetFailedWrites() { gFailedWrites = 0; }
+
+void reportCommandRefused(const std::wstring& message) {
+    ++gRefusedCommands;
+    kvutPrintf(L"\n%s\n", message.c_str());
+}
+
+int refusedCommandCount() { return gRefusedCommands.load(); }
+
+void resetRefusedCommands() { gRefusedCommands = 0; }
 
 } // namespace kv

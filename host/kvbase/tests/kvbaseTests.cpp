@@ -89,6 +89,7 @@ TEST(WriteFailure, TheMessageNamesTheFileAndTheReasonAndEachReportCounts) {
         {ENOENT, Korv::eFileAccess, L"Der Ordner besteht nicht"},
         {0, Korv::eIsDirectory, L"Der Pfad ist ein Ordner"},
         {0, Korv::eFileAccess, L"Schreibfehler"},
+        {EBUSY, Korv::eFileAccess, L"Die Datei wird von einem anderen Programm verwendet"},
         {EXDEV, Korv::eFileAccess, L"Systemfehler 18"},
     };
     for (const auto& c : cases) {
@@ -106,4 +107,18 @@ TEST(WriteFailure, TheMessageNamesTheFileAndTheReasonAndEachReportCounts) {
     EXPECT_EQ(kv::lastWriteError(), 0) << "a report forgets the error it named";
     kv::resetFailedWrites();
     EXPECT_EQ(kv::failedWriteCount(), 0);
+}
+
+// A refused command's message stands on its own line and counts apart from the failed writes.
+TEST(WriteFailure, ARefusedCommandIsPrintedAndCountedApart) {
+    kv::resetFailedWrites();
+    kv::resetRefusedCommands();
+    kv::Transcript::instance().clear();
+    kv::reportCommandRefused(L"Kein Schatten.");
+    kv::reportCommandRefused(L"Wieder nicht.");
+    EXPECT_EQ(kv::refusedCommandCount(), 2);
+    EXPECT_EQ(kv::failedWriteCount(), 0);
+    EXPECT_EQ(kv::Transcript::instance().text(), L"\nKein Schatten.\n\nWieder nicht.\n");
+    kv::resetRefusedCommands();
+    EXPECT_EQ(kv::refusedCommandCount(), 0);
 }

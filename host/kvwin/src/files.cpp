@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "kvbase/WinPath.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "textutil.h"
 
@@ -625,7 +626,12 @@ bool mayReplace(const std::string& nativePath, DWORD& error) {
     if (::stat(nativePath.c_str(), &st) != 0) return true;  // nothing there to replace
     uint64_t token = 0;
     const int fd = openShared(nativePath, O_WRONLY, false, true, FILE_SHARE_READ | FILE_SHARE_WRITE, token, error);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        // The writer that asked names this reason for the file it could not replace
+        // (kv::reportFailedWrite): "Die Datei wird von einem anderen Programm verwendet".
+        if (error == ERROR_SHARING_VIOLATION) kv::noteWriteError(EBUSY);
+        return false;
+    }
     shareClose(token);
     ::close(fd);
     return true;

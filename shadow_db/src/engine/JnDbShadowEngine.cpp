@@ -8,6 +8,7 @@
 
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaShadowDb/JnDbExplodeStream.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
@@ -328,7 +329,8 @@ Korv::ErrorStatus JnDbShadowEngine::builtUSVBSP(const KvArray<KvDbObjectId>& ids
         return Korv::eBadInput;
     if (lightBelowGround(light)) {
         // The ground holds back a light from below it: nothing above it is lit, no shadow falls.
-        kvutPrintf(L"\n%ls\n", zs::moduleText(1010).c_str());
+        // The run did not cast the shadows it was asked for: a script run ends with status 1.
+        kv::reportCommandRefused(zs::moduleText(1010));
         return Korv::eOk;
     }
     CString text;

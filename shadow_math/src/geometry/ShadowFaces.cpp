@@ -666,6 +666,49 @@ bool containerReach(point3d* const* k, int m, double area, const PointBox& exten
     const point3d& b = *k[best];
     const double at[3] = {b.x, b.y, b.z};
     for (int q = 0; q < 3; ++q) reach.lo[q] = at[q] - bestRadius, reach.hi[q] = at[q] + bestRadius;
+    // The ball is as wide along a thin container as across it. Closer: each edge's T_i alone is
+    // at most the sum, so p lies within R_i = A' / |d_i| of the line of edge i, A' the area
+    // measure widened by the rounding of the terms (each p − k_i is shorter than the ball's
+    // radius and the container's size together). Near a corner k_v, with unit directions u1, u2
+    // of its edges, s = |u1 × u2| and n = u1 × u2 / s, p − k_v = α·u1 + β·u2 + γ·n with
+    // |β|·s <= R1 (the distance to line 1 in the plane), |α|·s <= R2 and |γ| <= min(R1, R2), so
+    // every coordinate q lies within (R2·|u1_q| + R1·|u2_q|) / s + min(R1, R2)·|n_q| of k_v.
+    // Around a container of edges of like lengths that box is hardly smaller than the ball's,
+    // so only a thin one is bounded so.
+    double shortest = 0.0, longest = 0.0;
+    for (int i = 0; i < m; ++i) {
+        const double l = distance(*k[i], *k[(i + 1) % m]);
+        shortest = i == 0 ? l : std::min(shortest, l);
+        longest = std::max(longest, l);
+    }
+    const bool thin = longest > 4.0 * shortest;
+    const double span = bestRadius + size;
+    const double widened = area + 4.0 * m * kRound * span * span;
+    for (int v = 0; v < m && thin; ++v) {
+        const point3d& a = *k[(v + m - 1) % m];
+        const point3d& c = *k[v];
+        const point3d& e = *k[(v + 1) % m];
+        const double d1[3] = {c.x - a.x, c.y - a.y, c.z - a.z}, d2[3] = {e.x - c.x, e.y - c.y, e.z - c.z};
+        const double l1 = std::sqrt(d1[0] * d1[0] + d1[1] * d1[1] + d1[2] * d1[2]);
+        const double l2 = std::sqrt(d2[0] * d2[0] + d2[1] * d2[1] + d2[2] * d2[2]);
+        if (!(l1 > 0.0) || !(l2 > 0.0) || !std::isfinite(l1 * l2)) continue;
+        const double u1[3] = {d1[0] / l1, d1[1] / l1, d1[2] / l1}, u2[3] = {d2[0] / l2, d2[1] / l2, d2[2] / l2};
+        const double x[3] = {u1[1] * u2[2] - u1[2] * u2[1], u1[2] * u2[0] - u1[0] * u2[2],
+                             u1[0] * u2[1] - u1[1] * u2[0]};
+        const double sine = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+        if (!(sine > 1e-3)) continue; // nearly parallel edges bound little and round much
+        const double r1 = widened / l1, r2 = widened / l2;
+        const double v3[3] = {c.x, c.y, c.z};
+        for (int q = 0; q < 3; ++q) {
+            const double half = (r2 * std::fabs(u1[q]) + r1 * std::fabs(u2[q])) / sine +
+                                std::min(r1, r2) * std::fabs(x[q]) / sine;
+            if (!std::isfinite(half)) continue;
+            // Widened for the rounding of these figures.
+            const double wide = half * (1.0 + 1e-6) + 1e-9 * (1.0 + half) + 4e-15 * std::fabs(v3[q]);
+            reach.lo[q] = std::max(reach.lo[q], v3[q] - wide);
+            reach.hi[q] = std::min(reach.hi[q], v3[q] + wide);
+        }
+    }
     // A point within 1e-6 of a corner (as samePoint compares it) is inside too.
     const double corner = 1e-6 * (1.0 + 1e-9);
     for (int i = 0; i < m; ++i) {

@@ -188,59 +188,73 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
     std::vector<Work> stack;
     stack.push_back({Step::filterDown, &root, *list, receiver, *g.currentRef, FragmentBox()});
     *list = nullptr;
+    // The work a step hands on, in the order it would be pushed; the last of it is done next
+    // in place rather than pushed and popped at once (a fragment going down whole hands on one).
+    Work next[2];
+    int handed = 0;
+    auto hand = [&](const Work& work) { next[handed++] = work; };
+    Work w{};
     while (!stack.empty()) {
-        Work w = stack.back();
+        w = stack.back();
         stack.pop_back();
-        if (w.step == Step::addFace) {
-            addFaceToTree(w.list, g.currentPlane);
-            continue;
-        }
-        *g.currentRef = w.ref;
-        TreeNode* at = *w.slot;
-        if (!at) {
-            // A lit place: the fragment shades its receiver and adds its own shadow volume.
-            if (w.receiver) castShadow(w.list, w.receiver);
-            *w.slot = shadowTree(w.list);
-            freeList(w.list);
-            continue;
-        }
-        g.nodeRef = at->ref;
-        g.nodeKind = at->isPolygon;
-        PointNode* whole = w.list;
-        PointNode* outside = nullptr;
-        PointNode* inside = nullptr;
-        // At a side plane a fragment whose box lies clearly on one side goes whole by the side
-        // of its reference point, as classifyPolygon finds it without a crossing; the box saves
-        // walking its points at every plane it passes.
-        bool decided = false;
-        if (!at->isPolygon && g.currentPlane && w.list && !g.classifyEveryPoint) {
-            if (!w.box.known) w.box.of(w.list);
-            if (w.box.points >= 3 && coplanar(at->plane, g.currentPlane, 1e-6) == 1 && clearOfPlane(*at->plane, w.box)) {
-                const bool in = posSegPlane(g.nodeRef, g.currentRef, at->plane) != 1;
-                (in ? inside : outside) = whole;
-                decided = true;
+        for (;;) {
+            if (w.step == Step::addFace) {
+                addFaceToTree(w.list, g.currentPlane);
+                break;
             }
-        }
-        if (!decided) classifyPolygon(at->plane, &whole, &outside, &inside);
-        if (whole && whole != outside && whole != inside) freeList(whole);
-        const bool split = !whole;
-        // A fragment that goes on whole keeps its box; the halves of a split make their own.
-        const FragmentBox box = split ? FragmentBox() : w.box;
-        const point3d outRef = (split && outside) ? average(outside) : w.ref;
-        const point3d inRef = (split && inside) ? average(inside) : w.ref;
-        if (at->isPolygon) {
-            // Behind the occluder: a shadow face of its own plane; in front: filtered on with the
-            // occluder as receiver. Pushed in reverse, so the front part is finished first.
-            if (inside) stack.push_back({Step::addFace, nullptr, inside, nullptr, inRef, box});
-            if (outside) stack.push_back({Step::filterDown, &at->left, outside, at->plane, outRef, box});
-        } else {
-            if (inside) stack.push_back({Step::filterDown, &at->right, inside, w.receiver, inRef, box});
-            if (outside) {
-                if (g.lightKind == 2 && at->ref == &g.target)
-                    stack.push_back({Step::addFace, nullptr, outside, nullptr, outRef, box}); // outside the cone
-                else
-                    stack.push_back({Step::filterDown, &at->left, outside, w.receiver, outRef, box});
+            *g.currentRef = w.ref;
+            TreeNode* at = *w.slot;
+            if (!at) {
+                // A lit place: the fragment shades its receiver and adds its own shadow volume.
+                if (w.receiver) castShadow(w.list, w.receiver);
+                *w.slot = shadowTree(w.list);
+                freeList(w.list);
+                break;
             }
+            g.nodeRef = at->ref;
+            g.nodeKind = at->isPolygon;
+            PointNode* whole = w.list;
+            PointNode* outside = nullptr;
+            PointNode* inside = nullptr;
+            // At a side plane a fragment whose box lies clearly on one side, or whose plane is
+            // parallel to it, goes whole by the side of its reference point, as classifyPolygon
+            // finds it without a crossing; the box saves walking its points at every plane it
+            // passes.
+            bool decided = false;
+            if (!at->isPolygon && g.currentPlane && w.list && !g.classifyEveryPoint) {
+                if (!w.box.known) w.box.of(w.list);
+                const int c = w.box.points >= 3 ? coplanar(at->plane, g.currentPlane, 1e-6) : 1;
+                if (w.box.points >= 3 && (c == 0 || (c == 1 && clearOfPlane(*at->plane, w.box)))) {
+                    const bool in = posSegPlane(g.nodeRef, g.currentRef, at->plane) != 1;
+                    (in ? inside : outside) = whole;
+                    decided = true;
+                }
+            }
+            if (!decided) classifyPolygon(at->plane, &whole, &outside, &inside);
+            if (whole && whole != outside && whole != inside) freeList(whole);
+            const bool split = !whole;
+            // A fragment that goes on whole keeps its box; the halves of a split make their own.
+            const FragmentBox box = split ? FragmentBox() : w.box;
+            const point3d outRef = (split && outside) ? average(outside) : w.ref;
+            const point3d inRef = (split && inside) ? average(inside) : w.ref;
+            handed = 0;
+            if (at->isPolygon) {
+                // Behind the occluder: a shadow face of its own plane; in front: filtered on with the
+                // occluder as receiver. Handed on in reverse, so the front part is finished first.
+                if (inside) hand({Step::addFace, nullptr, inside, nullptr, inRef, box});
+                if (outside) hand({Step::filterDown, &at->left, outside, at->plane, outRef, box});
+            } else {
+                if (inside) hand({Step::filterDown, &at->right, inside, w.receiver, inRef, box});
+                if (outside) {
+                    if (g.lightKind == 2 && at->ref == &g.target)
+                        hand({Step::addFace, nullptr, outside, nullptr, outRef, box}); // outside the cone
+                    else
+                        hand({Step::filterDown, &at->left, outside, w.receiver, outRef, box});
+                }
+            }
+            if (handed == 0) break;
+            if (handed == 2) stack.push_back(next[0]);
+            w = next[handed - 1];
         }
     }
     return root;

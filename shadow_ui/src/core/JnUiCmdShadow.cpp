@@ -8,6 +8,7 @@
 #include "ZevaShadowUi/JnUiShadowDialog.h"
 #include "core/ZevaShadowUiModule.h"
 #include "dialogs/ShadowDialogSupport.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdFrame.h"
@@ -199,7 +200,7 @@ void JnUiCmdShadow::shadowCommand() {
     if (dialog.styleData != nullptr && shadowsWithoutEnd(ids, *dialog.styleData, light, top)) {
         CString message;
         message.Format(sui::text(1010).GetString(), sui::realText(light.z).GetString(), sui::realText(top).GetString());
-        kvutPrintf(L"\n%s\n", message.GetString());
+        kv::reportCommandRefused(message.GetString());  // a script run ends with status 1
         return;
     }
     GraphHold graph(db);

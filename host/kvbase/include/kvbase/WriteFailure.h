@@ -1,5 +1,5 @@
 #pragma once
-/// \file Failed writes that a command reports to the user.
+/// \file Failed writes and refused runs that a command reports to the user.
 ///
 /// A writer of the host records the system error of the step that failed
 /// (noteWriteError); the command that asked for the file reports it with
@@ -7,7 +7,10 @@
 /// in the user's language and counts the failure. korvex ends a script run
 /// with status 1 when a command reported a failed write, as it does when the
 /// script itself fails, so a run that could not write what it was asked to is
-/// never taken for a success.
+/// never taken for a success. A command that refuses to do what it was asked
+/// for a reason of the input (a shadow run whose light cannot give shadows that
+/// are any use) reports its message with reportCommandRefused, which korvex
+/// counts the same way.
 #include <string>
 
 #include "kvbase/ErrorStatus.h"
@@ -40,5 +43,14 @@ KV_EXPORT void countFailedWrite();
 /// The writes reported failed since the start (or the last reset).
 KV_EXPORT int failedWriteCount();
 KV_EXPORT void resetFailedWrites();
+
+/// Prints `message` on its own line of the command line and counts the command
+/// as one that could not do what it was asked. For a refusal that leaves the
+/// drawing as it was and that a script run must not end as a success; a user's
+/// cancel is no refusal.
+KV_EXPORT void reportCommandRefused(const std::wstring& message);
+/// The commands reported refused since the start (or the last reset).
+KV_EXPORT int refusedCommandCount();
+KV_EXPORT void resetRefusedCommands();
 
 } // namespace kv

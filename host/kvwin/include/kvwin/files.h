@@ -98,7 +98,8 @@ KV_EXPORT void shareClose(uint64_t token);
 // Whether a writer may put a new file in place of the one at nativePath: true
 // when there is none, or when the open for writing that a replacement amounts
 // to would be granted; false with the Win32 error (ERROR_SHARING_VIOLATION
-// when another open holds the file without sharing writes).
+// when another open holds the file without sharing writes, recorded for the
+// failed write's message as EBUSY, kv::noteWriteError).
 KV_EXPORT bool mayReplace(const std::string& nativePath, DWORD& error);
 
 // Test hook: DeleteFileW asks it first (with the path as given) and fails with

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# End to end: a shadow run that is refused ends the korvex script with status 1 and the
+# refusal on the command line, nothing drawn; a sound run ends 0. The sample house (walls 2.5
+# high, the box beside it 3.0 high) with the ground plane on: a sun from below the horizon,
+# direction (0, -1, -1), casts no shadow (ZevaShadowDb 1010); a point light inside the house at
+# 1.5 lies below the tops of the walls and the box, whose shadows would have no end (ZevaShadowUi
+# 1010, the highest top 3.0); the sun from (0, -1, 1) casts the house's shadow.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+SAMPLES="${2:?samples folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+
+mkdir -p "$WORK/c/out"
+"$PRODUCT/Bin/kvmksample" "$SAMPLES/scenes/house.scene" "$WORK/c/out/house.dwg" > /dev/null
+# run NAME DIALOG [MSGBOX]: one shadow run, DIALOG answering the shadow dialog, every object of
+# the drawing chosen; a light kind other than the style's asks whether to keep the changed
+# style, MSGBOX answers it. SHADOWBLOCKS then counts the shadow blocks of the drawing.
+# korvex's status in $rc, its standard error in NAME.err, its transcript in NAME.txt.
+run() {
+  {
+    echo '@load ZevaShadowUi'
+    echo '@load KvDemoShadow'
+    echo '@open C:\out\house.dwg'
+    [ -z "${3:-}" ] || echo "@msgbox $3"
+    echo "@dialog ZevaShadowUi:1000 { $2; ok }"
+    echo 'ZEVA_SHADOW'
+    echo '@select all'
+    echo 'SHADOWBLOCKS'
+  } > "$WORK/$1.kvs"
+  rc=0
+  korvex --script "$WORK/$1.kvs" --transcript "$WORK/$1.txt" > "$WORK/$1.out" 2> "$WORK/$1.err" || rc=$?
+}
+
+run below 'select 1013 0; set 1012 "0"; set 1015 "-1"; set 1016 "-1"'
+[ "$rc" = 1 ] || fail "below: korvex ended with $rc, not 1: $(cat "$WORK/below.err")"
+grep -q 'Das Licht kommt nicht von oberhalb der Grundebene: es fällt kein Schatten.' "$WORK/below.txt" \
+  || fail "below: no refusal: $(tail -5 "$WORK/below.txt")"
+grep -q '^korvex: error: 1 command could not do what it was asked (see the messages above)$' "$WORK/below.err" \
+  || fail "below: $(cat "$WORK/below.err")"
+grep -q '^Shadow blocks: 0$' "$WORK/below.txt" || fail "below: a shadow was drawn"
+
+run inside 'select 1013 1; set 1012 "3"; set 1015 "4"; set 1016 "1.5"' no
+[ "$rc" = 1 ] || fail "inside: korvex ended with $rc, not 1: $(cat "$WORK/inside.err")"
+grep -q 'Das Punktlicht in Höhe 1.5000 liegt nicht über allen gewählten Objekten (die höchste Oberkante: 3.0000)' \
+  "$WORK/inside.txt" || fail "inside: no refusal: $(tail -5 "$WORK/inside.txt")"
+grep -q '^korvex: error: 1 command could not do what it was asked (see the messages above)$' "$WORK/inside.err" \
+  || fail "inside: $(cat "$WORK/inside.err")"
+grep -q '^Shadow blocks: 0$' "$WORK/inside.txt" || fail "inside: a shadow was drawn"
+
+run sun 'select 1013 0; set 1012 "0"; set 1015 "-1"; set 1016 "1"'
+[ "$rc" = 0 ] || fail "sun: korvex ended with $rc, not 0: $(cat "$WORK/sun.err")"
+if grep -q 'Grundebene' "$WORK/sun.txt"; then fail "sun: refused: $(tail -5 "$WORK/sun.txt")"; fi
+grep -q '^Shadow blocks: 1$' "$WORK/sun.txt" || fail "sun: no shadow block: $(tail -5 "$WORK/sun.txt")"
+echo "refused shadows: ok"
