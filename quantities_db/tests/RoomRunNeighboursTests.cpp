@@ -252,19 +252,14 @@ TEST_F(RoomCalcTest, RoomsMeasuredWithTheBodyCachesInARoomRunGiveTheSameQuantiti
     EXPECT_EQ(windows, 12) << "every window 2.00 x 1.40 = 2.80 m2 on its wall";
 }
 
-// The room calculation cuts each opening once out of the wall's united plies; cutting it out
-// of every ply and uniting the holed plies, as before, gives the same quantities. Two houses
-// of walls with two plies (0.20 + 0.10 = 0.30, centred on 10 x 8 centre lines), 2.50 high, on
-// one slab; in each, the first wall (10 m) has two windows 2.00 x 1.40, the second (8 m) one
-// window 1.20 x 1.00, the third (10 m) a door 1.00 x 2.10 from the floor, the fourth none.
-// The room lies between the inner faces: 9.70 x 7.70. Each wall's first sub-area is the whole
-// wall, its room-side contact with the holes cut plus its openings given back: 9.70 x 2.50 =
-// 24.25 for the long walls and 7.70 x 2.50 = 19.25 for the short ones (holes not cut would
-// add their areas: 24.25 + 2 x 2.80 = 29.85 on the first wall); the two equal windows make
-// one sub-area. The wall's area deducts only openings over 2.50 m2: 24.25 - 2 x 2.80 = 18.65
-// on the first wall, the others keep 19.25 and 24.25 (1.20 and 2.10 stay in).
-TEST_F(RoomCalcTest, OpeningsCutOnceFromTheUnitedPliesGiveTheQuantitiesOfOpeningsCutFromEachPly) {
-    std::string scene = "units metres\nmaterial M\nwallstyle W A=M:0.2 B=M:0.1\nwindowstyle F\ndoorstyle T\n";
+namespace {
+
+// Two houses of walls 0.30 wide (the style's plies centred on 10 x 8 centre lines), 2.50
+// high, on one slab; in each, the first wall (10 m) has two windows 2.00 x 1.40, the second
+// (8 m) one window 1.20 x 1.00, the third (10 m) a door 1.00 x 2.10 from the floor, the
+// fourth none.
+std::string housesWithOpenings(const std::string& plies) {
+    std::string scene = "units metres\nmaterial M\nwallstyle W " + plies + "\nwindowstyle F\ndoorstyle T\n";
     for (int k = 0; k < 2; ++k) {
         const std::string x0 = std::to_string(15 * k), x1 = std::to_string(15 * k + 10);
         scene += "wall " + x0 + " 0 " + x1 + " 0 0.3 2.5\n";
@@ -277,48 +272,49 @@ TEST_F(RoomCalcTest, OpeningsCutOnceFromTheUnitedPliesGiveTheQuantitiesOfOpening
         scene += "window " + second + " 3.0 1.0 1.2 1.0\n";
         scene += "door " + third + " 4.0 0 1.0 2.1\n";
     }
-    scene += "slab -0.2 0.2 -0.15 -0.15 25.15 -0.15 25.15 8.15 -0.15 8.15\n";
-    kvsample::SceneResult result;
-    ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
-    ASSERT_EQ(result.windows, 6);
-    ASSERT_EQ(result.doors, 2);
-    std::vector<QzDbObjectId> rooms;
-    for (int k = 0; k < 2; ++k)
-        rooms.emplace_back(addRoom(15.0 * k + 5, 4, (L"0.0" + std::to_wstring(k + 1)).c_str()), KvDbHandle(),
-                           QzArray<KvDbHandle>());
-    const KvArray<KvDbObjectId> walls = objectsOf(QelDbWall::desc());
-    ASSERT_EQ(walls.length(), 8);
-    std::map<KvDbObjectId, std::vector<std::wstring>> wallFigures;
-    auto measure = [&](bool perPly) {
-        qntroom::testing::cutOpeningsPerPly(perPly);
-        RoomManagerUnderTest manager;
-        EXPECT_EQ(manager.activateBodyCaches(), Korv::eOk);
-        std::vector<std::wstring> quantities;
-        wallFigures.clear();
-        {
-            const JnDbQntRoomCalculationManager::RoomRun run(manager);
-            for (const QzDbObjectId& room : rooms) {
-                EXPECT_EQ(manager.prepareRoomContext(room), Korv::eOk);
-                QzArray<QzQntSubEntityData> faces;
-                EXPECT_EQ(manager.collectRoomSubEntities(room, 0xF, faces), Korv::eOk);
-                for (INT_PTR i = 0; i < faces.GetSize(); ++i) {
-                    std::vector<std::wstring>& own = wallFigures[faces[i].entityId().getId()];
-                    own.push_back(figures(faces[i].quantities()));
-                    for (INT_PTR s = 0; s < faces[i].subAreaArray().GetSize(); ++s)
-                        own.push_back(L"  " + figures(faces[i].subAreaArray()[s].quantities()));
-                    quantities.insert(quantities.end(), own.end() - 1 - faces[i].subAreaArray().GetSize(), own.end());
-                }
-                quantities.emplace_back(L"--");
+    return scene + "slab -0.2 0.2 -0.15 -0.15 25.15 -0.15 25.15 8.15 -0.15 8.15\n";
+}
+
+// The figures of every room surface of the rooms, measured in one room run with the body
+// caches, the openings cut from each ply or once from the united plies; `wallFigures` gets
+// each wall's record and sub-areas.
+std::vector<std::wstring> measureWithOpenings(const std::vector<QzDbObjectId>& rooms, bool perPly,
+                                              std::map<KvDbObjectId, std::vector<std::wstring>>& wallFigures) {
+    qntroom::testing::cutOpeningsPerPly(perPly);
+    RoomManagerUnderTest manager;
+    EXPECT_EQ(manager.activateBodyCaches(), Korv::eOk);
+    std::vector<std::wstring> quantities;
+    wallFigures.clear();
+    {
+        const JnDbQntRoomCalculationManager::RoomRun run(manager);
+        for (const QzDbObjectId& room : rooms) {
+            EXPECT_EQ(manager.prepareRoomContext(room), Korv::eOk);
+            QzArray<QzQntSubEntityData> faces;
+            EXPECT_EQ(manager.collectRoomSubEntities(room, 0xF, faces), Korv::eOk);
+            for (INT_PTR i = 0; i < faces.GetSize(); ++i) {
+                std::vector<std::wstring>& own = wallFigures[faces[i].entityId().getId()];
+                own.push_back(figures(faces[i].quantities()));
+                for (INT_PTR s = 0; s < faces[i].subAreaArray().GetSize(); ++s)
+                    own.push_back(L"  " + figures(faces[i].subAreaArray()[s].quantities()));
+                quantities.insert(quantities.end(), own.end() - 1 - faces[i].subAreaArray().GetSize(), own.end());
             }
+            quantities.emplace_back(L"--");
         }
-        EXPECT_EQ(manager.deactivateBodyCaches(), Korv::eOk);
-        qntroom::testing::cutOpeningsPerPly(false);
-        return quantities;
-    };
-    const std::vector<std::wstring> perPly = measure(true);
-    const std::vector<std::wstring> once = measure(false);
-    EXPECT_EQ(once, perPly);
-    // Each wall of both houses: its area, and the openings among its sub-areas.
+    }
+    EXPECT_EQ(manager.deactivateBodyCaches(), Korv::eOk);
+    qntroom::testing::cutOpeningsPerPly(false);
+    return quantities;
+}
+
+// The room lies between the inner faces: 9.70 x 7.70. Each wall's first sub-area is the whole
+// wall, its room-side contact with the holes cut plus its openings given back: 9.70 x 2.50 =
+// 24.25 for the long walls and 7.70 x 2.50 = 19.25 for the short ones (holes not cut would
+// add their areas: 24.25 + 2 x 2.80 = 29.85 on the first wall); the two equal windows make
+// one sub-area. The wall's area deducts only openings over 2.50 m2: 24.25 - 2 x 2.80 = 18.65
+// on the first wall, the others keep 19.25 and 24.25 (1.20 and 2.10 stay in).
+void expectWallsOfHousesWithOpenings(const KvArray<KvDbObjectId>& walls,
+                                     const std::map<KvDbObjectId, std::vector<std::wstring>>& wallFigures) {
+    ASSERT_EQ(walls.length(), 8);
     const double areas[4] = {18.65, 19.25, 24.25, 19.25};
     const std::vector<std::wstring> openings[4] = {{L"  filing 24.25000", L"  filing 2.800000"},
                                                    {L"  filing 19.25000", L"  filing 1.200000"},
@@ -326,14 +322,50 @@ TEST_F(RoomCalcTest, OpeningsCutOnceFromTheUnitedPliesGiveTheQuantitiesOfOpening
                                                    {L"  filing 19.25000"}};
     for (int w = 0; w < 8; ++w) {
         SCOPED_TRACE(w);
-        const std::vector<std::wstring>& own = wallFigures[walls[w]];
-        ASSERT_FALSE(own.empty());
+        const auto own = wallFigures.find(walls[w]);
+        ASSERT_TRUE(own != wallFigures.end() && !own->second.empty());
         wchar_t area[32] = {0};
         std::swprintf(area, 32, L"wall %.6f ", areas[w % 4]);
-        EXPECT_EQ(own[0].rfind(area, 0), 0u) << own[0];
+        EXPECT_EQ(own->second[0].rfind(area, 0), 0u) << own->second[0];
         std::vector<std::wstring> found;
-        for (size_t s = 1; s < own.size(); ++s)
-            if (own[s].rfind(L"  filing", 0) == 0) found.push_back(own[s].substr(0, 17));
+        for (size_t s = 1; s < own->second.size(); ++s)
+            if (own->second[s].rfind(L"  filing", 0) == 0) found.push_back(own->second[s].substr(0, 17));
         EXPECT_EQ(found, openings[w % 4]);
+    }
+}
+
+} // namespace
+
+// The room calculation cuts each opening once out of the wall's united plies; cutting it out
+// of every ply and uniting the holed plies, as before, gives the same quantities, for walls
+// of two plies (0.20 + 0.10) and of one (0.30), and for walls whose united plies the modeler
+// refuses (those are measured by plies again). The figures as derived above.
+TEST_F(RoomCalcTest, OpeningsCutOnceFromTheUnitedPliesGiveTheQuantitiesOfOpeningsCutFromEachPly) {
+    struct Case {
+        const char* plies;
+        bool unitedPliesFail;
+    };
+    const Case cases[] = {{"A=M:0.2 B=M:0.1", false}, {"A=M:0.2 B=M:0.1", true}, {"A=M:0.3", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.plies) + (c.unitedPliesFail ? ", united plies refused" : ""));
+        // A drawing of its own for each case.
+        TearDown();
+        SetUp();
+        kvsample::SceneResult result;
+        ASSERT_EQ(kvsample::buildScene(db.get(), housesWithOpenings(c.plies), result), Korv::eOk) << result.error;
+        ASSERT_EQ(result.windows, 6);
+        ASSERT_EQ(result.doors, 2);
+        std::vector<QzDbObjectId> rooms;
+        for (int k = 0; k < 2; ++k)
+            rooms.emplace_back(addRoom(15.0 * k + 5, 4, (L"0.0" + std::to_wstring(k + 1)).c_str()), KvDbHandle(),
+                               QzArray<KvDbHandle>());
+        const KvArray<KvDbObjectId> walls = objectsOf(QelDbWall::desc());
+        std::map<KvDbObjectId, std::vector<std::wstring>> wallFigures;
+        const std::vector<std::wstring> perPly = measureWithOpenings(rooms, true, wallFigures);
+        if (c.unitedPliesFail) qntroom::testing::failUnitedPlies(1000);
+        const std::vector<std::wstring> once = measureWithOpenings(rooms, false, wallFigures);
+        qntroom::testing::failUnitedPlies(0);
+        EXPECT_EQ(once, perPly);
+        expectWallsOfHousesWithOpenings(walls, wallFigures);
     }
 }

@@ -108,6 +108,7 @@ bool uniteGuarded(Volumod::Body& into, Volumod::Body& part) {
 }
 
 bool gOpeningsCutPerPly = false;
+int gFailUnitedPlies = 0;
 
 // The wall's component bodies as the room sees them, each with the openings cut, united.
 Volumod::Body wallBodyByPlies(ZevaIfWall* adapter, QelDbWall* wall, bool options) {
@@ -134,8 +135,17 @@ bool wallBodyCutOnce(ZevaIfWall* adapter, QelDbWall* wall, bool options, Volumod
     bool done = adapter->simpleBodyAndCutters(bodies, components, cutters, options, options);
     if (done) {
         adapter->updateDisplayedGeometryWithRoofs(wall, bodies);
+        const bool failing = gFailUnitedPlies > 0;
+        if (failing) {
+            --gFailUnitedPlies;
+            Volumod::testing::failNextBooleans(1 << 20);
+        }
         for (INT_PTR i = 0; i < bodies.GetSize() && done; ++i)
             if (bodies[i] != nullptr) done = uniteGuarded(united, *bodies[i]);
+        // The openings are cut at the tolerances the host cuts them from each ply with.
+        KvDbDatabase* drawing =
+            wall->database() != nullptr ? wall->database() : kvdbHostApplicationServices()->workingDatabase();
+        QzTolerance tolerance(drawing, 1e-5, 1e-6, 1e-5);
         // A cutter that only touches the wall is left out, as the host leaves it out of a ply.
         for (INT_PTR i = 0; i < cutters.GetSize() && done && !united.isNull(); ++i) {
             try {
@@ -147,6 +157,7 @@ bool wallBodyCutOnce(ZevaIfWall* adapter, QelDbWall* wall, bool options, Volumod
                 done = false;
             }
         }
+        if (failing) Volumod::testing::failNextBooleans(0);
     }
     for (INT_PTR i = 0; i < bodies.GetSize(); ++i) delete bodies[i];
     for (INT_PTR i = 0; i < cutters.GetSize(); ++i) delete cutters[i];
@@ -246,6 +257,7 @@ private:
 } // namespace
 
 void qntroom::testing::cutOpeningsPerPly(bool perPly) { gOpeningsCutPerPly = perPly; }
+void qntroom::testing::failUnitedPlies(int walls) { gFailUnitedPlies = walls > 0 ? walls : 0; }
 
 // ---- the wall's face against the room prism --------------------------------------------------
 
