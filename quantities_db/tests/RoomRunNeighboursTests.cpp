@@ -9,6 +9,7 @@
 
 #include "RoomCalcTestUtil.h"
 #include "../src/roomcalc/JnDbQntRoomBoundary.h"
+#include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
@@ -338,8 +339,9 @@ void expectWallsOfHousesWithOpenings(const KvArray<KvDbObjectId>& walls,
 
 // The room calculation cuts each opening once out of the wall's united plies; cutting it out
 // of every ply and uniting the holed plies, as before, gives the same quantities, for walls
-// of two plies (0.20 + 0.10) and of one (0.30), and for walls whose united plies the modeler
-// refuses (those are measured by plies again). The figures as derived above.
+// of two plies (0.20 + 0.10), for walls whose united plies the modeler refuses (those are
+// measured by plies again), and for walls of one ply (0.30, measured by plies: cutting once
+// saves them nothing). The figures as derived above.
 TEST_F(RoomCalcTest, OpeningsCutOnceFromTheUnitedPliesGiveTheQuantitiesOfOpeningsCutFromEachPly) {
     struct Case {
         const char* plies;
@@ -361,11 +363,20 @@ TEST_F(RoomCalcTest, OpeningsCutOnceFromTheUnitedPliesGiveTheQuantitiesOfOpening
                                QzArray<KvDbHandle>());
         const KvArray<KvDbObjectId> walls = objectsOf(QelDbWall::desc());
         std::map<KvDbObjectId, std::vector<std::wstring>> wallFigures;
+        const long long before = qelarch::testing::bodyQueryCount();
         const std::vector<std::wstring> perPly = measureWithOpenings(rooms, true, wallFigures);
+        const long long perPlyQueries = qelarch::testing::bodyQueryCount() - before;
         if (c.unitedPliesFail) qntroom::testing::failUnitedPlies(1000);
         const std::vector<std::wstring> once = measureWithOpenings(rooms, false, wallFigures);
         qntroom::testing::failUnitedPlies(0);
+        const long long onceQueries = qelarch::testing::bodyQueryCount() - before - perPlyQueries;
         EXPECT_EQ(once, perPly);
+        // One host body query per wall in either way (the room run keeps it): the plies with
+        // the openings cut, or the plies alone whose openings are cut once.
+        EXPECT_EQ(perPlyQueries, 8);
+        if (!c.unitedPliesFail) {
+            EXPECT_EQ(onceQueries, 8);
+        }
         expectWallsOfHousesWithOpenings(walls, wallFigures);
     }
 }

@@ -4,6 +4,7 @@
 /// reveals and the number of the room they belong to, and the wall area above a band.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -124,6 +125,25 @@ Volumod::Body wallBodyByPlies(ZevaIfWall* adapter, QelDbWall* wall, bool options
     return united;
 }
 
+// Whether the cutter surely takes volume out of the body, shown without a boolean: the
+// centre of the cutter's box lies inside both, farther than a hundred times the modeler's
+// tolerance from either surface, so that a ball of that radius lies in both. An opening's
+// cutter crosses its wall so; for any other the modeler's interference test decides.
+bool surelyOverlaps(const Volumod::Body& body, const Volumod::Body& cutter) {
+    const Volumod::Interval3d box = cutter.interval();
+    if (box.isEmpty()) return false;
+    const Volumod::Point3d centre = box.mid();
+    const double margin = 100.0 * Volumod::gEpsAbs;
+    try {
+        for (const Volumod::Body* b : {&cutter, &body})
+            if (b->contains(centre) != Volumod::kPointInside || b->closestPointOnBody(centre).dist(centre) <= margin)
+                return false;
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
 // The same body with the plies united first and each opening cut once from the union: an
 // opening crosses every ply, and cutting it from each ply and then uniting the holed plies
 // costs several times as many booleans on bodies with more faces. The solid is the same (a
@@ -149,7 +169,7 @@ bool wallBodyCutOnce(ZevaIfWall* adapter, QelDbWall* wall, bool options, Volumod
         // A cutter that only touches the wall is left out, as the host leaves it out of a ply.
         for (INT_PTR i = 0; i < cutters.GetSize() && done && !united.isNull(); ++i) {
             try {
-                if (united.interfere(*cutters[i]) != 2) continue;
+                if (!surelyOverlaps(united, *cutters[i]) && united.interfere(*cutters[i]) != 2) continue;
                 Volumod::Body rest = united.boolOper(*cutters[i], Volumod::kBoolOperSubtract);
                 if (rest.isNull()) done = false;
                 else united = std::move(rest);
@@ -168,8 +188,10 @@ bool wallBodyCutOnce(ZevaIfWall* adapter, QelDbWall* wall, bool options, Volumod
 // coordinates.
 Volumod::Body wallBodyFor(ZevaIfWall* adapter, QelDbWall* wall, bool options, const KvGeMatrix3d& xref) {
     Volumod::Body united;
-    if (gOpeningsCutPerPly || !wallBodyCutOnce(adapter, wall, options, united))
-        united = wallBodyByPlies(adapter, wall, options);
+    // A wall of one ply or without openings saves no boolean by cutting once; it keeps the way
+    // by plies, whose holed plies the room run keeps for the next room at the same wall.
+    const bool cutOnce = !gOpeningsCutPerPly && wall->components().size() > 1 && !wall->openings().empty();
+    if (!cutOnce || !wallBodyCutOnce(adapter, wall, options, united)) united = wallBodyByPlies(adapter, wall, options);
     united.transform(Volumod::Transf3d(xref));
     return united;
 }
