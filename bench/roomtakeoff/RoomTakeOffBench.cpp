@@ -7,7 +7,9 @@
 // the ratio of the two, and "exponent" the growth of the whole run against the number of
 // rooms from the previous size (1 linear). BM_RoomSurfaces measures the room-side surfaces
 // of the same rooms (walls, floor, ceiling), measured one by one in one room run, against the
-// modeler work they strictly need.
+// modeler work they strictly need; BM_RoomSurfacesWithOpenings the same with walls of two
+// plies and two windows in each wall, and BM_RoomSurfacesWithOpeningsCutPerPly those with the
+// openings cut from each ply before the plies are united (the earlier way, side by side).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,8 +18,10 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include "BenchSetup.h"
+#include "../../quantities_db/src/roomcalc/JnDbQntRoomBoundary.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
@@ -28,6 +32,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvmksample/SampleScene.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
@@ -42,7 +47,9 @@ struct Houses {
     std::vector<KvArray<KvDbObjectId>> walls;
     std::vector<KvDbObjectId> slabs, rooms;
 
-    explicit Houses(int count) {
+    // With `openings`, the walls have two plies (0.20 + 0.10) and two windows 2.00 x 1.40
+    // each, as a user's houses have them.
+    explicit Houses(int count, bool openings = false) {
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
         need(db->setInsunits(6));
         KvDbBlockTableRecord* ms = nullptr;
@@ -54,7 +61,41 @@ struct Houses {
             ms->close();
             return id;
         };
-        for (int k = 0; k < count; ++k) {
+        if (openings) {
+            std::ostringstream scene;
+            scene << "units metres\nmaterial M\nwallstyle W A=M:0.2 B=M:0.1\nwindowstyle F\n";
+            for (int k = 0; k < count; ++k) {
+                const double x = k * (kW + kGap);
+                scene << "wall " << x << " 0 " << x + kW << " 0 0.3 2.5\n"
+                      << "wall " << x + kW << " 0 " << x + kW << ' ' << kH << " 0.3 2.5\n"
+                      << "wall " << x + kW << ' ' << kH << ' ' << x << ' ' << kH << " 0.3 2.5\n"
+                      << "wall " << x << ' ' << kH << ' ' << x << " 0 0.3 2.5\n";
+                for (int w = 1; w <= 4; ++w)
+                    scene << "window " << 4 * k + w << " 1.0 0.9 2.0 1.4\n"
+                          << "window " << 4 * k + w << " 5.0 0.9 2.0 1.4\n";
+                scene << "slab -0.2 0.2 " << x - 0.15 << " -0.15 " << x + kW + 0.15 << " -0.15 " << x + kW + 0.15
+                      << ' ' << kH + 0.15 << ' ' << x - 0.15 << ' ' << kH + 0.15 << '\n';
+            }
+            kvsample::SceneResult result;
+            need(kvsample::buildScene(db.get(), scene.str(), result));
+            need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead));
+            const KvDbObjectIdArray ids = ms->entityIds();
+            ms->close();
+            KvArray<KvDbObjectId> four;
+            for (int i = 0; i < ids.length(); ++i) {
+                KvDbEntity* e = nullptr;
+                need(kvdbOpenObject(e, ids[i], KvDb::kForRead));
+                const bool wall = QelDbWall::cast(e) != nullptr, slab = QelDbSlab::cast(e) != nullptr;
+                e->close();
+                if (wall) four.append(ids[i]);
+                if (slab) slabs.push_back(ids[i]);
+                if (four.length() == 4) {
+                    walls.push_back(four);
+                    four = KvArray<KvDbObjectId>();
+                }
+            }
+        }
+        for (int k = 0; k < count && !openings; ++k) {
             const double x = k * (kW + kGap);
             KvArray<KvDbObjectId> ids;
             const KvGePoint3d corners[4] = {{x, 0, 0}, {x + kW, 0, 0}, {x + kW, kH, 0}, {x, kH, 0}};
@@ -156,10 +197,10 @@ std::map<double, double>& surfaceSecondsPerRun() {
 
 // The same houses with the room-side surfaces measured: per room its context and every
 // wall, floor and ceiling surface (contact faces against the room prism, openings, holes).
-void BM_RoomSurfaces(benchmark::State& state) {
+void roomSurfaces(benchmark::State& state, bool openings, std::map<double, double>& secondsPerSize) {
     const int n = static_cast<int>(state.range(0));
     startRoomEngines();
-    Houses houses(n);
+    Houses houses(n, openings);
     JnDbQntRoomCalculationStandIn manager;
     double seconds = 0;
     INT_PTR surfaces = 0;
@@ -202,9 +243,23 @@ void BM_RoomSurfaces(benchmark::State& state) {
     state.counters["perRoomMs"] = 1000.0 * perRun / n;
     state.counters["modelerMs"] = 1000.0 * modelerSeconds;
     state.counters["overModeler"] = modelerSeconds > 0 ? (perRun / n) / modelerSeconds : 0.0;
-    countStepExponent(state, surfaceSecondsPerRun(), n, perRun);
+    countStepExponent(state, secondsPerSize, n, perRun);
     state.SetComplexityN(n);
     QzGeContourEng::initContourEng(false);
+}
+void BM_RoomSurfaces(benchmark::State& state) { roomSurfaces(state, false, surfaceSecondsPerRun()); }
+// Walls of two plies with two windows each: the openings are cut out of every ply.
+void BM_RoomSurfacesWithOpenings(benchmark::State& state) {
+    static std::map<double, double> m;
+    roomSurfaces(state, true, m);
+}
+// The same with the openings cut from each ply and the holed plies united, as the room
+// calculation did before it cut them once from the united plies.
+void BM_RoomSurfacesWithOpeningsCutPerPly(benchmark::State& state) {
+    static std::map<double, double> m;
+    qntroom::testing::cutOpeningsPerPly(true);
+    roomSurfaces(state, true, m);
+    qntroom::testing::cutOpeningsPerPly(false);
 }
 
 // 10 to 1,000 rooms; the test run (KORVEX_TEST set) is a smoke test and takes up to 100.
@@ -215,6 +270,12 @@ const bool registered = [] {
     auto* surfaces = benchmark::RegisterBenchmark("BM_RoomSurfaces", BM_RoomSurfaces);
     addSizes(surfaces, {10, 32, 100, 316, 1000}, 32);
     surfaces->Complexity()->Unit(benchmark::kMillisecond);
+    auto* openings = benchmark::RegisterBenchmark("BM_RoomSurfacesWithOpenings", BM_RoomSurfacesWithOpenings);
+    addSizes(openings, {10, 32, 100, 316, 1000}, 32);
+    openings->Complexity()->Unit(benchmark::kMillisecond);
+    auto* perPly = benchmark::RegisterBenchmark("BM_RoomSurfacesWithOpeningsCutPerPly", BM_RoomSurfacesWithOpeningsCutPerPly);
+    addSizes(perPly, {10, 32, 100, 316, 1000}, 32);
+    perPly->Complexity()->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -86,6 +86,12 @@ public:
     /// assembly.
     virtual bool simpleBody(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR,
                             bool flagS);
+    /// The same bodies with the openings not cut, and the openings' cutters (world
+    /// coordinates) that simpleBody subtracts from every ply they overlap, so that a caller
+    /// who unites the plies cuts each opening once (the caller passes empty lists and owns
+    /// all bodies). False as for simpleBody.
+    virtual bool simpleBodyAndCutters(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers,
+                                      QzArray<Volumod::Body*>& cutters, bool flagR, bool flagS);
     /// Cuts the given bodies (world coordinates) in place: by the roofs that cut the wall
     /// when walls are shown by this system's own representations (nothing at all when the
     /// priorities switch the wall/mass-element relation off), and a dormer wall by its

@@ -9,6 +9,7 @@
 #include "WallDrawingGuards.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
@@ -90,6 +91,29 @@ void transformAll(KvArray<void*>& bodies, const KvGeMatrix3d& ecs) {
 void freeAll(KvArray<void*>& bodies) {
     for (int i = 0; i < bodies.length(); ++i) delete static_cast<Volumod::Body*>(bodies[i]);
     bodies.removeAll();
+}
+
+// The wall's openings the room quantities leave out when the drawing asks to consider
+// refurbishment in them: the demolished ones, or with "ignore demolished" the existing ones.
+std::vector<KvDbObjectId> openingsLeftOut(ZevaIfRefurbish* refurbish, const QelDbWall* wall, KvDbDatabase* working) {
+    std::vector<KvDbObjectId> ids;
+    if (refurbish == nullptr) return ids;
+    bool consider = false;
+    bool ignoreDemolished = false;
+    if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead, working)) {
+        consider = vars->considerRFBToRMM();
+        ignoreDemolished = vars->ignoreDemolishedToRMM();
+        (void)vars->close();
+    }
+    if (!consider) return ids;
+    for (const KvDbObjectId& id : wall->openings()) {
+        KvDbObjectPointer<KvDbObject> opening(id, KvDb::kForRead);
+        if (opening.openStatus() != Korv::eOk) continue;
+        const unsigned short state = refurbish->getRefurbishState(opening.object());
+        opening.close();
+        if ((ignoreDemolished && state == 0) || (!ignoreDemolished && state == 2)) ids.push_back(id);
+    }
+    return ids;
 }
 
 } // namespace
@@ -202,24 +226,10 @@ bool ZevaIfWall::simpleBody(QzArray<Volumod::Body*>& bodies, KvArray<int>& compo
     const KvGeMatrix3d ecs = wall->getEcs();
 
     ErasedOpenings erased(drawing);
-    if (refurbish != nullptr) {
-        bool consider = false;
-        bool ignoreDemolished = false;
-        if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead, working)) {
-            consider = vars->considerRFBToRMM();
-            ignoreDemolished = vars->ignoreDemolishedToRMM();
-            (void)vars->close();
-        }
-        if (consider) {
-            UpdateSuspension suspended(drawing);
-            for (const KvDbObjectId& id : wall->openings()) {
-                KvDbObjectPointer<KvDbObject> opening(id, KvDb::kForRead);
-                if (opening.openStatus() != Korv::eOk) continue;
-                const unsigned short state = refurbish->getRefurbishState(opening.object());
-                opening.close();
-                if ((ignoreDemolished && state == 0) || (!ignoreDemolished && state == 2)) erased.erase(id);
-            }
-        }
+    const std::vector<KvDbObjectId> leftOut = openingsLeftOut(refurbish, wall, working);
+    if (!leftOut.empty()) {
+        UpdateSuspension suspended(drawing);
+        for (const KvDbObjectId& id : leftOut) erased.erase(id);
     }
 
     KvArray<void*> list;
@@ -248,6 +258,61 @@ bool ZevaIfWall::simpleBody(QzArray<Volumod::Body*>& bodies, KvArray<int>& compo
     KvArray<void*> stored;
     for (INT_PTR i = 0; i < bodies.GetSize(); ++i) stored.append(bodies[i]);
     storeBodies(key, stored, componentNumbers);
+    return true;
+}
+
+bool ZevaIfWall::simpleBodyAndCutters(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers,
+                                      QzArray<Volumod::Body*>& cutters, bool flagR, bool flagS) {
+    ZevaIfRefurbish* refurbish = queryIfRefurbish();
+    auto* wall = QelDbWall::cast(mObject);
+    if (wall == nullptr || wall->isWriteEnabled()) return false;
+    KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+    KvDbDatabase* drawing = wall->database() != nullptr ? wall->database() : working;
+    QzTolerance tolerance(drawing, 1e-5, 1e-6, 1e-5);
+    const KvGeMatrix3d ecs = wall->getEcs();
+    const std::vector<KvDbObjectId> leftOut = openingsLeftOut(refurbish, wall, working);
+    auto skipped = [&leftOut](const KvDbObjectId& id) {
+        return std::find(leftOut.begin(), leftOut.end(), id) != leftOut.end();
+    };
+
+    // The plies under the same switches as simpleBody's, the openings not cut (the host's
+    // body query with its opening switch off is cached like any other).
+    KvArray<void*> list;
+    if (getIfComponentBodies(wall, list, false, true, false, false, true, true, true) != Korv::eOk) return false;
+    wallsupport::collectBodies(list, &ecs, bodies, componentNumbers);
+    if (flagS) wallsupport::displayedCut(wall, bodies, componentNumbers);
+    if (!wallsupport::walkAnchoredObjects(wall, bodies, componentNumbers, flagR, skipped)) {
+        wallsupport::freeList(bodies);
+        componentNumbers.removeAll();
+        return false;
+    }
+    // What the host's opening switch cuts: each opening anchored in this wall, by its cutter.
+    if (!wall->isOpeningSwitchOn()) return true;
+    const Volumod::Transf3d toWorld(ecs);
+    for (const KvDbObjectId& id : wall->openings()) {
+        if (skipped(id)) continue;
+        QelDbOpeningBase* opening = nullptr;
+        if (kvdbOpenObject(opening, id, KvDb::kForRead) != Korv::eOk) continue;
+        auto hole = std::make_unique<Volumod::Body>();
+        Korv::ErrorStatus es = Korv::eModelerFailed;
+        bool thrown = false;
+        try {
+            es = wall->openingCutter(opening, *hole);
+        } catch (...) {
+            thrown = true;
+        }
+        (void)opening->close();
+        if (thrown) {
+            // A cutter the host could not make would have failed its body query as well.
+            wallsupport::freeList(bodies);
+            wallsupport::freeList(cutters);
+            componentNumbers.removeAll();
+            return false;
+        }
+        if (es != Korv::eOk || hole->isNull()) continue;
+        hole->transform(toWorld);
+        cutters.Add(hole.release());
+    }
     return true;
 }
 

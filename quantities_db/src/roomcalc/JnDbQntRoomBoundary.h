@@ -88,4 +88,14 @@ ZEVA_QNTDB_API bool isRoofLikeMassElement(const KvDbObject* object);
                                                                double height, Volumod::Body& body, double deviation,
                                                                int maxSegments);
 
+
+namespace testing {
+/// The room calculation cuts a wall's openings from each ply and unites the holed plies, as
+/// it did before it cut them once from the united plies (a test compares the two).
+ZEVA_QNTDB_API void cutOpeningsPerPly(bool perPly);
+/// The booleans on the united plies of the next `walls` walls fail, as the modeler refuses
+/// some, so that those walls are measured the way by plies.
+ZEVA_QNTDB_API void failUnitedPlies(int walls);
+} // namespace testing
+
 } // namespace qntroom

@@ -4,6 +4,7 @@
 /// reveals and the number of the room they belong to, and the wall area above a band.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -107,8 +108,11 @@ bool uniteGuarded(Volumod::Body& into, Volumod::Body& part) {
     return false;
 }
 
-// The wall's component bodies as the room sees them, united, in world coordinates.
-Volumod::Body wallBodyFor(ZevaIfWall* adapter, QelDbWall* wall, bool options, const KvGeMatrix3d& xref) {
+bool gOpeningsCutPerPly = false;
+int gFailUnitedPlies = 0;
+
+// The wall's component bodies as the room sees them, each with the openings cut, united.
+Volumod::Body wallBodyByPlies(ZevaIfWall* adapter, QelDbWall* wall, bool options) {
     QzArray<Volumod::Body*> bodies;
     KvArray<int> components;
     Volumod::Body united;
@@ -118,6 +122,76 @@ Volumod::Body wallBodyFor(ZevaIfWall* adapter, QelDbWall* wall, bool options, co
             if (bodies[i] != nullptr) uniteGuarded(united, *bodies[i]);
     }
     for (INT_PTR i = 0; i < bodies.GetSize(); ++i) delete bodies[i];
+    return united;
+}
+
+// Whether the cutter surely takes volume out of the body, shown without a boolean: the
+// centre of the cutter's box lies inside both, farther than a hundred times the modeler's
+// tolerance from either surface, so that a ball of that radius lies in both. An opening's
+// cutter crosses its wall so; for any other the modeler's interference test decides.
+bool surelyOverlaps(const Volumod::Body& body, const Volumod::Body& cutter) {
+    const Volumod::Interval3d box = cutter.interval();
+    if (box.isEmpty()) return false;
+    const Volumod::Point3d centre = box.mid();
+    const double margin = 100.0 * Volumod::gEpsAbs;
+    try {
+        for (const Volumod::Body* b : {&cutter, &body})
+            if (b->contains(centre) != Volumod::kPointInside || b->closestPointOnBody(centre).dist(centre) <= margin)
+                return false;
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+// The same body with the plies united first and each opening cut once from the union: an
+// opening crosses every ply, and cutting it from each ply and then uniting the holed plies
+// costs several times as many booleans on bodies with more faces. The solid is the same (a
+// union of differences by one cutter is the difference of the union). False when a boolean
+// fails; the caller then takes the way by plies.
+bool wallBodyCutOnce(ZevaIfWall* adapter, QelDbWall* wall, bool options, Volumod::Body& united) {
+    QzArray<Volumod::Body*> bodies, cutters;
+    KvArray<int> components;
+    bool done = adapter->simpleBodyAndCutters(bodies, components, cutters, options, options);
+    if (done) {
+        adapter->updateDisplayedGeometryWithRoofs(wall, bodies);
+        const bool failing = gFailUnitedPlies > 0;
+        if (failing) {
+            --gFailUnitedPlies;
+            Volumod::testing::failNextBooleans(1 << 20);
+        }
+        for (INT_PTR i = 0; i < bodies.GetSize() && done; ++i)
+            if (bodies[i] != nullptr) done = uniteGuarded(united, *bodies[i]);
+        // The openings are cut at the tolerances the host cuts them from each ply with.
+        KvDbDatabase* drawing =
+            wall->database() != nullptr ? wall->database() : kvdbHostApplicationServices()->workingDatabase();
+        QzTolerance tolerance(drawing, 1e-5, 1e-6, 1e-5);
+        // A cutter that only touches the wall is left out, as the host leaves it out of a ply.
+        for (INT_PTR i = 0; i < cutters.GetSize() && done && !united.isNull(); ++i) {
+            try {
+                if (!surelyOverlaps(united, *cutters[i]) && united.interfere(*cutters[i]) != 2) continue;
+                Volumod::Body rest = united.boolOper(*cutters[i], Volumod::kBoolOperSubtract);
+                if (rest.isNull()) done = false;
+                else united = std::move(rest);
+            } catch (...) {
+                done = false;
+            }
+        }
+        if (failing) Volumod::testing::failNextBooleans(0);
+    }
+    for (INT_PTR i = 0; i < bodies.GetSize(); ++i) delete bodies[i];
+    for (INT_PTR i = 0; i < cutters.GetSize(); ++i) delete cutters[i];
+    return done;
+}
+
+// The wall's component bodies as the room sees them, united, with the openings cut, in world
+// coordinates.
+Volumod::Body wallBodyFor(ZevaIfWall* adapter, QelDbWall* wall, bool options, const KvGeMatrix3d& xref) {
+    Volumod::Body united;
+    // A wall of one ply or without openings saves no boolean by cutting once; it keeps the way
+    // by plies, whose holed plies the room run keeps for the next room at the same wall.
+    const bool cutOnce = !gOpeningsCutPerPly && wall->components().size() > 1 && !wall->openings().empty();
+    if (!cutOnce || !wallBodyCutOnce(adapter, wall, options, united)) united = wallBodyByPlies(adapter, wall, options);
     united.transform(Volumod::Transf3d(xref));
     return united;
 }
@@ -203,6 +277,9 @@ private:
 };
 
 } // namespace
+
+void qntroom::testing::cutOpeningsPerPly(bool perPly) { gOpeningsCutPerPly = perPly; }
+void qntroom::testing::failUnitedPlies(int walls) { gFailUnitedPlies = walls > 0 ? walls : 0; }
 
 // ---- the wall's face against the room prism --------------------------------------------------
 
