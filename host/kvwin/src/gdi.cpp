@@ -263,12 +263,62 @@ bool clipSegment(double box[4], double& ax, double& ay, double& bx, double& by) 
     return true;
 }
 
+// Fills the part on the device of the convex polygon pts (in order, either way round): each
+// device row through its pixel centres, so that its cost is the device's, however far the
+// polygon reaches.
+void fillConvexOnDevice(Painter& p, const std::vector<std::pair<double, double>>& pts, uint32_t c) {
+    const size_t n = pts.size();
+    for (long y = p.clip.top; y < p.clip.bottom; ++y) {
+        const double yc = static_cast<double>(y) + 0.5;
+        double left = HUGE_VAL, right = -HUGE_VAL;
+        for (size_t i = 0; i < n; ++i) {
+            const auto& [ax, ay] = pts[i];
+            const auto& [bx, by] = pts[(i + 1) % n];
+            if ((yc < ay && yc < by) || (yc >= ay && yc >= by)) continue;
+            const double x = ax + (yc - ay) * (bx - ax) / (by - ay);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        if (!(left < right)) continue;
+        const double from = std::max(std::ceil(left - 0.5), static_cast<double>(p.clip.left));
+        const double to = std::min(std::ceil(right - 0.5), static_cast<double>(p.clip.right));
+        if (from < to) p.span(static_cast<int>(y), static_cast<int>(from), static_cast<int>(to), c);
+    }
+}
+
 void line(Dc* dc, POINT a, POINT b, bool last = false) {
     if (!penVisible(dc)) return;
     Painter p(dc);
     if (!p.sf) return;
     uint32_t c = penPixel(dc);
     int w = std::max(1, dc->s.pen->width);
+    // A pen wider than the device is across (only a damaged metafile asks for one) paints what its
+    // square sweeps along the segment, filled row by row on the device, instead of a square per
+    // step of a line that may be millions of steps long.
+    if (static_cast<long long>(w) > static_cast<long long>(p.clip.right - p.clip.left) + (p.clip.bottom - p.clip.top)) {
+        const double lo = -static_cast<double>(w / 2), hi = static_cast<double>(w - w / 2);
+        std::vector<std::pair<double, double>> corners;
+        for (const POINT& q : {a, b})
+            for (const auto& [dx, dy] : {std::pair{lo, lo}, std::pair{hi, lo}, std::pair{hi, hi}, std::pair{lo, hi}})
+                corners.emplace_back(q.x + dx, q.y + dy);
+        // The sweep is the convex hull of the two squares (monotone chain).
+        std::sort(corners.begin(), corners.end());
+        std::vector<std::pair<double, double>> hull;
+        const auto turn = [](const auto& o, const auto& u, const auto& v) {
+            return (u.first - o.first) * (v.second - o.second) - (u.second - o.second) * (v.first - o.first);
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            const size_t start = hull.size();
+            for (const auto& q : corners) {
+                while (hull.size() >= start + 2 && turn(hull[hull.size() - 2], hull.back(), q) <= 0) hull.pop_back();
+                hull.push_back(q);
+            }
+            hull.pop_back();
+            std::reverse(corners.begin(), corners.end());
+        }
+        fillConvexOnDevice(p, hull, c);
+        return;
+    }
     // A segment that reaches far beyond the device is cut to it first (with a margin), so that
     // its steps stay as many as the device has pixels; within the margin it is drawn as given.
     const long far = 32768L + w;

@@ -158,6 +158,39 @@ TEST(KvwinDib, ALineFarBeyondTheBitmapIsCutToIt) {
     }
 }
 
+// A pen wider than the bitmap is across paints what its square sweeps along the segment. Pen
+// 1000 px wide (square from -500 to +500 about each point of the line) on a 20 x 8 bitmap:
+// - (-2e9, 3) to (2e9, 3): rows -497 ... 502 across, so every pixel;
+// - (515, -2e9) to (515, 2e9): columns 15 ... 1014, so 15 ... 19 of every row;
+// - (-495, 0) to (-495, 1): columns -995 ... 4, so 0 ... 4 of every row.
+TEST(KvwinDib, APenWiderThanTheBitmapPaintsWhatItsSquareSweeps) {
+    const struct {
+        POINT from, to;
+        RECT set;
+    } cases[] = {
+        {{-2000000000, 3}, {2000000000, 3}, {0, 0, 20, 8}},
+        {{515, -2000000000}, {515, 2000000000}, {15, 0, 20, 8}},
+        {{-495, 0}, {-495, 1}, {0, 0, 5, 8}},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas(20, 8);
+        RECT all{0, 0, 20, 8};
+        FillRect(canvas.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        HPEN pen = CreatePen(PS_SOLID, 1000, RGB(0, 0, 0));
+        HGDIOBJ old = SelectObject(canvas.dc, pen);
+        MoveToEx(canvas.dc, c.from.x, c.from.y, nullptr);
+        LineTo(canvas.dc, c.to.x, c.to.y);
+        SelectObject(canvas.dc, old);
+        DeleteObject(pen);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const bool inside = x >= c.set.left && x < c.set.right && y >= c.set.top && y < c.set.bottom;
+                ASSERT_EQ(GetPixel(canvas.dc, x, y), inside ? RGB(0, 0, 0) : RGB(255, 255, 255))
+                    << c.from.x << "," << c.from.y << " at " << x << "," << y;
+            }
+    }
+}
+
 // Fills that reach far beyond the bitmap paint the pixels on it and take as long as ones that
 // fit (only the bitmap's rows are scanned). On a 20 x 8 bitmap, with a black brush and no pen:
 // - the polygon (2, 2) (6, 2) (6, 2e9) (2, 2e9) is the columns 2 ... 5 of rows 2 ... 7;
