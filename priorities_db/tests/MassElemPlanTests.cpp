@@ -15,6 +15,8 @@
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 #include "testkit/RecordingStream.h"
 
 namespace {
@@ -137,6 +139,53 @@ TEST_F(MassElemPlanTest, TheCutPlaneGivesCutLinesHatchAndThePartsBelowAndAbove) 
                 EXPECT_FALSE((a[0].isEqualTo(b[0]) && a[1].isEqualTo(b[1])) || (a[0].isEqualTo(b[1]) && a[1].isEqualTo(b[0])))
                     << "an edge drawn twice";
             }
+        EXPECT_EQ(stream.stackDepth(), 0);
+    }
+}
+
+// A prism of n sides about the origin, radius 3 and 2 high, cut at 1.0 (the configuration's
+// height). Its plan by hand: the cut is the n-gon itself, n cut lines each a chord 2·r·sin(π/n)
+// long, the hatch n/2·r²·sin(2π/n), the parts below and above that area times 1.0 each; the
+// outline the n edges of the top and of the bottom (chords) and the n upright edges (2.0 each).
+// 300 and 512 sides lie past the size up to which the modeler once cut convex bodies by
+// clipping; the figures are the same either way.
+TEST_F(MassElemPlanTest, APrismOfManySidesGivesTheFiguresOfItsPolygon) {
+    const double r = 3.0, pi = 3.141592653589793;
+    for (const int n : {8, 300, 512}) {
+        SCOPED_TRACE(n);
+        KvArray<KvGePoint2d> points;
+        for (int i = 0; i < n; ++i)
+            points.append(KvGePoint2d(r * std::cos(2.0 * pi * i / n), r * std::sin(2.0 * pi * i / n)));
+        QelGeProfile profile;
+        ASSERT_EQ(profile.appendRing(new QelGeRing(points)), Korv::eOk);
+        auto* e = new QelDbMassElem;
+        ASSERT_EQ(e->setExtrusion(profile, 2.0), Korv::eOk);
+        const KvDbObjectId id = add(e);
+        ZevaDbDispRepMassElemPlanX rep;
+        OwnDrawingStream stream;
+        drawOnce(rep, id, stream, props.get());
+        const double chord = 2.0 * r * std::sin(pi / n), area = n / 2.0 * r * r * std::sin(2.0 * pi / n);
+        const auto cut = of(stream, "line", props->cutPlaneProps());
+        ASSERT_EQ(cut.size(), static_cast<size_t>(n));
+        for (const auto& l : cut) {
+            EXPECT_NEAR(lineLength(l), chord, 1e-9);
+            EXPECT_NEAR(l.points[0].z, 1.0, 1e-9);
+        }
+        const auto hatches = stream.ofKind("hatch");
+        ASSERT_EQ(hatches.size(), 1u);
+        EXPECT_EQ(hatches[0].points.size(), static_cast<size_t>(n));
+        EXPECT_NEAR(hatchArea(hatches[0]), area, 1e-9);
+        const auto below = of(stream, "body", props->belowCutPlaneProps());
+        const auto above = of(stream, "body", props->aboveCutPlaneProps());
+        ASSERT_EQ(below.size(), 1u);
+        ASSERT_EQ(above.size(), 1u);
+        EXPECT_NEAR(below[0].volume, area, 1e-9);
+        EXPECT_NEAR(above[0].volume, area, 1e-9);
+        const auto outline = of(stream, "line", props->outlineComponent());
+        EXPECT_EQ(outline.size(), static_cast<size_t>(3 * n));
+        double outlineLength = 0.0;
+        for (const auto& l : outline) outlineLength += lineLength(l);
+        EXPECT_NEAR(outlineLength, 2.0 * n * chord + 2.0 * n, 1e-8);
         EXPECT_EQ(stream.stackDepth(), 0);
     }
 }

@@ -1124,7 +1124,7 @@ Body& Body::section(const Plane& plane, bool keepInputs)
         if (!keepInputs) init(true);
         throw eInvalidInput;
     }
-    if (Body r; isConvexShell(*this, eps) && sectionConvex(*this, plane, eps, r)) {
+    if (Body r; isConvexShell(*this, eps, true) && sectionConvex(*this, plane, eps, r)) {
         Body* nx = mNextBody;
         *this = std::move(r);
         mNextBody = nx;

@@ -50,6 +50,17 @@ double surface(const Body& b)
     return area;
 }
 
+// A prism over a star of n points at radius `outer` between n notches at radius `inner`.
+Body star(int n, double outer, double inner, double height)
+{
+    std::vector<Point3d> pts;
+    for (int i = 0; i < 2 * n; ++i) {
+        const double a = kPi * i / n, r = i % 2 == 0 ? outer : inner;
+        pts.emplace_back(r * std::cos(a), r * std::sin(a), 0.0);
+    }
+    return Body::extrusion(pts.data(), nullptr, 2 * n, Vector3d(0, 0, height));
+}
+
 } // namespace
 
 TEST_F(ConvexClipTest, SectionsMatchTheLibrarysSubtraction)
@@ -69,6 +80,10 @@ TEST_F(ConvexClipTest, SectionsMatchTheLibrarysSubtraction)
         {"prism of 12 sides", Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 3)), 1.0, 12),
          Plane(Point3d(0, 0, 1.5), Vector3d(0.3, 0, 1)), 14},
         {"tetrahedron", Body::convexHull(corners, 4), Plane(Point3d(0.5, 0, 0), Vector3d(1, 0, 0)), 5},
+        // Past the size up to which convex bodies were once told apart by testing every vertex
+        // against every face: the plane meets all 512 sides between z = 1.2 and 1.8, the top goes.
+        {"prism of 512 sides", Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 3)), 1.0, 512),
+         Plane(Point3d(0, 0, 1.5), Vector3d(0.3, 0, 1)), 514},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +104,11 @@ TEST_F(ConvexClipTest, SectionsMatchTheLibrarysSubtraction)
                 EXPECT_EQ(f->attribute(), nullptr);
             }
         EXPECT_EQ(caps, 1);
+        // Clipped, not through the library: the cap comes last.
+        Face* last = cut.faceList();
+        while (last != nullptr && last->next() != nullptr) last = last->next();
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(last->plane().isEqual(c.plane));
     }
 }
 
@@ -164,6 +184,10 @@ TEST_F(ConvexClipTest, BodiesThatAreNotOneConvexShellAreStillCutRight)
     } cases[] = {
         {"hollow cube in half", hollow, Plane(Point3d(1.5, 0, 0), Vector3d(1, 0, 0)), 13},
         {"L-shape", ell, Plane(Point3d(0.5, 0, 0), Vector3d(1, 0, 0)), 1},
+        // 150 points at radius 2 between 150 notches at radius 1, 1 high, cut at z = 0.5: the
+        // star's area is 150 kites of 2·1·sin(π/150) each, so 300·sin(π/150), times 0.5.
+        {"star of 150 points", star(150, 2.0, 1.0, 1.0), Plane(Point3d(0, 0, 0.5), Vector3d(0, 0, 1)),
+         150.0 * std::sin(kPi / 150)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
