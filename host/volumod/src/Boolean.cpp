@@ -98,13 +98,38 @@ void putInGeometricOrder(std::vector<Point3d>& pts, std::vector<IndexedFace>& fa
         }
         if (f.loops.size() > 2) std::sort(f.loops.begin() + 1, f.loops.end());
     }
-    const auto key = [](const IndexedFace& f) {
-        return f.isTriangle() ? std::vector<int>(f.tri.begin(), f.tri.end()) : f.loops.empty() ? std::vector<int>() : f.loops[0];
+    // A face's key is its triangle or its outer loop. The faces are ranked by the key's first
+    // three points, filed beside each face's index (a key shorter than three is filled with -1,
+    // which sorts before every point, as a shorter key does); only where those agree are the
+    // whole keys read. Then the faces are moved once.
+    struct Ranked {
+        std::array<int, 3> head;
+        int face;
     };
-    std::stable_sort(faces.begin(), faces.end(), [&](const IndexedFace& a, const IndexedFace& b) {
-        const std::vector<int> ka = key(a), kb = key(b);
-        return ka != kb ? ka < kb : a.loops < b.loops;
+    const auto key = [](const IndexedFace& f) -> std::pair<const int*, const int*> {
+        if (f.isTriangle()) return {f.tri.data(), f.tri.data() + 3};
+        if (f.loops.empty()) return {nullptr, nullptr};
+        return {f.loops[0].data(), f.loops[0].data() + f.loops[0].size()};
+    };
+    std::vector<Ranked> ranked(faces.size());
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const auto [begin, end] = key(faces[i]);
+        ranked[i].face = static_cast<int>(i);
+        for (size_t k = 0; k < 3; ++k)
+            ranked[i].head[k] = begin + k < end ? begin[k] : -1;
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked& x, const Ranked& y) {
+        if (x.head != y.head) return x.head < y.head;
+        const IndexedFace &a = faces[static_cast<size_t>(x.face)], &b = faces[static_cast<size_t>(y.face)];
+        const auto [a0, a1] = key(a);
+        const auto [b0, b1] = key(b);
+        if (!std::equal(a0, a1, b0, b1)) return std::lexicographical_compare(a0, a1, b0, b1);
+        return a.loops < b.loops;
     });
+    std::vector<IndexedFace> ordered;
+    ordered.reserve(faces.size());
+    for (const Ranked& r : ranked) ordered.push_back(std::move(faces[static_cast<size_t>(r.face)]));
+    faces.swap(ordered);
 }
 
 Body combine(const Body& a, const Body& b)
