@@ -1124,6 +1124,72 @@ Body& Body::operator*=(const Body& other)
 
 // ---------------------------------------------------------------- sections
 
+namespace {
+
+// A body standing upright between two levels (every vertex on the lower or the upper one, every
+// face level or upright, every edge from one level to the other plumb) cut by a level plane
+// between them, as a mass element or a wall by the plan's cut plane: the vertices on the level
+// that goes move along their plumb edges into the plane, the faces on that level become the cap,
+// and no point, edge or face is added, whatever the shape of the plan. The faces keep their order
+// and the cap comes last (as a convex body's clip gives it), in the plane with the default
+// appearance. False when the body is no such prism (`out` then means nothing).
+bool sectionUpright(const Body& b, const Plane& plane, double eps, Body& out)
+{
+    const Vector3d& n = plane.normal();
+    if (std::fabs(n.x) > 1e-12 || std::fabs(n.y) > 1e-12 || n.z == 0.0) return false;
+    const double h = -plane.dist(Point3d(0, 0, 0)) / n.z;
+    double zb = 1e300, zt = -1e300;
+    for (const Vertex* v = b.vertexList(); v; v = v->next()) {
+        zb = std::min(zb, v->point().z);
+        zt = std::max(zt, v->point().z);
+    }
+    if (!(h > zb + eps && h < zt - eps)) return false;
+    // 0 the lower level, 1 the upper one, -1 neither.
+    auto level = [&](double z) { return std::fabs(z - zb) <= eps ? 0 : std::fabs(z - zt) <= eps ? 1 : -1; };
+    for (const Vertex* v = b.vertexList(); v; v = v->next())
+        if (level(v->point().z) < 0) return false;
+    for (const Face* f = b.faceList(); f; f = f->next()) {
+        const double nz = std::fabs(f->plane().normal().z);
+        if (std::fabs(nz - 1.0) <= gEpsNor) continue;  // level: all its vertices on one level
+        if (nz > gEpsNor) return false;
+        const Edge* first = f->edgeLoop();
+        for (const Edge* e = first; e != nullptr;) {
+            const Point3d &p = e->point(), &q = e->endPoint();
+            if (!e->isBridge() && level(p.z) != level(q.z) && (std::fabs(p.x - q.x) > eps || std::fabs(p.y - q.y) > eps))
+                return false;
+            e = e->next();
+            if (e == first) break;
+        }
+    }
+    const int gone = n.z > 0 ? 1 : 0;  // the normal points to the side that goes
+    std::vector<Point3d> pts;
+    std::vector<IndexedFace> faces;
+    bodyToIndexed(b, pts, faces);
+    std::vector<IndexedFace> ordered, caps;
+    ordered.reserve(faces.size());
+    for (IndexedFace& f : faces) {
+        bool cap = !f.loops.empty() && !f.loops[0].empty();
+        for (const auto& l : f.loops)
+            for (int v : l) cap = cap && level(pts[static_cast<size_t>(v)].z) == gone;
+        if (!cap) {
+            ordered.push_back(std::move(f));
+            continue;
+        }
+        f.plane = plane;
+        f.hasPlane = true;
+        f.attrs = FaceAttrs{};
+        caps.push_back(std::move(f));
+    }
+    for (IndexedFace& f : caps) ordered.push_back(std::move(f));
+    for (Point3d& p : pts)
+        if (level(p.z) == gone) p.z = h;
+    out.init(true);
+    BodyBuilder::build(out, pts, std::move(ordered), true, eps);
+    return out.isValid();
+}
+
+} // namespace
+
 Body& Body::section(const Plane& plane, bool keepInputs)
 {
     const double eps = gEpsAbs;
@@ -1150,6 +1216,12 @@ Body& Body::section(const Plane& plane, bool keepInputs)
         throw eInvalidInput;
     }
     if (Body r; isConvexShell(*this, eps, true) && sectionConvex(*this, plane, eps, r)) {
+        Body* nx = mNextBody;
+        *this = std::move(r);
+        mNextBody = nx;
+        return *this;
+    }
+    if (Body r; sectionUpright(*this, plane, eps, r)) {
         Body* nx = mNextBody;
         *this = std::move(r);
         mNextBody = nx;

@@ -1,5 +1,6 @@
 // Sections and intersections of convex bodies (cut by clipping at planes) against the same
-// operations through the library's subtraction, and bodies that only look convex.
+// operations through the library's subtraction, bodies that only look convex, and upright
+// prisms of any plan cut at a level plane (their vertices moved into the plane).
 #include <gtest/gtest.h>
 
 #include <volumod/Body.h>
@@ -197,6 +198,86 @@ TEST_F(ConvexClipTest, BodiesThatAreNotOneConvexShellAreStillCutRight)
         expectClosed(cut);
     }
     EXPECT_NEAR((hollow * box(0.5, 0.5, 0.5, 2, 2, 2)).volume(), 7, 1e-9);
+}
+
+// Prisms standing upright, of any plan, cut at a level plane: the part opposite the normal by
+// hand, the same as the library's subtraction, no vertex added, the other faces keeping their
+// appearance and the cap last. Figures: the star as above (area 300·sin(π/150), 1 high); the
+// square ring 4 × 4 less 2 × 2, 3 high (area 12); the L of 2 × 1 and 1 × 2 overlapping in 1 × 1
+// (area 3), 1 high. Faces: the sides, the level face kept and the cap (the ring's with its hole).
+TEST_F(ConvexClipTest, UprightPrismsAreCutAtALevelPlaneByMovingTheirVertices)
+{
+    const double starArea = 300.0 * std::sin(kPi / 150);
+    const Body ring = box(0, 0, 0, 4, 4, 3) - box(1, 1, -1, 2, 2, 5);
+    const Body ell = box(0, 0, 0, 2, 1, 1) + box(0, 0, 0, 1, 2, 1);
+    struct Case {
+        const char* name;
+        Body body;
+        Plane plane;
+        double volume;
+        int faces;
+    } cases[] = {
+        {"star, the part below 0.5", star(150, 2.0, 1.0, 1.0), Plane(Point3d(0, 0, 0.5), Vector3d(0, 0, 1)),
+         starArea * 0.5, 302},
+        {"star, the part above 0.25", star(150, 2.0, 1.0, 1.0), Plane(Point3d(0, 0, 0.25), Vector3d(0, 0, -1)),
+         starArea * 0.75, 302},
+        {"ring, the part below 1", ring, Plane(Point3d(0, 0, 1), Vector3d(0, 0, 1)), 12, 10},
+        {"ring, the part above 1", ring, Plane(Point3d(0, 0, 1), Vector3d(0, 0, -1)), 24, 10},
+        {"L, the part below 0.25", ell, Plane(Point3d(0, 0, 0.25), Vector3d(0, 0, 1)), 0.75, 8},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Face* f = c.body.faceList(); f; f = f->next()) f->setColor(3);
+        Body cut = c.body;
+        ASSERT_NO_THROW(cut.section(c.plane, true));
+        expectClosed(cut);
+        EXPECT_NEAR(cut.volume(), c.volume, 1e-9);
+        EXPECT_EQ(cut.faceCount(), c.faces);
+        EXPECT_EQ(cut.vertexCount(), c.body.vertexCount());
+        const Body reference = c.body - beyond(c.body, c.plane);
+        EXPECT_NEAR(cut.volume(), reference.volume(), 1e-9);
+        EXPECT_NEAR(surface(cut), surface(reference), 1e-9);
+        Face* last = nullptr;
+        for (Face* f = cut.faceList(); f; f = f->next()) {
+            last = f;
+            if (f->next() != nullptr) {
+                EXPECT_EQ(f->color(), 3) << "a face other than the cap keeps its colour";
+            }
+        }
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(last->plane().isEqual(c.plane)) << "the cap comes last";
+        EXPECT_EQ(last->color(), kNoColor);
+    }
+}
+
+// Bodies that look like prisms but are none, cut at a level plane: still right, by hand. The
+// star leaning over by 0.3 along x for each unit of height (no edge plumb: a shear keeps the
+// volume, 300·sin(π/150) per unit of height); a step of 2 × 1 × 1 with 1 × 1 × 1 on it (three
+// levels), the part below 1.5: 2 + 0.5.
+TEST_F(ConvexClipTest, BodiesThatOnlyLookUprightAreStillCutRight)
+{
+    std::vector<Point3d> pts;
+    for (int i = 0; i < 300; ++i) {
+        const double a = kPi * i / 150, r = i % 2 == 0 ? 2.0 : 1.0;
+        pts.emplace_back(r * std::cos(a), r * std::sin(a), 0.0);
+    }
+    const Body leaning = Body::extrusion(pts.data(), nullptr, 300, Vector3d(0.3, 0, 1));
+    const Body step = box(0, 0, 0, 2, 1, 1) + box(0, 0, 0, 1, 1, 2);
+    struct Case {
+        const char* name;
+        Body body;
+        double z, volume;
+    } cases[] = {
+        {"leaning star", leaning, 0.5, 150.0 * std::sin(kPi / 150)},
+        {"step", step, 1.5, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body cut = c.body;
+        ASSERT_NO_THROW(cut.section(Plane(Point3d(0, 0, c.z), Vector3d(0, 0, 1)), true));
+        expectClosed(cut);
+        EXPECT_NEAR(cut.volume(), c.volume, 1e-9);
+    }
 }
 
 // Two tetrahedra whose nearest features are crossing edges: A's top edge runs along x at
