@@ -1165,26 +1165,21 @@ bool sectionUpright(const Body& b, const Plane& plane, double eps, Body& out)
     std::vector<Point3d> pts;
     std::vector<IndexedFace> faces;
     bodyToIndexed(b, pts, faces);
-    std::vector<IndexedFace> ordered, caps;
-    ordered.reserve(faces.size());
     for (IndexedFace& f : faces) {
         bool cap = !f.loops.empty() && !f.loops[0].empty();
         for (const auto& l : f.loops)
             for (int v : l) cap = cap && level(pts[static_cast<size_t>(v)].z) == gone;
-        if (!cap) {
-            ordered.push_back(std::move(f));
-            continue;
-        }
+        if (!cap) continue;
         f.plane = plane;
         f.hasPlane = true;
         f.attrs = FaceAttrs{};
-        caps.push_back(std::move(f));
     }
-    for (IndexedFace& f : caps) ordered.push_back(std::move(f));
     for (Point3d& p : pts)
         if (level(p.z) == gone) p.z = h;
+    // In the order the library's result takes, which depends on the geometry alone.
+    putInGeometricOrder(pts, faces);
     out.init(true);
-    BodyBuilder::build(out, pts, std::move(ordered), true, eps);
+    BodyBuilder::build(out, pts, std::move(faces), true, eps);
     return out.isValid();
 }
 

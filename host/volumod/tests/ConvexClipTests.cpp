@@ -62,6 +62,27 @@ Body star(int n, double outer, double inner, double height)
     return Body::extrusion(pts.data(), nullptr, 2 * n, Vector3d(0, 0, height));
 }
 
+// Whether two faces have the same plane, colour and loops, each loop the same corners in the
+// same turn (from any corner) within tol.
+bool sameFace(const Face& f, const Face& g, double tol)
+{
+    if (!f.plane().isEqual(g.plane()) || f.color() != g.color()) return false;
+    std::vector<std::vector<Edge*>> fl, gl;
+    f.extractAllLoops(fl);
+    g.extractAllLoops(gl);
+    if (fl.size() != gl.size()) return false;
+    for (size_t i = 0; i < fl.size(); ++i) {
+        const size_t n = fl[i].size();
+        if (gl[i].size() != n || n == 0) return false;
+        size_t shift = 0;
+        while (shift < n && fl[i][0]->point().dist(gl[i][shift]->point()) > tol) ++shift;
+        if (shift == n) return false;
+        for (size_t k = 0; k < n; ++k)
+            if (fl[i][k]->point().dist(gl[i][(k + shift) % n]->point()) > tol) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TEST_F(ConvexClipTest, SectionsMatchTheLibrarysSubtraction)
@@ -201,8 +222,8 @@ TEST_F(ConvexClipTest, BodiesThatAreNotOneConvexShellAreStillCutRight)
 }
 
 // Prisms standing upright, of any plan, cut at a level plane: the part opposite the normal by
-// hand, the same as the library's subtraction, no vertex added, the other faces keeping their
-// appearance and the cap last. Figures: the star as above (area 300·sin(π/150), 1 high); the
+// hand, no vertex added, and face by face what the library's subtraction gives (planes, corners
+// and appearance, the cap in the plane with none). Figures: the star as above (area 300·sin(π/150), 1 high); the
 // square ring 4 × 4 less 2 × 2, 3 high (area 12); the L of 2 × 1 and 1 × 2 overlapping in 1 × 1
 // (area 3), 1 high. Faces: the sides, the level face kept and the cap (the ring's with its hole).
 TEST_F(ConvexClipTest, UprightPrismsAreCutAtALevelPlaneByMovingTheirVertices)
@@ -237,16 +258,23 @@ TEST_F(ConvexClipTest, UprightPrismsAreCutAtALevelPlaneByMovingTheirVertices)
         const Body reference = c.body - beyond(c.body, c.plane);
         EXPECT_NEAR(cut.volume(), reference.volume(), 1e-9);
         EXPECT_NEAR(surface(cut), surface(reference), 1e-9);
-        Face* last = nullptr;
+        // Face by face what the library gives: for each face one of the reference's with the same
+        // plane, colour and corners (where the library rounds a corner by a last bit the faces
+        // may come in another order).
+        ASSERT_EQ(reference.faceCount(), cut.faceCount());
+        std::vector<Face*> unmatched;
+        for (Face* g = reference.faceList(); g; g = g->next()) unmatched.push_back(g);
+        int caps = 0;
         for (Face* f = cut.faceList(); f; f = f->next()) {
-            last = f;
-            if (f->next() != nullptr) {
-                EXPECT_EQ(f->color(), 3) << "a face other than the cap keeps its colour";
-            }
+            const bool cap = f->plane().isEqual(c.plane);
+            caps += cap ? 1 : 0;
+            EXPECT_EQ(f->color(), cap ? kNoColor : 3);
+            auto same = std::find_if(unmatched.begin(), unmatched.end(),
+                                     [&](Face* g) { return sameFace(*f, *g, 1e-9); });
+            ASSERT_NE(same, unmatched.end()) << "a face the library does not give";
+            unmatched.erase(same);
         }
-        ASSERT_NE(last, nullptr);
-        EXPECT_TRUE(last->plane().isEqual(c.plane)) << "the cap comes last";
-        EXPECT_EQ(last->color(), kNoColor);
+        EXPECT_EQ(caps, 1);
     }
 }
 
