@@ -1,13 +1,15 @@
 // The plan representations with height lines: a hip roof of n eaves (4 to 64) drawn through the
 // roof plan representation (face outlines and both height lines), and a prism of n sides (8 to
 // 512) drawn through the mass-element plan X representation (cut lines, hatch, the parts below
-// and above the cut plane); growth exponent per size step.
+// and above the cut plane), over a regular polygon and over a star (every other corner drawn in,
+// no convex body); growth exponent per size step.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "BenchHost.h"
 #include "BenchModelSpace.h"
@@ -96,15 +98,16 @@ void BM_RoofPlanWithHeightLines(benchmark::State& state) {
 }
 BENCHMARK(BM_RoofPlanWithHeightLines)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 
-void BM_MassElementPlanX(benchmark::State& state) {
+// The plan of a prism over n corners at radius 3, every other one at `inner` (3: a regular polygon).
+void massElementPlanX(benchmark::State& state, std::map<double, double>& seen, double inner) {
     loadHeightLineModule();
     const int n = static_cast<int>(state.range(0));
-    static std::map<double, double> seen;
     KvDbDatabase db(true, true);
     kvdbHostApplicationServices()->setWorkingDatabase(&db);
     need(db.setInsunits(6));
     KvArray<KvGePoint2d> points;
-    for (const KvGePoint2d& p : polygon(n, 3.0)) points.append(p);
+    const std::vector<KvGePoint2d> outer = polygon(n, 3.0), drawnIn = polygon(n, inner);
+    for (int i = 0; i < n; ++i) points.append(i % 2 == 0 ? outer[i] : drawnIn[i]);
     QelGeProfile profile;
     need(profile.appendRing(new QelGeRing(points)));
     auto* mass = new QelDbMassElem();
@@ -120,7 +123,18 @@ void BM_MassElementPlanX(benchmark::State& state) {
     countStepExponent(state, seen, n, seconds);
     state.SetComplexityN(n);
 }
+
+void BM_MassElementPlanX(benchmark::State& state) {
+    static std::map<double, double> seen;
+    massElementPlanX(state, seen, 3.0);
+}
 BENCHMARK(BM_MassElementPlanX)->Arg(8)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond);
+
+void BM_MassElementPlanXStar(benchmark::State& state) {
+    static std::map<double, double> seen;
+    massElementPlanX(state, seen, 2.5);
+}
+BENCHMARK(BM_MassElementPlanXStar)->Arg(8)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -15,6 +15,8 @@
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 #include "testkit/RecordingStream.h"
 
 namespace {
@@ -137,6 +139,64 @@ TEST_F(MassElemPlanTest, TheCutPlaneGivesCutLinesHatchAndThePartsBelowAndAbove) 
                 EXPECT_FALSE((a[0].isEqualTo(b[0]) && a[1].isEqualTo(b[1])) || (a[0].isEqualTo(b[1]) && a[1].isEqualTo(b[0])))
                     << "an edge drawn twice";
             }
+        EXPECT_EQ(stream.stackDepth(), 0);
+    }
+}
+
+// A prism over m corners about the origin, 2 high, cut at 1.0 (the configuration's height): the
+// corners at angles 2π·i/m, at radius R where i is even and r where it is odd (r = R a regular
+// polygon, r < R a star). Its plan by hand: the cut is the polygon itself, m cut lines each
+// √(R² + r² − 2·R·r·cos(2π/m)) long (2·R·sin(π/m) for the regular one), the hatch m/2·R·r·sin(2π/m)
+// (m triangles from the centre), the parts below and above that area times 1.0 each; the outline
+// the m edges of the top and of the bottom and the m upright edges (2.0 each).
+// 300 and 512 regular sides lie past the size up to which the modeler once cut convex bodies by
+// clipping, and the stars are no convex bodies: the figures are the same on every path.
+TEST_F(MassElemPlanTest, APrismOfManySidesGivesTheFiguresOfItsPolygon) {
+    const double pi = 3.141592653589793;
+    struct Case {
+        int m;
+        double R, r;
+    };
+    for (const Case& c : {Case{8, 3.0, 3.0}, Case{300, 3.0, 3.0}, Case{512, 3.0, 3.0}, Case{16, 3.0, 2.5},
+                          Case{512, 3.0, 2.5}}) {
+        SCOPED_TRACE(testing::Message() << c.m << " corners, r " << c.r);
+        const int m = c.m;
+        KvArray<KvGePoint2d> points;
+        for (int i = 0; i < m; ++i) {
+            const double radius = i % 2 == 0 ? c.R : c.r, a = 2.0 * pi * i / m;
+            points.append(KvGePoint2d(radius * std::cos(a), radius * std::sin(a)));
+        }
+        QelGeProfile profile;
+        ASSERT_EQ(profile.appendRing(new QelGeRing(points)), Korv::eOk);
+        auto* e = new QelDbMassElem;
+        ASSERT_EQ(e->setExtrusion(profile, 2.0), Korv::eOk);
+        const KvDbObjectId id = add(e);
+        ZevaDbDispRepMassElemPlanX rep;
+        OwnDrawingStream stream;
+        drawOnce(rep, id, stream, props.get());
+        const double side = std::sqrt(c.R * c.R + c.r * c.r - 2.0 * c.R * c.r * std::cos(2.0 * pi / m));
+        const double area = m / 2.0 * c.R * c.r * std::sin(2.0 * pi / m);
+        const auto cut = of(stream, "line", props->cutPlaneProps());
+        ASSERT_EQ(cut.size(), static_cast<size_t>(m));
+        for (const auto& l : cut) {
+            EXPECT_NEAR(lineLength(l), side, 1e-9);
+            EXPECT_NEAR(l.points[0].z, 1.0, 1e-9);
+        }
+        const auto hatches = stream.ofKind("hatch");
+        ASSERT_EQ(hatches.size(), 1u);
+        EXPECT_EQ(hatches[0].points.size(), static_cast<size_t>(m));
+        EXPECT_NEAR(hatchArea(hatches[0]), area, 1e-9);
+        const auto below = of(stream, "body", props->belowCutPlaneProps());
+        const auto above = of(stream, "body", props->aboveCutPlaneProps());
+        ASSERT_EQ(below.size(), 1u);
+        ASSERT_EQ(above.size(), 1u);
+        EXPECT_NEAR(below[0].volume, area, 1e-9);
+        EXPECT_NEAR(above[0].volume, area, 1e-9);
+        const auto outline = of(stream, "line", props->outlineComponent());
+        EXPECT_EQ(outline.size(), static_cast<size_t>(3 * m));
+        double outlineLength = 0.0;
+        for (const auto& l : outline) outlineLength += lineLength(l);
+        EXPECT_NEAR(outlineLength, 2.0 * m * side + 2.0 * m, 1e-8);
         EXPECT_EQ(stream.stackDepth(), 0);
     }
 }

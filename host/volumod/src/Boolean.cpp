@@ -98,13 +98,38 @@ void putInGeometricOrder(std::vector<Point3d>& pts, std::vector<IndexedFace>& fa
         }
         if (f.loops.size() > 2) std::sort(f.loops.begin() + 1, f.loops.end());
     }
-    const auto key = [](const IndexedFace& f) {
-        return f.isTriangle() ? std::vector<int>(f.tri.begin(), f.tri.end()) : f.loops.empty() ? std::vector<int>() : f.loops[0];
+    // A face's key is its triangle or its outer loop. The faces are ranked by the key's first
+    // three points, filed beside each face's index (a key shorter than three is filled with -1,
+    // which sorts before every point, as a shorter key does); only where those agree are the
+    // whole keys read. Then the faces are moved once.
+    struct Ranked {
+        std::array<int, 3> head;
+        int face;
     };
-    std::stable_sort(faces.begin(), faces.end(), [&](const IndexedFace& a, const IndexedFace& b) {
-        const std::vector<int> ka = key(a), kb = key(b);
-        return ka != kb ? ka < kb : a.loops < b.loops;
+    const auto key = [](const IndexedFace& f) -> std::pair<const int*, const int*> {
+        if (f.isTriangle()) return {f.tri.data(), f.tri.data() + 3};
+        if (f.loops.empty()) return {nullptr, nullptr};
+        return {f.loops[0].data(), f.loops[0].data() + f.loops[0].size()};
+    };
+    std::vector<Ranked> ranked(faces.size());
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const auto [begin, end] = key(faces[i]);
+        ranked[i].face = static_cast<int>(i);
+        for (size_t k = 0; k < 3; ++k)
+            ranked[i].head[k] = begin + k < end ? begin[k] : -1;
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked& x, const Ranked& y) {
+        if (x.head != y.head) return x.head < y.head;
+        const IndexedFace &a = faces[static_cast<size_t>(x.face)], &b = faces[static_cast<size_t>(y.face)];
+        const auto [a0, a1] = key(a);
+        const auto [b0, b1] = key(b);
+        if (!std::equal(a0, a1, b0, b1)) return std::lexicographical_compare(a0, a1, b0, b1);
+        return a.loops < b.loops;
     });
+    std::vector<IndexedFace> ordered;
+    ordered.reserve(faces.size());
+    for (const Ranked& r : ranked) ordered.push_back(std::move(faces[static_cast<size_t>(r.face)]));
+    faces.swap(ordered);
 }
 
 Body combine(const Body& a, const Body& b)
@@ -1099,6 +1124,67 @@ Body& Body::operator*=(const Body& other)
 
 // ---------------------------------------------------------------- sections
 
+namespace {
+
+// A body standing upright between two levels (every vertex on the lower or the upper one, every
+// face level or upright, every edge from one level to the other plumb) cut by a level plane
+// between them, as a mass element or a wall by the plan's cut plane: the vertices on the level
+// that goes move along their plumb edges into the plane, the faces on that level become the cap,
+// and no point, edge or face is added, whatever the shape of the plan. The faces keep their order
+// and the cap comes last (as a convex body's clip gives it), in the plane with the default
+// appearance. False when the body is no such prism (`out` then means nothing).
+bool sectionUpright(const Body& b, const Plane& plane, double eps, Body& out)
+{
+    const Vector3d& n = plane.normal();
+    if (std::fabs(n.x) > 1e-12 || std::fabs(n.y) > 1e-12 || n.z == 0.0) return false;
+    const double h = -plane.dist(Point3d(0, 0, 0)) / n.z;
+    double zb = 1e300, zt = -1e300;
+    for (const Vertex* v = b.vertexList(); v; v = v->next()) {
+        zb = std::min(zb, v->point().z);
+        zt = std::max(zt, v->point().z);
+    }
+    if (!(h > zb + eps && h < zt - eps)) return false;
+    // 0 the lower level, 1 the upper one, -1 neither.
+    auto level = [&](double z) { return std::fabs(z - zb) <= eps ? 0 : std::fabs(z - zt) <= eps ? 1 : -1; };
+    for (const Vertex* v = b.vertexList(); v; v = v->next())
+        if (level(v->point().z) < 0) return false;
+    for (const Face* f = b.faceList(); f; f = f->next()) {
+        const double nz = std::fabs(f->plane().normal().z);
+        if (std::fabs(nz - 1.0) <= gEpsNor) continue;  // level: all its vertices on one level
+        if (nz > gEpsNor) return false;
+        const Edge* first = f->edgeLoop();
+        for (const Edge* e = first; e != nullptr;) {
+            const Point3d &p = e->point(), &q = e->endPoint();
+            if (!e->isBridge() && level(p.z) != level(q.z) && (std::fabs(p.x - q.x) > eps || std::fabs(p.y - q.y) > eps))
+                return false;
+            e = e->next();
+            if (e == first) break;
+        }
+    }
+    const int gone = n.z > 0 ? 1 : 0;  // the normal points to the side that goes
+    std::vector<Point3d> pts;
+    std::vector<IndexedFace> faces;
+    bodyToIndexed(b, pts, faces);
+    for (IndexedFace& f : faces) {
+        bool cap = !f.loops.empty() && !f.loops[0].empty();
+        for (const auto& l : f.loops)
+            for (int v : l) cap = cap && level(pts[static_cast<size_t>(v)].z) == gone;
+        if (!cap) continue;
+        f.plane = plane;
+        f.hasPlane = true;
+        f.attrs = FaceAttrs{};
+    }
+    for (Point3d& p : pts)
+        if (level(p.z) == gone) p.z = h;
+    // In the order the library's result takes, which depends on the geometry alone.
+    putInGeometricOrder(pts, faces);
+    out.init(true);
+    BodyBuilder::build(out, pts, std::move(faces), true, eps);
+    return out.isValid();
+}
+
+} // namespace
+
 Body& Body::section(const Plane& plane, bool keepInputs)
 {
     const double eps = gEpsAbs;
@@ -1124,7 +1210,13 @@ Body& Body::section(const Plane& plane, bool keepInputs)
         if (!keepInputs) init(true);
         throw eInvalidInput;
     }
-    if (Body r; isConvexShell(*this, eps) && sectionConvex(*this, plane, eps, r)) {
+    if (Body r; isConvexShell(*this, eps, true) && sectionConvex(*this, plane, eps, r)) {
+        Body* nx = mNextBody;
+        *this = std::move(r);
+        mNextBody = nx;
+        return *this;
+    }
+    if (Body r; sectionUpright(*this, plane, eps, r)) {
         Body* nx = mNextBody;
         *this = std::move(r);
         mNextBody = nx;

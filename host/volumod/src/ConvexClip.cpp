@@ -4,6 +4,7 @@
 #include "Internal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -13,7 +14,9 @@ namespace Volumod {
 
 namespace {
 
-// Bodies beyond these sizes take the general path: the convexity test costs faces × vertices.
+// Bodies beyond these sizes take the general path where the convex operation itself costs
+// faces × vertices (the common part, the separating directions); a section clips once and
+// takes any size.
 constexpr int kMaxConvexFaces = 256;
 constexpr long kMaxConvexWork = 65536;
 
@@ -148,10 +151,132 @@ bool build(Shell& s, Body& out, double eps)
 
 } // namespace
 
-bool isConvexShell(const Body& b, double eps)
+namespace {
+
+// The points in a tree of boxes, split at the median of the longest side: whether a point lies
+// beyond a plane is asked of the boxes first, and only boxes that reach past it are opened.
+// For a convex shell each face's plane touches the boxes about its own corners only.
+class PointBoxTree {
+public:
+    explicit PointBoxTree(const Body& b)
+    {
+        for (const Vertex* v = b.vertexList(); v != nullptr; v = v->next()) mPoints.push_back(v->point());
+        if (!mPoints.empty()) build(0, static_cast<int>(mPoints.size()));
+    }
+
+    // Whether some point lies farther than eps in front of the plane (plane.dist > eps).
+    bool anyBeyond(const Plane& plane, double eps) const
+    {
+        if (mNodes.empty()) return false;
+        const Vector3d& n = plane.normal();
+        int stack[128];
+        int top = 0;
+        stack[top++] = 0;
+        while (top > 0) {
+            const Node& node = mNodes[static_cast<size_t>(stack[--top])];
+            // The farthest the box reaches in front of the plane, widened by the rounding of
+            // the sum so that a box is closed only where no point in it can be beyond.
+            const Point3d c((node.lo.x + node.hi.x) / 2, (node.lo.y + node.hi.y) / 2, (node.lo.z + node.hi.z) / 2);
+            const double reach = std::fabs(n.x) * (node.hi.x - node.lo.x) / 2 + std::fabs(n.y) * (node.hi.y - node.lo.y) / 2 +
+                                 std::fabs(n.z) * (node.hi.z - node.lo.z) / 2;
+            const double centre = plane.dist(c);
+            const double slack = 1e-12 * (std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z) + reach + std::fabs(centre));
+            if (centre + reach + slack <= eps) continue;
+            if (node.left < 0) {
+                for (int i = node.begin; i < node.end; ++i)
+                    if (plane.dist(mPoints[static_cast<size_t>(i)]) > eps) return true;
+                continue;
+            }
+            stack[top++] = node.left;
+            stack[top++] = node.right;
+        }
+        return false;
+    }
+
+private:
+    struct Node {
+        Point3d lo, hi;
+        int begin = 0, end = 0, left = -1, right = -1;
+    };
+
+    int build(int begin, int end)
+    {
+        const int id = static_cast<int>(mNodes.size());
+        mNodes.emplace_back();
+        Point3d lo = mPoints[static_cast<size_t>(begin)], hi = lo;
+        for (int i = begin + 1; i < end; ++i) {
+            const Point3d& p = mPoints[static_cast<size_t>(i)];
+            lo = Point3d(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+            hi = Point3d(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+        }
+        int left = -1, right = -1;
+        // Depth stays under 64 (halving), so the query's stack of 128 holds.
+        if (end - begin > kLeafPoints) {
+            const double dx = hi.x - lo.x, dy = hi.y - lo.y, dz = hi.z - lo.z;
+            const int axis = dx >= dy && dx >= dz ? 0 : (dy >= dz ? 1 : 2);
+            const int mid = begin + (end - begin) / 2;
+            std::nth_element(mPoints.begin() + begin, mPoints.begin() + mid, mPoints.begin() + end,
+                             [axis](const Point3d& a, const Point3d& b) { return a[axis] < b[axis]; });
+            left = build(begin, mid);
+            right = build(mid, end);
+        }
+        Node& node = mNodes[static_cast<size_t>(id)];
+        node.lo = lo;
+        node.hi = hi;
+        node.begin = begin;
+        node.end = end;
+        node.left = left;
+        node.right = right;
+        return id;
+    }
+
+    static constexpr int kLeafPoints = 8;
+    std::vector<Point3d> mPoints;
+    std::vector<Node> mNodes;
+};
+
+// Whether two faces lie in one plane (Plane::isEqual with eps and the normal tolerance): the
+// normals sorted by cells as wide as that tolerance, each face compared only with the faces in
+// its own and the neighbouring cells (a run of the sorted list for each of nine columns).
+bool twoFacesInOnePlane(const Body& b, double eps)
+{
+    const double cell = std::max(gEpsNor, 1e-12);
+    struct Filed {
+        std::array<int64_t, 3> key;
+        const Face* face;
+    };
+    std::vector<Filed> faces;
+    for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
+        const Vector3d& n = f->plane().normal();
+        faces.push_back({{static_cast<int64_t>(std::floor(n.x / cell)), static_cast<int64_t>(std::floor(n.y / cell)),
+                          static_cast<int64_t>(std::floor(n.z / cell))},
+                         f});
+    }
+    std::sort(faces.begin(), faces.end(), [](const Filed& x, const Filed& y) { return x.key < y.key; });
+    auto before = [](const Filed& x, const std::array<int64_t, 3>& k) { return x.key < k; };
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const std::array<int64_t, 3>& k = faces[i].key;
+        const Plane& p = faces[i].face->plane();
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                const std::array<int64_t, 3> from{k[0] + dx, k[1] + dy, k[2] - 1};
+                const std::array<int64_t, 3> to{k[0] + dx, k[1] + dy, k[2] + 1};
+                // Each pair once: only the faces filed after this one.
+                auto it = std::lower_bound(faces.begin() + static_cast<std::ptrdiff_t>(i) + 1, faces.end(), from, before);
+                for (; it != faces.end() && !(to < it->key); ++it)
+                    if (it->face->plane().isEqual(p, eps)) return true;
+            }
+    }
+    return false;
+}
+
+} // namespace
+
+bool isConvexShell(const Body& b, double eps, bool anySize)
 {
     const int nf = b.faceCount(), nv = b.vertexCount();
-    if (nf < 4 || nf > kMaxConvexFaces || static_cast<long>(nf) * nv > kMaxConvexWork) return false;
+    if (nf < 4) return false;
+    if (!anySize && (nf > kMaxConvexFaces || static_cast<long>(nf) * nv > kMaxConvexWork)) return false;
     if (b.next() != nullptr) return false;
     int halfEdges = 0;
     for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
@@ -165,15 +290,11 @@ bool isConvexShell(const Body& b, double eps)
     }
     // One closed shell of genus 0 (two shells, a hollow body among them, give 4).
     if (halfEdges % 2 != 0 || nv - halfEdges / 2 + nf != 2) return false;
-    for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
-        const Plane& p = f->plane();
-        for (const Vertex* v = b.vertexList(); v != nullptr; v = v->next())
-            if (p.dist(v->point()) > eps) return false;
-        // Two faces in one plane would be one face of a boolean's result: leave them to it.
-        for (const Face* g = f->next(); g != nullptr; g = g->next())
-            if (g->plane().isEqual(p, eps)) return false;
-    }
-    return true;
+    const PointBoxTree points(b);
+    for (const Face* f = b.faceList(); f != nullptr; f = f->next())
+        if (points.anyBeyond(f->plane(), eps)) return false;
+    // Two faces in one plane would be one face of a boolean's result: leave them to it.
+    return !twoFacesInOnePlane(b, eps);
 }
 
 bool sectionConvex(const Body& b, const Plane& plane, double eps, Body& out)

@@ -167,8 +167,9 @@ double polygonSignedArea(const std::vector<Point3d>& pts, const Vector3d& n);
 
 // Convex bodies are cut by clipping at planes instead of through the library: one closed
 // shell of genus 0 (not chained), single-loop faces on distinct planes, every vertex within
-// eps behind every face's plane, and small enough that testing this stays cheap.
-bool isConvexShell(const Body& b, double eps);
+// eps behind every face's plane. Unless `anySize`, also small enough for the operations whose
+// own cost grows with faces × vertices (the common part, the separating directions).
+bool isConvexShell(const Body& b, double eps, bool anySize = false);
 // The section of a convex shell (part opposite the normal kept; the cap last, in the plane,
 // colour 0, no attribute); empty when nothing is left. False when a degenerate cut is left to
 // the library (`out` then means nothing).

@@ -1,5 +1,6 @@
 // Sections and intersections of convex bodies (cut by clipping at planes) against the same
-// operations through the library's subtraction, and bodies that only look convex.
+// operations through the library's subtraction, bodies that only look convex, and upright
+// prisms of any plan cut at a level plane (their vertices moved into the plane).
 #include <gtest/gtest.h>
 
 #include <volumod/Body.h>
@@ -50,6 +51,38 @@ double surface(const Body& b)
     return area;
 }
 
+// A prism over a star of n points at radius `outer` between n notches at radius `inner`.
+Body star(int n, double outer, double inner, double height)
+{
+    std::vector<Point3d> pts;
+    for (int i = 0; i < 2 * n; ++i) {
+        const double a = kPi * i / n, r = i % 2 == 0 ? outer : inner;
+        pts.emplace_back(r * std::cos(a), r * std::sin(a), 0.0);
+    }
+    return Body::extrusion(pts.data(), nullptr, 2 * n, Vector3d(0, 0, height));
+}
+
+// Whether two faces have the same plane, colour and loops, each loop the same corners in the
+// same turn (from any corner) within tol.
+bool sameFace(const Face& f, const Face& g, double tol)
+{
+    if (!f.plane().isEqual(g.plane()) || f.color() != g.color()) return false;
+    std::vector<std::vector<Edge*>> fl, gl;
+    f.extractAllLoops(fl);
+    g.extractAllLoops(gl);
+    if (fl.size() != gl.size()) return false;
+    for (size_t i = 0; i < fl.size(); ++i) {
+        const size_t n = fl[i].size();
+        if (gl[i].size() != n || n == 0) return false;
+        size_t shift = 0;
+        while (shift < n && fl[i][0]->point().dist(gl[i][shift]->point()) > tol) ++shift;
+        if (shift == n) return false;
+        for (size_t k = 0; k < n; ++k)
+            if (fl[i][k]->point().dist(gl[i][(k + shift) % n]->point()) > tol) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TEST_F(ConvexClipTest, SectionsMatchTheLibrarysSubtraction)
@@ -69,6 +102,10 @@ TEST_F(ConvexClipTest, SectionsMatchTheLibrarysSubtraction)
         {"prism of 12 sides", Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 3)), 1.0, 12),
          Plane(Point3d(0, 0, 1.5), Vector3d(0.3, 0, 1)), 14},
         {"tetrahedron", Body::convexHull(corners, 4), Plane(Point3d(0.5, 0, 0), Vector3d(1, 0, 0)), 5},
+        // Past the size up to which convex bodies were once told apart by testing every vertex
+        // against every face: the plane meets all 512 sides between z = 1.2 and 1.8, the top goes.
+        {"prism of 512 sides", Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 3)), 1.0, 512),
+         Plane(Point3d(0, 0, 1.5), Vector3d(0.3, 0, 1)), 514},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +126,11 @@ TEST_F(ConvexClipTest, SectionsMatchTheLibrarysSubtraction)
                 EXPECT_EQ(f->attribute(), nullptr);
             }
         EXPECT_EQ(caps, 1);
+        // Clipped, not through the library: the cap comes last.
+        Face* last = cut.faceList();
+        while (last != nullptr && last->next() != nullptr) last = last->next();
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(last->plane().isEqual(c.plane));
     }
 }
 
@@ -164,6 +206,10 @@ TEST_F(ConvexClipTest, BodiesThatAreNotOneConvexShellAreStillCutRight)
     } cases[] = {
         {"hollow cube in half", hollow, Plane(Point3d(1.5, 0, 0), Vector3d(1, 0, 0)), 13},
         {"L-shape", ell, Plane(Point3d(0.5, 0, 0), Vector3d(1, 0, 0)), 1},
+        // 150 points at radius 2 between 150 notches at radius 1, 1 high, cut at z = 0.5: the
+        // star's area is 150 kites of 2·1·sin(π/150) each, so 300·sin(π/150), times 0.5.
+        {"star of 150 points", star(150, 2.0, 1.0, 1.0), Plane(Point3d(0, 0, 0.5), Vector3d(0, 0, 1)),
+         150.0 * std::sin(kPi / 150)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +219,93 @@ TEST_F(ConvexClipTest, BodiesThatAreNotOneConvexShellAreStillCutRight)
         expectClosed(cut);
     }
     EXPECT_NEAR((hollow * box(0.5, 0.5, 0.5, 2, 2, 2)).volume(), 7, 1e-9);
+}
+
+// Prisms standing upright, of any plan, cut at a level plane: the part opposite the normal by
+// hand, no vertex added, and face by face what the library's subtraction gives (planes, corners
+// and appearance, the cap in the plane with none). Figures: the star as above (area 300·sin(π/150), 1 high); the
+// square ring 4 × 4 less 2 × 2, 3 high (area 12); the L of 2 × 1 and 1 × 2 overlapping in 1 × 1
+// (area 3), 1 high. Faces: the sides, the level face kept and the cap (the ring's with its hole).
+TEST_F(ConvexClipTest, UprightPrismsAreCutAtALevelPlaneByMovingTheirVertices)
+{
+    const double starArea = 300.0 * std::sin(kPi / 150);
+    const Body ring = box(0, 0, 0, 4, 4, 3) - box(1, 1, -1, 2, 2, 5);
+    const Body ell = box(0, 0, 0, 2, 1, 1) + box(0, 0, 0, 1, 2, 1);
+    struct Case {
+        const char* name;
+        Body body;
+        Plane plane;
+        double volume;
+        int faces;
+    } cases[] = {
+        {"star, the part below 0.5", star(150, 2.0, 1.0, 1.0), Plane(Point3d(0, 0, 0.5), Vector3d(0, 0, 1)),
+         starArea * 0.5, 302},
+        {"star, the part above 0.25", star(150, 2.0, 1.0, 1.0), Plane(Point3d(0, 0, 0.25), Vector3d(0, 0, -1)),
+         starArea * 0.75, 302},
+        {"ring, the part below 1", ring, Plane(Point3d(0, 0, 1), Vector3d(0, 0, 1)), 12, 10},
+        {"ring, the part above 1", ring, Plane(Point3d(0, 0, 1), Vector3d(0, 0, -1)), 24, 10},
+        {"L, the part below 0.25", ell, Plane(Point3d(0, 0, 0.25), Vector3d(0, 0, 1)), 0.75, 8},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Face* f = c.body.faceList(); f; f = f->next()) f->setColor(3);
+        Body cut = c.body;
+        ASSERT_NO_THROW(cut.section(c.plane, true));
+        expectClosed(cut);
+        EXPECT_NEAR(cut.volume(), c.volume, 1e-9);
+        EXPECT_EQ(cut.faceCount(), c.faces);
+        EXPECT_EQ(cut.vertexCount(), c.body.vertexCount());
+        const Body reference = c.body - beyond(c.body, c.plane);
+        EXPECT_NEAR(cut.volume(), reference.volume(), 1e-9);
+        EXPECT_NEAR(surface(cut), surface(reference), 1e-9);
+        // Face by face what the library gives: for each face one of the reference's with the same
+        // plane, colour and corners (where the library rounds a corner by a last bit the faces
+        // may come in another order).
+        ASSERT_EQ(reference.faceCount(), cut.faceCount());
+        std::vector<Face*> unmatched;
+        for (Face* g = reference.faceList(); g; g = g->next()) unmatched.push_back(g);
+        int caps = 0;
+        for (Face* f = cut.faceList(); f; f = f->next()) {
+            const bool cap = f->plane().isEqual(c.plane);
+            caps += cap ? 1 : 0;
+            EXPECT_EQ(f->color(), cap ? kNoColor : 3);
+            auto same = std::find_if(unmatched.begin(), unmatched.end(),
+                                     [&](Face* g) { return sameFace(*f, *g, 1e-9); });
+            ASSERT_NE(same, unmatched.end()) << "a face the library does not give";
+            unmatched.erase(same);
+        }
+        EXPECT_EQ(caps, 1);
+    }
+}
+
+// Bodies that look like prisms but are none, cut at a level plane: still right, by hand. The
+// star leaning over by 0.3 along x for each unit of height (no edge plumb: a shear keeps the
+// volume, 300·sin(π/150) per unit of height); a step of 2 × 1 × 1 with 1 × 1 × 1 on it (three
+// levels), the part below 1.5: 2 + 0.5.
+TEST_F(ConvexClipTest, BodiesThatOnlyLookUprightAreStillCutRight)
+{
+    std::vector<Point3d> pts;
+    for (int i = 0; i < 300; ++i) {
+        const double a = kPi * i / 150, r = i % 2 == 0 ? 2.0 : 1.0;
+        pts.emplace_back(r * std::cos(a), r * std::sin(a), 0.0);
+    }
+    const Body leaning = Body::extrusion(pts.data(), nullptr, 300, Vector3d(0.3, 0, 1));
+    const Body step = box(0, 0, 0, 2, 1, 1) + box(0, 0, 0, 1, 1, 2);
+    struct Case {
+        const char* name;
+        Body body;
+        double z, volume;
+    } cases[] = {
+        {"leaning star", leaning, 0.5, 150.0 * std::sin(kPi / 150)},
+        {"step", step, 1.5, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body cut = c.body;
+        ASSERT_NO_THROW(cut.section(Plane(Point3d(0, 0, c.z), Vector3d(0, 0, 1)), true));
+        expectClosed(cut);
+        EXPECT_NEAR(cut.volume(), c.volume, 1e-9);
+    }
 }
 
 // Two tetrahedra whose nearest features are crossing edges: A's top edge runs along x at
