@@ -132,6 +132,17 @@ void releaseHeldOpens(KvDbObjectState* st);
 
 // ---- stubs -------------------------------------------------------------------
 KvDbStub* newStub(KvDbDatabase* db, uint64_t handle);
+/// Stubs made one after the other under one hold of the stubs' lock: a file's
+/// hundred thousand records take it once, not once each. No other stub call
+/// may be made while a batch lives.
+class StubBatch {
+public:
+    StubBatch();
+    ~StubBatch();
+    StubBatch(const StubBatch&) = delete;
+    StubBatch& operator=(const StubBatch&) = delete;
+    KvDbStub* make(KvDbDatabase* db, uint64_t handle);
+};
 KvDbStub* stubBySerial(int64_t serial);
 
 // ---- items -------------------------------------------------------------------
