@@ -846,6 +846,23 @@ using XrefPaths = std::vector<std::pair<uint64_t, std::wstring>>;
     return es;
 }
 
+// The objects a save's walk comes to soon are fetched while it files the
+// current one: a drawing's objects and their states lie far apart in memory,
+// and waiting for each in turn takes longer than filing it. Only hints: an
+// object is asked for its state once it has been fetched.
+void fetchAhead(const kvdbi::HandleIndex::Iterator& it) {
+    constexpr size_t kObjectAhead = 8, kStateAhead = 4, kLines = 6;
+    if (const KvDbStub* far = it.ahead(kObjectAhead); far && far->object) {
+        const char* o = reinterpret_cast<const char*>(far->object);
+        for (size_t line = 0; line < kLines; ++line) __builtin_prefetch(o + 64 * line);
+    }
+    if (const KvDbStub* near = it.ahead(kStateAhead); near && near->object) {
+        const char* st = reinterpret_cast<const char*>(near->object->state());
+        __builtin_prefetch(st);
+        __builtin_prefetch(st + 64);
+    }
+}
+
 void writeHead(KvDbDatabaseImp* imp, Writer& head) {
     head.u64(imp->handseed);
     const KvDbObjectId* ids[12] = {&imp->blockTable, &imp->layerTable, &imp->linetypeTable, &imp->textStyleTable,
@@ -915,8 +932,9 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
         ++kvdbi::gFiling;
         Korv::ErrorStatus failed = Korv::eOk;
         uint32_t count = 0;
-        for (const auto& e : mImp->byHandle) {
-            KvDbStub* s = e.second;
+        for (auto it = mImp->byHandle.begin(), end = mImp->byHandle.end(); it != end; ++it) {
+            KvDbStub* s = (*it).second;
+            fetchAhead(it);
             if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
             if (!s->object || (s->flags & KvDbStub::kErased)) continue;
             if ((failed = writeRecord(this, s, classes, image.objs, fields, xrefs)) != Korv::eOk) break;

@@ -638,6 +638,12 @@ public:
             return *this;
         }
         bool operator!=(const Iterator& o) const { return (mIndex == nullptr) != (o.mIndex == nullptr); }
+        /// The stub `k` entries of the array further on, or null: a hint of
+        /// what the walk visits soon (handles that came in late are not in it).
+        KvDbStub* ahead(size_t k) const {
+            const auto& v = mIndex->mEntries;
+            return mAt + k - 1 < v.size() ? v[mAt + k - 1].second : nullptr;
+        }
 
     private:
         // To the first entry above the one visited. The array only grows at
