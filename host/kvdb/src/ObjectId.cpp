@@ -26,20 +26,29 @@ public:
 private:
     static constexpr size_t kChunk = 8192;
     static constexpr size_t kChunkBytes = kChunk * sizeof(KvDbStub);
-    // Each chunk is mapped with its pages in one go: touching fresh memory page
-    // by page costs more than making the stubs. Not large pages: stubs are
-    // kept for the process, so every drawing read needs fresh memory for its
-    // stubs, and a large page asked for then waits until the system has
-    // compacted one (several milliseconds a drawing on a busy machine), where
-    // the small pages of a chunk come at once. (Under AddressSanitizer the
-    // heap, whose blocks the leak check follows.)
+    // Chunks are cut from large-page memory (a fresh process touching them then
+    // faults once per 2 MB, not per 4 KB), else mapped with their pages in one
+    // go: touching fresh memory page by page costs more than making the stubs.
+    // (Under AddressSanitizer the heap, whose blocks the leak check follows.)
     KvDbStub* newChunk() {
 #if defined(__SANITIZE_ADDRESS__)
         return new KvDbStub[kChunk];
 #else
-        void* mem = ::mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-                           -1, 0);
-        if (mem == MAP_FAILED) throw std::bad_alloc();
+        void* mem = nullptr;
+        if (mArenaLeft < kChunkBytes) {
+            const size_t arena = 5 * kvdbi::kLargePage;  // 40 chunks of 32-byte stubs
+            mArena = static_cast<char*>(kvdbi::mapLarge(arena));
+            mArenaLeft = mArena ? arena : 0;
+        }
+        if (mArenaLeft >= kChunkBytes) {
+            mem = mArena;
+            mArena += kChunkBytes;
+            mArenaLeft -= kChunkBytes;
+        } else {
+            mem = ::mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+                         -1, 0);
+            if (mem == MAP_FAILED) throw std::bad_alloc();
+        }
         KvDbStub* chunk = static_cast<KvDbStub*>(mem);
         for (size_t i = 0; i < kChunk; ++i) new (chunk + i) KvDbStub();
         return chunk;
@@ -47,6 +56,10 @@ private:
     }
     std::vector<KvDbStub*> mChunks;
     size_t mSize = 0;
+#if !defined(__SANITIZE_ADDRESS__)
+    char* mArena = nullptr;  // large-page memory not yet cut into chunks
+    size_t mArenaLeft = 0;
+#endif
 };
 
 StubStore& stubs() {
