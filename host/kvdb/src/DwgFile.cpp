@@ -206,16 +206,19 @@ struct ClassEntry {
 
 // One object record of a file being read.
 struct KvDbDatabaseImp::PendingRecord {
-    uint64_t handle = 0;
-    uint32_t classIndex = 0;
-    uint64_t owner = 0, xdict = 0;
-    const uint8_t* reactors = nullptr;  // reactorCount handles (u64) in the file
-    uint32_t reactorCount = 0;
-    const uint8_t* xdata = nullptr;
-    size_t xdataLen = 0;
-    const uint8_t* data = nullptr;
-    size_t dataLen = 0;
-    KvDbStub* stub = nullptr;
+    // Made in place by readRecords, which sets every field (or refuses the
+    // file), so a new record's words are not cleared first.
+    PendingRecord() {}
+    uint64_t handle;
+    uint32_t classIndex;
+    uint64_t owner, xdict;
+    const uint8_t* reactors;  // reactorCount handles (u64) in the file
+    uint32_t reactorCount;
+    const uint8_t* xdata;
+    size_t xdataLen;
+    const uint8_t* data;
+    size_t dataLen;
+    KvDbStub* stub;
 };
 
 namespace kvdbi {
@@ -320,12 +323,19 @@ void loadRecord(LoadContext& ctx, const PendingRecord& r) {
     int reason = 0;
     KvDbObject* obj = nullptr;
     if (!ctx.lookedUp[r.classIndex]) {
-        ctx.resolved[r.classIndex] = kvrxFindKvRxClass(ce.name.c_str());
+        // Only a registered class that makes database objects is kept: the
+        // others' records become proxies.
+        KvRxClass* found = kvrxFindKvRxClass(ce.name.c_str());
+        if (found && found->constructor() && found->isDerivedFrom(KvDbObject::desc()))
+            ctx.resolved[r.classIndex] = found;
         ctx.lookedUp[r.classIndex] = true;
     }
-    KvRxClass* cls = ctx.resolved[r.classIndex];
-    if (cls && cls->constructor() && cls->isDerivedFrom(KvDbObject::desc())) {
-        obj = KvDbObject::cast(cls->create());
+    if (KvRxClass* cls = ctx.resolved[r.classIndex]) {
+        // The object is nearly always of the class itself; only another one's
+        // kind is asked for.
+        KvRxObject* made = cls->create();
+        obj = made && made->isA() == cls ? static_cast<KvDbObject*>(made) : KvDbObject::cast(made);
+        if (!obj) delete made;
         if (obj) {
             attach(ctx, stub, obj, r);
             if (!xdata.empty()) obj->state()->xdata = xdata;
@@ -484,8 +494,10 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
     ctx.records.reserve(no);
     bool sorted = true;
     for (uint32_t i = 0; i < no && r.ok; ++i) {
-        // Read into its place: a record is a dozen words, copied for each of a hundred thousand.
+        // Read into its place: a record is a dozen words, copied for each of a
+        // hundred thousand.
         PendingRecord& rec = ctx.records.emplace_back();
+        rec.stub = nullptr;
         rec.handle = r.u64();
         rec.classIndex = r.u32();
         rec.owner = r.u64();
@@ -495,14 +507,14 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
         rec.reactorCount = nr;
         r.pos += size_t(nr) * 8;
         rec.xdict = r.u64();
-        r.span(rec.xdata, rec.xdataLen);
-        r.span(rec.data, rec.dataLen);
+        if (!r.span(rec.xdata, rec.xdataLen) || !r.span(rec.data, rec.dataLen)) return false;
         if (!r.ok || rec.handle == 0 || rec.handle >= handseed || rec.classIndex >= ctx.classes.size()) return false;
         if (i > 0 && ctx.records[i - 1].handle >= rec.handle) sorted = false;
     }
     if (!r.ok || r.pos != r.n) return false;
     auto byHandle = [](const PendingRecord& a, const PendingRecord& b) { return a.handle < b.handle; };
-    if (!sorted) std::stable_sort(ctx.records.begin(), ctx.records.end(), byHandle);
+    if (sorted) return true;  // each handle above the one before: none twice
+    std::stable_sort(ctx.records.begin(), ctx.records.end(), byHandle);
     for (size_t i = 1; i < ctx.records.size(); ++i)
         if (ctx.records[i - 1].handle == ctx.records[i].handle) return false;
     return true;
@@ -581,10 +593,13 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     // first object reads its fields; an object opened before its turn is read then.
     mImp->handseed = head.handseed;
     mImp->byHandle.reserve(ctx.records.size());
-    for (PendingRecord& rec : ctx.records) {
-        rec.stub = kvdbi::newStub(this, rec.handle);
-        rec.stub->flags |= KvDbStub::kPendingRead;
-        mImp->byHandle.insert(rec.handle, rec.stub);
+    {
+        kvdbi::StubBatch stubs;
+        for (PendingRecord& rec : ctx.records) {
+            rec.stub = stubs.make(this, rec.handle);
+            rec.stub->flags |= KvDbStub::kPendingRead;
+            mImp->byHandle.insert(rec.handle, rec.stub);
+        }
     }
     ctx.fields.reset(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this));
     ctx.xdata.reset(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, this));
@@ -831,6 +846,23 @@ using XrefPaths = std::vector<std::pair<uint64_t, std::wstring>>;
     return es;
 }
 
+// The objects a save's walk comes to soon are fetched while it files the
+// current one: a drawing's objects and their states lie far apart in memory,
+// and waiting for each in turn takes longer than filing it. Only hints: an
+// object is asked for its state once it has been fetched.
+void fetchAhead(const kvdbi::HandleIndex::Iterator& it) {
+    constexpr size_t kObjectAhead = 8, kStateAhead = 4, kLines = 6;
+    if (const KvDbStub* far = it.ahead(kObjectAhead); far && far->object) {
+        const char* o = reinterpret_cast<const char*>(far->object);
+        for (size_t line = 0; line < kLines; ++line) __builtin_prefetch(o + 64 * line);
+    }
+    if (const KvDbStub* near = it.ahead(kStateAhead); near && near->object) {
+        const char* st = reinterpret_cast<const char*>(near->object->state());
+        __builtin_prefetch(st);
+        __builtin_prefetch(st + 64);
+    }
+}
+
 void writeHead(KvDbDatabaseImp* imp, Writer& head) {
     head.u64(imp->handseed);
     const KvDbObjectId* ids[12] = {&imp->blockTable, &imp->layerTable, &imp->linetypeTable, &imp->textStyleTable,
@@ -900,8 +932,9 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
         ++kvdbi::gFiling;
         Korv::ErrorStatus failed = Korv::eOk;
         uint32_t count = 0;
-        for (const auto& e : mImp->byHandle) {
-            KvDbStub* s = e.second;
+        for (auto it = mImp->byHandle.begin(), end = mImp->byHandle.end(); it != end; ++it) {
+            KvDbStub* s = (*it).second;
+            fetchAhead(it);
             if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
             if (!s->object || (s->flags & KvDbStub::kErased)) continue;
             if ((failed = writeRecord(this, s, classes, image.objs, fields, xrefs)) != Korv::eOk) break;

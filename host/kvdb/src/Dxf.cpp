@@ -456,13 +456,18 @@ KvGeVector3d ocsXAxis(const KvGeVector3d& n) {
                                                                             : KvGeVector3d::kZAxis.crossProduct(n);
     return ax.normal();
 }
+// Whether a normal is the z axis: most entities of a file have it exactly
+// (the default), which needs no length taken.
+static bool isZAxis(const KvGeVector3d& normal) {
+    return (normal.x == 0 && normal.y == 0 && normal.z == 1) || normal.isEqualTo(KvGeVector3d::kZAxis);
+}
 KvGePoint3d fromOcs(const KvGePoint3d& p, const KvGeVector3d& normal) {
-    if (normal.isEqualTo(KvGeVector3d::kZAxis)) return p;
+    if (isZAxis(normal)) return p;
     KvGeVector3d n = normal.normal(), ax = ocsXAxis(n), ay = n.crossProduct(ax);
     return KvGePoint3d::kOrigin + ax * p.x + ay * p.y + n * p.z;
 }
 KvGePoint3d toOcs(const KvGePoint3d& p, const KvGeVector3d& normal) {
-    if (normal.isEqualTo(KvGeVector3d::kZAxis)) return p;
+    if (isZAxis(normal)) return p;
     KvGeVector3d n = normal.normal(), ax = ocsXAxis(n), ay = n.crossProduct(ax);
     KvGeVector3d v = p - KvGePoint3d::kOrigin;
     return KvGePoint3d(v.dotProduct(ax), v.dotProduct(ay), v.dotProduct(n));

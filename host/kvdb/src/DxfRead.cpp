@@ -816,6 +816,10 @@ struct Importer {
     };
     std::vector<OwnRecords> ownRecords;
     void noteOwnRecords(KvDbEntity* e, const DxfRecord& r) {
+        // Most entities name none of these records: nothing to note then.
+        const size_t n = f.itemCount();
+        const bool dimension = KvDbDimension::cast(e) != nullptr;
+        if (!dimension && f.indexOf(347) == n && f.indexOf(390) == n && f.indexOf(380) == n) return;
         OwnRecords o;
         o.entity = e->objectId();
         o.line = r.line;
@@ -823,7 +827,7 @@ struct Importer {
         if (f.find(347, v)) (void)parseHex(kv::toUtf8(v), o.material);  // no number: none
         if (f.find(390, v)) (void)parseHex(kv::toUtf8(v), o.plotStyle);  // no number: none
         o.plotStyleType = f.getInt(380, -1);
-        if (KvDbDimension::cast(e)) dimensionOverrides(o.dimension);
+        if (dimension) dimensionOverrides(o.dimension);
         if (o.material || o.plotStyle || o.plotStyleType != -1 || !o.dimension.empty()) ownRecords.push_back(std::move(o));
     }
     // The (code, handle) pairs of the record's "ACAD" "DSTYLE" list that name a dimension's own records.

@@ -1,6 +1,5 @@
 // The tagged-item filer: files, copies, undo and transaction snapshots.
 #include <cstring>
-#include <optional>
 #include <utility>
 
 #include "KvDbImp.h"
@@ -383,13 +382,9 @@ void ItemFiler::forEachId(std::vector<uint8_t>& data, const std::function<void(u
 } // namespace kvdbi
 
 namespace kvdbi {
-[[nodiscard]] Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db, const uint8_t* data,
-                                   size_t size, ItemFiler* reuse) {
+namespace {
+Korv::ErrorStatus readFieldsWith(KvDbObject*& obj, KvDbStub* stub, ItemFiler& f, const uint8_t* data, size_t size) {
     ++gFiling;
-    // A filer of its own only when none is lent (a file's records share one).
-    std::optional<ItemFiler> own;
-    if (!reuse) own.emplace(KvDb::kFileFiler, ItemFiler::kFile, db);
-    ItemFiler& f = reuse ? *reuse : *own;
     f.setInput(data, size);
     Korv::ErrorStatus es = Korv::eInternalFailure;
     try {
@@ -406,5 +401,16 @@ namespace kvdbi {
         obj = nullptr;
     }
     return es;
+}
+}  // namespace
+
+[[nodiscard]] Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db, const uint8_t* data,
+                                   size_t size, ItemFiler* reuse) {
+    // A filer of its own only when none is lent (a file's records share one);
+    // the lent filer's path makes no room for one, which would be cleared for
+    // every record.
+    if (reuse) return readFieldsWith(obj, stub, *reuse, data, size);
+    ItemFiler own(KvDb::kFileFiler, ItemFiler::kFile, db);
+    return readFieldsWith(obj, stub, own, data, size);
 }
 }  // namespace kvdbi

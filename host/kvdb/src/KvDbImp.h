@@ -132,6 +132,17 @@ void releaseHeldOpens(KvDbObjectState* st);
 
 // ---- stubs -------------------------------------------------------------------
 KvDbStub* newStub(KvDbDatabase* db, uint64_t handle);
+/// Stubs made one after the other under one hold of the stubs' lock: a file's
+/// hundred thousand records take it once, not once each. No other stub call
+/// may be made while a batch lives.
+class StubBatch {
+public:
+    StubBatch();
+    ~StubBatch();
+    StubBatch(const StubBatch&) = delete;
+    StubBatch& operator=(const StubBatch&) = delete;
+    KvDbStub* make(KvDbDatabase* db, uint64_t handle);
+};
 KvDbStub* stubBySerial(int64_t serial);
 
 // ---- items -------------------------------------------------------------------
@@ -627,6 +638,12 @@ public:
             return *this;
         }
         bool operator!=(const Iterator& o) const { return (mIndex == nullptr) != (o.mIndex == nullptr); }
+        /// The stub `k` entries of the array further on, or null: a hint of
+        /// what the walk visits soon (handles that came in late are not in it).
+        KvDbStub* ahead(size_t k) const {
+            const auto& v = mIndex->mEntries;
+            return mAt + k - 1 < v.size() ? v[mAt + k - 1].second : nullptr;
+        }
 
     private:
         // To the first entry above the one visited. The array only grows at

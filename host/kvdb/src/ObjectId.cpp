@@ -77,8 +77,9 @@ constexpr int64_t kNameMark = 0x4B564442; // "KVDB"
 const KvDbObjectId KvDbObjectId::kNull;
 
 namespace kvdbi {
-KvDbStub* newStub(KvDbDatabase* db, uint64_t handle) {
-    std::lock_guard<std::mutex> lock(stubMutex());
+namespace {
+// A new stub; the stubs' lock is held.
+KvDbStub* addStub(KvDbDatabase* db, uint64_t handle) {
     auto& s = stubs();
     KvDbStub* stub = &s.add();
     stub->database = db;
@@ -86,6 +87,16 @@ KvDbStub* newStub(KvDbDatabase* db, uint64_t handle) {
     stub->serial = static_cast<int64_t>(s.size());
     return stub;
 }
+} // namespace
+
+KvDbStub* newStub(KvDbDatabase* db, uint64_t handle) {
+    std::lock_guard<std::mutex> lock(stubMutex());
+    return addStub(db, handle);
+}
+
+StubBatch::StubBatch() { stubMutex().lock(); }
+StubBatch::~StubBatch() { stubMutex().unlock(); }
+KvDbStub* StubBatch::make(KvDbDatabase* db, uint64_t handle) { return addStub(db, handle); }
 
 KvDbStub* stubBySerial(int64_t serial) {
     std::lock_guard<std::mutex> lock(stubMutex());

@@ -69,8 +69,12 @@ void* poolAllocate(size_t n) {
             p.free[cls] = b->next;
             // Freed blocks come back in the order a drawing let them go, far
             // apart in memory: the next block of this size is fetched now so
-            // the next allocation does not wait for it.
-            if (b->next) __builtin_prefetch(b->next, 1);
+            // the next allocation does not wait for it: all of it, as an
+            // object's constructor writes every line of its block.
+            if (b->next) {
+                const char* next = reinterpret_cast<const char*>(b->next);
+                for (size_t line = 0; line < size && line < 512; line += 64) __builtin_prefetch(next + line, 1);
+            }
             h = reinterpret_cast<char*>(b);
         } else {
             if (p.left < size) {

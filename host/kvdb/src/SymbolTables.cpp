@@ -584,6 +584,15 @@ Korv::ErrorStatus KvDbBlockTableRecord::dwgOutFields(KvDbDwgFiler* filer) const 
     uint32_t n = 0;
     for (const KvDbObjectId& id : mEntities)
         if (!file || !id.isErased()) ++n;
+    if (kvdbi::ItemFiler* items = file ? filer->plainItemFiler() : nullptr) {
+        // Into the drawing file: the count and the identifiers in one piece, as
+        // item by item below.
+        uint8_t* at = items->room(5 + 9 * size_t(n));
+        at = kvdbi::ItemFiler::item(at, kvdbi::ItemFiler::tUInt32, n);
+        for (const KvDbObjectId& id : mEntities)
+            if (!id.isErased()) at = kvdbi::ItemFiler::item(at, kvdbi::ItemFiler::tHardOwn, items->filedId(id));
+        return filer->filerStatus();
+    }
     filer->writeUInt32(n);
     for (const KvDbObjectId& id : mEntities)
         if (!file || !id.isErased()) filer->writeHardOwnershipId(id);
@@ -607,6 +616,24 @@ Korv::ErrorStatus KvDbBlockTableRecord::dwgInFields(KvDbDwgFiler* filer) {
     uint32_t n = 0;
     if (filer->readUInt32(&n) != Korv::eOk) return filer->filerStatus();
     mEntities.reserve(std::min<uint32_t>(n, 1u << 20));  // a damaged count reserves little
+    if (kvdbi::ItemFiler* items = filer->plainItemFiler()) {
+        // From the drawing file: the identifiers in one piece when they are all
+        // there as filed; anything else is read item by item below.
+        const size_t bytes = 9 * size_t(n);
+        const uint8_t* at = items->ahead(bytes);
+        bool whole = at != nullptr;
+        for (size_t k = 0; whole && k < bytes; k += 9) whole = kvdbi::ItemFiler::isItem(at + k, kvdbi::ItemFiler::tHardOwn);
+        if (whole) {
+            items->skip(bytes);
+            for (size_t k = 0; k < bytes; k += 9) {
+                uint64_t value = 0;
+                kvdbi::ItemFiler::value(at + k, value);
+                KvDbObjectId id = items->idOfFiled(value);
+                if (!id.isNull()) mEntities.push_back(id);
+            }
+            return filer->filerStatus();
+        }
+    }
     for (uint32_t i = 0; i < n; ++i) {
         KvDbHardOwnershipId id;
         if (filer->readHardOwnershipId(&id) != Korv::eOk) return filer->filerStatus();
