@@ -764,7 +764,9 @@ TEST_F(DormerEditTest, AMirroredCopyThatDoesNotFitIsNotSentOntoTheOriginal) {
 // line and stays where the command put it (start shifted by 6.0 or -3.5 along x, direction +x,
 // length 2.0), without a roof, walls or window of its own and naming none of the original's; the
 // drawing holds no element made for it. The original keeps its start, direction, length and its
-// roof (the same id and volume), walls and window.
+// roof (the same id and volume), walls and window. MOVE then takes the copy to start at x = 6, its
+// base line from 6 to 8 on the same plane and height as the original's: it gets a roof, three
+// walls and a window of its own there, the roof the original's moved (the same volume).
 TEST_F(DormerEditTest, ACopyThatDoesNotFitSaysSoAndKeepsNoElements) {
     const struct {
         EditRun run;
@@ -834,5 +836,25 @@ TEST_F(DormerEditTest, ACopyThatDoesNotFitSaysSoAndKeepsNoElements) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(after.walls[i], before.walls[i]) << i;
         ASSERT_EQ(after.windows.length(), 1);
         EXPECT_EQ(after.windows[0], before.windows[0]);
+
+        const std::wstring by = std::to_wstring(6.0 - (start.x + row.dx)) + L",0";
+        runEdit(L"MOVE", {copy}, {L"0,0", by.c_str()});
+        ASSERT_EQ(ZevaDbDormer::open(d, copy, KvDb::kForRead), Korv::eOk);
+        ASSERT_TRUE(d->isDirty());
+        ASSERT_TRUE(queryIfDormex()->updateDormerIfDirty(d));
+        expectPoint(d->startPoint(), 6.0, start.y, start.z);
+        d->close();
+        const DormerElements moved = elementsOf(copy);
+        ASSERT_FALSE(moved.roof.isNull());
+        EXPECT_NE(moved.roof, before.roof);
+        EXPECT_NEAR(moved.roofVolume, before.roofVolume, 1e-6);
+        ASSERT_EQ(moved.walls.length(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(moved.walls[i].isNull()) << i;
+            EXPECT_FALSE(before.walls.contains(moved.walls[i])) << i;
+        }
+        ASSERT_EQ(moved.windows.length(), 1);
+        EXPECT_NE(moved.windows[0], before.windows[0]);
+        EXPECT_EQ(elementsOf(dormer).roof, before.roof);
     }
 }

@@ -60,6 +60,11 @@ bool namesElementsOfAnother(const KvDbObjectId& self, const JnDbDormerData& data
     return false;
 }
 
+// A dormer that names no roof, wall or window: a copy that did not fit where it was put.
+bool namesNoElements(const JnDbDormerData& data) {
+    return data.roofData().roofId().isNull() && data.wallsId().isEmpty() && data.windowsId().isEmpty();
+}
+
 } // namespace
 
 bool ZevaDbDormer::upgradeOpenIsNeeded() const {
@@ -101,8 +106,10 @@ Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
         const ZevaDbDormer* self = this;
         es = manager.getEntityData(self, data, nullptr);
         // A dormer copied alone gets elements of its own: it lets go of its original's (the second
-        // pass leaves them alone) and has its roof, walls and window made afresh below.
-        const bool ownElementsMissing = es == Korv::eOk && namesElementsOfAnother(objectId(), data);
+        // pass leaves them alone) and has its roof, walls and window made afresh below; so does a
+        // copy left without elements once an edit puts it where it fits.
+        const bool ownElementsMissing =
+            es == Korv::eOk && (namesElementsOfAnother(objectId(), data) || namesNoElements(data));
         if (ownElementsMissing && second) es = Korv::eNotApplicable;
         if (ownElementsMissing && es == Korv::eOk) {
             data.roofData().setRoofId(KvDbObjectId());
