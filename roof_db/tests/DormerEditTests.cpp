@@ -754,3 +754,107 @@ TEST_F(DormerEditTest, AMirroredCopyThatDoesNotFitIsNotSentOntoTheOriginal) {
     EXPECT_FALSE(d->isDirty());
     d->close();
 }
+
+// A copy of the gable dormer with its elements (base line from (3, y0) along +x, 2.0 long, on the
+// south face of the 10 x 6 hip roof), taken by COPY 6.0 east or by MIRROR keeping the source about
+// x = 7 (start 2 x 7 - 5 = 9, turned end for end to +x), runs from 9 to 11, past the roof's east end
+// at 10; by COPY 3.5 west it runs from -0.5 to 1.5, its start past the west end at 0. No roof face
+// is under the end past the roof (status 15, no dormer status: the host's text for it). Brought up
+// to date (as the plug-in's reactor does after these commands), the copy says so on the command
+// line and stays where the command put it (start shifted by 6.0 or -3.5 along x, direction +x,
+// length 2.0), without a roof, walls or window of its own and naming none of the original's; the
+// drawing holds no element made for it. The original keeps its start, direction, length and its
+// roof (the same id and volume), walls and window. MOVE then takes the copy to start at x = 6, its
+// base line from 6 to 8 on the same plane and height as the original's: it gets a roof, three
+// walls and a window of its own there, the roof the original's moved (the same volume).
+TEST_F(DormerEditTest, ACopyThatDoesNotFitSaysSoAndKeepsNoElements) {
+    const struct {
+        EditRun run;
+        double dx; // the copy's start less the original's, along x
+    } cases[] = {{{L"COPY", {L"0,0", L"6,0", L""}}, 6.0},
+                 {{L"COPY", {L"0,0", L"-3.5,0", L""}}, -3.5},
+                 {{L"MIRROR", {L"7,0", L"7,5", L"No"}}, 6.0}};
+    const std::wstring text = Korv::korvErrorStatusText(Korv::eNothingThere);
+    for (const auto& row : cases) {
+        const EditRun& c = row.run;
+        SCOPED_TRACE(kv::toUtf8(c.command) + " " + std::to_string(row.dx));
+        const KvDbObjectId dormer = gableInNewDrawing();
+        ASSERT_FALSE(dormer.isNull());
+        const DormerElements before = elementsOf(dormer);
+        ASSERT_GT(before.roofVolume, 0.0);
+        ASSERT_EQ(before.walls.length(), 3);
+        ASSERT_EQ(before.windows.length(), 1);
+        ZevaDbDormer* d = nullptr;
+        ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
+        const KvGePoint3d start = d->startPoint();
+        ASSERT_NEAR(start.x, 3.0, 1e-9);
+        ASSERT_LT((d->direction() - KvGeVector3d(1, 0, 0)).length(), 1e-9);
+        ASSERT_DOUBLE_EQ(d->length(), 2.0);
+        d->close();
+        KvDbObjectIdArray wallsBefore, massBefore;
+        ASSERT_EQ(qelbase::getAllObjectsOfClass(QelDbWall::desc(), wallsBefore), Korv::eOk);
+        ASSERT_EQ(qelbase::getAllObjectsOfClass(QelDbMassElem::desc(), massBefore), Korv::eOk);
+
+        runEdit(c.command, {dormer}, c.answers);
+        KvDbObjectIdArray dormers;
+        ASSERT_EQ(qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers), Korv::eOk);
+        ASSERT_EQ(dormers.length(), 2);
+        const KvDbObjectId copy = dormers[0] == dormer ? dormers[1] : dormers[0];
+        kv::Transcript::instance().clear();
+        ASSERT_EQ(ZevaDbDormer::open(d, copy, KvDb::kForRead), Korv::eOk);
+        ASSERT_TRUE(d->isDirty());
+        ASSERT_TRUE(queryIfDormex()->updateDormerIfDirty(d));
+        expectPoint(d->startPoint(), start.x + row.dx, start.y, start.z);
+        EXPECT_LT((d->direction() - KvGeVector3d(1, 0, 0)).length(), 1e-9);
+        EXPECT_DOUBLE_EQ(d->length(), 2.0);
+        EXPECT_FALSE(d->isDirty());
+        d->close();
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(kv::Transcript::instance().text().find(text), std::wstring::npos)
+            << kv::toUtf8(kv::Transcript::instance().text());
+
+        const DormerElements copied = elementsOf(copy);
+        EXPECT_TRUE(copied.roof.isNull());
+        EXPECT_EQ(copied.walls.length(), 0);
+        EXPECT_EQ(copied.windows.length(), 0);
+        KvDbObjectIdArray wallsAfter, massAfter;
+        ASSERT_EQ(qelbase::getAllObjectsOfClass(QelDbWall::desc(), wallsAfter), Korv::eOk);
+        ASSERT_EQ(qelbase::getAllObjectsOfClass(QelDbMassElem::desc(), massAfter), Korv::eOk);
+        EXPECT_EQ(wallsAfter.length(), wallsBefore.length());
+        EXPECT_EQ(massAfter.length(), massBefore.length());
+
+        ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
+        expectPoint(d->startPoint(), start.x, start.y, start.z);
+        EXPECT_LT((d->direction() - KvGeVector3d(1, 0, 0)).length(), 1e-9);
+        EXPECT_DOUBLE_EQ(d->length(), 2.0);
+        EXPECT_FALSE(d->isDirty());
+        d->close();
+        const DormerElements after = elementsOf(dormer);
+        EXPECT_EQ(after.roof, before.roof);
+        EXPECT_NEAR(after.roofVolume, before.roofVolume, 1e-9);
+        ASSERT_EQ(after.walls.length(), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(after.walls[i], before.walls[i]) << i;
+        ASSERT_EQ(after.windows.length(), 1);
+        EXPECT_EQ(after.windows[0], before.windows[0]);
+
+        const std::wstring by = std::to_wstring(6.0 - (start.x + row.dx)) + L",0";
+        runEdit(L"MOVE", {copy}, {L"0,0", by.c_str()});
+        ASSERT_EQ(ZevaDbDormer::open(d, copy, KvDb::kForRead), Korv::eOk);
+        ASSERT_TRUE(d->isDirty());
+        ASSERT_TRUE(queryIfDormex()->updateDormerIfDirty(d));
+        expectPoint(d->startPoint(), 6.0, start.y, start.z);
+        d->close();
+        const DormerElements moved = elementsOf(copy);
+        ASSERT_FALSE(moved.roof.isNull());
+        EXPECT_NE(moved.roof, before.roof);
+        EXPECT_NEAR(moved.roofVolume, before.roofVolume, 1e-6);
+        ASSERT_EQ(moved.walls.length(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(moved.walls[i].isNull()) << i;
+            EXPECT_FALSE(before.walls.contains(moved.walls[i])) << i;
+        }
+        ASSERT_EQ(moved.windows.length(), 1);
+        EXPECT_NE(moved.windows[0], before.windows[0]);
+        EXPECT_EQ(elementsOf(dormer).roof, before.roof);
+    }
+}

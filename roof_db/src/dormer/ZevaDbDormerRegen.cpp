@@ -60,6 +60,11 @@ bool namesElementsOfAnother(const KvDbObjectId& self, const JnDbDormerData& data
     return false;
 }
 
+// A dormer that names no roof, wall or window: a copy that did not fit where it was put.
+bool namesNoElements(const JnDbDormerData& data) {
+    return data.roofData().roofId().isNull() && data.wallsId().isEmpty() && data.windowsId().isEmpty();
+}
+
 } // namespace
 
 bool ZevaDbDormer::upgradeOpenIsNeeded() const {
@@ -101,22 +106,22 @@ Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
         const ZevaDbDormer* self = this;
         es = manager.getEntityData(self, data, nullptr);
         // A dormer copied alone gets elements of its own: it lets go of its original's (the second
-        // pass leaves them alone) and has its roof, walls and window made afresh below.
-        const bool ownElementsMissing = es == Korv::eOk && namesElementsOfAnother(objectId(), data);
+        // pass leaves them alone) and has its roof, walls and window made afresh below; so does a
+        // copy left without elements once an edit puts it where it fits.
+        const bool ownElementsMissing =
+            es == Korv::eOk && (namesElementsOfAnother(objectId(), data) || namesNoElements(data));
         if (ownElementsMissing && second) es = Korv::eNotApplicable;
-        if (ownElementsMissing && es == Korv::eOk && !isWriteEnabled()) {
-            es = upgradeOpen();
-            upgraded = es == Korv::eOk;
-        }
         if (ownElementsMissing && es == Korv::eOk) {
-            setRoofId(KvDbObjectId());
-            es = setWallIds(KvArray<KvDbObjectId>());
-            setWindowIds(KvArray<KvDbObjectId>());
             data.roofData().setRoofId(KvDbObjectId());
-            data.setWallsId(KvArray<KvDbObjectId>());
             data.setWindowsId(KvArray<KvDbObjectId>());
             data.setRecreateFlag(true);
-            noWallRefit = true;
+            // The refit of three walls not made yet only checks that the copy fits where the
+            // command put it, as it checks a moved dormer.
+            KvArray<KvDbObjectId> none;
+            for (int i = 0; i < 3; ++i) none.append(KvDbObjectId());
+            data.setWallsId(none);
+            // Opened for write by its caller, the refit cannot run: the copy is built unchecked.
+            if (isWriteEnabled()) noWallRefit = true;
         }
         if (es == Korv::eOk && !second && !noWallRefit) {
             es = JnDbDormerWallManager::instance().fitWallsToDormer(this, data);
@@ -126,6 +131,22 @@ Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
                 const CString text = JnDormerErrorStatus::errorMessageDormer(es);
                 kvutPrintf(L"%ls\n", text.IsEmpty() ? Korv::korvErrorStatusText(es) : text.GetString());
             }
+        }
+        if (ownElementsMissing && !second) {
+            // Whether or not it fits, the copy names none of its original's elements any more: a
+            // copy that does not fit stays where the command put it, without elements.
+            Korv::ErrorStatus let = Korv::eOk;
+            if (!isWriteEnabled()) {
+                let = upgradeOpen();
+                upgraded = let == Korv::eOk;
+            }
+            if (let == Korv::eOk) {
+                setRoofId(KvDbObjectId());
+                let = setWallIds(KvArray<KvDbObjectId>());
+                setWindowIds(KvArray<KvDbObjectId>());
+            }
+            data.setWallsId(KvArray<KvDbObjectId>());
+            if (es == Korv::eOk) es = let;
         }
         if (es == Korv::eOk && !second && !isWriteEnabled()) {
             es = upgradeOpen();
