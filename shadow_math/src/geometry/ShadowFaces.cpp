@@ -26,19 +26,64 @@ uint64_t cellKey(int64_t x, int64_t y, int64_t z) {
 // is looked into. Ids are list
 // positions; a removed edge stays in the index and is skipped through the caller's alive flags.
 // With `ascending` the ids are filed in ascending order, never again, so that a cell's search
-// stops at its first match.
+// stops at its first match. An edge may also be filed by the cells of both its ends, and then
+// looked for by both: of the many edges that leave one corner of a face group only those that
+// end near the other point are looked at.
+// The cells' chains of ids lie in two arrays, found through an open-addressed table of the
+// cells' keys, so that filing an edge allocates nothing per cell.
 class EdgeIndex {
 public:
     explicit EdgeIndex(double tolerance, bool ascending = false)
-        : tolerance_(tolerance), cell_(64.0 * tolerance), ascending_(ascending) {}
-    void add(int id, const point3d& start) {
-        cells_[key(cellOf(start.x), cellOf(start.y), cellOf(start.z))].push_back(id);
-    }
+        : tolerance_(tolerance), cell_(64.0 * tolerance), ascending_(ascending), slots_(64), mask_(63) {}
+    void add(int id, const point3d& start) { link(keyOf(start), id); }
+    void add(int id, const point3d& start, const point3d& end) { link(pairKey(keyOf(start), keyOf(end)), id); }
     // The least id accepted by match among the edges starting near p (no more than below).
     template <class Match> int first(const point3d& p, int below, Match match) const {
         int best = below;
-        const double v[3] = {p.x, p.y, p.z};
         int64_t lo[3], hi[3];
+        range(p, lo, hi);
+        for (int64_t x = lo[0]; x <= hi[0]; ++x)
+            for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) best = scan(cellKey(x, y, z), best, match);
+        return best;
+    }
+    // The cells a search around a point looks into.
+    struct Span {
+        int64_t lo[3], hi[3];
+    };
+    Span span(const point3d& p) const {
+        Span s;
+        range(p, s.lo, s.hi);
+        return s;
+    }
+    // The same among the edges filed by both ends that start near p and end near q (the cells
+    // of span(p) and span(q)).
+    // Edges for which gone(id) holds are never accepted again and are taken out of the chains
+    // they are met in, so that an edge repeated many times in a group is not looked at again.
+    template <class Match, class Gone>
+    int first(const Span& p, const Span& q, int below, Match match, Gone gone) {
+        int best = below;
+        for (int64_t x = p.lo[0]; x <= p.hi[0]; ++x)
+            for (int64_t y = p.lo[1]; y <= p.hi[1]; ++y)
+                for (int64_t z = p.lo[2]; z <= p.hi[2]; ++z) {
+                    const uint64_t from = cellKey(x, y, z);
+                    for (int64_t u = q.lo[0]; u <= q.hi[0]; ++u)
+                        for (int64_t v = q.lo[1]; v <= q.hi[1]; ++v)
+                            for (int64_t w = q.lo[2]; w <= q.hi[2]; ++w)
+                                best = scanLive(pairKey(from, cellKey(u, v, w)), best, match, gone);
+                }
+        return best;
+    }
+
+private:
+    // A cell's chain: entries head .. tail through next_, in the order filed.
+    struct Slot {
+        uint64_t key = 0;
+        int head = -1, tail = -1;
+        bool used = false;
+    };
+    void range(const point3d& p, int64_t* lo, int64_t* hi) const {
+        const double v[3] = {p.x, p.y, p.z};
         for (int k = 0; k < 3; ++k) {
             const int64_t c = cellOf(v[k]);
             // Widened beyond the tolerance by more than the rounding of the sum; a figure not
@@ -48,29 +93,104 @@ public:
             hi[k] = cellOf(v[k] + reach) > c ? c + 1 : c;
             if (!std::isfinite(v[k]) || !(reach > 0.0)) lo[k] = c - 1, hi[k] = c + 1;
         }
-        for (int64_t x = lo[0]; x <= hi[0]; ++x)
-            for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                    auto it = cells_.find(key(x, y, z));
-                    if (it == cells_.end()) continue;
-                    for (int id : it->second) {
-                        if (ascending_ && id >= best) break;
-                        if (id < best && match(id)) best = id;
-                    }
-                }
+    }
+    template <class Match> int scan(uint64_t key, int best, Match& match) const {
+        const Slot* slot = find(key);
+        if (slot == nullptr) return best;
+        for (int e = slot->head; e >= 0; e = next_[static_cast<size_t>(e)]) {
+            const int id = ids_[static_cast<size_t>(e)];
+            if (ascending_ && id >= best) break;
+            if (id < best && match(id)) best = id;
+        }
         return best;
     }
-
-private:
+    template <class Match, class Gone> int scanLive(uint64_t key, int best, Match& match, Gone& gone) {
+        Slot* slot = const_cast<Slot*>(find(key));
+        if (slot == nullptr) return best;
+        int before = -1;
+        for (int e = slot->head; e >= 0;) {
+            const int id = ids_[static_cast<size_t>(e)];
+            const int after = next_[static_cast<size_t>(e)];
+            if (gone(id)) {
+                // Out of the chain; a chain left empty keeps its slot, so that probing goes on.
+                if (before < 0)
+                    slot->head = after;
+                else
+                    next_[static_cast<size_t>(before)] = after;
+                if (slot->tail == e) slot->tail = before;
+                e = after;
+                continue;
+            }
+            if (ascending_ && id >= best) break;
+            if (id < best && match(id)) best = id;
+            before = e;
+            e = after;
+        }
+        return best;
+    }
     int64_t cellOf(double v) const {
         // Far-out coordinates share the outermost cells rather than overflow the cast.
         return static_cast<int64_t>(std::max(-9e18, std::min(9e18, std::floor(v / cell_))));
     }
-    static uint64_t key(int64_t x, int64_t y, int64_t z) { return cellKey(x, y, z); }
+    uint64_t keyOf(const point3d& p) const { return cellKey(cellOf(p.x), cellOf(p.y), cellOf(p.z)); }
+    static uint64_t pairKey(uint64_t from, uint64_t to) {
+        uint64_t h = from * 0x9E3779B97F4A7C15ull;
+        h ^= to + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+        return h;
+    }
+    size_t home(uint64_t k) const {
+        k ^= k >> 31;
+        k *= 0xBF58476D1CE4E5B9ull;
+        k ^= k >> 29;
+        return static_cast<size_t>(k) & mask_;
+    }
+    const Slot* find(uint64_t k) const {
+        for (size_t i = home(k);; i = (i + 1) & mask_) {
+            const Slot& slot = slots_[i];
+            if (!slot.used) return nullptr;
+            if (slot.key == k) return &slot;
+        }
+    }
+    void link(uint64_t k, int id) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        Slot* slot = nullptr;
+        for (size_t i = home(k);; i = (i + 1) & mask_) {
+            slot = &slots_[i];
+            if (!slot->used) {
+                slot->used = true;
+                slot->key = k;
+                ++used_;
+                break;
+            }
+            if (slot->key == k) break;
+        }
+        const int e = static_cast<int>(ids_.size());
+        ids_.push_back(id);
+        next_.push_back(-1);
+        if (slot->head < 0)
+            slot->head = e;
+        else
+            next_[static_cast<size_t>(slot->tail)] = e;
+        slot->tail = e;
+    }
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.used) continue;
+            size_t i = home(s.key);
+            while (slots_[i].used) i = (i + 1) & mask_;
+            slots_[i] = s;
+        }
+    }
     double tolerance_;
     double cell_;
     bool ascending_;
-    std::unordered_map<uint64_t, std::vector<int>> cells_;
+    std::vector<Slot> slots_;
+    size_t mask_;
+    size_t used_ = 0;
+    std::vector<int> ids_, next_;
 };
 
 double distance(const point3d& a, const point3d& b) {
@@ -950,13 +1070,22 @@ Segment* computeFaces(PointNode* first) {
         point3d* t = n->point;
         const int none = static_cast<int>(all.size());
         auto equal = [&](int id) { return alive[id] && sameEdge(all[id], *prev, *t, 1e-6); };
-        const int found = std::min(index.first(*prev, none, equal), index.first(*t, none, equal));
+        int found = none;
+        if (g.walkAllEdgePairs) {
+            for (int id = 0; id < none && found == none; ++id)
+                if (equal(id)) found = id;
+        } else {
+            const EdgeIndex::Span from = index.span(*prev), to = index.span(*t);
+            const auto cancelled = [&](int id) { return !alive[id]; };
+            found = std::min(index.first(from, to, none, equal, cancelled),
+                             index.first(to, from, none, equal, cancelled));
+        }
         if (found < none) {
             alive[found] = 0;
         } else {
             all.push_back(new Segment{nullptr, prev, t, nullptr});
             alive.push_back(1);
-            index.add(none, *prev);
+            index.add(none, *prev, *t);
         }
         if (t->x == start->x && t->y == start->y && t->z == start->z && n->next) {
             n = n->next;
@@ -989,14 +1118,23 @@ Segment* computeFaces(PointNode* first) {
         const int count = static_cast<int>(edges.size());
         std::vector<char> kept(edges.size(), 1);
         EdgeIndex later(g.mergeTolerance, true);
-        for (int i = 0; i < count; ++i) later.add(i, *edges[i]->start);
+        for (int i = 0; i < count; ++i) later.add(i, *edges[i]->start, *edges[i]->end);
         for (int i = 0; i < count; ++i) {
             if (!kept[i]) continue;
             const Segment* e = edges[i];
             auto equal = [&](int id) {
                 return id > i && kept[id] && sameEdge(edges[id], *e->start, *e->end, g.mergeTolerance);
             };
-            const int j = std::min(later.first(*e->start, count, equal), later.first(*e->end, count, equal));
+            int j = count;
+            if (g.walkAllEdgePairs) {
+                for (int id = i + 1; id < count && j == count; ++id)
+                    if (equal(id)) j = id;
+            } else {
+                const EdgeIndex::Span from = later.span(*e->start), to = later.span(*e->end);
+                // Edges up to i are never asked for again, nor those paired off.
+                const auto done = [&](int id) { return id <= i || !kept[id]; };
+                j = std::min(later.first(from, to, count, equal, done), later.first(to, from, count, equal, done));
+            }
             if (j < count) kept[i] = kept[j] = 0;
         }
         std::vector<Segment*> rest;
