@@ -163,8 +163,7 @@ void delVals() {
     g.groupPlanes.clear();
     g.filedGroups.clear();
     if (g.tree) {
-        delTree(g.tree);
-        delete g.tree;
+        freeTree(g.tree);
         g.tree = nullptr;
     }
     g.currentPlane = nullptr;

@@ -62,6 +62,12 @@ inline bool samePoint(const point3d& a, const point3d& b, double tolerance) {
 //! (the one made last); null for none.
 Polygon* groupOf(const Plane* plane);
 
+//! A side plane's node of the tree (its left, right and reference as given) with its plane in
+//! one block, so that the walk down the tree finds the plane where it finds the node.
+TreeNode* newSideNode(TreeNode* right, Plane* plane, point3d* ref);
+//! Frees the whole tree below and including node (delTree and the node itself).
+void freeTree(TreeNode* node);
+
 PointNode* newNode(const point3d& p);
 void freeList(PointNode* list);
 int listLength(const PointNode* list);
