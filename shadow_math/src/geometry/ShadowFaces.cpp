@@ -860,7 +860,7 @@ Polygon* zeva_shadow::groupOf(const Plane* plane) {
     }
     Plane* asked = const_cast<Plane*>(plane);
     const int id = g.groupPlanes.greatest(*plane, [&](int i) {
-        return coplanar(asked, g.filedGroups[static_cast<size_t>(i)]->plane, 1e-6) == -1;
+        return coplanarPlanes(asked, g.filedGroups[static_cast<size_t>(i)]->plane, 1e-6) == -1;
     });
     return id >= 0 ? g.filedGroups[static_cast<size_t>(id)] : nullptr;
 }

@@ -45,7 +45,7 @@ int findCrossings(const std::vector<PointNode*>& nodes, Plane* plane, double equ
         point3d* start = nodes[k == 0 ? n - 1 : k - 1]->point;
         point3d* end = nodes[k]->point;
         point3d out{};
-        const int r = posSegPlaneTol(start, end, plane, &out, 1e-8);
+        const int r = segmentCrossesPlaneTol(start, end, plane, &out, 1e-8);
         if (r == -1) {
             inPlane = true;
             break;
@@ -249,9 +249,9 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
             bool decided = false;
             if (!at->isPolygon && g.currentPlane && w.list && !g.classifyEveryPoint) {
                 if (!w.box.known) w.box.of(w.list);
-                const int c = w.box.points >= 3 ? coplanar(at->plane, g.currentPlane, 1e-6) : 1;
+                const int c = w.box.points >= 3 ? coplanarPlanes(at->plane, g.currentPlane, 1e-6) : 1;
                 if (w.box.points >= 3 && (c == 0 || (c == 1 && clearOfPlane(*at->plane, w.box)))) {
-                    const bool in = posSegPlane(g.nodeRef, g.currentRef, at->plane) != 1;
+                    const bool in = segmentCrossesPlane(g.nodeRef, g.currentRef, at->plane) != 1;
                     (in ? inside : outside) = whole;
                     decided = true;
                 }
@@ -291,7 +291,7 @@ void classifyPolygon(Plane* plane, PointNode** list, PointNode** outside, PointN
     *inside = nullptr;
     if (!list || !*list || listLength(*list) < 3 || !g.currentPlane) return;
     const bool polygonNode = g.nodeKind != 0;
-    const int c = coplanar(plane, g.currentPlane, polygonNode ? 1e-5 : 1e-6);
+    const int c = coplanarPlanes(plane, g.currentPlane, polygonNode ? 1e-5 : 1e-6);
     if (polygonNode && c != -1 && g.lightKind == 0) orthoProjectionCen();
     if (c == -1) {
         *inside = *list;
@@ -300,8 +300,8 @@ void classifyPolygon(Plane* plane, PointNode** list, PointNode** outside, PointN
     // The side of the whole list: at a side plane by the segment from the volume's reference
     // point, at a polygon node by the segment toward the light point.
     auto wholeSide = [&]() {
-        const bool in = polygonNode ? posSegPlane(g.currentRef, &g.lightPoint, plane) == 1
-                                    : posSegPlane(g.nodeRef, g.currentRef, plane) != 1;
+        const bool in = polygonNode ? segmentCrossesPlane(g.currentRef, &g.lightPoint, plane) == 1
+                                    : segmentCrossesPlane(g.nodeRef, g.currentRef, plane) != 1;
         (in ? *inside : *outside) = *list;
     };
     if (c == 0) {
@@ -333,7 +333,8 @@ void classifyPolygon(Plane* plane, PointNode** list, PointNode** outside, PointN
     if (!decide) return;
     point3d mid = average(decide);
     bool decideInside =
-        polygonNode ? posSegPlane(&mid, &g.lightPoint, plane) == 1 : posSegPlane(&mid, g.nodeRef, plane) != 1;
+        polygonNode ? segmentCrossesPlane(&mid, &g.lightPoint, plane) == 1
+                    : segmentCrossesPlane(&mid, g.nodeRef, plane) != 1;
     *inside = decideInside ? decide : other;
     *outside = decideInside ? other : decide;
 }
