@@ -19,138 +19,12 @@ uint64_t cellKey(int64_t x, int64_t y, int64_t z) {
     return h;
 }
 
-// Edges by the grid cell of their start point, so the search for an equal edge looks at the few
-// edges near it instead of the whole list. The cell is 64 times the equality tolerance, so an
-// equal point lies in the same cell or a neighbouring one, and only in a neighbour on whose
-// side p lies within (a little more than) the tolerance of its cell's border: mostly one cell
-// is looked into. Ids are list
-// positions; a removed edge stays in the index and is skipped through the caller's alive flags.
-// With `ascending` the ids are filed in ascending order, never again, so that a cell's search
-// stops at its first match. An edge may also be filed by the cells of both its ends, and then
-// looked for by both: of the many edges that leave one corner of a face group only those that
-// end near the other point are looked at.
-// The cells' chains of ids lie in two arrays, found through an open-addressed table of the
-// cells' keys, so that filing an edge allocates nothing per cell.
-class EdgeIndex {
+// Ids by the key of a grid cell, each cell's ids in the order filed: chains through two flat
+// arrays, found through an open-addressed table of the keys, so that filing an id allocates
+// nothing per cell. Keys that collide share a chain (the callers test what they find).
+class CellChains {
 public:
-    explicit EdgeIndex(double tolerance, bool ascending = false)
-        : tolerance_(tolerance), cell_(64.0 * tolerance), ascending_(ascending), slots_(64), mask_(63) {}
-    void add(int id, const point3d& start) { link(keyOf(start), id); }
-    void add(int id, const point3d& start, const point3d& end) { link(pairKey(keyOf(start), keyOf(end)), id); }
-    // The least id accepted by match among the edges starting near p (no more than below).
-    template <class Match> int first(const point3d& p, int below, Match match) const {
-        int best = below;
-        int64_t lo[3], hi[3];
-        range(p, lo, hi);
-        for (int64_t x = lo[0]; x <= hi[0]; ++x)
-            for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                for (int64_t z = lo[2]; z <= hi[2]; ++z) best = scan(cellKey(x, y, z), best, match);
-        return best;
-    }
-    // The cells a search around a point looks into.
-    struct Span {
-        int64_t lo[3], hi[3];
-    };
-    Span span(const point3d& p) const {
-        Span s;
-        range(p, s.lo, s.hi);
-        return s;
-    }
-    // The same among the edges filed by both ends that start near p and end near q (the cells
-    // of span(p) and span(q)).
-    // Edges for which gone(id) holds are never accepted again and are taken out of the chains
-    // they are met in, so that an edge repeated many times in a group is not looked at again.
-    template <class Match, class Gone>
-    int first(const Span& p, const Span& q, int below, Match match, Gone gone) {
-        int best = below;
-        for (int64_t x = p.lo[0]; x <= p.hi[0]; ++x)
-            for (int64_t y = p.lo[1]; y <= p.hi[1]; ++y)
-                for (int64_t z = p.lo[2]; z <= p.hi[2]; ++z) {
-                    const uint64_t from = cellKey(x, y, z);
-                    for (int64_t u = q.lo[0]; u <= q.hi[0]; ++u)
-                        for (int64_t v = q.lo[1]; v <= q.hi[1]; ++v)
-                            for (int64_t w = q.lo[2]; w <= q.hi[2]; ++w)
-                                best = scanLive(pairKey(from, cellKey(u, v, w)), best, match, gone);
-                }
-        return best;
-    }
-
-private:
-    // A cell's chain: entries head .. tail through next_, in the order filed.
-    struct Slot {
-        uint64_t key = 0;
-        int head = -1, tail = -1;
-        bool used = false;
-    };
-    void range(const point3d& p, int64_t* lo, int64_t* hi) const {
-        const double v[3] = {p.x, p.y, p.z};
-        for (int k = 0; k < 3; ++k) {
-            const int64_t c = cellOf(v[k]);
-            // Widened beyond the tolerance by more than the rounding of the sum; a figure not
-            // finite or a tolerance of no width looks at both neighbours, as before.
-            const double reach = 1.5 * tolerance_ + 1e-15 * std::fabs(v[k]);
-            lo[k] = cellOf(v[k] - reach) < c ? c - 1 : c;
-            hi[k] = cellOf(v[k] + reach) > c ? c + 1 : c;
-            if (!std::isfinite(v[k]) || !(reach > 0.0)) lo[k] = c - 1, hi[k] = c + 1;
-        }
-    }
-    template <class Match> int scan(uint64_t key, int best, Match& match) const {
-        const Slot* slot = find(key);
-        if (slot == nullptr) return best;
-        for (int e = slot->head; e >= 0; e = next_[static_cast<size_t>(e)]) {
-            const int id = ids_[static_cast<size_t>(e)];
-            if (ascending_ && id >= best) break;
-            if (id < best && match(id)) best = id;
-        }
-        return best;
-    }
-    template <class Match, class Gone> int scanLive(uint64_t key, int best, Match& match, Gone& gone) {
-        Slot* slot = const_cast<Slot*>(find(key));
-        if (slot == nullptr) return best;
-        int before = -1;
-        for (int e = slot->head; e >= 0;) {
-            const int id = ids_[static_cast<size_t>(e)];
-            const int after = next_[static_cast<size_t>(e)];
-            if (gone(id)) {
-                // Out of the chain; a chain left empty keeps its slot, so that probing goes on.
-                if (before < 0)
-                    slot->head = after;
-                else
-                    next_[static_cast<size_t>(before)] = after;
-                if (slot->tail == e) slot->tail = before;
-                e = after;
-                continue;
-            }
-            if (ascending_ && id >= best) break;
-            if (id < best && match(id)) best = id;
-            before = e;
-            e = after;
-        }
-        return best;
-    }
-    int64_t cellOf(double v) const {
-        // Far-out coordinates share the outermost cells rather than overflow the cast.
-        return static_cast<int64_t>(std::max(-9e18, std::min(9e18, std::floor(v / cell_))));
-    }
-    uint64_t keyOf(const point3d& p) const { return cellKey(cellOf(p.x), cellOf(p.y), cellOf(p.z)); }
-    static uint64_t pairKey(uint64_t from, uint64_t to) {
-        uint64_t h = from * 0x9E3779B97F4A7C15ull;
-        h ^= to + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-        return h;
-    }
-    size_t home(uint64_t k) const {
-        k ^= k >> 31;
-        k *= 0xBF58476D1CE4E5B9ull;
-        k ^= k >> 29;
-        return static_cast<size_t>(k) & mask_;
-    }
-    const Slot* find(uint64_t k) const {
-        for (size_t i = home(k);; i = (i + 1) & mask_) {
-            const Slot& slot = slots_[i];
-            if (!slot.used) return nullptr;
-            if (slot.key == k) return &slot;
-        }
-    }
+    CellChains() : slots_(64), mask_(63) {}
     void link(uint64_t k, int id) {
         if (2 * (used_ + 1) > slots_.size()) grow();
         Slot* slot = nullptr;
@@ -173,6 +47,57 @@ private:
             next_[static_cast<size_t>(slot->tail)] = e;
         slot->tail = e;
     }
+    // visit(id) for the ids of the cell in the order filed, while it answers true.
+    template <class Visit> void visit(uint64_t k, Visit&& visit) const {
+        const Slot* slot = find(k);
+        if (slot == nullptr) return;
+        for (int e = slot->head; e >= 0; e = next_[static_cast<size_t>(e)])
+            if (!visit(ids_[static_cast<size_t>(e)])) return;
+    }
+    // The same, taking the ids for which gone(id) holds out of the chain as they are met.
+    template <class Gone, class Visit> void visitLive(uint64_t k, Gone& gone, Visit&& visit) {
+        Slot* slot = const_cast<Slot*>(find(k));
+        if (slot == nullptr) return;
+        int before = -1;
+        for (int e = slot->head; e >= 0;) {
+            const int id = ids_[static_cast<size_t>(e)];
+            const int after = next_[static_cast<size_t>(e)];
+            if (gone(id)) {
+                // Out of the chain; a chain left empty keeps its slot, so that probing goes on.
+                if (before < 0)
+                    slot->head = after;
+                else
+                    next_[static_cast<size_t>(before)] = after;
+                if (slot->tail == e) slot->tail = before;
+                e = after;
+                continue;
+            }
+            if (!visit(id)) return;
+            before = e;
+            e = after;
+        }
+    }
+
+private:
+    // A cell's chain: entries head .. tail through next_.
+    struct Slot {
+        uint64_t key = 0;
+        int head = -1, tail = -1;
+        bool used = false;
+    };
+    size_t home(uint64_t k) const {
+        k ^= k >> 31;
+        k *= 0xBF58476D1CE4E5B9ull;
+        k ^= k >> 29;
+        return static_cast<size_t>(k) & mask_;
+    }
+    const Slot* find(uint64_t k) const {
+        for (size_t i = home(k);; i = (i + 1) & mask_) {
+            const Slot& slot = slots_[i];
+            if (!slot.used) return nullptr;
+            if (slot.key == k) return &slot;
+        }
+    }
     void grow() {
         std::vector<Slot> old(slots_.size() * 2);
         old.swap(slots_);
@@ -184,13 +109,104 @@ private:
             slots_[i] = s;
         }
     }
-    double tolerance_;
-    double cell_;
-    bool ascending_;
     std::vector<Slot> slots_;
     size_t mask_;
     size_t used_ = 0;
     std::vector<int> ids_, next_;
+};
+
+// Edges by the grid cell of their start point, so the search for an equal edge looks at the few
+// edges near it instead of the whole list. The cell is 64 times the equality tolerance, so an
+// equal point lies in the same cell or a neighbouring one, and only in a neighbour on whose
+// side p lies within (a little more than) the tolerance of its cell's border: mostly one cell
+// is looked into. Ids are list
+// positions; a removed edge stays in the index and is skipped through the caller's alive flags.
+// With `ascending` the ids are filed in ascending order, never again, so that a cell's search
+// stops at its first match. An edge may also be filed by the cells of both its ends, and then
+// looked for by both: of the many edges that leave one corner of a face group only those that
+// end near the other point are looked at.
+class EdgeIndex {
+public:
+    explicit EdgeIndex(double tolerance, bool ascending = false)
+        : tolerance_(tolerance), cell_(64.0 * tolerance), ascending_(ascending) {}
+    void add(int id, const point3d& start) { chains_.link(keyOf(start), id); }
+    // The least id accepted by match among the edges starting near p (no more than below).
+    template <class Match> int first(const point3d& p, int below, Match match) const {
+        int best = below;
+        int64_t lo[3], hi[3];
+        range(p, lo, hi);
+        for (int64_t x = lo[0]; x <= hi[0]; ++x)
+            for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z)
+                    chains_.visit(cellKey(x, y, z), [&](int id) {
+                        if (ascending_ && id >= best) return false;
+                        if (id < best && match(id)) best = id;
+                        return true;
+                    });
+        return best;
+    }
+    // The cells a search around a point looks into; own: the key of the point's own cell.
+    struct Span {
+        int64_t lo[3], hi[3];
+        uint64_t own;
+    };
+    Span span(const point3d& p) const {
+        Span s;
+        range(p, s.lo, s.hi);
+        s.own = keyOf(p);
+        return s;
+    }
+    // An edge filed by the cells of both its ends.
+    void add(int id, const Span& start, const Span& end) { chains_.link(pairKey(start.own, end.own), id); }
+    // The least id accepted by match among the edges filed by both ends that start near p and
+    // end near q (the cells of span(p) and span(q)). Edges for which gone(id) holds are never
+    // accepted again and are taken out of the chains they are met in, so that an edge repeated
+    // many times in a group is not looked at again.
+    template <class Match, class Gone> int first(const Span& p, const Span& q, int below, Match match, Gone gone) {
+        int best = below;
+        for (int64_t x = p.lo[0]; x <= p.hi[0]; ++x)
+            for (int64_t y = p.lo[1]; y <= p.hi[1]; ++y)
+                for (int64_t z = p.lo[2]; z <= p.hi[2]; ++z) {
+                    const uint64_t from = cellKey(x, y, z);
+                    for (int64_t u = q.lo[0]; u <= q.hi[0]; ++u)
+                        for (int64_t v = q.lo[1]; v <= q.hi[1]; ++v)
+                            for (int64_t w = q.lo[2]; w <= q.hi[2]; ++w)
+                                chains_.visitLive(pairKey(from, cellKey(u, v, w)), gone, [&](int id) {
+                                    if (ascending_ && id >= best) return false;
+                                    if (id < best && match(id)) best = id;
+                                    return true;
+                                });
+                }
+        return best;
+    }
+
+private:
+    void range(const point3d& p, int64_t* lo, int64_t* hi) const {
+        const double v[3] = {p.x, p.y, p.z};
+        for (int k = 0; k < 3; ++k) {
+            const int64_t c = cellOf(v[k]);
+            // Widened beyond the tolerance by more than the rounding of the sum; a figure not
+            // finite or a tolerance of no width looks at both neighbours, as before.
+            const double reach = 1.5 * tolerance_ + 1e-15 * std::fabs(v[k]);
+            lo[k] = cellOf(v[k] - reach) < c ? c - 1 : c;
+            hi[k] = cellOf(v[k] + reach) > c ? c + 1 : c;
+            if (!std::isfinite(v[k]) || !(reach > 0.0)) lo[k] = c - 1, hi[k] = c + 1;
+        }
+    }
+    int64_t cellOf(double v) const {
+        // Far-out coordinates share the outermost cells rather than overflow the cast.
+        return static_cast<int64_t>(std::max(-9e18, std::min(9e18, std::floor(v / cell_))));
+    }
+    uint64_t keyOf(const point3d& p) const { return cellKey(cellOf(p.x), cellOf(p.y), cellOf(p.z)); }
+    static uint64_t pairKey(uint64_t from, uint64_t to) {
+        uint64_t h = from * 0x9E3779B97F4A7C15ull;
+        h ^= to + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+        return h;
+    }
+    double tolerance_;
+    double cell_;
+    bool ascending_;
+    CellChains chains_;
 };
 
 double distance(const point3d& a, const point3d& b) {
@@ -321,7 +337,7 @@ public:
         }
         for (int64_t x = lo[0]; x <= hi[0]; ++x)
             for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                for (int64_t z = lo[2]; z <= hi[2]; ++z) cells_[cellKey(x, y, z)].push_back(id);
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) cells_.link(cellKey(x, y, z), id);
     }
     // The ids, ascending, of the edges whose boxes come within `reach` of s's box, and perhaps a
     // few more; every edge when s's box is not finite or too large for the grid.
@@ -347,11 +363,11 @@ public:
         for (int id : everywhere_) take(id);
         for (int64_t x = lo[0]; x <= hi[0]; ++x)
             for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                    auto it = cells_.find(cellKey(x, y, z));
-                    if (it != cells_.end())
-                        for (int id : it->second) take(id);
-                }
+                for (int64_t z = lo[2]; z <= hi[2]; ++z)
+                    cells_.visit(cellKey(x, y, z), [&](int id) {
+                        take(id);
+                        return true;
+                    });
         std::sort(out.begin(), out.end());
     }
 
@@ -382,7 +398,7 @@ private:
     }
     const std::vector<Segment*>& edges_;
     double cell_ = 1.0;
-    std::unordered_map<uint64_t, std::vector<int>> cells_;
+    CellChains cells_;
     std::vector<int> everywhere_;
     std::vector<unsigned> stamp_;
     unsigned round_ = 0;
@@ -1066,8 +1082,11 @@ Segment* computeFaces(PointNode* first) {
     EdgeIndex index(1e-6, true);
     point3d* start = first->point;
     point3d* prev = start;
+    // The cells around prev, carried on when t becomes prev.
+    EdgeIndex::Span from = index.span(*prev);
     for (PointNode* n = first->next; n;) {
         point3d* t = n->point;
+        const EdgeIndex::Span to = index.span(*t);
         const int none = static_cast<int>(all.size());
         auto equal = [&](int id) { return alive[id] && sameEdge(all[id], *prev, *t, 1e-6); };
         int found = none;
@@ -1075,7 +1094,6 @@ Segment* computeFaces(PointNode* first) {
             for (int id = 0; id < none && found == none; ++id)
                 if (equal(id)) found = id;
         } else {
-            const EdgeIndex::Span from = index.span(*prev), to = index.span(*t);
             const auto cancelled = [&](int id) { return !alive[id]; };
             found = std::min(index.first(from, to, none, equal, cancelled),
                              index.first(to, from, none, equal, cancelled));
@@ -1085,15 +1103,17 @@ Segment* computeFaces(PointNode* first) {
         } else {
             all.push_back(new Segment{nullptr, prev, t, nullptr});
             alive.push_back(1);
-            index.add(none, *prev, *t);
+            index.add(none, from, to);
         }
         if (t->x == start->x && t->y == start->y && t->z == start->z && n->next) {
             n = n->next;
             start = prev = n->point;
+            from = index.span(*prev);
             n = n->next;
             continue;
         }
         prev = t;
+        from = to;
         n = n->next;
     }
     std::vector<Segment*> edges;
@@ -1118,7 +1138,14 @@ Segment* computeFaces(PointNode* first) {
         const int count = static_cast<int>(edges.size());
         std::vector<char> kept(edges.size(), 1);
         EdgeIndex later(g.mergeTolerance, true);
-        for (int i = 0; i < count; ++i) later.add(i, *edges[i]->start, *edges[i]->end);
+        std::vector<EdgeIndex::Span> starts, ends;
+        starts.reserve(edges.size());
+        ends.reserve(edges.size());
+        for (int i = 0; i < count; ++i) {
+            starts.push_back(later.span(*edges[i]->start));
+            ends.push_back(later.span(*edges[i]->end));
+            later.add(i, starts.back(), ends.back());
+        }
         for (int i = 0; i < count; ++i) {
             if (!kept[i]) continue;
             const Segment* e = edges[i];
@@ -1130,7 +1157,7 @@ Segment* computeFaces(PointNode* first) {
                 for (int id = i + 1; id < count && j == count; ++id)
                     if (equal(id)) j = id;
             } else {
-                const EdgeIndex::Span from = later.span(*e->start), to = later.span(*e->end);
+                const EdgeIndex::Span &from = starts[static_cast<size_t>(i)], &to = ends[static_cast<size_t>(i)];
                 // Edges up to i are never asked for again, nor those paired off.
                 const auto done = [&](int id) { return id <= i || !kept[id]; };
                 j = std::min(later.first(from, to, count, equal, done), later.first(to, from, count, equal, done));
