@@ -188,8 +188,17 @@ private:
             // Widened beyond the tolerance by more than the rounding of the sum; a figure not
             // finite or a tolerance of no width looks at both neighbours, as before.
             const double reach = 1.5 * tolerance_ + 1e-15 * std::fabs(v[k]);
-            lo[k] = cellOf(v[k] - reach) < c ? c - 1 : c;
-            hi[k] = cellOf(v[k] + reach) > c ? c + 1 : c;
+            const double below = (v[k] - reach) / cell_, above = (v[k] + reach) / cell_;
+            if (std::fabs(below) < 1e15 && std::fabs(above) < 1e15) {
+                // For a whole c held exactly, floor(x) < c where x < c and floor(x) > c where
+                // x >= c + 1: the cells of cellOf without rounding down twice more.
+                const double whole = static_cast<double>(c);
+                lo[k] = below < whole ? c - 1 : c;
+                hi[k] = above >= whole + 1.0 ? c + 1 : c;
+            } else {
+                lo[k] = cellOf(v[k] - reach) < c ? c - 1 : c;
+                hi[k] = cellOf(v[k] + reach) > c ? c + 1 : c;
+            }
             if (!std::isfinite(v[k]) || !(reach > 0.0)) lo[k] = c - 1, hi[k] = c + 1;
         }
     }
