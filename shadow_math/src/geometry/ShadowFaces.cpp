@@ -24,7 +24,16 @@ uint64_t cellKey(int64_t x, int64_t y, int64_t z) {
 // nothing per cell. Keys that collide share a chain (the callers test what they find).
 class CellChains {
 public:
-    CellChains() : slots_(64), mask_(63) {}
+    // Room for about `expected` ids at the start (more as they come), so that the many small
+    // face groups of a scene pay for no large table.
+    explicit CellChains(size_t expected = 0) {
+        size_t capacity = 8;
+        while (capacity < 2 * expected) capacity *= 2;
+        slots_.resize(capacity);
+        mask_ = capacity - 1;
+        ids_.reserve(expected);
+        next_.reserve(expected);
+    }
     void link(uint64_t k, int id) {
         if (2 * (used_ + 1) > slots_.size()) grow();
         Slot* slot = nullptr;
@@ -123,12 +132,12 @@ private:
 // positions; a removed edge stays in the index and is skipped through the caller's alive flags.
 // With `ascending` the ids are filed in ascending order, never again, so that a cell's search
 // stops at its first match. An edge may also be filed by the cells of both its ends, and then
-// looked for by both: of the many edges that leave one corner of a face group only those that
-// end near the other point are looked at.
+// looked for by both (the pairing of duplicates): of the many edges that leave one corner of a
+// face group only those that end near the other point are looked at.
 class EdgeIndex {
 public:
-    explicit EdgeIndex(double tolerance, bool ascending = false)
-        : tolerance_(tolerance), cell_(64.0 * tolerance), ascending_(ascending) {}
+    explicit EdgeIndex(double tolerance, bool ascending = false, size_t expected = 0)
+        : tolerance_(tolerance), cell_(64.0 * tolerance), ascending_(ascending), chains_(expected) {}
     void add(int id, const point3d& start) { chains_.link(keyOf(start), id); }
     // The least id accepted by match among the edges starting near p (no more than below).
     template <class Match> int first(const point3d& p, int below, Match match) const {
@@ -346,7 +355,7 @@ public:
         }
         for (int64_t x = lo[0]; x <= hi[0]; ++x)
             for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                for (int64_t z = lo[2]; z <= hi[2]; ++z) cells_.link(cellKey(x, y, z), id);
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) cells_[cellKey(x, y, z)].push_back(id);
     }
     // The ids, ascending, of the edges whose boxes come within `reach` of s's box, and perhaps a
     // few more; every edge when s's box is not finite or too large for the grid.
@@ -372,11 +381,11 @@ public:
         for (int id : everywhere_) take(id);
         for (int64_t x = lo[0]; x <= hi[0]; ++x)
             for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                for (int64_t z = lo[2]; z <= hi[2]; ++z)
-                    cells_.visit(cellKey(x, y, z), [&](int id) {
-                        take(id);
-                        return true;
-                    });
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    auto it = cells_.find(cellKey(x, y, z));
+                    if (it != cells_.end())
+                        for (int id : it->second) take(id);
+                }
         std::sort(out.begin(), out.end());
     }
 
@@ -407,7 +416,7 @@ private:
     }
     const std::vector<Segment*>& edges_;
     double cell_ = 1.0;
-    CellChains cells_;
+    std::unordered_map<uint64_t, std::vector<int>> cells_;
     std::vector<int> everywhere_;
     std::vector<unsigned> stamp_;
     unsigned round_ = 0;
@@ -435,7 +444,7 @@ void joinFolded(std::vector<Segment*>& edges) {
     std::vector<char> gone(edges.size(), 0);
     // Each edge's partner is searched among the edges with an end near its own ends, both ends
     // filed again whenever they change (an old entry fails the fold test or finds the same edge).
-    EdgeIndex ends(1e-6);
+    EdgeIndex ends(1e-6, false, 2 * edges.size());
     for (int i = 0; i < count; ++i) {
         ends.add(i, *edges[static_cast<size_t>(i)]->start);
         ends.add(i, *edges[static_cast<size_t>(i)]->end);
@@ -1091,11 +1100,8 @@ Segment* computeFaces(PointNode* first) {
     EdgeIndex index(1e-6, true);
     point3d* start = first->point;
     point3d* prev = start;
-    // The cells around prev, carried on when t becomes prev.
-    EdgeIndex::Span from = index.span(*prev);
     for (PointNode* n = first->next; n;) {
         point3d* t = n->point;
-        const EdgeIndex::Span to = index.span(*t);
         const int none = static_cast<int>(all.size());
         auto equal = [&](int id) { return alive[id] && sameEdge(all[id], *prev, *t, 1e-6); };
         int found = none;
@@ -1103,26 +1109,22 @@ Segment* computeFaces(PointNode* first) {
             for (int id = 0; id < none && found == none; ++id)
                 if (equal(id)) found = id;
         } else {
-            const auto cancelled = [&](int id) { return !alive[id]; };
-            found = std::min(index.first(from, to, none, equal, cancelled),
-                             index.first(to, from, none, equal, cancelled));
+            found = std::min(index.first(*prev, none, equal), index.first(*t, none, equal));
         }
         if (found < none) {
             alive[found] = 0;
         } else {
             all.push_back(new Segment{nullptr, prev, t, nullptr});
             alive.push_back(1);
-            index.add(none, from, to);
+            index.add(none, *prev);
         }
         if (t->x == start->x && t->y == start->y && t->z == start->z && n->next) {
             n = n->next;
             start = prev = n->point;
-            from = index.span(*prev);
             n = n->next;
             continue;
         }
         prev = t;
-        from = to;
         n = n->next;
     }
     std::vector<Segment*> edges;
@@ -1146,7 +1148,7 @@ Segment* computeFaces(PointNode* first) {
     {
         const int count = static_cast<int>(edges.size());
         std::vector<char> kept(edges.size(), 1);
-        EdgeIndex later(g.mergeTolerance, true);
+        EdgeIndex later(g.mergeTolerance, true, edges.size());
         std::vector<EdgeIndex::Span> starts, ends;
         starts.reserve(edges.size());
         ends.reserve(edges.size());
