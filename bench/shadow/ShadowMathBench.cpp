@@ -127,10 +127,11 @@ Times compute(std::vector<Object> objects, double width, int light) {
     if (kept > 0)
         while (createTree()) {}
     times.tree = since(t);
-    times.depth = treeDepth(zeva_shadow::g.tree);
     for (Polygon* group = getFaces(); group; group = group->next)
         if (group->first) deleteSegments(computeFaces(group->first));
     times.faces = since(t);
+    // Out of the timed phases: a walk over the whole tree.
+    times.depth = treeDepth(zeva_shadow::g.tree);
     for (const Polygon* group = getFaces(); group; group = group->next)
         for (const PointNode* p = group->first; p; p = p->next) ++times.facePoints;
     delVals();
