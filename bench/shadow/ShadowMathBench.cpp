@@ -62,6 +62,7 @@ std::vector<Object> boxGrid(int polygons, double& width) {
 struct Times {
     double intake = 0, prepare = 0, filter = 0, tree = 0, faces = 0;
     int depth = 0;
+    double facePoints = 0; // the points of every face group the tree gave (its output's size)
 };
 
 int treeDepth(const TreeNode* root) {
@@ -126,10 +127,13 @@ Times compute(std::vector<Object> objects, double width, int light) {
     if (kept > 0)
         while (createTree()) {}
     times.tree = since(t);
-    times.depth = treeDepth(zeva_shadow::g.tree);
     for (Polygon* group = getFaces(); group; group = group->next)
         if (group->first) deleteSegments(computeFaces(group->first));
     times.faces = since(t);
+    // Out of the timed phases: a walk over the whole tree.
+    times.depth = treeDepth(zeva_shadow::g.tree);
+    for (const Polygon* group = getFaces(); group; group = group->next)
+        for (const PointNode* p = group->first; p; p = p->next) ++times.facePoints;
     delVals();
     return times;
 }
@@ -144,7 +148,7 @@ template <std::vector<Object> (*Scene)(int, double&)> void phases(benchmark::Sta
     for (auto _ : state) {
         const Times t = compute(objects, width, light);
         sum.intake += t.intake, sum.prepare += t.prepare, sum.filter += t.filter, sum.tree += t.tree,
-            sum.faces += t.faces, sum.depth = t.depth;
+            sum.faces += t.faces, sum.depth = t.depth, sum.facePoints = t.facePoints;
         ++runs;
     }
     const double n = static_cast<double>(state.range(0));
@@ -158,6 +162,7 @@ template <std::vector<Object> (*Scene)(int, double&)> void phases(benchmark::Sta
     }
     state.counters.erase("exponent");
     state.counters["treeDepth"] = sum.depth;
+    state.counters["facePoints"] = sum.facePoints;
 }
 
 void sizes(benchmark::internal::Benchmark* b, std::initializer_list<int> counts) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbLayerManager.h"
@@ -63,16 +62,46 @@ void applyTemplate(KvDbLine* line, const JnDbShadowContourData& data) {
 // on from a point looks at the few ends near it instead of every segment left. Cells are 64
 // tolerances wide, so that the search's box around p mostly lies in one; a point within the
 // tolerance of p lies in a cell that box touches. Points not finite coincide with none and are not filed.
+// The cells' ids lie in one array, cell by cell, found through an open-addressed table of the
+// cells' keys: a face group of many segments costs no allocation per cell and no chain of
+// buckets per search.
 class EndGrid {
 public:
     EndGrid(const std::vector<const Segment*>& segments, double tolerance)
         : segments_(segments), taken_(segments.size(), 0), tolerance_(tolerance), cell_(64.0 * tolerance),
           filed_(cell_ > 0.0 && std::isfinite(cell_)) {
         if (!filed_) return;
-        for (size_t i = 0; i < segments.size(); ++i) {
-            file(static_cast<int>(i), *segments[i]->start);
-            file(static_cast<int>(i), *segments[i]->end);
+        // Two passes: the number of ends in each cell, then the ids in their cells' ranges.
+        size_t ends = 0;
+        for (const Segment* s : segments) ends += (finite(*s->start) ? 1 : 0) + (finite(*s->end) ? 1 : 0);
+        size_t capacity = 16;
+        while (capacity < 2 * ends) capacity *= 2;
+        slots_.assign(capacity, Slot());
+        mask_ = capacity - 1;
+        std::vector<uint32_t> slotOf;
+        slotOf.reserve(ends);
+        for (const Segment* s : segments)
+            for (const point3d* p : {s->start, s->end})
+                if (finite(*p)) {
+                    Slot& slot = claim(keyOf(*p));
+                    ++slot.end;
+                    slotOf.push_back(static_cast<uint32_t>(&slot - slots_.data()));
+                }
+        uint32_t at = 0;
+        for (Slot& slot : slots_) {
+            if (!slot.used) continue;
+            slot.begin = at;
+            at += slot.end;
+            slot.end = slot.begin;
         }
+        ids_.resize(ends);
+        size_t k = 0;
+        for (size_t i = 0; i < segments.size(); ++i)
+            for (const point3d* p : {segments[i]->start, segments[i]->end})
+                if (finite(*p)) {
+                    Slot& slot = slots_[slotOf[k++]];
+                    ids_[slot.end++] = static_cast<int>(i);
+                }
     }
     bool taken(size_t i) const { return taken_[i] != 0; }
     void take(size_t i) { taken_[i] = 1; }
@@ -93,14 +122,12 @@ public:
         for (int64_t x = lo[0]; x <= hi[0]; ++x)
             for (int64_t y = lo[1]; y <= hi[1]; ++y)
                 for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                    auto it = cells_.find(key(x, y, z));
-                    if (it == cells_.end()) continue;
-                    std::vector<int>& ids = it->second;
-                    for (size_t n = 0; n < ids.size();) {
-                        const int id = ids[n];
+                    Slot* slot = find(key(x, y, z));
+                    if (slot == nullptr) continue;
+                    for (uint32_t n = slot->begin; n < slot->end;) {
+                        const int id = ids_[n];
                         if (taken_[static_cast<size_t>(id)]) { // gone for good: out of the cell
-                            ids[n] = ids.back();
-                            ids.pop_back();
+                            ids_[n] = ids_[--slot->end];
                             continue;
                         }
                         ++n;
@@ -112,6 +139,12 @@ public:
     }
 
 private:
+    // A cell's ids are ids_[begin, end); ends taken are moved out past end.
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t begin = 0, end = 0;
+        bool used = false;
+    };
     static bool finite(const point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
     int64_t cellOf(double v) const {
         // Far-out coordinates share the outermost cells rather than overflow the cast.
@@ -123,8 +156,30 @@ private:
         h ^= static_cast<uint64_t>(z) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
         return h;
     }
-    void file(int id, const point3d& p) {
-        if (finite(p)) cells_[key(cellOf(p.x), cellOf(p.y), cellOf(p.z))].push_back(id);
+    uint64_t keyOf(const point3d& p) const { return key(cellOf(p.x), cellOf(p.y), cellOf(p.z)); }
+    size_t home(uint64_t k) const {
+        k ^= k >> 31;
+        k *= 0xBF58476D1CE4E5B9ull;
+        k ^= k >> 29;
+        return static_cast<size_t>(k) & mask_;
+    }
+    Slot& claim(uint64_t k) {
+        for (size_t i = home(k);; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (!slot.used) {
+                slot.used = true;
+                slot.key = k;
+                return slot;
+            }
+            if (slot.key == k) return slot;
+        }
+    }
+    Slot* find(uint64_t k) {
+        for (size_t i = home(k);; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (!slot.used) return nullptr;
+            if (slot.key == k) return &slot;
+        }
     }
     bool touches(int id, const point3d* p) const {
         const Segment* s = segments_[static_cast<size_t>(id)];
@@ -148,7 +203,9 @@ private:
     double tolerance_;
     double cell_;
     bool filed_;
-    std::unordered_map<uint64_t, std::vector<int>> cells_;
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    std::vector<int> ids_;
 };
 
 } // namespace

@@ -85,6 +85,9 @@ ZEVA_SHADOWDBMATH_API void classifyPolygon(Plane* plane, PointNode** list, Point
 ZEVA_SHADOWDBMATH_API TreeNode* shadowTree(PointNode* list);
 ZEVA_SHADOWDBMATH_API void castShadow(PointNode* list, Plane* receiver);
 ZEVA_SHADOWDBMATH_API void addFaceToTree(PointNode* list, Plane* plane);
+//! Frees the subtrees of node and what node owns, not node itself. The tree's nodes are the
+//! library's: a side plane's node is made with its plane in one block, and the library frees
+//! the root of its own tree (delVals); a caller does not delete a node it was handed.
 ZEVA_SHADOWDBMATH_API void delTree(TreeNode* node);
 
 // Results.

@@ -19,6 +19,111 @@ uint64_t cellKey(int64_t x, int64_t y, int64_t z) {
     return h;
 }
 
+// Ids by the key of a grid cell, each cell's ids in the order filed: chains through two flat
+// arrays, found through an open-addressed table of the keys, so that filing an id allocates
+// nothing per cell. Keys that collide share a chain (the callers test what they find).
+class CellChains {
+public:
+    // Room for about `expected` ids at the start (more as they come), so that the many small
+    // face groups of a scene pay for no large table.
+    explicit CellChains(size_t expected = 0) {
+        size_t capacity = 8;
+        while (capacity < 2 * expected) capacity *= 2;
+        slots_.resize(capacity);
+        mask_ = capacity - 1;
+        ids_.reserve(expected);
+        next_.reserve(expected);
+    }
+    void link(uint64_t k, int id) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        Slot* slot = nullptr;
+        for (size_t i = home(k);; i = (i + 1) & mask_) {
+            slot = &slots_[i];
+            if (!slot->used) {
+                slot->used = true;
+                slot->key = k;
+                ++used_;
+                break;
+            }
+            if (slot->key == k) break;
+        }
+        const int e = static_cast<int>(ids_.size());
+        ids_.push_back(id);
+        next_.push_back(-1);
+        if (slot->head < 0)
+            slot->head = e;
+        else
+            next_[static_cast<size_t>(slot->tail)] = e;
+        slot->tail = e;
+    }
+    // visit(id) for the ids of the cell in the order filed, while it answers true.
+    template <class Visit> void visit(uint64_t k, Visit&& visit) const {
+        const Slot* slot = find(k);
+        if (slot == nullptr) return;
+        for (int e = slot->head; e >= 0; e = next_[static_cast<size_t>(e)])
+            if (!visit(ids_[static_cast<size_t>(e)])) return;
+    }
+    // The same, taking the ids for which gone(id) holds out of the chain as they are met.
+    template <class Gone, class Visit> void visitLive(uint64_t k, Gone& gone, Visit&& visit) {
+        Slot* slot = const_cast<Slot*>(find(k));
+        if (slot == nullptr) return;
+        int before = -1;
+        for (int e = slot->head; e >= 0;) {
+            const int id = ids_[static_cast<size_t>(e)];
+            const int after = next_[static_cast<size_t>(e)];
+            if (gone(id)) {
+                // Out of the chain; a chain left empty keeps its slot, so that probing goes on.
+                if (before < 0)
+                    slot->head = after;
+                else
+                    next_[static_cast<size_t>(before)] = after;
+                if (slot->tail == e) slot->tail = before;
+                e = after;
+                continue;
+            }
+            if (!visit(id)) return;
+            before = e;
+            e = after;
+        }
+    }
+
+private:
+    // A cell's chain: entries head .. tail through next_.
+    struct Slot {
+        uint64_t key = 0;
+        int head = -1, tail = -1;
+        bool used = false;
+    };
+    size_t home(uint64_t k) const {
+        k ^= k >> 31;
+        k *= 0xBF58476D1CE4E5B9ull;
+        k ^= k >> 29;
+        return static_cast<size_t>(k) & mask_;
+    }
+    const Slot* find(uint64_t k) const {
+        for (size_t i = home(k);; i = (i + 1) & mask_) {
+            const Slot& slot = slots_[i];
+            if (!slot.used) return nullptr;
+            if (slot.key == k) return &slot;
+        }
+    }
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.used) continue;
+            size_t i = home(s.key);
+            while (slots_[i].used) i = (i + 1) & mask_;
+            slots_[i] = s;
+        }
+    }
+    std::vector<Slot> slots_;
+    size_t mask_;
+    size_t used_ = 0;
+    std::vector<int> ids_, next_;
+};
+
 // Edges by the grid cell of their start point, so the search for an equal edge looks at the few
 // edges near it instead of the whole list. The cell is 64 times the equality tolerance, so an
 // equal point lies in the same cell or a neighbouring one, and only in a neighbour on whose
@@ -26,51 +131,100 @@ uint64_t cellKey(int64_t x, int64_t y, int64_t z) {
 // is looked into. Ids are list
 // positions; a removed edge stays in the index and is skipped through the caller's alive flags.
 // With `ascending` the ids are filed in ascending order, never again, so that a cell's search
-// stops at its first match.
+// stops at its first match. An edge may also be filed by the cells of both its ends, and then
+// looked for by both (the pairing of duplicates): of the many edges that leave one corner of a
+// face group only those that end near the other point are looked at.
 class EdgeIndex {
 public:
-    explicit EdgeIndex(double tolerance, bool ascending = false)
-        : tolerance_(tolerance), cell_(64.0 * tolerance), ascending_(ascending) {}
-    void add(int id, const point3d& start) {
-        cells_[key(cellOf(start.x), cellOf(start.y), cellOf(start.z))].push_back(id);
-    }
+    explicit EdgeIndex(double tolerance, bool ascending = false, size_t expected = 0)
+        : tolerance_(tolerance), cell_(64.0 * tolerance), ascending_(ascending), chains_(expected) {}
+    void add(int id, const point3d& start) { chains_.link(keyOf(start), id); }
     // The least id accepted by match among the edges starting near p (no more than below).
     template <class Match> int first(const point3d& p, int below, Match match) const {
         int best = below;
-        const double v[3] = {p.x, p.y, p.z};
         int64_t lo[3], hi[3];
-        for (int k = 0; k < 3; ++k) {
-            const int64_t c = cellOf(v[k]);
-            // Widened beyond the tolerance by more than the rounding of the sum; a figure not
-            // finite or a tolerance of no width looks at both neighbours, as before.
-            const double reach = 1.5 * tolerance_ + 1e-15 * std::fabs(v[k]);
-            lo[k] = cellOf(v[k] - reach) < c ? c - 1 : c;
-            hi[k] = cellOf(v[k] + reach) > c ? c + 1 : c;
-            if (!std::isfinite(v[k]) || !(reach > 0.0)) lo[k] = c - 1, hi[k] = c + 1;
-        }
+        range(p, lo, hi);
         for (int64_t x = lo[0]; x <= hi[0]; ++x)
             for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                    auto it = cells_.find(key(x, y, z));
-                    if (it == cells_.end()) continue;
-                    for (int id : it->second) {
-                        if (ascending_ && id >= best) break;
+                for (int64_t z = lo[2]; z <= hi[2]; ++z)
+                    chains_.visit(cellKey(x, y, z), [&](int id) {
+                        if (ascending_ && id >= best) return false;
                         if (id < best && match(id)) best = id;
-                    }
+                        return true;
+                    });
+        return best;
+    }
+    // The cells a search around a point looks into; own: the key of the point's own cell.
+    struct Span {
+        int64_t lo[3], hi[3];
+        uint64_t own;
+    };
+    Span span(const point3d& p) const {
+        Span s;
+        range(p, s.lo, s.hi);
+        s.own = keyOf(p);
+        return s;
+    }
+    // An edge filed by the cells of both its ends.
+    void add(int id, const Span& start, const Span& end) { chains_.link(pairKey(start.own, end.own), id); }
+    // The least id accepted by match among the edges filed by both ends that start near p and
+    // end near q (the cells of span(p) and span(q)). Edges for which gone(id) holds are never
+    // accepted again and are taken out of the chains they are met in, so that an edge repeated
+    // many times in a group is not looked at again.
+    template <class Match, class Gone> int first(const Span& p, const Span& q, int below, Match match, Gone gone) {
+        int best = below;
+        for (int64_t x = p.lo[0]; x <= p.hi[0]; ++x)
+            for (int64_t y = p.lo[1]; y <= p.hi[1]; ++y)
+                for (int64_t z = p.lo[2]; z <= p.hi[2]; ++z) {
+                    const uint64_t from = cellKey(x, y, z);
+                    for (int64_t u = q.lo[0]; u <= q.hi[0]; ++u)
+                        for (int64_t v = q.lo[1]; v <= q.hi[1]; ++v)
+                            for (int64_t w = q.lo[2]; w <= q.hi[2]; ++w)
+                                chains_.visitLive(pairKey(from, cellKey(u, v, w)), gone, [&](int id) {
+                                    if (ascending_ && id >= best) return false;
+                                    if (id < best && match(id)) best = id;
+                                    return true;
+                                });
                 }
         return best;
     }
 
 private:
+    void range(const point3d& p, int64_t* lo, int64_t* hi) const {
+        const double v[3] = {p.x, p.y, p.z};
+        for (int k = 0; k < 3; ++k) {
+            const int64_t c = cellOf(v[k]);
+            // Widened beyond the tolerance by more than the rounding of the sum; a figure not
+            // finite or a tolerance of no width looks at both neighbours, as before.
+            const double reach = 1.5 * tolerance_ + 1e-15 * std::fabs(v[k]);
+            const double below = (v[k] - reach) / cell_, above = (v[k] + reach) / cell_;
+            if (std::fabs(below) < 1e15 && std::fabs(above) < 1e15) {
+                // For a whole c held exactly, floor(x) < c where x < c and floor(x) > c where
+                // x >= c + 1: the cells of cellOf without rounding down twice more.
+                const double whole = static_cast<double>(c);
+                lo[k] = below < whole ? c - 1 : c;
+                hi[k] = above >= whole + 1.0 ? c + 1 : c;
+            } else {
+                lo[k] = cellOf(v[k] - reach) < c ? c - 1 : c;
+                hi[k] = cellOf(v[k] + reach) > c ? c + 1 : c;
+            }
+            if (!std::isfinite(v[k]) || !(reach > 0.0)) lo[k] = c - 1, hi[k] = c + 1;
+        }
+    }
     int64_t cellOf(double v) const {
         // Far-out coordinates share the outermost cells rather than overflow the cast.
         return static_cast<int64_t>(std::max(-9e18, std::min(9e18, std::floor(v / cell_))));
     }
-    static uint64_t key(int64_t x, int64_t y, int64_t z) { return cellKey(x, y, z); }
+    uint64_t keyOf(const point3d& p) const { return cellKey(cellOf(p.x), cellOf(p.y), cellOf(p.z)); }
+    static uint64_t pairKey(uint64_t from, uint64_t to) {
+        uint64_t h = from * 0x9E3779B97F4A7C15ull;
+        h ^= to + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+        return h;
+    }
     double tolerance_;
     double cell_;
     bool ascending_;
-    std::unordered_map<uint64_t, std::vector<int>> cells_;
+    CellChains chains_;
 };
 
 double distance(const point3d& a, const point3d& b) {
@@ -290,7 +444,7 @@ void joinFolded(std::vector<Segment*>& edges) {
     std::vector<char> gone(edges.size(), 0);
     // Each edge's partner is searched among the edges with an end near its own ends, both ends
     // filed again whenever they change (an old entry fails the fold test or finds the same edge).
-    EdgeIndex ends(1e-6);
+    EdgeIndex ends(1e-6, false, 2 * edges.size());
     for (int i = 0; i < count; ++i) {
         ends.add(i, *edges[static_cast<size_t>(i)]->start);
         ends.add(i, *edges[static_cast<size_t>(i)]->end);
@@ -740,7 +894,7 @@ Polygon* zeva_shadow::groupOf(const Plane* plane) {
     }
     Plane* asked = const_cast<Plane*>(plane);
     const int id = g.groupPlanes.greatest(*plane, [&](int i) {
-        return coplanar(asked, g.filedGroups[static_cast<size_t>(i)]->plane, 1e-6) == -1;
+        return coplanarPlanes(asked, g.filedGroups[static_cast<size_t>(i)]->plane, 1e-6) == -1;
     });
     return id >= 0 ? g.filedGroups[static_cast<size_t>(id)] : nullptr;
 }
@@ -950,7 +1104,13 @@ Segment* computeFaces(PointNode* first) {
         point3d* t = n->point;
         const int none = static_cast<int>(all.size());
         auto equal = [&](int id) { return alive[id] && sameEdge(all[id], *prev, *t, 1e-6); };
-        const int found = std::min(index.first(*prev, none, equal), index.first(*t, none, equal));
+        int found = none;
+        if (g.walkAllEdgePairs) {
+            for (int id = 0; id < none && found == none; ++id)
+                if (equal(id)) found = id;
+        } else {
+            found = std::min(index.first(*prev, none, equal), index.first(*t, none, equal));
+        }
         if (found < none) {
             alive[found] = 0;
         } else {
@@ -988,15 +1148,31 @@ Segment* computeFaces(PointNode* first) {
     {
         const int count = static_cast<int>(edges.size());
         std::vector<char> kept(edges.size(), 1);
-        EdgeIndex later(g.mergeTolerance, true);
-        for (int i = 0; i < count; ++i) later.add(i, *edges[i]->start);
+        EdgeIndex later(g.mergeTolerance, true, edges.size());
+        std::vector<EdgeIndex::Span> starts, ends;
+        starts.reserve(edges.size());
+        ends.reserve(edges.size());
+        for (int i = 0; i < count; ++i) {
+            starts.push_back(later.span(*edges[i]->start));
+            ends.push_back(later.span(*edges[i]->end));
+            later.add(i, starts.back(), ends.back());
+        }
         for (int i = 0; i < count; ++i) {
             if (!kept[i]) continue;
             const Segment* e = edges[i];
             auto equal = [&](int id) {
                 return id > i && kept[id] && sameEdge(edges[id], *e->start, *e->end, g.mergeTolerance);
             };
-            const int j = std::min(later.first(*e->start, count, equal), later.first(*e->end, count, equal));
+            int j = count;
+            if (g.walkAllEdgePairs) {
+                for (int id = i + 1; id < count && j == count; ++id)
+                    if (equal(id)) j = id;
+            } else {
+                const EdgeIndex::Span &from = starts[static_cast<size_t>(i)], &to = ends[static_cast<size_t>(i)];
+                // Edges up to i are never asked for again, nor those paired off.
+                const auto done = [&](int id) { return id <= i || !kept[id]; };
+                j = std::min(later.first(from, to, count, equal, done), later.first(to, from, count, equal, done));
+            }
             if (j < count) kept[i] = kept[j] = 0;
         }
         std::vector<Segment*> rest;

@@ -163,8 +163,7 @@ void delVals() {
     g.groupPlanes.clear();
     g.filedGroups.clear();
     if (g.tree) {
-        delTree(g.tree);
-        delete g.tree;
+        freeTree(g.tree);
         g.tree = nullptr;
     }
     g.currentPlane = nullptr;
@@ -276,30 +275,12 @@ Plane* makePlaneMy(point3d* p1, point3d* p2) {
                           {k * p2->x - g.light.x, k * p2->y - g.light.y, k * p2->z - g.light.z}, *p2);
 }
 
-int coplanar(Plane* a, Plane* b, double t) {
-    if (std::fabs(a->a * b->b - b->a * a->b) >= t || std::fabs(a->a * b->c - b->a * a->c) >= t ||
-        std::fabs(a->b * b->c - b->b * a->c) >= t)
-        return 1;
-    if (std::fabs(a->a * b->d - b->a * a->d) < t && std::fabs(a->b * b->d - b->b * a->d) < t &&
-        std::fabs(a->c * b->d - b->c * a->d) < t)
-        return -1;
-    return 0;
-}
+int coplanar(Plane* a, Plane* b, double t) { return coplanarPlanes(a, b, t); }
 
-int posSegPlane(point3d* p1, point3d* p2, Plane* plane) {
-    const double h1 = planeValue(*plane, *p1), h2 = planeValue(*plane, *p2);
-    if (std::fabs(h1 - h2) < 1e-10) return 0;
-    const double s = h1 / (h1 - h2);
-    return s * (s - 1.0) <= 0.0 ? 1 : 0;
-}
+int posSegPlane(point3d* p1, point3d* p2, Plane* plane) { return segmentCrossesPlane(p1, p2, plane); }
 
 int posSegPlaneTol(point3d* p1, point3d* p2, Plane* plane, point3d* out, double t) {
-    const double h1 = planeValue(*plane, *p1), h2 = planeValue(*plane, *p2);
-    if (h1 == h2 || (std::fabs(h1) < t && std::fabs(h2) < t)) return std::fabs(h1) < t ? -1 : 0;
-    const double s = h1 / (h1 - h2);
-    if (s * (s - 1.0) > 1e-12) return 0;
-    *out = {p1->x + s * (p2->x - p1->x), p1->y + s * (p2->y - p1->y), p1->z + s * (p2->z - p1->z)};
-    return 1;
+    return segmentCrossesPlaneTol(p1, p2, plane, out, t);
 }
 
 int posSegPlaneResD(point3d* p, Plane* plane, point3d* out) {

@@ -4,6 +4,7 @@
 #include "ShadowPlaneIndex.h"
 #include "ZevaShadowDbMath/ZevaShadowDbMath.h"
 
+#include <cmath>
 #include <vector>
 
 namespace zeva_shadow {
@@ -52,6 +53,35 @@ extern State g;
 
 inline double planeValue(const Plane& p, const point3d& q) { return p.a * q.x + p.b * q.y + p.c * q.z + p.d; }
 
+// The plane tests the tree walk asks at every node, inline here (the library's exported
+// functions of the same names call them), so that the walk makes no call through the library's
+// table of exported symbols per node.
+inline int coplanarPlanes(const Plane* a, const Plane* b, double t) {
+    if (std::fabs(a->a * b->b - b->a * a->b) >= t || std::fabs(a->a * b->c - b->a * a->c) >= t ||
+        std::fabs(a->b * b->c - b->b * a->c) >= t)
+        return 1;
+    if (std::fabs(a->a * b->d - b->a * a->d) < t && std::fabs(a->b * b->d - b->b * a->d) < t &&
+        std::fabs(a->c * b->d - b->c * a->d) < t)
+        return -1;
+    return 0;
+}
+
+inline int segmentCrossesPlane(const point3d* p1, const point3d* p2, const Plane* plane) {
+    const double h1 = planeValue(*plane, *p1), h2 = planeValue(*plane, *p2);
+    if (std::fabs(h1 - h2) < 1e-10) return 0;
+    const double s = h1 / (h1 - h2);
+    return s * (s - 1.0) <= 0.0 ? 1 : 0;
+}
+
+inline int segmentCrossesPlaneTol(const point3d* p1, const point3d* p2, const Plane* plane, point3d* out, double t) {
+    const double h1 = planeValue(*plane, *p1), h2 = planeValue(*plane, *p2);
+    if (h1 == h2 || (std::fabs(h1) < t && std::fabs(h2) < t)) return std::fabs(h1) < t ? -1 : 0;
+    const double s = h1 / (h1 - h2);
+    if (s * (s - 1.0) > 1e-12) return 0;
+    *out = {p1->x + s * (p2->x - p1->x), p1->y + s * (p2->y - p1->y), p1->z + s * (p2->z - p1->z)};
+    return 1;
+}
+
 inline bool samePoint(const point3d& a, const point3d& b, double tolerance) {
     return (a.x - b.x <= tolerance && b.x - a.x <= tolerance) &&
            (a.y - b.y <= tolerance && b.y - a.y <= tolerance) &&
@@ -61,6 +91,12 @@ inline bool samePoint(const point3d& a, const point3d& b, double tolerance) {
 //! The face group whose plane is coplanar with `plane` that comes first in the list of groups
 //! (the one made last); null for none.
 Polygon* groupOf(const Plane* plane);
+
+//! A side plane's node of the tree (its left, right and reference as given) with its plane in
+//! one block, so that the walk down the tree finds the plane where it finds the node.
+TreeNode* newSideNode(TreeNode* right, Plane* plane, point3d* ref);
+//! Frees the whole tree below and including node (delTree and the node itself).
+void freeTree(TreeNode* node);
 
 PointNode* newNode(const point3d& p);
 void freeList(PointNode* list);

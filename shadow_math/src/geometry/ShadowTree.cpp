@@ -45,7 +45,7 @@ int findCrossings(const std::vector<PointNode*>& nodes, Plane* plane, double equ
         point3d* start = nodes[k == 0 ? n - 1 : k - 1]->point;
         point3d* end = nodes[k]->point;
         point3d out{};
-        const int r = posSegPlaneTol(start, end, plane, &out, 1e-8);
+        const int r = segmentCrossesPlaneTol(start, end, plane, &out, 1e-8);
         if (r == -1) {
             inPlane = true;
             break;
@@ -117,6 +117,12 @@ bool clearOfPlane(const Plane& p, const FragmentBox& b) {
     return std::isfinite(spread) && nearest * nearest > 1e-10 * spread * spread;
 }
 
+// A side plane's node and its plane: the node first, so that a pointer to it is one to the block.
+struct SideNode {
+    TreeNode node;
+    Plane plane;
+};
+
 struct Work {
     Step step;
     TreeNode** slot;
@@ -128,6 +134,22 @@ struct Work {
 
 } // namespace
 
+TreeNode* zeva_shadow::newSideNode(TreeNode* right, Plane* plane, point3d* ref) {
+    auto* block = new SideNode{TreeNode{nullptr, right, nullptr, 0, ref}, *plane};
+    delete plane;
+    block->node.plane = &block->plane;
+    return &block->node;
+}
+
+void zeva_shadow::freeTree(TreeNode* node) {
+    if (!node) return;
+    delTree(node);
+    if (node->isPolygon)
+        delete node;
+    else
+        delete reinterpret_cast<SideNode*>(node);
+}
+
 extern "C" {
 
 void createLightCone(const double* ring, int n) {
@@ -136,12 +158,9 @@ void createLightCone(const double* ring, int n) {
     for (int i = 1; i <= n; ++i) {
         point3d a{ring[3 * (i - 1)], ring[3 * (i - 1) + 1], ring[3 * (i - 1) + 2]};
         point3d b{ring[3 * i], ring[3 * i + 1], ring[3 * i + 2]};
-        chain = new TreeNode{nullptr, chain, makePlaneMy(&a, &b), 0, &g.target};
+        chain = newSideNode(chain, makePlaneMy(&a, &b), &g.target);
     }
-    if (g.tree) {
-        delTree(g.tree);
-        delete g.tree;
-    }
+    freeTree(g.tree);
     g.tree = chain;
 }
 
@@ -211,6 +230,13 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
                 freeList(w.list);
                 break;
             }
+            // The walk down a deep tree waits mostly on memory: the blocks of the nodes the
+            // fragment may go to next are asked for while this one is worked out.
+            for (const TreeNode* child : {at->left, at->right})
+                if (child) {
+                    __builtin_prefetch(child);
+                    __builtin_prefetch(reinterpret_cast<const char*>(child) + sizeof(TreeNode));
+                }
             g.nodeRef = at->ref;
             g.nodeKind = at->isPolygon;
             PointNode* whole = w.list;
@@ -223,9 +249,9 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
             bool decided = false;
             if (!at->isPolygon && g.currentPlane && w.list && !g.classifyEveryPoint) {
                 if (!w.box.known) w.box.of(w.list);
-                const int c = w.box.points >= 3 ? coplanar(at->plane, g.currentPlane, 1e-6) : 1;
+                const int c = w.box.points >= 3 ? coplanarPlanes(at->plane, g.currentPlane, 1e-6) : 1;
                 if (w.box.points >= 3 && (c == 0 || (c == 1 && clearOfPlane(*at->plane, w.box)))) {
-                    const bool in = posSegPlane(g.nodeRef, g.currentRef, at->plane) != 1;
+                    const bool in = segmentCrossesPlane(g.nodeRef, g.currentRef, at->plane) != 1;
                     (in ? inside : outside) = whole;
                     decided = true;
                 }
@@ -265,7 +291,7 @@ void classifyPolygon(Plane* plane, PointNode** list, PointNode** outside, PointN
     *inside = nullptr;
     if (!list || !*list || listLength(*list) < 3 || !g.currentPlane) return;
     const bool polygonNode = g.nodeKind != 0;
-    const int c = coplanar(plane, g.currentPlane, polygonNode ? 1e-5 : 1e-6);
+    const int c = coplanarPlanes(plane, g.currentPlane, polygonNode ? 1e-5 : 1e-6);
     if (polygonNode && c != -1 && g.lightKind == 0) orthoProjectionCen();
     if (c == -1) {
         *inside = *list;
@@ -274,8 +300,8 @@ void classifyPolygon(Plane* plane, PointNode** list, PointNode** outside, PointN
     // The side of the whole list: at a side plane by the segment from the volume's reference
     // point, at a polygon node by the segment toward the light point.
     auto wholeSide = [&]() {
-        const bool in = polygonNode ? posSegPlane(g.currentRef, &g.lightPoint, plane) == 1
-                                    : posSegPlane(g.nodeRef, g.currentRef, plane) != 1;
+        const bool in = polygonNode ? segmentCrossesPlane(g.currentRef, &g.lightPoint, plane) == 1
+                                    : segmentCrossesPlane(g.nodeRef, g.currentRef, plane) != 1;
         (in ? *inside : *outside) = *list;
     };
     if (c == 0) {
@@ -307,7 +333,8 @@ void classifyPolygon(Plane* plane, PointNode** list, PointNode** outside, PointN
     if (!decide) return;
     point3d mid = average(decide);
     bool decideInside =
-        polygonNode ? posSegPlane(&mid, &g.lightPoint, plane) == 1 : posSegPlane(&mid, g.nodeRef, plane) != 1;
+        polygonNode ? segmentCrossesPlane(&mid, &g.lightPoint, plane) == 1
+                    : segmentCrossesPlane(&mid, g.nodeRef, plane) != 1;
     *inside = decideInside ? decide : other;
     *outside = decideInside ? other : decide;
 }
@@ -321,8 +348,8 @@ TreeNode* shadowTree(PointNode* list) {
     const size_t n = p.size();
     // Edges pn → pn−1, …, p2 → p1, then p1 → pn; the last made is the root of the volume.
     for (size_t i = n; i >= 2; --i)
-        last = new TreeNode{nullptr, last, makePlaneMy(p[i - 1], p[i - 2]), 0, polygonNode->ref};
-    if (n >= 2) last = new TreeNode{nullptr, last, makePlaneMy(p[0], p[n - 1]), 0, polygonNode->ref};
+        last = newSideNode(last, makePlaneMy(p[i - 1], p[i - 2]), polygonNode->ref);
+    if (n >= 2) last = newSideNode(last, makePlaneMy(p[0], p[n - 1]), polygonNode->ref);
     return last;
 }
 
@@ -332,13 +359,10 @@ void delTree(TreeNode* node) {
     if (node->left) stack.push_back(node->left);
     if (node->right) stack.push_back(node->right);
     node->left = node->right = nullptr;
+    // A polygon node owns its reference point; a side node's plane is part of its block.
     auto freeOwned = [](TreeNode* t) {
-        if (t->isPolygon)
-            delete t->ref;
-        else
-            delete t->plane;
+        if (t->isPolygon) delete t->ref;
         t->ref = nullptr;
-        t->plane = nullptr;
     };
     while (!stack.empty()) {
         TreeNode* t = stack.back();
@@ -346,7 +370,10 @@ void delTree(TreeNode* node) {
         if (t->left) stack.push_back(t->left);
         if (t->right) stack.push_back(t->right);
         freeOwned(t);
-        delete t;
+        if (t->isPolygon)
+            delete t;
+        else
+            delete reinterpret_cast<SideNode*>(t);
     }
     freeOwned(node);
 }
