@@ -701,24 +701,7 @@ TEST_F(Gaeb2000WriterTest, CatalogueMaterialsOfAWallAndItsPlies) {
     auto* wallObject = new QelDbWall;
     ASSERT_EQ(wallObject->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
     const KvDbObjectId id = testkit::addEntity(db, wallObject);
-    JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
-    ASSERT_NE(cached, nullptr);
-    JnDbExtCatalogData m;
-    m.setName(L"Innenputz");
-    m.setQuantity(99);
-    m.setFormula(L"AREA");
-    m.setQuantityUnit(L"m2");
-    m.setPrice(12.34);
-    JnDbMatId key;
-    key.setApplySrc(JnDbMatId::kObjectSelection);
-    key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(id, true));
-    key.setCode(L"023.001");
-    m.setMatId(key);
-    QzArray<int> plies;
-    plies.Add(0);
-    plies.Add(2);
-    m.getPlies().setPlies(plies);
-    (void)cached->addMaterial(m, KvDbObjectId());
+    ASSERT_TRUE(addInnenputz(id, 99, 12.34, {0, 2}, L"AREA"));
 
     QzQntWallData wall = wallRecord({1}, 12.5, 3);
     wall.objectId = id;

@@ -4,6 +4,7 @@
 // 4 x 5 m room).
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -58,6 +59,30 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     static bool exists(const wchar_t* path) { return ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+    // Assigns the catalogue position "Innenputz" (023.001, m2, chosen by object selection) to the
+    // object's plies, with its quantity, unit price and formula; false when the object has no
+    // cache entry.
+    static bool addInnenputz(const KvDbObjectId& id, double quantity, double price, std::initializer_list<int> plies,
+                             const wchar_t* formula = nullptr) {
+        JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
+        if (cached == nullptr) return false;
+        JnDbExtCatalogData m;
+        m.setName(L"Innenputz");
+        m.setQuantity(quantity);
+        if (formula != nullptr) m.setFormula(formula);
+        m.setQuantityUnit(L"m2");
+        m.setPrice(price);
+        JnDbMatId key;
+        key.setApplySrc(JnDbMatId::kObjectSelection);
+        key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(id, true));
+        key.setCode(L"023.001");
+        m.setMatId(key);
+        QzArray<int> chosen;
+        for (int ply : plies) chosen.Add(ply);
+        m.getPlies().setPlies(chosen);
+        (void)cached->addMaterial(m, KvDbObjectId());
+        return true;
+    }
     static JnUiGaebOutputSettingsData settings(const wchar_t* phase = L"D81",
                                                int format = JnUiGaebOutputSettingsData::kGaeb2000) {
         JnUiGaebOutputSettingsData s;

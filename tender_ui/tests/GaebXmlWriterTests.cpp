@@ -397,22 +397,7 @@ TEST_F(GaebXmlWriterTest, CataloguePositionsArePricedInPhase82Only) {
     };
     for (const auto& c : cases) {
         JnDbExtCatalogsManager::instance().objects().clear();
-        JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
-        ASSERT_NE(cached, nullptr);
-        JnDbExtCatalogData m;
-        m.setName(L"Innenputz");
-        m.setQuantity(c.quantity);
-        m.setQuantityUnit(L"m2");
-        m.setPrice(c.price);
-        JnDbMatId key;
-        key.setApplySrc(JnDbMatId::kObjectSelection);
-        key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(id, true));
-        key.setCode(L"023.001");
-        m.setMatId(key);
-        QzArray<int> plies;
-        plies.Add(0);
-        m.getPlies().setPlies(plies);
-        (void)cached->addMaterial(m, KvDbObjectId());
+        ASSERT_TRUE(addInnenputz(id, c.quantity, c.price, {0}));
         QzQntWallData wall = wallRecord({1}, 12.5, 3);
         wall.objectId = id;
         QzArray<QzQntEntityData> walls;
@@ -445,22 +430,7 @@ TEST_F(GaebXmlWriterTest, ACostEstimateStatesTheTotalsOfItsCategoriesAndOfTheBil
     unsigned n = 0;
     for (const auto& wall : walls) {
         const KvDbObjectId id = fiveMetreWall();
-        JnDbDataCacheObject* cached = JnDbExtCatalogsManager::instance().objects().getObject(id);
-        ASSERT_NE(cached, nullptr);
-        JnDbExtCatalogData m;
-        m.setName(L"Innenputz");
-        m.setQuantity(wall.quantity);
-        m.setQuantityUnit(L"m2");
-        m.setPrice(wall.price);
-        JnDbMatId key;
-        key.setApplySrc(JnDbMatId::kObjectSelection);
-        key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(id, true));
-        key.setCode(L"023.001");
-        m.setMatId(key);
-        QzArray<int> plies;
-        plies.Add(0);
-        m.getPlies().setPlies(plies);
-        (void)cached->addMaterial(m, KvDbObjectId());
+        ASSERT_TRUE(addInnenputz(id, wall.quantity, wall.price, {0}));
         QzQntWallData record = wallRecord({++n}, 12.5, 3);
         record.objectId = id;
         record.story = wall.story;

@@ -148,6 +148,17 @@ Korv::ErrorStatus KvDbEntity::dwgOutFields(KvDbDwgFiler* f) const {
 
 Korv::ErrorStatus KvDbEntity::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = KvDbObject::dwgInFields(f); es != Korv::eOk) return es;
+    // Both ways of reading end alike: the weight and visibility as filed, the extras when the
+    // visibility says they follow, else their defaults.
+    const auto takeWeightAndVisibility = [&](int16_t w, int16_t v) {
+        mLineWeight = w;
+        mVisibility = v & ~kEntityExtrasFlag;
+        mMaterial = KvDbObjectId();
+        mPlotStyle = KvDbObjectId();
+        mPlotStyleType = kPlotStyleNameByLayer;
+        if ((v & kEntityExtrasFlag) != 0) readEntityExtras(f);
+        return f->filerStatus();
+    };
     if (Items* items = f->plainItemFiler()) {
         // From the drawing file: the usual items in one piece when they are all
         // there as filed, with a colour; anything else is read item by item below.
@@ -170,13 +181,7 @@ Korv::ErrorStatus KvDbEntity::dwgInFields(KvDbDwgFiler* f) {
             mLayer = items->idOfFiled(layer);
             mLinetype = items->idOfFiled(lt);
             mColor.takeFiled(method, value);
-            mLineWeight = w;
-            mVisibility = v & ~kEntityExtrasFlag;
-            mMaterial = KvDbObjectId();
-            mPlotStyle = KvDbObjectId();
-            mPlotStyleType = kPlotStyleNameByLayer;
-            if ((v & kEntityExtrasFlag) != 0) readEntityExtras(f);
-            return f->filerStatus();
+            return takeWeightAndVisibility(w, v);
         }
     }
     KvDbHardPointerId layer, lt;
@@ -189,13 +194,7 @@ Korv::ErrorStatus KvDbEntity::dwgInFields(KvDbDwgFiler* f) {
     f->readDouble(&mLinetypeScale);
     f->readInt16(&w);
     f->readInt16(&v);
-    mLineWeight = w;
-    mVisibility = v & ~kEntityExtrasFlag;
-    mMaterial = KvDbObjectId();
-    mPlotStyle = KvDbObjectId();
-    mPlotStyleType = kPlotStyleNameByLayer;
-    if ((v & kEntityExtrasFlag) != 0) readEntityExtras(f);
-    return f->filerStatus();
+    return takeWeightAndVisibility(w, v);
 }
 
 void KvDbEntity::readEntityExtras(KvDbDwgFiler* f) {
