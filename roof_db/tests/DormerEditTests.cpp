@@ -764,17 +764,26 @@ TEST_F(DormerEditTest, AMirroredCopyThatDoesNotFitIsNotSentOntoTheOriginal) {
 // line and stays where the command put it (start shifted by 6.0 or -3.5 along x, direction +x,
 // length 2.0), without a roof, walls or window of its own and naming none of the original's; the
 // drawing holds no element made for it. The original keeps its start, direction, length and its
-// roof (the same id and volume), walls and window. MOVE then takes the copy to start at x = 6, its
-// base line from 6 to 8 on the same plane and height as the original's: it gets a roof, three
-// walls and a window of its own there, the roof the original's moved (the same volume).
+// roof (the same id and volume), walls and window. MOVE then takes the copy where it does not fit
+// either: to start at (6, y0 + 4), from 6 to 8 but past the ridge as the dormer moved 4.0 north
+// (text 4031; y0 = (0.5 - 0.2 / cos 30) / tan 30 = 0.466, the start on the north face's top
+// 6 - y0 - 4 = 1.534 from its eave, so at
+// surfaceHeight(1.534) = 1.534 tan 30 + 0.2 / cos 30 = 1.1166), or to start at x = 8.5, from 8.5
+// to 10.5 past the east end (status 15). That is said once, the copy goes back to its start before
+// the command and keeps no elements: its old place did not fit either, so nothing is refitted
+// there and said again. MOVE then takes the copy to start at x = 6, its base line from 6 to 8 on
+// the same plane and height as the original's: it gets a roof, three walls and a window of its
+// own there, the roof the original's moved (the same volume).
 TEST_F(DormerEditTest, ACopyThatDoesNotFitSaysSoAndKeepsNoElements) {
+    const std::wstring text = Korv::korvErrorStatusText(Korv::eNothingThere);
     const struct {
         EditRun run;
-        double dx; // the copy's start less the original's, along x
-    } cases[] = {{{L"COPY", {L"0,0", L"6,0", L""}}, 6.0},
-                 {{L"COPY", {L"0,0", L"-3.5,0", L""}}, -3.5},
-                 {{L"MIRROR", {L"7,0", L"7,5", L"No"}}, 6.0}};
-    const std::wstring text = Korv::korvErrorStatusText(Korv::eNothingThere);
+        double dx;          // the copy's start less the original's, along x
+        double badX, badDy; // where MOVE then puts the copy's start: x, and y less the original's
+        std::wstring badText;
+    } cases[] = {{{L"COPY", {L"0,0", L"6,0", L""}}, 6.0, 6.0, 4.0, zr::moduleText(4031)},
+                 {{L"COPY", {L"0,0", L"-3.5,0", L""}}, -3.5, 8.5, 0.0, text},
+                 {{L"MIRROR", {L"7,0", L"7,5", L"No"}}, 6.0, 6.0, 4.0, zr::moduleText(4031)}};
     for (const auto& row : cases) {
         const EditRun& c = row.run;
         SCOPED_TRACE(kv::toUtf8(c.command) + " " + std::to_string(row.dx));
@@ -836,6 +845,32 @@ TEST_F(DormerEditTest, ACopyThatDoesNotFitSaysSoAndKeepsNoElements) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(after.walls[i], before.walls[i]) << i;
         ASSERT_EQ(after.windows.length(), 1);
         EXPECT_EQ(after.windows[0], before.windows[0]);
+
+        // MOVE to a place where the copy does not fit either: one message, and the copy is back
+        // where it stood, without elements.
+        const std::wstring bad =
+            std::to_wstring(row.badX - (start.x + row.dx)) + L"," + std::to_wstring(row.badDy);
+        runEdit(L"MOVE", {copy}, {L"0,0", bad.c_str()});
+        kv::Transcript::instance().clear();
+        ASSERT_EQ(ZevaDbDormer::open(d, copy, KvDb::kForRead), Korv::eOk);
+        ASSERT_TRUE(d->isDirty());
+        const double badY = start.y + row.badDy;
+        const double badZ = row.badDy == 0.0 ? start.z : surfaceHeight(6.0 - badY);
+        expectPoint(d->startPoint(), row.badX, badY, badZ);
+        ASSERT_TRUE(queryIfDormex()->updateDormerIfDirty(d));
+        expectPoint(d->startPoint(), start.x + row.dx, start.y, start.z);
+        EXPECT_LT((d->direction() - KvGeVector3d(1, 0, 0)).length(), 1e-9);
+        EXPECT_FALSE(d->isDirty());
+        d->close();
+        EXPECT_EQ(kv::Transcript::instance().text(), row.badText + L"\n");
+        const DormerElements again = elementsOf(copy);
+        EXPECT_TRUE(again.roof.isNull());
+        EXPECT_EQ(again.walls.length(), 0);
+        EXPECT_EQ(again.windows.length(), 0);
+        ASSERT_EQ(qelbase::getAllObjectsOfClass(QelDbWall::desc(), wallsAfter), Korv::eOk);
+        ASSERT_EQ(qelbase::getAllObjectsOfClass(QelDbMassElem::desc(), massAfter), Korv::eOk);
+        EXPECT_EQ(wallsAfter.length(), wallsBefore.length());
+        EXPECT_EQ(massAfter.length(), massBefore.length());
 
         const std::wstring by = std::to_wstring(6.0 - (start.x + row.dx)) + L",0";
         runEdit(L"MOVE", {copy}, {L"0,0", by.c_str()});

@@ -96,7 +96,8 @@ public:
     /// The regeneration after an edit command that marked the dormer: when MOVE or MIRROR took
     /// the dormer alone (not its roof) to a place where its walls cannot be refitted, it goes back
     /// to where it stood before the command and is regenerated there, so that the drawing keeps a
-    /// sound dormer. The status of the regeneration at the place the command gave it.
+    /// sound dormer; a copy that had no elements (it did not fit there either) goes back without
+    /// them and says nothing more. The status of the regeneration at the place the command gave it.
     Korv::ErrorStatus regenerateAfterEdit();
 
     static DormerContext dormerContext();

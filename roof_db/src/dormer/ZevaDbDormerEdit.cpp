@@ -165,6 +165,10 @@ void ZevaDbDormer::keepPlaceBeforeEdit() {
 Korv::ErrorStatus ZevaDbDormer::regenerateAfterEdit() {
     const bool canGoBack = mHasPlaceBeforeEdit;
     mHasPlaceBeforeEdit = false;
+    // A copy left without elements where it did not fit had no place that fits before the
+    // command: it goes back as it was, without elements, and is not regenerated there, which
+    // would only say a second time that it does not fit.
+    const bool hadElements = !mRoofId.isNull() || !mWallIds.isEmpty() || !mWindowIds.isEmpty();
     const Korv::ErrorStatus es = updateDormerElements(false);
     if (es == Korv::eOk || !canGoBack) return es;
     const bool upgraded = !isWriteEnabled();
@@ -172,7 +176,7 @@ Korv::ErrorStatus ZevaDbDormer::regenerateAfterEdit() {
     (void)setStartPoint(mStartBeforeEdit);
     (void)setDirection(mDirectionBeforeEdit);
     if (upgraded) (void)downgradeOpen();
-    (void)updateDormerElements(false);
+    if (hadElements) (void)updateDormerElements(false);
     return es;
 }
 
