@@ -358,7 +358,9 @@ TEST_F(TenderOutputRunTest, ABillThatCannotBeWrittenKeepsItsOldFileAndIsNamed) {
         uint64_t token = 0;
         DWORD error = 0;
         const int held = c.heldOpen ? kvwin::openShared(old, O_RDONLY, true, false, FILE_SHARE_READ, token, error) : -1;
-        if (c.heldOpen) ASSERT_GE(held, 0);
+        if (c.heldOpen) {
+            ASSERT_GE(held, 0);
+        }
         EXPECT_TRUE(output().writeOutputFiles(settings(L"D82", 2)));
         if (held >= 0) {
             kvwin::shareClose(token);
