@@ -340,7 +340,8 @@ Korv::ErrorStatus JnDbShadowEngine::postToDatabase(double scale) {
     KvDbDatabase* db = zs::workingDrawing();
     std::vector<std::wstring> problems;
     const Korv::ErrorStatus es = db != nullptr ? writeBlock(db, problems) : Korv::eNoDrawing;
-    if (es != Korv::eOk) problems.push_back(filled(1021, {statusText(es)}));
+    // Nothing is left drawn then: what the block would have lacked does not matter any more.
+    if (es != Korv::eOk) problems.assign(1, filled(1021, {statusText(es)}));
     if (!problems.empty()) {
         std::wstring message;
         for (const std::wstring& problem : problems) message += (message.empty() ? L"" : L"\n") + problem;
