@@ -338,6 +338,10 @@ void fillPolygons(Dc* dc, const std::vector<std::vector<POINT>>& polys, uint32_t
             ymin = std::min<int>(ymin, pt.y);
             ymax = std::max<int>(ymax, pt.y);
         }
+    // Only the rows on the device: a polygon reaching far beyond it (a damaged metafile's corner
+    // at y = 4e18) costs no more than the rows it can paint.
+    ymin = std::max<int>(ymin, p.clip.top);
+    ymax = std::min<int>(ymax, p.clip.bottom);
     for (int y = ymin; y < ymax; ++y) {
         double yc = y + 0.5;
         std::vector<std::pair<double, int>> xs;

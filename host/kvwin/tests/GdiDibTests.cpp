@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "kvwin/files.h"
@@ -155,6 +157,34 @@ TEST(KvwinDib, ALineFarBeyondTheBitmapIsCutToIt) {
                 ASSERT_EQ(GetPixel(canvas.dc, x, y), inside ? RGB(0, 0, 0) : RGB(255, 255, 255))
                     << c.from.x << "," << c.from.y << " at " << x << "," << y;
             }
+    }
+}
+
+// A polygon that reaches far beyond the bitmap is filled on the bitmap's rows only (and takes as
+// long as a small one): the band x 2 … 9 from y = -2e9 to 2e9, filled black without an outline
+// on a 20 × 8 bitmap, sets columns 2 … 8 of every row (a span ends before the pixel whose centre
+// lies on its right edge); a triangle within reach, (0, 0) (8, 0) (0, 8), sets in row y the
+// pixels whose centres x + 0.5 lie left of its edge at 8 - (y + 0.5), x 0 … 6 - y.
+TEST(KvwinDib, APolygonFarBeyondTheBitmapIsFilledOnItsRowsOnly) {
+    const struct {
+        std::vector<POINT> corners;
+        std::function<bool(int x, int y)> black;
+    } cases[] = {
+        {{{2, -2000000000}, {9, -2000000000}, {9, 2000000000}, {2, 2000000000}},
+         [](int x, int) { return x >= 2 && x < 9; }},
+        {{{0, 0}, {8, 0}, {0, 8}}, [](int x, int y) { return x <= 6 - y; }},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas(20, 8);
+        RECT all{0, 0, 20, 8};
+        FillRect(canvas.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SelectObject(canvas.dc, GetStockObject(NULL_PEN));
+        SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
+        ASSERT_TRUE(Polygon(canvas.dc, c.corners.data(), static_cast<int>(c.corners.size())));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 20; ++x)
+                ASSERT_EQ(GetPixel(canvas.dc, x, y), c.black(x, y) ? RGB(0, 0, 0) : RGB(255, 255, 255))
+                    << c.corners[0].y << " at " << x << "," << y;
     }
 }
 
