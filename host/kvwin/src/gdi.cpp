@@ -986,12 +986,13 @@ BOOL RoundRect(HDC h, int left, int top, int right, int bottom, int, int) {
 
 namespace {
 // Points of the ellipse inscribed in the device rectangle (x0..x1-1, y0..y1-1),
-// one per scan line side: for each row, the left and right extent.
-std::vector<std::pair<int, int>> ellipseSpans(RECT r) {
+// one per scan line side: for each row from `top` to before `bottom` (rows of the
+// rectangle), the left and right extent.
+std::vector<std::pair<int, int>> ellipseSpans(RECT r, int top, int bottom) {
     std::vector<std::pair<int, int>> spans;
     double a = (r.right - r.left - 1) / 2.0, b = (r.bottom - r.top - 1) / 2.0;
     double cx = r.left + a, cy = r.top + b;
-    for (int y = r.top; y < r.bottom; ++y) {
+    for (int y = top; y < bottom; ++y) {
         double dy = b > 0 ? (y - cy) / b : 0;
         double t = 1 - dy * dy;
         double dx = t > 0 ? a * std::sqrt(t) : 0;
@@ -1007,17 +1008,22 @@ BOOL Ellipse(HDC h, int left, int top, int right, int bottom) {
     if (Metafile* m = d->recording) m->records.push_back({OpEllipse, {left, top, right, bottom}, {}});
     RECT r = toDeviceRect(d, RECT{left, top, right, bottom});
     if (IsRectEmpty(&r)) return TRUE;
-    auto spans = ellipseSpans(r);
     Painter p(d);
+    // Only the rows on the device and one beyond either side (the outline joins each row to its
+    // neighbours), and in them only the pixels on the device: an ellipse reaching far beyond it
+    // costs no more than the device's pixels.
+    const int from = std::max<int>(r.top, p.clip.top - 1), to = std::min<int>(r.bottom, p.clip.bottom + 1);
+    if (from >= to) return TRUE;
+    auto spans = ellipseSpans(r, from, to);
     if (brushVisible(d)) {
         uint32_t c = brushPixel(d, d->s.brush);
         for (size_t i = 0; i < spans.size(); ++i)
-            p.span(r.top + static_cast<int>(i), spans[i].first, spans[i].second + 1, c);
+            p.span(from + static_cast<int>(i), spans[i].first, spans[i].second + 1, c);
     }
     if (penVisible(d)) {
         uint32_t c = penPixel(d);
         for (size_t i = 0; i < spans.size(); ++i) {
-            int y = r.top + static_cast<int>(i);
+            int y = from + static_cast<int>(i);
             // Connect to the neighbouring rows so that the outline is closed.
             int l0 = spans[i].first, r0 = spans[i].second;
             int lPrev = i > 0 ? spans[i - 1].first : l0, rPrev = i > 0 ? spans[i - 1].second : r0;
@@ -1025,12 +1031,14 @@ BOOL Ellipse(HDC h, int left, int top, int right, int bottom) {
             int rNext = i + 1 < spans.size() ? spans[i + 1].second : r0;
             int lEnd = std::max(l0, std::min(lPrev, lNext) - 1);
             int rBeg = std::min(r0, std::max(rPrev, rNext) + 1);
-            if (i == 0 || i + 1 == spans.size()) {
+            if (y == r.top || y + 1 == r.bottom) {
                 lEnd = r0;
                 rBeg = l0;
             }
-            for (int x = l0; x <= lEnd; ++x) p.put(x, y, c);
-            for (int x = rBeg; x <= r0; ++x) p.put(x, y, c);
+            const int xFrom = std::max<int>(l0, p.clip.left), xTo = std::min<int>(lEnd, p.clip.right - 1);
+            for (int x = xFrom; x <= xTo; ++x) p.put(x, y, c);
+            const int xBeg = std::max<int>(rBeg, p.clip.left), xEnd = std::min<int>(r0, p.clip.right - 1);
+            for (int x = xBeg; x <= xEnd; ++x) p.put(x, y, c);
         }
     }
     return TRUE;
