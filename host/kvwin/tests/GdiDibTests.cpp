@@ -193,7 +193,7 @@ TEST(KvwinDib, APolygonFarBeyondTheBitmapIsFilledOnItsRowsOnly) {
 // rows off it, its sides on it) gives the same pixels as the same ellipse moved by (10, 10) on a
 // 40 × 28 one gives in the window (10, 10) … (30, 18). One reaching far beyond it, (-1e9, -1e9) … (1e9, 1e9), covers all of a
 // 20 × 8 bitmap near its centre with its fill (its outline lies a billion pixels away), and
-// takes as long as a small one.
+// takes as long as a small one; so do a rectangle filled and inverted from -2e9 to 2e9.
 TEST(KvwinDib, AnEllipseBeyondTheBitmapPaintsOnlyWhatLiesOnIt) {
     const auto paint = [](HDC dc, int w, int h, RECT e) {
         RECT all{0, 0, w, h};
@@ -220,6 +220,16 @@ TEST(KvwinDib, AnEllipseBeyondTheBitmapPaintsOnlyWhatLiesOnIt) {
     paint(far.dc, 20, 8, RECT{-1000000000, -1000000000, 1000000000, 1000000000});
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 20; ++x) ASSERT_EQ(GetPixel(far.dc, x, y), RGB(255, 0, 0)) << x << "," << y;
+
+    // A rectangle filled and inverted far beyond the bitmap: every pixel red, then cyan.
+    RECT huge{-2000000000, -2000000000, 2000000000, 2000000000};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(far.dc, &huge, red);
+    DeleteObject(red);
+    ASSERT_EQ(GetPixel(far.dc, 0, 0), RGB(255, 0, 0));
+    InvertRect(far.dc, &huge);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 20; ++x) ASSERT_EQ(GetPixel(far.dc, x, y), RGB(0, 255, 255)) << x << "," << y;
 }
 
 TEST(KvwinDib, AWindowContextStartsAtTheFrameAndAClientContextInsideIt) {
