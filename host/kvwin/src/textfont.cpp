@@ -113,7 +113,9 @@ bool drawFontText(const std::wstring& text, int height, const std::function<void
     height = std::abs(height);
     TextFont& font = TextFont::instance();
     if (!font.ready()) return false;
-    if (height == 0) return true;
+    // A cell taller than any device shows is not rasterised: its glyphs (kept for the process)
+    // would take height² bytes each, and fitting the face renders every Latin-1 letter.
+    if (height == 0 || height > kMaxTextCell) return true;
     std::lock_guard<std::mutex> lock(font.mutex());
     const int em = font.emPixels(height);
     const int baseline = (height * 8 + 5) / 10;
