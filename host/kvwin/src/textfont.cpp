@@ -1,5 +1,5 @@
 // The text font through FreeType: one face for the process, glyphs rendered
-// once per pixel size and kept.
+// once per pixel size and kept (up to 64 MB of ink).
 #include "textfont.h"
 
 #include <ft2build.h>
@@ -66,6 +66,14 @@ public:
                 }
             }
         }
+        // The kept glyphs stay within a budget: past it they are let go and rendered again when
+        // asked (a caller uses a glyph before it asks for the next), so that text of many sizes
+        // (a metafile's fonts) does not grow the process without end.
+        if (mInkBytes + g.ink.size() > kKeptInkBytes) {
+            mGlyphs.clear();
+            mInkBytes = 0;
+        }
+        mInkBytes += g.ink.size();
         return mGlyphs.emplace(key, std::move(g)).first->second;
     }
     std::mutex& mutex() { return mMutex; }
@@ -102,7 +110,9 @@ private:
     }
     FT_Library mLibrary = nullptr;
     FT_Face mFace = nullptr;
+    static constexpr size_t kKeptInkBytes = size_t{64} << 20;
     std::map<std::pair<int, unsigned long>, Glyph> mGlyphs;
+    size_t mInkBytes = 0;  // the ink of the kept glyphs
     std::map<int, int> mEmOf;
     std::mutex mMutex;
 };
