@@ -252,21 +252,32 @@ TEST_F(ShadowEngineTest, LightInputIsCheckedBeforeTheLibraryStarts) {
         point3d light, target;
         double angle;
         bool accepted;
+        unsigned said;  // the text that names what is wrong with a light refused
     };
-    for (const Case& c : {Case{0, {0, 0, 0}, {}, 0, false}, Case{0, {0, 0, 1e-7}, {}, 0, false},
-                          Case{2, {0, 0, 5}, {0, 0, 5}, 30, false}, Case{2, {0, 0, 5}, {0, 0, 0}, 0, false},
-                          Case{2, {0, 0, 5}, {0, 0, 0}, 180, false}, Case{0, {0, -1, 1}, {}, 0, true},
-                          Case{2, {0, 0, 5}, {0, 0, 0}, 30, true}}) {
+    const double nan = std::nan("");
+    for (const Case& c : {Case{0, {0, 0, 0}, {}, 0, false, 1013}, Case{0, {0, 0, 1e-7}, {}, 0, false, 1013},
+                          Case{0, {nan, 0, 1}, {}, 0, false, 1013}, Case{1, {0, 0, nan}, {}, 0, false, 1014},
+                          Case{2, {0, 0, 5}, {0, 0, 5}, 30, false, 1015}, Case{2, {0, 0, 5}, {0, 0, 0}, 0, false, 1016},
+                          Case{2, {0, 0, 5}, {0, 0, 0}, 180, false, 1016}, Case{7, {0, 0, 5}, {}, 0, false, 1017},
+                          Case{0, {0, -1, 1}, {}, 0, true, 0}, Case{2, {0, 0, 5}, {0, 0, 0}, 30, true, 0}}) {
         JnDbShadowEngine engine;
         engine.setLibrary(&api);
         JnDbShadowStyleData* style = standardStyle();
         style->lightKind = c.kind;
         engine.setStyleData(style);
         const int before = rec.initCalls;
+        kv::Transcript::instance().clear();
+        const int refusedBefore = kv::refusedCommandCount();
         const Korv::ErrorStatus es =
             engine.builtUSVBSP(KvArray<KvDbObjectId>(), c.light, c.target, c.angle, 10);
         EXPECT_EQ(es, c.accepted ? Korv::eOk : Korv::eBadInput) << c.kind << " " << c.angle;
         EXPECT_EQ(rec.initCalls - before, c.accepted ? 1 : 0);
+        // A light refused is named and counted: a korvex script run ends with status 1.
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, c.accepted ? 0 : 1) << c.kind << " " << c.angle;
+        if (!c.accepted) {
+            EXPECT_NE(kv::Transcript::instance().text().find(zs::moduleText(c.said)), std::wstring::npos)
+                << c.kind << " " << c.angle;
+        }
     }
     // A parallel light: the far plane's unit normal −P/|P| is the light point.
     const double r = std::sqrt(0.5);

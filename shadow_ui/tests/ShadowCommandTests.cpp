@@ -1,6 +1,8 @@
 // The shadow command: the model scale of the drawing unit, the ways out before anything is
 // computed, and a box's shadow from the dialog through the selection to the numbered block.
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "ShadowUiTestUtil.h"
@@ -10,8 +12,10 @@
 #include "kvbase/strings.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvdb/KvDbEntities.h"
+#include "qelbase/QelDict.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelResMgr.h"
+#include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbStair.h"
 #include "qelarch/QelDoorDisplay.h"
 #include "qelarch/QelDbWindow.h"
@@ -479,6 +483,123 @@ TEST_F(ShadowCommandTest, APointLightBelowTheTopOfAnObjectIsRefusedForShadowsWit
         EXPECT_EQ(refused, ground) << kv::toUtf8(said);
         if (ground) {
             EXPECT_EQ(blocksOf(db.get()).count, before.count) << "nothing drawn";
+        }
+    }
+}
+
+namespace {
+
+// What the stair's drawer does while the objects are exploded, after the selection and before
+// the shadow is written: the step of the writing that is to fail is set up there.
+std::function<void()> gWhileExploding;
+
+bool stairDrawer(const KvDbEntity*, QelStreamKorv*) {
+    if (gWhileExploding) gWhileExploding();
+    return false;  // the stair draws nothing
+}
+
+} // namespace
+
+// A run that computed its shadow but could not write it, or wrote it only in part, names what
+// failed and counts as a command that could not do what it was asked (a korvex script ends
+// with status 1); so does a light the engine cannot use. The fixture's box under the sun from
+// (0, -1, 1) casts one hatch of 8.25 (its foot 1.5 × 2.5 = 3.75 and the top's shadow moved 3
+// to the north, 1.5 × 3 more = 4.5). Each case makes one step really fail:
+// - a sun direction of no length, with the ground plane off (the engine refuses the light);
+// - the office's layer standard names the shadow layer "Schatten<1>", which no drawing can
+//   take: the shadow is drawn on layer "0" and the run still counts as failed;
+// - the block table answers 320 when the block is to be made: nothing is drawn;
+// - the model space is held open by a reader, so the block's reference cannot go in: the block
+//   is taken out again and nothing is left drawn.
+TEST_F(ShadowCommandTest, AShadowThatCannotBeWrittenIsNamedAndCountedAsFailed) {
+    QelStreamKorv::setClassDrawer(L"QelDbStair", &stairDrawer);
+    struct DrawerReset {
+        ~DrawerReset() {
+            QelStreamKorv::setClassDrawer(L"QelDbStair", nullptr);
+            gWhileExploding = nullptr;
+        }
+    } reset;
+    auto* stair = new QelDbStair;
+    ASSERT_EQ(stair->setStraight(KvGePoint3d(30, 30, 0), KvGePoint3d(33, 30, 0), 1.0, 10, 0.17), Korv::eOk);
+    testkit::addEntity(db.get(), stair);
+    const auto text = [](unsigned id) {
+        std::wstring t;
+        QelResMgr::loadString(L"ZevaShadowDb", id, t);
+        return t;
+    };
+    const auto fill = [](std::wstring t, std::initializer_list<std::wstring> values) {
+        for (const std::wstring& v : values) t.replace(t.find(L"%s"), 2, v);
+        return t;
+    };
+    const auto modelSpace = [this] {
+        KvDbObjectPointer<KvDbBlockTableRecord> space(db->modelSpaceId(), KvDb::kForRead);
+        return space.object() != nullptr ? space->entityIds() : KvDbObjectIdArray();
+    };
+    KvDbBlockTableRecord* heldSpace = nullptr;
+    const struct Case {
+        const char* what;
+        bool zeroDirection;
+        const wchar_t* shadowLayerKey;  // the layer the layer standard names for shadows
+        std::function<void()> whileExploding;
+        std::wstring said;
+        int blocksAdded;
+        double area;
+    } cases[] = {
+        {"a direction of no length", true, nullptr, nullptr, text(1013), 0, 0},
+        {"a layer the drawing cannot take", false, L"Schatten<1>", nullptr,
+         fill(text(1022), {L"Schatten<1>", L"Status 24: invalid key", L"0"}), 1, 8.25},
+        {"the block table refused", false, nullptr,
+         [this] { kvdbTestAnswerNextOpen(db->blockTableId(), Korv::eLockViolation); },
+         fill(text(1021), {L"Status 320: " + std::wstring(Korv::korvErrorStatusText(Korv::eLockViolation))}), 0, 0},
+        {"the model space held by a reader", false, nullptr,
+         [this, &heldSpace] { ASSERT_EQ(kvdbOpenObject(heldSpace, db->modelSpaceId(), KvDb::kForRead), Korv::eOk); },
+         fill(text(1021), {L"Status 94: " + std::wstring(Korv::korvErrorStatusText(Korv::eCannotRead))}), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.shadowLayerKey != nullptr) {
+            QelLayerKey key;
+            ASSERT_EQ(key.setName(L"SHADOW"), Korv::eOk);
+            ASSERT_EQ(key.setLayerName(c.shadowLayerKey), Korv::eOk);
+            auto* standard = new QelDbLayerKeyStyle;
+            ASSERT_EQ(standard->addKey(key), Korv::eOk);
+            KvDbObjectId styleId;
+            ASSERT_EQ(QelDict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), db.get())
+                          .addNewRecord(L"Büro", standard, styleId),
+                      Korv::eOk);
+            standard->close();
+        }
+        gWhileExploding = c.whileExploding;
+        const Blocks before = blocksOf(db.get());
+        const int entitiesBefore = modelSpace().length();
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        ui().expectDialog({L"ZevaShadowUi", 1000}, [&c](kvui::DialogDriver& d) {
+            d.setText(JnUiShadowDialog::kPositionX, L"0");
+            d.setText(JnUiShadowDialog::kPositionY, c.zeroDirection ? L"0" : L"-1");
+            d.setText(JnUiShadowDialog::kPositionZ, c.zeroDirection ? L"0" : L"1");
+            if (c.zeroDirection) d.setCheck(JnUiShadowDialog::kGroundPlane, false);
+            d.ok();
+        });
+        if (c.zeroDirection) ui().expectMessageBox(IDNO);  // the changed style is not stored
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+        if (heldSpace != nullptr) {
+            heldSpace->close();
+            heldSpace = nullptr;
+        }
+        const std::wstring said = transcript().substr(shown);
+        EXPECT_NE(said.find(c.said), std::wstring::npos) << kv::toUtf8(said);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, 1) << "a korvex script run ends with status 1";
+        const Blocks after = blocksOf(db.get());
+        EXPECT_EQ(after.count - before.count, c.blocksAdded);
+        EXPECT_NEAR(after.area - before.area, c.area, 1e-6);
+        const KvDbObjectIdArray entities = modelSpace();
+        EXPECT_EQ(entities.length() - entitiesBefore, c.blocksAdded) << "the block's reference";
+        if (c.blocksAdded > 0) {
+            KvDbObjectPointer<KvDbBlockReference> reference(entities.last(), KvDb::kForRead);
+            ASSERT_TRUE(reference.object());
+            EXPECT_EQ(reference->layer(), L"0");
         }
     }
 }

@@ -1094,7 +1094,10 @@ BOOL Arc(HDC h, int left, int top, int right, int bottom, int xs, int ys, int xe
     double a = (right - left) / 2.0, b = (bottom - top) / 2.0;
     double t0 = std::atan2(-(ys - cy), xs - cx), t1 = std::atan2(-(ye - cy), xe - cx);
     if (t1 <= t0) t1 += 2 * M_PI;  // counter-clockwise
-    int steps = std::max(8, static_cast<int>((t1 - t0) * std::max(a, b)));
+    // About a step per pixel of the arc's length, and no more than 2^20 (an arc of a radius
+    // beyond 160,000 pixels, from a damaged metafile, in chords of a few pixels; a step count
+    // beyond what an int holds was undefined).
+    int steps = static_cast<int>(std::clamp((t1 - t0) * std::max(a, b), 8.0, 1048576.0));
     POINT prev = toDevice(d, static_cast<int>(std::lround(cx + a * std::cos(t0))),
                           static_cast<int>(std::lround(cy - b * std::sin(t0))));
     for (int i = 1; i <= steps; ++i) {
@@ -1135,7 +1138,8 @@ BOOL InvertRect(HDC h, const RECT* rect) {
     RECT r = toDeviceRect(d, *rect);
     Painter p(d);
     p.rop2 = R2_NOT;
-    for (int y = r.top; y < r.bottom; ++y) p.span(y, r.left, r.right, 0);
+    const int top = std::max<int>(r.top, p.clip.top), bottom = std::min<int>(r.bottom, p.clip.bottom);
+    for (int y = top; y < bottom; ++y) p.span(y, r.left, r.right, 0);
     return TRUE;
 }
 

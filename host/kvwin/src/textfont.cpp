@@ -1,5 +1,5 @@
 // The text font through FreeType: one face for the process, glyphs rendered
-// once per pixel size and kept.
+// once per pixel size and kept (up to 64 MB of ink).
 #include "textfont.h"
 
 #include <ft2build.h>
@@ -17,9 +17,8 @@ namespace kvwin::detail {
 namespace {
 
 // Text cells up to this height keep their glyphs once rendered; taller ones render each glyph
-// as it is drawn, and cells taller than kLargestCell are not drawn.
+// as it is drawn (and cells taller than kMaxTextCell are not drawn).
 constexpr int kCachedCell = 128;
-constexpr int kLargestCell = 1024;
 
 // A glyph's ink, one byte a pixel, placed by its offset from the pen on the base line.
 struct Glyph {
@@ -61,7 +60,16 @@ public:
         auto key = std::make_pair(em, static_cast<unsigned long>(c));
         auto it = mGlyphs.find(key);
         if (it != mGlyphs.end()) return it->second;
-        return mGlyphs.emplace(key, render(em, c)).first->second;
+        Glyph g = render(em, c);
+        // The kept glyphs stay within a budget: past it they are let go and rendered again when
+        // asked (a caller uses a glyph before it asks for the next), so that text of many sizes
+        // (a metafile's fonts) does not grow the process without end.
+        if (mInkBytes + g.ink.size() > kKeptInkBytes) {
+            mGlyphs.clear();
+            mInkBytes = 0;
+        }
+        mInkBytes += g.ink.size();
+        return mGlyphs.emplace(key, std::move(g)).first->second;
     }
     Glyph render(int em, wchar_t c) {
         Glyph g;
@@ -120,7 +128,9 @@ private:
     }
     FT_Library mLibrary = nullptr;
     FT_Face mFace = nullptr;
+    static constexpr size_t kKeptInkBytes = size_t{64} << 20;
     std::map<std::pair<int, unsigned long>, Glyph> mGlyphs;
+    size_t mInkBytes = 0;  // the ink of the kept glyphs
     std::map<int, int> mEmOf;
     std::mutex mMutex;
 };
@@ -133,7 +143,7 @@ bool drawFontText(const std::wstring& text, int height, const std::function<void
     if (!font.ready()) return false;
     // No picture holds text taller than this; a damaged metafile asking for more draws none
     // rather than rendering glyphs of hundreds of megabytes.
-    if (height == 0 || height > kLargestCell) return true;
+    if (height == 0 || height > kMaxTextCell) return true;
     std::lock_guard<std::mutex> lock(font.mutex());
     const int em = font.emPixels(height);
     const bool keep = font.cached(em);

@@ -10,6 +10,10 @@
 
 namespace kvwin::detail {
 
+// The tallest text cell that is drawn, in pixels; a taller one (a damaged metafile's font)
+// draws nothing.
+inline constexpr int kMaxTextCell = 1024;
+
 // Calls dot(x, y) for every ink pixel of the text, relative to its top left.
 // False, with one message on stderr for the process, when the font file is missing.
 bool drawFontText(const std::wstring& text, int height, const std::function<void(int, int)>& dot);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "kvwin/files.h"
@@ -236,6 +237,50 @@ TEST(KvwinDib, AFillFarBeyondTheBitmapPaintsWhatLiesOnIt) {
             }
         }
     }
+}
+
+// An ellipse that leaves the bitmap paints on it what it paints there on a larger one: the
+// ellipse (2, -5) … (18, 13), black outline and red fill, on a 20 × 8 bitmap (its top and bottom
+// rows off it, its sides on it) gives the same pixels as the same ellipse moved by (10, 10) on a
+// 40 × 28 one gives in the window (10, 10) … (30, 18). One reaching far beyond it, (-1e9, -1e9) … (1e9, 1e9), covers all of a
+// 20 × 8 bitmap near its centre with its fill (its outline lies a billion pixels away), and
+// takes as long as a small one; so do a rectangle filled and inverted from -2e9 to 2e9.
+TEST(KvwinDib, AnEllipseBeyondTheBitmapPaintsOnlyWhatLiesOnIt) {
+    const auto paint = [](HDC dc, int w, int h, RECT e) {
+        RECT all{0, 0, w, h};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        HGDIOBJ oldBrush = SelectObject(dc, red);
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        Ellipse(dc, e.left, e.top, e.right, e.bottom);
+        SelectObject(dc, oldBrush);
+        DeleteObject(red);
+    };
+    Canvas small(20, 8), large(40, 28);
+    paint(small.dc, 20, 8, RECT{2, -5, 18, 13});
+    paint(large.dc, 40, 28, RECT{12, 5, 28, 23});
+    int outline = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 20; ++x) {
+            ASSERT_EQ(GetPixel(small.dc, x, y), GetPixel(large.dc, x + 10, y + 10)) << x << "," << y;
+            outline += GetPixel(small.dc, x, y) == RGB(0, 0, 0);
+        }
+    EXPECT_GT(outline, 0) << "the outline crosses the bitmap";
+
+    Canvas far(20, 8);
+    paint(far.dc, 20, 8, RECT{-1000000000, -1000000000, 1000000000, 1000000000});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 20; ++x) ASSERT_EQ(GetPixel(far.dc, x, y), RGB(255, 0, 0)) << x << "," << y;
+
+    // A rectangle filled and inverted far beyond the bitmap: every pixel red, then cyan.
+    RECT huge{-2000000000, -2000000000, 2000000000, 2000000000};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(far.dc, &huge, red);
+    DeleteObject(red);
+    ASSERT_EQ(GetPixel(far.dc, 0, 0), RGB(255, 0, 0));
+    InvertRect(far.dc, &huge);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 20; ++x) ASSERT_EQ(GetPixel(far.dc, x, y), RGB(0, 255, 255)) << x << "," << y;
 }
 
 TEST(KvwinDib, AWindowContextStartsAtTheFrameAndAClientContextInsideIt) {

@@ -463,3 +463,19 @@ TEST(KvwinGdi, FontFamiliesAreEnumeratedInTheirFixedOrder) {
 }
 
 } // namespace
+
+// Text of a cell up to 1024 pixels is drawn; a taller one, as a damaged metafile may ask for
+// (a font 16 million pixels high), draws nothing instead of rendering glyphs of gigabytes.
+TEST(KvwinGdi, TextTallerThanAnyDeviceShowsIsNotRasterised) {
+    for (const auto& [height, drawn] : {std::pair{1024, true}, std::pair{1025, false}, std::pair{16777215, false}}) {
+        PaperDc m(400, 400);
+        HFONT font = fontOfHeight(height);
+        HGDIOBJ old = SelectObject(m.dc, font);
+        SetBkMode(m.dc, TRANSPARENT);
+        // The letter's top left on the paper: its stroke crosses the 400 pixels below the cell's top.
+        TextOutW(m.dc, -100, -200, L"I", 1);
+        SelectObject(m.dc, old);
+        DeleteObject(font);
+        EXPECT_EQ(m.image().countColor(RECT{0, 0, 400, 400}, RGB(0, 0, 0)) > 0, drawn) << height;
+    }
+}

@@ -396,7 +396,8 @@ TEST_F(Spreadsheet, FailuresRaiseAutomationErrorsWithSourceAndDescription) {
         << kv::toUtf8(e.Description());
     EXPECT_EQ(static_cast<long>(books(L"Count")), 0);
     // Shared strings that do not parse: garbage, an outside DTD, entities that expand a billion
-    // times, nesting deeper than the parser takes. The message names the template and the part.
+    // times, nesting deeper than the parser takes, a comment longer than it takes. The message
+    // names the template and the part.
     const char* const damaged[] = {
         "garbage, no XML at all",
         "<?xml version='1.0'?><!DOCTYPE sst SYSTEM 'http://example.invalid/x.dtd'><sst><si><t>&x;</t></si></sst>",
@@ -406,6 +407,7 @@ TEST_F(Spreadsheet, FailuresRaiseAutomationErrorsWithSourceAndDescription) {
         "<!ENTITY g '&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;'><!ENTITY h '&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;'>"
         "<!ENTITY i '&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;'>]><sst><si><t>&i;</t></si></sst>",
         "deep",
+        "comment",
     };
     for (const char* strings : damaged) {
         SCOPED_TRACE(std::string(strings).substr(0, 40));
@@ -417,6 +419,9 @@ TEST_F(Spreadsheet, FailuresRaiseAutomationErrorsWithSourceAndDescription) {
             for (int i = 0; i < 100000; ++i) open += "<si>", close += "</si>";
             body = "<sst>" + open + close + "</sst>";
         }
+        // A comment beyond what the parser takes in one piece (10 MB; the 200 MB comment a
+        // damaged file was found with fails the same way).
+        if (body == "comment") body = "<sst><!--" + std::string(20u << 20, 'x') + "--><si><t>a</t></si></sst>";
         const std::string put = "python3 -c \"import zipfile,sys; p=sys.argv[1]; z=zipfile.ZipFile(p); m={n: z.read(n) for n in "
                                 "z.namelist()}; z.close(); m['xl/sharedStrings.xml']=open(sys.argv[2],'rb').read(); "
                                 "o=zipfile.ZipFile(p,'w'); [o.writestr(n,d) for n,d in m.items()]; o.close()\" '" +

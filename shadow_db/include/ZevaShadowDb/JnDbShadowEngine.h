@@ -5,6 +5,7 @@
 /// preview). One engine serves one computation; the library keeps one computation at a time.
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ZevaShadowDb/ZevaDbShadowStyle.h"
@@ -32,6 +33,7 @@ ZEVA_SHADOWDB_API bool hatchPlane(const KvGePoint3d& p0, const KvGePoint3d& p1, 
 ZEVA_SHADOWDB_API std::vector<std::vector<const point3d*>> hatchLoops(const std::vector<const Segment*>& segments,
                                                                       double tolerance);
 } // namespace zs
+class KvDbDatabase;
 class KvDbEntity;
 class KvDbHatch;
 class KvDbLine;
@@ -65,7 +67,11 @@ public:
     /// direction towards the light (kind 0), a position (kind 1) or a position with the target
     /// on the cone axis and the full opening angle in degrees (kind 2). 3, nothing done, when
     /// the library is not bound, there is no style record, a direction is shorter than 1e-6,
-    /// a spot target lies on the light or the cone angle is not within (0°, 180°); else 0.
+    /// a spot target lies on the light or the cone angle is not within (0°, 180°); else the
+    /// status of the posting (postToDatabase), 0 when there was nothing to draw (which the
+    /// posting names as a result). Every failure is named on the command line and
+    /// counted as a command that could not do what it was asked (kv::reportCommandRefused), as
+    /// is a light from below the ground plane (status 0, nothing drawn).
     [[nodiscard]] Korv::ErrorStatus builtUSVBSP(const KvArray<KvDbObjectId>& ids, point3d light,
                                                 point3d target, double coneAngle, double scale);
     /// The same on open entities that are in no drawing (3D faces only): the hatches and lines
@@ -80,7 +86,10 @@ public:
     double manageEnt(KvDbEntity* entity, bool layerZeroExcluded);
     /// Posting of the library's faces (after the tree, before delVals): 0, 3 when nothing was
     /// produced (nothing written), 6 when the block record cannot be made, else the failing
-    /// host call's status.
+    /// host call's status; a block that cannot be placed in the current space is taken out
+    /// again. Nothing to draw is said on the command line; what it could not write (a block
+    /// layer that cannot be made, objects the block refuses, the block itself) is named in one
+    /// message and counted with kv::reportCommandRefused.
     [[nodiscard]] Korv::ErrorStatus postToDatabase(double scale);
     [[nodiscard]] Korv::ErrorStatus postToPreview(double scale, KvArray<KvDbHatch*>& hatches,
                                                   KvArray<KvDbLine*>& lines);
@@ -95,8 +104,11 @@ public:
 
 private:
     struct Ordered;
-    // Checks the light input; fills the plane constant of a parallel light and the light point.
-    bool prepareLight(point3d& light, const point3d& target, double coneAngle, double& planeD) const;
+    // Checks the light input: 0 when it can give shadows, else the module text that says what
+    // is wrong with it (1013 a direction of no length, 1014 a position that is no coordinate,
+    // 1015 a spot target on the light, 1016 a cone angle not within (0°, 180°), 1017 a light
+    // kind the engine does not know). Sets the plane constant to 0.
+    unsigned lightFault(point3d& light, const point3d& target, double coneAngle, double& planeD) const;
     /// With a ground plane: a light that comes from on or below it (a parallel light whose
     /// direction does not point up, a point or spot light not above the ground elevation).
     bool lightBelowGround(const point3d& light) const;
@@ -108,6 +120,9 @@ private:
     void advance();
     void buildTree(bool withProgress);
     void post(double scale, bool preview, KvArray<KvDbHatch*>* hatches, KvArray<KvDbLine*>* lines);
+    // The shadow block and its reference written into the drawing; what was written only in
+    // part is added to `problems`.
+    Korv::ErrorStatus writeBlock(KvDbDatabase* db, std::vector<std::wstring>& problems);
 
     std::unique_ptr<JnDbShadowStyleData> mStyle;
     std::unique_ptr<JnDbProgressMeter> mMeter;

@@ -76,24 +76,20 @@ bool hasSeveralComponents(const KvDbEntity* entity) {
 
 // ---- light ----
 
-bool JnDbShadowEngine::prepareLight(point3d& light, const point3d& target, double coneAngle,
-                                    double& planeD) const {
+unsigned JnDbShadowEngine::lightFault(point3d& light, const point3d& target, double coneAngle,
+                                      double& planeD) const {
     planeD = 0.0;
-    if (!finite(light)) return false;
     switch (mStyle->lightKind) {
-    case 0: {
-        const double len = length(light);
-        if (!(len >= 1e-6)) return false;
-        return true;
-    }
-    case 1: return true;
+    case 0: return finite(light) && length(light) >= 1e-6 ? 0 : 1013;
+    case 1: return finite(light) ? 0 : 1014;
     case 2: {
-        if (!finite(target)) return false;
+        if (!finite(light)) return 1014;
+        if (!finite(target)) return 1015;
         const point3d axis{target.x - light.x, target.y - light.y, target.z - light.z};
-        if (!(length(axis) >= 1e-9)) return false;
-        return coneAngle > 0.0 && coneAngle < 180.0;
+        if (!(length(axis) >= 1e-9)) return 1015;
+        return coneAngle > 0.0 && coneAngle < 180.0 ? 0 : 1016;
     }
-    default: return false;
+    default: return 1017;
     }
 }
 
@@ -325,8 +321,13 @@ Korv::ErrorStatus JnDbShadowEngine::builtUSVBSP(const KvArray<KvDbObjectId>& ids
                                                 point3d target, double coneAngle, double scale) {
     mApi = mInstalledApi != nullptr ? mInstalledApi : zs::shadowMath();
     double planeD = 0.0;
-    if (mApi == nullptr || mStyle == nullptr || !prepareLight(light, target, coneAngle, planeD))
+    // What keeps the run from starting is named, and the run counts as one that could not do
+    // what it was asked: a script run ends with status 1.
+    const unsigned fault = mApi == nullptr ? 1011 : mStyle == nullptr ? 1012 : lightFault(light, target, coneAngle, planeD);
+    if (fault != 0) {
+        kv::reportCommandRefused(zs::moduleText(fault));
         return Korv::eBadInput;
+    }
     if (lightBelowGround(light)) {
         // The ground holds back a light from below it: nothing above it is lit, no shadow falls.
         // The run did not cast the shadows it was asked for: a script run ends with status 1.
@@ -361,10 +362,12 @@ Korv::ErrorStatus JnDbShadowEngine::builtUSVBSP(const KvArray<KvDbObjectId>& ids
         if (!message.empty()) kvutPrintf(L"%ls\n", message.c_str());
     }
     buildTree(true);
-    (void)postToDatabase(scale);
+    // The posting names what it could not write; its status is the run's, but for nothing to
+    // draw (3), which it names as a result, not a failure.
+    const Korv::ErrorStatus posted = postToDatabase(scale);
     mApi->delVals();
     if (mMeter) mMeter->stop();
-    return Korv::eOk;
+    return posted == Korv::eBadInput ? Korv::eOk : posted;
 }
 
 Korv::ErrorStatus JnDbShadowEngine::builtPreviewUSVBSP(const KvArray<KvDbEntity*>& entities, point3d light,
@@ -373,7 +376,7 @@ Korv::ErrorStatus JnDbShadowEngine::builtPreviewUSVBSP(const KvArray<KvDbEntity*
                                                        KvArray<KvDbLine*>& lines) {
     mApi = mInstalledApi != nullptr ? mInstalledApi : zs::shadowMath();
     double planeD = 0.0;
-    if (mApi == nullptr || mStyle == nullptr || !prepareLight(light, target, coneAngle, planeD))
+    if (mApi == nullptr || mStyle == nullptr || lightFault(light, target, coneAngle, planeD) != 0)
         return Korv::eBadInput;
     if (lightBelowGround(light)) return Korv::eOk;  // no shadow to preview
     initLibrary(light, planeD, target, coneAngle, scale, scale);

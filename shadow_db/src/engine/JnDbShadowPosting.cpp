@@ -4,11 +4,16 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaShadowDb/JnDbShadowEngine.h"
+#include "ZevaShadowDb/ZevaShadowRx.h"
+#include "kvbase/WriteFailure.h"
+#include "kvbase/transcript.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -355,26 +360,72 @@ Korv::ErrorStatus JnDbShadowEngine::postToPreview(double scale, KvArray<KvDbHatc
     return Korv::eOk;
 }
 
+namespace {
+
+// "Status 72: already open for write", the host's status for the user's support.
+std::wstring statusText(Korv::ErrorStatus es) {
+    return L"Status " + std::to_wstring(static_cast<int>(es)) + L": " + Korv::korvErrorStatusText(es);
+}
+
+// The module text `id` with its %s filled in order.
+std::wstring filled(unsigned id, std::initializer_list<std::wstring> values) {
+    std::wstring text = zs::moduleText(id);
+    size_t from = 0;
+    for (const std::wstring& value : values) {
+        const size_t at = text.find(L"%s", from);
+        if (at == std::wstring::npos) break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+} // namespace
+
 Korv::ErrorStatus JnDbShadowEngine::postToDatabase(double scale) {
     if (mApi == nullptr || mStyle == nullptr) return Korv::eBadInput;
     post(scale, false, nullptr, nullptr);
-    if (mHatches.empty() && mLines.empty()) return Korv::eBadInput;
+    // Objects that cast no shadow in this light leave nothing to draw: the run did what it was
+    // asked, and says so.
+    if (mHatches.empty() && mLines.empty()) {
+        kvutPrintf(L"\n%ls\n", zs::moduleText(1020).c_str());
+        return Korv::eBadInput;
+    }
+    // A run that leaves the drawing without the shadow it computed, or with only part of it,
+    // says what is missing and counts as a command that could not do what it was asked: a
+    // script run ends with status 1. One message for the run, however many steps failed.
     KvDbDatabase* db = zs::workingDrawing();
-    if (db == nullptr) return Korv::eNoDrawing;
+    std::vector<std::wstring> problems;
+    const Korv::ErrorStatus es = db != nullptr ? writeBlock(db, problems) : Korv::eNoDrawing;
+    // Nothing is left drawn then: what the block would have lacked does not matter any more.
+    if (es != Korv::eOk) problems.assign(1, filled(1021, {statusText(es)}));
+    if (!problems.empty()) {
+        std::wstring message;
+        for (const std::wstring& problem : problems) message += (message.empty() ? L"" : L"\n") + problem;
+        kv::reportCommandRefused(message);
+    }
+    return es;
+}
+
+Korv::ErrorStatus JnDbShadowEngine::writeBlock(KvDbDatabase* db, std::vector<std::wstring>& problems) {
     // The command holds (suspends) the drawing's relation graph around the computation; the
     // block is written with the graph running.
     if (QelObjRelGraph* graph = QelObjRelGraph::graphOf(db); graph != nullptr && graph->isSuspended())
         graph->resume();
     // The block layer, made when missing; a layer that cannot be made gives way to layer "0".
+    const std::wstring askedLayer = mStyle->layer;
     KvDbLayerTable* layers = nullptr;
     if (db->getLayerTable(layers, KvDb::kForRead) == Korv::eOk) {
         const bool exists = !mStyle->layer.empty() && layers->has(mStyle->layer.c_str());
         layers->close();
         if (!exists) {
             std::unique_ptr<KvDbBlockReference> scratch(new KvDbBlockReference);
-            if (mStyle->layer.empty() || QzDbLayerManager_::instance().createStandardLayer(
-                                             mStyle->layer.c_str(), scratch.get()) != Korv::eOk)
-                mStyle->layer = L"0";
+            const Korv::ErrorStatus made =
+                mStyle->layer.empty()
+                    ? Korv::eOk
+                    : QzDbLayerManager_::instance().createStandardLayer(mStyle->layer.c_str(), scratch.get());
+            if (mStyle->layer.empty() || made != Korv::eOk) mStyle->layer = L"0";
+            if (made != Korv::eOk) problems.push_back(filled(1022, {askedLayer, statusText(made), L"0"}));
         }
     }
     KvDbBlockTable* table = nullptr;
@@ -407,10 +458,10 @@ Korv::ErrorStatus JnDbShadowEngine::postToDatabase(double scale) {
         delete it;
     }
     auto* record = new KvDbBlockTableRecord;
-    if (record->setName(name.c_str()) != Korv::eOk) {
+    if (Korv::ErrorStatus es = record->setName(name.c_str()); es != Korv::eOk) {
         delete record;
         table->close();
-        return Korv::eBadInput;
+        return es;
     }
     record->setOriginXYZ(0, 0, 0);
     if (Korv::ErrorStatus es = table->upgradeOpen(); es != Korv::eOk) {
@@ -425,35 +476,48 @@ Korv::ErrorStatus JnDbShadowEngine::postToDatabase(double scale) {
         delete record;
         return added;
     }
-    for (KvDbHatch* h : mHatches) {
-        if (record->appendKvDbEntity(h) == Korv::eOk)
-            h->close();
-        else
-            delete h;
-    }
-    for (KvDbLine* l : mLines) {
-        if (record->appendKvDbEntity(l) == Korv::eOk)
-            l->close();
-        else
-            delete l;
-    }
+    // Hatches and lines the block refuses are released and counted.
+    const int offered = static_cast<int>(mHatches.size() + mLines.size());
+    int refused = 0;
+    Korv::ErrorStatus refusal = Korv::eOk;
+    const auto append = [&](KvDbEntity* entity) {
+        const Korv::ErrorStatus es = record->appendKvDbEntity(entity);
+        if (es == Korv::eOk) {
+            entity->close();
+            return;
+        }
+        delete entity;
+        ++refused;
+        refusal = es;
+    };
+    for (KvDbHatch* h : mHatches) append(h);
+    for (KvDbLine* l : mLines) append(l);
     mHatches.clear();
     mLines.clear();
     record->close();
+    if (refused > 0)
+        problems.push_back(filled(1023, {std::to_wstring(refused), std::to_wstring(offered), name, statusText(refusal)}));
     auto* reference = new KvDbBlockReference(KvGePoint3d::kOrigin, blockId);
     reference->setDatabaseDefaults(db);
-    (void)reference->setLayer(mStyle->layer.c_str(), true);
+    if (const Korv::ErrorStatus onLayer = reference->setLayer(mStyle->layer.c_str(), true);
+        onLayer != Korv::eOk && mStyle->layer == askedLayer)
+        problems.push_back(filled(1022, {askedLayer, statusText(onLayer), reference->layer()}));
     KvDbBlockTableRecord* space = nullptr;
     Korv::ErrorStatus es = kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite);
-    if (es != Korv::eOk) {
-        delete reference;
+    if (es == Korv::eOk) {
+        es = space->appendKvDbEntity(reference);
+        space->close();
+    }
+    if (es == Korv::eOk) {
+        reference->close();
         return es;
     }
-    es = space->appendKvDbEntity(reference);
-    if (es == Korv::eOk)
-        reference->close();
-    else
-        delete reference;
-    space->close();
+    delete reference;
+    // A block no reference shows is taken out again: the drawing stays as it was.
+    KvDbBlockTableRecord* unused = nullptr;
+    if (kvdbOpenObject(unused, blockId, KvDb::kForWrite) == Korv::eOk) {
+        (void)unused->erase();
+        unused->close();
+    }
     return es;
 }

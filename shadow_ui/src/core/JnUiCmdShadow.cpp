@@ -213,11 +213,18 @@ void JnUiCmdShadow::shadowCommand() {
     dialog.styleData = nullptr;
     engine.setProgressMeter(new JnUiProgressMeter);
     point3d target = {dialog.lightTarget[0], dialog.lightTarget[1], dialog.lightTarget[2]};
+    const int refusedBefore = kv::refusedCommandCount();
     const Korv::ErrorStatus status =
         engine.builtUSVBSP(ids, light, target, dialog.falloffAngle, modelScale(QelUnit::linearUnitOf(db)));
     graph.holdAgain();
     glass.restore();
-    if (status != Korv::eOk) kvutPrintf(L"\n%s", Korv::korvErrorStatusText(status));
+    // The engine names its own failures; a failing status it left unnamed still ends a script
+    // run with status 1.
+    if (status != Korv::eOk && kv::refusedCommandCount() == refusedBefore) {
+        CString message;
+        message.Format(sui::text(1011).GetString(), static_cast<int>(status), Korv::korvErrorStatusText(status));
+        kv::reportCommandRefused(message.GetString());
+    }
 }
 
 Korv::ErrorStatus JnUiCmdShadow::collectGlassDisplayProps(const KvArray<KvDbObjectId>& ids,

@@ -7,10 +7,10 @@
 /// in the user's language and counts the failure. korvex ends a script run
 /// with status 1 when a command reported a failed write, as it does when the
 /// script itself fails, so a run that could not write what it was asked to is
-/// never taken for a success. A command that refuses to do what it was asked
+/// never taken for a success. A command that could not do what it was asked,
 /// for a reason of the input (a shadow run whose light cannot give shadows that
-/// are any use) reports its message with reportCommandRefused, which korvex
-/// counts the same way.
+/// are any use) or because writing its result into the drawing failed, reports
+/// its message with reportCommandRefused, which korvex counts the same way.
 #include <string>
 
 #include "kvbase/ErrorStatus.h"
@@ -45,9 +45,10 @@ KV_EXPORT int failedWriteCount();
 KV_EXPORT void resetFailedWrites();
 
 /// Prints `message` on its own line of the command line and counts the command
-/// as one that could not do what it was asked. For a refusal that leaves the
-/// drawing as it was and that a script run must not end as a success; a user's
-/// cancel is no refusal.
+/// as one that could not do what it was asked: a refusal, or a result that
+/// could not be written into the drawing (or only in part), that a script run
+/// must not end as a success. Once per run of a command; a user's cancel is no
+/// refusal.
 KV_EXPORT void reportCommandRefused(const std::wstring& message);
 /// The commands reported refused since the start (or the last reset).
 KV_EXPORT int refusedCommandCount();
