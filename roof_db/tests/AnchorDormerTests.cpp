@@ -209,6 +209,46 @@ TEST_F(AnchorDormerTest, APointOutsideEveryFaceIsRefused) {
     }
 }
 
+// A dormer moved alone where no face is under it stays where MOVE put it; moved alone again, it
+// starts from there and not from its place before. Shed roof 10 x 6 rising along y from plate 0
+// (top at y tan 30 + 0.2 / cos 30): from (5, 3) by (6, 0) to (11, 3), past the east end at 10;
+// then by (-4, 1) to (7, 4), top at 4 tan 30 + 0.2 / cos 30 = 2.5403 (from the old place it
+// would land on (1, 4)). Composite roof 6 x 10 (top 1 + x up to the ridge at x = 3, 7 - x after
+// it): from (1, 4) by (0, 8) to (1, 12), past the end at y = 10; then by (3.5, -3) to (4.5, 9) on
+// the east face, top 7 - 4.5 = 2.5 (from the old place it would land on (4.5, 1)).
+TEST_F(AnchorDormerTest, ADormerNoFaceTookMovesOnFromWhereItStands) {
+    struct Case {
+        bool composite;
+        KvGePoint3d at;
+        KvGeVector3d off, back;
+        KvGePoint3d landed;
+    };
+    for (const Case& c : {Case{false, {5, 3, 0}, {6, 0, 0}, {-4, 1, 0}, {7, 4, topAt(4.0)}},
+                          Case{true, {1, 4, 0}, {0, 8, 0}, {3.5, -3, 0}, {4.5, 9, 2.5}}}) {
+        SCOPED_TRACE(c.composite ? "composite roof" : "roof");
+        c.composite ? placeOnComposite(c.at) : placeOnShed(c.at);
+        const KvGePoint3d before = start();
+        for (const KvGeVector3d& by : {c.off, c.back}) {
+            KvEdCommandStack::Scope command(L"MOVE");
+            kvcore::SelectionScope selection({dormer});
+            transform(dormer, KvGeMatrix3d::translation(by));
+            if (by == c.off) {
+                EXPECT_TRUE(start().isEqualTo(before + by, kTight)) << "left where MOVE put it";
+            }
+        }
+        EXPECT_TRUE(start().isEqualTo(c.landed, kTight)) << start().x << " " << start().y << " " << start().z;
+        // The offset is taken there.
+        const auto placedAt = [&](auto* a) {
+            const KvGePoint3d p = a->state().anchorPoint + a->state().offset;
+            a->close();
+            return p;
+        };
+        const KvGePoint3d onAnchor = c.composite ? placedAt(openFor<ZevaDbAnchorDormerToComplexRoof>(anchor))
+                                                 : placedAt(openFor<ZevaDbAnchorDormerToRoof>(anchor));
+        EXPECT_TRUE(onAnchor.isEqualTo(c.landed, kTight));
+    }
+}
+
 TEST_F(AnchorDormerTest, FaceOutlinesKeepTheirFaceNumbersAndLeaveFlatRoofsOut) {
     const KvDbObjectId shed = addRoof(false), hip = addRoof(true, KvGePoint3d(20, 0, 0));
     auto* flat = new QelDbRoof;

@@ -765,11 +765,13 @@ TEST_F(DormerEditTest, AMirroredCopyThatDoesNotFitIsNotSentOntoTheOriginal) {
 // length 2.0), without a roof, walls or window of its own and naming none of the original's; the
 // drawing holds no element made for it. The original keeps its start, direction, length and its
 // roof (the same id and volume), walls and window. MOVE then takes the copy where it does not fit
-// either: to start at (6, y0 + 4), from 6 to 8 but past the ridge as the dormer moved 4.0 north
-// (text 4031; y0 = (0.5 - 0.2 / cos 30) / tan 30 = 0.466, the start on the north face's top
-// 6 - y0 - 4 = 1.534 from its eave, so at
-// surfaceHeight(1.534) = 1.534 tan 30 + 0.2 / cos 30 = 1.1166), or to start at x = 8.5, from 8.5
-// to 10.5 past the east end (status 15). That is said once, the copy goes back to its start before
+// either: to start at (6, y0 + 4), by (-3, 4) from 9 or by (6.5, 4) from -0.5, on the north face
+// past the ridge at y = 3 (text 4031; y0 = (0.5 - 0.2 / cos 30) / tan 30 = 0.466, the start on
+// the north face's top 6 - y0 - 4 = 1.534 from its eave, so at
+// surfaceHeight(1.534) = 1.534 tan 30 + 0.2 / cos 30 = 1.1166; seen up that face, towards -y,
+// left to right is -x, its direction), or to start at x = 8.5, from 8.5 to 10.5 along +x past
+// the east end (status 15). The copy that no face took at -0.5 moves on from there, not from
+// the original's place. That is said once, the copy goes back to its start before
 // the command and keeps no elements: its old place did not fit either, so nothing is refitted
 // there and said again. MOVE then takes the copy to start at x = 6, its base line from 6 to 8 on
 // the same plane and height as the original's: it gets a roof, three walls and a window of its
@@ -780,13 +782,16 @@ TEST_F(DormerEditTest, ACopyThatDoesNotFitSaysSoAndKeepsNoElements) {
         EditRun run;
         double dx;          // the copy's start less the original's, along x
         double badX, badDy; // where MOVE then puts the copy's start: x, and y less the original's
+        double badDirX;     // and the direction there, along x
         std::wstring badText;
-    } cases[] = {{{L"COPY", {L"0,0", L"6,0", L""}}, 6.0, 6.0, 4.0, zr::moduleText(4031)},
-                 {{L"COPY", {L"0,0", L"-3.5,0", L""}}, -3.5, 8.5, 0.0, text},
-                 {{L"MIRROR", {L"7,0", L"7,5", L"No"}}, 6.0, 6.0, 4.0, zr::moduleText(4031)}};
+    } cases[] = {{{L"COPY", {L"0,0", L"6,0", L""}}, 6.0, 6.0, 4.0, -1.0, zr::moduleText(4031)},
+                 {{L"COPY", {L"0,0", L"-3.5,0", L""}}, -3.5, 8.5, 0.0, 1.0, text},
+                 {{L"COPY", {L"0,0", L"-3.5,0", L""}}, -3.5, 6.0, 4.0, -1.0, zr::moduleText(4031)},
+                 {{L"MIRROR", {L"7,0", L"7,5", L"No"}}, 6.0, 6.0, 4.0, -1.0, zr::moduleText(4031)}};
     for (const auto& row : cases) {
         const EditRun& c = row.run;
-        SCOPED_TRACE(kv::toUtf8(c.command) + " " + std::to_string(row.dx));
+        SCOPED_TRACE(kv::toUtf8(c.command) + " " + std::to_string(row.dx) + " then " +
+                     std::to_string(row.badDy));
         const KvDbObjectId dormer = gableInNewDrawing();
         ASSERT_FALSE(dormer.isNull());
         const DormerElements before = elementsOf(dormer);
@@ -857,6 +862,7 @@ TEST_F(DormerEditTest, ACopyThatDoesNotFitSaysSoAndKeepsNoElements) {
         const double badY = start.y + row.badDy;
         const double badZ = row.badDy == 0.0 ? start.z : surfaceHeight(6.0 - badY);
         expectPoint(d->startPoint(), row.badX, badY, badZ);
+        EXPECT_LT((d->direction() - KvGeVector3d(row.badDirX, 0, 0)).length(), 1e-9);
         ASSERT_TRUE(queryIfDormex()->updateDormerIfDirty(d));
         expectPoint(d->startPoint(), start.x + row.dx, start.y, start.z);
         EXPECT_LT((d->direction() - KvGeVector3d(1, 0, 0)).length(), 1e-9);
