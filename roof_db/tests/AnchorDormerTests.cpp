@@ -79,6 +79,21 @@ struct AnchorDormerTest : MasterRoofTest {
     }
     /// The height of the shed roof's top surface above plan point (x, y).
     static double topAt(double y) { return y * std::tan(kSlope) + 0.2 / std::cos(kSlope); }
+    static constexpr double kTilt = 20.0 * KvGe::kPi / 180.0;
+    /// A roof slab tilted up along y about the x axis, with a dormer placed at plan (3, 2).
+    void placeOnSlab() {
+        roof = addSlab(KvGePoint3d::kOrigin);
+        QelDbGeo* s = openFor<QelDbGeo>(roof, KvDb::kForWrite);
+        ASSERT_EQ(s->setEcs(KvGeMatrix3d::rotation(kTilt, KvGeVector3d::kXAxis)), Korv::eOk);
+        s->close();
+        dormer = addDormer(KvGePoint3d(3, 2, 0));
+        anchorDormer<ZevaDbAnchorDormerToRoofSlab>([](ZevaDbAnchorDormerToRoofSlab*, const QelDbGeo*) {});
+        QelDbGeo* d = openFor<QelDbGeo>(dormer, KvDb::kForWrite);
+        ASSERT_EQ(qel::setAnchoredLocation(d, KvGePoint3d(3, 2, 0)), Korv::eOk);
+        d->close();
+    }
+    /// The slab's top plane height over plan point y (its first edge runs along x at y = 0).
+    static double slabTopAt(double y) { return y * std::tan(kTilt) + 0.2 / std::cos(kTilt); }
 };
 
 TEST_F(AnchorDormerTest, ADormerIsPlacedOnTheTopOfTheFaceUnderIt) {
@@ -215,18 +230,32 @@ TEST_F(AnchorDormerTest, APointOutsideEveryFaceIsRefused) {
 // then by (-4, 1) to (7, 4), top at 4 tan 30 + 0.2 / cos 30 = 2.5403 (from the old place it
 // would land on (1, 4)). Composite roof 6 x 10 (top 1 + x up to the ridge at x = 3, 7 - x after
 // it): from (1, 4) by (0, 8) to (1, 12), past the end at y = 10; then by (3.5, -3) to (4.5, 9) on
-// the east face, top 7 - 4.5 = 2.5 (from the old place it would land on (4.5, 1)).
+// the east face, top 7 - 4.5 = 2.5 (from the old place it would land on (4.5, 1)). On both the
+// anchor point + offset is the landing point. Roof slab 8 x 5 tilted 20 degrees up along y from
+// elevation 0 (top at y tan 20 + 0.2 / cos 20, its top's plan from x = 0 to 8): the dormer keeps
+// its insertion height 0.5, so it stands where the top is at 0.5, at
+// y0 = (0.5 - 0.2 / cos 20) / tan 20 = 0.28716 / 0.36397 = 0.7890; from (3, y0) by (6, 0) to
+// (9, y0), past the east edge at 8; then by (-4, 1) it is looked for at (5, y0 + 1), where the
+// offset is taken onto the top, at 0.5 + tan 20 = 0.8640, and the dormer, keeping its height,
+// comes down the slope to (5, y0, 0.5). From the old place it would be looked for at
+// (3, 2) + (-4, 1) = (-1, 3), off the slab, stay at (5, y0 + 1, 0.5) and keep the old offset.
 TEST_F(AnchorDormerTest, ADormerNoFaceTookMovesOnFromWhereItStands) {
+    enum Host { kShed, kComposite, kSlab };
     struct Case {
-        bool composite;
+        Host host;
         KvGePoint3d at;
         KvGeVector3d off, back;
-        KvGePoint3d landed;
+        KvGePoint3d landed, anchored;
     };
-    for (const Case& c : {Case{false, {5, 3, 0}, {6, 0, 0}, {-4, 1, 0}, {7, 4, topAt(4.0)}},
-                          Case{true, {1, 4, 0}, {0, 8, 0}, {3.5, -3, 0}, {4.5, 9, 2.5}}}) {
-        SCOPED_TRACE(c.composite ? "composite roof" : "roof");
-        c.composite ? placeOnComposite(c.at) : placeOnShed(c.at);
+    const double y0 = (0.5 - 0.2 / std::cos(kTilt)) / std::tan(kTilt);
+    for (const Case& c :
+         {Case{kShed, {5, 3, 0}, {6, 0, 0}, {-4, 1, 0}, {7, 4, topAt(4.0)}, {7, 4, topAt(4.0)}},
+          Case{kComposite, {1, 4, 0}, {0, 8, 0}, {3.5, -3, 0}, {4.5, 9, 2.5}, {4.5, 9, 2.5}},
+          Case{kSlab, {3, 2, 0}, {6, 0, 0}, {-4, 1, 0}, {5, y0, 0.5}, {5, y0 + 1, 0.5 + std::tan(kTilt)}}}) {
+        SCOPED_TRACE(c.host == kShed ? "roof" : c.host == kComposite ? "composite roof" : "roof slab");
+        if (c.host == kShed) placeOnShed(c.at);
+        if (c.host == kComposite) placeOnComposite(c.at);
+        if (c.host == kSlab) placeOnSlab();
         const KvGePoint3d before = start();
         for (const KvGeVector3d& by : {c.off, c.back}) {
             KvEdCommandStack::Scope command(L"MOVE");
@@ -243,9 +272,12 @@ TEST_F(AnchorDormerTest, ADormerNoFaceTookMovesOnFromWhereItStands) {
             a->close();
             return p;
         };
-        const KvGePoint3d onAnchor = c.composite ? placedAt(openFor<ZevaDbAnchorDormerToComplexRoof>(anchor))
-                                                 : placedAt(openFor<ZevaDbAnchorDormerToRoof>(anchor));
-        EXPECT_TRUE(onAnchor.isEqualTo(c.landed, kTight));
+        const KvGePoint3d onAnchor =
+            c.host == kComposite ? placedAt(openFor<ZevaDbAnchorDormerToComplexRoof>(anchor))
+            : c.host == kSlab    ? placedAt(openFor<ZevaDbAnchorDormerToRoofSlab>(anchor))
+                                 : placedAt(openFor<ZevaDbAnchorDormerToRoof>(anchor));
+        EXPECT_TRUE(onAnchor.isEqualTo(c.anchored, kTight))
+            << onAnchor.x << " " << onAnchor.y << " " << onAnchor.z;
     }
 }
 
@@ -361,23 +393,8 @@ TEST_F(AnchorDormerTest, TheFiledFieldsComeBackAndNewerVersionsStayProxies) {
     EXPECT_EQ(static_cast<int>(copy.dxfInFields(&in)), 52);
 }
 
-struct AnchorDormerSlabTest : AnchorDormerTest {
-    static constexpr double kTilt = 20.0 * KvGe::kPi / 180.0;
-    /// A roof slab tilted up along y about the x axis, with a dormer placed at plan (3, 2).
-    void placeOnSlab() {
-        roof = addSlab(KvGePoint3d::kOrigin);
-        QelDbGeo* s = openFor<QelDbGeo>(roof, KvDb::kForWrite);
-        ASSERT_EQ(s->setEcs(KvGeMatrix3d::rotation(kTilt, KvGeVector3d::kXAxis)), Korv::eOk);
-        s->close();
-        dormer = addDormer(KvGePoint3d(3, 2, 0));
-        anchorDormer<ZevaDbAnchorDormerToRoofSlab>([](ZevaDbAnchorDormerToRoofSlab*, const QelDbGeo*) {});
-        QelDbGeo* d = openFor<QelDbGeo>(dormer, KvDb::kForWrite);
-        ASSERT_EQ(qel::setAnchoredLocation(d, KvGePoint3d(3, 2, 0)), Korv::eOk);
-        d->close();
-    }
-    /// The slab's top plane height over plan point y (its first edge runs along x at y = 0).
-    static double slabTopAt(double y) { return y * std::tan(kTilt) + 0.2 / std::cos(kTilt); }
-};
+// The cases on a roof slab (the slab and its dormer are the base fixture's `placeOnSlab`).
+struct AnchorDormerSlabTest : AnchorDormerTest {};
 
 TEST_F(AnchorDormerSlabTest, ADormerOnASlabTakesTheSlabsFirstEdgeAndKeepsItsHeight) {
     placeOnSlab();

@@ -113,11 +113,7 @@ void ZevaDbAnchorDormerToComplexRoof::updateEcs(QelEcsData& ecs) {
             mState.keepOffset = false;
             placeOnFace(host, mState, turn, ecs, database() != nullptr);
         } else if (!rotation) {
-            // No face takes the dormer and it stays where the command put it: the offset follows
-            // it there, so that the next move of the dormer alone starts from where it stands and
-            // not from its place before (for a copy, from the original's).
-            mState.recomputeOffset = true;
-            (void)updateParams(host, true, ecs.origin());
+            offsetFromWhereItStands(mState, [&] { return updateParams(host, true, ecs.origin()); });
         }
     }
     mState.recomputeOffset = true;

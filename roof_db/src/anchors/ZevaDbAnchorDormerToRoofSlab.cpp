@@ -137,6 +137,9 @@ void ZevaDbAnchorDormerToRoofSlab::updateEcs(QelEcsData& ecs) {
         const bool keepHeight = (ownerIsDormer(ecs) && !gripMove) || mState.mirrored;
         placeDormer(host, mState, keepHeight, mState.anchorPoint + mState.lastOffset, x, y,
                     KvGeVector3d::kZAxis, ecs, database() != nullptr);
+    } else if (host != nullptr) {
+        // Moved alone off the slab, the dormer stays where the command put it.
+        offsetFromWhereItStands(mState, [&] { return updateParams(host, ecs); });
     }
     hostObj->close();
     QelDbAnchorToRef::updateEcs(ecs);

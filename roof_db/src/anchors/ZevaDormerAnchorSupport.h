@@ -65,6 +65,15 @@ bool followMirror(ZevaDormerAnchorState& state, const std::wstring& command);
 void placeOnFace(const QelDbGeo* host, ZevaDormerAnchorState& state, bool turnOffset, QelEcsData& ecs,
                  bool inDrawing);
 
+/// When no face takes a dormer and it stays where the command put it, every dormer anchor lets
+/// the offset follow it there (`recompute()`, with the recomputation asked for): the next move of
+/// the dormer alone then starts from where it stands and not from its place before (for a copy,
+/// from the original's).
+template <class Recompute> void offsetFromWhereItStands(ZevaDormerAnchorState& s, Recompute recompute) {
+    s.recomputeOffset = true;
+    (void)recompute();
+}
+
 /// The placement search of the roof and composite-roof anchors: the face of the first outline
 /// (rebuilt by `rebuild`) that holds the point in plan is evaluated (`evaluate(point)`); a
 /// dormer moved alone is looked for at anchor point + offset + translation; a kept offset
