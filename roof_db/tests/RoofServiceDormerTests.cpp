@@ -600,6 +600,74 @@ TEST_F(DormerServiceTest, DormerWallsCountForARoomWhenTwoOfTheDormersNodesLieInI
     EXPECT_EQ(walls.length(), 0);
 }
 
+namespace {
+// A host roof whose body has a dormer's opening cut out, as a host that cuts its roofs' bodies
+// gives it: a vertical shaft over a plan rectangle taken out of the roof's body. Its class is
+// still the host roof's.
+class RoofWithOpening : public QelDbRoof {
+public:
+    KvGePoint2d low, high;  // the opening's plan rectangle; empty: no opening
+    Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override {
+        const Korv::ErrorStatus es = QelDbRoof::bodyLocal(body);
+        if (es != Korv::eOk || !(high.x > low.x && high.y > low.y)) return es;
+        body -= Volumod::Body::box(Volumod::Point3d(low.x, low.y, -1.0),
+                                   Volumod::Vector3d(high.x - low.x, high.y - low.y, 20.0));
+        return Korv::eOk;
+    }
+};
+} // namespace
+
+// A room lying in plan inside a dormer's opening still has that dormer over it: the host roof is
+// met by its own plan outline, not by the plan of its body's top faces, which lack the opening.
+// The fixture's hip roof (10 x 6 at the origin, outline (0,0)-(10,6)) with the gable dormer, its
+// body cut by the opening (3, 0.5)-(5, 2.0) (the dormer's base 3..5 at y = 0.5, 1.5 deep):
+// - the body's top faces cover in plan 10 x 6 - 2 x 1.5 = 60 - 3 = 57 m2 (summed as face area
+//   times |n.z|; the shaft's vertical faces add nothing);
+// - the room (3.5, 1.0)-(4.5, 1.5), 1 x 0.5 = 0.5 m2, lies wholly inside the opening: it meets
+//   the top faces' plan in area 0, the roof's outline in 0.5 m2; the search answers the dormer,
+//   once;
+// - a room off the roof, (11, 0)-(12, 1), meets neither: no dormer.
+TEST_F(DormerServiceTest, ARoomInsideADormersOpeningInPlanHasThatDormerOverIt) {
+    db.reset(new KvDbDatabase());
+    kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+    metreUnits();
+    auto* cut = new RoofWithOpening;
+    const QelRoofEdge sloped{30.0 * kDegree, false};
+    ASSERT_EQ(cut->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, 0.0), Korv::eOk);
+    roofId = add(cut);
+    const KvDbObjectId dormer = makeGable();
+    ASSERT_FALSE(dormer.isNull());
+    {
+        QelDbRoof* roof = nullptr;
+        ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(roof->isA(), QelDbRoof::desc());
+        auto* open = static_cast<RoofWithOpening*>(roof);
+        open->low = KvGePoint2d(3.0, 0.5);
+        open->high = KvGePoint2d(5.0, 2.0);
+        roof->close();
+    }
+    withOpen<QelDbRoof>(roofId, [&](QelDbRoof* roof) {
+        Volumod::Body body;
+        ASSERT_EQ(roof->bodyWorld(body), Korv::eOk);
+        QzArray<Volumod::Face*> top;
+        ASSERT_TRUE(service->getBodyTopFaces(body, top));
+        double plan = 0.0;
+        for (INT_PTR i = 0; i < top.GetSize(); ++i)
+            plan += top[i]->area() * std::fabs(top[i]->plane().normal().normal().z);
+        EXPECT_NEAR(plan, 57.0, 1e-6) << "the opening is cut out of the top faces";
+    });
+    auto* imp = dynamic_cast<ZevaIfDormexImp*>(service);
+    ASSERT_NE(imp, nullptr);
+    const QelGeProfile room = rectangle(3.5, 1.0, 4.5, 1.5);
+    ASSERT_NEAR(room.area(), 0.5, 1e-9);
+    KvDbObjectIdArray found;
+    imp->getDormersOverProfile(room, found);
+    ASSERT_EQ(found.length(), 1);
+    EXPECT_EQ(found[0], dormer);
+    imp->getDormersOverProfile(rectangle(11, 0, 12, 1), found);
+    EXPECT_EQ(found.length(), 0);
+}
+
 TEST_F(DormerServiceTest, ADormerSeenThroughTwoInsertionsGivesItsWallsOncePerInsertionAsSourceIds) {
     const KvDbObjectId made = makeGable();
     withDormer(made, KvDb::kForWrite, [](ZevaDbDormer* d) { d->setWallsOnTop(false); });
