@@ -599,6 +599,28 @@ DormerElements elementsOf(const KvDbObjectId& id) {
     }
     return e;
 }
+
+// The fixture's gable dormer as it is made: its start at x = 3, along +x, 2.0 long.
+void startOfGable(const KvDbObjectId& dormer, KvGePoint3d& start) {
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
+    start = d->startPoint();
+    ASSERT_NEAR(start.x, 3.0, 1e-9);
+    ASSERT_LT((d->direction() - KvGeVector3d(1, 0, 0)).length(), 1e-9);
+    ASSERT_DOUBLE_EQ(d->length(), 2.0);
+    d->close();
+}
+
+// The gable dormer still at `start`, along +x, 2.0 long and up to date.
+void expectGableAt(const KvDbObjectId& dormer, const KvGePoint3d& start) {
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
+    expectPoint(d->startPoint(), start.x, start.y, start.z);
+    EXPECT_LT((d->direction() - KvGeVector3d(1, 0, 0)).length(), 1e-9);
+    EXPECT_DOUBLE_EQ(d->length(), 2.0);
+    EXPECT_FALSE(d->isDirty());
+    d->close();
+}
 } // namespace
 
 // COPY of the dormer alone 3.0 east, and MIRROR keeping the source about x = 5.5 (the copy from
@@ -722,13 +744,9 @@ TEST_F(DormerEditTest, AMirroredCopyThatDoesNotFitIsNotSentOntoTheOriginal) {
     ASSERT_FALSE(dormer.isNull());
     const DormerElements before = elementsOf(dormer);
     ASSERT_EQ(before.walls.length(), 3);
+    KvGePoint3d start;
+    ASSERT_NO_FATAL_FAILURE(startOfGable(dormer, start));
     ZevaDbDormer* d = nullptr;
-    ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
-    const KvGePoint3d start = d->startPoint();
-    ASSERT_NEAR(start.x, 3.0, 1e-9);
-    ASSERT_LT((d->direction() - KvGeVector3d(1, 0, 0)).length(), 1e-9);
-    ASSERT_DOUBLE_EQ(d->length(), 2.0);
-    d->close();
     runEdit(L"ERASE", {before.roof, before.walls[0], before.walls[1], before.walls[2]}, {});
     runEdit(L"MIRROR", {dormer}, {L"7,0", L"7,5", L"No"});
     KvDbObjectIdArray dormers;
@@ -747,12 +765,7 @@ TEST_F(DormerEditTest, AMirroredCopyThatDoesNotFitIsNotSentOntoTheOriginal) {
     EXPECT_NE(kv::Transcript::instance().text().find(Korv::korvErrorStatusText(Korv::eNothingThere)),
               std::wstring::npos)
         << kv::toUtf8(kv::Transcript::instance().text());
-    ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
-    expectPoint(d->startPoint(), start.x, start.y, start.z);
-    EXPECT_LT((d->direction() - KvGeVector3d(1, 0, 0)).length(), 1e-9);
-    EXPECT_DOUBLE_EQ(d->length(), 2.0);
-    EXPECT_FALSE(d->isDirty());
-    d->close();
+    expectGableAt(dormer, start);
 }
 
 // A copy of the gable dormer with its elements (base line from (3, y0) along +x, 2.0 long, on the
@@ -798,13 +811,9 @@ TEST_F(DormerEditTest, ACopyThatDoesNotFitSaysSoAndKeepsNoElements) {
         ASSERT_GT(before.roofVolume, 0.0);
         ASSERT_EQ(before.walls.length(), 3);
         ASSERT_EQ(before.windows.length(), 1);
+        KvGePoint3d start;
+        ASSERT_NO_FATAL_FAILURE(startOfGable(dormer, start));
         ZevaDbDormer* d = nullptr;
-        ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
-        const KvGePoint3d start = d->startPoint();
-        ASSERT_NEAR(start.x, 3.0, 1e-9);
-        ASSERT_LT((d->direction() - KvGeVector3d(1, 0, 0)).length(), 1e-9);
-        ASSERT_DOUBLE_EQ(d->length(), 2.0);
-        d->close();
         KvDbObjectIdArray wallsBefore, massBefore;
         ASSERT_EQ(qelbase::getAllObjectsOfClass(QelDbWall::desc(), wallsBefore), Korv::eOk);
         ASSERT_EQ(qelbase::getAllObjectsOfClass(QelDbMassElem::desc(), massBefore), Korv::eOk);
@@ -837,12 +846,7 @@ TEST_F(DormerEditTest, ACopyThatDoesNotFitSaysSoAndKeepsNoElements) {
         EXPECT_EQ(wallsAfter.length(), wallsBefore.length());
         EXPECT_EQ(massAfter.length(), massBefore.length());
 
-        ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
-        expectPoint(d->startPoint(), start.x, start.y, start.z);
-        EXPECT_LT((d->direction() - KvGeVector3d(1, 0, 0)).length(), 1e-9);
-        EXPECT_DOUBLE_EQ(d->length(), 2.0);
-        EXPECT_FALSE(d->isDirty());
-        d->close();
+        expectGableAt(dormer, start);
         const DormerElements after = elementsOf(dormer);
         EXPECT_EQ(after.roof, before.roof);
         EXPECT_NEAR(after.roofVolume, before.roofVolume, 1e-9);

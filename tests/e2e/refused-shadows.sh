@@ -37,41 +37,31 @@ run() {
   korvex --script "$WORK/$1.kvs" --transcript "$WORK/$1.txt" > "$WORK/$1.out" 2> "$WORK/$1.err" || rc=$?
 }
 
+# The run NAME ended with status 1, said MESSAGE and the count of commands that failed, and left
+# BLOCKS shadow blocks in the drawing.
+failed() {
+  [ "$rc" = 1 ] || fail "$1: korvex ended with $rc, not 1: $(cat "$WORK/$1.err")"
+  grep -qF "$2" "$WORK/$1.txt" || fail "$1: not named: $(tail -5 "$WORK/$1.txt")"
+  grep -q '^korvex: error: 1 command could not do what it was asked (see the messages above)$' "$WORK/$1.err" \
+    || fail "$1: $(cat "$WORK/$1.err")"
+  grep -q "^Shadow blocks: $3\$" "$WORK/$1.txt" || fail "$1: $(grep '^Shadow blocks' "$WORK/$1.txt")"
+}
+
 run below 'select 1013 0; set 1012 "0"; set 1015 "-1"; set 1016 "-1"'
-[ "$rc" = 1 ] || fail "below: korvex ended with $rc, not 1: $(cat "$WORK/below.err")"
-grep -q 'Das Licht kommt nicht von oberhalb der Grundebene: es fällt kein Schatten.' "$WORK/below.txt" \
-  || fail "below: no refusal: $(tail -5 "$WORK/below.txt")"
-grep -q '^korvex: error: 1 command could not do what it was asked (see the messages above)$' "$WORK/below.err" \
-  || fail "below: $(cat "$WORK/below.err")"
-grep -q '^Shadow blocks: 0$' "$WORK/below.txt" || fail "below: a shadow was drawn"
+failed below 'Das Licht kommt nicht von oberhalb der Grundebene: es fällt kein Schatten.' 0
 
 run inside 'select 1013 1; set 1012 "3"; set 1015 "4"; set 1016 "1.5"' no
-[ "$rc" = 1 ] || fail "inside: korvex ended with $rc, not 1: $(cat "$WORK/inside.err")"
-grep -q 'Das Punktlicht in Höhe 1.5000 liegt nicht über allen gewählten Objekten (die höchste Oberkante: 3.0000)' \
-  "$WORK/inside.txt" || fail "inside: no refusal: $(tail -5 "$WORK/inside.txt")"
-grep -q '^korvex: error: 1 command could not do what it was asked (see the messages above)$' "$WORK/inside.err" \
-  || fail "inside: $(cat "$WORK/inside.err")"
-grep -q '^Shadow blocks: 0$' "$WORK/inside.txt" || fail "inside: a shadow was drawn"
+failed inside 'Das Punktlicht in Höhe 1.5000 liegt nicht über allen gewählten Objekten (die höchste Oberkante: 3.0000)' 0
 
 # A run the engine cannot start, or whose shadow cannot be written as asked, fails the same
 # way and names what failed: a sun direction of no length (the ground plane off, or the light
 # would be refused as below it), and the shadow layer the layer standard names, which cannot
 # be made: the shadow is drawn on layer "0" and the run still ends with status 1.
 run nowhere 'select 1013 0; set 1012 "0"; set 1015 "0"; set 1016 "0"; uncheck 1001' no
-[ "$rc" = 1 ] || fail "nowhere: korvex ended with $rc, not 1: $(cat "$WORK/nowhere.err")"
-grep -q 'Die Richtung zum Licht hat keine Länge oder ist keine gültige Richtung: es wird kein Schatten berechnet.' \
-  "$WORK/nowhere.txt" || fail "nowhere: not named: $(tail -5 "$WORK/nowhere.txt")"
-grep -q '^korvex: error: 1 command could not do what it was asked (see the messages above)$' "$WORK/nowhere.err" \
-  || fail "nowhere: $(cat "$WORK/nowhere.err")"
-grep -q '^Shadow blocks: 0$' "$WORK/nowhere.txt" || fail "nowhere: a shadow was drawn"
+failed nowhere 'Die Richtung zum Licht hat keine Länge oder ist keine gültige Richtung: es wird kein Schatten berechnet.' 0
 
 DRAWING=keyed run keyed 'select 1013 0; set 1012 "0"; set 1015 "-1"; set 1016 "1"'
-[ "$rc" = 1 ] || fail "keyed: korvex ended with $rc, not 1: $(cat "$WORK/keyed.err")"
-grep -q 'Der Layer „Schatten<1>“ konnte nicht angelegt werden (Status 24: invalid key): der Schatten liegt auf Layer „0“.' \
-  "$WORK/keyed.txt" || fail "keyed: not named: $(tail -5 "$WORK/keyed.txt")"
-grep -q '^korvex: error: 1 command could not do what it was asked (see the messages above)$' "$WORK/keyed.err" \
-  || fail "keyed: $(cat "$WORK/keyed.err")"
-grep -q '^Shadow blocks: 1$' "$WORK/keyed.txt" || fail "keyed: no shadow block: $(tail -5 "$WORK/keyed.txt")"
+failed keyed 'Der Layer „Schatten<1>“ konnte nicht angelegt werden (Status 24: invalid key): der Schatten liegt auf Layer „0“.' 1
 
 run sun 'select 1013 0; set 1012 "0"; set 1015 "-1"; set 1016 "1"'
 [ "$rc" = 0 ] || fail "sun: korvex ended with $rc, not 0: $(cat "$WORK/sun.err")"

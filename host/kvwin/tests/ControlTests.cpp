@@ -51,15 +51,7 @@ class Controls : public ::testing::Test {
 protected:
     HWND parent = nullptr;
     void SetUp() override {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = parentProc;
-            wc.lpszClassName = L"KvTestParent";
-            RegisterClassExW(&wc);
-            registered = true;
-        }
+        kvwintest::registerTestClass(L"KvTestParent", parentProc);
         parent = CreateWindowExW(0, L"KvTestParent", L"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
                                  nullptr, nullptr);
         gNotes.clear();

@@ -31,15 +31,7 @@ LRESULT recordingFramedProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 HWND framedWindow(DWORD style, DWORD exStyle = 0, RECT r = RECT{100, 100, 500, 400}) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = recordingFramedProc;
-        wc.lpszClassName = L"KvTestFramed";
-        RegisterClassExW(&wc);
-        registered = true;
-    }
+    kvwintest::registerTestClass(L"KvTestFramed", recordingFramedProc);
     received().clear();
     return CreateWindowExW(exStyle, L"KvTestFramed", L"Framed", style | WS_VISIBLE, r.left, r.top, r.right - r.left,
                            r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);

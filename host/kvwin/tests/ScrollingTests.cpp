@@ -75,16 +75,7 @@ LRESULT scrolledProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return 0;
 }
 HWND scrolledChild(HWND parent, DWORD bars, int x, int y, int width, int height) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = scrolledProc;
-        wc.lpszClassName = L"KvTestScrolled";
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1));
-        RegisterClassExW(&wc);
-        registered = true;
-    }
+    registerTestClass(L"KvTestScrolled", scrolledProc, COLOR_WINDOW);
     return CreateWindowExW(0, L"KvTestScrolled", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | bars, x, y, width, height,
                            parent, nullptr, nullptr, nullptr);
 }

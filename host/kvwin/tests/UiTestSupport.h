@@ -4,6 +4,7 @@
 // plain top-level window.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "kvwin/headless.h"
@@ -60,17 +61,21 @@ struct MemDc {
 
 inline LRESULT plainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
 
+// Registers a test window class the first time its name is asked for; `background` is a system
+// colour index (-1: no background brush).
+inline void registerTestClass(const wchar_t* name, WNDPROC proc, int background = -1) {
+    static std::set<std::wstring> registered;
+    if (!registered.insert(name).second) return;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = name;
+    if (background >= 0) wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(background + 1));
+    RegisterClassExW(&wc);
+}
+
 inline HWND plainWindow(int width = 300, int height = 200) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = plainProc;
-        wc.lpszClassName = L"KvTestPlain";
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1));
-        RegisterClassExW(&wc);
-        registered = true;
-    }
+    registerTestClass(L"KvTestPlain", plainProc, COLOR_BTNFACE);
     return CreateWindowExW(0, L"KvTestPlain", L"top", WS_POPUP | WS_VISIBLE, 100, 100, width, height, nullptr,
                            nullptr, nullptr, nullptr);
 }
