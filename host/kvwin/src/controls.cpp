@@ -597,12 +597,12 @@ void listFit(HWND hwnd) {
     const BarShown asked = (w->style & LBS_DISABLENOSCROLL) ? BarShown::Always : BarShown::WhenNeeded;
     const BarContent vert{(s->bars & WS_VSCROLL) ? asked : BarShown::Never, 0, 0, &s->top};
     const BarContent horz{(s->bars & WS_HSCROLL) ? asked : BarShown::Never, 0, 0, &s->left};
-    const int count = static_cast<int>(s->items.size()), extent = s->horizontalExtent;
     s->fitting = true;
-    fitScrollBars(hwnd, vert, horz, [count, extent](int width, int height, BarContent& v, BarContent& h) {
-        v.range = count;
+    fitScrollBars(hwnd, vert, horz, [hwnd](int width, int height, BarContent& v, BarContent& h) {
+        const ListState* now = stateOf<ListState>(hwnd);
+        v.range = now ? static_cast<int>(now->items.size()) : 0;
         v.page = std::max(1, height / kItemHeight);
-        h.range = extent;
+        h.range = now ? now->horizontalExtent : 0;
         h.page = width;
     });
     if ((s = stateOf<ListState>(hwnd)) == nullptr || (w = win(hwnd)) == nullptr) return;
@@ -1130,13 +1130,14 @@ void lvFit(HWND hwnd) {
     Window* w = win(hwnd);
     if (!s || !w) return;
     const BarShown shown = (w->style & LVS_NOSCROLL) ? BarShown::Never : BarShown::WhenNeeded;
-    int columns = 0;
-    for (const LvColumn& c : s->columns) columns += std::max(0, c.width);
-    const int count = static_cast<int>(s->items.size()), header = lvHeader(hwnd);
     fitScrollBars(hwnd, BarContent{shown, 0, 0, &s->top}, BarContent{shown, 0, 0, &s->left},
-                  [count, header, columns](int width, int height, BarContent& v, BarContent& h) {
-                      v.range = count;
-                      v.page = std::max(1, (height - header) / kItemHeight);
+                  [hwnd](int width, int height, BarContent& v, BarContent& h) {
+                      const ListViewState* now = stateOf<ListViewState>(hwnd);
+                      int columns = 0;
+                      if (now)
+                          for (const LvColumn& c : now->columns) columns += std::max(0, c.width);
+                      v.range = now ? static_cast<int>(now->items.size()) : 0;
+                      v.page = std::max(1, (height - lvHeader(hwnd)) / kItemHeight);
                       h.range = columns;
                       h.page = width;
                   });
@@ -1585,16 +1586,20 @@ void treeFit(HWND hwnd) {
     auto* s = stateOf<TreeState>(hwnd);
     Window* w = win(hwnd);
     if (!s || !w) return;
-    std::vector<std::pair<uintptr_t, int>> rows;
-    visibleRows(*s, s->roots, 0, rows);
-    int widest = 0;
-    for (const auto& [k, depth] : rows)
-        widest = std::max(widest, treeIndentOf(hwnd, depth) + 2 + kvwin::textWidth(s->nodes[k].text, fontHeightOf(hwnd)) + 4);
     const BarShown shown = (w->style & TVS_NOSCROLL) ? BarShown::Never : BarShown::WhenNeeded;
     const BarShown across = (w->style & TVS_NOHSCROLL) ? BarShown::Never : shown;
-    const int count = static_cast<int>(rows.size());
     fitScrollBars(hwnd, BarContent{shown, 0, 0, &s->top}, BarContent{across, 0, 0, &s->left},
-                  [count, widest](int width, int height, BarContent& v, BarContent& h) {
+                  [hwnd](int width, int height, BarContent& v, BarContent& h) {
+                      auto* now = stateOf<TreeState>(hwnd);
+                      int count = 0, widest = 0;
+                      if (now) {
+                          std::vector<std::pair<uintptr_t, int>> rows;
+                          visibleRows(*now, now->roots, 0, rows);
+                          for (const auto& [k, depth] : rows)
+                              widest = std::max(widest, treeIndentOf(hwnd, depth) + 2 +
+                                                            kvwin::textWidth(now->nodes[k].text, fontHeightOf(hwnd)) + 4);
+                          count = static_cast<int>(rows.size());
+                      }
                       v.range = count;
                       v.page = std::max(1, height / kItemHeight);
                       h.range = widest;

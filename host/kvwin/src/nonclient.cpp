@@ -463,7 +463,11 @@ void scrollBarPressed(HWND hwnd, WPARAM hit, POINT screen) {
     if (IsWindow(hwnd)) SendMessageW(hwnd, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
 }
 
-bool thumbDragActive() { return thumbDrag().window != nullptr; }
+bool thumbDragActive() {
+    // A drag whose window is gone has ended.
+    if (thumbDrag().window && !IsWindow(thumbDrag().window)) thumbDrag() = ThumbDrag{};
+    return thumbDrag().window != nullptr;
+}
 
 bool thumbTracked(HWND hwnd, int bar, int* position) {
     const ThumbDrag& d = thumbDrag();

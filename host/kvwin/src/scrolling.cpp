@@ -106,6 +106,10 @@ void fitScrollBars(HWND hwnd, BarContent vert, BarContent horz, const MeasureCon
         SendMessageW(hwnd, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
         fitting.erase(std::find(fitting.begin(), fitting.end(), hwnd));
         if (!win(hwnd)) return;
+        // What the control did on its new size (columns sized to it …) is measured again.
+        mv = vert;
+        mh = horz;
+        measure(std::max(0, width - (v ? cx : 0)), std::max(0, height - (h ? cy : 0)), mv, mh);
     }
     auto apply = [&](int bar, const BarContent& b) {
         const int page = std::max(0, b.page);
