@@ -395,6 +395,14 @@ int barDiffers(HWND top, const RECT& bar, bool horz, int from, int to) {
 // - edit 120 x 100 with WS_VSCROLL, lines of 13 px: client 101 x 98 shows (98 - 1) / 13 = 7 lines;
 //   3 lines: the bar inactive, range 0 ... 2; 20 lines: range 0 ... 19, page 7, track 98 - 34 = 64,
 //   thumb 64 x 7 / 20 = 22 px: 17 ... 39.
+// Sideways (the horizontal bar along the bottom, window y 144 ... 161 of a 162-px control, y 82 ... 99
+// of a 100-px one; client 118 px wide, track 118 - 34 = 84):
+// - list box with WS_HSCROLL and an extent of 300 px: range 0 ... 299, page 118, thumb
+//   84 x 118 / 300 = 33 px: 17 ... 50.
+// - tree whose one row "Ein sehr langer Eintrag im Baum" is 2 + 31 x 7.8 (242) + 4 = 248 px wide:
+//   range 0 ... 247, thumb 84 x 118 / 248 = 39 px: 17 ... 56.
+// - edit with WS_HSCROLL (no line breaking) whose longest line has 40 characters, 312 px, and the
+//   margins 4: range 0 ... 315, thumb 84 x 118 / 316 = 31 px: 17 ... 48.
 TEST(KvwinScrolling, TheBarsOfListsTreesAndEditsFollowTheirContent) {
     struct Case {
         const char* what;
@@ -422,6 +430,27 @@ TEST(KvwinScrolling, TheBarsOfListsTreesAndEditsFollowTheirContent) {
         {"tree, expanded", [](HWND t) { return tree(t, true); }, SB_VERT, true, 24, 10, {101, 160}, listBar, 17, 67},
         {"edit, 3 lines", [](HWND t) { return edit(t, 3); }, SB_VERT, true, 2, 7, {101, 98}, {112, 11, 129, 109}, 0, 0},
         {"edit, 20 lines", [](HWND t) { return edit(t, 20); }, SB_VERT, true, 19, 7, {101, 98}, {112, 11, 129, 109}, 17, 39},
+        {"list box, wide items",
+         [](HWND t) {
+             HWND list = listBox(t, WS_HSCROLL, 3);
+             SendMessageW(list, LB_SETHORIZONTALEXTENT, 300, 0);
+             return list;
+         },
+         SB_HORZ, true, 299, 118, {118, 143}, {11, 154, 129, 171}, 17, 50},
+        {"tree, a long row",
+         [](HWND t) {
+             HWND tr = control(t, WC_TREEVIEWW, 0, 120, 162);
+             treeItem(tr, TVI_ROOT, L"Ein sehr langer Eintrag im Baum");
+             return tr;
+         },
+         SB_HORZ, true, 247, 118, {118, 143}, {11, 154, 129, 171}, 17, 56},
+        {"edit, a long line",
+         [](HWND t) {
+             HWND e = control(t, WC_EDITW, ES_MULTILINE | WS_HSCROLL, 120, 100);
+             SetWindowTextW(e, (L"kurz\r\n" + std::wstring(40, L'x')).c_str());
+             return e;
+         },
+         SB_HORZ, true, 315, 118, {118, 81}, {11, 92, 129, 109}, 17, 48},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
