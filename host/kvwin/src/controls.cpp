@@ -1874,9 +1874,13 @@ LRESULT treeWithBars(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     }
     case TVM_SELECTITEM: {
-        // A selected item whose row is shown is scrolled into view.
+        // The selected item is revealed (its collapsed parents expanded) and scrolled into view.
         auto* s = stateOf<TreeState>(hwnd);
         if (!answer || !s || !s->caret || !IsWindow(hwnd)) break;
+        const uintptr_t selected = s->caret;
+        std::vector<uintptr_t> parents;
+        for (uintptr_t p = s->nodes[selected].parent; p; p = s->nodes[p].parent) parents.push_back(p);
+        for (auto p = parents.rbegin(); p != parents.rend(); ++p) treeExpand(hwnd, *p, TVE_EXPAND);
         treeFit(hwnd);
         if ((s = stateOf<TreeState>(hwnd)) == nullptr) break;
         s->top = rowIntoView(s->top, treeRowOf(*s, s->caret), treeRows(hwnd));

@@ -559,6 +559,8 @@ TEST(KvwinScrolling, AListViewsColumnsAndHeaderScrollSideways) {
 // 17 + 76 x 11 / 15 = 17 + 55 = 72 ... 122, and the first row shows "Kind 10"; a notch away from
 // the user scrolls back 3 rows. Collapsed, the five roots fit: the bar goes and the rows start at
 // the top; "Kind 19" brought into view again expands its root and scrolls to it once more.
+// Collapsed again and "Kind 12" (row 13) selected, the root is expanded and the rows scroll from
+// the top to 13 - 10 + 1 = 4.
 TEST(KvwinScrolling, ATreesBarFollowsItsExpandedRows) {
     HWND top = controlsTop();
     std::vector<HTREEITEM> kids;
@@ -584,6 +586,12 @@ TEST(KvwinScrolling, ATreesBarFollowsItsExpandedRows) {
     ASSERT_TRUE(SendMessageW(t, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(kids[19])));
     EXPECT_TRUE(hasBar(t, SB_VERT));
     EXPECT_EQ(firstRow(), kids[10]);
+    // Selected by a program, "Kind 12" is revealed too, and the rows scroll back as far as it takes.
+    SendMessageW(t, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(root));
+    ASSERT_TRUE(SendMessageW(t, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(kids[12])));
+    EXPECT_TRUE(hasBar(t, SB_VERT));
+    EXPECT_EQ(infoOf(t, SB_VERT).nPos, 4) << "row 13 the last of rows 4 ... 13";
+    EXPECT_EQ(firstRow(), kids[3]);
     DestroyWindow(top);
 }
 
