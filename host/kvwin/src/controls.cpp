@@ -19,6 +19,7 @@ constexpr int kHeaderHeight = 20; // list-view column header
 constexpr int kTabHeight = 20;
 constexpr int kTreeIndent = 19;
 constexpr int kComboField = 21;   // height of a combo box's field
+constexpr int kHorzLine = 8;      // a line of a horizontal scroll: a character of the text font
 
 template <typename T>
 T* stateOf(HWND hwnd) {
@@ -43,6 +44,23 @@ void copyOut(const std::wstring& s, LPWSTR buf, int max) {
 }
 
 POINT pointOf(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
+
+// The rows (or lines) a WM_MOUSEWHEEL asks to scroll by, down positive: the profile's lines a
+// notch, or a page a notch.
+int wheelRows(WPARAM wParam, int page) {
+    UINT lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    const int perNotch = lines == WHEEL_PAGESCROLL ? std::max(1, page) : static_cast<int>(lines);
+    return -GET_WHEEL_DELTA_WPARAM(wParam) * perNotch / WHEEL_DELTA;
+}
+
+// The first row that shows `index` when `rows` fit, as little scrolled from `top` as it takes.
+int rowIntoView(int top, int index, int rows) {
+    if (index < 0) return top;
+    if (index < top) return index;
+    if (index >= top + std::max(1, rows)) return index - std::max(1, rows) + 1;
+    return top;
+}
 
 // ---------------------------------------------------------------- button
 
@@ -165,7 +183,79 @@ struct EditState : ControlState {
     int selStart = 0, selEnd = 0;
     bool modified = false;
     int limit = 30000;
+    int top = 0;   // a multi-line edit's first shown line
+    int left = 0;  // and the pixels scrolled away to the left
 };
+
+// A multi-line edit breaks its lines at words to its width unless it scrolls sideways.
+bool editWraps(DWORD style) { return !(style & (ES_AUTOHSCROLL | WS_HSCROLL)); }
+
+// The lines of a multi-line edit's text as it draws them in a client area `width` wide (a margin
+// of 2 px each side): their height, how many there are and the widest.
+struct EditLines {
+    int height = 13, count = 1, widest = 0;
+};
+
+EditLines editLines(HWND hwnd, const std::wstring& text, int width) {
+    EditLines l;
+    Window* w = win(hwnd);
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!w || !dc) return l;
+    HGDIOBJ old = w->font ? SelectObject(dc, reinterpret_cast<HGDIOBJ>(w->font)) : nullptr;
+    RECT one{0, 0, 1000, 0};
+    DrawTextW(dc, L"X", 1, &one, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    l.height = std::max(1, static_cast<int>(one.bottom));
+    RECT all{0, 0, std::max(1, width - 4), 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &all,
+              DT_CALCRECT | DT_NOPREFIX | (editWraps(w->style) ? DT_WORDBREAK : 0u));
+    l.count = std::max(1, static_cast<int>(all.bottom) / l.height);
+    l.widest = all.right;
+    if (old) SelectObject(dc, old);
+    DeleteDC(dc);
+    return l;
+}
+
+// A multi-line edit's bars are those of its style, shown always (inactive while the text fits):
+// the vertical one shows its lines against the lines that fit, the horizontal one its widest line.
+void editFit(HWND hwnd) {
+    auto* s = stateOf<EditState>(hwnd);
+    Window* w = win(hwnd);
+    if (!s || !w || !(w->style & ES_MULTILINE)) return;
+    const BarShown v = (w->style & WS_VSCROLL) ? BarShown::Always : BarShown::Never;
+    const BarShown h = (w->style & WS_HSCROLL) ? BarShown::Always : BarShown::Never;
+    const bool wraps = editWraps(w->style);
+    fitScrollBars(hwnd, BarContent{v, 0, 0, &s->top}, BarContent{h, 0, 0, &s->left},
+                  [hwnd, w, wraps](int width, int height, BarContent& vert, BarContent& horz) {
+                      const EditLines l = editLines(hwnd, w->text, width);
+                      vert.range = l.count;
+                      vert.page = std::max(1, (height - 1) / l.height);
+                      horz.range = wraps ? 0 : l.widest + 4;
+                      horz.page = width;
+                  });
+}
+
+// After typing, the caret's line is scrolled into view (and, without line breaking, its place
+// along the line).
+void editCaretIntoView(HWND hwnd) {
+    auto* s = stateOf<EditState>(hwnd);
+    Window* w = win(hwnd);
+    if (!s || !w || !(w->style & ES_MULTILINE)) return;
+    RECT c{};
+    GetClientRect(hwnd, &c);
+    const int caret = std::clamp(s->selEnd, 0, static_cast<int>(w->text.size()));
+    const std::wstring before = w->text.substr(0, static_cast<size_t>(caret));
+    const EditLines all = editLines(hwnd, w->text, c.right), upTo = editLines(hwnd, before, c.right);
+    s->top = rowIntoView(s->top, upTo.count - 1, std::max(1, (static_cast<int>(c.bottom) - 1) / all.height));
+    if (!editWraps(w->style)) {
+        const size_t lineStart = before.find_last_of(L'\n');
+        const std::wstring line = lineStart == std::wstring::npos ? before : before.substr(lineStart + 1);
+        const int x = kvwin::textWidth(line, all.height);
+        const int room = std::max(1, static_cast<int>(c.right) - 4);
+        if (x < s->left) s->left = x;
+        else if (x > s->left + room) s->left = x - room;
+    }
+    w->needsPaint = true;
+}
 
 void editChanged(HWND hwnd) {
     Window* w = win(hwnd);
@@ -209,6 +299,7 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
         s->selStart = s->selEnd = 0;
+        s->top = s->left = 0;
         s->modified = false;
         editChanged(hwnd);
         return TRUE;
@@ -324,8 +415,52 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLEAR:
         if (!readOnly) editReplace(hwnd, L"", true);
         return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL: {
+        if (!(w->style & ES_MULTILINE)) return controlDefaultProc(hwnd, msg, wParam, lParam);
+        RECT c{};
+        GetClientRect(hwnd, &c);
+        const EditLines l = editLines(hwnd, w->text, c.right);
+        if (msg == WM_VSCROLL) s->top = scrollTarget(hwnd, SB_VERT, wParam, 1);
+        else if (msg == WM_HSCROLL) s->left = scrollTarget(hwnd, SB_HORZ, wParam, kHorzLine);
+        else s->top += wheelRows(wParam, std::max(1, (static_cast<int>(c.bottom) - 1) / l.height));
+        w->needsPaint = true;
+        return 0;
+    }
     default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
+}
+
+// The messages after which a multi-line edit's bars follow its text again; typing and moving the
+// caret also bring the caret into view.
+LRESULT editWithBars(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const LRESULT answer = editProc(hwnd, msg, wParam, lParam);
+    Window* w = win(hwnd);
+    if (!w || !(w->style & ES_MULTILINE)) return answer;
+    switch (msg) {
+    case WM_CHAR:
+    case WM_KEYDOWN:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case EM_REPLACESEL:
+        editFit(hwnd);
+        editCaretIntoView(hwnd);
+        editFit(hwnd);
+        break;
+    case WM_CREATE:
+    case WM_SIZE:
+    case WM_SETFONT:
+    case WM_SETTEXT:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+        editFit(hwnd);
+        break;
+    default: break;
+    }
+    return answer;
 }
 
 // ---------------------------------------------------------------- static
@@ -434,7 +569,46 @@ struct ListState : ControlState {
     HWND combo = nullptr;  // the owning combo box of a "ComboLBox"
     int horizontalExtent = 0;  // the width its horizontal scroll bar scrolls over (pixels)
     int pressed = -1;      // the item a button press in a "ComboLBox" chose
+    int left = 0;          // the pixels scrolled away to the left
+    DWORD bars = 0;        // the scroll bars it is to have when needed: made with or shown by ShowScrollBar
+    DWORD fitted = 0;      // the bars the last fit left shown
+    bool barsKnown = false;
+    bool fitting = false;  // its bars are being fitted (the fit's own WM_SIZE asks for nothing)
 };
+
+int listRows(HWND hwnd) {
+    RECT c{};
+    GetClientRect(hwnd, &c);
+    return std::max(1, static_cast<int>(c.bottom) / kItemHeight);
+}
+
+// A list box's bars show its items against the rows that fit and its horizontal extent against
+// its width, each only when it was made with that bar and there is something to scroll (always,
+// inactive when not, with LBS_DISABLENOSCROLL).
+void listFit(HWND hwnd) {
+    auto* s = stateOf<ListState>(hwnd);
+    Window* w = win(hwnd);
+    if (!s || !w || s->fitting) return;
+    // A bar a program shows or hides (ShowScrollBar) since the last fit is asked for or given up.
+    const DWORD styled = w->style & static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL);
+    if (!s->barsKnown) s->bars = styled;
+    s->bars = (s->bars | (styled & ~s->fitted)) & ~(s->fitted & ~styled);
+    s->barsKnown = true;
+    const BarShown asked = (w->style & LBS_DISABLENOSCROLL) ? BarShown::Always : BarShown::WhenNeeded;
+    const BarContent vert{(s->bars & WS_VSCROLL) ? asked : BarShown::Never, 0, 0, &s->top};
+    const BarContent horz{(s->bars & WS_HSCROLL) ? asked : BarShown::Never, 0, 0, &s->left};
+    s->fitting = true;
+    fitScrollBars(hwnd, vert, horz, [hwnd](int width, int height, BarContent& v, BarContent& h) {
+        const ListState* now = stateOf<ListState>(hwnd);
+        v.range = now ? static_cast<int>(now->items.size()) : 0;
+        v.page = std::max(1, height / kItemHeight);
+        h.range = now ? now->horizontalExtent : 0;
+        h.page = width;
+    });
+    if ((s = stateOf<ListState>(hwnd)) == nullptr || (w = win(hwnd)) == nullptr) return;
+    s->fitting = false;
+    s->fitted = w->style & static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL);
+}
 
 bool multiSelect(HWND hwnd) { return (win(hwnd)->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 
@@ -531,7 +705,7 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         else if (s->cur > static_cast<int>(wParam)) --s->cur;
         w->needsPaint = true;
         return n - 1;
-    case LB_RESETCONTENT: s->items.clear(); s->cur = -1; s->top = 0; w->needsPaint = true; return 0;
+    case LB_RESETCONTENT: s->items.clear(); s->cur = -1; s->top = 0; s->left = 0; w->needsPaint = true; return 0;
     case LB_GETCOUNT: return n;
     case LB_SETCURSEL:
         if (static_cast<int>(wParam) >= n) {
@@ -539,6 +713,7 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return LB_ERR;
         }
         listSelect(hwnd, static_cast<int>(static_cast<intptr_t>(wParam)), false);
+        s->top = rowIntoView(s->top, s->cur, listRows(hwnd));  // the selection is scrolled into view
         return s->cur;
     case LB_GETCURSEL: return s->cur;
     case LB_GETTEXT: {
@@ -567,7 +742,10 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         int i = n ? listFind(hwnd, static_cast<int>(static_cast<intptr_t>(wParam)),
                              lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"", false)
                   : LB_ERR;
-        if (i != LB_ERR) listSelect(hwnd, i, false);
+        if (i != LB_ERR) {
+            listSelect(hwnd, i, false);
+            s->top = rowIntoView(s->top, i, listRows(hwnd));
+        }
         return i;
     }
     case LB_SETSEL: {
@@ -599,7 +777,11 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_GETTOPINDEX: return s->top;
     case LB_GETHORIZONTALEXTENT: return s->horizontalExtent;
     case LB_SETHORIZONTALEXTENT: s->horizontalExtent = std::max(0, static_cast<int>(wParam)); return 0;
-    case LB_SETTOPINDEX: s->top = std::clamp(static_cast<int>(wParam), 0, std::max(0, n - 1)); return 0;
+    case LB_SETTOPINDEX:
+        // No further than the last rows filling the box (the bars' fit keeps it so).
+        s->top = std::clamp(static_cast<int>(wParam), 0, std::max(0, n - 1));
+        w->needsPaint = true;
+        return 0;
     case LB_GETITEMHEIGHT: return kItemHeight;
     case LB_SETITEMHEIGHT: return 0;
     case LB_GETITEMRECT: {
@@ -651,46 +833,50 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         else if (wParam == VK_END) i = n - 1;
         else return 0;
         if (n > 0) listSelect(hwnd, i, true);
+        if ((s = stateOf<ListState>(hwnd)) != nullptr) s->top = rowIntoView(s->top, s->cur, listRows(hwnd));
         return 0;
     }
     case WM_SETFOCUS: listNotify(hwnd, LBN_SETFOCUS); return 0;
     case WM_KILLFOCUS: listNotify(hwnd, LBN_KILLFOCUS); return 0;
-    case WM_NCPAINT:
-        // The vertical bar shows the rows: the items the range, the rows that fit a page and the
-        // top item the position.
-        if (w->style & WS_VSCROLL) {
-            RECT c{};
-            GetClientRect(hwnd, &c);
-            SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, n - 1),
-                          static_cast<UINT>(std::max(1, static_cast<int>(c.bottom) / kItemHeight)), s->top, 0};
-            SetScrollInfo(hwnd, SB_VERT, &si, FALSE);
-        }
-        return controlDefaultProc(hwnd, msg, wParam, lParam);
-    case WM_VSCROLL: {
-        RECT c{};
-        GetClientRect(hwnd, &c);
-        const int rows = std::max(1, static_cast<int>(c.bottom) / kItemHeight);
-        int top = s->top;
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= rows; break;
-        case SB_PAGEDOWN: top += rows; break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = n; break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: top = static_cast<int>(static_cast<short>(HIWORD(wParam))); break;
-        default: return 0;
-        }
-        top = std::clamp(top, 0, std::max(0, n - rows));
-        if (top != s->top) {
-            s->top = top;
-            w->needsPaint = true;
-        }
+    case WM_VSCROLL:
+        s->top = scrollTarget(hwnd, SB_VERT, wParam, 1);
+        w->needsPaint = true;
         return 0;
-    }
+    case WM_HSCROLL:
+        s->left = scrollTarget(hwnd, SB_HORZ, wParam, kHorzLine);
+        w->needsPaint = true;
+        return 0;
+    case WM_MOUSEWHEEL:
+        s->top += wheelRows(wParam, listRows(hwnd));
+        w->needsPaint = true;
+        return 0;
     default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
+}
+
+// The messages after which a list box's bars follow its content again.
+LRESULT listWithBars(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const LRESULT answer = listProc(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_CREATE:
+    case WM_SIZE:
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_DELETESTRING:
+    case LB_RESETCONTENT:
+    case LB_SETTOPINDEX:
+    case LB_SETHORIZONTALEXTENT:
+    case LB_SETCURSEL:
+    case LB_SELECTSTRING:
+    case WM_KEYDOWN:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+        if (IsWindow(hwnd)) listFit(hwnd);
+        break;
+    default: break;
+    }
+    return answer;
 }
 
 // ---------------------------------------------------------------- combo box
@@ -923,11 +1109,38 @@ struct ListViewState : ControlState {
     std::vector<LvItem> items;
     DWORD exStyle = 0;
     int top = 0;
+    int left = 0;  // the pixels scrolled away to the left
 };
 
 int lvHeader(HWND hwnd) {
     DWORD st = win(hwnd)->style;
     return ((st & 3) == LVS_REPORT && !(st & LVS_NOCOLUMNHEADER)) ? kHeaderHeight : 0;
+}
+
+int lvRows(HWND hwnd) {
+    RECT c{};
+    GetClientRect(hwnd, &c);
+    return std::max(1, (static_cast<int>(c.bottom) - lvHeader(hwnd)) / kItemHeight);
+}
+
+// A list view's bars come when its items need more rows than fit below the header, or its
+// columns more width than it has, and go when they do not (never with LVS_NOSCROLL).
+void lvFit(HWND hwnd) {
+    auto* s = stateOf<ListViewState>(hwnd);
+    Window* w = win(hwnd);
+    if (!s || !w) return;
+    const BarShown shown = (w->style & LVS_NOSCROLL) ? BarShown::Never : BarShown::WhenNeeded;
+    fitScrollBars(hwnd, BarContent{shown, 0, 0, &s->top}, BarContent{shown, 0, 0, &s->left},
+                  [hwnd](int width, int height, BarContent& v, BarContent& h) {
+                      const ListViewState* now = stateOf<ListViewState>(hwnd);
+                      int columns = 0;
+                      if (now)
+                          for (const LvColumn& c : now->columns) columns += std::max(0, c.width);
+                      v.range = now ? static_cast<int>(now->items.size()) : 0;
+                      v.page = std::max(1, (height - lvHeader(hwnd)) / kItemHeight);
+                      h.range = columns;
+                      h.page = width;
+                  });
 }
 
 bool lvSetState(HWND hwnd, int i, UINT state, UINT mask) {
@@ -1085,7 +1298,7 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         w->needsPaint = true;
         return TRUE;
     }
-    case LVM_DELETEALLITEMS: s->items.clear(); w->needsPaint = true; return TRUE;
+    case LVM_DELETEALLITEMS: s->items.clear(); s->top = 0; w->needsPaint = true; return TRUE;
     case LVM_GETITEMCOUNT: return n;
     case LVM_SETITEMCOUNT: return TRUE;
     case LVM_GETNEXTITEM: {
@@ -1145,12 +1358,10 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LVM_ENSUREVISIBLE: {
         if (!valid(wParam)) return FALSE;
-        RECT c{};
-        GetClientRect(hwnd, &c);
-        int rows = std::max(1, (c.bottom - lvHeader(hwnd)) / kItemHeight);
-        int i = static_cast<int>(wParam);
-        if (i < s->top) s->top = i;
-        else if (i >= s->top + rows) s->top = i - rows + 1;
+        lvFit(hwnd);  // the rows that fit with the bars the items need
+        if ((s = stateOf<ListViewState>(hwnd)) == nullptr) return FALSE;
+        s->top = rowIntoView(s->top, static_cast<int>(wParam), lvRows(hwnd));
+        w->needsPaint = true;
         return TRUE;
     }
     case WM_LBUTTONDOWN:
@@ -1159,8 +1370,8 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!IsWindowEnabled(hwnd)) return 0;
         SetFocus(hwnd);
         if (msg == WM_LBUTTONDOWN && GET_Y_LPARAM(lParam) < lvHeader(hwnd)) {
-            // A click on a column header.
-            int x = GET_X_LPARAM(lParam), left = 0;
+            // A click on a column header (the header scrolls with the columns).
+            int x = GET_X_LPARAM(lParam) + s->left, left = 0;
             for (size_t k = 0; k < s->columns.size(); ++k) {
                 if (x >= left && x < left + s->columns[k].width) {
                     NMLISTVIEW nm{};
@@ -1199,10 +1410,48 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         else if (wParam == VK_END) i = n - 1;
         else return 0;
         if (n > 0 && i != cur) lvSelectOnly(hwnd, i);
+        if ((s = stateOf<ListViewState>(hwnd)) != nullptr) s->top = rowIntoView(s->top, i, lvRows(hwnd));
         return 0;
     }
+    case WM_VSCROLL:
+        s->top = scrollTarget(hwnd, SB_VERT, wParam, 1);
+        w->needsPaint = true;
+        return 0;
+    case WM_HSCROLL:
+        s->left = scrollTarget(hwnd, SB_HORZ, wParam, kHorzLine);
+        w->needsPaint = true;
+        return 0;
+    case WM_MOUSEWHEEL:
+        s->top += wheelRows(wParam, lvRows(hwnd));
+        w->needsPaint = true;
+        return 0;
     default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
+}
+
+// The messages after which a list view's bars follow its items and columns again.
+LRESULT listViewWithBars(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const LRESULT answer = listViewProc(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_CREATE:
+    case WM_SIZE:
+    case LVM_INSERTCOLUMNW:
+    case LVM_SETCOLUMNW:
+    case LVM_DELETECOLUMN:
+    case LVM_SETCOLUMNWIDTH:
+    case LVM_INSERTITEMW:
+    case LVM_DELETEITEM:
+    case LVM_DELETEALLITEMS:
+    case LVM_ENSUREVISIBLE:
+    case WM_KEYDOWN:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+        if (IsWindow(hwnd)) lvFit(hwnd);
+        break;
+    default: break;
+    }
+    return answer;
 }
 
 // ---------------------------------------------------------------- tree view
@@ -1221,6 +1470,7 @@ struct TreeState : ControlState {
     uintptr_t next = 0x100;
     uintptr_t caret = 0;
     int top = 0;
+    int left = 0;                      // the pixels scrolled away to the left
     HIMAGELIST images = nullptr;       // TVSIL_NORMAL: an icon before each text
     HIMAGELIST stateImages = nullptr;  // TVSIL_STATE: drawn for a state image index above 0
 };
@@ -1312,6 +1562,49 @@ int treeIndentOf(HWND hwnd, int depth) {
     DWORD style = win(hwnd)->style;
     return (depth + ((style & TVS_LINESATROOT) ? 1 : 0)) * kTreeIndent + ((style & TVS_CHECKBOXES) ? kCheckBox : 0) +
            treeIconRoom(hwnd);
+}
+
+int treeRows(HWND hwnd) {
+    RECT c{};
+    GetClientRect(hwnd, &c);
+    return std::max(1, static_cast<int>(c.bottom) / kItemHeight);
+}
+
+// The row of an item among the shown ones (-1 when a parent is collapsed).
+int treeRowOf(TreeState& s, uintptr_t k) {
+    std::vector<std::pair<uintptr_t, int>> rows;
+    visibleRows(s, s.roots, 0, rows);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].first == k) return static_cast<int>(i);
+    return -1;
+}
+
+// A tree's bars come when its shown rows need more than fit or the widest of them (its indent,
+// icon and text) more width than it has, and go when they do not (never with TVS_NOSCROLL, the
+// horizontal one never with TVS_NOHSCROLL).
+void treeFit(HWND hwnd) {
+    auto* s = stateOf<TreeState>(hwnd);
+    Window* w = win(hwnd);
+    if (!s || !w) return;
+    const BarShown shown = (w->style & TVS_NOSCROLL) ? BarShown::Never : BarShown::WhenNeeded;
+    const BarShown across = (w->style & TVS_NOHSCROLL) ? BarShown::Never : shown;
+    fitScrollBars(hwnd, BarContent{shown, 0, 0, &s->top}, BarContent{across, 0, 0, &s->left},
+                  [hwnd](int width, int height, BarContent& v, BarContent& h) {
+                      auto* now = stateOf<TreeState>(hwnd);
+                      int count = 0, widest = 0;
+                      if (now) {
+                          std::vector<std::pair<uintptr_t, int>> rows;
+                          visibleRows(*now, now->roots, 0, rows);
+                          for (const auto& [k, depth] : rows)
+                              widest = std::max(widest, treeIndentOf(hwnd, depth) + 2 +
+                                                            kvwin::textWidth(now->nodes[k].text, fontHeightOf(hwnd)) + 4);
+                          count = static_cast<int>(rows.size());
+                      }
+                      v.range = count;
+                      v.page = std::max(1, height / kItemHeight);
+                      h.range = widest;
+                      h.page = width;
+                  });
 }
 
 void drawListImage(HDC dc, HIMAGELIST list, int index, int x, int y) {
@@ -1445,6 +1738,11 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         uintptr_t k = key(reinterpret_cast<HTREEITEM>(lParam));
         if (!s->nodes.count(k)) return FALSE;
         for (uintptr_t p = s->nodes[k].parent; p; p = s->nodes[p].parent) treeExpand(hwnd, p, TVE_EXPAND);
+        // Then scrolled as little as it takes to show its row, with the bars its rows need.
+        treeFit(hwnd);
+        if ((s = stateOf<TreeState>(hwnd)) == nullptr) return FALSE;
+        s->top = rowIntoView(s->top, treeRowOf(*s, k), treeRows(hwnd));
+        w->needsPaint = true;
         return TRUE;
     }
     case TVM_GETITEMRECT: {
@@ -1461,7 +1759,7 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (rows[i].first != k) continue;
             int y = (static_cast<int>(i) - s->top) * kItemHeight;
             if (wParam) {
-                int x = treeIndentOf(hwnd, rows[i].second) + 2;
+                int x = treeIndentOf(hwnd, rows[i].second) + 2 - s->left;
                 *r = RECT{x, y, x + kvwin::textWidth(s->nodes[k].text, fontHeightOf(hwnd)) + 4, y + kItemHeight};
             } else {
                 *r = RECT{0, y, c.right, y + kItemHeight};
@@ -1481,7 +1779,7 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (h->hItem && s->images && s->images->cx > 0) {
             // With icons the parts of the row are told apart.
             const uintptr_t k = rows[static_cast<size_t>(i)].first;
-            const int textLeft = treeIndentOf(hwnd, rows[static_cast<size_t>(i)].second) + 2;
+            const int textLeft = treeIndentOf(hwnd, rows[static_cast<size_t>(i)].second) + 2 - s->left;
             const int iconLeft = textLeft - 2 - s->images->cx;
             const int textRight = textLeft + kvwin::textWidth(s->nodes[k].text, fontHeightOf(hwnd)) + 4;
             if (h->pt.x >= iconLeft && h->pt.x < iconLeft + s->images->cx) h->flags = TVHT_ONITEMICON;
@@ -1541,10 +1839,73 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             treeExpand(hwnd, s->caret, TVE_EXPAND);
         else if (wParam == VK_LEFT && s->caret)
             treeExpand(hwnd, s->caret, TVE_COLLAPSE);
+        if ((s = stateOf<TreeState>(hwnd)) != nullptr && s->caret)
+            s->top = rowIntoView(s->top, treeRowOf(*s, s->caret), treeRows(hwnd));
         return 0;
     }
+    case WM_VSCROLL:
+        s->top = scrollTarget(hwnd, SB_VERT, wParam, 1);
+        w->needsPaint = true;
+        return 0;
+    case WM_HSCROLL:
+        s->left = scrollTarget(hwnd, SB_HORZ, wParam, kHorzLine);
+        w->needsPaint = true;
+        return 0;
+    case WM_MOUSEWHEEL:
+        s->top += wheelRows(wParam, treeRows(hwnd));
+        w->needsPaint = true;
+        return 0;
     default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
+}
+
+// The messages after which a tree's bars follow its shown rows again. An item put under a
+// collapsed parent changes no shown row.
+LRESULT treeWithBars(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const LRESULT answer = treeProc(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case TVM_INSERTITEMW: {
+        auto* s = stateOf<TreeState>(hwnd);
+        if (!answer || !s) break;
+        bool shown = true;
+        for (uintptr_t p = s->nodes[key(reinterpret_cast<HTREEITEM>(answer))].parent; p && shown; p = s->nodes[p].parent)
+            shown = (s->nodes[p].state & TVIS_EXPANDED) != 0;
+        if (shown) treeFit(hwnd);
+        break;
+    }
+    case TVM_SELECTITEM: {
+        // The selected item is revealed (its collapsed parents expanded) and scrolled into view.
+        auto* s = stateOf<TreeState>(hwnd);
+        if (!answer || !s || !s->caret || !IsWindow(hwnd)) break;
+        const uintptr_t selected = s->caret;
+        std::vector<uintptr_t> parents;
+        for (uintptr_t p = s->nodes[selected].parent; p; p = s->nodes[p].parent) parents.push_back(p);
+        for (auto p = parents.rbegin(); p != parents.rend(); ++p) treeExpand(hwnd, *p, TVE_EXPAND);
+        treeFit(hwnd);
+        if ((s = stateOf<TreeState>(hwnd)) == nullptr) break;
+        s->top = rowIntoView(s->top, treeRowOf(*s, s->caret), treeRows(hwnd));
+        treeFit(hwnd);
+        break;
+    }
+    case WM_CREATE:
+    case WM_SIZE:
+    case WM_SETFONT:
+    case TVM_DELETEITEM:
+    case TVM_EXPAND:
+    case TVM_SETITEMW:
+    case TVM_SETIMAGELIST:
+    case TVM_ENSUREVISIBLE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_KEYDOWN:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+        if (IsWindow(hwnd)) treeFit(hwnd);
+        break;
+    default: break;
+    }
+    return answer;
 }
 
 // ---------------------------------------------------------------- tab control
@@ -2133,13 +2494,13 @@ void registerStandardClasses() {
     if (done) return;
     done = true;
     registerOne(WC_BUTTONW, buttonProc, COLOR_BTNFACE);
-    registerOne(WC_EDITW, editProc, COLOR_WINDOW);
+    registerOne(WC_EDITW, editWithBars, COLOR_WINDOW);
     registerOne(WC_STATICW, staticProc, COLOR_BTNFACE);
-    registerOne(WC_LISTBOXW, listProc, COLOR_WINDOW);
-    registerOne(WC_COMBOLBOXW, listProc, COLOR_WINDOW);
+    registerOne(WC_LISTBOXW, listWithBars, COLOR_WINDOW);
+    registerOne(WC_COMBOLBOXW, listWithBars, COLOR_WINDOW);
     registerOne(WC_COMBOBOXW, comboProc, COLOR_WINDOW);
-    registerOne(WC_LISTVIEWW, listViewProc, COLOR_WINDOW);
-    registerOne(WC_TREEVIEWW, treeProc, COLOR_WINDOW);
+    registerOne(WC_LISTVIEWW, listViewWithBars, COLOR_WINDOW);
+    registerOne(WC_TREEVIEWW, treeWithBars, COLOR_WINDOW);
     registerOne(WC_TABCONTROLW, tabProc, COLOR_BTNFACE);
     registerOne(PROGRESS_CLASSW, progressProc, COLOR_BTNFACE);
     registerOne(TRACKBAR_CLASSW, trackbarProc, COLOR_BTNFACE);
@@ -2278,9 +2639,20 @@ void paintControl(HWND hwnd, HDC dc) {
             FillRect(dc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
         }
         SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-        RECT tr{c.left + 2, c.top + 1, c.right - 2, c.bottom};
-        drawTextAt(dc, t, tr, DT_NOPREFIX | ((w->style & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE) |
-                                  ((w->style & ES_RIGHT) ? DT_RIGHT : (w->style & ES_CENTER) ? DT_CENTER : 0));
+        const UINT align = (w->style & ES_RIGHT) ? DT_RIGHT : (w->style & ES_CENTER) ? DT_CENTER : 0;
+        if (!(w->style & ES_MULTILINE)) {
+            RECT tr{c.left + 2, c.top + 1, c.right - 2, c.bottom};
+            drawTextAt(dc, t, tr, DT_NOPREFIX | DT_SINGLELINE | align);
+            return;
+        }
+        // The lines from the first shown one, moved left by what is scrolled away, inside the margins.
+        const EditLines l = editLines(hwnd, t, c.right);
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, c.left + 2, c.top + 1, c.right - 2, c.bottom);
+        RECT tr{c.left + 2 - s->left, c.top + 1 - s->top * l.height, c.right - 2 - s->left, c.bottom};
+        if (!editWraps(w->style)) tr.right = std::max(tr.right, tr.left + l.widest);
+        drawTextAt(dc, t, tr, DT_NOPREFIX | DT_NOCLIP | (editWraps(w->style) ? DT_WORDBREAK : 0u) | align);
+        RestoreDC(dc, saved);
         return;
     }
     if (cls == WC_LISTBOXW || cls == WC_COMBOLBOXW) {
@@ -2295,17 +2667,18 @@ void paintControl(HWND hwnd, HDC dc) {
                 int y = (static_cast<int>(i) - s->top) * kItemHeight;
                 if (y >= c.bottom) break;
                 if ((s = stateOf<ListState>(hwnd)) == nullptr || i >= s->items.size()) return;
+                // Scrolled to the right, an item begins left of the client area.
                 DRAWITEMSTRUCT dis{static_cast<UINT>(inCombo ? ODT_COMBOBOX : ODT_LISTBOX),
                                    static_cast<UINT>(GetDlgCtrlID(item)), static_cast<UINT>(i), ODA_DRAWENTIRE,
                                    s->items[i].selected ? static_cast<UINT>(ODS_SELECTED) : 0u, item, dc,
-                                   RECT{0, y, c.right, y + kItemHeight}, static_cast<ULONG_PTR>(s->items[i].data)};
+                                   RECT{-s->left, y, c.right, y + kItemHeight}, static_cast<ULONG_PTR>(s->items[i].data)};
                 SendMessageW(owner, WM_DRAWITEM, static_cast<WPARAM>(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
             }
             return;
         }
         std::vector<std::pair<std::wstring, bool>> rows;
         s->items.forEach([&rows](const ListItem& i) { rows.push_back({i.text, i.selected}); });
-        drawRows(dc, c, s->top, rows, 0, nullptr);
+        drawRows(dc, RECT{c.left - s->left, c.top, c.right, c.bottom}, s->top, rows, 0, nullptr);
         return;
     }
     if (cls == WC_COMBOBOXW) {
@@ -2337,7 +2710,7 @@ void paintControl(HWND hwnd, HDC dc) {
         FillRect(dc, &c, GetSysColorBrush(COLOR_WINDOW));
         auto* s = stateOf<ListViewState>(hwnd);
         int hh = lvHeader(hwnd);
-        int x = 0;
+        int x = -s->left;  // the header and the cells scroll together
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         for (auto& col : s->columns) {
             if (hh) {
@@ -2354,13 +2727,15 @@ void paintControl(HWND hwnd, HDC dc) {
             if (y >= c.bottom) break;
             bool sel = (s->items[i].state & LVIS_SELECTED) != 0;
             if (sel) {
-                RECT rr{0, y, (s->exStyle & LVS_EX_FULLROWSELECT) ? c.right : (s->columns.empty() ? c.right : s->columns[0].width), y + kItemHeight};
+                RECT rr{-s->left, y,
+                        (s->exStyle & LVS_EX_FULLROWSELECT) ? c.right : (s->columns.empty() ? c.right : s->columns[0].width - s->left),
+                        y + kItemHeight};
                 FillRect(dc, &rr, GetSysColorBrush(COLOR_HIGHLIGHT));
             }
-            int cx = 0;
-            if (s->exStyle & LVS_EX_CHECKBOXES) drawCheck(dc, 0, y, s->items[i].state);
+            int cx = -s->left;
+            if (s->exStyle & LVS_EX_CHECKBOXES) drawCheck(dc, -s->left, y, s->items[i].state);
             for (size_t k = 0; k < std::max<size_t>(1, s->columns.size()); ++k) {
-                int cw = s->columns.empty() ? c.right : s->columns[k].width;
+                int cw = s->columns.empty() ? static_cast<int>(c.right) : s->columns[k].width;
                 SetTextColor(dc, GetSysColor(sel && (k == 0 || (s->exStyle & LVS_EX_FULLROWSELECT)) ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
                 int shift = k == 0 && (s->exStyle & LVS_EX_CHECKBOXES) ? kCheckBox : 0;
                 RECT tr{cx + 4 + shift, y + 1, cx + cw - 2, y + kItemHeight};
@@ -2384,23 +2759,25 @@ void paintControl(HWND hwnd, HDC dc) {
             rows.push_back({s->nodes[k].text, s->caret == k});
             indents.push_back(treeIndentOf(hwnd, depth));
         }
-        drawRows(dc, c, s->top, rows, 1, &indents);
+        // Scrolled to the right, every row moves left by what is scrolled away.
+        const int dx = -s->left;
+        drawRows(dc, RECT{c.left + dx, c.top, c.right, c.bottom}, s->top, rows, 1, &indents);
         const int iconRoom = treeIconRoom(hwnd);
         for (size_t i = 0; i < vis.size(); ++i) {
             int y = (static_cast<int>(i) - s->top) * kItemHeight;
             const TreeNode& n = s->nodes[vis[i].first];
-            if (checks) drawCheck(dc, indents[i] - iconRoom + 2 - kCheckBox, y, n.state);
+            if (checks) drawCheck(dc, dx + indents[i] - iconRoom + 2 - kCheckBox, y, n.state);
             if (iconRoom > 0) {
                 const bool selected = s->caret == vis[i].first;
-                drawListImage(dc, s->images, selected ? n.selectedImage : n.image, indents[i] + 2 - iconRoom + 1, y);
+                drawListImage(dc, s->images, selected ? n.selectedImage : n.image, dx + indents[i] + 2 - iconRoom + 1, y);
                 const int stateIndex = static_cast<int>((n.state & TVIS_STATEIMAGEMASK) >> 12);
                 if (stateIndex > 0 && s->stateImages)
-                    drawListImage(dc, s->stateImages, stateIndex, indents[i] + 2 - iconRoom + 1 - s->stateImages->cx, y);
+                    drawListImage(dc, s->stateImages, stateIndex, dx + indents[i] + 2 - iconRoom + 1 - s->stateImages->cx, y);
             }
             if (n.state & TVIS_BOLD) {
                 // Bold: the text once more, one pixel to the right.
                 SetTextColor(dc, GetSysColor(s->caret == vis[i].first ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-                RECT tr{c.left + 2 + indents[i] + 3, c.top + y + 1, c.right, c.top + y + kItemHeight};
+                RECT tr{c.left + dx + 2 + indents[i] + 3, c.top + y + 1, c.right, c.top + y + kItemHeight};
                 drawTextAt(dc, n.text, tr, DT_SINGLELINE | DT_NOPREFIX);
             }
         }
@@ -2501,8 +2878,14 @@ bool listItemRect(HWND control, int index, RECT& out) {
     Window* w = win(control);
     if (!w) return false;
     const std::wstring& cls = w->cls->name;
-    if (cls == WC_LISTBOXW || cls == WC_COMBOLBOXW)
+    if (cls == WC_LISTBOXW || cls == WC_COMBOLBOXW) {
+        // An item scrolled out of view is scrolled into it first, as a user would before clicking.
+        auto* s = stateOf<ListState>(control);
+        if (index >= 0 && index < static_cast<int>(s->items.size()) &&
+            (index < s->top || index >= s->top + listRows(control)))
+            SendMessageW(control, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
         return SendMessageW(control, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&out)) != LB_ERR;
+    }
     if (cls == WC_LISTVIEWW) {
         SendMessageW(control, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
         return SendMessageW(control, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&out)) != 0;
@@ -2526,14 +2909,8 @@ bool postSelect(HWND control, int index) {
         postClick(s->list, &p);
         return true;
     }
-    if (cls == WC_LISTBOXW || cls == WC_COMBOLBOXW) {
-        auto* s = stateOf<ListState>(control);
-        if (index >= static_cast<int>(s->items.size())) return false;
-        RECT c{};
-        GetClientRect(control, &c);
-        int rows = std::max(1, static_cast<int>(c.bottom) / kItemHeight);
-        if (index < s->top || index >= s->top + rows) s->top = index;  // scrolled into view
-    }
+    if ((cls == WC_LISTBOXW || cls == WC_COMBOLBOXW) && index >= static_cast<int>(stateOf<ListState>(control)->items.size()))
+        return false;
     if (cls == WC_TABCONTROLW) {
         // A tab the strip does not show whole is scrolled into view first, as the arrows would.
         if (index >= static_cast<int>(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0))) return false;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
+#include "kvwin/registry.h"
 #include "user_internal.h"
 
 using namespace kvwin::detail;
@@ -53,6 +55,23 @@ void fillNonClientMetrics(NONCLIENTMETRICSW& m, UINT size) {
     std::memcpy(&m, &full, size);
 }
 
+// The lines a notch of the wheel scrolls: the profile's "WheelScrollLines" (text), 3 without it;
+// -1 is a page a notch.
+UINT wheelScrollLines() {
+    constexpr UINT kDefault = 3;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_READ, &key) != ERROR_SUCCESS) return kDefault;
+    wchar_t text[32] = {};
+    DWORD type = 0, size = sizeof(text) - sizeof(wchar_t);
+    const LSTATUS status = RegQueryValueExW(key, L"WheelScrollLines", nullptr, &type, reinterpret_cast<LPBYTE>(text), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || type != REG_SZ) return kDefault;
+    wchar_t* end = nullptr;
+    const long lines = std::wcstol(text, &end, 10);
+    if (end == text) return kDefault;
+    return lines < 0 ? WHEEL_PAGESCROLL : static_cast<UINT>(lines);
+}
+
 } // namespace
 
 BOOL SystemParametersInfoW(UINT action, UINT, void* pvParam, UINT) {
@@ -75,6 +94,13 @@ BOOL SystemParametersInfoW(UINT action, UINT, void* pvParam, UINT) {
         return TRUE;
     case SPI_SETGRADIENTCAPTIONS:
         parameters().gradientCaptions = pvParam != nullptr;
+        return TRUE;
+    case SPI_GETWHEELSCROLLLINES:
+        if (!pvParam) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        *static_cast<UINT*>(pvParam) = wheelScrollLines();
         return TRUE;
     default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
     }
@@ -131,6 +157,20 @@ FrameLayout frameLayout(HWND hwnd) {
     return l;
 }
 
+// The thumb held by the mouse: its window and bar, where along the thumb it was taken (pixels
+// from its start) and the position it stands at.
+struct ThumbDrag {
+    HWND window = nullptr;
+    int bar = SB_HORZ;
+    int grab = 0;
+    int position = 0;
+};
+
+ThumbDrag& thumbDrag() {
+    static ThumbDrag d;
+    return d;
+}
+
 // A window's scroll bars in window coordinates: inside the frame, the horizontal one along the
 // bottom, the vertical one along the right, each 17 px thick; empty when the style has none.
 struct ScrollBarLayout {
@@ -156,10 +196,14 @@ ScrollBarLayout scrollBarLayout(HWND hwnd) {
 }
 
 // The parts of one bar along its length: the two arrows, the track between and the thumb in it
-// (none when there is nothing to scroll: the range is empty or a page holds it all).
+// (none when there is nothing to scroll: the range is empty or a page holds it all). A thumb being
+// dragged stands where it is held.
 struct ScrollBarParts {
     RECT lowArrow{}, highArrow{}, thumb{};
     bool active = false;
+    int trackStart = 0, track = 0, thumbLength = 0;  // along the bar, in window coordinates
+    long long span = 0;                              // the positions the thumb moves over
+    int min = 0;
 };
 
 ScrollBarParts scrollBarParts(HWND hwnd, int bar, const RECT& r) {
@@ -186,9 +230,14 @@ ScrollBarParts scrollBarParts(HWND hwnd, int bar, const RECT& r) {
     int thumb = si.nPage > 0 ? static_cast<int>(track * static_cast<long long>(si.nPage) / range) : arrow;
     thumb = std::min(track, std::max(thumb, 8));
     const long long span = range - std::max<long long>(1, si.nPage);
-    const long long at = std::clamp<long long>(static_cast<long long>(si.nPos) - si.nMin, 0, std::max<long long>(span, 0));
+    const long long at = std::clamp<long long>(static_cast<long long>(si.nTrackPos) - si.nMin, 0, std::max<long long>(span, 0));
     const int offset = span > 0 ? static_cast<int>((track - thumb) * at / span) : 0;
-    const int start = (horz ? r.left : r.top) + arrow + offset;
+    p.trackStart = (horz ? r.left : r.top) + arrow;
+    p.track = track;
+    p.thumbLength = thumb;
+    p.span = std::max<long long>(span, 0);
+    p.min = si.nMin;
+    const int start = p.trackStart + offset;
     p.thumb = horz ? RECT{start, r.top, start + thumb, r.bottom} : RECT{r.left, start, r.right, start + thumb};
     return p;
 }
@@ -380,9 +429,9 @@ void defaultNonClientPaint(HWND hwnd, HRGN region) {
 }
 
 // A press on a window's scroll bar (its hit-test code and the screen point): the arrows ask
-// for a line, the track either side of the thumb for a page; the thumb itself asks nothing,
-// as a press without a drag moves nothing. The request goes to the window as WM_HSCROLL or
-// WM_VSCROLL, followed by SB_ENDSCROLL, as when the button is let go.
+// for a line, the track either side of the thumb for a page, each followed by SB_ENDSCROLL as when
+// the button is let go. A press on the thumb takes hold of it: SB_THUMBTRACK now and while the mouse
+// drags it, SB_THUMBPOSITION and SB_ENDSCROLL when the button is let go (thumbDragTakes).
 void scrollBarPressed(HWND hwnd, WPARAM hit, POINT screen) {
     if (hit != HTHSCROLL && hit != HTVSCROLL) return;
     const int bar = hit == HTHSCROLL ? SB_HORZ : SB_VERT;
@@ -394,15 +443,82 @@ void scrollBarPressed(HWND hwnd, WPARAM hit, POINT screen) {
     if (!PtInRect(&r, p)) return;
     const ScrollBarParts parts = scrollBarParts(hwnd, bar, r);
     if (!parts.active) return;
+    const UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
+    if (!IsRectEmpty(&parts.thumb) && PtInRect(&parts.thumb, p)) {
+        SCROLLINFO si{sizeof si, SIF_POS, 0, 0, 0, 0, 0};
+        GetScrollInfo(hwnd, bar, &si);
+        ThumbDrag& d = thumbDrag();
+        d = ThumbDrag{hwnd, bar, (bar == SB_HORZ ? p.x - parts.thumb.left : p.y - parts.thumb.top), si.nPos};
+        SetCapture(hwnd);
+        SendMessageW(hwnd, message, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(d.position)), 0);
+        return;
+    }
     int code = -1;
     if (PtInRect(&parts.lowArrow, p)) code = SB_LINEUP;
     else if (PtInRect(&parts.highArrow, p)) code = SB_LINEDOWN;
-    else if (!IsRectEmpty(&parts.thumb) && !PtInRect(&parts.thumb, p))
+    else if (!IsRectEmpty(&parts.thumb))
         code = (bar == SB_HORZ ? p.x < parts.thumb.left : p.y < parts.thumb.top) ? SB_PAGEUP : SB_PAGEDOWN;
     if (code < 0) return;
-    const UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
     SendMessageW(hwnd, message, MAKEWPARAM(code, 0), 0);
     if (IsWindow(hwnd)) SendMessageW(hwnd, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+}
+
+bool thumbDragActive() {
+    // A drag whose window is gone has ended.
+    if (thumbDrag().window && !IsWindow(thumbDrag().window)) thumbDrag() = ThumbDrag{};
+    return thumbDrag().window != nullptr;
+}
+
+bool thumbTracked(HWND hwnd, int bar, int* position) {
+    const ThumbDrag& d = thumbDrag();
+    if (!d.window || d.window != hwnd || d.bar != bar) return false;
+    if (position) *position = d.position;
+    return true;
+}
+
+// Mouse input while a thumb is held: a move puts the thumb's grabbed point under the mouse (along
+// the bar, within the track) and, when that is another position, sends SB_THUMBTRACK; the
+// release sends SB_THUMBPOSITION and SB_ENDSCROLL and lets the mouse go. Other mouse input is taken
+// with it, as the system's own loop takes it while the thumb is dragged.
+bool thumbDragTakes(const MSG& m) {
+    ThumbDrag& d = thumbDrag();
+    if (!d.window) return false;
+    const HWND hwnd = d.window;
+    if (!IsWindow(hwnd)) {
+        d = ThumbDrag{};
+        return false;
+    }
+    const int bar = d.bar;
+    const UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
+    const bool move = m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE;
+    const bool release = m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP;
+    if (move || release) {
+        const ScrollBarLayout l = scrollBarLayout(hwnd);
+        const ScrollBarParts parts = scrollBarParts(hwnd, bar, bar == SB_HORZ ? l.horz : l.vert);
+        RECT wr{};
+        GetWindowRect(hwnd, &wr);
+        const int along = bar == SB_HORZ ? m.pt.x - wr.left : m.pt.y - wr.top;
+        const int room = parts.track - parts.thumbLength;
+        const int offset = std::clamp(along - d.grab - parts.trackStart, 0, std::max(0, room));
+        // The nearest position whose thumb stands there (the thumb is placed by rounding down).
+        const int position =
+            parts.min + (room > 0 ? static_cast<int>((offset * parts.span + room / 2) / room) : 0);
+        if (parts.active && position != d.position) {
+            d.position = position;
+            if (Window* w = win(hwnd)) w->needsPaint = true;
+            if (move) SendMessageW(hwnd, message, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(position)), 0);
+        }
+    }
+    if (!release) return true;
+    if (IsWindow(hwnd))
+        SendMessageW(hwnd, message, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(thumbDrag().position)), 0);
+    thumbDrag() = ThumbDrag{};
+    if (GetCapture() == hwnd) ReleaseCapture();
+    if (IsWindow(hwnd)) {
+        if (Window* w = win(hwnd)) w->needsPaint = true;
+        SendMessageW(hwnd, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    }
+    return true;
 }
 
 } // namespace kvwin::detail

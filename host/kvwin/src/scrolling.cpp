@@ -1,9 +1,12 @@
 // Scroll bars of windows, content scrolling and the confined cursor.
 #include "kvwin/scrolling.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "kvwin/controls.h"
+#include "user_internal.h"
 
 namespace {
 std::optional<RECT>& clipped() {
@@ -64,3 +67,86 @@ BOOL GetClipCursor(LPRECT rect) {
         SetRect(rect, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     return TRUE;
 }
+
+namespace kvwin::detail {
+
+void fitScrollBars(HWND hwnd, BarContent vert, BarContent horz, const MeasureContent& measure) {
+    // The WM_SIZE a fit sends is not answered by another fit of the same window.
+    static std::vector<HWND> fitting;
+    Window* w = win(hwnd);
+    if (!w || std::find(fitting.begin(), fitting.end(), hwnd) != fitting.end()) return;
+    const DWORD bars = WS_HSCROLL | WS_VSCROLL;
+    RECT wr{};
+    GetWindowRect(hwnd, &wr);
+    const RECT in = nonClientInsets(w->style & ~bars, w->exStyle);
+    const int width = std::max(0, static_cast<int>(wr.right - wr.left - in.left - in.right));
+    const int height = std::max(0, static_cast<int>(wr.bottom - wr.top - in.top - in.bottom));
+    const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
+    auto needs = [](const BarContent& b) { return b.shown == BarShown::WhenNeeded && b.range > b.page; };
+    // A bar only takes room, so the other one can only come to be needed: start without the bars
+    // that are not always there and add what the content asks for until nothing more is asked.
+    bool v = vert.shown == BarShown::Always, h = horz.shown == BarShown::Always;
+    BarContent mv, mh;
+    for (;;) {
+        mv = vert;
+        mh = horz;
+        measure(std::max(0, width - (v ? cx : 0)), std::max(0, height - (h ? cy : 0)), mv, mh);
+        const bool nv = v || needs(mv), nh = h || needs(mh);
+        if (nv == v && nh == h) break;
+        v = nv;
+        h = nh;
+    }
+    const DWORD style = (w->style & ~bars) | (v ? static_cast<DWORD>(WS_VSCROLL) : 0u) | (h ? static_cast<DWORD>(WS_HSCROLL) : 0u);
+    if (style != w->style) {
+        w->style = style;
+        w->needsPaint = true;
+        fitting.push_back(hwnd);
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        SendMessageW(hwnd, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
+        fitting.erase(std::find(fitting.begin(), fitting.end(), hwnd));
+        if (!win(hwnd)) return;
+        // What the control did on its new size (columns sized to it …) is measured again.
+        mv = vert;
+        mh = horz;
+        measure(std::max(0, width - (v ? cx : 0)), std::max(0, height - (h ? cy : 0)), mv, mh);
+    }
+    auto apply = [&](int bar, const BarContent& b) {
+        const int page = std::max(0, b.page);
+        int first = 0;
+        if (b.first) first = *b.first = std::clamp(*b.first, 0, std::max(0, b.range - std::max(1, page)));
+        SCROLLINFO old{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+        GetScrollInfo(hwnd, bar, &old);
+        SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, b.range - 1),
+                      static_cast<UINT>(page), first, 0};
+        const bool changed = old.nMin != si.nMin || old.nMax != si.nMax || old.nPage != si.nPage || old.nPos != si.nPos;
+        SetScrollInfo(hwnd, bar, &si, changed ? TRUE : FALSE);
+    };
+    apply(SB_VERT, mv);
+    apply(SB_HORZ, mh);
+}
+
+int scrollTarget(HWND hwnd, int bar, WPARAM request, int line) {
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+    if (!GetScrollInfo(hwnd, bar, &si)) return 0;
+    const int page = std::max(1, static_cast<int>(si.nPage));
+    const int last = std::max(si.nMin, si.nMax - page + 1);
+    int pos = si.nPos;
+    switch (LOWORD(request)) {
+    case SB_LINEUP: pos -= line; break;
+    case SB_LINEDOWN: pos += line; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_TOP: pos = si.nMin; break;
+    case SB_BOTTOM: pos = last; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        // A held thumb gives its full position; a request sent by a program carries it.
+        if (!thumbTracked(hwnd, bar, &pos)) pos = static_cast<int>(HIWORD(request));
+        break;
+    default: break;
+    }
+    return std::clamp(pos, si.nMin, last);
+}
+
+} // namespace kvwin::detail

@@ -167,6 +167,19 @@ bool takeMessage(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
         if (lo == 0 && hi == 0) return true;
         return m.message >= lo && m.message <= hi;
     };
+    // A held scroll-bar thumb takes the mouse input first, as the system's drag loop does.
+    for (auto it = s.queue.begin(); thumbDragActive() && it != s.queue.end();) {
+        if (it->route != Route::Mouse) {
+            ++it;
+            continue;
+        }
+        const MSG m = it->msg;
+        s.queue.erase(it);
+        s.cursor = m.pt;
+        if (m.message == WM_LBUTTONUP) s.keyDown[VK_LBUTTON] = false;
+        thumbDragTakes(m);
+        it = s.queue.begin();  // the drag's messages may have posted more
+    }
     for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
         Queued q = *it;
         if (q.route == Route::Keyboard) {
@@ -1544,7 +1557,10 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
     }
     if (info->fMask & SIF_PAGE) info->nPage = s->nPage;
     if (info->fMask & SIF_POS) info->nPos = s->nPos;
-    if (info->fMask & SIF_TRACKPOS) info->nTrackPos = s->nPos;
+    if (info->fMask & SIF_TRACKPOS) {
+        int tracked = 0;
+        info->nTrackPos = bar != SB_CTL && thumbTracked(hwnd, bar, &tracked) ? tracked : s->nPos;
+    }
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The window table and the pixel surfaces shared by USER, the controls, the
 // dialog manager and GDI.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,6 +120,29 @@ bool setDeviceClipParts(HDC dc, const std::vector<RECT>& parts);
 LRESULT defaultNonClientHitTest(HWND hwnd, POINT screen);
 void defaultNonClientPaint(HWND hwnd, HRGN region);
 void scrollBarPressed(HWND hwnd, WPARAM hit, POINT screen);
+// While a scroll bar's thumb is held, the mouse input drags it (nonclient.cpp): true for a message
+// the drag took. `thumbTracked` gives the position a held thumb of the bar stands at.
+bool thumbDragActive();
+bool thumbDragTakes(const MSG& m);
+bool thumbTracked(HWND hwnd, int bar, int* position);
+
+// Scroll bars that follow a control's content (scrolling.cpp). A bar is never shown, shown only
+// when the content needs more than a page, or always (inactive when it fits).
+enum class BarShown { Never, WhenNeeded, Always };
+struct BarContent {
+    BarShown shown = BarShown::Never;
+    int range = 0;          // the content's units: rows, lines or pixels
+    int page = 0;           // the units the client area shows
+    int* first = nullptr;   // the control's first shown unit, kept within 0 ... range - page
+};
+// Fills range and page of both bars for a client area of the given size.
+using MeasureContent = std::function<void(int width, int height, BarContent& vert, BarContent& horz)>;
+// Shows or hides the bars (a WM_SIZE tells the control of its new client size), keeps the
+// control's first units within their ranges and sets the scroll information from the content.
+void fitScrollBars(HWND hwnd, BarContent vert, BarContent horz, const MeasureContent& measure);
+// The first unit a WM_HSCROLL / WM_VSCROLL request asks for, within the bar's range; `line` units
+// a line. Requests that move nothing answer the position.
+int scrollTarget(HWND hwnd, int bar, WPARAM request, int line);
 // Posts an input message (mouse: routed to the capture window when it is taken).
 void postRouted(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool mouse, POINT screen);
 // Turns a client mouse message over a non-client part (WM_NCHITTEST) into its WM_NC… form.

@@ -181,7 +181,8 @@ KV_EXPORT void postChars(const std::wstring& text);
 [[nodiscard]] KV_EXPORT bool postSelectTreeItem(HWND tree, HTREEITEM item);
 // The point of a window in screen coordinates (its centre).
 KV_EXPORT POINT windowCentre(HWND window);
-// Rectangles of items, in the control's client coordinates (for clicks).
+// Rectangles of items, in the control's client coordinates (for clicks); a list box's or list
+// view's item out of view is scrolled into view first.
 [[nodiscard]] KV_EXPORT bool listItemRect(HWND listOrCombo, int index, RECT& out);
 KV_EXPORT HTREEITEM treeItemByPath(HWND tree, const std::wstring& path, wchar_t separator = L'/');
 

@@ -90,7 +90,10 @@ typedef TRACKMOUSEEVENT* LPTRACKMOUSEEVENT;
 KV_EXPORT BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
 
 // The system's parameters: the non-client metrics (fonts and sizes of captions,
-// menus, status and message texts) and the gradient-caption setting (on).
+// menus, status and message texts), the gradient-caption setting (on) and the lines
+// a notch of the mouse wheel scrolls (the profile's "WheelScrollLines").
+#define SPI_GETWHEELSCROLLLINES 0x0068
+#define WHEEL_PAGESCROLL 0xFFFFFFFFu
 #define SPI_GETNONCLIENTMETRICS 0x0029
 #define SPI_SETNONCLIENTMETRICS 0x002A
 #define SPI_GETGRADIENTCAPTIONS 0x1008
@@ -117,7 +120,8 @@ struct NONCLIENTMETRICSW {
 // platform's 2-byte characters); SPI_GETNONCLIENTMETRICS takes it and the full size.
 #define KV_NONCLIENTMETRICS_CLASSIC_SIZE (offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth))
 // SPI_GETGRADIENTCAPTIONS: pvParam points to a BOOL. SPI_SETGRADIENTCAPTIONS:
-// pvParam is the new value itself (cast to a pointer).
+// pvParam is the new value itself (cast to a pointer). SPI_GETWHEELSCROLLLINES: pvParam
+// points to a UINT (WHEEL_PAGESCROLL for a page a notch).
 KV_EXPORT BOOL SystemParametersInfoW(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 
 namespace kvwin {
