@@ -8,8 +8,10 @@
 // rooms from the previous size (1 linear). BM_RoomSurfaces measures the room-side surfaces
 // of the same rooms (walls, floor, ceiling), measured one by one in one room run, against the
 // modeler work they strictly need; BM_RoomSurfacesWithOpenings the same with walls of two
-// plies and two windows in each wall, and BM_RoomSurfacesWithOpeningsCutPerPly those with the
-// openings cut from each ply before the plies are united (the earlier way, side by side).
+// plies and two windows in each wall, BM_RoomSurfacesWithOpeningsOwnBodies those with each
+// wall's room body made of its plies (its openings cut a second time, after the model body
+// the slabs are sorted with), and BM_RoomSurfacesWithOpeningsCutPerPly those with the openings
+// cut from each ply before the plies are united (the earlier ways, side by side).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "BenchSetup.h"
 #include "../../quantities_db/src/roomcalc/JnDbQntRoomBoundary.h"
@@ -253,12 +256,22 @@ void BM_RoomSurfacesWithOpenings(benchmark::State& state) {
     static std::map<double, double> m;
     roomSurfaces(state, true, m);
 }
+// The same with each wall's room body made of its plies, its openings cut once from them: as
+// the room calculation did before the model body, its openings cut already, served it.
+void BM_RoomSurfacesWithOpeningsOwnBodies(benchmark::State& state) {
+    static std::map<double, double> m;
+    qntroom::testing::shareModelBodies(false);
+    roomSurfaces(state, true, m);
+    qntroom::testing::shareModelBodies(true);
+}
 // The same with the openings cut from each ply and the holed plies united, as the room
 // calculation did before it cut them once from the united plies.
 void BM_RoomSurfacesWithOpeningsCutPerPly(benchmark::State& state) {
     static std::map<double, double> m;
     qntroom::testing::cutOpeningsPerPly(true);
+    qntroom::testing::shareModelBodies(false);
     roomSurfaces(state, true, m);
+    qntroom::testing::shareModelBodies(true);
     qntroom::testing::cutOpeningsPerPly(false);
 }
 
@@ -270,12 +283,15 @@ const bool registered = [] {
     auto* surfaces = benchmark::RegisterBenchmark("BM_RoomSurfaces", BM_RoomSurfaces);
     addSizes(surfaces, {10, 32, 100, 316, 1000}, 32);
     surfaces->Complexity()->Unit(benchmark::kMillisecond);
-    auto* openings = benchmark::RegisterBenchmark("BM_RoomSurfacesWithOpenings", BM_RoomSurfacesWithOpenings);
-    addSizes(openings, {10, 32, 100, 316, 1000}, 32);
-    openings->Complexity()->Unit(benchmark::kMillisecond);
-    auto* perPly = benchmark::RegisterBenchmark("BM_RoomSurfacesWithOpeningsCutPerPly", BM_RoomSurfacesWithOpeningsCutPerPly);
-    addSizes(perPly, {10, 32, 100, 316, 1000}, 32);
-    perPly->Complexity()->Unit(benchmark::kMillisecond);
+    // One room run per size: a second run on the unchanged drawing finds the model bodies kept
+    // from the first (the drawing's change count has not moved) and measures little else.
+    for (auto [name, function] : {std::pair{"BM_RoomSurfacesWithOpenings", BM_RoomSurfacesWithOpenings},
+                                  std::pair{"BM_RoomSurfacesWithOpeningsOwnBodies", BM_RoomSurfacesWithOpeningsOwnBodies},
+                                  std::pair{"BM_RoomSurfacesWithOpeningsCutPerPly", BM_RoomSurfacesWithOpeningsCutPerPly}}) {
+        auto* b = benchmark::RegisterBenchmark(name, function);
+        addSizes(b, {10, 32, 100, 316, 1000}, 32);
+        b->Iterations(1)->Complexity()->Unit(benchmark::kMillisecond);
+    }
     return true;
 }();
 

@@ -13,6 +13,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelprofile/QelGeRing.h"
 
 namespace {
@@ -280,10 +281,14 @@ std::string housesWithOpenings(const std::string& plies) {
 // caches, the openings cut from each ply or once from the united plies; `wallFigures` gets
 // each wall's record and sub-areas.
 std::vector<std::wstring> measureWithOpenings(const std::vector<QzDbObjectId>& rooms, bool perPly,
-                                              std::map<KvDbObjectId, std::vector<std::wstring>>& wallFigures) {
+                                              std::map<KvDbObjectId, std::vector<std::wstring>>& wallFigures,
+                                              bool shareModelBodies = false) {
     qntroom::testing::cutOpeningsPerPly(perPly);
+    qntroom::testing::shareModelBodies(shareModelBodies);
     RoomManagerUnderTest manager;
     EXPECT_EQ(manager.activateBodyCaches(), Korv::eOk);
+    // The drawing's own limits, in its units, as the calculation reads them.
+    EXPECT_EQ(manager.readRoomSettings(), Korv::eOk);
     std::vector<std::wstring> quantities;
     wallFigures.clear();
     {
@@ -304,6 +309,7 @@ std::vector<std::wstring> measureWithOpenings(const std::vector<QzDbObjectId>& r
     }
     EXPECT_EQ(manager.deactivateBodyCaches(), Korv::eOk);
     qntroom::testing::cutOpeningsPerPly(false);
+    qntroom::testing::shareModelBodies(true);
     return quantities;
 }
 
@@ -378,5 +384,158 @@ TEST_F(RoomCalcTest, OpeningsCutOnceFromTheUnitedPliesGiveTheQuantitiesOfOpening
             EXPECT_EQ(onceQueries, 8);
         }
         expectWallsOfHousesWithOpenings(walls, wallFigures);
+        // Each wall's plies fill its width and the walls are shown by the host's model
+        // representation: the model body the slabs were sorted with, its openings cut once,
+        // is the room's wall body, and no ply is asked for at all.
+        const long long shared = qntroom::testing::modelBodiesShared(), queries = qelarch::testing::bodyQueryCount();
+        EXPECT_EQ(measureWithOpenings(rooms, false, wallFigures, true), perPly);
+        EXPECT_EQ(qntroom::testing::modelBodiesShared() - shared, 8);
+        EXPECT_EQ(qelarch::testing::bodyQueryCount() - queries, 0);
+        expectWallsOfHousesWithOpenings(walls, wallFigures);
+    }
+}
+
+namespace {
+
+// A window of the size anchored in the wall at the offset along it and the sill, wherever that
+// puts it (the scene only places openings within their walls).
+KvDbObjectId anchorWindow(RoomCalcTest& test, const KvDbObjectId& wallId, double offset, double sill, double width,
+                          double height) {
+    auto* window = new QelDbWindow;
+    EXPECT_EQ(window->setSize(width, height), Korv::eOk);
+    const KvDbObjectId id = test.add(window);
+    QelDbWindow* opened = nullptr;
+    QelDbWall* wall = nullptr;
+    EXPECT_EQ(kvdbOpenObject(opened, id, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+    if (opened != nullptr && wall != nullptr) {
+        EXPECT_EQ(opened->anchorTo(wall, offset, sill), Korv::eOk);
+    }
+    if (wall != nullptr) wall->close();
+    if (opened != nullptr) opened->close();
+    return id;
+}
+
+} // namespace
+
+// The house of walls 0.30 wide of two plies (0.20 + 0.10) and 2.50 high on 10 x 8 centre lines,
+// the room 9.70 x 7.70 between the inner faces; one window in each wall, three of them where the
+// modeler, not the quick test of the cutter's centre, decides whether and what they cut. Each
+// wall's record: its face against the room with the holes cut, the whole-wall sub-area that
+// face with each listed opening's own area given back, and the wall area deducting openings
+// over 2.50 m2.
+// - South (10 m), window 2.00 x 1.40 at 3.00, sill 0.90, well inside: face 24.25 - 2.80 = 21.45,
+//   whole 24.25, the window 2.80 deducted: 21.45.
+// - East (8 m), window 1.20 x 1.00 whose underside lies half a tolerance (0.5e-5 m) below the
+//   wall's top: the cutter only touches, nothing is cut (a sliver cut would take 6e-6 off):
+//   face 7.70 x 2.50 = 19.25; the window stands on the wall's stretch and is listed, 1.20 given
+//   back: 20.45, not deducted.
+// - North (10 m), window 2.00 x 1.40 at 9.00, half beyond the wall's end, its cutter's centre
+//   in the end face: it cuts the face from 9.00 to the west wall's inner face at 9.85, 0.85 x
+//   1.40 = 1.19: 24.25 - 1.19 = 23.06; its centre (10.00) lies beyond the room's stretch (0.15
+//   to 9.85), so it is not listed: 23.06, whole 23.06.
+// - West (8 m), window 1.20 x 1.00 at sill 2.00, through the wall's top, its cutter's centre
+//   in the top face: it cuts 1.20 x 0.50 = 0.60: face 18.65; listed with its own 1.20 (the
+//   whole-wall sub-area gives back every listed opening's area): 19.85, not deducted.
+// The same drawing in millimetres gives the areas x 1e6 (the tolerance and the limit of 2.50
+// m2 in the drawing's units); the openings are cut once from the united plies, or the model
+// body serves, with the same figures.
+TEST_F(RoomCalcTest, OpeningsAtAWallsSurfacesAreCutAsTheModelerDecidesInMetresAndInMillimetres) {
+    struct Units {
+        const char* name;
+        double scale;
+    };
+    struct Expected {
+        double wall, whole, opening;  // opening 0: none listed
+    };
+    const Expected expected[4] = {{21.45, 24.25, 2.80}, {20.45, 20.45, 1.20}, {23.06, 23.06, 0.0}, {19.85, 19.85, 1.20}};
+    for (const Units& u : {Units{"metres", 1.0}, Units{"millimetres", 1000.0}}) {
+        SCOPED_TRACE(u.name);
+        TearDown();
+        SetUp();
+        const double k = u.scale;
+        auto at = [k](double v) { return std::to_string(v * k); };
+        std::string scene = std::string("units ") + u.name + "\nmaterial M\nwallstyle W A=M:" + at(0.2) + " B=M:" +
+                            at(0.1) + "\nwindowstyle F\n";
+        const double corners[4][4] = {{0, 0, 10, 0}, {10, 0, 10, 8}, {10, 8, 0, 8}, {0, 8, 0, 0}};
+        for (const auto& c : corners)
+            scene += "wall " + at(c[0]) + " " + at(c[1]) + " " + at(c[2]) + " " + at(c[3]) + " " + at(0.3) + " " +
+                     at(2.5) + "\n";
+        scene += "window 1 " + at(3.0) + " " + at(0.9) + " " + at(2.0) + " " + at(1.4) + "\n";
+        scene += "slab " + at(-0.2) + " " + at(0.2) + " " + at(-0.15) + " " + at(-0.15) + " " + at(10.15) + " " +
+                 at(-0.15) + " " + at(10.15) + " " + at(8.15) + " " + at(-0.15) + " " + at(8.15) + "\n";
+        kvsample::SceneResult result;
+        ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+        const KvArray<KvDbObjectId> walls = objectsOf(QelDbWall::desc());
+        ASSERT_EQ(walls.length(), 4);
+        anchorWindow(*this, walls[1], 3.0 * k, (2.5 - 0.5e-5) * k, 1.2 * k, 1.0 * k);
+        anchorWindow(*this, walls[2], 9.0 * k, 0.9 * k, 2.0 * k, 1.4 * k);
+        anchorWindow(*this, walls[3], 3.0 * k, 2.0 * k, 1.2 * k, 1.0 * k);
+        const std::vector<QzDbObjectId> rooms{QzDbObjectId(addRoom(5 * k, 4 * k), KvDbHandle(), QzArray<KvDbHandle>())};
+        std::map<KvDbObjectId, std::vector<std::wstring>> wallFigures;
+        for (bool share : {false, true}) {
+            SCOPED_TRACE(share ? "the model body serves" : "cut once from the united plies");
+            (void)measureWithOpenings(rooms, false, wallFigures, share);
+            for (int w = 0; w < 4; ++w) {
+                SCOPED_TRACE(w);
+                const auto own = wallFigures.find(walls[w]);
+                ASSERT_TRUE(own != wallFigures.end() && own->second.size() >= 2);
+                double wall = 0.0, whole = 0.0, opening = 0.0;
+                ASSERT_EQ(std::swscanf(own->second[0].c_str(), L"wall %lf", &wall), 1) << own->second[0];
+                ASSERT_EQ(std::swscanf(own->second[1].c_str(), L" filing %lf", &whole), 1) << own->second[1];
+                const size_t openings = own->second.size() - 2;
+                ASSERT_EQ(openings, expected[w].opening > 0.0 ? 1u : 0u);
+                if (openings == 1) {
+                    ASSERT_EQ(std::swscanf(own->second[2].c_str(), L" filing %lf", &opening), 1) << own->second[2];
+                }
+                const double area = k * k, tol = 1e-6 * area;
+                EXPECT_NEAR(wall, expected[w].wall * area, tol);
+                EXPECT_NEAR(whole, expected[w].whole * area, tol);
+                EXPECT_NEAR(opening, expected[w].opening * area, tol);
+            }
+        }
+    }
+}
+
+// The first house of `housesWithOpenings` with one ply over the whole width of 0.30, but the
+// west wall's ply narrowed to 0.20: from 0.15 right of its base line to 0.05 left of it, the
+// room's side. Its model body (0.30 wide) is not its room body: the room runs to the ply's face
+// 0.10 short of the model body's face (from the model body it would measure 0). The room is
+// 10 - 0.15 - 0.05 = 9.80 long: south 9.80 x 2.50 = 24.50 less its windows 2 x 2.80 (deducted)
+// = 18.90, east 7.70 x 2.50 = 19.25 with its 1.20, north 24.50 with the door's 2.10, west 19.25
+// from its ply. The three other walls take their model bodies, the west wall its ply, in a
+// room run with the model bodies shared as without.
+TEST_F(RoomCalcTest, AWallWhosePlyLeavesPartOfItsWidthIsMeasuredByItsPlyNotByItsModelBody) {
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db.get(), housesWithOpenings("A=M:0.3"), result), Korv::eOk) << result.error;
+    const KvArray<KvDbObjectId> walls = objectsOf(QelDbWall::desc());
+    ASSERT_GE(walls.length(), 4);
+    {
+        QelDbWall* wall = nullptr;
+        ASSERT_EQ(kvdbOpenObject(wall, walls[3], KvDb::kForWrite), Korv::eOk);
+        std::vector<QelWallComponent> plies = wall->components();
+        ASSERT_EQ(plies.size(), 1u);
+        ASSERT_NEAR(plies[0].edgeOffset, -0.15, 1e-12);
+        plies[0].width = 0.2;
+        const Korv::ErrorStatus narrowed = wall->setComponents(plies);
+        wall->close();
+        ASSERT_EQ(narrowed, Korv::eOk);
+    }
+    const std::vector<QzDbObjectId> rooms{QzDbObjectId(addRoom(5, 4), KvDbHandle(), QzArray<KvDbHandle>())};
+    const double areas[4] = {18.90, 19.25, 24.50, 19.25};
+    std::map<KvDbObjectId, std::vector<std::wstring>> wallFigures;
+    for (bool share : {false, true}) {
+        SCOPED_TRACE(share ? "model bodies shared" : "every wall by its plies");
+        const long long shared = qntroom::testing::modelBodiesShared();
+        (void)measureWithOpenings(rooms, false, wallFigures, share);
+        EXPECT_EQ(qntroom::testing::modelBodiesShared() - shared, share ? 3 : 0);
+        for (int w = 0; w < 4; ++w) {
+            SCOPED_TRACE(w);
+            const auto own = wallFigures.find(walls[w]);
+            ASSERT_TRUE(own != wallFigures.end() && !own->second.empty());
+            double area = 0.0;
+            ASSERT_EQ(std::swscanf(own->second[0].c_str(), L"wall %lf", &area), 1) << own->second[0];
+            EXPECT_NEAR(area, areas[w], 1e-6);
+        }
     }
 }

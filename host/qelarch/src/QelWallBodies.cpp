@@ -232,6 +232,41 @@ void QelDbWall::faceOffsets(double& first, double& second) const {
     }
 }
 
+bool QelDbWall::componentsUniteToBody() const {
+    assertReadEnabled();
+    if (mBulge != 0.0 || mFloorLine || !mModifiers.empty() || !bodyParts(0).empty() || !bodyParts(1).empty())
+        return false;
+    // The components across the wall, in order, must fill the gross body's width without gap
+    // or overlap: the gross body stands on the base line's left (justification 0), centred on
+    // it (1) or on its right (2, 3).
+    const double left = mJustification == 0 ? 0.0 : mJustification == 1 ? -mWidth / 2.0 : -mWidth;
+    std::vector<std::pair<double, double>> spans;
+    for (const QelWallComponent& c : mComps)
+        if (c.width > 0.0) spans.emplace_back(c.edgeOffset, c.edgeOffset + c.width);
+    if (spans.empty()) return false;
+    std::sort(spans.begin(), spans.end());
+    const double gap = 1e-9 * std::max(1.0, mWidth);
+    double reached = left;
+    for (const auto& [from, to] : spans) {
+        if (std::fabs(from - reached) > gap) return false;
+        reached = to;
+    }
+    if (std::fabs(reached - (left + mWidth)) > gap) return false;
+    // The clean-up cuts components where an end of this wall meets another wall's middle;
+    // the wall's body knows nothing of it.
+    if (!mCleanupOff)
+        for (const QelWallConnection& c : mConnections)
+            if (c.position != QelWallConnection::kMiddle && c.otherPosition == QelWallConnection::kMiddle) return false;
+    for (const KvDbObjectId& id : mOpenings) {
+        QelDbOpeningBase* opening = nullptr;
+        if (kvdbOpenObject(opening, id, KvDb::kForRead) != Korv::eOk) return false;
+        const bool own = opening->wallId() == objectId();
+        opening->close();
+        if (!own) return false;
+    }
+    return true;
+}
+
 Korv::ErrorStatus QelDbWall::getShrinkWrapBody(Volumod::Body& body, bool optC, bool optM, bool optO, bool optI,
                                                bool optBm) const {
     body.init(true);

@@ -598,3 +598,63 @@ TEST(QelWallBodies, AMemoHandsOutCopiesOfTheFirstBodyAndForgetsThemWhenItEnds) {
 }
 
 } // namespace
+
+// Whether the component bodies unite to the wall's body, and that the answer holds: the union
+// of the bodies with clean-up, openings and modifiers against the body's volume. Walls 0.24 x
+// 2.75 on a base line 8 long with a door 1.00 x 2.00 at 2.00: the body 0.24 x (8 x 2.75 - 2.00)
+// = 4.80. One ply or two side by side over the width: the same 4.80. A ply narrowed to 0.20:
+// 0.20 x 20 = 4.00. The wall whose start meets the middle of another: its ply stops at that
+// wall's face (0.12 short), 0.24 x (7.88 x 2.75 - 2.00) = 4.7208, where its body (which knows
+// no clean-up) keeps 4.80. A body modifier of a ply, and a curved wall: not told from the data
+// (the curved wall's body is longer; its volume is left out).
+TEST(QelWallBodies, ComponentsUniteToTheBodyOnlyWhereTheWallsDataShowsIt) {
+    struct Case {
+        const char* what;
+        std::vector<QelWallComponent> plies;
+        bool tJunction, modifier, curved, unite;
+        double united;  // the union's volume (0: not compared)
+    };
+    const Case cases[] = {
+        {"one ply", {}, false, false, false, true, 4.80},
+        {"two plies side by side", kTwoPlies, false, false, false, true, 4.80},
+        {"a ply narrowed to 0.20", {{L"Brick", 0.20, -0.12}}, false, false, false, false, 4.00},
+        {"its start against another wall's middle", {}, true, false, false, false, 4.7208},
+        {"a body modifier", {}, false, true, false, false, 0.0},
+        {"curved", {}, false, false, true, false, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KvDbDatabase db(true, true);
+        KvDbObjectId id;
+        if (c.tJunction) {
+            const KvDbObjectId through = addWall(db, {-4, 0, 0}, {4, 0, 0}, 0.24, 2.75);
+            id = addWall(db, {0, 0, 0}, {0, 8, 0}, 0.24, 2.75, c.plies);
+            recompute(through);
+            recompute(id);
+        } else {
+            id = addWall(db, {0, 0, 0}, {8, 0, 0}, 0.24, 2.75, c.plies);
+        }
+        (void)addOpening(db, id, 2.0, 1.0, 2.0, 0.0);
+        QelDbWall* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForWrite), Korv::eOk);
+        if (c.modifier) {
+            EXPECT_EQ(w->addBodyModifier(QelBodyModifier::kSubtract, w->components()[0].id,
+                                         Volumod::Body::box({5, -1, 2}, {1, 2, 1})),
+                      Korv::eOk);
+        }
+        if (c.curved) {
+            EXPECT_EQ(w->set({0, 0, 0}, {8, 0, 0}, 0.24, 2.75, 0.2), Korv::eOk);
+        }
+        EXPECT_EQ(w->componentsUniteToBody(), c.unite);
+        Volumod::Body body, united;
+        EXPECT_EQ(w->bodyLocal(body), Korv::eOk);
+        EXPECT_EQ(w->getShrinkWrapBody(united, true, false, true, false, true), Korv::eOk);
+        w->close();
+        if (!c.curved) {
+            EXPECT_NEAR(body.volume(), 4.80, 1e-9) << "the wall's own body knows no clean-up";
+        }
+        if (c.united > 0.0) {
+            EXPECT_NEAR(united.volume(), c.united, 1e-9);
+        }
+    }
+}

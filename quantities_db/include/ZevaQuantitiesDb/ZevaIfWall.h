@@ -92,6 +92,13 @@ public:
     /// all bodies). False as for simpleBody.
     virtual bool simpleBodyAndCutters(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers,
                                       QzArray<Volumod::Body*>& cutters, bool flagR, bool flagS);
+    /// Whether the room's wall body (simpleBody's plies with flagR and flagS, cut by
+    /// updateDisplayedGeometryWithRoofs and united) is the solid the wall shows in the model
+    /// (its body streamed through the current model set), so that the one serves for the
+    /// other: a wall of the working drawing whose components unite to its body, shown by
+    /// the host's own model representation (no displayed-geometry cut, no roofs cutting it),
+    /// not a dormer's wall and without openings the room quantities leave out.
+    virtual bool roomBodyIsModelBody(QelDbWall* wall);
     /// Cuts the given bodies (world coordinates) in place: by the roofs that cut the wall
     /// when walls are shown by this system's own representations (nothing at all when the
     /// priorities switch the wall/mass-element relation off), and a dormer wall by its

@@ -15,6 +15,7 @@
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -27,6 +28,7 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelObjRelGraph.h"
+#include "qelarch/QelArchDispReps.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "kvge/KvGePlane.h"
@@ -316,6 +318,53 @@ bool ZevaIfWall::simpleBodyAndCutters(QzArray<Volumod::Body*>& bodies, KvArray<i
     return true;
 }
 
+namespace {
+// The class of the representation that shows walls in the current configuration's model set
+// of the drawing (null when the representation does not open); false when the configuration
+// or the set does not open.
+bool wallModelRepClass(KvDbDatabase* db, const KvRxClass*& rep) {
+    rep = nullptr;
+    KvDbObjectPointer<QelDbDispRepConfig> config(QelDispRepManager::currentConfiguration(db), KvDb::kForRead);
+    if (config.openStatus() != Korv::eOk) return false;
+    const KvDbObjectId setId = config->getDisplayRepSet(KvGeVector3d(1, 1, 1), QelDispRepManager::currentViewDirection());
+    config.close();
+    KvDbObjectPointer<QelDbDispRepSet> set(setId, KvDb::kForRead);
+    if (set.openStatus() != Korv::eOk) return false;
+    KvDbObjectPointer<KvDbObject> shown(set->dispRepFor(QelDbWall::desc()), KvDb::kForRead);
+    if (shown.openStatus() == Korv::eOk) rep = shown->isA();
+    return true;
+}
+
+// Whether walls are shown by this system's own representations, which cut them by roofs.
+bool wallsShownByOwnRules(const KvRxClass* rep) {
+    return rep != nullptr && std::wstring(rep->name()).find(L"ZevaDb") != std::wstring::npos;
+}
+} // namespace
+
+bool ZevaIfWall::roomBodyIsModelBody(QelDbWall* wall) {
+    KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+    if (wall == nullptr || working == nullptr || wall->database() != working || wall->isWriteEnabled()) return false;
+    if (!wall->anchorId().isNull() || !wall->componentsUniteToBody()) return false;
+    if (!openingsLeftOut(queryIfRefurbish(), wall, working).empty()) return false;
+    // The model body streams the wall's own body through the host's model representation
+    // of walls; a priority representation (this system's) cuts the room's plies by other
+    // objects, and draws the model body its own way.
+    const auto hostModel = [](const KvRxClass* cls) {
+        return cls != nullptr && (cls == QelDbDispRepWallModel::desc() || cls == QelDbDispRepGeoModel::desc());
+    };
+    const KvRxClass* rep = nullptr;
+    if (!wallModelRepClass(working, rep) || !hostModel(rep) || wallsShownByOwnRules(rep)) return false;
+    QelDbDispRepSet* set = QzDbEntityUtils::getCurrentModelSet(KvDb::kForRead, working);
+    if (set == nullptr) return false;
+    const KvDbObjectId setId = set->objectId();
+    KvDbObjectPointer<KvDbObject> shown(set->dispRepFor(QelDbWall::desc()), KvDb::kForRead);
+    set->close();
+    if (shown.openStatus() != Korv::eOk || !hostModel(shown->isA())) return false;
+    shown.close();
+    ZevaIfPriorities* priorities = queryIfPriorities();
+    return priorities == nullptr || !priorities->hasPriorityModelRep(setId, QelDbWall::desc());
+}
+
 void ZevaIfWall::updateDisplayedGeometryWithRoofs(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) {
     if (wall == nullptr) return;
     // Asked on every call: a remembered pointer would outlive a service that is unloaded.
@@ -324,19 +373,9 @@ void ZevaIfWall::updateDisplayedGeometryWithRoofs(QelDbWall* wall, QzArray<Volum
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     if (working == nullptr) return;
 
-    bool ownRules = false;
-    {
-        KvDbObjectPointer<QelDbDispRepConfig> config(QelDispRepManager::currentConfiguration(working), KvDb::kForRead);
-        if (config.openStatus() != Korv::eOk) return;
-        const KvDbObjectId setId =
-            config->getDisplayRepSet(KvGeVector3d(1, 1, 1), QelDispRepManager::currentViewDirection());
-        config.close();
-        KvDbObjectPointer<QelDbDispRepSet> set(setId, KvDb::kForRead);
-        if (set.openStatus() != Korv::eOk) return;
-        KvDbObjectPointer<KvDbObject> rep(set->dispRepFor(QelDbWall::desc()), KvDb::kForRead);
-        ownRules = rep.openStatus() == Korv::eOk && rep->isA() != nullptr &&
-                   std::wstring(rep->isA()->name()).find(L"ZevaDb") != std::wstring::npos;
-    }
+    const KvRxClass* rep = nullptr;
+    if (!wallModelRepClass(working, rep)) return;
+    const bool ownRules = wallsShownByOwnRules(rep);
     if (priorities != nullptr && ownRules) {
         if (priorities->isWallMassElemRelationOff()) return;
         priorities->subtractRoofsCuttingBody(wall, bodies);

@@ -96,6 +96,11 @@ ZEVA_QNTDB_API void cutOpeningsPerPly(bool perPly);
 /// The booleans on the united plies of the next `walls` walls fail, as the modeler refuses
 /// some, so that those walls are measured the way by plies.
 ZEVA_QNTDB_API void failUnitedPlies(int walls);
+/// Off, every wall's room body is made of its plies, as before the model body served walls
+/// whose data says the two are one solid (a test and a benchmark compare the two ways).
+ZEVA_QNTDB_API void shareModelBodies(bool share);
+/// How many room wall bodies the model body has served since the process started.
+ZEVA_QNTDB_API long long modelBodiesShared();
 } // namespace testing
 
 } // namespace qntroom

@@ -110,6 +110,8 @@ bool uniteGuarded(Volumod::Body& into, Volumod::Body& part) {
 
 bool gOpeningsCutPerPly = false;
 int gFailUnitedPlies = 0;
+bool gModelBodyNotShared = false;
+long long gModelBodiesShared = 0;
 
 // The wall's component bodies as the room sees them, each with the openings cut, united.
 Volumod::Body wallBodyByPlies(ZevaIfWall* adapter, QelDbWall* wall, bool options) {
@@ -280,6 +282,8 @@ private:
 
 void qntroom::testing::cutOpeningsPerPly(bool perPly) { gOpeningsCutPerPly = perPly; }
 void qntroom::testing::failUnitedPlies(int walls) { gFailUnitedPlies = walls > 0 ? walls : 0; }
+void qntroom::testing::shareModelBodies(bool share) { gModelBodyNotShared = !share; }
+long long qntroom::testing::modelBodiesShared() { return gModelBodiesShared; }
 
 // ---- the wall's face against the room prism --------------------------------------------------
 
@@ -310,7 +314,20 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
     }
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
 
-    Volumod::Body body = wallBodyFor(adapter, wall, true, xref);
+    // The wall's model body, made for the slabs of the room with its openings cut, is the
+    // room's wall body too when the wall's data says the two are one solid: the openings
+    // are then not cut a second time.
+    Volumod::Body body;
+    const JnBodyRecord* shown =
+        !gModelBodyNotShared && mCurrentBoundingObject.getId() == wall->objectId()
+            ? getBoundingBodyRecord(mCurrentBoundingObject, false)
+            : nullptr;
+    if (shown != nullptr && hasFaces(shown->body) && adapter->roomBodyIsModelBody(wall)) {
+        body = shown->body.copy();
+        ++gModelBodiesShared;
+    } else {
+        body = wallBodyFor(adapter, wall, true, xref);
+    }
     // Columns the modeler cannot unite with the wall (they only touch it) are measured
     // beside it: their faces against the room count all the same.
     Volumod::Body apart;

@@ -152,6 +152,14 @@ public:
     /// The wall's two faces across it (y in wall coordinates): the outer edges of its
     /// components, or -W/2 and W/2 without components.
     void faceOffsets(double& first, double& second) const;
+    /// Whether the component bodies with clean-up, openings and body modifiers (optC, optO,
+    /// optBm) unite to the same solid as the wall's body (`bodyLocal`), told from the wall's
+    /// data alone: a straight wall without floor line, body modifiers or body parts whose
+    /// components stand side by side over exactly its width (its height each), no end of it
+    /// against another wall's middle while its clean-up is on, and every anchored object an
+    /// opening anchored in this wall (a window assembly cuts only the body). The holes of the
+    /// two then differ only beyond the wall's faces.
+    bool componentsUniteToBody() const;
     /// The union of the component bodies under the same switches.
     [[nodiscard]] Korv::ErrorStatus getShrinkWrapBody(Volumod::Body& body, bool optC, bool optM, bool optO,
                                                       bool optI, bool optBm) const;
