@@ -1342,6 +1342,7 @@ struct Importer {
         auto list = targets();
         entityHandles.reserve(list.size());
         m->byHandle.reserve(m->byHandle.size() + list.size() + 64);
+        kvdbi::ReadAppends appends(db);
         for (size_t i = 0, run = 0; i < list.size(); i += run) {  // a run of one block is counted at once
             run = 1;
             while (i + run < list.size() && list[i + run].first == list[i].first) ++run;
@@ -1415,7 +1416,7 @@ struct Importer {
                 continue;
             }
             KvDbObjectId id;
-            if (b->appendKvDbEntity(id, e) != Korv::eOk) {
+            if (appends.append(b, e, id) != Korv::eOk) {
                 delete e;
                 continue;
             }
