@@ -64,6 +64,24 @@ inline bool shortDecimal(std::string_view s, double& v) {
 }
 bool parseInt(std::string_view s, long long& v);
 bool parseHex(std::string_view s, uint64_t& v);
+/// parseHex of a handle in the usual form, "1A3F" (1 to 16 hex digits, no
+/// blanks), read here; any other text goes to parseHex. Inline: every entity's
+/// handle comes here.
+inline bool handleHex(std::string_view s, uint64_t& v) {
+    if (s.empty() || s.size() > 16) return parseHex(s, v);
+    uint64_t r = 0;
+    for (const char c : s) {
+        unsigned d = static_cast<unsigned>(c - '0');
+        if (d >= 10) {
+            d = static_cast<unsigned>((c | 0x20) - 'a');
+            if (d >= 6) return parseHex(s, v);
+            d += 10;
+        }
+        r = r << 4 | d;
+    }
+    v = r;
+    return true;
+}
 inline bool parseDouble(const std::wstring& s, double& v) { return parseDouble(std::string(s.begin(), s.end()), v); }
 
 // ---- text encoding -------------------------------------------------------------------------

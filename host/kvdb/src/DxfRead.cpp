@@ -815,10 +815,27 @@ struct Importer {
         std::vector<std::pair<int, uint64_t>> dimension;  // (DIMSTYLE code, handle)
     };
     std::vector<OwnRecords> ownRecords;
-    void noteOwnRecords(KvDbEntity* e, const DxfRecord& r) {
+    // What the reader asks of the classes it makes; the last ones asked (a file
+    // makes objects of few classes, and they take turns).
+    struct ClassKinds {
+        const KvRxClass* cls = nullptr;
+        bool entity = false, dimension = false;
+    };
+    ClassKinds classKinds[8];
+    size_t nextClassKinds = 0;
+    const ClassKinds& kindsOf(const KvRxObject* o) {
+        const KvRxClass* c = o->isA();
+        for (const ClassKinds& k : classKinds)
+            if (k.cls == c) return k;
+        ClassKinds& k = classKinds[nextClassKinds++ % 8];
+        k.cls = c;
+        k.entity = KvDbEntity::cast(o) != nullptr;
+        k.dimension = KvDbDimension::cast(o) != nullptr;
+        return k;
+    }
+    void noteOwnRecords(KvDbEntity* e, const DxfRecord& r, bool dimension) {
         // Most entities name none of these records: nothing to note then.
         const size_t n = f.itemCount();
-        const bool dimension = KvDbDimension::cast(e) != nullptr;
         if (!dimension && f.indexOf(347) == n && f.indexOf(390) == n && f.indexOf(380) == n) return;
         OwnRecords o;
         o.entity = e->objectId();
@@ -908,6 +925,7 @@ struct Importer {
         std::wstring wide;
         const kvdbi::DxfForm* form = nullptr;
         bool formFound = false;
+        bool insert = false, polyline = false, mline = false;
     };
     static constexpr size_t kKnownTypes = 64;
     std::vector<KnownType> knownTypes = std::vector<KnownType>(kKnownTypes);
@@ -929,6 +947,9 @@ struct Importer {
                     known = &knownTypes[knownTypeCount++];
                     known->text = t;
                     known->wide = type;
+                    known->insert = type == L"INSERT";
+                    known->polyline = type == L"POLYLINE";
+                    known->mline = type == L"MLINE";
                 }
             }
             typeText = t;
@@ -941,7 +962,7 @@ struct Importer {
         for (size_t i = 0; i < first.size() && i < 3; ++i) {
             const Group& g = first[i];
             if (g.code == 5 || g.code == 105) {
-                (void)parseHex(g.value(), h);  // no number: the record has no handle
+                (void)kvdbi::handleHex(g.value(), h);  // no number: the record has no handle
                 break;
             }
         }
@@ -1354,9 +1375,8 @@ struct Importer {
             fill(r);
             // The records that belong to this one: vertices up to SEQEND, attributes.
             size_t end = ti;
-            const std::wstring_view kind(type);
-            const bool insert = kind == std::wstring_view(L"INSERT", 6);
-            const bool polyline = kind == std::wstring_view(L"POLYLINE", 8), mline = kind == std::wstring_view(L"MLINE", 5);
+            const bool insert = known ? known->insert : type == L"INSERT";
+            const bool polyline = known ? known->polyline : type == L"POLYLINE", mline = known ? known->mline : type == L"MLINE";
             bool sequence = polyline || (insert && f.getInt(66) == 1);
             if (sequence) {
                 while (end + 1 < list.size() && list[end + 1].second->type() != "SEQEND" &&
@@ -1390,8 +1410,13 @@ struct Importer {
             if (polyline && !(flags & (16 | 64))) {
                 e = heavyPolyline(list, ti, end);
             } else if (form && !sequence && !minsert && (!form->fits || form->fits(&f)) && (!mline || mlineHolds())) {
-                e = KvDbEntity::cast(form->make ? form->make(&f) : (form->pick ? form->pick(&f) : form->cls())->create());
-                if (!e) continue;
+                KvRxObject* made = form->make ? form->make(&f) : (form->pick ? form->pick(&f) : form->cls())->create();
+                const ClassKinds* kinds = made ? &kindsOf(made) : nullptr;
+                if (!kinds || !kinds->entity) {
+                    delete made;
+                    continue;
+                }
+                e = static_cast<KvDbEntity*>(made);
                 form->in(e, &f);
                 noteLeftOut(*form);
             } else {
@@ -1422,7 +1447,7 @@ struct Importer {
             }
             if (!keptAsProxy) {
                 extras(e, r);
-                noteOwnRecords(e, r);
+                noteOwnRecords(e, r, kindsOf(e).dimension);
             } else {
                 proxies.push_back(id);
             }
