@@ -1299,22 +1299,29 @@ struct Importer {
     using Taken = std::array<bool, 1000>;
     std::unordered_map<const kvdbi::DxfForm*, Taken> takenCodes;
     std::map<std::wstring, std::map<int, int>> leftGroups;
-    const kvdbi::DxfForm* lastForm = nullptr;  // the form of the last record and its codes
-    const Taken* lastTaken = nullptr;
-    void noteLeftOut(const kvdbi::DxfForm& form) {
-        if (lastForm != &form) {
-            auto it = takenCodes.find(&form);
-            if (it == takenCodes.end()) {
-                Taken taken{};
-                for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67, 347, 380, 390}) taken[static_cast<size_t>(c)] = true;
-                for (int c : form.codes)
-                    if (c >= 0 && c < 1000) taken[static_cast<size_t>(c)] = true;
-                it = takenCodes.emplace(&form, taken).first;
-            }
-            lastForm = &form;
-            lastTaken = &it->second;
+    // The forms of the last records and their codes (a file's records take turns among few types).
+    struct RecentForm {
+        const kvdbi::DxfForm* form = nullptr;
+        const Taken* taken = nullptr;
+    };
+    RecentForm recentForms[8];
+    size_t nextRecentForm = 0;
+    const Taken* takenOf(const kvdbi::DxfForm& form) {
+        for (const RecentForm& recent : recentForms)
+            if (recent.form == &form) return recent.taken;
+        auto it = takenCodes.find(&form);
+        if (it == takenCodes.end()) {
+            Taken taken{};
+            for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67, 347, 380, 390}) taken[static_cast<size_t>(c)] = true;
+            for (int c : form.codes)
+                if (c >= 0 && c < 1000) taken[static_cast<size_t>(c)] = true;
+            it = takenCodes.emplace(&form, taken).first;
         }
-        const Taken& taken = *lastTaken;
+        recentForms[nextRecentForm++ % 8] = {&form, &it->second};
+        return &it->second;
+    }
+    void noteLeftOut(const kvdbi::DxfForm& form) {
+        const Taken& taken = *takenOf(form);
         bool inGroup = false;
         for (size_t i = 0, n = f.itemCount(); i < n; ++i) {
             const int c = f.codeAt(i);
