@@ -1473,26 +1473,32 @@ struct Importer {
 
     // The layers the last records named, by the file's text of the name: the
     // entities of a file name few layers, and their text compares sooner than
-    // it becomes a name to look up.
+    // it becomes a name to look up. A name has one place among them, by its
+    // length and its first and last letters (names of a file mostly differ in their last).
     struct RecentLayer {
         std::string_view text;
         KvDbObjectId id;
     };
-    RecentLayer recentLayers[8];
-    size_t nextRecentLayer = 0;
+    static constexpr size_t kRecentLayers = 16;
+    RecentLayer recentLayers[kRecentLayers];
+    static size_t recentLayerPlace(std::string_view name) {
+        if (name.empty()) return 0;
+        return (name.size() * 7 + static_cast<unsigned char>(name.back()) * 3 + static_cast<unsigned char>(name.front())) %
+               kRecentLayers;
+    }
     // The layer the record the filer holds names (its first group 8); false without one.
     bool layerOfRecord(KvDbObjectId& id) {
         const size_t at = f.indexOf(8);  // the filer holds the record's groups, in their order
         if (at >= groups.size()) return false;
-        const Group* named = &groups[at];
-        for (const RecentLayer& recent : recentLayers)
-            if (recent.text.data() && sameText(recent.text, named->value())) {
-                id = recent.id;
-                return true;
-            }
-        codec.decode(named->value(), layerName);
+        const std::string_view name = groups[at].value();
+        RecentLayer& recent = recentLayers[recentLayerPlace(name)];
+        if (recent.text.data() && sameText(recent.text, name)) {
+            id = recent.id;
+            return true;
+        }
+        codec.decode(name, layerName);
         id = layer(layerName);
-        recentLayers[nextRecentLayer++ % 8] = {named->value(), id};
+        recent = {name, id};
         return true;
     }
     // Layer, linetype, colour ... of the record the filer holds; `fresh`: into
