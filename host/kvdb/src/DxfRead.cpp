@@ -1474,7 +1474,9 @@ struct Importer {
     // The layers the last records named, by the file's text of the name: the
     // entities of a file name few layers, and their text compares sooner than
     // it becomes a name to look up. A name has one place among them, by its
-    // length and its first and last letters (names of a file mostly differ in their last).
+    // length and its first and last letters (the names of a file mostly differ
+    // in their last letters): one compare, where a walk over them guessed wrong
+    // where it would stop, as the records take turns among the layers.
     struct RecentLayer {
         std::string_view text;
         KvDbObjectId id;
