@@ -31,15 +31,12 @@ int compareNoCase(std::wstring_view a, std::wstring_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-[[nodiscard]] Korv::ErrorStatus appendObject(KvDbDatabase* db, KvDbObject* obj, KvDbObjectId owner, KvDbObjectId& id) {
-    id.setNull();
-    if (!db || !obj) return Korv::eBadInput;
-    if (!obj->isNewObject()) return Korv::eAlreadyInDb;
-    KvDbDatabaseImp* imp = db->imp();
-    uint64_t h = imp->handseed++;
-    KvDbStub* stub = newStub(db, h);
+namespace {
+// Files a new object under its new stub (the handle the stub has): in the
+// handle index, owned by `owner`, open for write.
+void fileNew(KvDbDatabaseImp* imp, KvDbStub* stub, KvDbObject* obj, KvDbObjectId owner, KvDbObjectId& id) {
     // A new handle is above every handle in use: it goes in at the end.
-    imp->byHandle.insert(h, stub);
+    imp->byHandle.insert(stub->handle, stub);
     stub->object = obj;
     KvDbObjectState* st = obj->state();
     st->stub = stub;
@@ -47,14 +44,75 @@ int compareNoCase(std::wstring_view a, std::wstring_view b) {
     kvdbi::setWriteOpen(st, true);
     st->modified = false;
     id = KvDbObjectId(stub);
+}
+// Vertices appended while the polyline was in memory join with it, and so do
+// attributes appended to a block reference in memory.
+void joinOwned(KvDbObject* obj) {
+    if (KvDbHeavyPolyline* hp = KvDbHeavyPolyline::cast(obj)) hp->joinDatabase();
+    if (KvDbBlockReference* br = KvDbBlockReference::cast(obj)) br->joinDatabase();
+}
+} // namespace
+
+[[nodiscard]] Korv::ErrorStatus appendObject(KvDbDatabase* db, KvDbObject* obj, KvDbObjectId owner, KvDbObjectId& id) {
+    id.setNull();
+    if (!db || !obj) return Korv::eBadInput;
+    if (!obj->isNewObject()) return Korv::eAlreadyInDb;
+    KvDbDatabaseImp* imp = db->imp();
+    const uint64_t h = imp->handseed++;
+    fileNew(imp, newStub(db, h), obj, owner, id);
     notifyAppended(obj);
     if (KvDbTransactionManager* tm = db->transactionManager()) tm->noteAppended(obj);
     undoNoteAppended(obj);
-    // Vertices appended while the polyline was in memory join with it.
-    if (KvDbHeavyPolyline* hp = KvDbHeavyPolyline::cast(obj)) hp->joinDatabase();
-    // So do attributes appended to a block reference in memory.
-    if (KvDbBlockReference* br = KvDbBlockReference::cast(obj)) br->joinDatabase();
+    joinOwned(obj);
     obj->joinedDatabase();
+    return Korv::eOk;
+}
+
+ReadAppends::ReadAppends(KvDbDatabase* db) : mDb(db) {
+    const KvDbDatabaseImp* m = db->imp();
+    const KvDbTransactionManager* tm = db->transactionManager();
+    const bool recording = m->undoRecording && m->undoDepth > 0 && !m->undoing && gFiling == 0;
+    mDirect = m->reactors.empty() && (!tm || tm->numActiveTransactions() == 0) && !recording;
+}
+
+ReadAppends::~ReadAppends() {
+    if (mNext < kRun) dropStubs(mStubs + mNext, kRun - mNext);
+    if (mAppended == 0) return;
+    mDb->imp()->changes += mAppended;  // what notifyAppended counts for each
+    mDb->setModified(true);
+}
+
+bool ReadAppends::joinsOwned(KvDbObject* o) {
+    const KvRxClass* c = o->isA();
+    for (size_t k = 0; k < 4; ++k)
+        if (mClasses[k] == c) return mJoins[k];
+    const size_t k = mNextClass++ % 4;
+    mClasses[k] = c;
+    mJoins[k] = KvDbHeavyPolyline::cast(o) || KvDbBlockReference::cast(o);
+    return mJoins[k];
+}
+
+Korv::ErrorStatus ReadAppends::append(KvDbBlockTableRecord* block, KvDbEntity* e, KvDbObjectId& id) {
+    if (!mDirect) return block->appendKvDbEntity(id, e);
+    id.setNull();
+    if (!e) return Korv::eBadInput;
+    if (!block->isWriteEnabled()) return Korv::eNeedsWriteOpen;
+    if (!e->isNewObject()) return Korv::eAlreadyInDb;
+    if (block->database() != mDb) return Korv::eNotInDatabase;
+    if (mNext == kRun) {
+        newStubs(mDb, mStubs, kRun);
+        mNext = 0;
+    }
+    KvDbStub* stub = mStubs[mNext++];
+    KvDbDatabaseImp* imp = mDb->imp();
+    stub->handle = imp->handseed++;
+    fileNew(imp, stub, e, block->objectId(), id);
+    ++mAppended;
+    if (joinsOwned(e)) joinOwned(e);
+    e->joinedDatabase();
+    block->ownedEntities().push_back(id);
+    e->setDatabaseDefaults(mDb);
+    block->assertWriteEnabled();
     return Korv::eOk;
 }
 

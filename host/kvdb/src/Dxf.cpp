@@ -1062,7 +1062,9 @@ const std::vector<DxfForm>& dxfForms() {
              if (!sameValue(width, 1.0)) (void)t->setWidthFactor(width);  // refused: the default stays, as for a missing group
              if (!sameValue(oblique, 0.0)) (void)t->setOblique(oblique);  // refused: the default stays, as for a missing group
              (void)t->setHeight(f->getDouble(40, 2.5));  // refused: the default stays, as for a missing group
-             std::wstring v;
+             // The text as decoded, kept with its buffer from text to text (a file of
+             // many texts would otherwise take and give back a buffer for each).
+             static thread_local std::wstring v;
              if (f->find(1, v)) (void)t->setTextString(v.c_str());  // refused: the default stays, as for a missing group
              const double rotation = f->getDouble(50) * kRad;
              if (!sameValue(rotation, 0.0)) (void)t->setRotation(rotation);  // refused: the default stays, as for a missing group

@@ -64,6 +64,35 @@ inline bool shortDecimal(std::string_view s, double& v) {
 }
 bool parseInt(std::string_view s, long long& v);
 bool parseHex(std::string_view s, uint64_t& v);
+/// The value of each byte as a hex digit, 16 for a byte that is none.
+struct HexDigits {
+    uint8_t of[256];
+    constexpr HexDigits() : of() {
+        for (int c = 0; c < 256; ++c)
+            of[c] = c >= '0' && c <= '9' ? uint8_t(c - '0')
+                    : c >= 'a' && c <= 'f' ? uint8_t(c - 'a' + 10)
+                    : c >= 'A' && c <= 'F' ? uint8_t(c - 'A' + 10)
+                                           : uint8_t(16);
+    }
+};
+inline constexpr HexDigits kHexDigits{};
+/// parseHex of a handle in the usual form, "1A3F" (1 to 16 hex digits, no
+/// blanks), read here without a branch on each digit (digits and letters mix
+/// in handles); any other text goes to parseHex. Inline: every entity's handle
+/// comes here.
+inline bool handleHex(std::string_view s, uint64_t& v) {
+    if (s.empty() || s.size() > 16) return parseHex(s, v);
+    uint64_t r = 0;
+    unsigned none = 0;
+    for (const char c : s) {
+        const unsigned d = kHexDigits.of[static_cast<unsigned char>(c)];
+        none |= d;
+        r = r << 4 | (d & 15);
+    }
+    if (none & 16) return parseHex(s, v);
+    v = r;
+    return true;
+}
 inline bool parseDouble(const std::wstring& s, double& v) { return parseDouble(std::string(s.begin(), s.end()), v); }
 
 // ---- text encoding -------------------------------------------------------------------------

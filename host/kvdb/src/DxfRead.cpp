@@ -815,10 +815,27 @@ struct Importer {
         std::vector<std::pair<int, uint64_t>> dimension;  // (DIMSTYLE code, handle)
     };
     std::vector<OwnRecords> ownRecords;
-    void noteOwnRecords(KvDbEntity* e, const DxfRecord& r) {
+    // What the reader asks of the classes it makes; the last ones asked (a file
+    // makes objects of few classes, and they take turns).
+    struct ClassKinds {
+        const KvRxClass* cls = nullptr;
+        bool entity = false, dimension = false;
+    };
+    ClassKinds classKinds[8];
+    size_t nextClassKinds = 0;
+    const ClassKinds& kindsOf(const KvRxObject* o) {
+        const KvRxClass* c = o->isA();
+        for (const ClassKinds& k : classKinds)
+            if (k.cls == c) return k;
+        ClassKinds& k = classKinds[nextClassKinds++ % 8];
+        k.cls = c;
+        k.entity = KvDbEntity::cast(o) != nullptr;
+        k.dimension = KvDbDimension::cast(o) != nullptr;
+        return k;
+    }
+    void noteOwnRecords(KvDbEntity* e, const DxfRecord& r, bool dimension) {
         // Most entities name none of these records: nothing to note then.
         const size_t n = f.itemCount();
-        const bool dimension = KvDbDimension::cast(e) != nullptr;
         if (!dimension && f.indexOf(347) == n && f.indexOf(390) == n && f.indexOf(380) == n) return;
         OwnRecords o;
         o.entity = e->objectId();
@@ -908,6 +925,7 @@ struct Importer {
         std::wstring wide;
         const kvdbi::DxfForm* form = nullptr;
         bool formFound = false;
+        bool insert = false, polyline = false, mline = false;
     };
     static constexpr size_t kKnownTypes = 64;
     std::vector<KnownType> knownTypes = std::vector<KnownType>(kKnownTypes);
@@ -929,6 +947,9 @@ struct Importer {
                     known = &knownTypes[knownTypeCount++];
                     known->text = t;
                     known->wide = type;
+                    known->insert = type == L"INSERT";
+                    known->polyline = type == L"POLYLINE";
+                    known->mline = type == L"MLINE";
                 }
             }
             typeText = t;
@@ -941,7 +962,7 @@ struct Importer {
         for (size_t i = 0; i < first.size() && i < 3; ++i) {
             const Group& g = first[i];
             if (g.code == 5 || g.code == 105) {
-                (void)parseHex(g.value(), h);  // no number: the record has no handle
+                (void)kvdbi::handleHex(g.value(), h);  // no number: the record has no handle
                 break;
             }
         }
@@ -1278,22 +1299,29 @@ struct Importer {
     using Taken = std::array<bool, 1000>;
     std::unordered_map<const kvdbi::DxfForm*, Taken> takenCodes;
     std::map<std::wstring, std::map<int, int>> leftGroups;
-    const kvdbi::DxfForm* lastForm = nullptr;  // the form of the last record and its codes
-    const Taken* lastTaken = nullptr;
-    void noteLeftOut(const kvdbi::DxfForm& form) {
-        if (lastForm != &form) {
-            auto it = takenCodes.find(&form);
-            if (it == takenCodes.end()) {
-                Taken taken{};
-                for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67, 347, 380, 390}) taken[static_cast<size_t>(c)] = true;
-                for (int c : form.codes)
-                    if (c >= 0 && c < 1000) taken[static_cast<size_t>(c)] = true;
-                it = takenCodes.emplace(&form, taken).first;
-            }
-            lastForm = &form;
-            lastTaken = &it->second;
+    // The forms of the last records and their codes (a file's records take turns among few types).
+    struct RecentForm {
+        const kvdbi::DxfForm* form = nullptr;
+        const Taken* taken = nullptr;
+    };
+    RecentForm recentForms[8];
+    size_t nextRecentForm = 0;
+    const Taken* takenOf(const kvdbi::DxfForm& form) {
+        for (const RecentForm& recent : recentForms)
+            if (recent.form == &form) return recent.taken;
+        auto it = takenCodes.find(&form);
+        if (it == takenCodes.end()) {
+            Taken taken{};
+            for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67, 347, 380, 390}) taken[static_cast<size_t>(c)] = true;
+            for (int c : form.codes)
+                if (c >= 0 && c < 1000) taken[static_cast<size_t>(c)] = true;
+            it = takenCodes.emplace(&form, taken).first;
         }
-        const Taken& taken = *lastTaken;
+        recentForms[nextRecentForm++ % 8] = {&form, &it->second};
+        return &it->second;
+    }
+    void noteLeftOut(const kvdbi::DxfForm& form) {
+        const Taken& taken = *takenOf(form);
         bool inGroup = false;
         for (size_t i = 0, n = f.itemCount(); i < n; ++i) {
             const int c = f.codeAt(i);
@@ -1342,6 +1370,7 @@ struct Importer {
         auto list = targets();
         entityHandles.reserve(list.size());
         m->byHandle.reserve(m->byHandle.size() + list.size() + 64);
+        kvdbi::ReadAppends appends(db);
         for (size_t i = 0, run = 0; i < list.size(); i += run) {  // a run of one block is counted at once
             run = 1;
             while (i + run < list.size() && list[i + run].first == list[i].first) ++run;
@@ -1353,9 +1382,8 @@ struct Importer {
             fill(r);
             // The records that belong to this one: vertices up to SEQEND, attributes.
             size_t end = ti;
-            const std::wstring_view kind(type);
-            const bool insert = kind == std::wstring_view(L"INSERT", 6);
-            const bool polyline = kind == std::wstring_view(L"POLYLINE", 8), mline = kind == std::wstring_view(L"MLINE", 5);
+            const bool insert = known ? known->insert : type == L"INSERT";
+            const bool polyline = known ? known->polyline : type == L"POLYLINE", mline = known ? known->mline : type == L"MLINE";
             bool sequence = polyline || (insert && f.getInt(66) == 1);
             if (sequence) {
                 while (end + 1 < list.size() && list[end + 1].second->type() != "SEQEND" &&
@@ -1389,8 +1417,13 @@ struct Importer {
             if (polyline && !(flags & (16 | 64))) {
                 e = heavyPolyline(list, ti, end);
             } else if (form && !sequence && !minsert && (!form->fits || form->fits(&f)) && (!mline || mlineHolds())) {
-                e = KvDbEntity::cast(form->make ? form->make(&f) : (form->pick ? form->pick(&f) : form->cls())->create());
-                if (!e) continue;
+                KvRxObject* made = form->make ? form->make(&f) : (form->pick ? form->pick(&f) : form->cls())->create();
+                const ClassKinds* kinds = made ? &kindsOf(made) : nullptr;
+                if (!kinds || !kinds->entity) {
+                    delete made;
+                    continue;
+                }
+                e = static_cast<KvDbEntity*>(made);
                 form->in(e, &f);
                 noteLeftOut(*form);
             } else {
@@ -1415,13 +1448,13 @@ struct Importer {
                 continue;
             }
             KvDbObjectId id;
-            if (b->appendKvDbEntity(id, e) != Korv::eOk) {
+            if (appends.append(b, e, id) != Korv::eOk) {
                 delete e;
                 continue;
             }
             if (!keptAsProxy) {
                 extras(e, r);
-                noteOwnRecords(e, r);
+                noteOwnRecords(e, r, kindsOf(e).dimension);
             } else {
                 proxies.push_back(id);
             }
@@ -1440,26 +1473,34 @@ struct Importer {
 
     // The layers the last records named, by the file's text of the name: the
     // entities of a file name few layers, and their text compares sooner than
-    // it becomes a name to look up.
+    // it becomes a name to look up. A name has one place among them, by its
+    // length and its first and last letters (the names of a file mostly differ
+    // in their last letters): one compare, where a walk over them guessed wrong
+    // where it would stop, as the records take turns among the layers.
     struct RecentLayer {
         std::string_view text;
         KvDbObjectId id;
     };
-    RecentLayer recentLayers[8];
-    size_t nextRecentLayer = 0;
+    static constexpr size_t kRecentLayers = 16;
+    RecentLayer recentLayers[kRecentLayers];
+    static size_t recentLayerPlace(std::string_view name) {
+        if (name.empty()) return 0;
+        return (name.size() * 7 + static_cast<unsigned char>(name.back()) * 3 + static_cast<unsigned char>(name.front())) %
+               kRecentLayers;
+    }
     // The layer the record the filer holds names (its first group 8); false without one.
     bool layerOfRecord(KvDbObjectId& id) {
         const size_t at = f.indexOf(8);  // the filer holds the record's groups, in their order
         if (at >= groups.size()) return false;
-        const Group* named = &groups[at];
-        for (const RecentLayer& recent : recentLayers)
-            if (recent.text.data() && sameText(recent.text, named->value())) {
-                id = recent.id;
-                return true;
-            }
-        codec.decode(named->value(), layerName);
+        const std::string_view name = groups[at].value();
+        RecentLayer& recent = recentLayers[recentLayerPlace(name)];
+        if (recent.text.data() && sameText(recent.text, name)) {
+            id = recent.id;
+            return true;
+        }
+        codec.decode(name, layerName);
         id = layer(layerName);
-        recentLayers[nextRecentLayer++ % 8] = {named->value(), id};
+        recent = {name, id};
         return true;
     }
     // Layer, linetype, colour ... of the record the filer holds; `fresh`: into

@@ -23,6 +23,7 @@
 #include "kvdb/KvDbHostHooks.h"
 #include "kvdb/KvDbLayerStateManager.h"
 
+class KvDbBlockTableRecord;
 class KvDbEntity;
 class KvDbSymbolTable;
 
@@ -143,6 +144,10 @@ public:
     StubBatch& operator=(const StubBatch&) = delete;
     KvDbStub* make(KvDbDatabase* db, uint64_t handle);
 };
+/// `n` new stubs of a drawing under one hold of the stubs' lock, their handles still to be given.
+void newStubs(KvDbDatabase* db, KvDbStub** out, size_t n);
+/// Stubs of a run that were not used: they answer "no object", as those of a drawing that is gone.
+void dropStubs(KvDbStub* const* stubs, size_t n);
 KvDbStub* stubBySerial(int64_t serial);
 
 // ---- items -------------------------------------------------------------------
@@ -481,6 +486,36 @@ void undoNoteErase(KvDbObject* obj);
 // ---- database internals --------------------------------------------------------
 /// Adds an object to a database under an owner; the object stays open for write.
 [[nodiscard]] Korv::ErrorStatus appendObject(KvDbDatabase* db, KvDbObject* obj, KvDbObjectId owner, KvDbObjectId& id);
+/// Entities appended to their blocks while a drawing is being read from a file.
+/// Nothing can listen to a database that is still being read and no undo is
+/// recorded, so each entity is filed into its block's list directly, its stub
+/// comes from a run made under one hold of the stubs' lock, and the drawing
+/// counts the appends as changes once, when the reading ends. A drawing with
+/// reactors, an open transaction or undo recording takes the general way
+/// (appendKvDbEntity) instead. Other stub calls may be made meanwhile.
+class ReadAppends {
+public:
+    explicit ReadAppends(KvDbDatabase* db);
+    ~ReadAppends();
+    ReadAppends(const ReadAppends&) = delete;
+    ReadAppends& operator=(const ReadAppends&) = delete;
+    /// As block->appendKvDbEntity(id, e): the entity stays open for write.
+    [[nodiscard]] Korv::ErrorStatus append(KvDbBlockTableRecord* block, KvDbEntity* e, KvDbObjectId& id);
+
+private:
+    // Whether entities of a class bring sub-entities made in memory (vertices,
+    // attributes) that join the drawing with them; the last classes asked.
+    bool joinsOwned(KvDbObject* o);
+    KvDbDatabase* mDb;
+    bool mDirect;
+    size_t mAppended = 0;
+    static constexpr size_t kRun = 256;
+    KvDbStub* mStubs[kRun] = {};
+    size_t mNext = kRun;
+    const KvRxClass* mClasses[4] = {};
+    bool mJoins[4] = {};
+    size_t mNextClass = 0;
+};
 /// Reads an object whose record was not read yet (identifiers opened during a load).
 void loadPending(KvDbStub* stub);
 /// The object of an identifier, its record read first if it was pending; null

@@ -26,29 +26,19 @@ public:
 private:
     static constexpr size_t kChunk = 8192;
     static constexpr size_t kChunkBytes = kChunk * sizeof(KvDbStub);
-    // Chunks are cut from large-page memory (a fresh process touching them then
-    // faults once per 2 MB, not per 4 KB), else mapped with their pages in one
-    // go: touching fresh memory page by page costs more than making the stubs.
+    // Each chunk is mapped with its pages in one go: touching fresh memory page
+    // by page costs more than making the stubs. Ordinary pages, not large ones:
+    // stubs are never freed, so every drawing read makes its stubs in memory the
+    // process never had, and a fresh large page (zeroed and backed in one piece
+    // when first touched) costs several times what its 512 ordinary pages cost.
     // (Under AddressSanitizer the heap, whose blocks the leak check follows.)
     KvDbStub* newChunk() {
 #if defined(__SANITIZE_ADDRESS__)
         return new KvDbStub[kChunk];
 #else
-        void* mem = nullptr;
-        if (mArenaLeft < kChunkBytes) {
-            const size_t arena = 5 * kvdbi::kLargePage;  // 40 chunks of 32-byte stubs
-            mArena = static_cast<char*>(kvdbi::mapLarge(arena));
-            mArenaLeft = mArena ? arena : 0;
-        }
-        if (mArenaLeft >= kChunkBytes) {
-            mem = mArena;
-            mArena += kChunkBytes;
-            mArenaLeft -= kChunkBytes;
-        } else {
-            mem = ::mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-                         -1, 0);
-            if (mem == MAP_FAILED) throw std::bad_alloc();
-        }
+        void* mem = ::mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+                           -1, 0);
+        if (mem == MAP_FAILED) throw std::bad_alloc();
         KvDbStub* chunk = static_cast<KvDbStub*>(mem);
         for (size_t i = 0; i < kChunk; ++i) new (chunk + i) KvDbStub();
         return chunk;
@@ -56,10 +46,6 @@ private:
     }
     std::vector<KvDbStub*> mChunks;
     size_t mSize = 0;
-#if !defined(__SANITIZE_ADDRESS__)
-    char* mArena = nullptr;  // large-page memory not yet cut into chunks
-    size_t mArenaLeft = 0;
-#endif
 };
 
 StubStore& stubs() {
@@ -92,6 +78,18 @@ KvDbStub* addStub(KvDbDatabase* db, uint64_t handle) {
 KvDbStub* newStub(KvDbDatabase* db, uint64_t handle) {
     std::lock_guard<std::mutex> lock(stubMutex());
     return addStub(db, handle);
+}
+
+void newStubs(KvDbDatabase* db, KvDbStub** out, size_t n) {
+    std::lock_guard<std::mutex> lock(stubMutex());
+    for (size_t i = 0; i < n; ++i) out[i] = addStub(db, 0);
+}
+
+void dropStubs(KvDbStub* const* stubs, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        stubs[i]->database = nullptr;
+        stubs[i]->flags |= KvDbStub::kDbGone;
+    }
 }
 
 StubBatch::StubBatch() { stubMutex().lock(); }

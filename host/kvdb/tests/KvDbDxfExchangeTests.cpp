@@ -9,6 +9,7 @@
 #include "kvbase/WinPath.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbChangeCount.h"
 #include "kvdb/KvDbProxy.h"
 
 namespace {
@@ -616,5 +617,168 @@ TEST(KvDbDxfExchange, ADrawingThatOpensSavesAsADxfThatOpens) {
         EXPECT_EQ(modelSpaceClasses(back), modelSpaceClasses(db));
         // A symbol record is no entity: the one the table did not take is gone with it.
         for (const std::string& kind : modelSpaceClasses(db)) EXPECT_EQ(kind.find("TableRecord"), std::string::npos);
+    }
+}
+
+namespace {
+// Counts the objects the drawing tells of as appended. A drawing with a reactor
+// takes the general way of appending, one entity at a time with its notification.
+struct AppendCount : KvDbDatabaseReactor {
+    int appended = 0;
+    void objectAppended(const KvDbDatabase*, const KvDbObject*) override { ++appended; }
+};
+// A file of many kinds on three layers: model and paper space, a block, a 2D and a 3D
+// polyline with their vertices, a block reference with an attribute, an unknown entity.
+std::string manyKinds() {
+    std::string t = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+                    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n";
+    for (int l = 0; l < 3; ++l) t += "  0\nLAYER\n  2\nEBENE" + std::to_string(l) + "\n 70\n0\n 62\n" + std::to_string(l + 1) + "\n  6\nCONTINUOUS\n";
+    t += "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n"
+         "  0\nBLOCK\n  8\n0\n  2\nTUER\n 70\n2\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+         "  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n0.885\n 21\n0.0\n 31\n0.0\n"
+         "  0\nATTDEF\n  8\n0\n 10\n0.1\n 20\n0.2\n 30\n0.0\n 40\n0.25\n  1\nT1\n  3\nNummer\n  2\nNR\n 70\n0\n"
+         "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
+    for (int n = 0; n < 40; ++n) {
+        const std::string layer = "EBENE" + std::to_string(n % 3), x = std::to_string(n) + ".5";
+        switch (n % 8) {
+        case 0: t += "  0\nLINE\n  8\n" + layer + "\n 10\n" + x + "\n 20\n1.25\n 30\n0.0\n 11\n" + x + "\n 21\n3.75\n 31\n-2\n"; break;
+        case 1: t += "  0\nCIRCLE\n  8\n" + layer + "\n 62\n5\n 10\n" + x + "\n 20\n2.0\n 30\n0.0\n 40\n0.75\n"; break;
+        case 2:
+            t += "  0\nLWPOLYLINE\n  8\n" + layer + "\n 90\n3\n 70\n1\n 10\n" + x + "\n 20\n0.0\n 10\n1.0\n 20\n1.0\n 42\n0.5\n"
+                 " 10\n" + x + "\n 20\n2.0\n";
+            break;
+        case 3: t += "  0\nTEXT\n  8\n" + layer + "\n 10\n" + x + "\n 20\n5.0\n 30\n0.0\n 40\n2.5\n  1\nRaum " + std::to_string(n) + "\n"; break;
+        case 4:
+            t += "  0\nPOLYLINE\n  8\n" + layer + "\n 66\n1\n 70\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                 "  0\nVERTEX\n  8\n" + layer + "\n 10\n" + x + "\n 20\n0.0\n 42\n0.25\n"
+                 "  0\nVERTEX\n  8\nEBENE2\n 10\n" + x + "\n 20\n4.0\n  0\nVERTEX\n  8\n" + layer + "\n 10\n1.0\n 20\n4.0\n"
+                 "  0\nSEQEND\n  8\n" + layer + "\n";
+            break;
+        case 5:
+            t += "  0\nPOLYLINE\n  8\n" + layer + "\n 66\n1\n 70\n8\n  0\nVERTEX\n  8\n" + layer + "\n 10\n" + x +
+                 "\n 20\n0.0\n 30\n1.0\n 70\n32\n  0\nVERTEX\n  8\n" + layer + "\n 10\n2.0\n 20\n3.0\n 30\n4.0\n 70\n32\n"
+                 "  0\nSEQEND\n  8\n" + layer + "\n";
+            break;
+        case 6:
+            t += "  0\nINSERT\n  8\n" + layer + "\n 66\n1\n  2\nTUER\n 10\n" + x + "\n 20\n7.0\n 30\n0.0\n 50\n90\n"
+                 "  0\nATTRIB\n  8\n" + layer + "\n 10\n" + x + "\n 20\n7.2\n 30\n0.0\n 40\n0.25\n  1\nT" + std::to_string(n) +
+                 "\n  2\nNR\n 70\n0\n  0\nSEQEND\n  8\n" + layer + "\n";
+            break;
+        default:
+            t += "  0\nINSERT\n  8\n" + layer + "\n 67\n1\n  2\nTUER\n 10\n" + x + "\n 20\n9.0\n 30\n0.0\n"
+                 "  0\nSURVEYMARK\n  8\n" + layer + "\n 10\n" + x + "\n 20\n1.0\n 30\n0.5\n";
+            break;
+        }
+    }
+    return t + "  0\nENDSEC\n  0\nEOF\n";
+}
+std::vector<uint64_t> entityHandles(KvDbObjectId block) {
+    std::vector<uint64_t> out;
+    KvDbObjectPointer<KvDbBlockTableRecord> b(block, KvDb::kForRead);
+    if (b.openStatus() != Korv::eOk) return out;
+    for (const KvDbObjectId& id : b->entityIds()) out.push_back(id.handle().value());
+    return out;
+}
+} // namespace
+
+// A file from elsewhere is read with its entities filed straight into their blocks
+// (nobody listens to a drawing being read); the drawing is the same as when each
+// entity is appended with its notification: the same DXF written of it (entities,
+// handles, layers, figures), the same entities in each block, the same count of
+// changes, nothing left open.
+TEST(KvDbDxfExchange, EntitiesFiledStraightIntoTheirBlocksMakeTheDrawingOfAppendsOneByOne) {
+    TempDir dir;
+    struct Case {
+        std::string name, path;
+    };
+    std::vector<Case> cases;
+    std::ofstream(dir.native("many.dxf"), std::ios::binary) << manyKinds();
+    cases.push_back({"many kinds", dir.native("many.dxf")});
+    for (const char* hand : {"small.dxf", "cp1252.dxf", "utf8.dxf", "custom-class.dxf"})
+        cases.push_back({hand, kDxfTests + "/hand/" + hand});
+    cases.push_back({"foreign.dxf", kDxfTests + "/../../samples/foreign.dxf"});
+    const std::string py = ezdxfPython();
+    std::string text;
+    if (!py.empty() &&
+        runTo(py + " " + kDxfTests + "/make_fixtures.py '" + dir.path + "'", dir.path + "/make.txt", text) == 0)
+        for (const char* version : {"r12", "r2000", "r2010", "r2018"})
+            cases.push_back({version, dir.path + "/" + version + ".dxf"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvDbDatabase straight(false, true), oneByOne(false, true);
+        AppendCount count;
+        oneByOne.addReactor(&count);
+        ASSERT_EQ(straight.dxfIn(win(c.path).c_str()), Korv::eOk) << report(straight);
+        ASSERT_EQ(oneByOne.dxfIn(win(c.path).c_str()), Korv::eOk) << report(oneByOne);
+        oneByOne.removeReactor(&count);
+        EXPECT_EQ(report(straight), report(oneByOne));
+        const std::vector<uint64_t> model = entityHandles(straight.modelSpaceId()),
+                                    paper = entityHandles(straight.paperSpaceId());
+        EXPECT_FALSE(model.empty());
+        EXPECT_EQ(model, entityHandles(oneByOne.modelSpaceId()));
+        EXPECT_EQ(paper, entityHandles(oneByOne.paperSpaceId()));
+        EXPECT_GE(count.appended, static_cast<int>(model.size() + paper.size()));
+        EXPECT_EQ(kvdbChangeCount(&straight), kvdbChangeCount(&oneByOne));
+        EXPECT_EQ(kvdbObjectsOpenForWrite(&straight), 0);
+        EXPECT_EQ(kvdbObjectsOpenForWrite(&oneByOne), 0);
+        EXPECT_FALSE(straight.isModified());
+        ASSERT_EQ(straight.dxfOut(dir.file("straight.dxf").c_str()), Korv::eOk);
+        ASSERT_EQ(oneByOne.dxfOut(dir.file("one-by-one.dxf").c_str()), Korv::eOk);
+        EXPECT_EQ(readAll(dir.native("straight.dxf")), readAll(dir.native("one-by-one.dxf")));
+    }
+    // The many kinds by hand: 45 entities of the file, five block references in paper space
+    // (group 67), the other 40 in model space; the block references with an attribute are
+    // kept with their groups.
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(win(cases[0].path).c_str()), Korv::eOk);
+    EXPECT_EQ(entityHandles(db.modelSpaceId()).size(), 40u);
+    EXPECT_EQ(entityHandles(db.paperSpaceId()).size(), 5u);
+    const std::vector<std::string> classes = modelSpaceClasses(db);
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDb2dPolyline"), 5);
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDb3dPolyline"), 5);
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), "DxfGroups.INSERT"), 5);
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), "DxfGroups.SURVEYMARK"), 5);
+    // The first four as the file gives them: the line from (0.5, 1.25, 0) to (0.5, 3.75, -2)
+    // on EBENE0, the circle at (1.5, 2, 0) of radius 0.75 in colour 5 on EBENE1, the closed
+    // polyline of three vertices from (2.5, 0) with the bulge 0.5 after (1, 1), the text
+    // "Raum 3" at (3.5, 5, 0), 2.5 high.
+    KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
+    const KvDbObjectIdArray ids = ms->entityIds();
+    ASSERT_GE(ids.length(), 4);
+    {
+        KvDbObjectPointer<KvDbLine> l(ids[0], KvDb::kForRead);
+        ASSERT_EQ(l.openStatus(), Korv::eOk);
+        EXPECT_EQ(l->startPoint(), KvGePoint3d(0.5, 1.25, 0));
+        EXPECT_EQ(l->endPoint(), KvGePoint3d(0.5, 3.75, -2));
+        EXPECT_EQ(nameOf(l->layerId()), "EBENE0");
+    }
+    {
+        KvDbObjectPointer<KvDbCircle> c(ids[1], KvDb::kForRead);
+        ASSERT_EQ(c.openStatus(), Korv::eOk);
+        EXPECT_EQ(c->center(), KvGePoint3d(1.5, 2, 0));
+        EXPECT_EQ(c->radius(), 0.75);
+        EXPECT_EQ(c->colorIndex(), 5);
+        EXPECT_EQ(nameOf(c->layerId()), "EBENE1");
+    }
+    {
+        KvDbObjectPointer<KvDbPolyline> p(ids[2], KvDb::kForRead);
+        ASSERT_EQ(p.openStatus(), Korv::eOk);
+        ASSERT_EQ(p->numVerts(), 3u);
+        EXPECT_TRUE(p->isClosed());
+        KvGePoint2d first, second;
+        double bulge = 0;
+        ASSERT_EQ(p->getPointAt(0, first), Korv::eOk);
+        ASSERT_EQ(p->getPointAt(1, second), Korv::eOk);
+        ASSERT_EQ(p->getBulgeAt(1, bulge), Korv::eOk);
+        EXPECT_EQ(first, KvGePoint2d(2.5, 0));
+        EXPECT_EQ(second, KvGePoint2d(1, 1));
+        EXPECT_EQ(bulge, 0.5);
+    }
+    {
+        KvDbObjectPointer<KvDbText> t(ids[3], KvDb::kForRead);
+        ASSERT_EQ(t.openStatus(), Korv::eOk);
+        EXPECT_EQ(t->position(), KvGePoint3d(3.5, 5, 0));
+        EXPECT_EQ(t->height(), 2.5);
+        EXPECT_EQ(std::wstring(t->textStringConst()), L"Raum 3");
     }
 }

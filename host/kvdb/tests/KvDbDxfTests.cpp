@@ -459,6 +459,42 @@ TEST(KvDbDxf, NumbersAndGroupCodesReadInEveryForm) {
     EXPECT_NE(all.find("line 15: \"1 0\" is no group code; skipped"), std::string::npos) << all;
 }
 
+// Each entity's handle is read in its usual form by a quicker way than the general rule, and
+// every other form still by the rule: a pointer of a kept entity names the line whose handle
+// reads as 1A (as its new handle), and names nothing ("0") when the handle is no number.
+TEST(KvDbDxf, HandlesOfAFileFromElsewhereReadInEveryForm) {
+    TempDir dir;
+    const struct {
+        const char* handle;
+        bool found;
+    } cases[] = {
+        {"1A", true}, {"1a", true}, {"001A", true}, {" 1A", true}, {"1A ", true},
+        {"0000000000000001A", true},  // 17 places, 15 of them leading zeros
+        {"1G", false}, {"1 A", false}, {"11A", false}, {"G1A", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.handle + "\"");
+        std::ofstream(dir.path + "/h.dxf", std::ios::binary)
+            << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n" << c.handle
+            << "\n  8\n0\n 10\n1.0\n 20\n1.0\n 11\n4.0\n 21\n3.0\n"
+               "  0\nSURVEYMARK\n  5\n2B\n  8\n0\n340\n1A\n 10\n1.0\n  0\nENDSEC\n  0\nEOF\n";
+        KvDbDatabase db(false, true);
+        ASSERT_EQ(db.dxfIn(dir.file("h.dxf").c_str()), Korv::eOk);
+        KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
+        ASSERT_EQ(ms->entityIds().length(), 2);
+        char line[32];
+        std::snprintf(line, sizeof line, "%llX", static_cast<unsigned long long>(ms->entityIds()[0].handle().value()));
+        ASSERT_EQ(db.dxfOut(dir.file("out.dxf").c_str()), Korv::eOk);
+        std::ifstream in(dir.path + "/out.dxf", std::ios::binary);
+        const std::string out((std::istreambuf_iterator<char>(in)), {});
+        const size_t mark = out.find("SURVEYMARK\n");
+        ASSERT_NE(mark, std::string::npos);
+        const std::string record = out.substr(mark, out.find("\n  0\n", mark) - mark);
+        EXPECT_NE(record.find("\n340\n" + (c.found ? std::string(line) : std::string("0")) + "\n"), std::string::npos)
+            << record;
+    }
+}
+
 namespace {
 // The record under a name of the named-objects dictionary (a path of keys).
 KvDbObjectId namedObject(KvDbDatabase& db, std::initializer_list<const wchar_t*> keys) {
