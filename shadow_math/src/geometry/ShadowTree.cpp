@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 using namespace zeva_shadow;
 
@@ -130,25 +132,46 @@ struct Work {
     Plane* receiver;
     point3d ref;
     FragmentBox box;
+    uint64_t fragment; // the fragment's number (g.fragments); a split's halves get new ones
 };
+
+// What classifyPolygon found for a fragment at a side plane where it went whole: in the plane
+// (inside), or to the side of its reference point. The side planes of a row of equal polygons
+// are often the same plane to the bit (a column of facade panels shares its vertical edges'
+// planes), and a fragment walking down such a row meets them again and again; the same points
+// against the same plane find the same crossings, so the answer is looked up instead.
+struct Classified {
+    uint64_t fragment = 0;
+    uint64_t bits[4] = {0, 0, 0, 0};
+    bool inPlane = false;
+};
+Classified classified[64];
+
+void planeBits(const Plane& p, uint64_t bits[4]) {
+    std::memcpy(&bits[0], &p.a, 8);
+    std::memcpy(&bits[1], &p.b, 8);
+    std::memcpy(&bits[2], &p.c, 8);
+    std::memcpy(&bits[3], &p.d, 8);
+}
+
+Classified& classifiedSlot(const uint64_t bits[4]) {
+    uint64_t h = bits[0] * 0x9E3779B97F4A7C15ull;
+    h ^= bits[1] + 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= bits[2] + 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    h ^= bits[3] + 0x27D4EB2F165667C5ull + (h << 6) + (h >> 2);
+    return classified[(h ^ (h >> 29)) & 63];
+}
 
 } // namespace
 
 TreeNode* zeva_shadow::newSideNode(TreeNode* right, Plane* plane, point3d* ref) {
-    auto* block = new SideNode{TreeNode{nullptr, right, nullptr, 0, ref}, *plane};
+    auto* block = new (g.nodes.take(sizeof(SideNode))) SideNode{TreeNode{nullptr, right, nullptr, 0, ref}, *plane};
     delete plane;
     block->node.plane = &block->plane;
     return &block->node;
 }
 
-void zeva_shadow::freeTree(TreeNode* node) {
-    if (!node) return;
-    delTree(node);
-    if (node->isPolygon)
-        delete node;
-    else
-        delete reinterpret_cast<SideNode*>(node);
-}
+void zeva_shadow::freeTree(TreeNode* node) { delTree(node); }
 
 extern "C" {
 
@@ -205,7 +228,7 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
     }
     TreeNode* root = node;
     std::vector<Work> stack;
-    stack.push_back({Step::filterDown, &root, *list, receiver, *g.currentRef, FragmentBox()});
+    stack.push_back({Step::filterDown, &root, *list, receiver, *g.currentRef, FragmentBox(), ++g.fragments});
     *list = nullptr;
     // The work a step hands on, in the order it would be pushed; the last of it is done next
     // in place rather than pushed and popped at once (a fragment going down whole hands on one).
@@ -256,26 +279,70 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
                     decided = true;
                 }
             }
-            if (!decided) classifyPolygon(at->plane, &whole, &outside, &inside);
-            if (whole && whole != outside && whole != inside) freeList(whole);
-            const bool split = !whole;
-            // A fragment that goes on whole keeps its box; the halves of a split make their own.
-            const FragmentBox box = split ? FragmentBox() : w.box;
-            const point3d outRef = (split && outside) ? average(outside) : w.ref;
-            const point3d inRef = (split && inside) ? average(inside) : w.ref;
+            // Met at a side plane before and gone whole there: the same answer without the points.
+            const bool remember = !decided && !at->isPolygon && g.currentPlane && !g.classifyEveryPoint;
+            uint64_t bits[4];
+            Classified* slot = nullptr;
+            if (remember) {
+                planeBits(*at->plane, bits);
+                slot = &classifiedSlot(bits);
+                if (slot->fragment == w.fragment && slot->bits[0] == bits[0] && slot->bits[1] == bits[1] &&
+                    slot->bits[2] == bits[2] && slot->bits[3] == bits[3]) {
+                    const bool in = slot->inPlane || segmentCrossesPlane(g.nodeRef, g.currentRef, at->plane) != 1;
+                    (in ? inside : outside) = whole;
+                    decided = true;
+                }
+            }
+            if (!decided) {
+                classifyPolygon(at->plane, &whole, &outside, &inside);
+                if (remember && whole && (whole == outside || whole == inside)) {
+                    slot->fragment = w.fragment;
+                    for (int k = 0; k < 4; ++k) slot->bits[k] = bits[k];
+                    slot->inPlane = coplanarPlanes(at->plane, g.currentPlane, 1e-6) == -1;
+                }
+            }
+            if (whole && whole != outside && whole != inside) {
+                freeList(whole);
+                break;
+            }
+            const bool cone = g.lightKind == 2 && at->ref == &g.target;
+            if (whole) {
+                // Gone whole to one side: it goes on in place with its box, reference and number,
+                // to the place the split's halves below would go to on that side.
+                if (whole == inside) {
+                    if (at->isPolygon)
+                        w.step = Step::addFace;
+                    else
+                        w.slot = &at->right;
+                } else if (at->isPolygon) {
+                    w.slot = &at->left;
+                    w.receiver = at->plane;
+                } else if (cone) {
+                    w.step = Step::addFace;
+                } else {
+                    w.slot = &at->left;
+                }
+                continue;
+            }
+            // The halves of a split make their own boxes and get numbers of their own.
+            const uint64_t outFragment = ++g.fragments;
+            const uint64_t inFragment = ++g.fragments;
+            const FragmentBox box;
+            const point3d outRef = outside ? average(outside) : w.ref;
+            const point3d inRef = inside ? average(inside) : w.ref;
             handed = 0;
             if (at->isPolygon) {
                 // Behind the occluder: a shadow face of its own plane; in front: filtered on with the
                 // occluder as receiver. Handed on in reverse, so the front part is finished first.
-                if (inside) hand({Step::addFace, nullptr, inside, nullptr, inRef, box});
-                if (outside) hand({Step::filterDown, &at->left, outside, at->plane, outRef, box});
+                if (inside) hand({Step::addFace, nullptr, inside, nullptr, inRef, box, inFragment});
+                if (outside) hand({Step::filterDown, &at->left, outside, at->plane, outRef, box, outFragment});
             } else {
-                if (inside) hand({Step::filterDown, &at->right, inside, w.receiver, inRef, box});
+                if (inside) hand({Step::filterDown, &at->right, inside, w.receiver, inRef, box, inFragment});
                 if (outside) {
-                    if (g.lightKind == 2 && at->ref == &g.target)
-                        hand({Step::addFace, nullptr, outside, nullptr, outRef, box}); // outside the cone
+                    if (cone) // outside the cone
+                        hand({Step::addFace, nullptr, outside, nullptr, outRef, box, outFragment});
                     else
-                        hand({Step::filterDown, &at->left, outside, w.receiver, outRef, box});
+                        hand({Step::filterDown, &at->left, outside, w.receiver, outRef, box, outFragment});
                 }
             }
             if (handed == 0) break;
@@ -341,41 +408,32 @@ void classifyPolygon(Plane* plane, PointNode** list, PointNode** outside, PointN
 
 TreeNode* shadowTree(PointNode* list) {
     if (!g.currentRef) return nullptr;
-    TreeNode* polygonNode = new TreeNode{nullptr, nullptr, g.currentPlane, 1, new point3d(*g.currentRef)};
-    std::vector<point3d*> p;
+    static std::vector<point3d*> p;
+    p.clear();
     for (PointNode* n = list; n; n = n->next) p.push_back(n->point);
-    TreeNode* last = polygonNode;
     const size_t n = p.size();
-    // Edges pn → pn−1, …, p2 → p1, then p1 → pn; the last made is the root of the volume.
-    for (size_t i = n; i >= 2; --i)
-        last = newSideNode(last, makePlaneMy(p[i - 1], p[i - 2]), polygonNode->ref);
-    if (n >= 2) last = newSideNode(last, makePlaneMy(p[0], p[n - 1]), polygonNode->ref);
-    return last;
+    const size_t sides = n >= 2 ? n : 0;
+    // One block: the side planes' nodes in the order a walk meets them, edges p1 → pn, p2 → p1,
+    // …, pn → pn−1 (the first is the volume's root), then the polygon node and its reference.
+    auto* block = static_cast<std::byte*>(
+        g.nodes.take(sides * sizeof(SideNode) + sizeof(TreeNode) + sizeof(point3d)));
+    auto* side = reinterpret_cast<SideNode*>(block);
+    auto* polygonNode = reinterpret_cast<TreeNode*>(block + sides * sizeof(SideNode));
+    auto* ref = new (block + sides * sizeof(SideNode) + sizeof(TreeNode)) point3d(*g.currentRef);
+    new (polygonNode) TreeNode{nullptr, nullptr, g.currentPlane, 1, ref};
+    for (size_t j = 0; j < sides; ++j) {
+        TreeNode* right = j + 1 < sides ? &side[j + 1].node : polygonNode;
+        new (&side[j]) SideNode{TreeNode{nullptr, right, nullptr, 0, ref}, sidePlane(*p[j], *p[j == 0 ? n - 1 : j - 1])};
+        side[j].node.plane = &side[j].plane;
+    }
+    return sides ? &side[0].node : polygonNode;
 }
 
 void delTree(TreeNode* node) {
     if (!node) return;
-    std::vector<TreeNode*> stack;
-    if (node->left) stack.push_back(node->left);
-    if (node->right) stack.push_back(node->right);
+    // The nodes live in the computation's blocks (NodeBlocks), which delVals gives back.
     node->left = node->right = nullptr;
-    // A polygon node owns its reference point; a side node's plane is part of its block.
-    auto freeOwned = [](TreeNode* t) {
-        if (t->isPolygon) delete t->ref;
-        t->ref = nullptr;
-    };
-    while (!stack.empty()) {
-        TreeNode* t = stack.back();
-        stack.pop_back();
-        if (t->left) stack.push_back(t->left);
-        if (t->right) stack.push_back(t->right);
-        freeOwned(t);
-        if (t->isPolygon)
-            delete t;
-        else
-            delete reinterpret_cast<SideNode*>(t);
-    }
-    freeOwned(node);
+    node->ref = nullptr;
 }
 
 } // extern "C"
