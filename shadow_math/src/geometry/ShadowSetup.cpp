@@ -165,6 +165,7 @@ void initVals(int lightKind, double scale, int groundFlag, double groundElevatio
     g.cursor = nullptr;
     g.filtered = false;
     g.tree = nullptr;
+    g.chainsKept = true;
     g.borrowPlanes = 0;
     g.containerCount = 0;
 }
@@ -195,6 +196,7 @@ void delVals() {
         g.tree = nullptr;
     }
     g.nodes.clear();
+    freeChains();
     g.currentPlane = nullptr;
     g.nodeRef = nullptr;
     g.containerCount = 0;

@@ -13,6 +13,8 @@
 
 namespace zeva_shadow {
 
+struct VolumeChain;
+
 //! The memory the tree's nodes of one computation are made in: each shadow volume (its side
 //! planes' nodes in the order a walk meets them, its polygon node and reference point) in one
 //! run of cache lines, all given back at once when the computation ends. A walk down a deep tree
@@ -65,6 +67,12 @@ struct State {
     // Numbers the fragments a tree walk hands on, so that what was found for one is not taken
     // for another made later at the same address.
     uint64_t fragments = 0;
+    // The runs of shadow volumes that lie one behind the other through the same side
+    // (VolumeChain), which a fragment may pass by their summaries; once delTree has cut the tree
+    // the walk goes node by node for the rest of the computation.
+    std::vector<VolumeChain*> chains;
+    bool chainsKept = true;
+    long long passedVolumes = 0; // for the tests: volumes passed by the summaries
     int borrowPlanes = 0;
     point3d* container[4] = {nullptr, nullptr, nullptr, nullptr};
     int containerCount = 0;
@@ -118,6 +126,9 @@ inline bool samePoint(const point3d& a, const point3d& b, double tolerance) {
 //! The face group whose plane is coplanar with `plane` that comes first in the list of groups
 //! (the one made last); null for none.
 Polygon* groupOf(const Plane* plane);
+
+//! Frees the runs of volumes of the computation (State::chains).
+void freeChains();
 
 //! The side plane through the edge p1 → p2 and the light (makePlaneMy's plane, by value).
 Plane sidePlane(const point3d& p1, const point3d& p2);
