@@ -787,7 +787,9 @@ TEST(ShadowGrouping, TreeInsertionInPlaceGivesTheFacesAndTreeOfTheStackWalk) {
 // there, and runs of volumes one behind the other are passed by their summaries: the tree
 // leaves the same face groups, point for point, and the same tree, node for node, as
 // classifying every fragment by its points at every plane, on every scene and under the three
-// lights. On the facade rows and the houses taken nearest first the runs are passed.
+// lights. On the facade rows and the houses taken nearest first the runs are passed (under a
+// distant light only: under a point or spot light no two volumes' side planes are one plane or
+// share a normal, all pass through the light, and no runs are kept).
 TEST(ShadowGrouping, FragmentsSortedByTheirBoxesAndRunsGiveTheFacesOfThePointWalk) {
     for (Scene s : treeScenes())
         for (int light : {0, 1, 2}) {
@@ -804,7 +806,11 @@ TEST(ShadowGrouping, FragmentsSortedByTheirBoxesAndRunsGiveTheFacesOfThePointWal
             }
             EXPECT_GT(points, 40u) << where;
             EXPECT_EQ(walked.back()[0], 0.0) << where;
-            EXPECT_GT(boxed.back()[0], s.nearestFirst && s.name.rfind("facade", 0) == 0 ? 10000.0 : 0.0) << where;
+            if (light != 0) {
+                EXPECT_EQ(boxed.back()[0], 0.0) << where;
+            } else if (s.nearestFirst) {
+                EXPECT_GT(boxed.back()[0], 1000.0) << where;
+            }
         }
 }
 

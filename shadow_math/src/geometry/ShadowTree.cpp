@@ -234,7 +234,9 @@ SideRun merged(const SideRun& a, const SideRun& b) {
 } // namespace
 
 // Volumes one behind the other through the same side: each lies in the place outside side
-// `side` of the one before (the first of all, `head`, belongs to no run of its own). A fragment
+// `side` of the one before (the first of all, `head`, belongs to no run of its own). Kept under
+// a distant light only: under a point or spot light every side plane passes through the light,
+// so no two volumes' planes are one plane or share a normal. A fragment
 // that leaves each of a stretch of them through that side passes the stretch whole and goes
 // on where its last one leads; the summaries of aligned stretches of 2, 4, 8, … volumes tell
 // that without visiting their nodes.
@@ -387,25 +389,23 @@ bool passes(const SideRun* runs, uint32_t last, Fragment& f) {
 }
 
 // Passes the fragment, which has just come to the volume `at` through the side its run goes
-// through, along that run as far as the summaries let it: at each volume the largest aligned
-// stretch that begins there, or a smaller one, or the volume alone (its own planes). Returns
-// the side node of the last volume passed (through whose outside the walk goes on), or null.
+// through, along that run as far as the summaries let it: from each volume the largest aligned
+// stretch of two or more that it passes (a stretch it cannot pass, none holding it can either,
+// so the stretches are tried from the smallest up). A volume where no stretch begins is left to
+// the walk, which comes back here at the next. Returns the side node of the last volume passed
+// (through whose outside the walk goes on), or null.
 TreeNode* passAlong(TreeNode* at, Fragment& f) {
     VolumeHead* head = headOf(at);
     if (!head || !head->chain) return nullptr;
     const VolumeChain& c = *head->chain;
     const size_t n = c.volumes.size();
     size_t i = head->index;
-    SideRun own[8];
-    while (i < n) {
+    for (;;) {
         int k = 0;
-        while ((i & ((size_t(2) << k) - 1)) == 0 && i + (size_t(2) << k) <= n) ++k;
-        for (; k >= 1; --k)
-            if (passes(c.stretch(k, i >> k), c.side, f)) break;
-        if (k == 0) {
-            for (uint32_t p = 0; p <= c.side; ++p) own[p] = runOf(sidesOf(c.volumes[i])[p].plane, c.volumes[i]->ref);
-            if (!passes(own, c.side, f)) break;
-        }
+        while ((i & ((size_t(2) << k) - 1)) == 0 && i + (size_t(2) << k) <= n &&
+               passes(c.stretch(k + 1, i >> (k + 1)), c.side, f))
+            ++k;
+        if (k == 0) break;
         i += size_t(1) << k;
     }
     if (i == head->index) return nullptr;
@@ -515,7 +515,7 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
             TreeNode* at = *w.slot;
             // Come out of a side into a run of volumes behind it: passed along the run as far as
             // its summaries let the fragment go whole, the walk goes on after the last passed.
-            if (at && w.from && g.chainsKept && !g.classifyEveryPoint) {
+            if (at && w.from && g.lightKind == 0 && g.chainsKept && !g.classifyEveryPoint) {
                 Fragment f{w.list, &w.box, w.fragment, &w.ref};
                 if (TreeNode* last = passAlong(at, f)) {
                     w.slot = &last->left;
@@ -527,7 +527,7 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
                 // A lit place: the fragment shades its receiver and adds its own shadow volume.
                 if (w.receiver) castShadow(w.list, w.receiver);
                 *w.slot = shadowTree(w.list);
-                if (w.from && g.chainsKept) linkVolume(w.from, *w.slot);
+                if (w.from && g.lightKind == 0 && g.chainsKept) linkVolume(w.from, *w.slot);
                 freeList(w.list);
                 break;
             }
