@@ -389,24 +389,41 @@ bool passes(const SideRun* runs, uint32_t last, Fragment& f) {
 }
 
 // Passes the fragment, which has just come to the volume `at` through the side its run goes
-// through, along that run as far as the summaries let it: from each volume the largest aligned
-// stretch of two or more that it passes (a stretch it cannot pass, none holding it can either,
-// so the stretches are tried from the smallest up). A volume where no stretch begins is left to
-// the walk, which comes back here at the next. Returns the side node of the last volume passed
-// (through whose outside the walk goes on), or null.
+// through, along that run as far as the summaries let it, in aligned stretches of two or more
+// (a stretch is passed only if every volume in it is). From a volume the stretches are tried
+// from two up; where one fails, the failing volume lies in its second half, which is searched
+// by halves (about 2·log2(n) summary tests along a run of n volumes, and one where none
+// passes). A volume where no stretch begins is left to the walk, which comes back here at the
+// next. Returns the side node of the last volume passed (through whose outside the walk goes
+// on), or null.
 TreeNode* passAlong(TreeNode* at, Fragment& f) {
     VolumeHead* head = headOf(at);
     if (!head || !head->chain) return nullptr;
     const VolumeChain& c = *head->chain;
     const size_t n = c.volumes.size();
     size_t i = head->index;
-    for (;;) {
+    const auto passed = [&](size_t size) {
         int k = 0;
-        while ((i & ((size_t(2) << k) - 1)) == 0 && i + (size_t(2) << k) <= n &&
-               passes(c.stretch(k + 1, i >> (k + 1)), c.side, f))
-            ++k;
-        if (k == 0) break;
-        i += size_t(1) << k;
+        while ((size_t(1) << k) < size) ++k;
+        return passes(c.stretch(k, i >> k), c.side, f);
+    };
+    for (;;) {
+        size_t done = 0;
+        bool failed = false;
+        for (size_t size = 2; (i & (size - 1)) == 0 && i + size <= n; size <<= 1) {
+            if (!passed(size)) {
+                failed = true;
+                break;
+            }
+            done = size;
+        }
+        if (done == 0) break;
+        i += done;
+        if (failed) {
+            for (size_t size = done >> 1; size >= 2; size >>= 1)
+                if (i + size <= n && passed(size)) i += size;
+            break;
+        }
     }
     if (i == head->index) return nullptr;
     g.passedVolumes += static_cast<long long>(i - head->index);
