@@ -80,7 +80,8 @@ struct State {
     // of the pairs whose boxes come near each other.
     bool walkAllEdgePairs = false;
     // For the tests: at a side plane every fragment is classified point by point, as first
-    // written, also where its box lies clearly on one side.
+    // written, also where its box lies clearly on one side, where it met the plane before, or
+    // where a run of volumes could be passed by its summaries.
     bool classifyEveryPoint = false;
 };
 
