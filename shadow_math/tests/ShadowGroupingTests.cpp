@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -23,12 +24,13 @@ using Face = std::vector<point3d>;
 
 struct Scene {
     std::string name;
-    int light;       // 0 parallel, 1 point
+    int light;       // 0 parallel, 1 point, 2 spot
     double scale;
     int keepTurnedAway;
     std::vector<Face> faces;
     point3d towards{0.3, 1.0, -1.0}; // the direction of a distant light
     int kept = -1;                    // polygons the filter keeps, counted by hand, where given
+    bool nearestFirst = false;        // the polygons taken nearest the light first, as the engine does
 };
 
 // The same pseudo-random figures in every run.
@@ -208,6 +210,61 @@ std::vector<Scene> scenes() {
     return all;
 }
 
+// The scenes of the tree walk's comparisons: those above and larger ones in the engine's order,
+// nearest the light first, where volumes lie one behind the other in long runs: facade rows of
+// 30 × 30 panels, the same with every fifth panel moved along its row, made wider or lower or a
+// hair off its row, and 36 houses of four walls under a light along y and a slanting one.
+std::vector<Scene> treeScenes() {
+    std::vector<Scene> all = scenes();
+    {
+        Scene s{"facade rows 30 x 30, nearest first", 0, 1.0, 0, {}};
+        s.nearestFirst = true;
+        s.towards = {0.0, 1.0, -1.0};
+        for (int i = 0; i < 900; ++i) {
+            const double x = 1.5 * (i % 30), y = 3.0 * (i / 30);
+            s.faces.push_back({{x, y, 0}, {x + 1, y, 0}, {x + 1, y, 3}, {x, y, 3}});
+        }
+        all.push_back(s);
+        Figures r{5};
+        s.name = "facade rows 30 x 30 with odd panels, nearest first";
+        for (size_t i = 0; i < s.faces.size(); ++i) {
+            if (i % 5 != 3) continue;
+            Face& f = s.faces[i];
+            const double pick = r.next(), dx = 0.3 * r.next(), dy = (r.next() - 0.5) * 2e-7;
+            for (point3d& q : f) {
+                if (pick < 0.25) q.x += dx;                              // moved along its row
+                else if (pick < 0.5 && q.x > f[0].x) q.x += 0.4;         // wider
+                else if (pick < 0.75 && q.z > 0.0) q.z -= 1.0 + r.next(); // lower
+                else if (pick >= 0.75) q.y += dy;                        // a hair off its row
+            }
+        }
+        all.push_back(s);
+        // Darts (non-convex quadrilaterals) beyond the last row, in the columns of the rows
+        // before, each with its two side corners ε beyond the top planes of its column (y + z =
+        // 3r + 3, through the panels' top edges, the last at 90): at ε from 1e-13 to 4e-8 the
+        // crossing search finds the two corners and splits the dart, or finds the edges in the
+        // plane and keeps it whole, or finds nothing.
+        s.name = "facade rows 30 x 30 with darts beyond, nearest first";
+        const double eps[6] = {1e-13, 1e-11, 1e-9, 5e-9, 1.5e-8, 4e-8};
+        for (int k = 0; k < 24; ++k) {
+            const double x = 1.5 * k, e = eps[k % 6], z = 1.0 + e;
+            s.faces.push_back({{x + 0.1, 89.0, z}, {x + 0.5, 89.0, z + 1.0}, {x + 0.9, 89.0, z}, {x + 0.5, 89.0, z + 0.5}});
+        }
+        all.push_back(s);
+    }
+    for (const point3d towards : {point3d{0.0, 1.0, -1.0}, point3d{0.3, 1.0, -1.0}}) {
+        Scene s{towards.x == 0.0 ? "36 houses, light along y, nearest first" : "36 houses, nearest first", 0, 1.0, 1, {}};
+        s.nearestFirst = true;
+        s.towards = towards;
+        const double walls[4][4] = {
+            {0, 0, 4, 0.25}, {0, 3.75, 4, 0.25}, {0, 0.25, 0.25, 3.5}, {3.75, 0.25, 0.25, 3.5}};
+        for (int i = 0; i < 36; ++i)
+            for (const auto& w : walls) addBox(s.faces, 6.0 * (i % 6) + w[0], 6.0 * (i / 6) + w[1], 0.0, 2.5, w[2], w[3]);
+        all.push_back(s);
+    }
+    return all;
+}
+
 // What one computation leaves, to be compared bit for bit.
 struct Result {
     std::vector<int> numbers;            // after the grouping, in list order
@@ -318,11 +375,35 @@ int walkFilter(int keepTurnedAway) {
 // A scene's light, ground and polygons into the library; walk: computeFaces compares every pair.
 void intake(const Scene& s, bool walk) {
     const double parallel[3] = {s.towards.x, s.towards.y, s.towards.z};
-    const double point[3] = {7.0, -10.0, 40.0}, none[3] = {0, 0, 0};
-    initVals(s.light, s.scale, 1, 0.0, s.light == 0 ? parallel : point, 1e5, none);
+    const double point[3] = {7.0, -10.0, 40.0}, spot[3] = {10.0, 10.0, 60.0}, target[3] = {10.0, 10.0, 0.0};
+    initVals(s.light, s.scale, 1, 0.0, s.light == 0 ? parallel : s.light == 1 ? point : spot, 1e5, target);
     g.walkAllEdgePairs = walk;
+    if (s.light == 2) {
+        // A cone of 16 sides, radius 2 just below the light.
+        std::vector<double> ring;
+        for (int i = 0; i <= 16; ++i)
+            ring.insert(ring.end(), {10.0 + 2.0 * std::cos(M_PI * (i % 16) / 8), 10.0 + 2.0 * std::sin(M_PI * (i % 16) / 8), 59.0});
+        createLightCone(ring.data(), 16);
+    }
     createXOYplane(0.0, 100.0);
-    for (const Face& f : s.faces) {
+    std::vector<const Face*> order;
+    for (const Face& f : s.faces) order.push_back(&f);
+    if (s.nearestFirst) {
+        std::vector<std::pair<double, const Face*>> byDistance;
+        for (const Face* f : order) {
+            double box[6] = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+            for (const point3d& q : *f) {
+                const double v[3] = {q.x, q.y, q.z};
+                for (int k = 0; k < 3; ++k) box[k] = std::min(box[k], v[k]), box[k + 3] = std::max(box[k + 3], v[k]);
+            }
+            byDistance.push_back({distanceToLight(box), f});
+        }
+        std::stable_sort(byDistance.begin(), byDistance.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < order.size(); ++i) order[i] = byDistance[i].second;
+    }
+    for (const Face* face : order) {
+        const Face& f = *face;
         PointNode* first = nullptr;
         PointNode** end = &first;
         for (const point3d& p : f) {
@@ -649,10 +730,12 @@ std::vector<double> treeNodes(const TreeNode* root) {
     return all;
 }
 
-// Every face group's plane and points, in list order, after the whole tree was built, and then
-// the tree's nodes. `walked` inserts the polygons by the first-written walk.
+// Every face group's plane and points, in list order, after the whole tree was built, then the
+// tree's nodes and last the number of volumes passed by the runs' summaries. `walked` inserts
+// the polygons by the first-written walk.
 std::vector<std::vector<double>> treeFaces(const Scene& s, bool everyPoint, bool walked = false) {
     intake(s, false);
+    g.passedVolumes = 0;
     g.classifyEveryPoint = everyPoint;
     scaleAndCalcAngles();
     if (filter(s.keepTurnedAway) > 0) {
@@ -674,6 +757,7 @@ std::vector<std::vector<double>> treeFaces(const Scene& s, bool everyPoint, bool
         all.push_back(f);
     }
     all.push_back(treeNodes(g.tree));
+    all.push_back({static_cast<double>(g.passedVolumes)});
     delVals();
     g.classifyEveryPoint = false;
     return all;
@@ -694,27 +778,39 @@ TEST(ShadowGrouping, TreeInsertionInPlaceGivesTheFacesAndTreeOfTheStackWalk) {
                 for (size_t k = 0; k < walked[i].size(); ++k)
                     EXPECT_TRUE(inPlace[i][k] == walked[i][k]) << where << ", list " << i << ", figure " << k;
             }
-            EXPECT_GT(walked.back().size(), 100u) << s.name;
+            EXPECT_GT(walked[walked.size() - 2].size(), 100u) << s.name;
         }
 }
 
 // Fragments whose box lies clearly on one side of a side plane go down whole without their
-// points being walked: the tree leaves the same face groups, point for point, as classifying
-// every fragment by its points at every plane, on every scene and under both lights.
-TEST(ShadowGrouping, FragmentsSortedByTheirBoxesGiveTheFacesOfThePointWalk) {
-    for (Scene s : scenes())
-        for (int light : {0, 1}) {
+// points being walked, a fragment meeting a side plane it met before takes the answer it got
+// there, and runs of volumes one behind the other are passed by their summaries: the tree
+// leaves the same face groups, point for point, and the same tree, node for node, as
+// classifying every fragment by its points at every plane, on every scene and under the three
+// lights. On the facade rows and the houses taken nearest first the runs are passed (under a
+// distant light only: under a point or spot light no two volumes' side planes are one plane or
+// share a normal, all pass through the light, and no runs are kept).
+TEST(ShadowGrouping, FragmentsSortedByTheirBoxesAndRunsGiveTheFacesOfThePointWalk) {
+    for (Scene s : treeScenes())
+        for (int light : {0, 1, 2}) {
             s.light = light;
+            const std::string where = s.name + ", light " + std::to_string(light);
             const auto walked = treeFaces(s, true), boxed = treeFaces(s, false);
-            ASSERT_EQ(boxed.size(), walked.size()) << s.name << ", light " << light;
+            ASSERT_EQ(boxed.size(), walked.size()) << where;
             size_t points = 0;
-            for (size_t i = 0; i < walked.size(); ++i) {
-                ASSERT_EQ(boxed[i].size(), walked[i].size()) << s.name << ", light " << light << ", group " << i;
+            for (size_t i = 0; i + 1 < walked.size(); ++i) {
+                ASSERT_EQ(boxed[i].size(), walked[i].size()) << where << ", list " << i;
                 for (size_t k = 0; k < walked[i].size(); ++k)
-                    EXPECT_TRUE(boxed[i][k] == walked[i][k]) << s.name << ", light " << light << ", group " << i << ", figure " << k;
+                    EXPECT_TRUE(boxed[i][k] == walked[i][k]) << where << ", list " << i << ", figure " << k;
                 points += walked[i].size();
             }
-            EXPECT_GT(points, 40u) << s.name;
+            EXPECT_GT(points, 40u) << where;
+            EXPECT_EQ(walked.back()[0], 0.0) << where;
+            if (light != 0) {
+                EXPECT_EQ(boxed.back()[0], 0.0) << where;
+            } else if (s.nearestFirst) {
+                EXPECT_GT(boxed.back()[0], 1000.0) << where;
+            }
         }
 }
 

@@ -85,9 +85,10 @@ ZEVA_SHADOWDBMATH_API void classifyPolygon(Plane* plane, PointNode** list, Point
 ZEVA_SHADOWDBMATH_API TreeNode* shadowTree(PointNode* list);
 ZEVA_SHADOWDBMATH_API void castShadow(PointNode* list, Plane* receiver);
 ZEVA_SHADOWDBMATH_API void addFaceToTree(PointNode* list, Plane* plane);
-//! Frees the subtrees of node and what node owns, not node itself. The tree's nodes are the
-//! library's: a side plane's node is made with its plane in one block, and the library frees
-//! the root of its own tree (delVals); a caller does not delete a node it was handed.
+//! Unlinks the subtrees of node and what node owns. The tree's nodes are the library's: they
+//! are made in blocks of the open computation (a shadow volume's nodes, planes and reference
+//! point together) and given back all at once by delVals; a caller does not delete a node it
+//! was handed.
 ZEVA_SHADOWDBMATH_API void delTree(TreeNode* node);
 
 // Results.

@@ -88,12 +88,40 @@ static double largestComponent(const point3d& v) {
     return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
 }
 
-static Plane* planeFromEdges(const point3d& e1, const point3d& e2, const point3d& on) {
+static Plane planeOfEdges(const point3d& e1, const point3d& e2, const point3d& on) {
     point3d n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
     const double m = largestComponent(e1) * largestComponent(e2);
     // A degenerate edge pair gives a zero normal rather than a division by zero.
     if (m > 0.0) n = {n.x / m, n.y / m, n.z / m};
-    return new Plane{n.x, n.y, n.z, -(n.x * on.x + n.y * on.y + n.z * on.z)};
+    return Plane{n.x, n.y, n.z, -(n.x * on.x + n.y * on.y + n.z * on.z)};
+}
+
+static Plane* planeFromEdges(const point3d& e1, const point3d& e2, const point3d& on) {
+    return new Plane(planeOfEdges(e1, e2, on));
+}
+
+Plane sidePlane(const point3d& p1, const point3d& p2) {
+    const double k = g.pointLight;
+    return planeOfEdges({p2.x - p1.x, p2.y - p1.y, p2.z - p1.z},
+                        {k * p2.x - g.light.x, k * p2.y - g.light.y, k * p2.z - g.light.z}, p2);
+}
+
+void* NodeBlocks::take(size_t bytes) {
+    bytes = (bytes + kLine - 1) / kLine * kLine;
+    if (chunks.empty() || used + bytes > chunkBytes) {
+        const size_t size = std::max(kChunk, bytes);
+        chunks.emplace_back(static_cast<std::byte*>(::operator new(size, std::align_val_t(kLine))));
+        chunkBytes = size;
+        used = 0;
+    }
+    void* at = chunks.back().get() + used;
+    used += bytes;
+    return at;
+}
+
+void NodeBlocks::clear() {
+    chunks.clear();
+    used = chunkBytes = 0;
 }
 
 } // namespace zeva_shadow
@@ -137,6 +165,7 @@ void initVals(int lightKind, double scale, int groundFlag, double groundElevatio
     g.cursor = nullptr;
     g.filtered = false;
     g.tree = nullptr;
+    g.chainsKept = true;
     g.borrowPlanes = 0;
     g.containerCount = 0;
 }
@@ -166,6 +195,8 @@ void delVals() {
         freeTree(g.tree);
         g.tree = nullptr;
     }
+    g.nodes.clear();
+    freeChains();
     g.currentPlane = nullptr;
     g.nodeRef = nullptr;
     g.containerCount = 0;
@@ -269,11 +300,7 @@ Plane* makePlane(point3d* p1, point3d* p2, point3d* p3) {
                           {p2->x - p3->x, p2->y - p3->y, p2->z - p3->z}, *p2);
 }
 
-Plane* makePlaneMy(point3d* p1, point3d* p2) {
-    const double k = g.pointLight;
-    return planeFromEdges({p2->x - p1->x, p2->y - p1->y, p2->z - p1->z},
-                          {k * p2->x - g.light.x, k * p2->y - g.light.y, k * p2->z - g.light.z}, *p2);
-}
+Plane* makePlaneMy(point3d* p1, point3d* p2) { return new Plane(sidePlane(*p1, *p2)); }
 
 int coplanar(Plane* a, Plane* b, double t) { return coplanarPlanes(a, b, t); }
 

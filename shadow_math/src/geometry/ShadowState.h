@@ -5,9 +5,34 @@
 #include "ZevaShadowDbMath/ZevaShadowDbMath.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace zeva_shadow {
+
+struct VolumeChain;
+
+//! The memory the tree's nodes of one computation are made in: each shadow volume (its side
+//! planes' nodes in the order a walk meets them, its polygon node and reference point) in one
+//! run of cache lines, all given back at once when the computation ends. A walk down a deep tree
+//! so reads one volume from consecutive lines instead of from a separate allocation per node.
+class NodeBlocks {
+public:
+    static constexpr size_t kLine = 64;
+    void* take(size_t bytes);
+    void clear();
+
+private:
+    static constexpr size_t kChunk = size_t(1) << 20;
+    struct Free {
+        void operator()(std::byte* p) const { ::operator delete(p, std::align_val_t(kLine)); }
+    };
+    std::vector<std::unique_ptr<std::byte, Free>> chunks;
+    size_t used = 0, chunkBytes = 0;
+};
 
 struct State {
     int lightKind = 0;
@@ -38,6 +63,16 @@ struct State {
     PlaneIndex groupPlanes{1e-6};
     std::vector<Polygon*> filedGroups;
     TreeNode* tree = nullptr;
+    NodeBlocks nodes;
+    // Numbers the fragments a tree walk hands on, so that what was found for one is not taken
+    // for another made later at the same address.
+    uint64_t fragments = 0;
+    // The runs of shadow volumes that lie one behind the other through the same side
+    // (VolumeChain), which a fragment may pass by their summaries; once delTree has cut the tree
+    // the walk goes node by node for the rest of the computation.
+    std::vector<VolumeChain*> chains;
+    bool chainsKept = true;
+    long long passedVolumes = 0; // for the tests: volumes passed by the summaries
     int borrowPlanes = 0;
     point3d* container[4] = {nullptr, nullptr, nullptr, nullptr};
     int containerCount = 0;
@@ -45,7 +80,8 @@ struct State {
     // of the pairs whose boxes come near each other.
     bool walkAllEdgePairs = false;
     // For the tests: at a side plane every fragment is classified point by point, as first
-    // written, also where its box lies clearly on one side.
+    // written, also where its box lies clearly on one side, where it met the plane before, or
+    // where a run of volumes could be passed by its summaries.
     bool classifyEveryPoint = false;
 };
 
@@ -92,10 +128,17 @@ inline bool samePoint(const point3d& a, const point3d& b, double tolerance) {
 //! (the one made last); null for none.
 Polygon* groupOf(const Plane* plane);
 
+//! Frees the runs of volumes of the computation (State::chains).
+void freeChains();
+
+//! The side plane through the edge p1 → p2 and the light (makePlaneMy's plane, by value).
+Plane sidePlane(const point3d& p1, const point3d& p2);
+
 //! A side plane's node of the tree (its left, right and reference as given) with its plane in
 //! one block, so that the walk down the tree finds the plane where it finds the node.
 TreeNode* newSideNode(TreeNode* right, Plane* plane, point3d* ref);
-//! Frees the whole tree below and including node (delTree and the node itself).
+//! Unlinks the whole tree below node and what node owns (delTree); the nodes' memory goes
+//! back with the computation's (NodeBlocks).
 void freeTree(TreeNode* node);
 
 PointNode* newNode(const point3d& p);

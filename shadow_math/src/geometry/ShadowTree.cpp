@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <new>
 
 using namespace zeva_shadow;
 
@@ -130,25 +133,329 @@ struct Work {
     Plane* receiver;
     point3d ref;
     FragmentBox box;
+    uint64_t fragment; // the fragment's number (g.fragments); a split's halves get new ones
+    TreeNode* from;    // the side node whose outside `slot` is, or null
 };
+
+// What classifyPolygon found for a fragment at a side plane where it went whole: in the plane
+// (inside), or to the side of its reference point. The side planes of a row of equal polygons
+// are often the same plane to the bit (a column of facade panels shares its vertical edges'
+// planes), and a fragment walking down such a row meets them again and again; the same points
+// against the same plane find the same crossings, so the answer is looked up instead.
+struct Classified {
+    uint64_t fragment = 0;
+    uint64_t bits[4] = {0, 0, 0, 0};
+    bool inPlane = false;
+};
+Classified classified[64];
+
+void planeBits(const Plane& p, uint64_t bits[4]) {
+    std::memcpy(&bits[0], &p.a, 8);
+    std::memcpy(&bits[1], &p.b, 8);
+    std::memcpy(&bits[2], &p.c, 8);
+    std::memcpy(&bits[3], &p.d, 8);
+}
+
+Classified& classifiedSlot(const uint64_t bits[4]) {
+    uint64_t h = bits[0] * 0x9E3779B97F4A7C15ull;
+    h ^= bits[1] + 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= bits[2] + 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    h ^= bits[3] + 0x27D4EB2F165667C5ull + (h << 6) + (h >> 2);
+    return classified[(h ^ (h >> 29)) & 63];
+}
+
+} // namespace
+
+namespace zeva_shadow {
+
+// A shadow volume's block: this head, the side planes' nodes in the order a walk meets them
+// (edges p1 → pn, p2 → p1, …, pn → pn−1; the first is the volume's root), the polygon node.
+struct VolumeHead {
+    VolumeChain* chain; // the run this volume continues, or null
+    uint32_t index;     // its place in the run
+    uint32_t sides;
+    point3d ref;        // the volume's reference point, which its nodes point to
+};
+
+// What the planes at one place of the sides (the first side, the second, …) of a run of
+// volumes share: the normal to the bit, the offsets' range (all equal to the bit when `same`),
+// the side of the plane every volume's reference point lies on (0 for none or mixed) and the
+// largest distance of such a point in plane units.
+struct SideRun {
+    uint64_t normal[3];
+    double dLow, dHigh;
+    double refMost;
+    int8_t refSide;
+    bool same;
+};
+
+} // namespace zeva_shadow
+
+namespace {
+
+SideNode* sidesOf(VolumeHead* head) { return reinterpret_cast<SideNode*>(head + 1); }
+
+// The head of the block a node of a volume belongs to; null for the spot light's cone.
+VolumeHead* headOf(const TreeNode* node) {
+    if (!node->ref || node->ref == &g.target) return nullptr;
+    return reinterpret_cast<VolumeHead*>(reinterpret_cast<char*>(node->ref) - offsetof(VolumeHead, ref));
+}
+
+SideRun runOf(const Plane& p, const point3d& ref) {
+    SideRun r{};
+    std::memcpy(&r.normal[0], &p.a, 8);
+    std::memcpy(&r.normal[1], &p.b, 8);
+    std::memcpy(&r.normal[2], &p.c, 8);
+    r.dLow = r.dHigh = p.d;
+    r.same = true;
+    const double h = planeValue(p, ref);
+    r.refMost = std::fabs(h);
+    r.refSide = !std::isfinite(h) || std::fabs(h) < 1e-100 ? 0 : h > 0.0 ? 1 : -1;
+    return r;
+}
+
+SideRun merged(const SideRun& a, const SideRun& b) {
+    SideRun r = a;
+    if (a.refSide == 0 || a.refSide != b.refSide || a.normal[0] != b.normal[0] || a.normal[1] != b.normal[1] ||
+        a.normal[2] != b.normal[2]) {
+        r.refSide = 0;
+        return r;
+    }
+    uint64_t da, db;
+    std::memcpy(&da, &a.dLow, 8);
+    std::memcpy(&db, &b.dLow, 8);
+    r.same = a.same && b.same && da == db;
+    r.dLow = std::min(a.dLow, b.dLow);
+    r.dHigh = std::max(a.dHigh, b.dHigh);
+    r.refMost = std::max(a.refMost, b.refMost);
+    return r;
+}
+
+} // namespace
+
+// Volumes one behind the other through the same side: each lies in the place outside side
+// `side` of the one before (the first of all, `head`, belongs to no run of its own). Kept under
+// a distant light only: under a point or spot light every side plane passes through the light,
+// so no two volumes' planes are one plane or share a normal. A fragment
+// that leaves each of a stretch of them through that side passes the stretch whole and goes
+// on where its last one leads; the summaries of aligned stretches of 2, 4, 8, … volumes tell
+// that without visiting their nodes.
+struct zeva_shadow::VolumeChain {
+    uint32_t side;
+    std::vector<VolumeHead*> volumes;
+    // level[k][i]: the sides 0 … side of the volumes i·2^k … (i + 1)·2^k − 1, k ≥ 1.
+    std::vector<std::vector<SideRun>> level;
+
+    const SideRun* stretch(int k, size_t i) const {
+        return &level[static_cast<size_t>(k)][i * (side + 1)];
+    }
+
+    void append(VolumeHead* v) {
+        v->chain = this;
+        v->index = static_cast<uint32_t>(volumes.size());
+        volumes.push_back(v);
+        const size_t n = volumes.size();
+        for (int k = 1; (n & ((size_t(1) << k) - 1)) == 0; ++k) {
+            if (level.size() <= static_cast<size_t>(k)) level.resize(static_cast<size_t>(k) + 1);
+            const size_t i = (n >> k) - 1;
+            for (uint32_t p = 0; p <= side; ++p) {
+                SideRun a, b;
+                if (k == 1) {
+                    a = runOf(sidesOf(volumes[2 * i])[p].plane, volumes[2 * i]->ref);
+                    b = runOf(sidesOf(volumes[2 * i + 1])[p].plane, volumes[2 * i + 1]->ref);
+                } else {
+                    a = stretch(k - 1, 2 * i)[p];
+                    b = stretch(k - 1, 2 * i + 1)[p];
+                }
+                level[static_cast<size_t>(k)].push_back(merged(a, b));
+            }
+        }
+    }
+};
+
+void zeva_shadow::freeChains() {
+    for (VolumeChain* c : g.chains) delete c;
+    g.chains.clear();
+}
+
+namespace {
+
+// A fragment on its way down and what it was found to do at the side planes it met.
+struct Fragment {
+    PointNode* list;
+    FragmentBox* box;
+    uint64_t number;
+    const point3d* ref;
+};
+
+// What the walk does with the fragment at a side plane `plane`: 0 it would be split (or
+// dropped), 1 it goes whole inside (it lies in the plane), 2 it goes whole by the side of its
+// reference point. The same steps as the walk takes at the node, without splitting.
+int wholeAt(const Plane& plane, Fragment& f) {
+    if (!f.box->known) f.box->of(f.list);
+    if (f.box->points < 3 || !g.currentPlane) return 0;
+    uint64_t bits[4];
+    planeBits(plane, bits);
+    Classified& slot = classifiedSlot(bits);
+    if (slot.fragment == f.number && slot.bits[0] == bits[0] && slot.bits[1] == bits[1] &&
+        slot.bits[2] == bits[2] && slot.bits[3] == bits[3])
+        return slot.inPlane ? 1 : 2;
+    const int c = coplanarPlanes(&plane, g.currentPlane, 1e-6);
+    int result = 2;
+    if (c == -1) {
+        result = 1;
+    } else if (c == 1 && !clearOfPlane(plane, *f.box)) {
+        static std::vector<PointNode*> nodes;
+        nodes.clear();
+        for (PointNode* n = f.list; n; n = n->next) nodes.push_back(n);
+        Crossing found[2] = {{nullptr, 0}, {nullptr, 0}};
+        bool inPlane = false;
+        const int count = findCrossings(nodes, const_cast<Plane*>(&plane), 1e-5, found, inPlane);
+        freeCrossings(found, count);
+        if (count == 2 && !inPlane) return 0;
+    }
+    slot.fragment = f.number;
+    for (int k = 0; k < 4; ++k) slot.bits[k] = bits[k];
+    slot.inPlane = result == 1;
+    return result;
+}
+
+// Whether the walk takes the fragment whole through the sides 0 … last of every volume of a
+// stretch, inside the sides before `last` and outside `last`, as `runs` sums them up.
+//  - Where the planes are one plane to the bit, the fragment meets the same plane at each, and
+//    goes whole inside or by its reference point at every one if it does so at one; its
+//    reference point then lies on the side of the volumes' reference points, or on the other,
+//    far enough from the plane that the segment test between them cannot round the other way.
+//  - Where they share the normal, their offsets differ: the fragment's box with its reference
+//    point lies on one side of all of them, so far (beyond the rounding of the plane values)
+//    that no edge meets any as the crossing search asks (no value below 1e-8, s·(s − 1) of
+//    every edge above 1e-12), and its plane is not parallel to theirs.
+bool passes(const SideRun* runs, uint32_t last, Fragment& f) {
+    if (!f.box->known) f.box->of(f.list);
+    if (f.box->points < 3 || !g.currentPlane) return false;
+    for (uint32_t p = 0; p <= last; ++p) {
+        const SideRun& r = runs[p];
+        if (r.refSide == 0) return false;
+        const bool wantIn = p < last;
+        Plane plane{};
+        std::memcpy(&plane.a, &r.normal[0], 8);
+        std::memcpy(&plane.b, &r.normal[1], 8);
+        std::memcpy(&plane.c, &r.normal[2], 8);
+        bool in = false;
+        if (r.same) {
+            plane.d = r.dLow;
+            const int whole = wholeAt(plane, f);
+            if (whole == 0) return false;
+            if (whole == 1) {
+                in = true;
+            } else {
+                const double h = planeValue(plane, *f.ref);
+                if (!(std::fabs(h) >= 1e-9 && std::fabs(h) >= 1e-14 * r.refMost)) return false;
+                in = (h > 0.0) == (r.refSide > 0);
+            }
+        } else {
+            plane.d = 0.0;
+            if (coplanarPlanes(&plane, g.currentPlane, 1e-6) != 1) return false;
+            const double c[3] = {plane.a, plane.b, plane.c};
+            const point3d& q = *f.ref;
+            const double at[3] = {q.x, q.y, q.z};
+            double low = 0.0, high = 0.0, size = std::max(std::fabs(r.dLow), std::fabs(r.dHigh));
+            for (int k = 0; k < 3; ++k) {
+                const double lo = std::min(f.box->lo[k], at[k]), hi = std::max(f.box->hi[k], at[k]);
+                low += c[k] * (c[k] >= 0.0 ? lo : hi);
+                high += c[k] * (c[k] >= 0.0 ? hi : lo);
+                size += std::fabs(c[k]) * std::max(std::fabs(lo), std::fabs(hi));
+            }
+            const double margin = 1e-14 * size;
+            const double lowest = low + r.dLow - margin, highest = high + r.dHigh + margin;
+            double nearest = 0.0;
+            if (lowest > 0.0) {
+                nearest = lowest;
+                in = r.refSide > 0;
+            } else if (highest < 0.0) {
+                nearest = -highest;
+                in = r.refSide < 0;
+            } else {
+                return false;
+            }
+            const double spread = high - low + 2.0 * margin;
+            if (!(std::isfinite(spread) && nearest >= 2e-8 && nearest >= 1e-11 * spread &&
+                  nearest >= 1e-13 * r.refMost))
+                return false;
+        }
+        if (in != wantIn) return false;
+    }
+    return true;
+}
+
+// Passes the fragment, which has just come to the volume `at` through the side its run goes
+// through, along that run as far as the summaries let it, in aligned stretches of two or more
+// (a stretch is passed only if every volume in it is). From a volume the stretches are tried
+// from two up; where one fails, the failing volume lies in its second half, which is searched
+// by halves (about 2·log2(n) summary tests along a run of n volumes, and one where none
+// passes). A volume where no stretch begins is left to the walk, which comes back here at the
+// next. Returns the side node of the last volume passed (through whose outside the walk goes
+// on), or null.
+TreeNode* passAlong(TreeNode* at, Fragment& f) {
+    VolumeHead* head = headOf(at);
+    if (!head || !head->chain) return nullptr;
+    const VolumeChain& c = *head->chain;
+    const size_t n = c.volumes.size();
+    size_t i = head->index;
+    const auto passed = [&](size_t size) {
+        int k = 0;
+        while ((size_t(1) << k) < size) ++k;
+        return passes(c.stretch(k, i >> k), c.side, f);
+    };
+    for (;;) {
+        size_t done = 0;
+        bool failed = false;
+        for (size_t size = 2; (i & (size - 1)) == 0 && i + size <= n; size <<= 1) {
+            if (!passed(size)) {
+                failed = true;
+                break;
+            }
+            done = size;
+        }
+        if (done == 0) break;
+        i += done;
+        if (failed) {
+            for (size_t size = done >> 1; size >= 2; size >>= 1)
+                if (i + size <= n && passed(size)) i += size;
+            break;
+        }
+    }
+    if (i == head->index) return nullptr;
+    g.passedVolumes += static_cast<long long>(i - head->index);
+    return &sidesOf(c.volumes[i - 1])[c.side].node;
+}
+
+// A new volume made in the place outside side node `from`: it continues the run `from`'s
+// volume ends through that side, or begins one behind it.
+void linkVolume(TreeNode* from, TreeNode* made) {
+    VolumeHead* before = headOf(from);
+    VolumeHead* added = made ? headOf(made) : nullptr;
+    if (!before || !added || made->isPolygon) return;
+    const auto side = static_cast<uint32_t>(reinterpret_cast<SideNode*>(from) - sidesOf(before));
+    if (side >= before->sides || side >= 8 || added->sides <= side) return;
+    VolumeChain* chain = before->chain;
+    if (!chain || chain->side != side || chain->volumes.back() != before) {
+        chain = new VolumeChain{side, {}, {}};
+        g.chains.push_back(chain);
+    }
+    chain->append(added);
+}
 
 } // namespace
 
 TreeNode* zeva_shadow::newSideNode(TreeNode* right, Plane* plane, point3d* ref) {
-    auto* block = new SideNode{TreeNode{nullptr, right, nullptr, 0, ref}, *plane};
+    auto* block = new (g.nodes.take(sizeof(SideNode))) SideNode{TreeNode{nullptr, right, nullptr, 0, ref}, *plane};
     delete plane;
     block->node.plane = &block->plane;
     return &block->node;
 }
 
-void zeva_shadow::freeTree(TreeNode* node) {
-    if (!node) return;
-    delTree(node);
-    if (node->isPolygon)
-        delete node;
-    else
-        delete reinterpret_cast<SideNode*>(node);
-}
+void zeva_shadow::freeTree(TreeNode* node) { delTree(node); }
 
 extern "C" {
 
@@ -205,7 +512,7 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
     }
     TreeNode* root = node;
     std::vector<Work> stack;
-    stack.push_back({Step::filterDown, &root, *list, receiver, *g.currentRef, FragmentBox()});
+    stack.push_back({Step::filterDown, &root, *list, receiver, *g.currentRef, FragmentBox(), ++g.fragments, nullptr});
     *list = nullptr;
     // The work a step hands on, in the order it would be pushed; the last of it is done next
     // in place rather than pushed and popped at once (a fragment going down whole hands on one).
@@ -223,10 +530,21 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
             }
             *g.currentRef = w.ref;
             TreeNode* at = *w.slot;
+            // Come out of a side into a run of volumes behind it: passed along the run as far as
+            // its summaries let the fragment go whole, the walk goes on after the last passed.
+            if (at && w.from && g.lightKind == 0 && g.chainsKept && !g.classifyEveryPoint) {
+                Fragment f{w.list, &w.box, w.fragment, &w.ref};
+                if (TreeNode* last = passAlong(at, f)) {
+                    w.slot = &last->left;
+                    w.from = last;
+                    at = *w.slot;
+                }
+            }
             if (!at) {
                 // A lit place: the fragment shades its receiver and adds its own shadow volume.
                 if (w.receiver) castShadow(w.list, w.receiver);
                 *w.slot = shadowTree(w.list);
+                if (w.from && g.lightKind == 0 && g.chainsKept) linkVolume(w.from, *w.slot);
                 freeList(w.list);
                 break;
             }
@@ -256,26 +574,74 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
                     decided = true;
                 }
             }
-            if (!decided) classifyPolygon(at->plane, &whole, &outside, &inside);
-            if (whole && whole != outside && whole != inside) freeList(whole);
-            const bool split = !whole;
-            // A fragment that goes on whole keeps its box; the halves of a split make their own.
-            const FragmentBox box = split ? FragmentBox() : w.box;
-            const point3d outRef = (split && outside) ? average(outside) : w.ref;
-            const point3d inRef = (split && inside) ? average(inside) : w.ref;
+            // Met at a side plane before and gone whole there: the same answer without the points.
+            const bool remember = !decided && !at->isPolygon && g.currentPlane && !g.classifyEveryPoint;
+            uint64_t bits[4];
+            Classified* slot = nullptr;
+            if (remember) {
+                planeBits(*at->plane, bits);
+                slot = &classifiedSlot(bits);
+                if (slot->fragment == w.fragment && slot->bits[0] == bits[0] && slot->bits[1] == bits[1] &&
+                    slot->bits[2] == bits[2] && slot->bits[3] == bits[3]) {
+                    const bool in = slot->inPlane || segmentCrossesPlane(g.nodeRef, g.currentRef, at->plane) != 1;
+                    (in ? inside : outside) = whole;
+                    decided = true;
+                }
+            }
+            if (!decided) {
+                classifyPolygon(at->plane, &whole, &outside, &inside);
+                if (remember && whole && (whole == outside || whole == inside)) {
+                    slot->fragment = w.fragment;
+                    for (int k = 0; k < 4; ++k) slot->bits[k] = bits[k];
+                    slot->inPlane = coplanarPlanes(at->plane, g.currentPlane, 1e-6) == -1;
+                }
+            }
+            if (whole && whole != outside && whole != inside) {
+                freeList(whole);
+                break;
+            }
+            const bool cone = g.lightKind == 2 && at->ref == &g.target;
+            if (whole) {
+                // Gone whole to one side: it goes on in place with its box, reference and number,
+                // to the place the split's halves below would go to on that side.
+                w.from = nullptr;
+                if (whole == inside) {
+                    if (at->isPolygon)
+                        w.step = Step::addFace;
+                    else
+                        w.slot = &at->right;
+                } else if (at->isPolygon) {
+                    w.slot = &at->left;
+                    w.receiver = at->plane;
+                } else if (cone) {
+                    w.step = Step::addFace;
+                } else {
+                    w.slot = &at->left;
+                    w.from = at;
+                }
+                continue;
+            }
+            // The halves of a split make their own boxes and get numbers of their own.
+            const uint64_t outFragment = ++g.fragments;
+            const uint64_t inFragment = ++g.fragments;
+            const FragmentBox box;
+            const point3d outRef = outside ? average(outside) : w.ref;
+            const point3d inRef = inside ? average(inside) : w.ref;
             handed = 0;
             if (at->isPolygon) {
                 // Behind the occluder: a shadow face of its own plane; in front: filtered on with the
                 // occluder as receiver. Handed on in reverse, so the front part is finished first.
-                if (inside) hand({Step::addFace, nullptr, inside, nullptr, inRef, box});
-                if (outside) hand({Step::filterDown, &at->left, outside, at->plane, outRef, box});
+                if (inside) hand({Step::addFace, nullptr, inside, nullptr, inRef, box, inFragment, nullptr});
+                if (outside)
+                    hand({Step::filterDown, &at->left, outside, at->plane, outRef, box, outFragment, nullptr});
             } else {
-                if (inside) hand({Step::filterDown, &at->right, inside, w.receiver, inRef, box});
+                if (inside)
+                    hand({Step::filterDown, &at->right, inside, w.receiver, inRef, box, inFragment, nullptr});
                 if (outside) {
-                    if (g.lightKind == 2 && at->ref == &g.target)
-                        hand({Step::addFace, nullptr, outside, nullptr, outRef, box}); // outside the cone
+                    if (cone) // outside the cone
+                        hand({Step::addFace, nullptr, outside, nullptr, outRef, box, outFragment, nullptr});
                     else
-                        hand({Step::filterDown, &at->left, outside, w.receiver, outRef, box});
+                        hand({Step::filterDown, &at->left, outside, w.receiver, outRef, box, outFragment, at});
                 }
             }
             if (handed == 0) break;
@@ -341,41 +707,35 @@ void classifyPolygon(Plane* plane, PointNode** list, PointNode** outside, PointN
 
 TreeNode* shadowTree(PointNode* list) {
     if (!g.currentRef) return nullptr;
-    TreeNode* polygonNode = new TreeNode{nullptr, nullptr, g.currentPlane, 1, new point3d(*g.currentRef)};
-    std::vector<point3d*> p;
+    static std::vector<point3d*> p;
+    p.clear();
     for (PointNode* n = list; n; n = n->next) p.push_back(n->point);
-    TreeNode* last = polygonNode;
     const size_t n = p.size();
-    // Edges pn → pn−1, …, p2 → p1, then p1 → pn; the last made is the root of the volume.
-    for (size_t i = n; i >= 2; --i)
-        last = newSideNode(last, makePlaneMy(p[i - 1], p[i - 2]), polygonNode->ref);
-    if (n >= 2) last = newSideNode(last, makePlaneMy(p[0], p[n - 1]), polygonNode->ref);
-    return last;
+    const size_t sides = n >= 2 ? n : 0;
+    // One block (VolumeHead): the head with the reference point, the side planes' nodes in the
+    // order a walk meets them, then the polygon node.
+    auto* block = static_cast<std::byte*>(
+        g.nodes.take(sizeof(VolumeHead) + sides * sizeof(SideNode) + sizeof(TreeNode)));
+    auto* head = new (block) VolumeHead{nullptr, 0, static_cast<uint32_t>(sides), *g.currentRef};
+    SideNode* side = sidesOf(head);
+    auto* polygonNode = reinterpret_cast<TreeNode*>(side + sides);
+    point3d* ref = &head->ref;
+    new (polygonNode) TreeNode{nullptr, nullptr, g.currentPlane, 1, ref};
+    for (size_t j = 0; j < sides; ++j) {
+        TreeNode* right = j + 1 < sides ? &side[j + 1].node : polygonNode;
+        new (&side[j]) SideNode{TreeNode{nullptr, right, nullptr, 0, ref}, sidePlane(*p[j], *p[j == 0 ? n - 1 : j - 1])};
+        side[j].node.plane = &side[j].plane;
+    }
+    return sides ? &side[0].node : polygonNode;
 }
 
 void delTree(TreeNode* node) {
     if (!node) return;
-    std::vector<TreeNode*> stack;
-    if (node->left) stack.push_back(node->left);
-    if (node->right) stack.push_back(node->right);
+    // The nodes live in the computation's blocks (NodeBlocks), which delVals gives back. The
+    // runs of volumes no longer match the tree; the walk goes node by node from now on.
     node->left = node->right = nullptr;
-    // A polygon node owns its reference point; a side node's plane is part of its block.
-    auto freeOwned = [](TreeNode* t) {
-        if (t->isPolygon) delete t->ref;
-        t->ref = nullptr;
-    };
-    while (!stack.empty()) {
-        TreeNode* t = stack.back();
-        stack.pop_back();
-        if (t->left) stack.push_back(t->left);
-        if (t->right) stack.push_back(t->right);
-        freeOwned(t);
-        if (t->isPolygon)
-            delete t;
-        else
-            delete reinterpret_cast<SideNode*>(t);
-    }
-    freeOwned(node);
+    node->ref = nullptr;
+    g.chainsKept = false;
 }
 
 } // extern "C"
