@@ -895,6 +895,12 @@ void comboShowList(HWND combo, bool show) {
     if (s->dropped == show) return;
     s->dropped = show;
     if (show) notifyParent(combo, CBN_DROPDOWN);
+    if (!IsWindow(combo) || (s = stateOf<ComboState>(combo)) == nullptr) return;
+    // The list drops with its selected item in view, as little scrolled as it takes.
+    if (auto* list = show ? stateOf<ListState>(s->list) : nullptr) {
+        list->top = rowIntoView(list->top, list->cur, listRows(s->list));
+        listFit(s->list);
+    }
     ShowWindow(s->list, show ? SW_SHOW : SW_HIDE);
     if (!show) notifyParent(combo, CBN_CLOSEUP);
 }
@@ -934,6 +940,7 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: {
         // The scroll styles a template gives a combo box are its list's: the field has no bar
         // and keeps its whole width.
+        const DWORD listBars = w->style & static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL);
         w->style &= ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL);
         // The height a template gives is the dropped list's: the field itself is
         // kComboField high and the list takes the rest.
@@ -949,11 +956,15 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             s->edit = CreateWindowExW(0, WC_EDITW, L"", es, 0, 0, c.right - 17, c.bottom, hwnd,
                                       reinterpret_cast<HMENU>(static_cast<intptr_t>(1001)), inst, nullptr);
         }
-        int listStyle = WS_CHILD | WS_BORDER | LBS_NOTIFY | ((w->style & CBS_SORT) ? LBS_SORT : 0);
+        DWORD listStyle = WS_CHILD | WS_BORDER | LBS_NOTIFY | ((w->style & CBS_SORT) ? LBS_SORT : 0) |
+                          (listBars & static_cast<DWORD>(WS_VSCROLL)) |
+                          ((w->style & CBS_DISABLENOSCROLL) ? static_cast<DWORD>(LBS_DISABLENOSCROLL) : 0u);
         if (comboType(hwnd) == CBS_SIMPLE) listStyle |= WS_VISIBLE;
-        s->list = CreateWindowExW(0, WC_COMBOLBOXW, L"", static_cast<DWORD>(listStyle), 0, c.bottom, c.right,
+        s->list = CreateWindowExW(0, WC_COMBOLBOXW, L"", listStyle, 0, c.bottom, c.right,
                                   listHeight, hwnd, reinterpret_cast<HMENU>(static_cast<intptr_t>(1000)),
                                   inst, nullptr);
+        // A dropped list lies over the dialog below its field, as a pop-up.
+        if (Window* list = win(s->list); list && comboType(hwnd) != CBS_SIMPLE) list->floating = true;
         return 0;
     }
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS;
@@ -999,6 +1010,11 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             comboShowList(hwnd, false);
         }
         if (!s->edit) notifyParent(hwnd, CBN_KILLFOCUS);
+        return 0;
+    case WM_MOUSEWHEEL:
+        // The wheel scrolls a dropped list.
+        if (!s->dropped) return controlDefaultProc(hwnd, msg, wParam, lParam);
+        SendMessageW(s->list, msg, wParam, lParam);
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_DOWN || wParam == VK_UP) {
@@ -2903,8 +2919,20 @@ bool postSelect(HWND control, int index) {
     if (cls == WC_COMBOBOXW) {
         auto* s = stateOf<ComboState>(control);
         if (index >= static_cast<int>(SendMessageW(s->list, LB_GETCOUNT, 0, 0))) return false;
-        if (!listItemRect(s->list, index, r)) return false;
-        if (!s->dropped) postClick(control);
+        if (s->dropped) {
+            if (!listItemRect(s->list, index, r)) return false;
+        } else {
+            // The click drops the list with its selection in view; from there the item is scrolled
+            // into view, as a user would, before it is clicked.
+            postClick(control);
+            const auto* list = stateOf<ListState>(s->list);
+            const int rows = listRows(s->list);
+            const int top = rowIntoView(rowIntoView(list->top, list->cur, rows), index, rows);
+            PostMessageW(s->list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+            RECT c{};
+            GetClientRect(s->list, &c);
+            r = RECT{0, (index - top) * kItemHeight, c.right, (index - top + 1) * kItemHeight};
+        }
         POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         postClick(s->list, &p);
         return true;

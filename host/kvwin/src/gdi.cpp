@@ -2068,20 +2068,32 @@ std::shared_ptr<Surface> windowSurface(HWND hwnd, RECT& clientInSurface, RECT& v
     GetClientRect(hwnd, &c);
     OffsetRect(&c, o.x - ro.x, o.y - ro.y);
     clientInSurface = c;
-    // Visible part: clipped by every ancestor's client area.
+    // Visible part: clipped by every ancestor's client area (but a floating child's parent's).
     RECT vis = c;
-    for (HWND p = hwnd; p && p != root;) {
-        HWND parent = GetParent(p);
-        if (!parent) break;
-        RECT pc{};
-        GetClientRect(parent, &pc);
-        POINT po = clientOrigin(parent);
-        OffsetRect(&pc, po.x - ro.x, po.y - ro.y);
-        IntersectRect(&vis, &vis, &pc);
-        p = parent;
+    if (hwnd != root && GetParent(hwnd)) {
+        const RECT area = childArea(hwnd);
+        IntersectRect(&vis, &vis, &area);
     }
     visibleInSurface = vis;
     return buf;
+}
+
+RECT childArea(HWND child) {
+    HWND root = rootOf(child);
+    HWND parent = GetParent(child);
+    RECT rw{};
+    GetWindowRect(root, &rw);
+    if (!parent || child == root) return RECT{0, 0, rw.right - rw.left, rw.bottom - rw.top};
+    const Window* w = win(child);
+    if (w && w->floating) return childArea(parent);
+    RECT pc{};
+    GetClientRect(parent, &pc);
+    const POINT po = clientOrigin(parent);
+    OffsetRect(&pc, po.x - rw.left, po.y - rw.top);
+    if (parent == root) return pc;
+    const RECT above = childArea(parent);
+    IntersectRect(&pc, &pc, &above);
+    return pc;
 }
 
 } // namespace kvwin::detail
@@ -2118,10 +2130,9 @@ HDC GetWindowDC(HWND hwnd) {
     GetWindowRect(rootOf(hwnd), &rootRect);
     OffsetRect(&wr, -rootRect.left, -rootRect.top);
     RECT bounds = wr;
-    if (HWND parent = (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr) {
-        RECT parentClient{}, parentVisible{};
-        windowSurface(parent, parentClient, parentVisible);
-        IntersectRect(&bounds, &wr, &parentVisible);
+    if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) && GetParent(hwnd)) {
+        const RECT area = childArea(hwnd);
+        IntersectRect(&bounds, &wr, &area);
     }
     HDC dc = createSurfaceDC(sf, POINT{wr.left, wr.top}, bounds);
     dcOf(dc)->window = hwnd;
@@ -2178,13 +2189,16 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
 }
 
 namespace {
-void paintTree(HWND hwnd, bool force) {
+// Paints the window and its children; floating children are left out and gathered in
+// `floating`, `painted` tells whether any window painted.
+void paintSubtree(HWND hwnd, bool force, std::vector<HWND>& floating, bool& painted) {
     Window* w = win(hwnd);
     if (!w || !(w->style & WS_VISIBLE)) return;
     if (force || w->needsPaint) {
+        painted = true;
         // Top-level windows draw their frame and caption first; children keep the parent's
-        // pixels there but draw their scroll bars.
-        if (!(w->style & WS_CHILD) || (w->style & (WS_HSCROLL | WS_VSCROLL))) {
+        // pixels there but draw their scroll bars (a floating one its frame too).
+        if (!(w->style & WS_CHILD) || (w->style & (WS_HSCROLL | WS_VSCROLL)) || w->floating) {
             SendMessageW(hwnd, WM_NCPAINT, 1, 0);
             if (!(w = win(hwnd))) return;
         }
@@ -2223,6 +2237,10 @@ void paintTree(HWND hwnd, bool force) {
     for (HWND kid : order) {
         Window* k = win(kid);
         if (!k) continue;
+        if (k->floating) {
+            if (k->style & WS_VISIBLE) floating.push_back(kid);
+            continue;
+        }
         bool visible = (k->style & WS_VISIBLE) != 0;
         bool clips = std::find(others.begin(), others.end(), kid) == others.end();
         bool paints = visible && (force || k->needsPaint);
@@ -2230,8 +2248,19 @@ void paintTree(HWND hwnd, bool force) {
         RECT place = k->rect, common{};
         for (const RECT& c : clipped)
             if (!clips && IntersectRect(&common, &place, &c)) over = true;
-        paintTree(kid, force || (over && visible));
+        paintSubtree(kid, force || (over && visible), floating, painted);
         if (clips && paints) clipped.push_back(place);
+    }
+}
+
+// Floating windows paint after everything else, over what painted under them.
+void paintTree(HWND hwnd, bool force) {
+    std::vector<HWND> floating;
+    bool painted = false;
+    paintSubtree(hwnd, force, floating, painted);
+    for (size_t i = 0; i < floating.size(); ++i) {
+        bool again = false;
+        paintSubtree(floating[i], force || painted, floating, again);
     }
 }
 } // namespace

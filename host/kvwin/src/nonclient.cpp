@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "kvwin/registry.h"
+#include "kvwin/scrolling.h"
 #include "user_internal.h"
 
 using namespace kvwin::detail;
@@ -196,11 +197,12 @@ ScrollBarLayout scrollBarLayout(HWND hwnd) {
 }
 
 // The parts of one bar along its length: the two arrows, the track between and the thumb in it
-// (none when there is nothing to scroll: the range is empty or a page holds it all). A thumb being
-// dragged stands where it is held.
+// (none when there is nothing to scroll: the range is empty or a page holds it all, or when
+// EnableScrollBar disabled both arrows). A thumb being dragged stands where it is held.
 struct ScrollBarParts {
     RECT lowArrow{}, highArrow{}, thumb{};
     bool active = false;
+    bool lowOff = true, highOff = true;  // an arrow that is grey and answers no press
     int trackStart = 0, track = 0, thumbLength = 0;  // along the bar, in window coordinates
     long long span = 0;                              // the positions the thumb moves over
     int min = 0;
@@ -219,10 +221,14 @@ ScrollBarParts scrollBarParts(HWND hwnd, int bar, const RECT& r) {
         p.highArrow = RECT{r.left, r.bottom - arrow, r.right, r.bottom};
     }
     SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
-    if (!GetScrollInfo(hwnd, bar, &si)) return p;
+    const Window* w = win(hwnd);
+    if (!w || !GetScrollInfo(hwnd, bar, &si)) return p;
+    const UINT off = w->scrollOff[bar == SB_VERT ? 1 : 0];
+    if (!scrollBarNeeded(si) || off == ESB_DISABLE_BOTH) return p;
     const long long range = static_cast<long long>(si.nMax) - si.nMin + 1;
-    if (range <= 1 || (si.nPage > 0 && static_cast<long long>(si.nPage) >= range)) return p;
     p.active = true;
+    p.lowOff = (off & ESB_DISABLE_LTUP) != 0;
+    p.highOff = (off & ESB_DISABLE_RTDN) != 0;
     const int track = length - 2 * arrow;
     if (track <= 0) return p;
     // The thumb stands for a page (an arrow's size without one, at least 8 px) and moves over
@@ -249,10 +255,10 @@ void drawScrollBar(HDC dc, HWND hwnd, int bar, const RECT& r) {
     HBRUSH track = CreateSolidBrush(RGB(250, 250, 250));
     FillRect(dc, &r, track);
     DeleteObject(track);
-    const UINT off = p.active ? 0u : static_cast<UINT>(DFCS_INACTIVE);
+    const UINT grey = static_cast<UINT>(DFCS_INACTIVE);
     RECT low = p.lowArrow, high = p.highArrow, thumb = p.thumb;
-    DrawFrameControl(dc, &low, DFC_SCROLL, (bar == SB_HORZ ? DFCS_SCROLLLEFT : DFCS_SCROLLUP) | off);
-    DrawFrameControl(dc, &high, DFC_SCROLL, (bar == SB_HORZ ? DFCS_SCROLLRIGHT : DFCS_SCROLLDOWN) | off);
+    DrawFrameControl(dc, &low, DFC_SCROLL, (bar == SB_HORZ ? DFCS_SCROLLLEFT : DFCS_SCROLLUP) | (p.lowOff ? grey : 0u));
+    DrawFrameControl(dc, &high, DFC_SCROLL, (bar == SB_HORZ ? DFCS_SCROLLRIGHT : DFCS_SCROLLDOWN) | (p.highOff ? grey : 0u));
     if (!IsRectEmpty(&thumb)) {
         FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
@@ -392,14 +398,13 @@ void defaultNonClientPaint(HWND hwnd, HRGN region) {
     const int ox = wr.left - rootRect.left, oy = wr.top - rootRect.top;
     std::vector<RECT> parts;
     const bool clipped = region && regionParts(region, parts);
-    // A child window draws only its scroll bars (its border keeps the parent's pixels), and
-    // only where its parent's client area shows it.
+    // A child window draws only its scroll bars (its border keeps the parent's pixels; a floating
+    // one draws its frame too), and only where its parent's client area shows it.
     const bool child = (style & WS_CHILD) != 0;
+    const Window* self = win(hwnd);
+    const bool barsOnly = child && !(self && self->floating);
     RECT shown{0, 0, surface->width, surface->height};
-    if (HWND parent = child ? GetParent(hwnd) : nullptr) {
-        RECT parentClient{}, parentVisible{};
-        if (windowSurface(parent, parentClient, parentVisible)) shown = parentVisible;
-    }
+    if (child && GetParent(hwnd)) shown = childArea(hwnd);
     auto isBar = [&](int x, int y) {
         const POINT at{x, y};
         return PtInRect(&bars.horz, at) || PtInRect(&bars.vert, at) || PtInRect(&bars.corner, at);
@@ -416,7 +421,7 @@ void defaultNonClientPaint(HWND hwnd, HRGN region) {
                 continue;
             }
             if (sx < 0 || sx >= surface->width) continue;
-            if (child && (!isBar(x, y) || sx < shown.left || sx >= shown.right || sy < shown.top || sy >= shown.bottom))
+            if (child && ((barsOnly && !isBar(x, y)) || sx < shown.left || sx >= shown.right || sy < shown.top || sy >= shown.bottom))
                 continue;
             if (clipped) {
                 const POINT at{wr.left + x, wr.top + y};
@@ -454,8 +459,8 @@ void scrollBarPressed(HWND hwnd, WPARAM hit, POINT screen) {
         return;
     }
     int code = -1;
-    if (PtInRect(&parts.lowArrow, p)) code = SB_LINEUP;
-    else if (PtInRect(&parts.highArrow, p)) code = SB_LINEDOWN;
+    if (PtInRect(&parts.lowArrow, p)) code = parts.lowOff ? -1 : SB_LINEUP;
+    else if (PtInRect(&parts.highArrow, p)) code = parts.highOff ? -1 : SB_LINEDOWN;
     else if (!IsRectEmpty(&parts.thumb))
         code = (bar == SB_HORZ ? p.x < parts.thumb.left : p.y < parts.thumb.top) ? SB_PAGEUP : SB_PAGEDOWN;
     if (code < 0) return;

@@ -17,22 +17,32 @@ std::optional<RECT>& clipped() {
 
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
     if (!IsWindow(hwnd)) return FALSE;
+    if (bar == SB_CTL) {
+        ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE);
+        return TRUE;
+    }
     DWORD bits = 0;
     if (bar == SB_HORZ || bar == SB_BOTH) bits |= WS_HSCROLL;
     if (bar == SB_VERT || bar == SB_BOTH) bits |= WS_VSCROLL;
     if (bits == 0) return FALSE;
-    const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
-    const DWORD wanted = show ? (style | bits) : (style & ~bits);
-    if (wanted == style) return TRUE;
-    SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(wanted));
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    SendMessageW(hwnd, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
+    showWindowBars(hwnd, bits, show != FALSE);
     return TRUE;
 }
 
 BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
-    return ShowScrollBar(hwnd, static_cast<int>(bar), arrows != ESB_DISABLE_BOTH);
+    Window* w = win(hwnd);
+    if (!w || bar > SB_BOTH || (arrows & ~static_cast<UINT>(ESB_DISABLE_BOTH)) != 0) return FALSE;
+    // The control's own information sits where a horizontal bar's does.
+    bool changed = false;
+    for (int b : {SB_HORZ, SB_VERT}) {
+        const bool asked = bar == SB_BOTH || static_cast<int>(bar) == b || (bar == SB_CTL && b == SB_HORZ);
+        UINT& off = w->scrollOff[b == SB_VERT ? 1 : 0];
+        if (!asked || off == arrows) continue;
+        off = arrows;
+        changed = true;
+    }
+    if (changed) w->needsPaint = true;
+    return changed ? TRUE : FALSE;
 }
 
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip) {
@@ -69,6 +79,31 @@ BOOL GetClipCursor(LPRECT rect) {
 }
 
 namespace kvwin::detail {
+
+bool showWindowBars(HWND hwnd, DWORD bits, bool show) {
+    // The windows being told their new client size: a bar they show or hide meanwhile (a grid
+    // that sets its bars again on WM_SIZE) changes the style only, and the size it leaves is told
+    // once that WM_SIZE returns, until the size stays.
+    static std::vector<HWND> telling;
+    Window* w = win(hwnd);
+    if (!w) return false;
+    const DWORD wanted = show ? (w->style | bits) : (w->style & ~bits);
+    if (wanted == w->style) return false;
+    SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(wanted));
+    if ((w = win(hwnd)) != nullptr) w->needsPaint = true;
+    if (std::find(telling.begin(), telling.end(), hwnd) != telling.end()) return true;
+    telling.push_back(hwnd);
+    RECT told{-1, -1, -1, -1};
+    for (int round = 0; round < 8 && IsWindow(hwnd); ++round) {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        if (EqualRect(&client, &told)) break;
+        told = client;
+        SendMessageW(hwnd, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
+    }
+    telling.erase(std::find(telling.begin(), telling.end(), hwnd));
+    return true;
+}
 
 void fitScrollBars(HWND hwnd, BarContent vert, BarContent horz, const MeasureContent& measure) {
     // The WM_SIZE a fit sends is not answered by another fit of the same window.
@@ -120,7 +155,7 @@ void fitScrollBars(HWND hwnd, BarContent vert, BarContent horz, const MeasureCon
         SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, b.range - 1),
                       static_cast<UINT>(page), first, 0};
         const bool changed = old.nMin != si.nMin || old.nMax != si.nMax || old.nPage != si.nPage || old.nPos != si.nPos;
-        SetScrollInfo(hwnd, bar, &si, changed ? TRUE : FALSE);
+        storeScrollInfo(hwnd, bar, &si, changed ? TRUE : FALSE);
     };
     apply(SB_VERT, mv);
     apply(SB_HORZ, mh);

@@ -871,13 +871,36 @@ HWND deepestChildAt(HWND parent, POINT screen) {
     }
     return nullptr;
 }
+
+// A shown floating window below `parent` whose window rectangle holds the point (its deepest child
+// there), searched before the rest: it lies over everything of its root.
+HWND floatingAt(HWND parent, POINT screen) {
+    Window* w = win(parent);
+    if (!w) return nullptr;
+    for (HWND c : w->children) {
+        Window* cw = win(c);
+        if (!cw || !(cw->style & WS_VISIBLE)) continue;
+        if (cw->floating) {
+            RECT r{};
+            GetWindowRect(c, &r);
+            if (PtInRect(&r, screen)) {
+                HWND d = deepestChildAt(c, screen);
+                return d ? d : c;
+            }
+        }
+        if (HWND f = floatingAt(c, screen)) return f;
+    }
+    return nullptr;
+}
 } // namespace
 
 HWND WindowFromPoint(POINT screenPoint) {
     auto& tl = st().topLevel;
     for (auto it = tl.rbegin(); it != tl.rend(); ++it) {
         Window* w = win(*it);
-        if (!w || !(w->style & WS_VISIBLE) || !PtInRect(&w->rect, screenPoint)) continue;
+        if (!w || !(w->style & WS_VISIBLE)) continue;
+        if (HWND f = floatingAt(*it, screenPoint)) return f;
+        if (!PtInRect(&w->rect, screenPoint)) continue;
         HWND d = deepestChildAt(*it, screenPoint);
         return d ? d : *it;
     }
@@ -1530,7 +1553,9 @@ SCROLLINFO* scrollOf(HWND hwnd, int bar) {
 }
 } // namespace
 
-int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
+namespace kvwin::detail {
+
+int storeScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
     SCROLLINFO* s = scrollOf(hwnd, bar);
     if (!s || !info) return 0;
     // A shown bar asked to redraw is painted again with the window.
@@ -1546,6 +1571,26 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
     int maxPos = s->nMax - std::max(0, static_cast<int>(s->nPage) - 1);
     s->nPos = std::max(s->nMin, std::min(s->nPos, maxPos));
     return s->nPos;
+}
+
+bool scrollBarNeeded(const SCROLLINFO& info) {
+    const long long range = static_cast<long long>(info.nMax) - info.nMin + 1;
+    return range > 1 && (info.nPage == 0 || static_cast<long long>(info.nPage) < range);
+}
+
+} // namespace kvwin::detail
+
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
+    if (!scrollOf(hwnd, bar) || !info) return 0;
+    const int pos = storeScrollInfo(hwnd, bar, info, redraw);
+    // A new range or page shows a window's bar when it leaves something to scroll (its arrows
+    // enabled again) and hides it when not, unless SIF_DISABLENOSCROLL keeps it, inactive.
+    if (bar == SB_CTL || !(info->fMask & (SIF_RANGE | SIF_PAGE))) return pos;
+    Window* w = win(hwnd);
+    const bool needed = scrollBarNeeded(w->scroll[bar == SB_VERT ? 1 : 0]);
+    if (needed) w->scrollOff[bar == SB_VERT ? 1 : 0] = 0;
+    showWindowBars(hwnd, bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL, needed || (info->fMask & SIF_DISABLENOSCROLL));
+    return GetScrollPos(hwnd, bar);
 }
 
 BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {

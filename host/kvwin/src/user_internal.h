@@ -46,6 +46,10 @@ struct Window {
     bool destroying = false;
     bool needsPaint = true;
     SCROLLINFO scroll[2]{};
+    UINT scrollOff[2]{};  // the arrows EnableScrollBar disabled (ESB_DISABLE_LTUP / _RTDN) of each bar
+    // Drawn over its parent's siblings and beyond its parent's client area, and found there first
+    // by the mouse, as a pop-up is: the dropped list of a combo box.
+    bool floating = false;
     std::unique_ptr<ControlState> state;
     // Dialog manager.
     bool isDialog = false;
@@ -97,6 +101,9 @@ struct Surface {
 // The surface a window paints into (its root's buffer) and the window's client
 // rectangle within it.
 std::shared_ptr<Surface> windowSurface(HWND hwnd, RECT& clientInSurface, RECT& visibleInSurface);
+// The part of its root's surface a child window may draw in: its parent's visible client area; a
+// floating child's is the area its parent may draw in.
+RECT childArea(HWND child);
 // A DC over part of a surface (window DCs).
 HDC createSurfaceDC(const std::shared_ptr<Surface>& surface, POINT origin, const RECT& clip);
 // The pixel GDI writes for a colour: colour only, alpha 0 (as drawing on a real device).
@@ -125,6 +132,16 @@ void scrollBarPressed(HWND hwnd, WPARAM hit, POINT screen);
 bool thumbDragActive();
 bool thumbDragTakes(const MSG& m);
 bool thumbTracked(HWND hwnd, int bar, int* position);
+
+// A window bar's information stored as SetScrollInfo stores it, without showing or hiding the bar
+// (user.cpp); the controls that fit their bars to their content decide that themselves.
+int storeScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw);
+// Whether a bar's information leaves something to scroll: a range of more than one position that
+// a page does not cover.
+bool scrollBarNeeded(const SCROLLINFO& info);
+// Adds or removes the WS_HSCROLL / WS_VSCROLL bits and, when the style changed, tells the window of
+// its new client size (WM_SIZE); true when it changed (scrolling.cpp).
+bool showWindowBars(HWND hwnd, DWORD bits, bool show);
 
 // Scroll bars that follow a control's content (scrolling.cpp). A bar is never shown, shown only
 // when the content needs more than a page, or always (inactive when it fits).

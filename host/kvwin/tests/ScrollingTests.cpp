@@ -40,7 +40,9 @@ TEST(KvwinScrolling, ShowingABarTakesItsRoomFromTheClientArea) {
     ASSERT_TRUE(ShowScrollBar(window, SB_BOTH, TRUE));  // no change, no message
     EXPECT_EQ(seen.size(), 1u);
     ASSERT_TRUE(EnableScrollBar(window, SB_VERT, ESB_DISABLE_BOTH));
-    EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL, 0);
+    EXPECT_NE(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL, 0) << "disabled, not hidden";
+    EXPECT_FALSE(EnableScrollBar(window, SB_VERT, ESB_DISABLE_BOTH)) << "the arrows already are so";
+    EXPECT_EQ(seen.size(), 1u);
 
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100000, 10, 70000, 0};
     SetScrollInfo(window, SB_HORZ, &info, TRUE);
@@ -86,16 +88,19 @@ HWND scrolledChild(HWND parent, DWORD bars, int x, int y, int width, int height)
                            parent, nullptr, nullptr, nullptr);
 }
 // The bar as the system draws it: the track, the two arrows (grey when there is nothing to
-// scroll) and the raised thumb at [thumbFrom, thumbTo) along it.
-void drawBar(HDC dc, const RECT& r, bool horz, bool active, int thumbFrom, int thumbTo) {
+// scroll, or the one `greyArrows` names: ESB_DISABLE_LTUP / _RTDN) and the raised thumb at
+// [thumbFrom, thumbTo) along it.
+void drawBar(HDC dc, const RECT& r, bool horz, bool active, int thumbFrom, int thumbTo, UINT greyArrows = 0) {
     HBRUSH track = CreateSolidBrush(RGB(250, 250, 250));
     FillRect(dc, &r, track);
     DeleteObject(track);
-    const UINT off = active ? 0u : static_cast<UINT>(DFCS_INACTIVE);
+    const UINT grey = static_cast<UINT>(DFCS_INACTIVE);
+    const UINT lowOff = !active || (greyArrows & ESB_DISABLE_LTUP) ? grey : 0u;
+    const UINT highOff = !active || (greyArrows & ESB_DISABLE_RTDN) ? grey : 0u;
     RECT low = horz ? RECT{r.left, r.top, r.left + 17, r.bottom} : RECT{r.left, r.top, r.right, r.top + 17};
     RECT high = horz ? RECT{r.right - 17, r.top, r.right, r.bottom} : RECT{r.left, r.bottom - 17, r.right, r.bottom};
-    DrawFrameControl(dc, &low, DFC_SCROLL, (horz ? DFCS_SCROLLLEFT : DFCS_SCROLLUP) | off);
-    DrawFrameControl(dc, &high, DFC_SCROLL, (horz ? DFCS_SCROLLRIGHT : DFCS_SCROLLDOWN) | off);
+    DrawFrameControl(dc, &low, DFC_SCROLL, (horz ? DFCS_SCROLLLEFT : DFCS_SCROLLUP) | lowOff);
+    DrawFrameControl(dc, &high, DFC_SCROLL, (horz ? DFCS_SCROLLRIGHT : DFCS_SCROLLDOWN) | highOff);
     if (thumbTo <= thumbFrom) return;
     RECT thumb = horz ? RECT{thumbFrom, r.top, thumbTo, r.bottom} : RECT{r.left, thumbFrom, r.right, thumbTo};
     FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
@@ -113,6 +118,9 @@ int differing(HWND top, const RECT& place, const std::function<void(HDC)>& draw)
         for (int x = 0; x < w; ++x)
             if (shot.colorAt(place.left + x, place.top + y) != GetPixel(ref.dc, x, y)) ++differ;
     return differ;
+}
+bool hasBar(HWND hwnd, int bar) {
+    return (GetWindowLongW(hwnd, GWL_STYLE) & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) != 0;
 }
 } // namespace
 
@@ -180,9 +188,10 @@ TEST(KvwinScrolling, AChildsScrollBarIsPaintedAndScrollsItWhenPressed) {
     ValidateRect(child, nullptr);
     SetScrollInfo(child, SB_HORZ, &si, FALSE);
     EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
-    // A page that holds the whole range leaves nothing to scroll: grey arrows, no thumb, and a
-    // press asks nothing.
+    // A page that holds the whole range leaves nothing to scroll; kept by SIF_DISABLENOSCROLL the
+    // bar shows grey arrows and no thumb, and a press asks nothing.
     si.nPage = 400;
+    si.fMask |= SIF_DISABLENOSCROLL;
     SetScrollInfo(child, SB_HORZ, &si, TRUE);
     EXPECT_TRUE(GetUpdateRect(child, nullptr, FALSE));
     EXPECT_EQ(barShows(false, 0, 0), 0);
@@ -230,6 +239,123 @@ TEST(KvwinScrolling, BothBarsMeetAtTheCorner) {
     kvwin::pumpMessages();
     ASSERT_FALSE(gScrolls.empty());
     EXPECT_EQ(gScrolls.front(), (std::pair<UINT, int>{WM_VSCROLL, SB_LINEDOWN}));
+    DestroyWindow(top);
+}
+
+namespace {
+std::vector<SIZE>* gSizes = nullptr;  // the client sizes WM_SIZE told the plain window
+WNDPROC gPlainBefore = nullptr;
+LRESULT sizeRecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (gSizes && m == WM_SIZE) gSizes->push_back(SIZE{LOWORD(l), HIWORD(l)});
+    return CallWindowProcW(gPlainBefore, h, m, w, l);
+}
+} // namespace
+
+// A plain window's bar comes with a range that leaves something to scroll and goes when the page
+// covers the range or the range is one position, unless SIF_DISABLENOSCROLL keeps it (inactive);
+// the client area gives the bar its room and takes it back, told by WM_SIZE. The window: 300 x 200
+// without a frame at (100, 100); a bar is 17 px: client 283 wide with the vertical one, 183 high
+// with the horizontal one. The position alone shows and hides nothing.
+TEST(KvwinScrolling, APlainWindowsBarComesAndGoesWithWhatItHasToScroll) {
+    HWND window = plainWindow(300, 200);
+    std::vector<SIZE> sizes;
+    gSizes = &sizes;
+    gPlainBefore = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sizeRecordingProc)));
+    auto info = [](UINT mask, int min, int max, UINT page, int pos = 0) {
+        return SCROLLINFO{sizeof(SCROLLINFO), mask, min, max, page, pos, 0};
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool vert, horz;  // shown afterwards
+        std::vector<SIZE> told;
+    };
+    const std::vector<Step> steps = {
+        {"range 0 ... 99, page 50", [&] { auto si = info(SIF_RANGE | SIF_PAGE, 0, 99, 50); SetScrollInfo(window, SB_VERT, &si, TRUE); },
+         true, false, {{283, 200}}},
+        {"page 100 covers the range", [&] { auto si = info(SIF_PAGE, 0, 0, 100); SetScrollInfo(window, SB_VERT, &si, TRUE); },
+         false, false, {{300, 200}}},
+        {"kept by SIF_DISABLENOSCROLL",
+         [&] { auto si = info(SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, 99, 100); SetScrollInfo(window, SB_VERT, &si, TRUE); },
+         true, false, {{283, 200}}},
+        {"the position alone", [&] { auto si = info(SIF_POS, 0, 0, 0, 10); SetScrollInfo(window, SB_VERT, &si, TRUE); },
+         true, false, {}},
+        {"SetScrollRange 0 ... 0", [&] { SetScrollRange(window, SB_VERT, 0, 0, TRUE); }, false, false, {{300, 200}}},
+        {"no page, still one position", [&] { auto si = info(SIF_PAGE, 0, 0, 0); SetScrollInfo(window, SB_VERT, &si, TRUE); },
+         false, false, {}},
+        {"SetScrollRange 0 ... 10", [&] { SetScrollRange(window, SB_VERT, 0, 10, TRUE); }, true, false, {{283, 200}}},
+        {"SetScrollRange 5 ... 5 of the hidden bar", [&] { SetScrollRange(window, SB_HORZ, 5, 5, TRUE); }, true, false, {}},
+        {"range 0 ... 299, page 283 sideways",
+         [&] { auto si = info(SIF_RANGE | SIF_PAGE, 0, 299, 283); SetScrollInfo(window, SB_HORZ, &si, TRUE); }, true, true,
+         {{283, 183}}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        sizes.clear();
+        s.act();
+        EXPECT_EQ(hasBar(window, SB_VERT), s.vert);
+        EXPECT_EQ(hasBar(window, SB_HORZ), s.horz);
+        ASSERT_EQ(sizes.size(), s.told.size());
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            EXPECT_EQ(sizes[i].cx, s.told[i].cx);
+            EXPECT_EQ(sizes[i].cy, s.told[i].cy);
+        }
+        RECT client{};
+        GetClientRect(window, &client);
+        EXPECT_EQ(client.right, s.vert ? 283 : 300);
+        EXPECT_EQ(client.bottom, s.horz ? 183 : 200);
+    }
+    gSizes = nullptr;
+    DestroyWindow(window);
+}
+
+// EnableScrollBar greys a bar's arrows and neither shows nor hides it: a grey arrow answers no
+// press, a bar with both arrows grey has no thumb and answers none. The child: 200 x 100 at
+// (10, 20) with WS_BORDER and WS_VSCROLL, client 181 x 98; its bar at window x 182 ... 199,
+// y 1 ... 99 (x 192 ... 209, y 21 ... 119 in the top window), client x 181 ... 198; the arrows at
+// client y 0 ... 17 and 81 ... 98. Range 0 ... 195, page 98: the track is 98 - 34 = 64 px, the
+// thumb 64 x 98 / 196 = 32 px at 17 ... 49 for position 0, moving 32 px over the positions
+// 0 ... 98: position 10 puts it 32 x 10 / 98 = 3 px down, at 20 ... 52.
+TEST(KvwinScrolling, GreyArrowsAnswerNoPressAndTheBarStays) {
+    HWND top = plainWindow(300, 200);
+    HWND child = scrolledChild(top, WS_VSCROLL, 10, 20, 200, 100);
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 195, 98, 10, 0};
+    SetScrollInfo(child, SB_VERT, &si, TRUE);
+    const RECT bar{192, 21, 209, 119};
+    auto press = [&](int clientY) {
+        gScrolls.clear();
+        POINT at{189, clientY};
+        kvwin::postClick(child, &at);
+        kvwin::pumpMessages();
+        return gScrolls.empty() ? -1 : gScrolls.front().second;
+    };
+    struct Case {
+        const char* what;
+        UINT arrows;
+        int thumbFrom, thumbTo;  // equal: no thumb
+        int up, down;            // the request a press on the arrow sends, -1 none
+    };
+    const std::vector<Case> cases = {
+        {"the down arrow grey", ESB_DISABLE_RTDN, 20, 52, SB_LINEUP, -1},
+        {"the up arrow grey", ESB_DISABLE_LTUP, 20, 52, -1, SB_LINEDOWN},
+        {"both grey", ESB_DISABLE_BOTH, 0, 0, -1, -1},
+        {"both enabled again", ESB_ENABLE_BOTH, 20, 52, SB_LINEUP, SB_LINEDOWN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(EnableScrollBar(child, SB_VERT, c.arrows));
+        EXPECT_TRUE(hasBar(child, SB_VERT));
+        const bool active = c.thumbTo > c.thumbFrom;
+        EXPECT_EQ(differing(top, bar, [&](HDC dc) {
+                      drawBar(dc, RECT{0, 0, 17, 98}, false, active, c.thumbFrom, c.thumbTo, c.arrows);
+                  }),
+                  0);
+        EXPECT_EQ(press(8), c.up);
+        SetScrollPos(child, SB_VERT, 10, TRUE);
+        EXPECT_EQ(press(90), c.down);
+        SetScrollPos(child, SB_VERT, 10, TRUE);
+    }
     DestroyWindow(top);
 }
 
@@ -360,9 +486,6 @@ SCROLLINFO infoOf(HWND hwnd, int bar) {
     SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
     GetScrollInfo(hwnd, bar, &si);
     return si;
-}
-bool hasBar(HWND hwnd, int bar) {
-    return (GetWindowLongW(hwnd, GWL_STYLE) & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) != 0;
 }
 // The pixels of the control's bar (placed at `bar` in the top window) that differ from the bar drawn
 // with its thumb at [from, to) along it (none when equal: the bar is inactive).
@@ -684,6 +807,137 @@ TEST(KvwinScrolling, AListViewFollowsItsDraggedThumb) {
     EXPECT_EQ(infoOf(list, SB_VERT).nPos, 25);
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{
                         {SB_THUMBTRACK, 5}, {SB_THUMBTRACK, 25}, {SB_THUMBPOSITION, 25}, {SB_ENDSCROLL, 0}}));
+    DestroyWindow(top);
+}
+
+namespace {
+// A combo box at (10, 10) of the top window, 120 wide, whose 103-px height gives its dropped list
+// 103 - 21 = 82 px below the 21-px field, with "Eintrag 0" ... the items.
+HWND comboWithItems(HWND top, DWORD style, int items) {
+    HWND cb = CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | WS_VISIBLE | style, 10, 10, 120, 103, top,
+                              reinterpret_cast<HMENU>(static_cast<intptr_t>(1050)), nullptr, nullptr);
+    for (int i = 0; i < items; ++i)
+        SendMessageW(cb, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>((L"Eintrag " + std::to_wstring(i)).c_str()));
+    return cb;
+}
+} // namespace
+
+// A combo box's dropped list has the vertical bar the combo box was made with (WS_VSCROLL), shown
+// while its items are more than it shows, always (inactive) with CBS_DISABLENOSCROLL. The list:
+// 120 x 82 with a 1-px border, client 118 x 80, five rows of 16 px; with the bar 101 x 80.
+TEST(KvwinScrolling, ADroppedComboListHasTheBarItsComboBoxWasMadeWith) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        int items;
+        bool shown;
+        int clientWidth, max;
+    };
+    const std::vector<Case> cases = {
+        {"drop-down list, 20 items", CBS_DROPDOWNLIST | WS_VSCROLL, 20, true, 101, 19},
+        {"drop-down, 20 items", CBS_DROPDOWN | WS_VSCROLL, 20, true, 101, 19},
+        {"5 items fit", CBS_DROPDOWNLIST | WS_VSCROLL, 5, false, 118, 4},
+        {"kept with 3 items", CBS_DROPDOWNLIST | WS_VSCROLL | CBS_DISABLENOSCROLL, 3, true, 101, 2},
+        {"made without the bar", CBS_DROPDOWNLIST, 20, false, 118, 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND top = controlsTop();
+        HWND cb = comboWithItems(top, c.style, c.items);
+        ASSERT_TRUE(SendMessageW(cb, CB_SHOWDROPDOWN, TRUE, 0));
+        HWND list = GetDlgItem(cb, 1000);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(hasBar(list, SB_VERT), c.shown);
+        EXPECT_FALSE(hasBar(cb, SB_VERT)) << "the field has no bar";
+        RECT client{};
+        GetClientRect(list, &client);
+        EXPECT_EQ(client.right, c.clientWidth);
+        EXPECT_EQ(client.bottom, 80);
+        const SCROLLINFO si = infoOf(list, SB_VERT);
+        EXPECT_EQ(si.nMax, c.max);
+        EXPECT_EQ(static_cast<int>(si.nPage), 5);
+        DestroyWindow(top);
+    }
+}
+
+// The dropped list lies over the window below its field, and its bar scrolls it by the arrow, the
+// track, the thumb and the wheel; the arrow keys keep the selection in view, and the list drops
+// with its selection in view. The list of 20 items above: at (10, 31) of the top window, its bar
+// at list x 102 ... 119, y 1 ... 81 (top window x 112 ... 129, y 32 ... 112). Range 0 ... 19,
+// page 5: the track is 80 - 34 = 46 px, the thumb 46 x 5 / 20 = 11 px, moving 35 px over the
+// positions 0 ... 15; first row t puts it at 17 + 35 x t / 15 (rounded down) along the bar:
+//   dropped with item 2 selected      -> first row 0,  thumb 17 ... 28
+//   the down arrow (list y 64 ... 81) -> 1,  thumb 19 ... 30
+//   the track below the thumb (y 50)  -> a page: 6, thumb 31 ... 42
+//   a notch of the wheel (3 rows)     -> 9,  thumb 38 ... 49
+//   the thumb (list y 39 ... 50) taken at y 44 and pulled past the end -> 15, thumb 52 ... 63
+//   the up arrow key: item 1 selected -> 1 (the selection in view), thumb 19 ... 30
+//   two notches (6 rows)              -> 7,  thumb 17 + 16 = 33 ... 44
+//   closed and dropped again          -> 1, the selection in view again
+// A row of the dropped list (the second, item 2, at list y 17 ... 33; right of its text: top window
+// (106, 56)) is the list's own window colour, the dialog's again once the list is closed.
+TEST(KvwinScrolling, ADroppedComboListScrollsByItsBarTheWheelAndTheKeys) {
+    HWND top = controlsTop();
+    HWND cb = comboWithItems(top, CBS_DROPDOWNLIST | WS_VSCROLL, 20);
+    HWND list = GetDlgItem(cb, 1000);
+    ASSERT_NE(list, nullptr);
+    SendMessageW(cb, CB_SETCURSEL, 2, 0);
+    const RECT bar{112, 32, 129, 112};
+    auto screen = [](int listX, int listY) { return POINT{100 + 10 + listX, 100 + 31 + listY}; };
+    auto press = [&](int listX, int listY) {
+        kvwin::postMouseAt(WM_LBUTTONDOWN, screen(listX, listY));
+        kvwin::postMouseAt(WM_LBUTTONUP, screen(listX, listY));
+        kvwin::pumpMessages();
+    };
+    auto drop = [&] {
+        kvwin::postClick(cb);
+        kvwin::pumpMessages();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int top, thumbFrom;
+    };
+    const std::vector<Step> steps = {
+        {"dropped", drop, 0, 17},
+        {"down arrow", [&] { press(110, 72); }, 1, 19},
+        {"track below the thumb", [&] { press(110, 50); }, 6, 31},
+        {"wheel", [&] { wheel(cb, -WHEEL_DELTA); }, 9, 38},
+        {"thumb pulled past the end",
+         [&] {
+             kvwin::postMouseAt(WM_LBUTTONDOWN, screen(110, 44));
+             kvwin::postMouseAt(WM_MOUSEMOVE, screen(110, 200));
+             kvwin::postMouseAt(WM_LBUTTONUP, screen(110, 200));
+             kvwin::pumpMessages();
+         },
+         15, 52},
+        {"up arrow key", [] { kvwin::postKey(VK_UP); kvwin::pumpMessages(); }, 1, 19},
+        {"two notches", [&] { wheel(cb, -2 * WHEEL_DELTA); }, 7, 33},
+        {"closed and dropped again",
+         [&] {
+             SendMessageW(cb, CB_SHOWDROPDOWN, FALSE, 0);
+             drop();
+         },
+         1, 19},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_TRUE(SendMessageW(cb, CB_GETDROPPEDSTATE, 0, 0)) << "still dropped";
+        EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), s.top);
+        EXPECT_EQ(infoOf(list, SB_VERT).nPos, s.top);
+        EXPECT_EQ(barDiffers(top, bar, false, s.thumbFrom, s.thumbFrom + 11), 0);
+    }
+    EXPECT_EQ(SendMessageW(cb, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(WindowFromPoint(screen(110, 40)), list) << "the bar over the window below the field";
+    EXPECT_EQ(kvwin::snapshot(top).colorAt(106, 56), GetSysColor(COLOR_WINDOW));
+    SendMessageW(cb, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_EQ(kvwin::snapshot(top).colorAt(106, 56), GetSysColor(COLOR_BTNFACE));
+    // Picked as a user picks it: dropped (rows 1 ... 5), scrolled to rows 14 ... 18 and clicked.
+    ASSERT_TRUE(kvwin::postSelect(cb, 18));
+    kvwin::pumpMessages();
+    EXPECT_EQ(SendMessageW(cb, CB_GETCURSEL, 0, 0), 18);
+    EXPECT_FALSE(SendMessageW(cb, CB_GETDROPPEDSTATE, 0, 0));
     DestroyWindow(top);
 }
 
