@@ -54,6 +54,16 @@ int wheelRows(WPARAM wParam, int page) {
     return -GET_WHEEL_DELTA_WPARAM(wParam) * perNotch / WHEEL_DELTA;
 }
 
+// A list's, list view's, tree's or multi-line edit's answer to a scroll or wheel message:
+// its top row and left pixel move and it repaints; `pageRows` gives the wheel a page.
+template <class State, class PageRows>
+void scrollRowsBy(HWND hwnd, Window* w, State& s, UINT msg, WPARAM wParam, PageRows pageRows) {
+    if (msg == WM_VSCROLL) s.top = scrollTarget(hwnd, SB_VERT, wParam, 1);
+    else if (msg == WM_HSCROLL) s.left = scrollTarget(hwnd, SB_HORZ, wParam, kHorzLine);
+    else s.top += wheelRows(wParam, pageRows());
+    w->needsPaint = true;
+}
+
 // The first row that shows `index` when `rows` fit, as little scrolled from `top` as it takes.
 int rowIntoView(int top, int index, int rows) {
     if (index < 0) return top;
@@ -422,10 +432,8 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         RECT c{};
         GetClientRect(hwnd, &c);
         const EditLines l = editLines(hwnd, w->text, c.right);
-        if (msg == WM_VSCROLL) s->top = scrollTarget(hwnd, SB_VERT, wParam, 1);
-        else if (msg == WM_HSCROLL) s->left = scrollTarget(hwnd, SB_HORZ, wParam, kHorzLine);
-        else s->top += wheelRows(wParam, std::max(1, (static_cast<int>(c.bottom) - 1) / l.height));
-        w->needsPaint = true;
+        scrollRowsBy(hwnd, w, *s, msg, wParam,
+                     [&] { return std::max(1, (static_cast<int>(c.bottom) - 1) / l.height); });
         return 0;
     }
     default: return controlDefaultProc(hwnd, msg, wParam, lParam);
@@ -839,16 +847,9 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS: listNotify(hwnd, LBN_SETFOCUS); return 0;
     case WM_KILLFOCUS: listNotify(hwnd, LBN_KILLFOCUS); return 0;
     case WM_VSCROLL:
-        s->top = scrollTarget(hwnd, SB_VERT, wParam, 1);
-        w->needsPaint = true;
-        return 0;
     case WM_HSCROLL:
-        s->left = scrollTarget(hwnd, SB_HORZ, wParam, kHorzLine);
-        w->needsPaint = true;
-        return 0;
     case WM_MOUSEWHEEL:
-        s->top += wheelRows(wParam, listRows(hwnd));
-        w->needsPaint = true;
+        scrollRowsBy(hwnd, w, *s, msg, wParam, [&] { return listRows(hwnd); });
         return 0;
     default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
@@ -1430,16 +1431,9 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_VSCROLL:
-        s->top = scrollTarget(hwnd, SB_VERT, wParam, 1);
-        w->needsPaint = true;
-        return 0;
     case WM_HSCROLL:
-        s->left = scrollTarget(hwnd, SB_HORZ, wParam, kHorzLine);
-        w->needsPaint = true;
-        return 0;
     case WM_MOUSEWHEEL:
-        s->top += wheelRows(wParam, lvRows(hwnd));
-        w->needsPaint = true;
+        scrollRowsBy(hwnd, w, *s, msg, wParam, [&] { return lvRows(hwnd); });
         return 0;
     default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
@@ -1860,16 +1854,9 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_VSCROLL:
-        s->top = scrollTarget(hwnd, SB_VERT, wParam, 1);
-        w->needsPaint = true;
-        return 0;
     case WM_HSCROLL:
-        s->left = scrollTarget(hwnd, SB_HORZ, wParam, kHorzLine);
-        w->needsPaint = true;
-        return 0;
     case WM_MOUSEWHEEL:
-        s->top += wheelRows(wParam, treeRows(hwnd));
-        w->needsPaint = true;
+        scrollRowsBy(hwnd, w, *s, msg, wParam, [&] { return treeRows(hwnd); });
         return 0;
     default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
