@@ -309,6 +309,10 @@ Korv::ErrorStatus FileReplacement::writeAt(uint64_t at, const std::vector<FilePi
     return writeAll(mFd, at, pieces, mNothingWritten) ? Korv::eOk : Korv::eFileAccess;
 }
 
+void FileReplacement::startWriteOut(uint64_t at, uint64_t size) {
+    if (mFd >= 0) (void)::sync_file_range(mFd, static_cast<off_t>(at), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+}
+
 Korv::ErrorStatus FileReplacement::readAt(uint64_t at, void* into, size_t size) const {
     if (mFd < 0) return Korv::eFileAccess;
     char* p = static_cast<char*>(into);

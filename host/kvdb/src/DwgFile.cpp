@@ -739,9 +739,11 @@ private:
 // drawing had its records is where this one most likely has them (the same
 // head and classes in front): the records then go to the temporary file in
 // parts while they are filed, each part still in the cache, instead of the
-// whole section being held in memory and copied to the file at the end. The
-// file's bytes are the same either way: what lies in front is written last,
-// and a guess that proves wrong moves the parts to their place.
+// whole section being held in memory and copied to the file at the end; the
+// system starts writing each part to the disk while the next is filed, so the
+// sync at the end waits for little more than the last. The file's bytes are
+// the same either way: what lies in front is written last, and a guess that
+// proves wrong moves the parts to their place.
 class ObjectsOut {
 public:
     static constexpr size_t kPart = size_t(1) << 20;
@@ -755,6 +757,7 @@ public:
         if (!mFile.begun())
             if (Korv::ErrorStatus es = mFile.begin(); es != Korv::eOk) return es;
         if (mFile.writeAt(mAt + mSent, {{mObjs.data(), mObjs.size()}}) != Korv::eOk) return Korv::eFileAccess;
+        mFile.startWriteOut(mAt + mSent, mObjs.size());
         mSent += mObjs.size();
         mObjs.clear();
         return Korv::eOk;

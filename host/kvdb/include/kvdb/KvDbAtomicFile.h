@@ -72,6 +72,10 @@ public:
     /// Writes the pieces one after the other into the temporary file from byte
     /// `at` on (a gap before it reads as zeros); eFileAccess when a write fails.
     [[nodiscard]] Korv::ErrorStatus writeAt(uint64_t at, const std::vector<FilePiece>& pieces);
+    /// Asks the system to start writing the `size` bytes from `at` on to the
+    /// disk now, without waiting: the sync of commit then finds less to wait
+    /// for. Only a hint; commit's sync is what makes the file durable.
+    void startWriteOut(uint64_t at, uint64_t size);
     /// Reads `size` bytes from byte `at` of the temporary file back into `into`.
     [[nodiscard]] Korv::ErrorStatus readAt(uint64_t at, void* into, size_t size) const;
     /// Cuts the temporary file to `size` bytes (or lengthens it with zeros).
