@@ -954,8 +954,10 @@ using XrefPaths = std::vector<std::pair<uint64_t, std::wstring>>;
 // The objects a save's walk comes to soon are fetched while it files the
 // current one: a drawing's objects and their states lie far apart in memory,
 // and waiting for each in turn takes longer than filing it. Only hints: an
-// object is asked for its state once it has been fetched.
-void fetchAhead(const kvdbi::HandleIndex::Iterator& it) {
+// object is asked for its state once it has been fetched. Inlined by force: a
+// function that only fetches has no effect the compiler knows of, and a call
+// of it was dropped whole, the fetches with it.
+inline __attribute__((always_inline)) void fetchAhead(const kvdbi::HandleIndex::Iterator& it) {
     constexpr size_t kObjectAhead = 8, kStateAhead = 4, kLines = 6;
     if (const KvDbStub* far = it.ahead(kObjectAhead); far && far->object) {
         const char* o = reinterpret_cast<const char*>(far->object);
