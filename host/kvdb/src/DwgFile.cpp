@@ -204,13 +204,20 @@ struct ClassEntry {
 
 } // namespace
 
-// One object record of a file being read: its handle, where it begins in the
-// object section and its stub. The rest of its head is read again from the
-// file when the record is loaded, next to its fields: an array of every head
-// in full was three times the size, written once and walked twice.
+// One object record of a file being read.
 struct KvDbDatabaseImp::PendingRecord {
+    // Made in place by readRecords, which sets every field (or refuses the
+    // file), so a new record's words are not cleared first.
+    PendingRecord() {}
     uint64_t handle;
-    size_t at;
+    uint32_t classIndex;
+    uint64_t owner, xdict;
+    const uint8_t* reactors;  // reactorCount handles (u64) in the file
+    uint32_t reactorCount;
+    const uint8_t* xdata;
+    size_t xdataLen;
+    const uint8_t* data;
+    size_t dataLen;
     KvDbStub* stub;
 };
 
@@ -236,35 +243,8 @@ namespace {
 
 using PendingRecord = KvDbDatabaseImp::PendingRecord;
 
-// The head of a record in the file: handle, class, owner, reactors, extension
-// dictionary, extended data and the fields.
-struct RecordHead {
-    uint64_t handle, owner, xdict;
-    uint32_t classIndex, reactorCount;
-    const uint8_t* reactors;  // reactorCount handles (u64) in the file
-    const uint8_t* xdata;
-    size_t xdataLen;
-    const uint8_t* data;
-    size_t dataLen;
-};
-
-// Reads the head of the record at the reader's place and moves past the
-// record; false when it runs past the section.
-bool readRecordHead(Reader& r, RecordHead& h) {
-    h.handle = r.u64();
-    h.classIndex = r.u32();
-    h.owner = r.u64();
-    h.reactorCount = r.u32();
-    if (!r.ok || h.reactorCount > (r.n - r.pos) / 8) return false;
-    h.reactors = r.p + r.pos;
-    r.pos += size_t(h.reactorCount) * 8;
-    h.xdict = r.u64();
-    return r.span(h.xdata, h.xdataLen) && r.span(h.data, h.dataLen);
-}
-
 struct LoadContext {
     KvDbDatabase* db = nullptr;
-    std::pair<const uint8_t*, size_t> objs;  // the object section
     std::vector<ClassEntry> classes;
     std::vector<KvRxClass*> resolved; // per class index, looked up once
     std::vector<bool> lookedUp;
@@ -290,7 +270,7 @@ KvDbObjectId ownerIdOf(LoadContext& ctx, uint64_t h) {
     return ctx.lastOwnerId;
 }
 
-void attach(LoadContext& ctx, KvDbStub* stub, KvDbObject* obj, const RecordHead& r) {
+void attach(LoadContext& ctx, KvDbStub* stub, KvDbObject* obj, const PendingRecord& r) {
     stub->object = obj;
     KvDbObjectState* st = obj->state();
     st->stub = stub;
@@ -304,7 +284,7 @@ void attach(LoadContext& ctx, KvDbStub* stub, KvDbObject* obj, const RecordHead&
     }
 }
 
-KvDbObject* newProxy(const ClassEntry& ce, const RecordHead& r, int reason) {
+KvDbObject* newProxy(const ClassEntry& ce, const PendingRecord& r, int reason) {
     KvDbObject* obj;
     KvDbProxyData* d;
     if (ce.isEntity) {
@@ -328,13 +308,9 @@ KvDbObject* newProxy(const ClassEntry& ce, const RecordHead& r, int reason) {
 
 // Builds the object of one record: of its class when that is registered and
 // its fields read, else a proxy that keeps the record's data.
-void loadRecord(LoadContext& ctx, const PendingRecord& rec) {
-    KvDbStub* stub = rec.stub;
+void loadRecord(LoadContext& ctx, const PendingRecord& r) {
+    KvDbStub* stub = r.stub;
     stub->flags &= ~KvDbStub::kPendingRead;
-    Reader at(ctx.objs.first, ctx.objs.second);
-    at.pos = rec.at;
-    RecordHead r;
-    (void)readRecordHead(at, r);  // as readRecords found it
     KvDbDatabase* db = ctx.db;
     const ClassEntry& ce = ctx.classes[r.classIndex];
 
@@ -515,17 +491,25 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
     Reader r(section.first, section.second);
     uint32_t no = r.u32();
     if (!r.ok || no > r.n / 20) return false;
-    ctx.objs = section;
     ctx.records.reserve(no);
     bool sorted = true;
     for (uint32_t i = 0; i < no && r.ok; ++i) {
-        const size_t at = r.pos;
-        RecordHead h;
-        if (!readRecordHead(r, h) || !r.ok || h.handle == 0 || h.handle >= handseed ||
-            h.classIndex >= ctx.classes.size())
-            return false;
-        if (i > 0 && ctx.records[i - 1].handle >= h.handle) sorted = false;
-        ctx.records.push_back({h.handle, at, nullptr});
+        // Read into its place: a record is a dozen words, copied for each of a
+        // hundred thousand.
+        PendingRecord& rec = ctx.records.emplace_back();
+        rec.stub = nullptr;
+        rec.handle = r.u64();
+        rec.classIndex = r.u32();
+        rec.owner = r.u64();
+        uint32_t nr = r.u32();
+        if (!r.ok || nr > (r.n - r.pos) / 8) return false;
+        rec.reactors = r.p + r.pos;
+        rec.reactorCount = nr;
+        r.pos += size_t(nr) * 8;
+        rec.xdict = r.u64();
+        if (!r.span(rec.xdata, rec.xdataLen) || !r.span(rec.data, rec.dataLen)) return false;
+        if (!r.ok || rec.handle == 0 || rec.handle >= handseed || rec.classIndex >= ctx.classes.size()) return false;
+        if (i > 0 && ctx.records[i - 1].handle >= rec.handle) sorted = false;
     }
     if (!r.ok || r.pos != r.n) return false;
     auto byHandle = [](const PendingRecord& a, const PendingRecord& b) { return a.handle < b.handle; };
