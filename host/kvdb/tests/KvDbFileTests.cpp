@@ -1034,20 +1034,39 @@ TEST_F(FileTest, ADrawingSavedAgainIsWrittenToTheBytesOfOneSave) {
     }
 }
 
-// A save whose object fails to file after records went to the temporary file
-// leaves the old file as it was, and no temporary file.
+// A save that fails after records went to the temporary file (an object that
+// cannot file itself, a disk that is full after the first megabyte) answers
+// its status and leaves the old file as it was, and no temporary file.
 TEST_F(FileTest, ASaveFailingAfterRecordsWentToTheFileLeavesTheOldFile) {
-    KvDbDatabase db;
-    for (int i = 0; i < 12000; ++i) addEntity(&db, new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 2.5, 0)));
-    addToNod(&db, L"T", new KvTestThing());  // filed after the lines
-    ASSERT_EQ(db.saveAs(dir.file("f.dwg").c_str()), Korv::eOk);
-    const std::string before = fileBytes(dir.native("f.dwg"));
-    addEntity(&db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 1, 0)));
-    KvTestThing::outFails = true;
-    EXPECT_EQ(db.saveAs(dir.file("f.dwg").c_str()), Korv::eNotImplemented);
-    KvTestThing::outFails = false;
-    EXPECT_TRUE(fileBytes(dir.native("f.dwg")) == before);
-    EXPECT_EQ(temporariesOf(dir.native("f.dwg")), 0);
+    const struct {
+        bool objectFails;  // else the disk is full
+        Korv::ErrorStatus status;
+    } cases[] = {{true, Korv::eNotImplemented}, {false, Korv::eFileAccess}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.objectFails ? "the object fails" : "the disk is full");
+        KvDbDatabase db;
+        for (int i = 0; i < 12000; ++i) addEntity(&db, new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 2.5, 0)));
+        addToNod(&db, L"T", new KvTestThing());  // filed after the lines
+        ASSERT_EQ(db.saveAs(dir.file("f.dwg").c_str()), Korv::eOk);
+        const std::string before = fileBytes(dir.native("f.dwg"));
+        addEntity(&db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 1, 0)));
+        struct rlimit saved {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        void (*savedSignal)(int) = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = (size_t(3) << 20) / 2;
+        KvTestThing::outFails = c.objectFails;
+        if (!c.objectFails) {
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        const Korv::ErrorStatus es = db.saveAs(dir.file("f.dwg").c_str());
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, savedSignal);
+        KvTestThing::outFails = false;
+        EXPECT_EQ(es, c.status);
+        EXPECT_TRUE(fileBytes(dir.native("f.dwg")) == before);
+        EXPECT_EQ(temporariesOf(dir.native("f.dwg")), 0);
+    }
 }
 
 // A drawing of more than a megabyte, whose checksum is made of those of the
