@@ -309,6 +309,10 @@ Korv::ErrorStatus FileReplacement::writeAt(uint64_t at, const std::vector<FilePi
     return writeAll(mFd, at, pieces, mNothingWritten) ? Korv::eOk : Korv::eFileAccess;
 }
 
+void FileReplacement::reserve(uint64_t size) {
+    if (mFd >= 0 && size > 0) (void)::fallocate(mFd, 0, 0, static_cast<off_t>(size));
+}
+
 void FileReplacement::startWriteOut(uint64_t at, uint64_t size) {
     if (mFd >= 0) (void)::sync_file_range(mFd, static_cast<off_t>(at), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
 }

@@ -577,6 +577,7 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     // The next save expects its records where this file has them.
     const uintptr_t objsAt = reinterpret_cast<uintptr_t>(sections["OBJS"].first) - reinterpret_cast<uintptr_t>(file.data());
     mImp->lastObjsAt = objsAt < file.size() ? objsAt : 0;  // not of a deflated section
+    mImp->lastObjsBytes = sections["OBJS"].second;
 
     HeadData head;
     if (!readHead(sections["HEAD"].first, sections["HEAD"].second, head)) return Korv::eFileCorrupt;
@@ -747,15 +748,19 @@ private:
 class ObjectsOut {
 public:
     static constexpr size_t kPart = size_t(1) << 20;
-    ObjectsOut(kvdb::FileReplacement& file, kvdbi::ByteSink& objs, ObjectsChecksum& checksum, uint64_t guessAt)
-        : mFile(file), mObjs(objs), mChecksum(checksum), mAt(guessAt) {}
+    // `guessAt` and `guessBytes`: where the payload began in the last file and how long it was.
+    ObjectsOut(kvdb::FileReplacement& file, kvdbi::ByteSink& objs, ObjectsChecksum& checksum, uint64_t guessAt,
+               uint64_t guessBytes)
+        : mFile(file), mObjs(objs), mChecksum(checksum), mAt(guessAt), mGuessBytes(guessBytes) {}
     // After each record: a full part goes to the file.
     [[nodiscard]] Korv::ErrorStatus recordWritten() {
         mChecksum.recordWritten();
         if (mAt == 0 || mObjs.size() < kPart) return Korv::eOk;
         mChecksum.sinkEmptied();
-        if (!mFile.begun())
+        if (!mFile.begun()) {
             if (Korv::ErrorStatus es = mFile.begin(); es != Korv::eOk) return es;
+            mFile.reserve(mAt + mGuessBytes);  // the file most likely gets as long as the last
+        }
         if (mFile.writeAt(mAt + mSent, {{mObjs.data(), mObjs.size()}}) != Korv::eOk) return Korv::eFileAccess;
         mFile.startWriteOut(mAt + mSent, mObjs.size());
         mSent += mObjs.size();
@@ -777,6 +782,7 @@ public:
             all.push_back({mObjs.data(), mObjs.size()});
             all.insert(all.end(), back.begin(), back.end());
             if (Korv::ErrorStatus es = mFile.begin(); es != Korv::eOk) return es;
+            if (mObjs.size() >= kPart) mFile.reserve(frontBytes + mObjs.size() + backBytes);
             return mFile.writeAt(0, all);
         }
         if (frontBytes == mAt) {
@@ -785,7 +791,7 @@ public:
             std::vector<kvdb::FilePiece> tail = {{mObjs.data(), mObjs.size()}};
             tail.insert(tail.end(), back.begin(), back.end());
             if (mFile.writeAt(mAt + mSent, tail) != Korv::eOk || mFile.writeAt(mAt, {{&count, 4}}) != Korv::eOk ||
-                mFile.writeAt(0, front) != Korv::eOk)
+                mFile.writeAt(0, front) != Korv::eOk || mFile.truncate(frontBytes + size() + backBytes) != Korv::eOk)
                 return Korv::eFileAccess;
             return Korv::eOk;
         }
@@ -808,6 +814,7 @@ private:
     kvdbi::ByteSink& mObjs;
     ObjectsChecksum& mChecksum;
     const uint64_t mAt;  // where the payload is thought to begin; 0: kept whole in memory
+    const uint64_t mGuessBytes;
     uint64_t mSent = 0;  // bytes of the payload already in the file
 };
 
@@ -1018,7 +1025,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
                                  : std::max<size_t>(mImp->lastObjsBytes, mImp->byHandle.size() * 192 + 64));
     image.objs.u32(0);  // the number of records, known at the end
     ObjectsChecksum objsChecksum(image.objs.b);
-    ObjectsOut objsOut(file, image.objs.b, objsChecksum, guessAt);
+    ObjectsOut objsOut(file, image.objs.b, objsChecksum, guessAt, mImp->lastObjsBytes);
     uint32_t count = 0;
     {
         // One pass over the objects: every object read or made and not erased,

@@ -705,7 +705,8 @@ struct KvDbDatabaseImp {
     bool modified = false;
     bool noDocument = false;
     int proxies = 0;
-    // Size of the last saved object section: the next save reserves as much.
+    // Size of the object section last saved or read: the next save reserves as
+    // much (memory, or disk for the records it sends ahead).
     size_t lastObjsBytes = 0;
     // Where the object section's payload began in the file last saved or read
     // (0: none yet): the next save writes its records there while it files them.

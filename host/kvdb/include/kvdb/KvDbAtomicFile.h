@@ -72,6 +72,12 @@ public:
     /// Writes the pieces one after the other into the temporary file from byte
     /// `at` on (a gap before it reads as zeros); eFileAccess when a write fails.
     [[nodiscard]] Korv::ErrorStatus writeAt(uint64_t at, const std::vector<FilePiece>& pieces);
+    /// Gives the temporary file `size` bytes of disk at once (reading as zeros),
+    /// for a writer that knows about how long the file gets: the system then
+    /// allocates the space in one go rather than page by page as it is
+    /// written. Only a hint (a file system without it is left as it is); the
+    /// writer sets the final length with truncate.
+    void reserve(uint64_t size);
     /// Asks the system to start writing the `size` bytes from `at` on to the
     /// disk now, without waiting: the sync of commit then finds less to wait
     /// for. Only a hint; commit's sync is what makes the file durable.
