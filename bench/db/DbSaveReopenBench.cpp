@@ -84,7 +84,41 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-bool writeSynced(const std::string& path, const std::vector<char>& data) {
+// Memory of the plain paths' bytes, on large-page boundaries and advised as
+// large pages, as the drawing's own file buffers are: the plain path touches
+// its 18 MB as fast as plain file I/O gets, not through 4 KB pages.
+template <class T>
+struct LargePages {
+    using value_type = T;
+    LargePages() = default;
+    template <class U>
+    LargePages(const LargePages<U>&) {}
+    static constexpr size_t kLarge = size_t(2) << 20;
+    // The mapping has a large page to spare in front: the block starts on the
+    // first boundary past a word that keeps where the mapping begins.
+    static size_t mapped(size_t n) { return (n * sizeof(T) + kLarge - 1) / kLarge * kLarge + kLarge; }
+    T* allocate(size_t n) {
+        void* raw = ::mmap(nullptr, mapped(n), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED) throw std::bad_alloc();
+        const uintptr_t start = reinterpret_cast<uintptr_t>(raw) + sizeof(void*);
+        char* at = reinterpret_cast<char*>((start + kLarge - 1) & ~(uintptr_t(kLarge) - 1));
+        std::memcpy(at - sizeof(void*), &raw, sizeof raw);
+        (void)::madvise(at, mapped(n) - kLarge, MADV_HUGEPAGE);
+        return reinterpret_cast<T*>(at);
+    }
+    void deallocate(T* p, size_t n) {
+        void* raw = nullptr;
+        std::memcpy(&raw, reinterpret_cast<char*>(p) - sizeof(void*), sizeof raw);
+        ::munmap(raw, mapped(n));
+    }
+    template <class U>
+    bool operator==(const LargePages<U>&) const { return true; }
+    template <class U>
+    bool operator!=(const LargePages<U>&) const { return false; }
+};
+using Bytes = std::vector<char, LargePages<char>>;
+
+bool writeSynced(const std::string& path, const Bytes& data) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
     bool ok = ::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
@@ -92,7 +126,7 @@ bool writeSynced(const std::string& path, const std::vector<char>& data) {
     return ::close(fd) == 0 && ok;
 }
 
-bool readBack(const std::string& path, std::vector<char>& into) {
+bool readBack(const std::string& path, Bytes& into) {
     int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0) return false;
     bool ok = ::read(fd, into.data(), into.size()) == static_cast<ssize_t>(into.size());
@@ -101,7 +135,7 @@ bool readBack(const std::string& path, std::vector<char>& into) {
 }
 
 // A durable replacement of `path` by `data` (temporary file, sync, rename, folder sync).
-bool replaceSynced(const std::string& path, const std::vector<char>& data) {
+bool replaceSynced(const std::string& path, const Bytes& data) {
     std::string tmp = path + ".tmp";
     bool ok = writeSynced(tmp, data) && ::rename(tmp.c_str(), path.c_str()) == 0;
     int dir = ::open(tempFolder().c_str(), O_RDONLY | O_DIRECTORY);
@@ -111,14 +145,14 @@ bool replaceSynced(const std::string& path, const std::vector<char>& data) {
 }
 
 // The plain path of a durable replacement of `path` by `data`, then reading it.
-double plainReplace(const std::string& path, const std::vector<char>& data, std::vector<char>& back) {
+double plainReplace(const std::string& path, const Bytes& data, Bytes& back) {
     auto t0 = std::chrono::steady_clock::now();
     if (!replaceSynced(path, data) || !readBack(path, back)) throw std::runtime_error("plain file I/O failed");
     return seconds(t0, std::chrono::steady_clock::now());
 }
 
 // Writing in place, syncing and reading back.
-double plainInPlace(const std::string& path, const std::vector<char>& data, std::vector<char>& back) {
+double plainInPlace(const std::string& path, const Bytes& data, Bytes& back) {
     auto t0 = std::chrono::steady_clock::now();
     if (!writeSynced(path, data) || !readBack(path, back)) throw std::runtime_error("plain file I/O failed");
     return seconds(t0, std::chrono::steady_clock::now());
@@ -131,7 +165,7 @@ void BM_SaveAndReopen100k(benchmark::State& state) {
     need(db->saveAs(win.c_str()));
     struct stat sb;
     stat(native.c_str(), &sb);
-    std::vector<char> bytes(static_cast<size_t>(sb.st_size)), back(bytes.size());
+    Bytes bytes(static_cast<size_t>(sb.st_size)), back(bytes.size());
     if (!readBack(native, bytes)) throw std::runtime_error("cannot read the saved drawing");
     {
         // One untimed reopen: the figures are of the steady state, in which the
@@ -187,11 +221,8 @@ const char kChildFlag[] = "--fresh-save-child";
 // drawing, whose reader asks for large pages; so is this memory, advised as
 // large pages on a large-page boundary, as fast as plain reading gets.
 bool readFresh(const std::string& path, size_t size) {
-    const size_t large = size_t(2) << 20, mapped = size + 2 * large;
-    void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) return false;
-    char* into = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + large - 1) & ~(uintptr_t(large) - 1));
-    (void)::madvise(into, size, MADV_HUGEPAGE);
+    LargePages<char> pages;
+    char* into = pages.allocate(size);
     int fd = ::open(path.c_str(), O_RDONLY);
     size_t got = 0;
     while (fd >= 0 && got < size) {
@@ -201,7 +232,7 @@ bool readFresh(const std::string& path, size_t size) {
     }
     if (fd >= 0) ::close(fd);
     benchmark::DoNotOptimize(into);
-    ::munmap(raw, mapped);
+    pages.deallocate(into, size);
     return got == size;
 }
 
@@ -216,7 +247,7 @@ struct ChildTimes {
 // exit status 1 when something failed.
 int freshChild() {
     std::unique_ptr<KvDbDatabase> db = buildDrawing();
-    std::vector<char> bytes;
+    Bytes bytes;
     {
         const std::string reference = tempFolder() + "/reference.dwg";
         struct stat sb;

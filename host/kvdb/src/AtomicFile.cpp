@@ -50,20 +50,22 @@ bool isFolder(const std::string& path) {
     return stat(path.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
 }
 
-// Writes every byte of the pieces, as few calls as the system allows.
-bool writeAll(int fd, const std::vector<FilePiece>& pieces) {
-    bool first = true;
+// Writes every byte of the pieces one after the other from `at` on, as few
+// calls as the system allows; `first` is cleared at the first piece written,
+// which the hook hears of.
+bool writeAll(int fd, uint64_t at, const std::vector<FilePiece>& pieces, bool& first) {
     for (const FilePiece& piece : pieces) {
         const char* p = static_cast<const char*>(piece.data);
         size_t left = piece.size;
         while (left > 0) {
-            ssize_t n = ::write(fd, p, left);
+            ssize_t n = ::pwrite(fd, p, left, static_cast<off_t>(at));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 kv::noteWriteError(n < 0 ? errno : EIO);
                 return false;
             }
             p += n;
+            at += static_cast<uint64_t>(n);
             left -= static_cast<size_t>(n);
         }
         if (first) {
@@ -118,7 +120,8 @@ bool writeSynced(const std::string& path, std::string& tmp, const std::vector<Fi
     if (hooked) reached(ReplaceStep::kTemporaryOpened);
     ReplaceStepHook saved = gHook;
     if (!hooked) gHook = nullptr;
-    bool ok = writeAll(fd, pieces);
+    bool first = true;
+    bool ok = writeAll(fd, 0, pieces, first);
     gHook = saved;
     ok = ok && noted(::fsync(fd) == 0);
     ok = noted(::close(fd) == 0) && ok;
@@ -280,6 +283,7 @@ Korv::ErrorStatus FileReplacement::begin() {
     (void)removeStaleTemporary(mPath);
     mFd = createTemporary(mPath, mTemporary);
     if (mFd < 0) return Korv::eFileAccess;
+    mNothingWritten = true;
     reached(ReplaceStep::kTemporaryOpened);
     return Korv::eOk;
 }
@@ -298,6 +302,41 @@ Korv::ErrorStatus FileReplacement::commit(bool keepBackup) {
         return Korv::eFileAccess;
     }
     return putInPlace(mPath, tmp, keepBackup);
+}
+
+Korv::ErrorStatus FileReplacement::writeAt(uint64_t at, const std::vector<FilePiece>& pieces) {
+    if (mFd < 0) return Korv::eFileAccess;
+    return writeAll(mFd, at, pieces, mNothingWritten) ? Korv::eOk : Korv::eFileAccess;
+}
+
+void FileReplacement::reserve(uint64_t size) {
+    if (mFd >= 0 && size > 0) (void)::fallocate(mFd, 0, 0, static_cast<off_t>(size));
+}
+
+void FileReplacement::startWriteOut(uint64_t at, uint64_t size) {
+    if (mFd >= 0) (void)::sync_file_range(mFd, static_cast<off_t>(at), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+}
+
+Korv::ErrorStatus FileReplacement::readAt(uint64_t at, void* into, size_t size) const {
+    if (mFd < 0) return Korv::eFileAccess;
+    char* p = static_cast<char*>(into);
+    while (size > 0) {
+        ssize_t n = ::pread(mFd, p, size, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            kv::noteWriteError(n < 0 ? errno : EIO);
+            return Korv::eFileAccess;
+        }
+        p += n;
+        at += static_cast<uint64_t>(n);
+        size -= static_cast<size_t>(n);
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus FileReplacement::truncate(uint64_t size) {
+    if (mFd < 0) return Korv::eFileAccess;
+    return noted(::ftruncate(mFd, static_cast<off_t>(size)) == 0) ? Korv::eOk : Korv::eFileAccess;
 }
 
 void FileReplacement::discard() {

@@ -574,6 +574,10 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     std::wstring release;
     Korv::ErrorStatus es = parse(file.data(), file.size(), checksums, inflated, sections, saveCode, release);
     if (es != Korv::eOk) return es;
+    // The next save expects its records where this file has them.
+    const uintptr_t objsAt = reinterpret_cast<uintptr_t>(sections["OBJS"].first) - reinterpret_cast<uintptr_t>(file.data());
+    mImp->lastObjsAt = objsAt < file.size() ? objsAt : 0;  // not of a deflated section
+    mImp->lastObjsBytes = sections["OBJS"].second;
 
     HeadData head;
     if (!readHead(sections["HEAD"].first, sections["HEAD"].second, head)) return Korv::eFileCorrupt;
@@ -673,15 +677,16 @@ struct FileImage {
     Writer start;                 // magic, version, save code, release
     Writer head, clas, objs, xref;
     Writer headers[5];            // each section's tag, length, CRC and flags
-    std::vector<kvdb::FilePiece> pieces() const {
-        std::vector<kvdb::FilePiece> p;
-        p.push_back({start.b.data(), start.b.size()});
-        const Writer* payloads[5] = {&head, &clas, &objs, &xref, nullptr};
-        for (int i = 0; i < 5; ++i) {
-            p.push_back({headers[i].b.data(), headers[i].b.size()});
-            if (payloads[i]) p.push_back({payloads[i]->b.data(), payloads[i]->b.size()});
-        }
-        return p;
+    // What lies in front of the object section's payload, and what follows it.
+    std::vector<kvdb::FilePiece> front() const {
+        return {{start.b.data(), start.b.size()}, {headers[0].b.data(), headers[0].b.size()},
+                {head.b.data(), head.b.size()},   {headers[1].b.data(), headers[1].b.size()},
+                {clas.b.data(), clas.b.size()},   {headers[2].b.data(), headers[2].b.size()}};
+    }
+    std::vector<kvdb::FilePiece> back() const {
+        return {{headers[3].b.data(), headers[3].b.size()},
+                {xref.b.data(), xref.b.size()},
+                {headers[4].b.data(), headers[4].b.size()}};
     }
 };
 
@@ -698,17 +703,25 @@ void sectionHeader(Writer& out, const char* tag, const kvdbi::ByteSink& payload)
 // The checksum of the object section, taken while it is written: a stretch
 // of records is hashed while it is still in the cache, not tens of megabytes
 // again from memory at the end. The record count in front is known last and
-// joins the checksum then.
+// joins the checksum then. The section may leave the memory in parts (see
+// ObjectsOut): what is hashed is then what went before plus what the sink holds.
 class ObjectsChecksum {
 public:
     explicit ObjectsChecksum(const kvdbi::ByteSink& objs) : mObjs(objs) {}
     void recordWritten() {
         if (mObjs.size() - mHashed >= kStretch) hashUpToEnd();
     }
-    uint32_t value() {
+    // Everything in the sink is hashed; it is about to be emptied.
+    void sinkEmptied() {
         hashUpToEnd();
-        const uint32_t count = kvdbi::crc32Of(0, mObjs.data(), kCountBytes);
-        return static_cast<uint32_t>(crc32_combine(count, mRest, static_cast<z_off_t>(mObjs.size() - kCountBytes)));
+        mBefore += mObjs.size();
+        mHashed = 0;
+    }
+    uint32_t value(uint32_t recordCount) {
+        hashUpToEnd();
+        const uint32_t count = kvdbi::crc32Of(0, reinterpret_cast<const uint8_t*>(&recordCount), kCountBytes);
+        const uint64_t rest = mBefore + mObjs.size() - kCountBytes;
+        return static_cast<uint32_t>(crc32_combine(count, mRest, static_cast<z_off_t>(rest)));
     }
 
 private:
@@ -719,7 +732,90 @@ private:
     }
     const kvdbi::ByteSink& mObjs;
     size_t mHashed = kCountBytes;
+    uint64_t mBefore = 0;  // bytes of the section that left the sink
     uint32_t mRest = 0;
+};
+
+// The object section on its way to the file. Where the last file of the
+// drawing had its records is where this one most likely has them (the same
+// head and classes in front): the records then go to the temporary file in
+// parts while they are filed, each part still in the cache, instead of the
+// whole section being held in memory and copied to the file at the end; the
+// system starts writing each part to the disk while the next is filed, so the
+// sync at the end waits for little more than the last. The file's bytes are
+// the same either way: what lies in front is written last, and a guess that
+// proves wrong moves the parts to their place.
+class ObjectsOut {
+public:
+    static constexpr size_t kPart = size_t(1) << 20;
+    // `guessAt` and `guessBytes`: where the payload began in the last file and how long it was.
+    ObjectsOut(kvdb::FileReplacement& file, kvdbi::ByteSink& objs, ObjectsChecksum& checksum, uint64_t guessAt,
+               uint64_t guessBytes)
+        : mFile(file), mObjs(objs), mChecksum(checksum), mAt(guessAt), mGuessBytes(guessBytes) {}
+    // After each record: a full part goes to the file.
+    [[nodiscard]] Korv::ErrorStatus recordWritten() {
+        mChecksum.recordWritten();
+        if (mAt == 0 || mObjs.size() < kPart) return Korv::eOk;
+        mChecksum.sinkEmptied();
+        if (!mFile.begun()) {
+            if (Korv::ErrorStatus es = mFile.begin(); es != Korv::eOk) return es;
+            mFile.reserve(mAt + mGuessBytes);  // the file most likely gets as long as the last
+        }
+        if (mFile.writeAt(mAt + mSent, {{mObjs.data(), mObjs.size()}}) != Korv::eOk) return Korv::eFileAccess;
+        mFile.startWriteOut(mAt + mSent, mObjs.size());
+        mSent += mObjs.size();
+        mObjs.clear();
+        return Korv::eOk;
+    }
+    uint64_t size() const { return mSent + mObjs.size(); }
+    // Writes the whole file: `front` (everything before the section's payload),
+    // the payload with `count` in its first bytes, then `back`.
+    [[nodiscard]] Korv::ErrorStatus finish(uint32_t count, const std::vector<kvdb::FilePiece>& front,
+                                           const std::vector<kvdb::FilePiece>& back) {
+        uint64_t frontBytes = 0, backBytes = 0;
+        for (const kvdb::FilePiece& p : front) frontBytes += p.size;
+        for (const kvdb::FilePiece& p : back) backBytes += p.size;
+        if (mSent == 0) {
+            // Nothing went ahead: the file in one go.
+            std::memcpy(mObjs.data(), &count, 4);
+            std::vector<kvdb::FilePiece> all = front;
+            all.push_back({mObjs.data(), mObjs.size()});
+            all.insert(all.end(), back.begin(), back.end());
+            if (Korv::ErrorStatus es = mFile.begin(); es != Korv::eOk) return es;
+            if (mObjs.size() >= kPart) mFile.reserve(frontBytes + mObjs.size() + backBytes);
+            return mFile.writeAt(0, all);
+        }
+        if (frontBytes == mAt) {
+            // The parts are in their place: the rest of the section and what
+            // follows it, the count, and what lies in front.
+            std::vector<kvdb::FilePiece> tail = {{mObjs.data(), mObjs.size()}};
+            tail.insert(tail.end(), back.begin(), back.end());
+            if (mFile.writeAt(mAt + mSent, tail) != Korv::eOk || mFile.writeAt(mAt, {{&count, 4}}) != Korv::eOk ||
+                mFile.writeAt(0, front) != Korv::eOk || mFile.truncate(frontBytes + size() + backBytes) != Korv::eOk)
+                return Korv::eFileAccess;
+            return Korv::eOk;
+        }
+        // The guess was wrong: the parts sent are read back and the file written anew.
+        kvdbi::ByteSink sent;
+        uint8_t* at = sent.grow(static_cast<size_t>(mSent));
+        if (mFile.readAt(mAt, at, static_cast<size_t>(mSent)) != Korv::eOk) return Korv::eFileAccess;
+        std::memcpy(at, &count, 4);
+        std::vector<kvdb::FilePiece> all = front;
+        all.push_back({sent.data(), sent.size()});
+        all.push_back({mObjs.data(), mObjs.size()});
+        all.insert(all.end(), back.begin(), back.end());
+        if (mFile.writeAt(0, all) != Korv::eOk || mFile.truncate(frontBytes + size() + backBytes) != Korv::eOk)
+            return Korv::eFileAccess;
+        return Korv::eOk;
+    }
+
+private:
+    kvdb::FileReplacement& mFile;
+    kvdbi::ByteSink& mObjs;
+    ObjectsChecksum& mChecksum;
+    const uint64_t mAt;  // where the payload is thought to begin; 0: kept whole in memory
+    const uint64_t mGuessBytes;
+    uint64_t mSent = 0;  // bytes of the payload already in the file
 };
 
 // The class table of a file being written: an index per filed class name.
@@ -849,8 +945,10 @@ using XrefPaths = std::vector<std::pair<uint64_t, std::wstring>>;
 // The objects a save's walk comes to soon are fetched while it files the
 // current one: a drawing's objects and their states lie far apart in memory,
 // and waiting for each in turn takes longer than filing it. Only hints: an
-// object is asked for its state once it has been fetched.
-void fetchAhead(const kvdbi::HandleIndex::Iterator& it) {
+// object is asked for its state once it has been fetched. Inlined by force: a
+// function that only fetches has no effect the compiler knows of, and a call
+// of it was dropped whole, the fetches with it.
+inline __attribute__((always_inline)) void fetchAhead(const kvdbi::HandleIndex::Iterator& it) {
     constexpr size_t kObjectAhead = 8, kStateAhead = 4, kLines = 6;
     if (const KvDbStub* far = it.ahead(kObjectAhead); far && far->object) {
         const char* o = reinterpret_cast<const char*>(far->object);
@@ -919,10 +1017,16 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     ClassTable classes;
     classes.saveVersion = static_cast<int>(version);
     XrefPaths xrefs;
-    // A small drawing's records take about 180 bytes each.
-    image.objs.b.reserve(std::max<size_t>(mImp->lastObjsBytes, mImp->byHandle.size() * 192 + 64));
+    kvdb::FileReplacement file(native);
+    // A small drawing's records take about 180 bytes each; sent to the file in
+    // parts, the section needs a part's room.
+    const uint64_t guessAt = mImp->lastObjsAt;
+    image.objs.b.reserve(guessAt ? ObjectsOut::kPart + (size_t(64) << 10)
+                                 : std::max<size_t>(mImp->lastObjsBytes, mImp->byHandle.size() * 192 + 64));
     image.objs.u32(0);  // the number of records, known at the end
     ObjectsChecksum objsChecksum(image.objs.b);
+    ObjectsOut objsOut(file, image.objs.b, objsChecksum, guessAt, mImp->lastObjsBytes);
+    uint32_t count = 0;
     {
         // One pass over the objects: every object read or made and not erased,
         // filed whatever its open state.
@@ -931,22 +1035,20 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
         fields.setPlain();
         ++kvdbi::gFiling;
         Korv::ErrorStatus failed = Korv::eOk;
-        uint32_t count = 0;
         for (auto it = mImp->byHandle.begin(), end = mImp->byHandle.end(); it != end; ++it) {
             KvDbStub* s = (*it).second;
             fetchAhead(it);
             if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
             if (!s->object || (s->flags & KvDbStub::kErased)) continue;
             if ((failed = writeRecord(this, s, classes, image.objs, fields, xrefs)) != Korv::eOk) break;
-            objsChecksum.recordWritten();
             ++count;
+            if ((failed = objsOut.recordWritten()) != Korv::eOk) break;
         }
         --kvdbi::gFiling;
         if (failed != Korv::eOk) return failed;
-        std::memcpy(image.objs.b.data(), &count, 4);
     }
     writeXrefs(xrefs, image.xref);
-    mImp->lastObjsBytes = image.objs.b.size();
+    mImp->lastObjsBytes = static_cast<size_t>(objsOut.size());
     classes.write(image.clas);
     writeHead(mImp.get(), image.head);
 
@@ -956,12 +1058,16 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     image.start.str(kvdbHostApplicationServices()->releaseText());
     sectionHeader(image.headers[0], "HEAD", image.head.b);
     sectionHeader(image.headers[1], "CLAS", image.clas.b);
-    sectionHeader(image.headers[2], "OBJS", image.objs.b.size(), objsChecksum.value());
+    sectionHeader(image.headers[2], "OBJS", static_cast<size_t>(objsOut.size()), objsChecksum.value(count));
     sectionHeader(image.headers[3], "XREF", image.xref.b);
     sectionHeader(image.headers[4], "END ", kvdbi::ByteSink());
 
-    Korv::ErrorStatus es = kvdb::replaceFileAtomically(native, image.pieces(), makeBackup);
-    if (es != Korv::eOk) return es;
+    const std::vector<kvdb::FilePiece> front = image.front();
+    if (Korv::ErrorStatus es = objsOut.finish(count, front, image.back()); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = file.commit(makeBackup); es != Korv::eOk) return es;
+    uint64_t objsAt = 0;
+    for (const kvdb::FilePiece& p : front) objsAt += p.size;
+    mImp->lastObjsAt = objsAt;
     mImp->filename = fileName;
     mImp->modified = false;
     return Korv::eOk;

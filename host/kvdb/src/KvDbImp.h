@@ -416,9 +416,15 @@ public:
         std::memcpy(at + 1, &value, sizeof(T));
         return at + 1 + sizeof(T);
     }
+    // The three values go straight to their places: gathered in an array on
+    // the stack first, they were read back as a whole before the stores that
+    // put them there had finished, which stalls the processor each time.
     static uint8_t* item3(uint8_t* at, Tag tag, double x, double y, double z) {
-        const double v[3] = {x, y, z};
-        return item(at, tag, v);
+        at[0] = tag;
+        std::memcpy(at + 1, &x, sizeof x);
+        std::memcpy(at + 1 + sizeof x, &y, sizeof y);
+        std::memcpy(at + 1 + 2 * sizeof x, &z, sizeof z);
+        return at + 1 + 3 * sizeof x;
     }
     /// Whether the item at `at` has the tag; reading it then gives its value.
     static bool isItem(const uint8_t* at, Tag tag) { return at[0] == tag; }
@@ -734,8 +740,12 @@ struct KvDbDatabaseImp {
     bool modified = false;
     bool noDocument = false;
     int proxies = 0;
-    // Size of the last saved object section: the next save reserves as much.
+    // Size of the object section last saved or read: the next save reserves as
+    // much (memory, or disk for the records it sends ahead).
     size_t lastObjsBytes = 0;
+    // Where the object section's payload began in the file last saved or read
+    // (0: none yet): the next save writes its records there while it files them.
+    uint64_t lastObjsAt = 0;
     // While a file is read: the records not yet read, by handle.
     struct PendingRecord;
     std::unordered_map<uint64_t, PendingRecord*>* pending = nullptr;

@@ -970,6 +970,105 @@ TEST_F(FileTest, ADrawingIsWrittenToTheSameBytesWithZlibsChecksums) {
     EXPECT_EQ(fnv1a(bytes), 981782655844238268ull);
 }
 
+// A drawing saved again sends its records to the file while it files them, at
+// the place the file before had them; the file is the one a single save of the
+// same drawing writes, also when the classes or the head in front grew or
+// shrank since (the records then moved to their place), and when the drawing
+// was read from the file instead of saved.
+TEST_F(FileTest, ADrawingSavedAgainIsWrittenToTheBytesOfOneSave) {
+    enum Change { kNone, kClassAdded, kClassGone, kLongerHead, kMuchShorterHead };
+    const struct {
+        Change change;
+        const char* what;
+    } cases[] = {
+        {kNone, "unchanged"},
+        {kClassAdded, "a circle added: a class more in front"},
+        {kClassGone, "the only circle erased: a class less in front"},
+        {kLongerHead, "a longer header variable in front"},
+        {kMuchShorterHead, "a header variable 3 MB shorter: the records move back past their old end"},
+    };
+    // 12,000 lines of about 180 bytes fill two parts of a megabyte and a bit.
+    const auto build = [](KvDbDatabase& db, Change c) {
+        for (int i = 0; i < 12000; ++i) addEntity(&db, new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 2.5, 0)));
+        if (c == kMuchShorterHead) {
+            EXPECT_EQ(db.setHeaderVar(L"USERS1", std::wstring(3 << 20, L'x').c_str()), Korv::eOk);
+        }
+        return c == kClassGone ? addEntity(&db, new KvDbCircle(KvGePoint3d(1, 1, 0), KvGeVector3d(0, 0, 1), 0.5))
+                               : KvDbObjectId();
+    };
+    const auto change = [](KvDbDatabase& db, Change c, KvDbObjectId circle) {
+        if (c == kClassAdded) addEntity(&db, new KvDbCircle(KvGePoint3d(1, 1, 0), KvGeVector3d(0, 0, 1), 0.5));
+        if (c == kClassGone) {
+            KvDbEntity* e = nullptr;
+            ASSERT_EQ(kvdbOpenObject(e, circle, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(e->erase(), Korv::eOk);
+            e->close();
+        }
+        if (c == kLongerHead || c == kMuchShorterHead) {
+            ASSERT_EQ(db.setHeaderVar(L"USERS1", c == kLongerHead ? L"a value longer than before" : L"x"), Korv::eOk);
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string once;
+        {
+            KvDbDatabase db;
+            const KvDbObjectId circle = build(db, c.change);
+            change(db, c.change, circle);
+            ASSERT_EQ(db.saveAs(dir.file("once.dwg").c_str()), Korv::eOk);
+            once = fileBytes(dir.native("once.dwg"));
+        }
+        ASSERT_GT(once.size(), size_t(2) << 20);
+        KvDbDatabase db;
+        const KvDbObjectId circle = build(db, c.change);
+        ASSERT_EQ(db.saveAs(dir.file("again.dwg").c_str()), Korv::eOk);
+        change(db, c.change, circle);
+        ASSERT_EQ(db.saveAs(dir.file("again.dwg").c_str()), Korv::eOk);
+        EXPECT_TRUE(fileBytes(dir.native("again.dwg")) == once) << "saved again";
+        EXPECT_EQ(temporariesOf(dir.native("again.dwg")), 0);
+
+        KvDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(dir.file("once.dwg").c_str(), _SH_DENYNO), Korv::eOk);
+        ASSERT_EQ(read.saveAs(dir.file("read.dwg").c_str()), Korv::eOk);
+        EXPECT_TRUE(fileBytes(dir.native("read.dwg")) == once) << "read and saved";
+    }
+}
+
+// A save that fails after records went to the temporary file (an object that
+// cannot file itself, a disk that is full after the first megabyte) answers
+// its status and leaves the old file as it was, and no temporary file.
+TEST_F(FileTest, ASaveFailingAfterRecordsWentToTheFileLeavesTheOldFile) {
+    const struct {
+        bool objectFails;  // else the disk is full
+        Korv::ErrorStatus status;
+    } cases[] = {{true, Korv::eNotImplemented}, {false, Korv::eFileAccess}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.objectFails ? "the object fails" : "the disk is full");
+        KvDbDatabase db;
+        for (int i = 0; i < 12000; ++i) addEntity(&db, new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 2.5, 0)));
+        addToNod(&db, L"T", new KvTestThing());  // filed after the lines
+        ASSERT_EQ(db.saveAs(dir.file("f.dwg").c_str()), Korv::eOk);
+        const std::string before = fileBytes(dir.native("f.dwg"));
+        addEntity(&db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 1, 0)));
+        struct rlimit saved {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        void (*savedSignal)(int) = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = (size_t(3) << 20) / 2;
+        KvTestThing::outFails = c.objectFails;
+        if (!c.objectFails) {
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        const Korv::ErrorStatus es = db.saveAs(dir.file("f.dwg").c_str());
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, savedSignal);
+        KvTestThing::outFails = false;
+        EXPECT_EQ(es, c.status);
+        EXPECT_TRUE(fileBytes(dir.native("f.dwg")) == before);
+        EXPECT_EQ(temporariesOf(dir.native("f.dwg")), 0);
+    }
+}
+
 // A drawing of more than a megabyte, whose checksum is made of those of the
 // stretches read: a byte changed anywhere (the first stretch, astride a
 // stretch's end, a middle one, the part after the last whole one) is found.

@@ -11,6 +11,7 @@
 /// temporary file left by a crash is removed by the next replacement (and by
 /// readers that call removeStaleTemporary) once its process is gone.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,9 @@ KV_EXPORT std::string backupPathOf(const std::string& nativePath);
 
 /// The same replacement for a writer that writes the file through its own file
 /// object: begin makes this save's temporary file (empty, locked until the end)
-/// and temporaryPath names it; the caller writes and closes it there; commit
-/// syncs it and puts it in place as replaceFileAtomically does (same statuses).
+/// and temporaryPath names it; the caller writes and closes it there, or writes
+/// it piece by piece at the places it chooses through writeAt; commit syncs it
+/// and puts it in place as replaceFileAtomically does (same statuses).
 /// Without commit (discard, or the destructor) the temporary file is removed
 /// and the path keeps its old file.
 class KV_EXPORT FileReplacement {
@@ -64,7 +66,26 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     [[nodiscard]] Korv::ErrorStatus begin();
+    /// Whether begin made the temporary file and it was neither committed nor discarded.
+    bool begun() const { return mFd >= 0; }
     const std::string& temporaryPath() const { return mTemporary; }
+    /// Writes the pieces one after the other into the temporary file from byte
+    /// `at` on (a gap before it reads as zeros); eFileAccess when a write fails.
+    [[nodiscard]] Korv::ErrorStatus writeAt(uint64_t at, const std::vector<FilePiece>& pieces);
+    /// Gives the temporary file `size` bytes of disk at once (reading as zeros),
+    /// for a writer that knows about how long the file gets: the system then
+    /// allocates the space in one go rather than page by page as it is
+    /// written. Only a hint (a file system without it is left as it is); the
+    /// writer sets the final length with truncate.
+    void reserve(uint64_t size);
+    /// Asks the system to start writing the `size` bytes from `at` on to the
+    /// disk now, without waiting: the sync of commit then finds less to wait
+    /// for. Only a hint; commit's sync is what makes the file durable.
+    void startWriteOut(uint64_t at, uint64_t size);
+    /// Reads `size` bytes from byte `at` of the temporary file back into `into`.
+    [[nodiscard]] Korv::ErrorStatus readAt(uint64_t at, void* into, size_t size) const;
+    /// Cuts the temporary file to `size` bytes (or lengthens it with zeros).
+    [[nodiscard]] Korv::ErrorStatus truncate(uint64_t size);
     [[nodiscard]] Korv::ErrorStatus commit(bool keepBackup = false);
     void discard();
 
@@ -72,6 +93,7 @@ private:
     std::string mPath;
     std::string mTemporary;
     int mFd = -1;
+    bool mNothingWritten = true;  // no piece written yet (the hook hears of the first)
 };
 
 /// Removes the temporary files that replacements of the path left when they did
