@@ -326,6 +326,54 @@ TEST_F(Gaeb2000WriterTest, FillingsInATwoPlyWall) {
     EXPECT_EQ(quantities(file, "1010103020"), Q());
 }
 
+// A window in a wall of two plies: the take-off deducts its volume from the masonry ply only
+// (VOB volume flags true, false: 1.51 x 1.26 x 0.24 = 0.457 m3 is over the limit, the same
+// window in the 0.015 plaster ply, 0.029 m3, is not) and no area (flags false, false). Each
+// ply's deduction line says what that ply's total does.
+TEST_F(Gaeb2000WriterTest, AFillingsDeductionLineTakesTheFlagsOfThePlyItStandsIn) {
+    QzQntWallData wall = wallRecord({21}, 33.6, 8.568);
+    wall.plies.Add(ply(L"Mauerwerk", 12, 0.24, 2.8, 33.6, 8.064));
+    wall.plies.Add(ply(L"Putz", 12, 0.015, 2.8, 33.6, 0.504));
+    QzQntSubAreaData plyPart;
+    plyPart.setSubEntity(5);
+    plyPart.setPly(0);
+    plyPart.setQuantities(&wall);
+    QzQntWindowData window;
+    window.mainIds.Add(31);
+    window.width = 1.51;
+    window.height = 1.26;
+    window.plyAreas.Add(1.9026);
+    window.plyAreas.Add(1.9026);
+    window.plyVolumes.Add(0.456624);
+    window.plyVolumes.Add(0.028539);
+    QzQntSubAreaData filling;
+    filling.setSubEntity(2);
+    filling.setSubtract(true);
+    ASSERT_TRUE(filling.setVobAreaLength(2));
+    ASSERT_TRUE(filling.setVobVolumeLength(2));
+    filling.setVobArea(false, 0);
+    filling.setVobArea(false, 1);
+    filling.setVobVolume(true, 0);
+    filling.setVobVolume(false, 1);
+    filling.setQuantities(&window);
+    QzQntEntityData e = entity(1, wall);
+    e.addSubArea(plyPart);
+    e.addSubArea(filling);
+    QzArray<QzQntEntityData> walls;
+    walls.Add(e);
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, walls);
+    const std::string label = "\r\n          " + uiText(5252) + ": ";
+    std::vector<std::string> said;
+    for (size_t p = file.find(label); p != std::string::npos; p = file.find(label, p + 1)) {
+        const size_t from = p + label.size();
+        said.push_back(file.substr(from, file.find("[end]", from) - from));
+    }
+    // Per ply: the ply part's area and volume (added), then the window's area and volume.
+    const std::string added = uiText(5256), taken = uiText(5255), kept = uiText(5392);
+    EXPECT_EQ(said, std::vector<std::string>({added, added, kept, taken, added, added, kept, kept}));
+}
+
 TEST_F(Gaeb2000WriterTest, SlabAndRoofSlabItems) {
     QzQntSlabData slab;
     slab.mainIds.Add(1);

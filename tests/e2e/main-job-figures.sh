@@ -1315,4 +1315,10 @@ grep -qE '^object [0-9A-F]+ ZevaDbDetailMarker ' <<< "$marker_plan" || fail "the
 grep -qaF 'C:\out\Detail 01.dwg' "$WORK/c/out/house-detail-marker.dwg" \
   || fail "the plan's detail marker does not name out/Detail 01.dwg"
 
+# Prompts end in ": ", so that the user's answer stands apart from the question.
+grep -qxF 'Erste Ecke: 0,-3' "$WORK/tools-transcript.txt" && grep -qxF 'Zweite Ecke: 4,-1' "$WORK/tools-transcript.txt" \
+  || fail "the polyline transform's corner prompts run into their answers: $(grep 'Ecke' "$WORK/tools-transcript.txt")"
+[ "$(grep -c '^Objekte wählen, die Schatten werfen: Select objects: ' "$WORK/shadow-transcript.txt")" -eq 2 ] \
+  || fail "the shadow command's prompt runs into the selection: $(grep 'Schatten werfen' "$WORK/shadow-transcript.txt")"
+
 echo "main job figures: ok"

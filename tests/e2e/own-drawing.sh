@@ -151,6 +151,64 @@ active = int((re.findall(r'activeTab="([0-9]+)"', book) or ["0"])[0])
 assert names == ["Netto-Raumfläche 2016", "NRF 2016 Zusammenfassung"], names
 assert active == 0, active
 PY
+# A drawing of other sizes: walls of two plies (masonry 0.24, plaster 0.015) on a 12 x 6
+# centre-line rectangle, two windows and two doors. The take-off deducts the 1.51 x 1.385
+# window's masonry volume (0.502 m3, over the VOB limit) but not its plaster volume (0.031 m3):
+# in the building-part bill every deduction's words say what its ply's sum does, so within each
+# ply the parts added less those "abgezogen" make the ply's "Summe".
+mkdir -p "$WORK/plies/c/out/Gaeb"
+cd "$WORK/plies"
+cat > my-house.scene <<'SCENE'
+units     metres
+material  Mauerwerk
+material  Putz
+wallstyle Zweischalig Mauerwerk=Mauerwerk:0.24 Putz=Putz:0.015
+wall    0 0    12 0   0.255 2.8
+wall    12 0   12 6   0.255 2.8
+wall    12 6   0 6    0.255 2.8
+wall    0 6    0 0    0.255 2.8
+wall    5.5 0  5.5 6  0.255 2.8
+window  1  2.0 0.85  1.51 1.385
+window  2  2.0 0.85  0.885 1.26
+door    5  2.5 0.0  0.885 2.135
+door    3  3.0 0.0  1.01 2.26
+SCENE
+"$PRODUCT/Bin/kvmksample" my-house.scene my-house.dwg > /dev/null
+deliver own-gaeb-bill.kvs
+python3 - c/out/Gaeb/my-house_btm.x81 <<'PY' || fail "a deduction in the two-ply walls' bill says otherwise than its ply's sum"
+import sys
+from decimal import Decimal
+from xml.etree import ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+ns = root.tag.split("}")[0] + "}"
+def words(e):
+    return [t.strip() for t in e.itertext() if t.strip()]
+def items(category):
+    found = {}
+    for i in category.iter(ns + "Item"):
+        said = words(i.find(ns + "Description"))
+        found.setdefault(said[-1], []).append((Decimal(i.find(ns + "Qty").text), said))
+    return found
+checked = []
+for ply in root.iter(ns + "BoQCtgy"):
+    parts = ply.findall(ns + "BoQBody/" + ns + "BoQCtgy")
+    if not parts or not words(parts[-1].find(ns + "LblTx"))[0].startswith("Summe: "):
+        continue
+    if any(p.find(".//" + ns + "BoQCtgy") is not None for p in parts):
+        continue  # a level above the plies
+    total = items(parts[-1])
+    for kind in ("Fläche", "Volumen"):
+        added = taken = Decimal(0)
+        for p in parts[:-1]:
+            for q, said in items(p).get(kind, []):
+                if "Abzug: abgezogen" in said: taken += q
+                elif "Abzug: nicht abgezogen" in said: added += q
+        if kind in total and added:
+            assert abs(added - taken - total[kind][0][0]) <= Decimal("0.002"), (words(ply.find(ns + "LblTx"))[0], kind, added, taken, total[kind][0][0])
+            checked.append((words(ply.find(ns + "LblTx"))[0], kind, taken))
+# The masonry of the south wall takes the window's 0.502 m3 off, its plaster keeps 0.031 m3.
+assert ("Mauerwerk", "Volumen", Decimal("0.502")) in checked and ("Putz", "Volumen", Decimal(0)) in checked, checked
+PY
 cd "$WORK/try"
 
 "$PRODUCT/Bin/korvex" --help > help.txt

@@ -3,11 +3,13 @@
 // Reports malformed lines, duplicate identifiers, identifiers that a module
 // has in one language folder but not in another, [dialog N] sections that do
 // not parse (malformed control line, unknown class, duplicate control id) or
-// exist in one language only, and [bitmap NAME] files that are missing.
+// exist in one language only, [bitmap NAME] files that are missing, and unquoted
+// texts that end with blanks (the blanks would be dropped).
 // Exit 0 when clean, 1 otherwise.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -89,6 +91,29 @@ int main(int argc, char** argv) {
                     if (!fs::is_regular_file(file, ec))
                         found.push_back({numbers[i], "[" + kv::toUtf8(name) + "] missing bitmap file " + file.string()});
                 }
+            }
+        }
+        // The parser trims an unquoted text: blanks it ends with are lost, and a prompt that
+        // should end in ": " runs into the user's answer. Such a text has to be quoted.
+        {
+            std::ifstream in(f, std::ios::binary);
+            std::string line;
+            bool strings = false;
+            for (int number = 1; std::getline(in, line); ++number) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                const size_t first = line.find_first_not_of(" \t");
+                if (first == std::string::npos || line[first] == '#' || line[first] == ';') continue;
+                if (line[first] == '[') {
+                    strings = line.compare(first, 9, "[strings]") == 0;
+                    continue;
+                }
+                const size_t eq = line.find('=');
+                if (!strings || eq == std::string::npos) continue;
+                const size_t start = line.find_first_not_of(" \t", eq + 1);
+                if (start == std::string::npos || line[start] == '"') continue;
+                if (line.back() == ' ' || line.back() == '\t')
+                    found.push_back({number, "text " + line.substr(first, line.find_last_not_of(" \t", eq - 1) + 1 - first) +
+                                                 " ends with blanks that are dropped: quote it to keep them"});
             }
         }
         std::stable_sort(found.begin(), found.end(),

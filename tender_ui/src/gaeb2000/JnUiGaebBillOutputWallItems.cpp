@@ -128,7 +128,9 @@ void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
     }
 
     const int code = subArea.subEntity();
-    const int vobIndex = code == 5 ? plyIndex : 0;
+    // A part within ply k counts under ply k's VOB flags, as the take-off applies them; the
+    // wall written whole (no ply) takes the first.
+    const int vobIndex = plyIndex >= 0 ? plyIndex : 0;
     const CString areaNote = itemNote(subArea.vobAreaArray(), vobIndex, subArea.subtract());
     const CString volumeNote = itemNote(subArea.vobVolumeArray(), vobIndex, subArea.subtract());
     const int k = plyIndex;
