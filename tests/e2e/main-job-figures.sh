@@ -255,6 +255,15 @@ for room, (end, total) in sums.items():
 assert [round(sums[r][1], 2) for r in ("0.01", "0.02")] == [70.0, 55.0], sums
 WALLS
 
+# The windows' and openings' "_Rise" column holds the rise of the shape (an arch's height
+# above its springing line), not the sill: both take-off workbooks caption it so.
+python3 - "$WORK/house-raeume.xlsx" "$WORK/house-bauteile.xlsx" <<'RISE' || fail "a workbook captions the rise as something else"
+import sys, zipfile
+for f in sys.argv[1:]:
+    words = zipfile.ZipFile(f).read("xl/sharedStrings.xml").decode("utf-8")
+    assert "Stichhöhe" in words and "Brüstung" not in words, f
+RISE
+
 # DIN 277: NRF + KGF = BGF in the gross floor area of the main job's rooms, which take no
 # finishing deduction (one net area per room in the whole run), and the main job prints the check.
 grep -q '^== DIN 277 check: NRF + KGF = BGF: 73.92 + 11.57 = 85.49 (holds) ==$' "$OUT" \
