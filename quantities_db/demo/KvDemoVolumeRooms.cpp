@@ -13,9 +13,12 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbMassElem.h"
 
+#include <string>
+
 namespace {
-// The outline of the leftmost room in world coordinates; false when the drawing has none.
-bool leftRoomOutline(QelGeProfile& outline, CString& name) {
+// The outline of the leftmost room in world coordinates, its name and story; false when the
+// drawing has none.
+bool leftRoomOutline(QelGeProfile& outline, CString& name, std::wstring& story) {
     KvArray<KvDbObjectId> rooms;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
     double left = 0.0;
@@ -31,6 +34,7 @@ bool leftRoomOutline(QelGeProfile& outline, CString& name) {
             left = low.x;
             outline = world;
             name.Format(L"%s %s", room->roomNumber().GetString(), room->description().GetString());
+            story = room->level();
             found = true;
         }
         room->close();
@@ -43,7 +47,8 @@ void kvDemoVolumeRoom() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     QelGeProfile outline;
     CString name;
-    if (db == nullptr || !leftRoomOutline(outline, name)) {
+    std::wstring story;
+    if (db == nullptr || !leftRoomOutline(outline, name, story)) {
         kvutPrintf(L"VOLUMEROOM: the drawing has no area room.\n");
         return;
     }
@@ -62,6 +67,9 @@ void kvDemoVolumeRoom() {
     JnDbVolumeRoomData data;
     data.setDescription(name);
     data.setHeight(2.5);
+    // The volume room stands on the story of the room it was made from, as the evaluations by
+    // story expect.
+    if (!story.empty()) data.setStory(QelRmCString(story.c_str()));
     QelDbMassGroup* group = nullptr;
     JnDbVolumeRoomManager& manager = *JnDbVolumeRoomManager::instance();
     const Korv::ErrorStatus es = manager.createVolumeRoomFromObject(data, group, contour, KvGeMatrix3d());

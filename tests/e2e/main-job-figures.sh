@@ -255,6 +255,13 @@ for room, (end, total) in sums.items():
 assert [round(sums[r][1], 2) for r in ("0.01", "0.02")] == [70.0, 55.0], sums
 WALLS
 
+# The volume room VOLUMEROOM makes from room 0.01 (6.30 x 7.70 x 2.50 = 121.275 m3) stands on
+# that room's story, so the gross-volume form lists it under "Erdgeschoss", as the gross floor
+# area form does, and has no "Ohne Geschoss".
+bri="$(ls "$WORK"/xl/DIN277_2016_BRI*.txt | head -1)"
+grep -q '^Brutto-Rauminhalt!A13 = "Erdgeschoss" ' "$bri" && ! grep -q '"Ohne Geschoss' "$bri" \
+  || fail "the gross-volume form puts the volume room on another story: $(grep -E '!A1[0-9] = "' "$bri")"
+
 # The windows' and openings' "_Rise" column holds the rise of the shape (an arch's height
 # above its springing line), not the sill: both take-off workbooks caption it so.
 python3 - "$WORK/house-raeume.xlsx" "$WORK/house-bauteile.xlsx" <<'RISE' || fail "a workbook captions the rise as something else"
