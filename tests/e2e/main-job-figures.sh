@@ -262,6 +262,11 @@ bri="$(ls "$WORK"/xl/DIN277_2016_BRI*.txt | head -1)"
 grep -q '^Brutto-Rauminhalt!A13 = "Erdgeschoss" ' "$bri" && ! grep -q '"Ohne Geschoss' "$bri" \
   || fail "the gross-volume form puts the volume room on another story: $(grep -E '!A1[0-9] = "' "$bri")"
 
+# A ply's story and sheet totals name it under its style, or alone for an object without a
+# style (the slab's "1. Decke"): no text of the take-off workbooks starts with a blank before a word.
+! grep -hE '^[^!]+![A-Z]+[0-9]+ = " [^ "]' "$WORK/house-bauteile.txt" "$WORK/house-raeume.txt" \
+  || fail "a take-off workbook's text starts with a blank"
+
 # The windows' and openings' "_Rise" column holds the rise of the shape (an arch's height
 # above its springing line), not the sill: both take-off workbooks caption it so.
 python3 - "$WORK/house-raeume.xlsx" "$WORK/house-bauteile.xlsx" <<'RISE' || fail "a workbook captions the rise as something else"

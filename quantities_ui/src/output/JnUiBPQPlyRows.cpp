@@ -111,7 +111,9 @@ void bpqWritePlyRows(JnUiBPQOutput& output, QzUiTTable* table, QzAttrNode* node,
         CString label;
         label.Format(plyFormat.GetString(), number, bpqValueText(plyNode.value()).GetString());
         auto* plyRow = new QzUiTComplexRow(label, table, L"_Ply", &entityRow);
-        const CString styled = currentStyle + L" " + label;
+        // The story and sheet totals show the ply under its style; an object without a style
+        // shows the ply alone, not after a blank.
+        const CString styled = currentStyle.IsEmpty() ? label : currentStyle + L" " + label;
         JnUiQntPlyTotals* records[3] = {&plyMap[label], &storyPlyMap[styled], &totalPlyMap[styled]};
         int idNumber = 0;
         bool areaCounts = true, volumeCounts = true;
