@@ -1461,11 +1461,16 @@ bool takeGroups(const Raw* g, size_t n, const PlainCodes& codes, const Raw* (&at
 // for any other (the general way reads the record then).
 struct PlainNumbers {
     bool ok = true;
-    double number(const Raw* g, double fallback) {
+    // The usual form at once, where it is asked for (most numbers of a file have it).
+    __attribute__((always_inline)) double number(const Raw* g, double fallback) {
         if (!g) return fallback;
         const std::string_view s = g->value();
         double v = 0;
         if (s.size() < 80 && shortDecimal(s, v)) return v;
+        return byRule(s);
+    }
+    __attribute__((noinline)) double byRule(std::string_view s) {
+        double v = 0;
         if (!plainText(s) || !(parseShortDecimal(s, v) || parseDouble(s, v))) ok = false;
         return v;
     }
