@@ -9,7 +9,9 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
 
 #include "DxfImp.h"
@@ -1411,10 +1413,10 @@ const DxfForm* formOf(const std::wstring& type) {
 }
 
 // ---- plain records in one pass --------------------------------------------------------------
-// Most entities of a file are lines, circles, arcs, points, lightweight polylines and texts with
-// nothing but their own groups and the common ones. Such a record is read here in one pass over
-// its groups, straight into the entity, with the values the general way (the filer and the
-// form's `in`) takes: the first group of each code, the vertices in their order. A record with
+// Most entities of a file are lines, circles, arcs, points, lightweight polylines, texts and
+// block references with nothing but their own groups and the common ones. Such a record is
+// read here in one pass over its groups, straight into the entity, with the values the general
+// way (the filer and the form's `in`) takes: the first group of each code, the vertices in their order. A record with
 // anything else (extended data, reactors, a true colour, a plot style, a group the form leaves
 // out, a value that is no number or needs decoding to be one) is left to the general way, which
 // reads it, refuses it and reports it as before.
@@ -1638,9 +1640,35 @@ KvDbEntity* plainTextEntity(const Raw* g, size_t n, DxfPlainCommon& c, const Dxf
     }
     return t;
 }
+// As the INSERT form's `in`, for a reference of one block without attributes (66), columns
+// or rows (70, 71, 44, 45): those take the general way, as does a block the drawing lacks.
+KvDbEntity* plainInsert(const Raw* g, size_t n, DxfPlainCommon& c, const DxfCodec& codec, KvDbDatabase* db) {
+    static constexpr PlainCodes codes(10, 20, 30, 41, 42, 43, 50, 210, 220, 230, 2);
+    const Raw* at[kSlots] = {};
+    unsigned count = 0;
+    if (!takeGroups(g, n, codes, at, count) || !at[10] || !db) return nullptr;
+    PlainNumbers num;
+    const KvGeVector3d normal = num.normal(at + 7);
+    const KvGePoint3d position = fromOcs(num.point(at), normal);
+    const KvGeScale3d scale(num.number(at[3], 1), num.number(at[4], 1), num.number(at[5], 1));
+    const double rotation = num.number(at[6], 0) * kRad;
+    if (!commonValues(at, num, c)) return nullptr;
+    static thread_local std::wstring name;  // kept with its buffer from reference to reference
+    codec.decode(at[10]->value(), name);
+    const KvDbObjectId block = recordByName(db->blockTableId(), name);
+    if (block.isNull()) return nullptr;
+    auto* r = new KvDbBlockReference();
+    (void)r->setBlockTableRecord(block);  // refused: the default stays, as for a missing group
+    (void)r->setNormal(normal);  // refused: the default stays, as for a missing group
+    (void)r->setPosition(position);  // refused: the default stays, as for a missing group
+    (void)r->setScaleFactors(scale);  // refused: the default stays, as for a missing group
+    (void)r->setRotation(rotation);  // refused: the default stays, as for a missing group
+    return r;
+}
 } // namespace
 
 DxfPlainReader plainReaderOf(const std::wstring& type) {
+    if (type == L"INSERT") return &plainInsert;
     if (type == L"LINE") return &plainLine;
     if (type == L"CIRCLE") return &plainCircle<KvDbCircle>;
     if (type == L"ARC") return &plainCircle<KvDbArc>;

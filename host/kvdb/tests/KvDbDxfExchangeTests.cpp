@@ -674,8 +674,8 @@ std::string manyKinds() {
     }
     return t + "  0\nENDSEC\n  0\nEOF\n";
 }
-// Lines, circles, arcs, points, lightweight polylines and texts, each plain and with each
-// kind of group a record may add to its own: handle and owner, reactors, extended data,
+// Lines, circles, arcs, points, lightweight polylines, texts and block references, each plain
+// and with each kind of group a record may add to its own: handle and owner, reactors, extended data,
 // colour, linetype, line weight, linetype scale, visibility, a true colour, thickness,
 // extrusion, paper space, a group its form leaves out, a second group of a code, numbers
 // in other forms, and values that are no numbers (in its own groups and the common ones).
@@ -692,6 +692,7 @@ std::string plainKindsWithEachGroup() {
                        " 10\n2.0\n 20\n1.0\n 42\n0.5\n 10\n1.5\n 20\n2.0\n"},
         {"TEXT", " 10\n1.5\n 20\n5.0\n 30\n0.0\n 40\n2.5\n  1\nRaum \\U+00C4\n 50\n45\n 41\n0.8\n 51\n10\n"
                  "  7\nSTANDARD\n 72\n1\n 11\n3.0\n 21\n5.0\n 31\n0.0\n 73\n2\n"},
+        {"INSERT", "  2\nTUER\n 10\n1.5\n 20\n7.0\n 30\n0.0\n 41\n2.0\n 42\n0.5\n 43\n1.5\n 50\n90\n"},
     };
     const char* const extras[] = {
         "",
@@ -716,7 +717,9 @@ std::string plainKindsWithEachGroup() {
         " 67\nq\n",
     };
     std::string t = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
-                    "  0\nSECTION\n  2\nENTITIES\n";
+                    "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nTUER\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                    "  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n0.885\n 21\n0.0\n 31\n0.0\n"
+                    "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
     int handle = 0x100;
     for (const auto& k : kinds) {
         for (const char* extra : extras) {
@@ -797,25 +800,27 @@ TEST(KvDbDxfExchange, EntitiesFiledStraightIntoTheirBlocksMakeTheDrawingOfAppend
     // The plain kinds by hand. Each kind has 7 records whose common value is no number (thickness,
     // extrusion, colour, line weight 1.5, scale, visibility, space), one for each of its own
     // values that its form reads (line 6, circle 4, arc 6, point 4, polyline 12 of its 13: the
-    // count 90 is not read, text 12 of its 14 groups besides the texts 1 and 7); a text has no
-    // thickness (39 is left out, not read): line 13, circle 11, arc 13, point 11, polyline 19,
-    // text 18 records refused. The first arc and point as the file gives them: the arc about
-    // (1.5, 2, 0) of radius 0.75 from 30 to 120 degrees (pi/6 to 2pi/3), the point at (1.5, 2, 0.5)
-    // with the rotation 15 degrees (pi/12).
+    // count 90 is not read, text 12 of its 14 groups besides the texts 1 and 7, block reference
+    // 8, its block name "1,5" naming no block); a text and a block reference have no thickness
+    // (39 is left out, not read): line 13, circle 11, arc 13, point 11, polyline 19, text 18,
+    // block reference 14 records refused. The first arc, point and block reference as the file
+    // gives them: the arc about (1.5, 2, 0) of radius 0.75 from 30 to 120 degrees (pi/6 to
+    // 2pi/3), the point at (1.5, 2, 0.5) with the rotation 15 degrees (pi/12), the reference at
+    // (1.5, 7, 0) scaled (2, 0.5, 1.5) and turned by 90 degrees (pi/2).
     {
         constexpr double kPi = 3.14159265358979323846;
         KvDbDatabase plain(false, true);
         ASSERT_EQ(plain.dxfIn(win(cases[1].path).c_str()), Korv::eOk);
         const std::string all = report(plain);
         for (const auto& refused : std::vector<std::pair<std::string, int>>{
-                 {"LINE", 13}, {"CIRCLE", 11}, {"ARC", 13}, {"POINT", 11}, {"LWPOLYLINE", 19}, {"TEXT", 18}}) {
+                 {"LINE", 13}, {"CIRCLE", 11}, {"ARC", 13}, {"POINT", 11}, {"LWPOLYLINE", 19}, {"TEXT", 18}, {"INSERT", 14}}) {
             const std::string text = ": " + refused.first + " with damaged values; left out\n";
             int n = 0;
             for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
             EXPECT_EQ(n, refused.second) << refused.first;
         }
         KvDbObjectPointer<KvDbBlockTableRecord> ms(plain.modelSpaceId(), KvDb::kForRead);
-        bool arc = false, point = false;
+        bool arc = false, point = false, reference = false;
         for (const KvDbObjectId& id : ms->entityIds()) {
             KvDbObjectPointer<KvDbEntity> e(id, KvDb::kForRead);
             if (auto* a = KvDbArc::cast(e.object()); a && !arc) {
@@ -828,9 +833,17 @@ TEST(KvDbDxfExchange, EntitiesFiledStraightIntoTheirBlocksMakeTheDrawingOfAppend
                 point = true;
                 EXPECT_EQ(p->position(), KvGePoint3d(1.5, 2, 0.5));
                 EXPECT_NEAR(p->ecsRotation(), kPi / 12, 1e-12);
+            } else if (auto* r = KvDbBlockReference::cast(e.object()); r && !reference) {
+                reference = true;
+                EXPECT_EQ(nameOf(r->blockTableRecord()), "TUER");
+                EXPECT_EQ(r->position(), KvGePoint3d(1.5, 7, 0));
+                EXPECT_EQ(r->scaleFactors().sx, 2.0);
+                EXPECT_EQ(r->scaleFactors().sy, 0.5);
+                EXPECT_EQ(r->scaleFactors().sz, 1.5);
+                EXPECT_NEAR(r->rotation(), kPi / 2, 1e-12);
             }
         }
-        EXPECT_TRUE(arc && point);
+        EXPECT_TRUE(arc && point && reference);
     }
     // The many kinds by hand: 45 entities of the file, five block references in paper space
     // (group 67), the other 40 in model space; the block references with an attribute are
