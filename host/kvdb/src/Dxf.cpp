@@ -358,23 +358,27 @@ KvDbObject* liveObject(KvDbObjectId id) {
     return s->object;
 }
 void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f, bool fresh) {
+    const long long index = f->getInt(62, KVDB_COLOR_BYLAYER);
+    const long long rgb = f->getInt(420, -1);
+    const long long weight = f->getInt(370, -1);
+    const double scale = f->getDouble(48, 1.0);
+    const long long visibility = f->getInt(60, 0);
+    entityCommonValues(e, index, rgb, weight, scale, visibility, fresh);
+}
+void entityCommonValues(KvDbEntity* e, long long index, long long rgb, long long weight, double scale,
+                        long long visibility, bool fresh) {
     // A new entity has these values already (by layer, scale 1, visible): a
     // value of the file that is the same changes nothing and is not set.
-    const long long index = f->getInt(62, KVDB_COLOR_BYLAYER);
     if (!fresh || index != KVDB_COLOR_BYLAYER) (void)e->setColorIndex(static_cast<int>(index), false);  // refused: the default stays, as for a missing group
     // A true colour (420, 0x00RRGGBB) replaces the index that stands in for it.
-    const long long rgb = f->getInt(420, -1);
     if (rgb >= 0 && rgb <= 0xFFFFFF) {
         KvCmColor c;
         c.setRGB(static_cast<Korv::UInt8>(rgb >> 16), static_cast<Korv::UInt8>((rgb >> 8) & 0xFF),
                  static_cast<Korv::UInt8>(rgb & 0xFF));
         (void)e->setColor(c, false);  // any colour is accepted
     }
-    const long long weight = f->getInt(370, -1);
     if (!fresh || weight != -1) (void)e->setLineWeight(static_cast<int>(weight), false);  // refused: the default stays, as for a missing group
-    const double scale = f->getDouble(48, 1.0);
     if (!fresh || !(scale == 1.0)) (void)e->setLinetypeScale(scale, false);  // refused: the default stays, as for a missing group
-    const long long visibility = f->getInt(60, 0);
     if (!fresh || visibility != 0) (void)e->setVisibility(static_cast<int>(visibility), false);  // refused: the default stays, as for a missing group
 }
 } // namespace kvdbi

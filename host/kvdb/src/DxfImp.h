@@ -219,6 +219,10 @@ KvDbObject* liveObject(KvDbObjectId id);
 /// Layer, linetype, colour ... of an entity (not the layer: the reader sets it);
 /// `fresh`: a new entity whose properties have their initial values.
 void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f, bool fresh = false);
+/// The same of values read already (colour index 62, true colour 420 or -1, line weight 370,
+/// linetype scale 48, visibility 60).
+void entityCommonValues(KvDbEntity* e, long long index, long long rgb, long long weight, double scale,
+                        long long visibility, bool fresh);
 
 std::wstring dxfMessageAt(int line, const std::wstring& text);
 

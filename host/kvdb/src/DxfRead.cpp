@@ -1501,18 +1501,9 @@ struct Importer {
             const KvDbObjectId l = layerNamed(c.layer->value());
             if (!l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
         }
-        KvDbObjectId ltId = byLayer;
-        if (c.linetype) {
-            codec.decode(c.linetype->value(), lt);
-            ltId = recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, lt);
-            if (ltId.isNull()) ltId = byLayer;
-        }
-        if (!ltId.isNull()) (void)e->setLinetype(ltId, false);  // refused: the default stays, as for a missing group
-        // As entityCommonIn for a new entity: values it has already are not set.
-        if (c.color != KVDB_COLOR_BYLAYER) (void)e->setColorIndex(static_cast<int>(c.color), false);  // refused: the default stays, as for a missing group
-        if (c.weight != -1) (void)e->setLineWeight(static_cast<int>(c.weight), false);  // refused: the default stays, as for a missing group
-        if (!(c.scale == 1.0)) (void)e->setLinetypeScale(c.scale, false);  // refused: the default stays, as for a missing group
-        if (c.visibility != 0) (void)e->setVisibility(static_cast<int>(c.visibility), false);  // refused: the default stays, as for a missing group
+        if (c.linetype) codec.decode(c.linetype->value(), lt);
+        setLinetype(e, c.linetype != nullptr);
+        kvdbi::entityCommonValues(e, c.color, -1, c.weight, c.scale, c.visibility, true);  // a true colour takes the general way
         KvDbBlockTableRecord* b = blockFor(block);
         KvDbObjectId id;
         if (!b || appends.append(b, e, id) != Korv::eOk) {
@@ -1562,13 +1553,17 @@ struct Importer {
     void commonIn(KvDbEntity* e, bool fresh) {
         KvDbObjectId l;
         if (layerOfRecord(l) && !l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
+        setLinetype(e, f.find(6, lt));
+        kvdbi::entityCommonIn(e, &f, fresh);
+    }
+    // The linetype `lt` names when `named` (made when the drawing has none), else by layer.
+    void setLinetype(KvDbEntity* e, bool named) {
         KvDbObjectId ltId = byLayer;
-        if (f.find(6, lt)) {
+        if (named) {
             ltId = recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, lt);
             if (ltId.isNull()) ltId = byLayer;
         }
         if (!ltId.isNull()) (void)e->setLinetype(ltId, false);  // refused: the default stays, as for a missing group
-        kvdbi::entityCommonIn(e, &f, fresh);
     }
     // Vertices joined the drawing with their polyline's properties; each takes
     // those of its own VERTEX record (a value that is no number keeps the default).
