@@ -9,7 +9,9 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
 
 #include "DxfImp.h"
@@ -356,23 +358,27 @@ KvDbObject* liveObject(KvDbObjectId id) {
     return s->object;
 }
 void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f, bool fresh) {
+    const long long index = f->getInt(62, KVDB_COLOR_BYLAYER);
+    const long long rgb = f->getInt(420, -1);
+    const long long weight = f->getInt(370, -1);
+    const double scale = f->getDouble(48, 1.0);
+    const long long visibility = f->getInt(60, 0);
+    entityCommonValues(e, index, rgb, weight, scale, visibility, fresh);
+}
+void entityCommonValues(KvDbEntity* e, long long index, long long rgb, long long weight, double scale,
+                        long long visibility, bool fresh) {
     // A new entity has these values already (by layer, scale 1, visible): a
     // value of the file that is the same changes nothing and is not set.
-    const long long index = f->getInt(62, KVDB_COLOR_BYLAYER);
     if (!fresh || index != KVDB_COLOR_BYLAYER) (void)e->setColorIndex(static_cast<int>(index), false);  // refused: the default stays, as for a missing group
     // A true colour (420, 0x00RRGGBB) replaces the index that stands in for it.
-    const long long rgb = f->getInt(420, -1);
     if (rgb >= 0 && rgb <= 0xFFFFFF) {
         KvCmColor c;
         c.setRGB(static_cast<Korv::UInt8>(rgb >> 16), static_cast<Korv::UInt8>((rgb >> 8) & 0xFF),
                  static_cast<Korv::UInt8>(rgb & 0xFF));
         (void)e->setColor(c, false);  // any colour is accepted
     }
-    const long long weight = f->getInt(370, -1);
     if (!fresh || weight != -1) (void)e->setLineWeight(static_cast<int>(weight), false);  // refused: the default stays, as for a missing group
-    const double scale = f->getDouble(48, 1.0);
     if (!fresh || !(scale == 1.0)) (void)e->setLinetypeScale(scale, false);  // refused: the default stays, as for a missing group
-    const long long visibility = f->getInt(60, 0);
     if (!fresh || visibility != 0) (void)e->setVisibility(static_cast<int>(visibility), false);  // refused: the default stays, as for a missing group
 }
 } // namespace kvdbi
@@ -1409,6 +1415,273 @@ const DxfForm* formOf(const std::wstring& type) {
     auto it = byType.find(type);
     return it == byType.end() ? nullptr : it->second;
 }
+
+// ---- plain records in one pass --------------------------------------------------------------
+// Most entities of a file are lines, circles, arcs, points, lightweight polylines, texts and
+// block references with nothing but their own groups and the common ones. Such a record is
+// read here in one pass over its groups, straight into the entity, with the values the general
+// way (the filer and the form's `in`) takes: the first group of each code, the vertices in their order. A record with
+// anything else (extended data, reactors, a true colour, a plot style, a group the form leaves
+// out, a value that is no number or needs decoding to be one) is left to the general way, which
+// reads it, refuses it and reports it as before.
+namespace {
+using Raw = KvDbDxfFiler::RawItem;
+// What a code is to a one-pass reader: a value of its own (slots 0 to 19), a common group, one
+// passed over as the general way does, or one it leaves to the general way.
+enum : int8_t { kNotPlain = -1, kPassed = -2 };
+enum CommonSlot : int8_t { kLayerSlot = 20, kLinetypeSlot, kColorSlot, kWeightSlot, kScaleSlot, kVisibilitySlot, kSpaceSlot, kSlots };
+struct PlainCodes {
+    static constexpr int kCodes = 1072;
+    int8_t of[kCodes];
+    template <class... C>
+    constexpr PlainCodes(C... own) : of() {
+        for (int c = 0; c < kCodes; ++c) of[c] = kNotPlain;
+        for (int c : {5, 105, 330, 360, 100}) of[c] = kPassed;
+        of[8] = kLayerSlot;
+        of[6] = kLinetypeSlot;
+        of[62] = kColorSlot;
+        of[370] = kWeightSlot;
+        of[48] = kScaleSlot;
+        of[60] = kVisibilitySlot;
+        of[67] = kSpaceSlot;
+        const int codes[] = {own...};
+        for (int8_t s = 0; s < int8_t(sizeof...(own)); ++s) of[codes[s]] = s;
+    }
+};
+// The first group of each code the reader takes; false for a record that is no plain one.
+bool takeGroups(const Raw* g, size_t n, const PlainCodes& codes, const Raw* (&at)[kSlots], unsigned& firstCount) {
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned c = g[i].code;
+        if (c >= unsigned(PlainCodes::kCodes)) return false;
+        const int8_t s = codes.of[c];
+        if (s < 0) {
+            if (s == kNotPlain) return false;
+            continue;
+        }
+        if (s == 0) ++firstCount;  // the first code of the form: a polyline counts its vertices so
+        if (!at[s]) at[s] = &g[i];
+    }
+    return true;
+}
+// Numbers as the filer reads them, of texts that read as their wide text; `ok` turns false
+// for any other (the general way reads the record then).
+struct PlainNumbers {
+    bool ok = true;
+    // The usual form at once, where it is asked for (most numbers of a file have it).
+    __attribute__((always_inline)) double number(const Raw* g, double fallback) {
+        if (!g) return fallback;
+        const std::string_view s = g->value();
+        double v = 0;
+        if (s.size() < 80 && shortDecimal(s, v)) return v;
+        return byRule(s);
+    }
+    __attribute__((noinline)) double byRule(std::string_view s) {
+        double v = 0;
+        if (!plainText(s) || !(parseShortDecimal(s, v) || parseDouble(s, v))) ok = false;
+        return v;
+    }
+    long long integer(const Raw* g, long long fallback) {
+        if (!g) return fallback;
+        long long v = 0;
+        if (!plainText(g->value()) || !parseInt(g->value(), v)) ok = false;
+        return v;
+    }
+    KvGePoint3d point(const Raw* const* at, const KvGePoint3d& fallback = KvGePoint3d()) {
+        return KvGePoint3d(number(at[0], fallback.x), number(at[1], fallback.y), number(at[2], fallback.z));
+    }
+    KvGeVector3d normal(const Raw* const* at) {
+        return KvGeVector3d(number(at[0], 0), number(at[1], 0), number(at[2], 1));
+    }
+};
+// The common groups' values into `c`; false when one is no number.
+bool commonValues(const Raw* const (&at)[kSlots], PlainNumbers& num, DxfPlainCommon& c) {
+    c.layer = at[kLayerSlot];
+    c.linetype = at[kLinetypeSlot];
+    c.space = at[kSpaceSlot];
+    c.color = num.integer(at[kColorSlot], KVDB_COLOR_BYLAYER);
+    c.weight = num.integer(at[kWeightSlot], -1);
+    c.scale = num.number(at[kScaleSlot], 1.0);
+    c.visibility = num.integer(at[kVisibilitySlot], 0);
+    if (c.space) (void)num.integer(c.space, 0);  // read where it counts; here only whether it reads
+    return num.ok;
+}
+
+// As the LINE form's `in`.
+KvDbEntity* plainLine(const Raw* g, size_t n, DxfPlainCommon& c, const DxfCodec&, KvDbDatabase*) {
+    static constexpr PlainCodes codes(10, 20, 30, 11, 21, 31, 39, 210, 220, 230);
+    const Raw* at[kSlots] = {};
+    unsigned count = 0;
+    if (!takeGroups(g, n, codes, at, count)) return nullptr;
+    PlainNumbers num;
+    const KvGePoint3d start = num.point(at), end = num.point(at + 3);
+    const double t = num.number(at[6], 0);
+    const KvGeVector3d normal = num.normal(at + 7);
+    if (!commonValues(at, num, c)) return nullptr;
+    auto* l = new KvDbLine();
+    (void)l->setStartPoint(start);  // refused: the default stays, as for a missing group
+    (void)l->setEndPoint(end);  // refused: the default stays, as for a missing group
+    if (!sameValue(t, 0.0)) (void)l->setThickness(t);  // refused: the default stays, as for a missing group
+    if (!sameValue(normal, KvGeVector3d::kZAxis)) (void)l->setNormal(normal);  // refused: the default stays, as for a missing group
+    return l;
+}
+// As the CIRCLE and ARC forms' `in` (readCircleGroups, then the angles of an arc).
+template <class C>
+KvDbEntity* plainCircle(const Raw* g, size_t n, DxfPlainCommon& c, const DxfCodec&, KvDbDatabase*) {
+    static constexpr PlainCodes codes(10, 20, 30, 40, 39, 210, 220, 230, 50, 51);
+    static constexpr PlainCodes circleCodes(10, 20, 30, 40, 39, 210, 220, 230);
+    const Raw* at[kSlots] = {};
+    unsigned count = 0;
+    constexpr bool arc = std::is_same<C, KvDbArc>::value;
+    if (!takeGroups(g, n, arc ? codes : circleCodes, at, count)) return nullptr;
+    PlainNumbers num;
+    const KvGeVector3d normal = num.normal(at + 5);
+    const KvGePoint3d center = num.point(at);
+    const double radius = num.number(at[3], 0), t = num.number(at[4], 0);
+    const double start = num.number(at[8], 0) * kRad, end = num.number(at[9], 0) * kRad;
+    if (!commonValues(at, num, c)) return nullptr;
+    auto* e = new C();
+    if (!sameValue(normal, KvGeVector3d::kZAxis)) (void)e->setNormal(normal);  // refused: the default stays, as for a missing group
+    (void)e->setCenter(fromOcs(center, normal));  // refused: the default stays, as for a missing group
+    (void)e->setRadius(radius);  // refused: the default stays, as for a missing group
+    if (!sameValue(t, 0.0)) (void)e->setThickness(t);  // refused: the default stays, as for a missing group
+    if constexpr (arc) {
+        (void)e->setStartAngle(start);  // refused: the default stays, as for a missing group
+        (void)e->setEndAngle(end);  // refused: the default stays, as for a missing group
+    }
+    return e;
+}
+// As the POINT form's `in`.
+KvDbEntity* plainPoint(const Raw* g, size_t n, DxfPlainCommon& c, const DxfCodec&, KvDbDatabase*) {
+    static constexpr PlainCodes codes(10, 20, 30, 39, 210, 220, 230, 50);
+    const Raw* at[kSlots] = {};
+    unsigned count = 0;
+    if (!takeGroups(g, n, codes, at, count)) return nullptr;
+    PlainNumbers num;
+    const KvGePoint3d position = num.point(at);
+    const double t = num.number(at[3], 0);
+    const KvGeVector3d normal = num.normal(at + 4);
+    const double rotation = num.number(at[7], 0) * kRad;
+    if (!commonValues(at, num, c)) return nullptr;
+    auto* p = new KvDbPoint();
+    (void)p->setPosition(position);  // refused: the default stays, as for a missing group
+    (void)p->setThickness(t);  // refused: the default stays, as for a missing group
+    (void)p->setNormal(normal);  // refused: the default stays, as for a missing group
+    (void)p->setEcsRotation(rotation);  // refused: the default stays, as for a missing group
+    return p;
+}
+// As the LWPOLYLINE form's `in`, the polyline made with room for its vertices.
+KvDbEntity* plainPolyline(const Raw* g, size_t n, DxfPlainCommon& c, const DxfCodec&, KvDbDatabase*) {
+    static constexpr PlainCodes codes(10, 20, 40, 41, 42, 90, 70, 43, 38, 39, 210, 220, 230);
+    const Raw* at[kSlots] = {};
+    unsigned points = 0;
+    if (!takeGroups(g, n, codes, at, points)) return nullptr;
+    PlainNumbers num;
+    const KvGeVector3d normal = num.normal(at + 10);
+    const long long flags = num.integer(at[6], 0);
+    const double elevation = num.number(at[8], 0), t = num.number(at[9], 0), width = num.number(at[7], 0);
+    if (!commonValues(at, num, c)) return nullptr;
+    std::unique_ptr<KvDbPolyline> p(new KvDbPolyline(points));
+    if (!sameValue(normal, KvGeVector3d::kZAxis)) (void)p->setNormal(normal);  // refused: the default stays, as for a missing group
+    if (flags & 1) p->setClosed(true);
+    if (!sameValue(elevation, 0.0)) p->setElevation(elevation);
+    if (!sameValue(t, 0.0)) (void)p->setThickness(t);  // refused: the default stays, as for a missing group
+    if (!sameValue(width, 0.0)) (void)p->setConstantWidth(width);  // refused: the default stays, as for a missing group
+    unsigned k = 0;
+    bool haveX = false;
+    double x = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int code = g[i].code;
+        if (code == 10) {
+            x = num.number(&g[i], 0);
+            haveX = true;
+        } else if (code == 20 && haveX) {
+            (void)p->addVertexAt(k++, KvGePoint2d(x, num.number(&g[i], 0)));  // refused: the default stays, as for a missing group
+            haveX = false;
+        } else if (code == 42 && k > 0) {
+            (void)p->setBulgeAt(k - 1, num.number(&g[i], 0));  // refused: the default stays, as for a missing group
+        } else if ((code == 40 || code == 41) && k > 0) {
+            double sw = 0, ew = 0;
+            (void)p->getWidthsAt(k - 1, sw, ew);  // an index below the count: cannot fail
+            (code == 40 ? sw : ew) = num.number(&g[i], 0);
+            (void)p->setWidthsAt(k - 1, sw, ew);  // refused: the default stays, as for a missing group
+        }
+    }
+    return num.ok ? p.release() : nullptr;
+}
+// As the TEXT form's `in`.
+KvDbEntity* plainTextEntity(const Raw* g, size_t n, DxfPlainCommon& c, const DxfCodec& codec, KvDbDatabase* db) {
+    static constexpr PlainCodes codes(10, 20, 30, 11, 21, 31, 210, 220, 230, 40, 41, 51, 50, 72, 73, 1, 7);
+    const Raw* at[kSlots] = {};
+    unsigned count = 0;
+    if (!takeGroups(g, n, codes, at, count)) return nullptr;
+    PlainNumbers num;
+    const KvGeVector3d normal = num.normal(at + 6);
+    const KvGePoint3d position = fromOcs(num.point(at), normal);
+    const double width = num.number(at[10], 1.0), oblique = num.number(at[11], 0) * kRad;
+    const double height = num.number(at[9], 2.5), rotation = num.number(at[12], 0) * kRad;
+    const long long horizontal = num.integer(at[13], 0), vertical = num.integer(at[14], 0);
+    const KvGePoint3d alignment = fromOcs(num.point(at + 3), normal);
+    if (!commonValues(at, num, c)) return nullptr;
+    auto* t = new KvDbText();
+    if (!sameValue(normal, KvGeVector3d::kZAxis)) (void)t->setNormal(normal);  // refused: the default stays, as for a missing group
+    (void)t->setPosition(position);  // refused: the default stays, as for a missing group
+    if (!sameValue(width, 1.0)) (void)t->setWidthFactor(width);  // refused: the default stays, as for a missing group
+    if (!sameValue(oblique, 0.0)) (void)t->setOblique(oblique);  // refused: the default stays, as for a missing group
+    (void)t->setHeight(height);  // refused: the default stays, as for a missing group
+    static thread_local std::wstring v;  // kept with its buffer, as in the form's `in`
+    if (at[15]) {
+        codec.decode(at[15]->value(), v);
+        (void)t->setTextString(v.c_str());  // refused: the default stays, as for a missing group
+    }
+    if (!sameValue(rotation, 0.0)) (void)t->setRotation(rotation);  // refused: the default stays, as for a missing group
+    if (horizontal != 0) (void)t->setHorizontalMode(static_cast<int>(horizontal));  // refused: the default stays, as for a missing group
+    if (vertical != 0) (void)t->setVerticalMode(static_cast<int>(vertical));  // refused: the default stays, as for a missing group
+    if (!sameValue(alignment, KvGePoint3d())) (void)t->setAlignmentPoint(alignment);  // refused: the default stays, as for a missing group
+    if (at[16] && db) {
+        codec.decode(at[16]->value(), v);
+        KvDbObjectId s = recordByName(db->textStyleTableId(), v);
+        if (!s.isNull()) (void)t->setTextStyle(s);  // refused: the default stays, as for a missing group
+    }
+    return t;
+}
+// As the INSERT form's `in`, for a reference of one block without attributes (66), columns
+// or rows (70, 71, 44, 45): those take the general way, as does a block the drawing lacks.
+KvDbEntity* plainInsert(const Raw* g, size_t n, DxfPlainCommon& c, const DxfCodec& codec, KvDbDatabase* db) {
+    static constexpr PlainCodes codes(10, 20, 30, 41, 42, 43, 50, 210, 220, 230, 2);
+    const Raw* at[kSlots] = {};
+    unsigned count = 0;
+    if (!takeGroups(g, n, codes, at, count) || !at[10] || !db) return nullptr;
+    PlainNumbers num;
+    const KvGeVector3d normal = num.normal(at + 7);
+    const KvGePoint3d position = fromOcs(num.point(at), normal);
+    const KvGeScale3d scale(num.number(at[3], 1), num.number(at[4], 1), num.number(at[5], 1));
+    const double rotation = num.number(at[6], 0) * kRad;
+    if (!commonValues(at, num, c)) return nullptr;
+    static thread_local std::wstring name;  // kept with its buffer from reference to reference
+    codec.decode(at[10]->value(), name);
+    const KvDbObjectId block = recordByName(db->blockTableId(), name);
+    if (block.isNull()) return nullptr;
+    auto* r = new KvDbBlockReference();
+    (void)r->setBlockTableRecord(block);  // refused: the default stays, as for a missing group
+    (void)r->setNormal(normal);  // refused: the default stays, as for a missing group
+    (void)r->setPosition(position);  // refused: the default stays, as for a missing group
+    (void)r->setScaleFactors(scale);  // refused: the default stays, as for a missing group
+    (void)r->setRotation(rotation);  // refused: the default stays, as for a missing group
+    return r;
+}
+} // namespace
+
+DxfPlainReader plainReaderOf(const std::wstring& type) {
+    if (type == L"INSERT") return &plainInsert;
+    if (type == L"LINE") return &plainLine;
+    if (type == L"CIRCLE") return &plainCircle<KvDbCircle>;
+    if (type == L"ARC") return &plainCircle<KvDbArc>;
+    if (type == L"POINT") return &plainPoint;
+    if (type == L"LWPOLYLINE") return &plainPolyline;
+    if (type == L"TEXT") return &plainTextEntity;
+    return nullptr;
+}
+bool plainInt(std::string_view s, long long& v) { return plainText(s) && parseInt(s, v); }
 } // namespace kvdbi
 
 // ---- writing ---------------------------------------------------------------------------

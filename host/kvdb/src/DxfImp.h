@@ -153,6 +153,23 @@ struct DxfForm {
 const DxfForm* formOf(const KvDbObject* o);
 const DxfForm* formOf(const std::wstring& type);
 
+/// The common groups of an entity record a one-pass reader read: the first layer,
+/// linetype and space groups as the file has them, the numbers read.
+struct DxfPlainCommon {
+    const KvDbDxfFiler::RawItem *layer = nullptr, *linetype = nullptr, *space = nullptr;
+    long long color = 256, weight = -1, visibility = 0;  // by layer, by layer, visible
+    double scale = 1.0;
+};
+/// Reads a plain record of its type (its groups after the type) in one pass into a new
+/// entity, as the general way would make it; null for any other record, which the general
+/// way then reads (and refuses or reports as ever). Makes nothing else.
+using DxfPlainReader = KvDbEntity* (*)(const KvDbDxfFiler::RawItem* groups, size_t count, DxfPlainCommon& common,
+                                       const DxfCodec& codec, KvDbDatabase* db);
+/// The one-pass reader of a DXF type; null for a type that has none.
+DxfPlainReader plainReaderOf(const std::wstring& type);
+/// An integer group's value of plain text, as the filer reads it; false for any other.
+bool plainInt(std::string_view s, long long& v);
+
 /// Multilines: the element offsets and name of a style kept from another file
 /// (a proxy of its MLINESTYLE groups); false for any other object.
 bool mlineStyleOffsets(KvDbObjectId style, std::vector<double>& offsets, std::wstring& name);
@@ -202,6 +219,10 @@ KvDbObject* liveObject(KvDbObjectId id);
 /// Layer, linetype, colour ... of an entity (not the layer: the reader sets it);
 /// `fresh`: a new entity whose properties have their initial values.
 void entityCommonIn(KvDbEntity* e, KvDbDxfFiler* f, bool fresh = false);
+/// The same of values read already (colour index 62, true colour 420 or -1, line weight 370,
+/// linetype scale 48, visibility 60).
+void entityCommonValues(KvDbEntity* e, long long index, long long rgb, long long weight, double scale,
+                        long long visibility, bool fresh);
 
 std::wstring dxfMessageAt(int line, const std::wstring& text);
 

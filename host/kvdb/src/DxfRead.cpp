@@ -926,6 +926,8 @@ struct Importer {
         const kvdbi::DxfForm* form = nullptr;
         bool formFound = false;
         bool insert = false, polyline = false, mline = false;
+        kvdbi::DxfPlainReader plain = nullptr;  // its one-pass reader, once asked for
+        bool plainFound = false;
     };
     static constexpr size_t kKnownTypes = 64;
     std::vector<KnownType> knownTypes = std::vector<KnownType>(kKnownTypes);
@@ -934,6 +936,11 @@ struct Importer {
     void fill(const DxfRecord& r) {
         groups = r.groups();
         f.setRawItems(groups.first, groups.count, &decodeWith, &codec);
+        identify(r);
+        f.clearStatus();
+    }
+    // `type` and `known` of a record.
+    void identify(const DxfRecord& r) {
         const std::string_view t = r.type();
         if (t != typeText || !typeText.data()) {
             known = nullptr;
@@ -954,7 +961,6 @@ struct Importer {
             }
             typeText = t;
         }
-        f.clearStatus();
     }
     uint64_t handleOf(const DxfRecord& r) {
         uint64_t h = 0;
@@ -1376,9 +1382,13 @@ struct Importer {
             while (i + run < list.size() && list[i + run].first == list[i].first) ++run;
             incoming[list[i].first.stub()] += run;
         }
+        // Plain records in one pass where entities are filed straight into their blocks
+        // (the general way otherwise, as it reads what they leave to it).
+        const bool onePass = appends.direct();
         for (size_t ti = 0; ti < list.size(); ++ti) {
             const DxfRecord& r = *list[ti].second;
             KvDbObjectId block = list[ti].first;
+            if (onePass && plainEntity(r, block, appends)) continue;
             fill(r);
             // The records that belong to this one: vertices up to SEQEND, attributes.
             size_t end = ti;
@@ -1471,6 +1481,40 @@ struct Importer {
         closeBlock();
     }
 
+    // A plain record read in one pass and filed, as the general way files it; false
+    // (nothing made) for any other record.
+    bool plainEntity(const DxfRecord& r, KvDbObjectId block, kvdbi::ReadAppends& appends) {
+        identify(r);
+        if (!known) return false;
+        if (!known->plainFound) {
+            known->plain = kvdbi::plainReaderOf(known->wide);
+            known->plainFound = true;
+        }
+        if (!known->plain) return false;
+        kvdbi::DxfPlainCommon c;
+        const GroupSpan g = r.groups();
+        KvDbEntity* e = known->plain(g.first, g.count, c, codec, db);
+        if (!e) return false;
+        long long space = 0;
+        if (block == modelSpace && c.space && kvdbi::plainInt(c.space->value(), space) && space == 1) block = paperSpace;
+        if (c.layer) {
+            const KvDbObjectId l = layerNamed(c.layer->value());
+            if (!l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
+        }
+        if (c.linetype) codec.decode(c.linetype->value(), lt);
+        setLinetype(e, c.linetype != nullptr);
+        kvdbi::entityCommonValues(e, c.color, -1, c.weight, c.scale, c.visibility, true);  // a true colour takes the general way
+        KvDbBlockTableRecord* b = blockFor(block);
+        KvDbObjectId id;
+        if (!b || appends.append(b, e, id) != Korv::eOk) {
+            delete e;
+            return true;
+        }
+        if (uint64_t h = handleOf(r)) entityHandles.emplace_back(h, id);
+        e->close();
+        return true;
+    }
+
     // The layers the last records named, by the file's text of the name: the
     // entities of a file name few layers, and their text compares sooner than
     // it becomes a name to look up. A name has one place among them, by its
@@ -1492,29 +1536,34 @@ struct Importer {
     bool layerOfRecord(KvDbObjectId& id) {
         const size_t at = f.indexOf(8);  // the filer holds the record's groups, in their order
         if (at >= groups.size()) return false;
-        const std::string_view name = groups[at].value();
-        RecentLayer& recent = recentLayers[recentLayerPlace(name)];
-        if (recent.text.data() && sameText(recent.text, name)) {
-            id = recent.id;
-            return true;
-        }
-        codec.decode(name, layerName);
-        id = layer(layerName);
-        recent = {name, id};
+        id = layerNamed(groups[at].value());
         return true;
+    }
+    // The layer of a record's group 8 value.
+    KvDbObjectId layerNamed(std::string_view name) {
+        RecentLayer& recent = recentLayers[recentLayerPlace(name)];
+        if (recent.text.data() && sameText(recent.text, name)) return recent.id;
+        codec.decode(name, layerName);
+        const KvDbObjectId id = layer(layerName);
+        recent = {name, id};
+        return id;
     }
     // Layer, linetype, colour ... of the record the filer holds; `fresh`: into
     // an entity just made.
     void commonIn(KvDbEntity* e, bool fresh) {
         KvDbObjectId l;
         if (layerOfRecord(l) && !l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
+        setLinetype(e, f.find(6, lt));
+        kvdbi::entityCommonIn(e, &f, fresh);
+    }
+    // The linetype `lt` names when `named` (made when the drawing has none), else by layer.
+    void setLinetype(KvDbEntity* e, bool named) {
         KvDbObjectId ltId = byLayer;
-        if (f.find(6, lt)) {
+        if (named) {
             ltId = recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, lt);
             if (ltId.isNull()) ltId = byLayer;
         }
         if (!ltId.isNull()) (void)e->setLinetype(ltId, false);  // refused: the default stays, as for a missing group
-        kvdbi::entityCommonIn(e, &f, fresh);
     }
     // Vertices joined the drawing with their polyline's properties; each takes
     // those of its own VERTEX record (a value that is no number keeps the default).

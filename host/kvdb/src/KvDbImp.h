@@ -507,6 +507,8 @@ public:
     ReadAppends& operator=(const ReadAppends&) = delete;
     /// As block->appendKvDbEntity(id, e): the entity stays open for write.
     [[nodiscard]] Korv::ErrorStatus append(KvDbBlockTableRecord* block, KvDbEntity* e, KvDbObjectId& id);
+    /// Whether entities are filed straight into their blocks (nobody is told of them one by one).
+    bool direct() const { return mDirect; }
 
 private:
     // Whether entities of a class bring sub-entities made in memory (vertices,

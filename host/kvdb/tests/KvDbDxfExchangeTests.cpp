@@ -2,8 +2,10 @@
 // tests/dxf/make_fixtures.py with ezdxf, plus hand-written ones) go through the
 // host and back, and an outside reader finds the same values and a clean audit.
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "KvDbTestUtil.h"
 #include "kvbase/WinPath.h"
@@ -672,6 +674,73 @@ std::string manyKinds() {
     }
     return t + "  0\nENDSEC\n  0\nEOF\n";
 }
+// Lines, circles, arcs, points, lightweight polylines, texts and block references, each plain
+// and with each kind of group a record may add to its own: handle and owner, reactors, extended data,
+// colour, linetype, line weight, linetype scale, visibility, a true colour, thickness,
+// extrusion, paper space, a group its form leaves out, a second group of a code, numbers
+// in other forms, and values that are no numbers (in its own groups and the common ones).
+std::string plainKindsWithEachGroup() {
+    const struct {
+        const char* type;
+        const char* own;
+    } kinds[] = {
+        {"LINE", " 10\n1.5\n 20\n1.25\n 30\n0.0\n 11\n4.5\n 21\n3.75\n 31\n-2\n"},
+        {"CIRCLE", " 10\n1.5\n 20\n2.0\n 30\n0.0\n 40\n0.75\n"},
+        {"ARC", " 10\n1.5\n 20\n2.0\n 30\n0.0\n 40\n0.75\n 50\n30\n 51\n120\n"},
+        {"POINT", " 10\n1.5\n 20\n2.0\n 30\n0.5\n 50\n15\n"},
+        {"LWPOLYLINE", " 90\n3\n 70\n1\n 43\n0.1\n 38\n2.0\n 10\n1.5\n 20\n0.0\n 40\n0.2\n 41\n0.3\n"
+                       " 10\n2.0\n 20\n1.0\n 42\n0.5\n 10\n1.5\n 20\n2.0\n"},
+        {"TEXT", " 10\n1.5\n 20\n5.0\n 30\n0.0\n 40\n2.5\n  1\nRaum \\U+00C4\n 50\n45\n 41\n0.8\n 51\n10\n"
+                 "  7\nSTANDARD\n 72\n1\n 11\n3.0\n 21\n5.0\n 31\n0.0\n 73\n2\n"},
+        {"INSERT", "  2\nTUER\n 10\n1.5\n 20\n7.0\n 30\n0.0\n 41\n2.0\n 42\n0.5\n 43\n1.5\n 50\n90\n"},
+    };
+    const char* const extras[] = {
+        "",
+        "330\n1F\n",
+        "102\n{ACAD_REACTORS\n330\n1F\n102\n}\n",
+        "1001\nKORVEX\n1000\nnote\n1040\n2.5\n",
+        " 62\n3\n  6\nDASHED\n370\n25\n 48\n2.0\n 60\n1\n",
+        " 62\n256\n  6\nByLayer\n370\n-1\n 48\n1.0\n 60\n0\n",
+        "420\n16711680\n",
+        " 39\n0.5\n",
+        "210\n0.0\n220\n0.6\n230\n0.8\n",
+        " 67\n1\n",
+        " 71\n3\n",
+        " 10\n9.0\n 62\n4\n 62\n5\n",
+        " 39\n 1.5e-1\n 48\n+2\n 62\n 7\n",
+        " 39\nabc\n",
+        "210\n0.0\n220\n0.0\n230\nx\n",
+        " 62\nrot\n",
+        "370\n1.5\n",
+        " 48\n--\n",
+        " 60\nnein\n",
+        " 67\nq\n",
+    };
+    std::string t = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+                    "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nTUER\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                    "  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n0.885\n 21\n0.0\n 31\n0.0\n"
+                    "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
+    int handle = 0x100;
+    for (const auto& k : kinds) {
+        for (const char* extra : extras) {
+            char h[16];
+            std::snprintf(h, sizeof h, "%X", handle++);
+            t += std::string("  0\n") + k.type + "\n  5\n" + h + "\n100\nAcDbEntity\n  8\nEBENE" + std::to_string(handle % 3) +
+                 "\n" + k.own + extra;
+        }
+        // Its own groups damaged one at a time: the first value of each code and, for the
+        // polyline, a vertex's.
+        std::vector<std::string> lines;
+        std::istringstream in(k.own);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (size_t v = 1; v < lines.size(); v += 2) {
+            if (lines[v - 1] == "  1" || lines[v - 1] == "  7") continue;  // texts: any value is one
+            t += std::string("  0\n") + k.type + "\n  8\n0\n";
+            for (size_t i = 0; i < lines.size(); ++i) t += (i == v ? std::string("1,5") : lines[i]) + "\n";
+        }
+    }
+    return t + "  0\nENDSEC\n  0\nEOF\n";
+}
 std::vector<uint64_t> entityHandles(KvDbObjectId block) {
     std::vector<uint64_t> out;
     KvDbObjectPointer<KvDbBlockTableRecord> b(block, KvDb::kForRead);
@@ -694,6 +763,8 @@ TEST(KvDbDxfExchange, EntitiesFiledStraightIntoTheirBlocksMakeTheDrawingOfAppend
     std::vector<Case> cases;
     std::ofstream(dir.native("many.dxf"), std::ios::binary) << manyKinds();
     cases.push_back({"many kinds", dir.native("many.dxf")});
+    std::ofstream(dir.native("plain.dxf"), std::ios::binary) << plainKindsWithEachGroup();
+    cases.push_back({"plain kinds with each group", dir.native("plain.dxf")});
     for (const char* hand : {"small.dxf", "cp1252.dxf", "utf8.dxf", "custom-class.dxf"})
         cases.push_back({hand, kDxfTests + "/hand/" + hand});
     cases.push_back({"foreign.dxf", kDxfTests + "/../../samples/foreign.dxf"});
@@ -725,6 +796,54 @@ TEST(KvDbDxfExchange, EntitiesFiledStraightIntoTheirBlocksMakeTheDrawingOfAppend
         ASSERT_EQ(straight.dxfOut(dir.file("straight.dxf").c_str()), Korv::eOk);
         ASSERT_EQ(oneByOne.dxfOut(dir.file("one-by-one.dxf").c_str()), Korv::eOk);
         EXPECT_EQ(readAll(dir.native("straight.dxf")), readAll(dir.native("one-by-one.dxf")));
+    }
+    // The plain kinds by hand. Each kind has 7 records whose common value is no number (thickness,
+    // extrusion, colour, line weight 1.5, scale, visibility, space), one for each of its own
+    // values that its form reads (line 6, circle 4, arc 6, point 4, polyline 12 of its 13: the
+    // count 90 is not read, text 12 of its 14 groups besides the texts 1 and 7, block reference
+    // 8, its block name "1,5" naming no block); a text and a block reference have no thickness
+    // (39 is left out, not read): line 13, circle 11, arc 13, point 11, polyline 19, text 18,
+    // block reference 14 records refused. The first arc, point and block reference as the file
+    // gives them: the arc about (1.5, 2, 0) of radius 0.75 from 30 to 120 degrees (pi/6 to
+    // 2pi/3), the point at (1.5, 2, 0.5) with the rotation 15 degrees (pi/12), the reference at
+    // (1.5, 7, 0) scaled (2, 0.5, 1.5) and turned by 90 degrees (pi/2).
+    {
+        constexpr double kPi = 3.14159265358979323846;
+        KvDbDatabase plain(false, true);
+        ASSERT_EQ(plain.dxfIn(win(cases[1].path).c_str()), Korv::eOk);
+        const std::string all = report(plain);
+        for (const auto& refused : std::vector<std::pair<std::string, int>>{
+                 {"LINE", 13}, {"CIRCLE", 11}, {"ARC", 13}, {"POINT", 11}, {"LWPOLYLINE", 19}, {"TEXT", 18}, {"INSERT", 14}}) {
+            const std::string text = ": " + refused.first + " with damaged values; left out\n";
+            int n = 0;
+            for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
+            EXPECT_EQ(n, refused.second) << refused.first;
+        }
+        KvDbObjectPointer<KvDbBlockTableRecord> ms(plain.modelSpaceId(), KvDb::kForRead);
+        bool arc = false, point = false, reference = false;
+        for (const KvDbObjectId& id : ms->entityIds()) {
+            KvDbObjectPointer<KvDbEntity> e(id, KvDb::kForRead);
+            if (auto* a = KvDbArc::cast(e.object()); a && !arc) {
+                arc = true;
+                EXPECT_EQ(a->center(), KvGePoint3d(1.5, 2, 0));
+                EXPECT_EQ(a->radius(), 0.75);
+                EXPECT_NEAR(a->startAngle(), kPi / 6, 1e-12);
+                EXPECT_NEAR(a->endAngle(), 2 * kPi / 3, 1e-12);
+            } else if (auto* p = KvDbPoint::cast(e.object()); p && !point) {
+                point = true;
+                EXPECT_EQ(p->position(), KvGePoint3d(1.5, 2, 0.5));
+                EXPECT_NEAR(p->ecsRotation(), kPi / 12, 1e-12);
+            } else if (auto* r = KvDbBlockReference::cast(e.object()); r && !reference) {
+                reference = true;
+                EXPECT_EQ(nameOf(r->blockTableRecord()), "TUER");
+                EXPECT_EQ(r->position(), KvGePoint3d(1.5, 7, 0));
+                EXPECT_EQ(r->scaleFactors().sx, 2.0);
+                EXPECT_EQ(r->scaleFactors().sy, 0.5);
+                EXPECT_EQ(r->scaleFactors().sz, 1.5);
+                EXPECT_NEAR(r->rotation(), kPi / 2, 1e-12);
+            }
+        }
+        EXPECT_TRUE(arc && point && reference);
     }
     // The many kinds by hand: 45 entities of the file, five block references in paper space
     // (group 67), the other 40 in model space; the block references with an attribute are
