@@ -144,6 +144,47 @@ TEST_F(WallTakeOffTest, AThreePlyWallLosesTheWindowAreaOnEveryPlyAndVolumeOnlyWh
     }
 }
 
+TEST_F(WallTakeOffTest, ASlabTakesOffOnlyWhatOverlapsTheWallAndShowsItsOwnThickness) {
+    // Three walls 10.00 x 0.30 x 2.50 (z 0 to 2.50), each under a slab 0.40 thick that runs
+    // 1.00 past it on every side, so the overlap is the wall's length and thickness:
+    //   south: slab -0.20..0.20, overlap 0..0.20:  0.30 x 10.00 x 0.20 = 0.60 m3;
+    //   middle: slab 1.00..1.40, all of it:        0.30 x 10.00 x 0.40 = 1.20 m3;
+    //   north: slab 2.60..3.00, above the top:     no overlap, no slab sub-area.
+    // The row's height is the slab ply's thickness, 0.40 in both overlapping cases, as the
+    // sub-area grid and the bill show it beside the share's own length, width and volume.
+    build("units metres\nmaterial M\nwallstyle W M=M\n"
+          "wall 0 0 10 0 0.3 2.5\nwall 0 5 10 5 0.3 2.5\nwall 0 10 10 10 0.3 2.5\n"
+          "slab -0.2 0.4  -1 -1  11 -1  11 1  -1 1\n"
+          "slab 1.0 0.4   -1 4  11 4  11 6  -1 6\n"
+          "slab 2.6 0.4   -1 9  11 9  11 11  -1 11\n");
+    ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
+    for (INT_PTR r = records.GetSize() - 1; r >= 0; --r)
+        if (records[r].type() != 1) records.RemoveAt(r);
+    ASSERT_EQ(records.GetSize(), 3);
+    struct Expected {
+        int cuts;
+        double volume;
+    } expected[] = {{1, 0.60}, {1, 1.20}, {0, 0.0}};
+    for (INT_PTR r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        std::vector<const QzQntSubAreaData*> cuts;
+        for (INT_PTR k = 0; k < records[r].subAreaArray().GetSize(); ++k)
+            if (records[r].subAreaArray()[k].subEntity() == 8) cuts.push_back(&records[r].subAreaArray()[k]);
+        ASSERT_EQ(static_cast<int>(cuts.size()), expected[r].cuts);
+        if (cuts.empty()) continue;
+        EXPECT_TRUE(cuts[0]->subtract());
+        const auto* slab = dynamic_cast<const QzQntSlabData*>(cuts[0]->quantities());
+        ASSERT_NE(slab, nullptr);
+        ASSERT_EQ(slab->wallPlys.plies.GetSize(), 1);
+        ASSERT_EQ(slab->plies.GetSize(), 1);
+        const QzQntSlabPlyWallPlyData& share = slab->wallPlys.plies[0];
+        EXPECT_NEAR(share.length, 10.0, 1e-6);
+        EXPECT_NEAR(share.width, 0.30, 1e-6);
+        EXPECT_NEAR(share.volume, expected[r].volume, 1e-6);
+        EXPECT_NEAR(slab->plies[0].thickness, 0.40, 1e-9);
+    }
+}
+
 TEST_F(WallTakeOffTest, ThicknessRuleKeepsTheAreaOfThinWallsAndTheVolumeOfThickOnes) {
     build("units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 4 0 0.115 2.5\nwall 0 3 4 3 0.30 2.5\n");
     ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);

@@ -275,6 +275,35 @@ for f in sys.argv[1:]:
     words = zipfile.ZipFile(f).read("xl/sharedStrings.xml").decode("utf-8")
     assert "Stichhöhe" in words and "Brüstung" not in words, f
 RISE
+# The building-part workbook's slab rows, read back from house-bauteile.xlsx (house-parts.scene:
+# the slab 0.40 thick from -0.20 to 0.20, the walls 0.30 thick from 0 up, so each wall stands
+# 0.20 deep in it). A slab row takes off what of the slab lies in the wall and states the slab
+# ply's own thickness as its height, as the sub-area grid and the bill do: Breite 0.30, Höhe
+# 0.40, and Volumen −(Anzahl × 0.30 × Länge × 0.20): south and north 10.00 long, −0.60 each;
+# east and west (two walls, 8.00 long) 2 × 0.48 = 0.96, kept under the VOB limit ("---").
+python3 - "$WORK/house-bauteile.xlsx" <<'SLABS' || fail "the building-part workbook's slab rows differ"
+import re, sys, zipfile
+from xml.etree import ElementTree as ET
+m = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+book = zipfile.ZipFile(sys.argv[1])
+shared = ["".join(t.text or "" for t in si.iter(m + "t")) for si in ET.fromstring(book.read("xl/sharedStrings.xml")).findall(m + "si")]
+rels = {r.get("Id"): r.get("Target") for r in ET.fromstring(book.read("xl/_rels/workbook.xml.rels"))}
+sheet = next(s for s in ET.fromstring(book.read("xl/workbook.xml")).iter(m + "sheet") if s.get("name") == "Wände")
+target = rels[sheet.get("{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id")]
+cells = {}
+for c in ET.fromstring(book.read("xl/" + target.lstrip("/").replace("xl/", "", 1))).iter(m + "c"):
+    v = c.find(m + "v")
+    if v is None: continue
+    col, row = re.match(r"([A-Z]+)(\d+)", c.get("r")).groups()
+    cells[(col, int(row))] = shared[int(v.text)] if c.get("t") == "s" else float(v.text)
+rows = sorted(r for (col, r), v in cells.items() if col == "H" and isinstance(v, str) and v.startswith("Decke"))
+# The cells hold the figures whole (0.300000000000001 from the wall's body); six places compare.
+got = [tuple(round(v, 6) if isinstance(v, float) else v for v in (cells[(c, r)] for c in "CKLMP")) for r in rows]
+assert [(n, k, l, h) for n, k, l, h, _ in got] == [(1, 0.3, 10.0, 0.4), (2, 0.3, 8.0, 0.4), (1, 0.3, 10.0, 0.4)], got
+assert [p for *_, p in got] == [-0.6, "---", -0.6], got
+for n, k, l, h, p in got:
+    assert isinstance(p, str) or abs(-p - n * k * l * 0.20) < 1e-6, (n, k, l, p)
+SLABS
 
 # DIN 277: NRF + KGF = BGF in the gross floor area of the main job's rooms, which take no
 # finishing deduction (one net area per room in the whole run), and the main job prints the check.
