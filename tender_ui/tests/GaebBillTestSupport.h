@@ -110,15 +110,30 @@ protected:
         e.setQuantities(&q);
         return e;
     }
-    // A wall whose first sub-area is a ply part of ply 0, as the take-off makes them.
-    static QzQntEntityData wallEntity(const QzQntWallData& q, const wchar_t* description = L"Wand") {
-        QzQntEntityData e = entity(1, q, description);
+    // The ply part of ply 0 of a wall, as the take-off makes it.
+    static QzQntSubAreaData plyPart(const QzQntWallData& q) {
         QzQntSubAreaData part;
         part.setSubEntity(5);
         part.setPly(0);
         part.setQuantities(&q);
-        e.addSubArea(part);
+        return part;
+    }
+    // A wall whose first sub-area is a ply part of ply 0, as the take-off makes them.
+    static QzQntEntityData wallEntity(const QzQntWallData& q, const wchar_t* description = L"Wand") {
+        QzQntEntityData e = entity(1, q, description);
+        e.addSubArea(plyPart(q));
         return e;
+    }
+    // A window in a wall of plies: its size, and its area and volume in each ply.
+    static QzQntWindowData plyWindow(std::initializer_list<unsigned> ids, double width, double height,
+                                     std::initializer_list<double> areas, std::initializer_list<double> volumes) {
+        QzQntWindowData window;
+        for (unsigned id : ids) window.mainIds.Add(id);
+        window.width = width;
+        window.height = height;
+        for (double a : areas) window.plyAreas.Add(a);
+        for (double v : volumes) window.plyVolumes.Add(v);
+        return window;
     }
     static QzQntWallData wallRecord(std::initializer_list<unsigned> ids, double area, double volume) {
         QzQntWallData q;

@@ -15,6 +15,8 @@ export KORVEX_HOME="$WORK/home"
 export TMPDIR="$WORK/tmp"
 mkdir -p "$TMPDIR"
 trap 'rm -rf "$WORK"' EXIT
+# The workbook checks below read their cells through the reader beside this script.
+export PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$RUN" "$PRODUCT" "$WORK" > "$WORK/out.txt" 2> "$WORK/err.txt" || fail "the main job failed: $(tail -5 "$WORK/err.txt")"
@@ -228,20 +230,9 @@ grep -q '^== room perimeters: 01 27.00 m, 02 23.00 m ==$' "$OUT" || fail "the ma
 # door 2.03, the windows 1.90, all below 2.5) are kept in the sums and show "---": room 0.01
 # 15.75 + 19.25 + 15.75 + 19.25 = 70.00, room 0.02 8.25 + 19.25 + 8.25 + 19.25 = 55.00.
 python3 - "$WORK/house-raeume.xlsx" <<'WALLS' || fail "the room workbook's wall areas do not add up"
-import re, sys, zipfile
-from xml.etree import ElementTree as ET
-m = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
-book = zipfile.ZipFile(sys.argv[1])
-shared = ["".join(t.text or "" for t in si.iter(m + "t")) for si in ET.fromstring(book.read("xl/sharedStrings.xml")).findall(m + "si")]
-rels = {r.get("Id"): r.get("Target") for r in ET.fromstring(book.read("xl/_rels/workbook.xml.rels"))}
-sheet = next(s for s in ET.fromstring(book.read("xl/workbook.xml")).iter(m + "sheet") if s.get("name") == "Wandflächen")
-target = rels[sheet.get("{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id")]
-cells = {}
-for c in ET.fromstring(book.read("xl/" + target.lstrip("/").replace("xl/", "", 1))).iter(m + "c"):
-    v = c.find(m + "v")
-    if v is None: continue
-    col, row = re.match(r"([A-Z]+)(\d+)", c.get("r")).groups()
-    cells[(col, int(row))] = shared[int(v.text)] if c.get("t") == "s" else float(v.text)
+import sys
+from xlsxcells import sheet_cells
+cells = sheet_cells(sys.argv[1], "Wandflächen")
 sums = {}
 for (col, row), v in cells.items():
     if col == "C" and v == "Summe Raum Wände": sums[cells[("A", row)]] = (row, cells[("M", row)])
@@ -282,20 +273,9 @@ RISE
 # 0.40, and Volumen −(Anzahl × 0.30 × Länge × 0.20): south and north 10.00 long, −0.60 each;
 # east and west (two walls, 8.00 long) 2 × 0.48 = 0.96, kept under the VOB limit ("---").
 python3 - "$WORK/house-bauteile.xlsx" <<'SLABS' || fail "the building-part workbook's slab rows differ"
-import re, sys, zipfile
-from xml.etree import ElementTree as ET
-m = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
-book = zipfile.ZipFile(sys.argv[1])
-shared = ["".join(t.text or "" for t in si.iter(m + "t")) for si in ET.fromstring(book.read("xl/sharedStrings.xml")).findall(m + "si")]
-rels = {r.get("Id"): r.get("Target") for r in ET.fromstring(book.read("xl/_rels/workbook.xml.rels"))}
-sheet = next(s for s in ET.fromstring(book.read("xl/workbook.xml")).iter(m + "sheet") if s.get("name") == "Wände")
-target = rels[sheet.get("{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id")]
-cells = {}
-for c in ET.fromstring(book.read("xl/" + target.lstrip("/").replace("xl/", "", 1))).iter(m + "c"):
-    v = c.find(m + "v")
-    if v is None: continue
-    col, row = re.match(r"([A-Z]+)(\d+)", c.get("r")).groups()
-    cells[(col, int(row))] = shared[int(v.text)] if c.get("t") == "s" else float(v.text)
+import sys
+from xlsxcells import sheet_cells
+cells = sheet_cells(sys.argv[1], "Wände")
 rows = sorted(r for (col, r), v in cells.items() if col == "H" and isinstance(v, str) and v.startswith("Decke"))
 # The cells hold the figures whole (0.300000000000001 from the wall's body); six places compare.
 got = [tuple(round(v, 6) if isinstance(v, float) else v for v in (cells[(c, r)] for c in "CKLMP")) for r in rows]
