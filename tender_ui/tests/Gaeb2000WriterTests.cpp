@@ -45,6 +45,20 @@ protected:
         }
         return out;
     }
+    // The deduction words of the bill of the one wall `e`, in file order.
+    std::vector<std::string> deductionWords(const QzQntEntityData& e) {
+        QzArray<QzQntEntityData> walls;
+        walls.Add(e);
+        auto w = writer(settings());
+        const std::string file = writeBill(*w, walls);
+        const std::string label = "\r\n          " + uiText(5252) + ": ";
+        std::vector<std::string> said;
+        for (size_t p = file.find(label); p != std::string::npos; p = file.find(label, p + 1)) {
+            const size_t from = p + label.size();
+            said.push_back(file.substr(from, file.find("[end]", from) - from));
+        }
+        return said;
+    }
     using Q = std::vector<std::string>;
 };
 
@@ -269,16 +283,7 @@ TEST_F(Gaeb2000WriterTest, TheDeductionLineSaysWhatTheTotalsDoWithThePart) {
         part.setQuantities(&opening);
         QzQntEntityData e = wallEntity(wall);
         e.addSubArea(part);
-        QzArray<QzQntEntityData> walls;
-        walls.Add(e);
-        auto w = writer(settings());
-        const std::string file = writeBill(*w, walls);
-        const std::string label = "\r\n          " + uiText(5252) + ": ";
-        std::vector<std::string> said;
-        for (size_t p = file.find(label); p != std::string::npos; p = file.find(label, p + 1)) {
-            const size_t from = p + label.size();
-            said.push_back(file.substr(from, file.find("[end]", from) - from));
-        }
+        const std::vector<std::string> said = deductionWords(e);
         // The wall's own ply part (added), then the opening's area and volume positions.
         ASSERT_EQ(said.size(), 4u);
         EXPECT_EQ(said[0], uiText(5256));
@@ -333,16 +338,7 @@ TEST_F(Gaeb2000WriterTest, AFillingsDeductionLineTakesTheFlagsOfThePlyItStandsIn
     QzQntEntityData e = entity(1, wall);
     e.addSubArea(plyPart(wall));
     e.addSubArea(filling);
-    QzArray<QzQntEntityData> walls;
-    walls.Add(e);
-    auto w = writer(settings());
-    const std::string file = writeBill(*w, walls);
-    const std::string label = "\r\n          " + uiText(5252) + ": ";
-    std::vector<std::string> said;
-    for (size_t p = file.find(label); p != std::string::npos; p = file.find(label, p + 1)) {
-        const size_t from = p + label.size();
-        said.push_back(file.substr(from, file.find("[end]", from) - from));
-    }
+    const std::vector<std::string> said = deductionWords(e);
     // Per ply: the ply part's area and volume (added), then the window's area and volume.
     const std::string added = uiText(5256), taken = uiText(5255), kept = uiText(5392);
     EXPECT_EQ(said, std::vector<std::string>({added, added, kept, taken, added, added, kept, kept}));
