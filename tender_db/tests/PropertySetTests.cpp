@@ -22,6 +22,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbQueries.h"
 #include "qelproject/QelPropertySets.h"
 #include "ZevaQuantitiesDb/QzDbPropSetsRange.h"
 
@@ -481,6 +482,46 @@ TEST_F(PropertySetTest, RoofsAreListedUnderTheNameOfTheirKind) {
     auto* none = new QelDbRoof;
     ASSERT_EQ(ids.getStyleId(append(none), flat), Korv::eOk);
     EXPECT_EQ(flat.styleKind, -1);
+}
+
+// Filling every kind's list at once walks the drawing once; each object list must hold
+// what a walk for its own class finds, in drawing order, and a list collected later sees
+// the drawing as it is then.
+TEST_F(PropertySetTest, AllListsAtOnceHoldWhatEachClassFinds) {
+    QzDbObjectIdManager& ids = QzDbObjectIdManager::instance();
+    QzDbDefinesManager::instance().resetStringList(nullptr);
+    const KvDbObjectId walls[] = {wall(), wall(1), wall(2)};
+    const KvDbObjectId floor = slab();
+    const KvDbObjectId roof = append(new QelDbRoof);
+    ids.initObjectIds(nullptr);
+    const int objectKinds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                               20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
+                               41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 55, 56, 57, 58, 59, 60, 61, 62,
+                               65, 68, 69, 70};
+    int seen = 0;
+    for (int kind : objectKinds) {
+        KvRxClass* cls = QzDbDefinesManager::instance().objectClass(kind);
+        if (cls == nullptr) continue;
+        KvDbObjectIdArray expected;
+        ASSERT_EQ(qelbase::getAllObjectsOfClass(cls, expected), Korv::eOk);
+        JnDbObjectDatas* list = nullptr;
+        ASSERT_EQ(ids.getObjectIds(kind, list), Korv::eOk) << kind;
+        ASSERT_EQ(list->QelStrObjIdList::length(), expected.length()) << kind;
+        for (int i = 0; i < expected.length(); ++i) EXPECT_EQ(list->idAt(i), expected[i]) << kind << " " << i;
+        seen += expected.length();
+    }
+    EXPECT_GE(seen, 5) << "the walls, the slab and the roof are listed";
+    JnDbObjectDatas* list = nullptr;
+    ASSERT_EQ(ids.getObjectIds(41, list), Korv::eOk);
+    ASSERT_EQ(list->QelStrObjIdList::length(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(list->idAt(i), walls[i]);
+    const KvDbObjectId later = wall(3);
+    ids.resetIds();
+    ASSERT_EQ(ids.getObjectIds(41, list), Korv::eOk);
+    ASSERT_EQ(list->QelStrObjIdList::length(), 4) << "the walk of the whole collection is not kept";
+    EXPECT_EQ(list->idAt(3), later);
+    (void)floor;
+    (void)roof;
 }
 
 TEST_F(PropertySetTest, ObjectIdListsFollowTheDrawing) {

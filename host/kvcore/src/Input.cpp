@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "EditorShared.h"
 #include "kvbase/compat.h"
@@ -1162,24 +1163,30 @@ void collectNested(const KvDbObjectId& blockId, std::vector<KvDbObjectId>& path,
 
 // A selection item seen through block references: its identifiers at their
 // first occurrence (a live entity outside the current space as a direct one),
-// then for its class and "all" terms every matching occurrence.
+// then for its class and "all" terms every matching occurrence. The occurrences
+// are found by identifier through hashes, so a selection of every object of a
+// large drawing costs one walk of the drawing.
 std::vector<kvcore::NestedPick> nestedSelection(const InputItem& item) {
     std::vector<kvcore::NestedPick> reachable, out;
     std::vector<KvDbObjectId> path;
     if (KvDbDatabase* db = workingDb()) collectNested(db->currentSpaceId(), path, false, reachable);
+    std::unordered_map<KvDbObjectId, std::size_t> firstReachable;
+    for (std::size_t i = 0; i < reachable.size(); ++i) firstReachable.emplace(reachable[i].id, i);
+    // The places in `out` of each identifier listed there.
+    std::unordered_map<KvDbObjectId, std::vector<std::size_t>> listedAt;
+    auto list = [&](const kvcore::NestedPick& pick) {
+        listedAt[pick.id].push_back(out.size());
+        out.push_back(pick);
+    };
     for (const auto& id : item.ids) {
-        const bool listed = std::any_of(out.begin(), out.end(), [&](const kvcore::NestedPick& o) {
-            return o.id == id;
-        });
-        if (listed) continue;
-        const auto it = std::find_if(reachable.begin(), reachable.end(),
-                                     [&](const kvcore::NestedPick& p) { return p.id == id; });
-        if (it != reachable.end()) {
-            out.push_back(*it);
+        if (listedAt.count(id) != 0) continue;
+        const auto it = firstReachable.find(id);
+        if (it != firstReachable.end()) {
+            list(reachable[it->second]);
         } else if (kvcore::isLiveEntity(id)) {
             kvcore::NestedPick direct;
             direct.id = id;
-            out.push_back(direct);
+            list(direct);
         }
     }
     if (item.all || !item.classes.empty())
@@ -1188,17 +1195,20 @@ std::vector<kvcore::NestedPick> nestedSelection(const InputItem& item) {
             if (!kvcore::isLiveEntity(p.id, &cls)) continue;
             bool take = item.all;
             for (const auto& c : item.classes) take = take || kvcore::classMatches(cls, c);
-            const bool listed = std::any_of(out.begin(), out.end(), [&](const kvcore::NestedPick& o) {
-                return o.id == p.id && o.containers == p.containers;
-            });
-            if (take && !listed) out.push_back(p);
+            if (!take) continue;
+            const auto at = listedAt.find(p.id);
+            const bool listed = at != listedAt.end() &&
+                                std::any_of(at->second.begin(), at->second.end(),
+                                            [&](std::size_t k) { return out[k].containers == p.containers; });
+            if (!listed) list(p);
         }
     return out;
 }
 
 } // namespace
 
-int kvcore::getNestedSelection(const wchar_t* prompt, const wchar_t* classes, std::vector<NestedPick>& picks) {
+int kvcore::getNestedSelection(const wchar_t* prompt, const wchar_t* classes,
+                               std::vector<NestedPick>& picks) {
     const InitGet st = takeInit();
     gHaveLastInput = false;
     picks.clear();

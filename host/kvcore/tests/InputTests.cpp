@@ -664,6 +664,14 @@ TEST_F(InputTest, NestedSelectionGivesEveryOccurrenceItsPath) {
     ASSERT_EQ(kvcore::getNestedSelection(nullptr, L"KvDbLine", picks), RTNORM);
     ASSERT_EQ(picks.size(), 1u);
     EXPECT_EQ(picks[0].containers, std::vector<KvDbObjectId>{xrefRef}) << "an identifier finds its reference";
+    // Identifiers given twice are listed once, each at its first occurrence in the drawing.
+    q.select({inBlock, direct, inBlock, direct});
+    ASSERT_EQ(kvcore::getNestedSelection(nullptr, L"KvDbLine", picks), RTNORM);
+    ASSERT_EQ(picks.size(), 2u);
+    EXPECT_EQ(picks[0].id, inBlock);
+    EXPECT_EQ(picks[0].containers, std::vector<KvDbObjectId>{refs[0]});
+    EXPECT_EQ(picks[1].id, direct);
+    EXPECT_TRUE(picks[1].containers.empty());
     q.pickNested(inBlock, {refs[1]}, 1, KvGePoint3d(10.5, 0, 0));
     ASSERT_EQ(kvcore::getNestedSelection(nullptr, L"KvDbLine", picks), RTNORM);
     ASSERT_EQ(picks.size(), 1u);

@@ -3,6 +3,8 @@
 #include "ZevaGaebExportDb/QzDbObjectIdManager.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
@@ -12,6 +14,7 @@
 #include "ZevaBaseDb/JnBPProp.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbStyles.h"
@@ -190,11 +193,48 @@ JnDbObjectData styleOf(const KvDbObjectId& id, QzDbObjectIdManager::StyleGetter 
 
 // ---- collectors ----
 
+/// While every kind is collected at once, the layout objects of the working drawing
+/// with their classes, walked once on the first list that asks: each kind's list is
+/// then a pass over classes instead of a walk that opens every object again.
+struct LayoutObjects {
+    bool active = false;
+    bool walked = false;
+    std::vector<std::pair<KvDbObjectId, KvRxClass*>> objects;
+};
+LayoutObjects& layoutObjects() {
+    static LayoutObjects all;
+    return all;
+}
+
+/// The layout objects of the working drawing that are of `cls`, in drawing order.
+void objectsOfClass(KvRxClass* cls, KvDbObjectIdArray& ids) {
+    LayoutObjects& all = layoutObjects();
+    if (!all.active) {
+        (void)qelbase::getAllObjectsOfClass(cls, ids);
+        return;
+    }
+    if (!all.walked) {
+        all.walked = true;
+        KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+        KvDbObjectIdArray entities;
+        if (db != nullptr && qelbase::getLayoutEntities(db, entities) == Korv::eOk)
+            for (int i = 0; i < entities.length(); ++i) {
+                KvDbObject* object = nullptr;
+                if (kvdbOpenObject(object, entities[i], KvDb::kForRead) != Korv::eOk) continue;
+                all.objects.emplace_back(entities[i], object->isA());
+                object->close();
+            }
+    }
+    ids.removeAll();
+    for (const auto& [id, objectClass] : all.objects)
+        if (objectClass != nullptr && objectClass->isDerivedFrom(cls)) ids.append(id);
+}
+
 void collectObjects(int kind, JnDbObjectDatas& list) {
     KvRxClass* cls = defines().objectClass(kind);
     if (cls == nullptr) return;
     KvDbObjectIdArray ids;
-    (void)qelbase::getAllObjectsOfClass(cls, ids);
+    objectsOfClass(cls, ids);
     list.removeAll();
     list.values.RemoveAll();
     list.state = 0;
@@ -397,6 +437,12 @@ void QzDbObjectIdManager::resetIds() {
 void QzDbObjectIdManager::initObjectIds(const KvDbObjectIdArray* ids) {
     resetIds();
     if (ids == nullptr) {
+        // One walk of the drawing serves every kind's list; it is dropped afterwards, so a
+        // later list sees the drawing as it is then.
+        struct Walk {
+            Walk() { layoutObjects().active = true; }
+            ~Walk() { layoutObjects() = LayoutObjects(); }
+        } walk;
         for (int kind = 0; kind < kKinds; ++kind) {
             JnDbObjectDatas* list = nullptr;
             (void)getObjectIds(kind, list);
