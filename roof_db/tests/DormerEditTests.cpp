@@ -611,6 +611,14 @@ void startOfGable(const KvDbObjectId& dormer, KvGePoint3d& start) {
     d->close();
 }
 
+// The copy a command made of `original`: the drawing's other dormer of two.
+void copyOf(const KvDbObjectId& original, KvDbObjectId& copy) {
+    KvDbObjectIdArray dormers;
+    ASSERT_EQ(qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers), Korv::eOk);
+    ASSERT_EQ(dormers.length(), 2);
+    copy = dormers[0] == original ? dormers[1] : dormers[0];
+}
+
 // The gable dormer still at `start`, along +x, 2.0 long and up to date.
 void expectGableAt(const KvDbObjectId& dormer, const KvGePoint3d& start) {
     ZevaDbDormer* d = nullptr;
@@ -640,10 +648,8 @@ TEST_F(DormerEditTest, ADormerCopiedAloneGetsElementsOfItsOwn) {
         ASSERT_EQ(before.walls.length(), 3);
         ASSERT_EQ(before.windows.length(), 1);
         runEdit(c.command, {dormer}, c.answers);
-        KvDbObjectIdArray dormers;
-        ASSERT_EQ(qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers), Korv::eOk);
-        ASSERT_EQ(dormers.length(), 2);
-        const KvDbObjectId copy = dormers[0] == dormer ? dormers[1] : dormers[0];
+        KvDbObjectId copy;
+        ASSERT_NO_FATAL_FAILURE(copyOf(dormer, copy));
         ZevaDbDormer* d = nullptr;
         ASSERT_EQ(ZevaDbDormer::open(d, copy, KvDb::kForRead), Korv::eOk);
         ASSERT_TRUE(queryIfDormex()->updateDormerIfDirty(d));
@@ -749,10 +755,8 @@ TEST_F(DormerEditTest, AMirroredCopyThatDoesNotFitIsNotSentOntoTheOriginal) {
     ZevaDbDormer* d = nullptr;
     runEdit(L"ERASE", {before.roof, before.walls[0], before.walls[1], before.walls[2]}, {});
     runEdit(L"MIRROR", {dormer}, {L"7,0", L"7,5", L"No"});
-    KvDbObjectIdArray dormers;
-    ASSERT_EQ(qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers), Korv::eOk);
-    ASSERT_EQ(dormers.length(), 2);
-    const KvDbObjectId copy = dormers[0] == dormer ? dormers[1] : dormers[0];
+    KvDbObjectId copy;
+    ASSERT_NO_FATAL_FAILURE(copyOf(dormer, copy));
     kv::Transcript::instance().clear();
     ASSERT_EQ(ZevaDbDormer::open(d, copy, KvDb::kForRead), Korv::eOk);
     ASSERT_TRUE(d->isDirty());
@@ -819,10 +823,8 @@ TEST_F(DormerEditTest, ACopyThatDoesNotFitSaysSoAndKeepsNoElements) {
         ASSERT_EQ(qelbase::getAllObjectsOfClass(QelDbMassElem::desc(), massBefore), Korv::eOk);
 
         runEdit(c.command, {dormer}, c.answers);
-        KvDbObjectIdArray dormers;
-        ASSERT_EQ(qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers), Korv::eOk);
-        ASSERT_EQ(dormers.length(), 2);
-        const KvDbObjectId copy = dormers[0] == dormer ? dormers[1] : dormers[0];
+        KvDbObjectId copy;
+        ASSERT_NO_FATAL_FAILURE(copyOf(dormer, copy));
         kv::Transcript::instance().clear();
         ASSERT_EQ(ZevaDbDormer::open(d, copy, KvDb::kForRead), Korv::eOk);
         ASSERT_TRUE(d->isDirty());
