@@ -611,6 +611,21 @@ void startOfGable(const KvDbObjectId& dormer, KvGePoint3d& start) {
     d->close();
 }
 
+// A copy's elements are its own: a roof of the original's volume, three walls and a window,
+// none of them the original's.
+void expectElementsOfItsOwn(const DormerElements& copied, const DormerElements& original) {
+    ASSERT_FALSE(copied.roof.isNull());
+    EXPECT_NE(copied.roof, original.roof);
+    EXPECT_NEAR(copied.roofVolume, original.roofVolume, 1e-6);
+    ASSERT_EQ(copied.walls.length(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(copied.walls[i].isNull()) << i;
+        EXPECT_FALSE(original.walls.contains(copied.walls[i])) << i;
+    }
+    ASSERT_EQ(copied.windows.length(), 1);
+    EXPECT_NE(copied.windows[0], original.windows[0]);
+}
+
 // The copy a command made of `original`: the drawing's other dormer of two.
 void copyOf(const KvDbObjectId& original, KvDbObjectId& copy) {
     KvDbObjectIdArray dormers;
@@ -658,17 +673,8 @@ TEST_F(DormerEditTest, ADormerCopiedAloneGetsElementsOfItsOwn) {
         const DormerElements after = elementsOf(dormer), copied = elementsOf(copy);
         EXPECT_EQ(after.roof, before.roof);
         EXPECT_NEAR(after.roofVolume, before.roofVolume, 1e-9);
-        ASSERT_FALSE(copied.roof.isNull());
-        EXPECT_NE(copied.roof, before.roof);
-        EXPECT_NEAR(copied.roofVolume, before.roofVolume, 1e-6);
-        ASSERT_EQ(copied.walls.length(), 3);
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_FALSE(copied.walls[i].isNull()) << i;
-            EXPECT_FALSE(before.walls.contains(copied.walls[i])) << i;
-            EXPECT_EQ(after.walls[i], before.walls[i]) << i;
-        }
-        ASSERT_EQ(copied.windows.length(), 1);
-        EXPECT_NE(copied.windows[0], before.windows[0]);
+        ASSERT_NO_FATAL_FAILURE(expectElementsOfItsOwn(copied, before));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(after.walls[i], before.walls[i]) << i;
         EXPECT_EQ(after.windows[0], before.windows[0]);
     }
 }
@@ -892,16 +898,7 @@ TEST_F(DormerEditTest, ACopyThatDoesNotFitSaysSoAndKeepsNoElements) {
         expectPoint(d->startPoint(), 6.0, start.y, start.z);
         d->close();
         const DormerElements moved = elementsOf(copy);
-        ASSERT_FALSE(moved.roof.isNull());
-        EXPECT_NE(moved.roof, before.roof);
-        EXPECT_NEAR(moved.roofVolume, before.roofVolume, 1e-6);
-        ASSERT_EQ(moved.walls.length(), 3);
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_FALSE(moved.walls[i].isNull()) << i;
-            EXPECT_FALSE(before.walls.contains(moved.walls[i])) << i;
-        }
-        ASSERT_EQ(moved.windows.length(), 1);
-        EXPECT_NE(moved.windows[0], before.windows[0]);
+        ASSERT_NO_FATAL_FAILURE(expectElementsOfItsOwn(moved, before));
         EXPECT_EQ(elementsOf(dormer).roof, before.roof);
     }
 }
