@@ -1021,8 +1021,9 @@ uint64_t objectsPayloadAt(KvDbDatabaseImp* imp, ClassTable& classes, KvDb::DwgVe
     const KvRxClass* last = nullptr;
     for (auto it = imp->byHandle.begin(), end = imp->byHandle.end(); it != end; ++it) {
         KvDbStub* s = (*it).second;
-        // Only the object's first word is read: it is fetched a few objects ahead.
-        if (const KvDbStub* far = it.ahead(8); far && far->object) __builtin_prefetch(far->object);
+        // Only the object's first word is read, so the walk waits for memory
+        // alone: objects are fetched far ahead.
+        if (const KvDbStub* far = it.ahead(64); far && far->object) __builtin_prefetch(far->object);
         if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
         if (!s->object || (s->flags & KvDbStub::kErased)) continue;
         const KvRxClass* cls = s->object->isA();
