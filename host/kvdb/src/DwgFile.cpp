@@ -833,11 +833,17 @@ struct ClassTable {
     int saveVersion = 0;
 
     // The index of a registered class met before (never a proxy's class).
+    // Records mostly come in runs of one class: the last one found is tried first.
     const Known* known(const KvRxClass* cls) const {
-        for (const Known& c : byClass)
-            if (c.cls == cls) return &c;
+        if (lastKnown < byClass.size() && byClass[lastKnown].cls == cls) return &byClass[lastKnown];
+        for (size_t i = 0; i < byClass.size(); ++i)
+            if (byClass[i].cls == cls) {
+                lastKnown = i;
+                return &byClass[i];
+            }
         return nullptr;
     }
+    mutable size_t lastKnown = 0;
 
     uint32_t indexOf(const KvDbObject* o, const KvDbProxyData* proxy) {
         const KvRxClass* cls = proxy ? nullptr : o->isA();
