@@ -163,6 +163,21 @@ Korv::ErrorStatus KvCmColor::setColor(Korv::UInt32 value) {
     return Korv::eOk;
 }
 
+const std::wstring& KvCmColor::noName() {
+    static const std::wstring* none = new std::wstring();  // never destroyed: colours outlive static destruction
+    return *none;
+}
+
+void KvCmColor::setNames(const std::wstring& colorName, const std::wstring& bookName) {
+    if (colorName.empty() && bookName.empty()) {
+        mNames.reset();
+        return;
+    }
+    if (!mNames) mNames.reset(new Names());
+    mNames->color = colorName;
+    mNames->book = bookName;
+}
+
 bool KvCmColor::operator==(const KvCmColor& other) const {
     return mColor.mMethod == other.mColor.mMethod && mColor.mValue == other.mColor.mValue;
 }

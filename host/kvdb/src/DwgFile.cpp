@@ -833,11 +833,17 @@ struct ClassTable {
     int saveVersion = 0;
 
     // The index of a registered class met before (never a proxy's class).
+    // Records mostly come in runs of one class: the last one found is tried first.
     const Known* known(const KvRxClass* cls) const {
-        for (const Known& c : byClass)
-            if (c.cls == cls) return &c;
+        if (lastKnown < byClass.size() && byClass[lastKnown].cls == cls) return &byClass[lastKnown];
+        for (size_t i = 0; i < byClass.size(); ++i)
+            if (byClass[i].cls == cls) {
+                lastKnown = i;
+                return &byClass[i];
+            }
         return nullptr;
     }
+    mutable size_t lastKnown = 0;
 
     uint32_t indexOf(const KvDbObject* o, const KvDbProxyData* proxy) {
         const KvRxClass* cls = proxy ? nullptr : o->isA();
@@ -866,6 +872,18 @@ struct ClassTable {
         return it->second;
     }
 
+    // The index of an object's class, numbering it when it is new; `k` is the
+    // registered class met (null for a proxy), `proxy` a proxy's data.
+    uint32_t classOf(const KvDbObject* o, const Known*& k, const KvDbProxyData*& proxy) {
+        k = known(o->isA());
+        proxy = nullptr;
+        if (k) return k->index;
+        proxy = kvdbi::proxyDataOf(o);
+        const uint32_t index = indexOf(o, proxy);
+        k = proxy ? nullptr : known(o->isA());
+        return index;
+    }
+
     void write(Writer& clas) const {
         clas.u32(static_cast<uint32_t>(classes.size()));
         for (const ClassEntry& c : classes) {
@@ -891,15 +909,8 @@ using XrefPaths = std::vector<std::pair<uint64_t, std::wstring>>;
                                             kvdbi::ItemFiler& fields, XrefPaths& xrefs) {
     KvDbObject* o = s->object;
     const KvDbProxyData* proxy = nullptr;
-    const ClassTable::Known* k = classes.known(o->isA());
-    uint32_t classIndex = 0;
-    if (k) {
-        classIndex = k->index;
-    } else {
-        proxy = kvdbi::proxyDataOf(o);
-        classIndex = classes.indexOf(o, proxy);
-        k = proxy ? nullptr : classes.known(o->isA());
-    }
+    const ClassTable::Known* k = nullptr;
+    const uint32_t classIndex = classes.classOf(o, k, proxy);
     if (k && k->isBlock) {
         auto* b = static_cast<KvDbBlockTableRecord*>(o);
         if (b->isFromExternalReference()) xrefs.emplace_back(s->handle, b->pathName());
@@ -990,6 +1001,52 @@ void writeHead(KvDbDatabaseImp* imp, Writer& head) {
     }
 }
 
+// Magic, format version, save code and release: what the file starts with.
+void writeStart(Writer& start, KvDb::DwgVersion version) {
+    start.raw(kMagic, 8);
+    start.u32(kFormatVersion);
+    start.i32(static_cast<int32_t>(version));
+    start.str(kvdbHostApplicationServices()->releaseText());
+}
+
+// A section's tag, length, checksum and flags.
+constexpr uint64_t kSectionHeaderBytes = 4 + 8 + 4 + 1;
+
+// A drawing of at least this many objects saved for the first time has its
+// classes numbered in a walk of their own, so that its records can go to the
+// file while they are filed, as on a later save (about 180 bytes a record:
+// smaller drawings fit in one part anyway).
+constexpr size_t kClassesFirstFrom = 8192;
+
+// Where the object section's payload begins in the file a save writes, its
+// classes numbered in `classes` by a walk in the save's own order (the walk
+// that files the records then finds each class numbered as it would have).
+uint64_t objectsPayloadAt(KvDbDatabaseImp* imp, ClassTable& classes, KvDb::DwgVersion version) {
+    ++kvdbi::gFiling;
+    // Objects mostly come in runs of one class: a run is numbered by its first.
+    const KvRxClass* last = nullptr;
+    for (auto it = imp->byHandle.begin(), end = imp->byHandle.end(); it != end; ++it) {
+        KvDbStub* s = (*it).second;
+        // Only the object's first word is read, so the walk waits for memory
+        // alone: objects are fetched far ahead.
+        if (const KvDbStub* far = it.ahead(64); far && far->object) __builtin_prefetch(far->object);
+        if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
+        if (!s->object || (s->flags & KvDbStub::kErased)) continue;
+        const KvRxClass* cls = s->object->isA();
+        if (cls == last && cls) continue;
+        const ClassTable::Known* k = nullptr;
+        const KvDbProxyData* proxy = nullptr;
+        (void)classes.classOf(s->object, k, proxy);
+        last = k ? cls : nullptr;  // a proxy's class says nothing of its filed name
+    }
+    --kvdbi::gFiling;
+    Writer start, head, clas;
+    writeStart(start, version);
+    writeHead(imp, head);
+    classes.write(clas);
+    return start.b.size() + head.b.size() + clas.b.size() + 3 * kSectionHeaderBytes;
+}
+
 void writeXrefs(const XrefPaths& xrefs, Writer& xref) {
     xref.u32(static_cast<uint32_t>(xrefs.size()));
     for (const auto& x : xrefs) {
@@ -1020,12 +1077,16 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     kvdb::FileReplacement file(native);
     // A small drawing's records take about 180 bytes each; sent to the file in
     // parts, the section needs a part's room.
-    const uint64_t guessAt = mImp->lastObjsAt;
+    uint64_t guessAt = mImp->lastObjsAt, guessBytes = mImp->lastObjsBytes;
+    if (guessAt == 0 && mImp->byHandle.size() >= kClassesFirstFrom) {
+        guessAt = objectsPayloadAt(mImp.get(), classes, version);
+        guessBytes = mImp->byHandle.size() * 192;
+    }
     image.objs.b.reserve(guessAt ? ObjectsOut::kPart + (size_t(64) << 10)
                                  : std::max<size_t>(mImp->lastObjsBytes, mImp->byHandle.size() * 192 + 64));
     image.objs.u32(0);  // the number of records, known at the end
     ObjectsChecksum objsChecksum(image.objs.b);
-    ObjectsOut objsOut(file, image.objs.b, objsChecksum, guessAt, mImp->lastObjsBytes);
+    ObjectsOut objsOut(file, image.objs.b, objsChecksum, guessAt, guessBytes);
     uint32_t count = 0;
     {
         // One pass over the objects: every object read or made and not erased,
@@ -1052,10 +1113,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     classes.write(image.clas);
     writeHead(mImp.get(), image.head);
 
-    image.start.raw(kMagic, 8);
-    image.start.u32(kFormatVersion);
-    image.start.i32(static_cast<int32_t>(version));
-    image.start.str(kvdbHostApplicationServices()->releaseText());
+    writeStart(image.start, version);
     sectionHeader(image.headers[0], "HEAD", image.head.b);
     sectionHeader(image.headers[1], "CLAS", image.clas.b);
     sectionHeader(image.headers[2], "OBJS", static_cast<size_t>(objsOut.size()), objsChecksum.value(count));

@@ -167,11 +167,14 @@ uint32_t crc32Of(uint32_t crc, const uint8_t* data, size_t size);
 /// of megabytes then takes a page fault per 2 MB, not per 4 KB. Null when the
 /// system gives none. (Under AddressSanitizer plain heap memory.)
 constexpr size_t kLargePage = size_t(2) << 20;
-void* mapLarge(size_t bytes);
-void unmapLarge(void* p, size_t bytes);
+// (Exported: the handle index, whose array lives here, is also made by the tests.)
+KV_EXPORT void* mapLarge(size_t bytes);
+KV_EXPORT void unmapLarge(void* p, size_t bytes);
 
-/// A standard allocator that takes arrays of kLargePage bytes and more from
-/// mapLarge (the records of a drawing being read), smaller ones from the heap.
+/// A standard allocator that takes arrays of a quarter of kLargePage and more
+/// from mapLarge, rounded up to whole large pages (the records of a drawing
+/// being read, a drawing's handle index): one fault clears a large page, where
+/// the heap's fresh memory takes one per 4 KB. Smaller arrays from the heap.
 template <class T>
 struct LargeAllocator {
     using value_type = T;
@@ -184,7 +187,7 @@ struct LargeAllocator {
         return 0;
 #else
         const size_t bytes = n * sizeof(T);
-        return bytes < kLargePage ? 0 : (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        return bytes < kLargePage / 4 ? 0 : (bytes + kLargePage - 1) / kLargePage * kLargePage;
 #endif
     }
     T* allocate(size_t n) {
@@ -534,14 +537,18 @@ KvDbObject* objectOf(KvDbObjectId id);
 const std::wstring& tableRecordName(KvDbObjectId id);
 /// Erases or un-erases an owned object without looking at its open state.
 [[nodiscard]] Korv::ErrorStatus eraseOwned(KvDbObjectId id, bool erasing);
+// The flags every object read and write open looks at: the initial-exec model
+// reads them straight off the thread pointer, not through a call per use (the
+// library is loaded with the program, never opened later on its own).
+#define KVDB_HOT_TLS __attribute__((tls_model("initial-exec")))
 /// True while objects read their fields (no write-open checks).
-extern thread_local int gFiling;
+extern thread_local int gFiling KVDB_HOT_TLS;
 /// Above zero while the layout manager deletes a layout: its block record may then be erased.
-extern thread_local int gLayoutDeletion;
+extern thread_local int gLayoutDeletion KVDB_HOT_TLS;
 /// While the host itself reads objects it holds (tables it walks, the layer of
 /// an entity being opened), the read checks of the open protocol stay quiet;
 /// writes are still checked.
-extern thread_local int gHostReads;
+extern thread_local int gHostReads KVDB_HOT_TLS;
 struct HostReadScope {
     HostReadScope() { ++gHostReads; }
     ~HostReadScope() { --gHostReads; }
@@ -712,7 +719,7 @@ public:
     Iterator end() const { return Iterator(); }
 
 private:
-    std::vector<Entry> mEntries;
+    std::vector<Entry, LargeAllocator<Entry>> mEntries;
     std::map<uint64_t, KvDbStub*> mLate;
 };
 } // namespace kvdbi

@@ -35,9 +35,9 @@ void KvDbDatabaseReactor::goodbye(const KvDbDatabase*) {}
 namespace kvdbi {
 // While objects read their fields (files, snapshots) setters may run on objects
 // that are not open for write.
-thread_local int gFiling = 0;
-thread_local int gLayoutDeletion = 0;
-thread_local int gHostReads = 0;
+thread_local int gFiling KVDB_HOT_TLS = 0;
+thread_local int gLayoutDeletion KVDB_HOT_TLS = 0;
+thread_local int gHostReads KVDB_HOT_TLS = 0;
 struct FilingScope {
     FilingScope() { ++gFiling; }
     ~FilingScope() { --gFiling; }

@@ -4,11 +4,13 @@
 // more time on that than reading the file takes.
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "KvDbImp.h"
@@ -24,8 +26,33 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// The pool's lock is held for a few instructions, and nearly always by one
+// thread alone: taking it is one exchange, where a mutex costs two atomic
+// operations and two calls for each of a drawing's hundred thousand objects.
+// A waiting thread spins briefly, then gives way.
+class SpinLock {
+public:
+    void lock() {
+        for (int spins = 0; mHeld.exchange(true, std::memory_order_acquire); ++spins) {
+            while (mHeld.load(std::memory_order_relaxed)) {
+                if (spins++ < 64) {
+#if defined(__x86_64__) || defined(__i386__)
+                    __builtin_ia32_pause();
+#endif
+                } else {
+                    std::this_thread::yield();
+                }
+            }
+        }
+    }
+    void unlock() { mHeld.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> mHeld{false};
+};
+
 struct Pool {
-    std::mutex mutex;
+    SpinLock mutex;
     FreeBlock* free[kPooledLargest / kGranule + 1] = {};
     std::vector<void*> slabs;  // kept for the process: blocks go back to the lists, not to the heap
     char* next = nullptr;
@@ -64,7 +91,7 @@ void* poolAllocate(size_t n) {
     Pool& p = pool();
     char* h;
     {
-        std::lock_guard<std::mutex> lock(p.mutex);
+        std::lock_guard<SpinLock> lock(p.mutex);
         if (FreeBlock* b = p.free[cls]) {
             p.free[cls] = b->next;
             // Freed blocks come back in the order a drawing let them go, far
@@ -101,7 +128,7 @@ void poolFree(void* block) {
         return;
     }
     Pool& p = pool();
-    std::lock_guard<std::mutex> lock(p.mutex);
+    std::lock_guard<SpinLock> lock(p.mutex);
     FreeBlock* b = reinterpret_cast<FreeBlock*>(h);
     b->next = p.free[cls];
     p.free[cls] = b;

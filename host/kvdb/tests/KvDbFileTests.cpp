@@ -970,6 +970,53 @@ TEST_F(FileTest, ADrawingIsWrittenToTheSameBytesWithZlibsChecksums) {
     EXPECT_EQ(fnv1a(bytes), 981782655844238268ull);
 }
 
+// A drawing large enough to be saved in parts the first time numbers its
+// classes before its records go to the file: the file is the one a save that
+// holds the whole drawing in memory writes (the figures are of such a save),
+// also when a class is first met after a megabyte of records or the only
+// object of a class is erased.
+TEST_F(FileTest, ALargeDrawingSavedTheFirstTimeIsWrittenToTheBytesOfAWholeImage) {
+    const struct {
+        const char* what;
+        bool lateClasses, erasedCircle;
+        size_t bytes;
+        uint64_t hash;
+    } cases[] = {
+        {"lines only", false, false, 1635055u, 8145412236994140468ull},
+        {"a circle and an object of a class of its own after the lines", true, false, 1635302u, 5577518430466462723ull},
+        {"the only circle erased", false, true, 1635055u, 14750172363374440081ull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            KvDbDatabase db;
+            buildRichDrawing(db);
+            KvDbObjectId circle;
+            if (c.erasedCircle) {
+                circle = addEntity(&db, new KvDbCircle(KvGePoint3d(1, 1, 0), KvGeVector3d(0, 0, 1), 0.5));
+            }
+            for (int i = 0; i < 9000; ++i) addEntity(&db, new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 2.5, 0)));
+            if (c.lateClasses) {
+                addEntity(&db, new KvDbCircle(KvGePoint3d(1, 1, 0), KvGeVector3d(0, 0, 1), 0.5));
+                addToNod(&db, L"T", new KvTestThing());
+            }
+            if (c.erasedCircle) {
+                KvDbEntity* e = nullptr;
+                ASSERT_EQ(kvdbOpenObject(e, circle, KvDb::kForWrite), Korv::eOk);
+                ASSERT_EQ(e->erase(), Korv::eOk);
+                e->close();
+            }
+            ASSERT_EQ(db.saveAs(dir.file("first.dwg").c_str()), Korv::eOk);
+        }
+        const std::string bytes = fileBytes(dir.native("first.dwg"));
+        EXPECT_EQ(bytes.size(), c.bytes);
+        EXPECT_EQ(fnv1a(bytes), c.hash);
+        EXPECT_EQ(temporariesOf(dir.native("first.dwg")), 0);
+        KvDbDatabase read(false, true);
+        EXPECT_EQ(read.readDwgFile(dir.file("first.dwg").c_str(), _SH_DENYNO), Korv::eOk);
+    }
+}
+
 // A drawing saved again sends its records to the file while it files them, at
 // the place the file before had them; the file is the one a single save of the
 // same drawing writes, also when the classes or the head in front grew or
@@ -1036,20 +1083,32 @@ TEST_F(FileTest, ADrawingSavedAgainIsWrittenToTheBytesOfOneSave) {
 
 // A save that fails after records went to the temporary file (an object that
 // cannot file itself, a disk that is full after the first megabyte) answers
-// its status and leaves the old file as it was, and no temporary file.
+// its status and leaves the old file as it was, and no temporary file: a
+// drawing saved again, and a new drawing saved over the file the first time.
 TEST_F(FileTest, ASaveFailingAfterRecordsWentToTheFileLeavesTheOldFile) {
     const struct {
         bool objectFails;  // else the disk is full
+        bool firstSave;    // a new drawing of its own is saved over the file
         Korv::ErrorStatus status;
-    } cases[] = {{true, Korv::eNotImplemented}, {false, Korv::eFileAccess}};
+    } cases[] = {{true, false, Korv::eNotImplemented},
+                 {false, false, Korv::eFileAccess},
+                 {true, true, Korv::eNotImplemented},
+                 {false, true, Korv::eFileAccess}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.objectFails ? "the object fails" : "the disk is full");
+        SCOPED_TRACE(std::string(c.objectFails ? "the object fails" : "the disk is full") +
+                     (c.firstSave ? ", first save" : ", saved again"));
+        const auto build = [](KvDbDatabase& db) {
+            for (int i = 0; i < 12000; ++i) addEntity(&db, new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 2.5, 0)));
+            addToNod(&db, L"T", new KvTestThing());  // filed after the lines
+        };
         KvDbDatabase db;
-        for (int i = 0; i < 12000; ++i) addEntity(&db, new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 2.5, 0)));
-        addToNod(&db, L"T", new KvTestThing());  // filed after the lines
+        build(db);
         ASSERT_EQ(db.saveAs(dir.file("f.dwg").c_str()), Korv::eOk);
         const std::string before = fileBytes(dir.native("f.dwg"));
-        addEntity(&db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 1, 0)));
+        KvDbDatabase fresh;
+        if (c.firstSave) build(fresh);
+        KvDbDatabase& target = c.firstSave ? fresh : db;
+        addEntity(&target, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 1, 0)));
         struct rlimit saved {};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
         void (*savedSignal)(int) = signal(SIGXFSZ, SIG_IGN);
@@ -1059,7 +1118,7 @@ TEST_F(FileTest, ASaveFailingAfterRecordsWentToTheFileLeavesTheOldFile) {
         if (!c.objectFails) {
             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         }
-        const Korv::ErrorStatus es = db.saveAs(dir.file("f.dwg").c_str());
+        const Korv::ErrorStatus es = target.saveAs(dir.file("f.dwg").c_str());
         setrlimit(RLIMIT_FSIZE, &saved);
         signal(SIGXFSZ, savedSignal);
         KvTestThing::outFails = false;

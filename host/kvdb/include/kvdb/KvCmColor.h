@@ -1,6 +1,7 @@
 #pragma once
 /// \file Colours of entities, layers and display components: by layer, by block,
 /// an index into the 256-entry palette, a true colour, or none; their byte form.
+#include <memory>
 #include <string>
 
 #include "kvbase/ErrorStatus.h"
@@ -50,6 +51,16 @@ protected:
 class KV_EXPORT KvCmColor {
 public:
     KvCmColor() = default;
+    KvCmColor(const KvCmColor& other) : mColor(other.mColor), mNames(other.mNames ? new Names(*other.mNames) : nullptr) {}
+    KvCmColor(KvCmColor&&) noexcept = default;
+    KvCmColor& operator=(const KvCmColor& other) {
+        if (this != &other) {
+            mColor = other.mColor;
+            mNames.reset(other.mNames ? new Names(*other.mNames) : nullptr);
+        }
+        return *this;
+    }
+    KvCmColor& operator=(KvCmColor&&) noexcept = default;
     KvCmEntityColor::ColorMethod colorMethod() const { return mColor.mMethod; }
     /// Sets the method alone; an indexed colour takes index 7 and a true colour
     /// black when they had no value of that kind. 3 for an unknown method.
@@ -80,12 +91,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus setColor(Korv::UInt32 value);
     /// The colour's own name and the name of the colour book it comes from (both empty for
     /// a colour made from a method, an index or red, green and blue); setNames sets both.
-    const std::wstring& colorName() const { return mColorName; }
-    const std::wstring& bookName() const { return mBookName; }
-    void setNames(const std::wstring& colorName, const std::wstring& bookName) {
-        mColorName = colorName;
-        mBookName = bookName;
-    }
+    const std::wstring& colorName() const { return mNames ? mNames->color : noName(); }
+    const std::wstring& bookName() const { return mNames ? mNames->book : noName(); }
+    void setNames(const std::wstring& colorName, const std::wstring& bookName);
     /// The name the host shows for the colour: "VonLayer", "VonBlock", "Keine",
     /// the seven standard colours by name ("Rot" … "Weiß"), other indexes as
     /// "Farbe 42", true colours as "255,128,0".
@@ -119,7 +127,12 @@ public:
     void takeFiled(Korv::UInt8 method, Korv::UInt32 value);
 
 private:
+    struct Names {
+        std::wstring color, book;
+    };
+    static const std::wstring& noName();
     KvCmEntityColor mColor;
-    std::wstring mColorName;
-    std::wstring mBookName;
+    // A colour from a colour book is rare, and every entity and layer carries a
+    // colour: its names are kept apart, so that a colour is two words.
+    std::unique_ptr<Names> mNames;
 };
