@@ -245,16 +245,28 @@ struct zeva_shadow::VolumeChain {
     std::vector<VolumeHead*> volumes;
     // level[k][i]: the sides 0 … side of the volumes i·2^k … (i + 1)·2^k − 1, k ≥ 1.
     std::vector<std::vector<SideRun>> level;
+    // first[j − 1]: the sides 0 … side of the volumes 0 … j − 1, the run's first j. A fragment
+    // comes into a run mostly at its first volume (it can only come to a later one through the
+    // volume before it), so one of these tells whether it passes j volumes at once.
+    std::vector<SideRun> first;
+    // How many volumes from the first the fragment that came in there last passed: the next
+    // one (the next panel of a row, the next row behind a column) mostly passes about as many.
+    size_t lastPassed = 0;
 
     const SideRun* stretch(int k, size_t i) const {
         return &level[static_cast<size_t>(k)][i * (side + 1)];
     }
+    const SideRun* firstOf(size_t j) const { return &first[(j - 1) * (side + 1)]; }
 
     void append(VolumeHead* v) {
         v->chain = this;
         v->index = static_cast<uint32_t>(volumes.size());
         volumes.push_back(v);
         const size_t n = volumes.size();
+        for (uint32_t p = 0; p <= side; ++p) {
+            const SideRun own = runOf(sidesOf(v)[p].plane, v->ref);
+            first.push_back(n == 1 ? own : merged(firstOf(n - 1)[p], own));
+        }
         for (int k = 1; (n & ((size_t(1) << k) - 1)) == 0; ++k) {
             if (level.size() <= static_cast<size_t>(k)) level.resize(static_cast<size_t>(k) + 1);
             const size_t i = (n >> k) - 1;
@@ -331,6 +343,7 @@ int wholeAt(const Plane& plane, Fragment& f) {
 //    that no edge meets any as the crossing search asks (no value below 1e-8, s·(s − 1) of
 //    every edge above 1e-12), and its plane is not parallel to theirs.
 bool passes(const SideRun* runs, uint32_t last, Fragment& f) {
+    ++g.walk.summaries;
     if (!f.box->known) f.box->of(f.list);
     if (f.box->points < 3 || !g.currentPlane) return false;
     for (uint32_t p = 0; p <= last; ++p) {
@@ -399,9 +412,49 @@ bool passes(const SideRun* runs, uint32_t last, Fragment& f) {
 TreeNode* passAlong(TreeNode* at, Fragment& f) {
     VolumeHead* head = headOf(at);
     if (!head || !head->chain) return nullptr;
-    const VolumeChain& c = *head->chain;
+    VolumeChain& c = *head->chain;
     const size_t n = c.volumes.size();
     size_t i = head->index;
+    if (i == 0) {
+        // Come in at the run's first volume: the largest j whose first j volumes it passes,
+        // searched from what the fragment before passed, by steps doubling away from it and
+        // halving back (a few summary tests where the fragments pass about as far as the one
+        // before, about 2·log2 of the difference otherwise).
+        const auto passedFirst = [&](size_t j) { return passes(c.firstOf(j), c.side, f); };
+        size_t low = 0, high = n + 1; // low volumes are passed, high are not (n + 1: not known)
+        const size_t start = std::min(std::max<size_t>(c.lastPassed, 1), n);
+        if (passedFirst(start)) {
+            low = start;
+            for (size_t step = 1; low < n; step <<= 1) {
+                const size_t j = std::min(low + step, n);
+                if (!passedFirst(j)) {
+                    high = j;
+                    break;
+                }
+                low = j;
+            }
+        } else {
+            high = start;
+            for (size_t step = 1; high > 1; step <<= 1) {
+                const size_t j = high > step ? high - step : 0;
+                if (j == 0) break;
+                if (passedFirst(j)) {
+                    low = j;
+                    break;
+                }
+                high = j;
+            }
+        }
+        while (high <= n && high - low > 1) {
+            const size_t j = low + (high - low) / 2;
+            (passedFirst(j) ? low : high) = j;
+        }
+        c.lastPassed = low;
+        if (low == 0) return nullptr;
+        g.passedVolumes += static_cast<long long>(low);
+        g.passedFromFirst += static_cast<long long>(low);
+        return &sidesOf(c.volumes[low - 1])[c.side].node;
+    }
     const auto passed = [&](size_t size) {
         int k = 0;
         while ((size_t(1) << k) < size) ++k;
@@ -555,6 +608,7 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
                     __builtin_prefetch(child);
                     __builtin_prefetch(reinterpret_cast<const char*>(child) + sizeof(TreeNode));
                 }
+            ++g.walk.nodes;
             g.nodeRef = at->ref;
             g.nodeKind = at->isPolygon;
             PointNode* whole = w.list;
@@ -588,7 +642,9 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
                     decided = true;
                 }
             }
+            if (decided) ++g.walk.byBox;
             if (!decided) {
+                ++g.walk.byPoints;
                 classifyPolygon(at->plane, &whole, &outside, &inside);
                 if (remember && whole && (whole == outside || whole == inside)) {
                     slot->fragment = w.fragment;
@@ -622,6 +678,7 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
                 continue;
             }
             // The halves of a split make their own boxes and get numbers of their own.
+            ++g.walk.splits;
             const uint64_t outFragment = ++g.fragments;
             const uint64_t inFragment = ++g.fragments;
             const FragmentBox box;
