@@ -250,7 +250,8 @@ struct zeva_shadow::VolumeChain {
     // volume before it), so one of these tells whether it passes j volumes at once.
     std::vector<SideRun> first;
     // How many volumes from the first the fragment that came in there last passed: the next
-    // one (the next panel of a row, the next row behind a column) mostly passes about as many.
+    // one mostly passes one more (the next panel of a row passes the panel before it, the next
+    // row behind a column the row added since) or as many.
     size_t lastPassed = 0;
 
     const SideRun* stretch(int k, size_t i) const {
@@ -417,12 +418,12 @@ TreeNode* passAlong(TreeNode* at, Fragment& f) {
     size_t i = head->index;
     if (i == 0) {
         // Come in at the run's first volume: the largest j whose first j volumes it passes,
-        // searched from what the fragment before passed, by steps doubling away from it and
-        // halving back (a few summary tests where the fragments pass about as far as the one
-        // before, about 2·log2 of the difference otherwise).
+        // searched from one more than the fragment before passed, by steps doubling away from
+        // it and halving back (one or two summary tests where the fragments pass about as far
+        // as the one before, about 2·log2 of the difference otherwise).
         const auto passedFirst = [&](size_t j) { return passes(c.firstOf(j), c.side, f); };
         size_t low = 0, high = n + 1; // low volumes are passed, high are not (n + 1: not known)
-        const size_t start = std::min(std::max<size_t>(c.lastPassed, 1), n);
+        const size_t start = std::min(c.lastPassed + 1, n);
         if (passedFirst(start)) {
             low = start;
             for (size_t step = 1; low < n; step <<= 1) {
