@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <new>
 
 using namespace zeva_shadow;
@@ -240,42 +241,90 @@ SideRun merged(const SideRun& a, const SideRun& b) {
 // that leaves each of a stretch of them through that side passes the stretch whole and goes
 // on where its last one leads; the summaries of aligned stretches of 2, 4, 8, … volumes tell
 // that without visiting their nodes.
+namespace zeva_shadow {
+
+// Groups of `width` values in blocks of 4, 8, 16, … groups that never move: a long run of
+// volumes grows without copying what it holds, which would read and write every summary again
+// and push the tree's nodes out of the cache.
+template <typename T> class Segments {
+public:
+    explicit Segments(uint32_t width) : width(width) {}
+    size_t size() const { return count; }
+    T* operator[](size_t j) const {
+        const size_t q = j + kFirst;
+        const int b = 63 - __builtin_clzll(q) - kFirstBits;
+        return &blocks[static_cast<size_t>(b)][(q - (kFirst << b)) * width];
+    }
+    T* add() {
+        const size_t q = count + kFirst;
+        if ((q & (q - 1)) == 0) blocks.emplace_back(new T[q * width]);
+        return (*this)[count++];
+    }
+
+private:
+    static constexpr int kFirstBits = 2;
+    static constexpr size_t kFirst = size_t(1) << kFirstBits;
+    uint32_t width;
+    size_t count = 0;
+    std::vector<std::unique_ptr<T[]>> blocks;
+};
+
+} // namespace zeva_shadow
+
 struct zeva_shadow::VolumeChain {
+    explicit VolumeChain(uint32_t side) : side(side), volumes(1), first(side + 1) {}
+
     uint32_t side;
-    std::vector<VolumeHead*> volumes;
-    // level[k][i]: the sides 0 … side of the volumes i·2^k … (i + 1)·2^k − 1, k ≥ 1.
-    std::vector<std::vector<SideRun>> level;
+    Segments<VolumeHead*> volumes;
     // first[j − 1]: the sides 0 … side of the volumes 0 … j − 1, the run's first j. A fragment
     // comes into a run mostly at its first volume (it can only come to a later one through the
     // volume before it), so one of these tells whether it passes j volumes at once.
-    std::vector<SideRun> first;
+    Segments<SideRun> first;
     // How many volumes from the first the fragment that came in there last passed: the next
     // one mostly passes one more (the next panel of a row passes the panel before it, the next
     // row behind a column the row added since) or as many.
     size_t lastPassed = 0;
+    // level[k][i]: the sides 0 … side of the volumes i·2^k … (i + 1)·2^k − 1, k ≥ 1, for a
+    // fragment that comes into the run further on; made when the first such one comes.
+    std::vector<std::vector<SideRun>> level;
+    bool leveled = false;
 
+    VolumeHead* volume(size_t i) const { return *volumes[i]; }
     const SideRun* stretch(int k, size_t i) const {
         return &level[static_cast<size_t>(k)][i * (side + 1)];
     }
-    const SideRun* firstOf(size_t j) const { return &first[(j - 1) * (side + 1)]; }
+    const SideRun* firstOf(size_t j) const { return first[j - 1]; }
 
     void append(VolumeHead* v) {
         v->chain = this;
         v->index = static_cast<uint32_t>(volumes.size());
-        volumes.push_back(v);
+        *volumes.add() = v;
         const size_t n = volumes.size();
+        SideRun* runs = first.add();
         for (uint32_t p = 0; p <= side; ++p) {
             const SideRun own = runOf(sidesOf(v)[p].plane, v->ref);
-            first.push_back(n == 1 ? own : merged(firstOf(n - 1)[p], own));
+            runs[p] = n == 1 ? own : merged(firstOf(n - 1)[p], own);
         }
+        if (leveled) addLevels(n);
+    }
+
+    void makeLevels() {
+        if (leveled) return;
+        leveled = true;
+        for (size_t n = 2; n <= volumes.size(); n += 2) addLevels(n);
+    }
+
+private:
+    // The stretches that end with the n-th volume.
+    void addLevels(size_t n) {
         for (int k = 1; (n & ((size_t(1) << k) - 1)) == 0; ++k) {
             if (level.size() <= static_cast<size_t>(k)) level.resize(static_cast<size_t>(k) + 1);
             const size_t i = (n >> k) - 1;
             for (uint32_t p = 0; p <= side; ++p) {
                 SideRun a, b;
                 if (k == 1) {
-                    a = runOf(sidesOf(volumes[2 * i])[p].plane, volumes[2 * i]->ref);
-                    b = runOf(sidesOf(volumes[2 * i + 1])[p].plane, volumes[2 * i + 1]->ref);
+                    a = runOf(sidesOf(volume(2 * i))[p].plane, volume(2 * i)->ref);
+                    b = runOf(sidesOf(volume(2 * i + 1))[p].plane, volume(2 * i + 1)->ref);
                 } else {
                     a = stretch(k - 1, 2 * i)[p];
                     b = stretch(k - 1, 2 * i + 1)[p];
@@ -454,8 +503,9 @@ TreeNode* passAlong(TreeNode* at, Fragment& f) {
         if (low == 0) return nullptr;
         g.passedVolumes += static_cast<long long>(low);
         g.passedFromFirst += static_cast<long long>(low);
-        return &sidesOf(c.volumes[low - 1])[c.side].node;
+        return &sidesOf(c.volume(low - 1))[c.side].node;
     }
+    c.makeLevels();
     const auto passed = [&](size_t size) {
         int k = 0;
         while ((size_t(1) << k) < size) ++k;
@@ -481,7 +531,7 @@ TreeNode* passAlong(TreeNode* at, Fragment& f) {
     }
     if (i == head->index) return nullptr;
     g.passedVolumes += static_cast<long long>(i - head->index);
-    return &sidesOf(c.volumes[i - 1])[c.side].node;
+    return &sidesOf(c.volume(i - 1))[c.side].node;
 }
 
 // A new volume made in the place outside side node `from`: it continues the run `from`'s
@@ -493,8 +543,8 @@ void linkVolume(TreeNode* from, TreeNode* made) {
     const auto side = static_cast<uint32_t>(reinterpret_cast<SideNode*>(from) - sidesOf(before));
     if (side >= before->sides || side >= 8 || added->sides <= side) return;
     VolumeChain* chain = before->chain;
-    if (!chain || chain->side != side || chain->volumes.back() != before) {
-        chain = new VolumeChain{side, {}, {}};
+    if (!chain || chain->side != side || chain->volume(chain->volumes.size() - 1) != before) {
+        chain = new VolumeChain(side);
         g.chains.push_back(chain);
     }
     chain->append(added);
