@@ -465,14 +465,20 @@ TreeNode* passAlong(TreeNode* at, Fragment& f) {
     VolumeChain& c = *head->chain;
     const size_t n = c.volumes.size();
     size_t i = head->index;
+    if (n < 2) return nullptr;
     if (i == 0) {
         // Come in at the run's first volume: the largest j whose first j volumes it passes,
         // searched from one more than the fragment before passed, by steps doubling away from
         // it and halving back (one or two summary tests where the fragments pass about as far
-        // as the one before, about 2·log2 of the difference otherwise).
+        // as the one before, about 2·log2 of the difference otherwise). Where the one before
+        // passed fewer than three, the first two are tried, and if the fragment cannot pass
+        // them the walk takes the first volume node by node: a summary test costs about what
+        // the walk through one volume costs, so searching for one volume does not pay (nor
+        // passing a run of one).
         const auto passedFirst = [&](size_t j) { return passes(c.firstOf(j), c.side, f); };
         size_t low = 0, high = n + 1; // low volumes are passed, high are not (n + 1: not known)
-        const size_t start = std::min(c.lastPassed + 1, n);
+        const bool near = c.lastPassed < 3;
+        const size_t start = std::min(near ? 2 : c.lastPassed + 1, n);
         if (passedFirst(start)) {
             low = start;
             for (size_t step = 1; low < n; step <<= 1) {
@@ -483,7 +489,7 @@ TreeNode* passAlong(TreeNode* at, Fragment& f) {
                 }
                 low = j;
             }
-        } else {
+        } else if (!near) {
             high = start;
             for (size_t step = 1; high > 1; step <<= 1) {
                 const size_t j = high > step ? high - step : 0;
