@@ -816,7 +816,7 @@ TEST(ShadowGrouping, FragmentsSortedByTheirBoxesAndRunsGiveTheFacesOfThePointWal
                 EXPECT_EQ(boxed.back()[0], 0.0) << where;
             } else if (s.nearestFirst) {
                 EXPECT_GT(boxed.back()[0], 1000.0) << where;
-                EXPECT_GT(boxed.back()[1], 0.75 * boxed.back()[0]) << where;
+                EXPECT_GT(boxed.back()[1], 0.5 * boxed.back()[0]) << where;
             }
             byStretches += boxed.back()[0] - boxed.back()[1];
         }

@@ -244,8 +244,8 @@ SideRun merged(const SideRun& a, const SideRun& b) {
 namespace zeva_shadow {
 
 // Groups of `width` values in blocks of 4, 8, 16, … groups that never move: a long run of
-// volumes grows without copying what it holds, which would read and write every summary again
-// and push the tree's nodes out of the cache.
+// volumes grows without copying its summaries, which would read and write every one again and
+// push the tree's nodes out of the cache.
 template <typename T> class Segments {
 public:
     explicit Segments(uint32_t width) : width(width) {}
@@ -272,14 +272,16 @@ private:
 } // namespace zeva_shadow
 
 struct zeva_shadow::VolumeChain {
-    explicit VolumeChain(uint32_t side) : side(side), volumes(1), first(side + 1) {}
+    explicit VolumeChain(uint32_t side) : side(side), first(side + 1) {}
 
     uint32_t side;
-    Segments<VolumeHead*> volumes;
+    std::vector<VolumeHead*> volumes;
     // first[j − 1]: the sides 0 … side of the volumes 0 … j − 1, the run's first j. A fragment
     // comes into a run mostly at its first volume (it can only come to a later one through the
-    // volume before it), so one of these tells whether it passes j volumes at once.
+    // volume before it), so one of these tells whether it passes j volumes at once. Made when
+    // a fragment first comes into a run of three or more (most runs stay shorter).
     Segments<SideRun> first;
+    bool prefixed = false;
     // How many volumes from the first the fragment that came in there last passed: the next
     // one mostly passes one more (the next panel of a row passes the panel before it, the next
     // row behind a column the row added since) or as many.
@@ -289,7 +291,7 @@ struct zeva_shadow::VolumeChain {
     std::vector<std::vector<SideRun>> level;
     bool leveled = false;
 
-    VolumeHead* volume(size_t i) const { return *volumes[i]; }
+    VolumeHead* volume(size_t i) const { return volumes[i]; }
     const SideRun* stretch(int k, size_t i) const {
         return &level[static_cast<size_t>(k)][i * (side + 1)];
     }
@@ -298,14 +300,16 @@ struct zeva_shadow::VolumeChain {
     void append(VolumeHead* v) {
         v->chain = this;
         v->index = static_cast<uint32_t>(volumes.size());
-        *volumes.add() = v;
+        volumes.push_back(v);
         const size_t n = volumes.size();
-        SideRun* runs = first.add();
-        for (uint32_t p = 0; p <= side; ++p) {
-            const SideRun own = runOf(sidesOf(v)[p].plane, v->ref);
-            runs[p] = n == 1 ? own : merged(firstOf(n - 1)[p], own);
-        }
+        if (prefixed) addFirst(n);
         if (leveled) addLevels(n);
+    }
+
+    void makeFirst() {
+        if (prefixed) return;
+        prefixed = true;
+        for (size_t n = 1; n <= volumes.size(); ++n) addFirst(n);
     }
 
     void makeLevels() {
@@ -315,6 +319,16 @@ struct zeva_shadow::VolumeChain {
     }
 
 private:
+    // The summary of the first n volumes.
+    void addFirst(size_t n) {
+        VolumeHead* v = volume(n - 1);
+        SideRun* runs = first.add();
+        for (uint32_t p = 0; p <= side; ++p) {
+            const SideRun own = runOf(sidesOf(v)[p].plane, v->ref);
+            runs[p] = n == 1 ? own : merged(firstOf(n - 1)[p], own);
+        }
+    }
+
     // The stretches that end with the n-th volume.
     void addLevels(size_t n) {
         for (int k = 1; (n & ((size_t(1) << k) - 1)) == 0; ++k) {
@@ -465,23 +479,26 @@ TreeNode* passAlong(TreeNode* at, Fragment& f) {
     VolumeChain& c = *head->chain;
     const size_t n = c.volumes.size();
     size_t i = head->index;
-    if (n < 2) return nullptr;
+    // A summary test costs about what the walk through one volume costs: a run of one or two
+    // is left to the walk, and no test is made only to pass one volume more.
+    if (n < 3) return nullptr;
     if (i == 0) {
-        // Come in at the run's first volume: the largest j whose first j volumes it passes,
-        // searched from one more than the fragment before passed, by steps doubling away from
-        // it and halving back (one or two summary tests where the fragments pass about as far
-        // as the one before, about 2·log2 of the difference otherwise). Where the one before
-        // passed fewer than three, the first two are tried, and if the fragment cannot pass
-        // them the walk takes the first volume node by node: a summary test costs about what
-        // the walk through one volume costs, so searching for one volume does not pay (nor
-        // passing a run of one).
+        // Come in at the run's first volume: as many j of its first volumes as one summary
+        // tells it passes, j searched from one more than the fragment before passed (the next
+        // panel of a row passes one more, the next row behind a column the row added since)
+        // by steps doubling away from it and halving back to within one volume of the largest:
+        // one summary test where the fragments pass about as far as the one before, about
+        // 2·log2 of the difference otherwise. Where the one before passed fewer than three,
+        // the first two are tried; a fragment that cannot pass them takes the first volume by
+        // the walk.
+        c.makeFirst();
         const auto passedFirst = [&](size_t j) { return passes(c.firstOf(j), c.side, f); };
         size_t low = 0, high = n + 1; // low volumes are passed, high are not (n + 1: not known)
         const bool near = c.lastPassed < 3;
-        const size_t start = std::min(near ? 2 : c.lastPassed + 1, n);
+        const size_t start = near ? 2 : std::min(c.lastPassed + 1, n);
         if (passedFirst(start)) {
             low = start;
-            for (size_t step = 1; low < n; step <<= 1) {
+            for (size_t step = 2; n - low >= 2; step <<= 1) {
                 const size_t j = std::min(low + step, n);
                 if (!passedFirst(j)) {
                     high = j;
@@ -491,7 +508,7 @@ TreeNode* passAlong(TreeNode* at, Fragment& f) {
             }
         } else if (!near) {
             high = start;
-            for (size_t step = 1; high > 1; step <<= 1) {
+            for (size_t step = 2; high > 2; step <<= 1) {
                 const size_t j = high > step ? high - step : 0;
                 if (j == 0) break;
                 if (passedFirst(j)) {
@@ -501,7 +518,7 @@ TreeNode* passAlong(TreeNode* at, Fragment& f) {
                 high = j;
             }
         }
-        while (high <= n && high - low > 1) {
+        while (high <= n && high - low > 2) {
             const size_t j = low + (high - low) / 2;
             (passedFirst(j) ? low : high) = j;
         }
