@@ -528,6 +528,9 @@ TreeNode* passAlong(TreeNode* at, Fragment& f) {
         g.passedFromFirst += static_cast<long long>(low);
         return &sidesOf(c.volume(low - 1))[c.side].node;
     }
+    // No stretch of two begins here (nor a larger one): left to the walk without making the
+    // run's aligned stretches for it.
+    if ((i & 1) != 0 || i + 2 > n) return nullptr;
     c.makeLevels();
     const auto passed = [&](size_t size) {
         int k = 0;
