@@ -63,6 +63,9 @@ struct Times {
     double intake = 0, prepare = 0, filter = 0, tree = 0, faces = 0;
     int depth = 0;
     double facePoints = 0; // the points of every face group the tree gave (its output's size)
+    // Per polygon inserted: nodes the walk came to, side planes decided by the box or an earlier
+    // answer, classifications by the points, splits and summary tests of runs of volumes.
+    double nodes = 0, byBox = 0, byPoints = 0, splits = 0, summaries = 0;
 };
 
 int treeDepth(const TreeNode* root) {
@@ -127,6 +130,10 @@ Times compute(std::vector<Object> objects, double width, int light) {
     if (kept > 0)
         while (createTree()) {}
     times.tree = since(t);
+    const double inserted = std::max(kept, 1);
+    const auto& w = zeva_shadow::g.walk;
+    times.nodes = w.nodes / inserted, times.byBox = w.byBox / inserted, times.byPoints = w.byPoints / inserted;
+    times.splits = w.splits / inserted, times.summaries = w.summaries / inserted;
     for (Polygon* group = getFaces(); group; group = group->next)
         if (group->first) deleteSegments(computeFaces(group->first));
     times.faces = since(t);
@@ -149,6 +156,8 @@ template <std::vector<Object> (*Scene)(int, double&)> void phases(benchmark::Sta
         const Times t = compute(objects, width, light);
         sum.intake += t.intake, sum.prepare += t.prepare, sum.filter += t.filter, sum.tree += t.tree,
             sum.faces += t.faces, sum.depth = t.depth, sum.facePoints = t.facePoints;
+        sum.nodes = t.nodes, sum.byBox = t.byBox, sum.byPoints = t.byPoints, sum.splits = t.splits,
+        sum.summaries = t.summaries;
         ++runs;
     }
     const double n = static_cast<double>(state.range(0));
@@ -163,6 +172,11 @@ template <std::vector<Object> (*Scene)(int, double&)> void phases(benchmark::Sta
     state.counters.erase("exponent");
     state.counters["treeDepth"] = sum.depth;
     state.counters["facePoints"] = sum.facePoints;
+    state.counters["nodesPerPolygon"] = sum.nodes;
+    state.counters["byBoxPerPolygon"] = sum.byBox;
+    state.counters["byPointsPerPolygon"] = sum.byPoints;
+    state.counters["splitsPerPolygon"] = sum.splits;
+    state.counters["summariesPerPolygon"] = sum.summaries;
 }
 
 void sizes(benchmark::internal::Benchmark* b, std::initializer_list<int> counts) {

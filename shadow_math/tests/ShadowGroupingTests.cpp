@@ -731,11 +731,13 @@ std::vector<double> treeNodes(const TreeNode* root) {
 }
 
 // Every face group's plane and points, in list order, after the whole tree was built, then the
-// tree's nodes and last the number of volumes passed by the runs' summaries. `walked` inserts
+// tree's nodes and last the numbers of volumes passed by the runs' summaries (all, and those
+// passed from a run's first volume by the summary of its first j at once). `walked` inserts
 // the polygons by the first-written walk.
 std::vector<std::vector<double>> treeFaces(const Scene& s, bool everyPoint, bool walked = false) {
     intake(s, false);
     g.passedVolumes = 0;
+    g.passedFromFirst = 0;
     g.classifyEveryPoint = everyPoint;
     scaleAndCalcAngles();
     if (filter(s.keepTurnedAway) > 0) {
@@ -757,7 +759,7 @@ std::vector<std::vector<double>> treeFaces(const Scene& s, bool everyPoint, bool
         all.push_back(f);
     }
     all.push_back(treeNodes(g.tree));
-    all.push_back({static_cast<double>(g.passedVolumes)});
+    all.push_back({static_cast<double>(g.passedVolumes), static_cast<double>(g.passedFromFirst)});
     delVals();
     g.classifyEveryPoint = false;
     return all;
@@ -789,8 +791,12 @@ TEST(ShadowGrouping, TreeInsertionInPlaceGivesTheFacesAndTreeOfTheStackWalk) {
 // classifying every fragment by its points at every plane, on every scene and under the three
 // lights. On the facade rows and the houses taken nearest first the runs are passed (under a
 // distant light only: under a point or spot light no two volumes' side planes are one plane or
-// share a normal, all pass through the light, and no runs are kept).
+// share a normal, all pass through the light, and no runs are kept), most of them from a run's
+// first volume by the summary of its first j volumes, searched from where the fragment before
+// stopped; a fragment that comes into a run further on (after a volume it went through node by
+// node: the odd panels, the houses) passes it by aligned stretches.
 TEST(ShadowGrouping, FragmentsSortedByTheirBoxesAndRunsGiveTheFacesOfThePointWalk) {
+    double byStretches = 0.0;
     for (Scene s : treeScenes())
         for (int light : {0, 1, 2}) {
             s.light = light;
@@ -810,8 +816,11 @@ TEST(ShadowGrouping, FragmentsSortedByTheirBoxesAndRunsGiveTheFacesOfThePointWal
                 EXPECT_EQ(boxed.back()[0], 0.0) << where;
             } else if (s.nearestFirst) {
                 EXPECT_GT(boxed.back()[0], 1000.0) << where;
+                EXPECT_GT(boxed.back()[1], 0.5 * boxed.back()[0]) << where;
             }
+            byStretches += boxed.back()[0] - boxed.back()[1];
         }
+    EXPECT_GT(byStretches, 1000.0);
 }
 
 TEST(ShadowGrouping, OutlinesGiveWhatTheEdgeWalkGives) {

@@ -166,6 +166,7 @@ void initVals(int lightKind, double scale, int groundFlag, double groundElevatio
     g.filtered = false;
     g.tree = nullptr;
     g.chainsKept = true;
+    g.walk = {};
     g.borrowPlanes = 0;
     g.containerCount = 0;
 }

@@ -73,6 +73,13 @@ struct State {
     std::vector<VolumeChain*> chains;
     bool chainsKept = true;
     long long passedVolumes = 0; // for the tests: volumes passed by the summaries
+    long long passedFromFirst = 0; // of those, passed by a run's first j volumes at once
+    // For the benchmarks: what the tree walk did since initVals (nodes come to, side planes
+    // decided by the box or an earlier answer, fragments classified by their points, splits,
+    // summary tests of runs of volumes).
+    struct WalkCounts {
+        long long nodes = 0, byBox = 0, byPoints = 0, splits = 0, summaries = 0;
+    } walk;
     int borrowPlanes = 0;
     point3d* container[4] = {nullptr, nullptr, nullptr, nullptr};
     int containerCount = 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <new>
 
 using namespace zeva_shadow;
@@ -240,29 +241,104 @@ SideRun merged(const SideRun& a, const SideRun& b) {
 // that leaves each of a stretch of them through that side passes the stretch whole and goes
 // on where its last one leads; the summaries of aligned stretches of 2, 4, 8, … volumes tell
 // that without visiting their nodes.
+namespace zeva_shadow {
+
+// Groups of `width` values in blocks of 4, 8, 16, … groups that never move: a long run of
+// volumes grows without copying its summaries, which would read and write every one again and
+// push the tree's nodes out of the cache.
+template <typename T> class Segments {
+public:
+    explicit Segments(uint32_t width) : width(width) {}
+    size_t size() const { return count; }
+    T* operator[](size_t j) const {
+        const size_t q = j + kFirst;
+        const int b = 63 - __builtin_clzll(q) - kFirstBits;
+        return &blocks[static_cast<size_t>(b)][(q - (kFirst << b)) * width];
+    }
+    T* add() {
+        const size_t q = count + kFirst;
+        if ((q & (q - 1)) == 0) blocks.emplace_back(new T[q * width]);
+        return (*this)[count++];
+    }
+
+private:
+    static constexpr int kFirstBits = 2;
+    static constexpr size_t kFirst = size_t(1) << kFirstBits;
+    uint32_t width;
+    size_t count = 0;
+    std::vector<std::unique_ptr<T[]>> blocks;
+};
+
+} // namespace zeva_shadow
+
 struct zeva_shadow::VolumeChain {
+    explicit VolumeChain(uint32_t side) : side(side), first(side + 1) {}
+
     uint32_t side;
     std::vector<VolumeHead*> volumes;
-    // level[k][i]: the sides 0 … side of the volumes i·2^k … (i + 1)·2^k − 1, k ≥ 1.
+    // first[j − 1]: the sides 0 … side of the volumes 0 … j − 1, the run's first j. A fragment
+    // comes into a run mostly at its first volume (it can only come to a later one through the
+    // volume before it), so one of these tells whether it passes j volumes at once. Made when
+    // a fragment first comes into a run of three or more (most runs stay shorter).
+    Segments<SideRun> first;
+    bool prefixed = false;
+    // How many volumes from the first the fragment that came in there last passed: the next
+    // one mostly passes one more (the next panel of a row passes the panel before it, the next
+    // row behind a column the row added since) or as many.
+    size_t lastPassed = 0;
+    // level[k][i]: the sides 0 … side of the volumes i·2^k … (i + 1)·2^k − 1, k ≥ 1, for a
+    // fragment that comes into the run further on; made when the first such one comes.
     std::vector<std::vector<SideRun>> level;
+    bool leveled = false;
 
+    VolumeHead* volume(size_t i) const { return volumes[i]; }
     const SideRun* stretch(int k, size_t i) const {
         return &level[static_cast<size_t>(k)][i * (side + 1)];
     }
+    const SideRun* firstOf(size_t j) const { return first[j - 1]; }
 
     void append(VolumeHead* v) {
         v->chain = this;
         v->index = static_cast<uint32_t>(volumes.size());
         volumes.push_back(v);
         const size_t n = volumes.size();
+        if (prefixed) addFirst(n);
+        if (leveled) addLevels(n);
+    }
+
+    void makeFirst() {
+        if (prefixed) return;
+        prefixed = true;
+        for (size_t n = 1; n <= volumes.size(); ++n) addFirst(n);
+    }
+
+    void makeLevels() {
+        if (leveled) return;
+        leveled = true;
+        for (size_t n = 2; n <= volumes.size(); n += 2) addLevels(n);
+    }
+
+private:
+    // The summary of the first n volumes.
+    void addFirst(size_t n) {
+        VolumeHead* v = volume(n - 1);
+        SideRun* runs = first.add();
+        for (uint32_t p = 0; p <= side; ++p) {
+            const SideRun own = runOf(sidesOf(v)[p].plane, v->ref);
+            runs[p] = n == 1 ? own : merged(firstOf(n - 1)[p], own);
+        }
+    }
+
+    // The stretches that end with the n-th volume.
+    void addLevels(size_t n) {
         for (int k = 1; (n & ((size_t(1) << k) - 1)) == 0; ++k) {
             if (level.size() <= static_cast<size_t>(k)) level.resize(static_cast<size_t>(k) + 1);
             const size_t i = (n >> k) - 1;
             for (uint32_t p = 0; p <= side; ++p) {
                 SideRun a, b;
                 if (k == 1) {
-                    a = runOf(sidesOf(volumes[2 * i])[p].plane, volumes[2 * i]->ref);
-                    b = runOf(sidesOf(volumes[2 * i + 1])[p].plane, volumes[2 * i + 1]->ref);
+                    a = runOf(sidesOf(volume(2 * i))[p].plane, volume(2 * i)->ref);
+                    b = runOf(sidesOf(volume(2 * i + 1))[p].plane, volume(2 * i + 1)->ref);
                 } else {
                     a = stretch(k - 1, 2 * i)[p];
                     b = stretch(k - 1, 2 * i + 1)[p];
@@ -331,6 +407,7 @@ int wholeAt(const Plane& plane, Fragment& f) {
 //    that no edge meets any as the crossing search asks (no value below 1e-8, s·(s − 1) of
 //    every edge above 1e-12), and its plane is not parallel to theirs.
 bool passes(const SideRun* runs, uint32_t last, Fragment& f) {
+    ++g.walk.summaries;
     if (!f.box->known) f.box->of(f.list);
     if (f.box->points < 3 || !g.currentPlane) return false;
     for (uint32_t p = 0; p <= last; ++p) {
@@ -399,9 +476,62 @@ bool passes(const SideRun* runs, uint32_t last, Fragment& f) {
 TreeNode* passAlong(TreeNode* at, Fragment& f) {
     VolumeHead* head = headOf(at);
     if (!head || !head->chain) return nullptr;
-    const VolumeChain& c = *head->chain;
+    VolumeChain& c = *head->chain;
     const size_t n = c.volumes.size();
     size_t i = head->index;
+    // A summary test costs about what the walk through one volume costs: a run of one or two
+    // is left to the walk, and no test is made only to pass one volume more.
+    if (n < 3) return nullptr;
+    if (i == 0) {
+        // Come in at the run's first volume: as many j of its first volumes as one summary
+        // tells it passes, j searched from one more than the fragment before passed (the next
+        // panel of a row passes one more, the next row behind a column the row added since)
+        // by steps doubling away from it and halving back to within one volume of the largest:
+        // one summary test where the fragments pass about as far as the one before, about
+        // 2·log2 of the difference otherwise. Where the one before passed fewer than three,
+        // the first two are tried; a fragment that cannot pass them takes the first volume by
+        // the walk.
+        c.makeFirst();
+        const auto passedFirst = [&](size_t j) { return passes(c.firstOf(j), c.side, f); };
+        size_t low = 0, high = n + 1; // low volumes are passed, high are not (n + 1: not known)
+        const bool near = c.lastPassed < 3;
+        const size_t start = near ? 2 : std::min(c.lastPassed + 1, n);
+        if (passedFirst(start)) {
+            low = start;
+            for (size_t step = 2; n - low >= 2; step <<= 1) {
+                const size_t j = std::min(low + step, n);
+                if (!passedFirst(j)) {
+                    high = j;
+                    break;
+                }
+                low = j;
+            }
+        } else if (!near) {
+            high = start;
+            for (size_t step = 2; high > 2; step <<= 1) {
+                const size_t j = high > step ? high - step : 0;
+                if (j == 0) break;
+                if (passedFirst(j)) {
+                    low = j;
+                    break;
+                }
+                high = j;
+            }
+        }
+        while (high <= n && high - low > 2) {
+            const size_t j = low + (high - low) / 2;
+            (passedFirst(j) ? low : high) = j;
+        }
+        c.lastPassed = low;
+        if (low == 0) return nullptr;
+        g.passedVolumes += static_cast<long long>(low);
+        g.passedFromFirst += static_cast<long long>(low);
+        return &sidesOf(c.volume(low - 1))[c.side].node;
+    }
+    // No stretch of two begins here (nor a larger one): left to the walk without making the
+    // run's aligned stretches for it.
+    if ((i & 1) != 0 || i + 2 > n) return nullptr;
+    c.makeLevels();
     const auto passed = [&](size_t size) {
         int k = 0;
         while ((size_t(1) << k) < size) ++k;
@@ -427,7 +557,7 @@ TreeNode* passAlong(TreeNode* at, Fragment& f) {
     }
     if (i == head->index) return nullptr;
     g.passedVolumes += static_cast<long long>(i - head->index);
-    return &sidesOf(c.volumes[i - 1])[c.side].node;
+    return &sidesOf(c.volume(i - 1))[c.side].node;
 }
 
 // A new volume made in the place outside side node `from`: it continues the run `from`'s
@@ -439,8 +569,8 @@ void linkVolume(TreeNode* from, TreeNode* made) {
     const auto side = static_cast<uint32_t>(reinterpret_cast<SideNode*>(from) - sidesOf(before));
     if (side >= before->sides || side >= 8 || added->sides <= side) return;
     VolumeChain* chain = before->chain;
-    if (!chain || chain->side != side || chain->volumes.back() != before) {
-        chain = new VolumeChain{side, {}, {}};
+    if (!chain || chain->side != side || chain->volume(chain->volumes.size() - 1) != before) {
+        chain = new VolumeChain(side);
         g.chains.push_back(chain);
     }
     chain->append(added);
@@ -555,6 +685,7 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
                     __builtin_prefetch(child);
                     __builtin_prefetch(reinterpret_cast<const char*>(child) + sizeof(TreeNode));
                 }
+            ++g.walk.nodes;
             g.nodeRef = at->ref;
             g.nodeKind = at->isPolygon;
             PointNode* whole = w.list;
@@ -588,7 +719,9 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
                     decided = true;
                 }
             }
+            if (decided) ++g.walk.byBox;
             if (!decided) {
+                ++g.walk.byPoints;
                 classifyPolygon(at->plane, &whole, &outside, &inside);
                 if (remember && whole && (whole == outside || whole == inside)) {
                     slot->fragment = w.fragment;
@@ -622,6 +755,7 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
                 continue;
             }
             // The halves of a split make their own boxes and get numbers of their own.
+            ++g.walk.splits;
             const uint64_t outFragment = ++g.fragments;
             const uint64_t inFragment = ++g.fragments;
             const FragmentBox box;
