@@ -207,19 +207,31 @@ struct ClassEntry {
 // One object record of a file being read.
 struct KvDbDatabaseImp::PendingRecord {
     // Made in place by readRecords, which sets every field (or refuses the
-    // file), so a new record's words are not cleared first.
+    // file), so a new record's words are not cleared first. Six words: what
+    // lies at known places around the reactors is read from the file there
+    // (a file's records are read by the hundred thousand).
     PendingRecord() {}
     uint64_t handle;
-    uint32_t classIndex;
-    uint64_t owner, xdict;
-    const uint8_t* reactors;  // reactorCount handles (u64) in the file
-    uint32_t reactorCount;
-    const uint8_t* xdata;
-    size_t xdataLen;
-    const uint8_t* data;
-    size_t dataLen;
     KvDbStub* stub;
+    const uint8_t* reactors;  // reactorCount handles (u64) in the file
+    size_t xdataLen, dataLen;
+    uint32_t classIndex, reactorCount;
+    // The owner (u64) and the reactor count (u32) come just before the reactors;
+    // the extension dictionary (u64), the extended data and the fields, each
+    // after its length (u64), follow them.
+    uint64_t owner() const { return word(reactors - 12); }
+    uint64_t xdict() const { return word(reactors + 8 * size_t(reactorCount)); }
+    const uint8_t* xdata() const { return reactors + 8 * size_t(reactorCount) + 16; }
+    const uint8_t* data() const { return xdata() + xdataLen + 8; }
+
+private:
+    static uint64_t word(const uint8_t* at) {
+        uint64_t v;
+        std::memcpy(&v, at, 8);
+        return v;
+    }
 };
+static_assert(sizeof(KvDbDatabaseImp::PendingRecord) == 48, "a pending record is six words");
 
 namespace kvdbi {
 
@@ -274,8 +286,8 @@ void attach(LoadContext& ctx, KvDbStub* stub, KvDbObject* obj, const PendingReco
     stub->object = obj;
     KvDbObjectState* st = obj->state();
     st->stub = stub;
-    st->owner = ownerIdOf(ctx, r.owner);
-    st->xdict = idOf(ctx.db, r.xdict);
+    st->owner = ownerIdOf(ctx, r.owner());
+    st->xdict = idOf(ctx.db, r.xdict());
     st->persistentReactors.clear();
     for (uint32_t i = 0; i < r.reactorCount; ++i) {
         uint64_t h;
@@ -302,7 +314,7 @@ KvDbObject* newProxy(const ClassEntry& ce, const PendingRecord& r, int reason) {
     d->proxyFlags = ce.proxyFlags;
     d->isEntity = ce.isEntity;
     d->reason = reason;
-    d->data.assign(r.data, r.data + r.dataLen);
+    d->data.assign(r.data(), r.data() + r.dataLen);
     return obj;
 }
 
@@ -316,7 +328,7 @@ void loadRecord(LoadContext& ctx, const PendingRecord& r) {
 
     std::vector<KvDbItem> xdata;
     if (r.xdataLen) {
-        ctx.xdata->setInput(r.xdata, r.xdataLen);
+        ctx.xdata->setInput(r.xdata(), r.xdataLen);
         if (kvdbi::readItems(ctx.xdata.get(), xdata) != Korv::eOk) xdata.clear();
     }
 
@@ -339,7 +351,7 @@ void loadRecord(LoadContext& ctx, const PendingRecord& r) {
         if (obj) {
             attach(ctx, stub, obj, r);
             if (!xdata.empty()) obj->state()->xdata = xdata;
-            Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, r.data, r.dataLen, ctx.fields.get());
+            Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, r.data(), r.dataLen, ctx.fields.get());
             if (es != Korv::eOk) reason = es;
         }
     }
@@ -500,14 +512,16 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
         rec.stub = nullptr;
         rec.handle = r.u64();
         rec.classIndex = r.u32();
-        rec.owner = r.u64();
+        (void)r.u64();  // the owner, read from the file when the object is made
         uint32_t nr = r.u32();
         if (!r.ok || nr > (r.n - r.pos) / 8) return false;
         rec.reactors = r.p + r.pos;
         rec.reactorCount = nr;
         r.pos += size_t(nr) * 8;
-        rec.xdict = r.u64();
-        if (!r.span(rec.xdata, rec.xdataLen) || !r.span(rec.data, rec.dataLen)) return false;
+        (void)r.u64();  // the extension dictionary, likewise
+        const uint8_t* xdata = nullptr;
+        const uint8_t* data = nullptr;
+        if (!r.span(xdata, rec.xdataLen) || !r.span(data, rec.dataLen)) return false;
         if (!r.ok || rec.handle == 0 || rec.handle >= handseed || rec.classIndex >= ctx.classes.size()) return false;
         if (i > 0 && ctx.records[i - 1].handle >= rec.handle) sorted = false;
     }
