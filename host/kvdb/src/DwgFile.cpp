@@ -505,26 +505,51 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
     if (!r.ok || no > r.n / 20) return false;
     ctx.records.reserve(no);
     bool sorted = true;
-    for (uint32_t i = 0; i < no && r.ok; ++i) {
-        // Read into its place: a record is a dozen words, copied for each of a
-        // hundred thousand.
+    // Each record's fixed words are checked against the end once, not field
+    // by field: a record is a dozen words, read for each of a hundred thousand.
+    const uint8_t* at = r.p + r.pos;
+    const uint8_t* const end = r.p + r.n;
+    const auto word = [](const uint8_t* from) {
+        uint64_t v;
+        std::memcpy(&v, from, 8);
+        return v;
+    };
+    const size_t classes = ctx.classes.size();
+    uint64_t before = 0;
+    for (uint32_t i = 0; i < no; ++i) {
+        // handle (u64), class (u32), owner (u64), reactor count (u32)
+        if (size_t(end - at) < 24) return false;
+        // Read into its place.
         PendingRecord& rec = ctx.records.emplace_back();
         rec.stub = nullptr;
-        rec.handle = r.u64();
-        rec.classIndex = r.u32();
-        (void)r.u64();  // the owner, read from the file when the object is made
-        uint32_t nr = r.u32();
-        if (!r.ok || nr > (r.n - r.pos) / 8) return false;
-        rec.reactors = r.p + r.pos;
+        rec.handle = word(at);
+        uint32_t nr;
+        std::memcpy(&rec.classIndex, at + 8, 4);
+        std::memcpy(&nr, at + 20, 4);  // the owner is read from the file when the object is made
+        at += 24;
+        if (nr > size_t(end - at) / 8) return false;
+        rec.reactors = at;
         rec.reactorCount = nr;
-        r.pos += size_t(nr) * 8;
-        (void)r.u64();  // the extension dictionary, likewise
-        const uint8_t* xdata = nullptr;
-        const uint8_t* data = nullptr;
-        if (!r.span(xdata, rec.xdataLen) || !r.span(data, rec.dataLen)) return false;
-        if (!r.ok || rec.handle == 0 || rec.handle >= handseed || rec.classIndex >= ctx.classes.size()) return false;
-        if (i > 0 && ctx.records[i - 1].handle >= rec.handle) sorted = false;
+        at += size_t(nr) * 8;
+        // the extension dictionary (read when the object is made), the extended
+        // data's length and bytes, the fields' length and bytes
+        if (size_t(end - at) < 16) return false;
+        const uint64_t xdataLen = word(at + 8);
+        at += 16;
+        if (xdataLen > uint64_t(end - at)) return false;
+        at += xdataLen;
+        if (size_t(end - at) < 8) return false;
+        const uint64_t dataLen = word(at);
+        at += 8;
+        if (dataLen > uint64_t(end - at)) return false;
+        at += dataLen;
+        rec.xdataLen = static_cast<size_t>(xdataLen);
+        rec.dataLen = static_cast<size_t>(dataLen);
+        if (rec.handle == 0 || rec.handle >= handseed || rec.classIndex >= classes) return false;
+        if (i > 0 && before >= rec.handle) sorted = false;
+        before = rec.handle;
     }
+    r.pos = static_cast<size_t>(at - r.p);
     if (!r.ok || r.pos != r.n) return false;
     auto byHandle = [](const PendingRecord& a, const PendingRecord& b) { return a.handle < b.handle; };
     if (sorted) return true;  // each handle above the one before: none twice

@@ -829,7 +829,7 @@ uint64_t fnv1a(const std::string& bytes) {
 // hold (a colour method no colour has, an index 0, an item of another type)
 // are left to the reading item by item, which keeps such a line as a proxy
 // with the reason, as before; the other lines read whole.
-TEST_F(FileTest, LinesFiledInOnePieceComeBackWholeAndDamagedOnesAsProxies) {
+TEST_F(FileTest, LinesFiledInOnePieceComeBackWholeDamagedOnesAsProxiesAndBrokenRecordsRefuseTheFile) {
     std::wstring before;
     {
         KvDbDatabase db;
@@ -937,6 +937,54 @@ TEST_F(FileTest, LinesFiledInOnePieceComeBackWholeAndDamagedOnesAsProxies) {
         ms->close();
         EXPECT_EQ(lines, 4);
         EXPECT_EQ(proxies, 1);
+    }
+
+    // A record whose frame is broken refuses the whole file, checksum or not,
+    // and the drawing read into stays empty (it then reads the sound file).
+    // Before a line's fields (at lineAt): handle (u64, 48 bytes before), class
+    // (u32, 40), owner (u64, 36), reactor count (u32, 28), extension dictionary
+    // (u64, 24), extended data length (u64, 16, none follows), fields length (u64, 8).
+    const auto u64Bytes = [](uint64_t v) { return std::string(reinterpret_cast<const char*>(&v), 8); };
+    const auto u32Bytes = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    const struct Broken {
+        const char* what;
+        size_t before;  // bytes before the line's fields
+        std::string with;
+    } broken[] = {
+        {"a reactor count past the section", 28, u32Bytes(0x10000000u)},
+        {"extended data past the section", 16, u64Bytes(uint64_t(1) << 40)},
+        {"fields past the section", 8, u64Bytes(uint64_t(1) << 40)},
+        {"handle 0", 48, u64Bytes(0)},
+        {"a class beyond the class table", 40, u32Bytes(1000)},
+    };
+    for (const Broken& b : broken) {
+        SCOPED_TRACE(b.what);
+        std::string changed = bytes;
+        changed.replace(lineAt(0) - b.before, b.with.size(), b.with);
+        std::ofstream(dir.path + "/broken.dwg", std::ios::binary | std::ios::trunc) << sealed(changed);
+        KvDbDatabase db(false, true);
+        EXPECT_EQ(db.readDwgFile(dir.file("broken.dwg").c_str(), _SH_DENYNO), Korv::eFileCorrupt);
+        EXPECT_EQ(db.readDwgFile(dir.file("lines.dwg").c_str(), _SH_DENYNO), Korv::eOk);
+        EXPECT_EQ(kvdump::dumpDatabase(&db), before);
+    }
+    {
+        SCOPED_TRACE("a record more counted than the section holds");
+        uint32_t releaseLength = 0;
+        std::memcpy(&releaseLength, bytes.data() + 16, 4);
+        std::string changed = bytes;
+        for (size_t pos = 20 + releaseLength; pos + 17 <= changed.size();) {
+            uint64_t length = 0;
+            std::memcpy(&length, changed.data() + pos + 4, 8);
+            if (changed.compare(pos, 4, "OBJS") == 0) {
+                uint32_t count = 0;
+                std::memcpy(&count, changed.data() + pos + 17, 4);
+                changed.replace(pos + 17, 4, u32Bytes(count + 1));
+            }
+            pos += 17 + length;
+        }
+        std::ofstream(dir.path + "/broken.dwg", std::ios::binary | std::ios::trunc) << sealed(changed);
+        KvDbDatabase db(false, true);
+        EXPECT_EQ(db.readDwgFile(dir.file("broken.dwg").c_str(), _SH_DENYNO), Korv::eFileCorrupt);
     }
 }
 
