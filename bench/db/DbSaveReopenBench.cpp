@@ -11,7 +11,8 @@
 // --fresh-save-child), which builds the drawing, then times the plain path of
 // the same bytes and the drawing's save and reopen once each, nothing before
 // them having used the memory or the file code. The test run (KORVEX_TEST set)
-// starts one child, the full run three per repetition.
+// starts one child, the full run five per repetition, and the figures are the
+// median child's.
 //
 // ratio_to_plain_io compares with the plain path of a durable replacement
 // (write a temporary file, sync it, rename it over the target, sync the
@@ -27,6 +28,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -318,7 +320,10 @@ void BM_FirstSaveAndReopen100kFreshProcess(benchmark::State& state) {
         const std::wstring win = L"Z:" + kv::fromUtf8(tempFolder() + "/reference.dwg");
         need(db->saveAs(win.c_str()));
     }
-    ChildTimes sum;
+    // The figures are the median child's (by its ratio to the plain path): on
+    // this kind of machine a child now and then finds its fresh memory slow to
+    // come by, on either side, and one such child would move a mean of three.
+    std::vector<ChildTimes> runs;
     for (auto _ : state) {
         ChildTimes t;
         if (!runChild(tempFolder(), t)) {
@@ -326,27 +331,25 @@ void BM_FirstSaveAndReopen100kFreshProcess(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(t.save + t.reopen);
-        for (auto [to, from] : {std::pair{&sum.save, t.save}, {&sum.reopen, t.reopen}, {&sum.plain, t.plain},
-                                {&sum.inPlace, t.inPlace}, {&sum.saveCpu, t.saveCpu}, {&sum.reopenCpu, t.reopenCpu},
-                                {&sum.plainCpu, t.plainCpu}})
-            *to += from;
+        runs.push_back(t);
     }
-    const double db = sum.save + sum.reopen, runs = static_cast<double>(state.iterations());
-    if (sum.plain > 0) state.counters["ratio_to_plain_io"] = db / sum.plain;
-    if (sum.inPlace > 0) state.counters["ratio_to_write_sync_read"] = db / sum.inPlace;
-    if (runs > 0) {
-        state.counters["save_ms"] = sum.save * 1e3 / runs;
-        state.counters["reopen_ms"] = sum.reopen * 1e3 / runs;
-        state.counters["plain_io_ms"] = sum.plain * 1e3 / runs;
-        state.counters["save_cpu_ms"] = sum.saveCpu * 1e3 / runs;
-        state.counters["reopen_cpu_ms"] = sum.reopenCpu * 1e3 / runs;
-        state.counters["plain_io_cpu_ms"] = sum.plainCpu * 1e3 / runs;
-    }
+    if (runs.empty()) return;
+    const auto ratio = [](const ChildTimes& t) { return t.plain > 0 ? (t.save + t.reopen) / t.plain : 0.0; };
+    std::sort(runs.begin(), runs.end(), [&](const ChildTimes& a, const ChildTimes& b) { return ratio(a) < ratio(b); });
+    const ChildTimes& m = runs[runs.size() / 2];
+    if (m.plain > 0) state.counters["ratio_to_plain_io"] = ratio(m);
+    if (m.inPlace > 0) state.counters["ratio_to_write_sync_read"] = (m.save + m.reopen) / m.inPlace;
+    state.counters["save_ms"] = m.save * 1e3;
+    state.counters["reopen_ms"] = m.reopen * 1e3;
+    state.counters["plain_io_ms"] = m.plain * 1e3;
+    state.counters["save_cpu_ms"] = m.saveCpu * 1e3;
+    state.counters["reopen_cpu_ms"] = m.reopenCpu * 1e3;
+    state.counters["plain_io_cpu_ms"] = m.plainCpu * 1e3;
 }
 BENCHMARK(BM_FirstSaveAndReopen100kFreshProcess)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(std::getenv("KORVEX_TEST") != nullptr ? 1 : 3);
+    ->Iterations(std::getenv("KORVEX_TEST") != nullptr ? 1 : 5);
 
 } // namespace
 
