@@ -549,8 +549,7 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
         if (i > 0 && before >= rec.handle) sorted = false;
         before = rec.handle;
     }
-    r.pos = static_cast<size_t>(at - r.p);
-    if (!r.ok || r.pos != r.n) return false;
+    if (at != end) return false;
     auto byHandle = [](const PendingRecord& a, const PendingRecord& b) { return a.handle < b.handle; };
     if (sorted) return true;  // each handle above the one before: none twice
     std::stable_sort(ctx.records.begin(), ctx.records.end(), byHandle);
@@ -1062,8 +1061,6 @@ constexpr size_t kClassesFirstFrom = 8192;
 // that files the records then finds each class numbered as it would have).
 uint64_t objectsPayloadAt(KvDbDatabaseImp* imp, ClassTable& classes, KvDb::DwgVersion version) {
     ++kvdbi::gFiling;
-    // Objects mostly come in runs of one class: a run is numbered by its first.
-    const KvRxClass* last = nullptr;
     for (auto it = imp->byHandle.begin(), end = imp->byHandle.end(); it != end; ++it) {
         KvDbStub* s = (*it).second;
         // Only the object's first word is read, so the walk waits for memory
@@ -1071,12 +1068,9 @@ uint64_t objectsPayloadAt(KvDbDatabaseImp* imp, ClassTable& classes, KvDb::DwgVe
         if (const KvDbStub* far = it.ahead(64); far && far->object) __builtin_prefetch(far->object);
         if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
         if (!s->object || (s->flags & KvDbStub::kErased)) continue;
-        const KvRxClass* cls = s->object->isA();
-        if (cls == last && cls) continue;
         const ClassTable::Known* k = nullptr;
         const KvDbProxyData* proxy = nullptr;
         (void)classes.classOf(s->object, k, proxy);
-        last = k ? cls : nullptr;  // a proxy's class says nothing of its filed name
     }
     --kvdbi::gFiling;
     Writer start, head, clas;

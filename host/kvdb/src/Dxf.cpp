@@ -502,6 +502,17 @@ inline bool sameValue(const KvGeVector3d& a, const KvGeVector3d& b) {
 inline bool sameValue(const KvGePoint3d& a, const KvGePoint3d& b) {
     return sameValue(a.x, b.x) && sameValue(a.y, b.y) && sameValue(a.z, b.z);
 }
+// A lightweight polyline's values other than its vertices, as both ways of
+// reading its record take them; a setter that refuses a value leaves the
+// default, as for a missing group.
+void takePolylineValues(KvDbPolyline* p, const KvGeVector3d& normal, bool closed, double elevation, double thickness,
+                        double width) {
+    if (!sameValue(normal, KvGeVector3d::kZAxis)) (void)p->setNormal(normal);
+    if (closed) p->setClosed(true);
+    if (!sameValue(elevation, 0.0)) p->setElevation(elevation);
+    if (!sameValue(thickness, 0.0)) (void)p->setThickness(thickness);
+    if (!sameValue(width, 0.0)) (void)p->setConstantWidth(width);
+}
 
 template <typename C>
 void readCircleGroups(C* c, KvDbDxfFiler* f) {
@@ -1007,13 +1018,11 @@ const std::vector<DxfForm>& dxfForms() {
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<KvDbPolyline*>(o);
+             // Read in this order: a damaged group is reported as it is met.
              const KvGeVector3d normal = f->getVector3d(210, KvGeVector3d::kZAxis);
-             if (!sameValue(normal, KvGeVector3d::kZAxis)) (void)p->setNormal(normal);  // refused: the default stays, as for a missing group
-             if (f->getInt(70) & 1) p->setClosed(true);
+             const bool closed = (f->getInt(70) & 1) != 0;
              const double elevation = f->getDouble(38), t = f->getDouble(39), width = f->getDouble(43);
-             if (!sameValue(elevation, 0.0)) p->setElevation(elevation);
-             if (!sameValue(t, 0.0)) (void)p->setThickness(t);  // refused: the default stays, as for a missing group
-             if (!sameValue(width, 0.0)) (void)p->setConstantWidth(width);  // refused: the default stays, as for a missing group
+             takePolylineValues(p, normal, closed, elevation, t, width);
              unsigned n = 0;
              bool haveX = false;
              double x = 0;
@@ -1581,11 +1590,7 @@ KvDbEntity* plainPolyline(const Raw* g, size_t n, DxfPlainCommon& c, const DxfCo
     const double elevation = num.number(at[8], 0), t = num.number(at[9], 0), width = num.number(at[7], 0);
     if (!commonValues(at, num, c)) return nullptr;
     std::unique_ptr<KvDbPolyline> p(new KvDbPolyline(points));
-    if (!sameValue(normal, KvGeVector3d::kZAxis)) (void)p->setNormal(normal);  // refused: the default stays, as for a missing group
-    if (flags & 1) p->setClosed(true);
-    if (!sameValue(elevation, 0.0)) p->setElevation(elevation);
-    if (!sameValue(t, 0.0)) (void)p->setThickness(t);  // refused: the default stays, as for a missing group
-    if (!sameValue(width, 0.0)) (void)p->setConstantWidth(width);  // refused: the default stays, as for a missing group
+    takePolylineValues(p.get(), normal, (flags & 1) != 0, elevation, t, width);
     unsigned k = 0;
     bool haveX = false;
     double x = 0;
