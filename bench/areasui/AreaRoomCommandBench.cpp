@@ -1,5 +1,7 @@
 // "ZEVA_AREA_ROOM" in a generated plan of n rooms (10 to 1,000), each enclosed by four
-// walls of its own: one room prompt picks once inside every room. Counters: "perPickMs"
+// walls of its own (connected 0), or on one connected storey: a grid of rooms sharing their
+// walls, every wall joined to its neighbours (connected 1, up to 3,162 rooms). One room
+// prompt picks once inside every room. Counters: "perPickMs"
 // the time per pick, "createMs" one room made by the room manager alone (the prompt's
 // first pick, the contour caches cold), "pickOverCreate" their ratio, and "exponent" the
 // growth of the whole command against the number of rooms from the previous size. The
@@ -46,13 +48,35 @@ struct AreasSession {
 struct WalledPlan {
     std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
     int side = 1;
+    bool grid = false;
 
-    explicit WalledPlan(int count)
-        : side(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))))) {
+    explicit WalledPlan(int count, bool connected = false)
+        : side(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))))), grid(connected) {
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
         need(db->setInsunits(6));
         KvDbBlockTableRecord* ms = nullptr;
         need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));
+        if (connected) {
+            // One wall per room side on the grid lines; rows of rooms fill up to `count`.
+            const int rows = (count + side - 1) / side;
+            auto wall = [&](KvGePoint3d a, KvGePoint3d b) {
+                auto* w = new QelDbWall;
+                need(w->set(a, b, 0.2, 2.5));
+                KvDbObjectId id;
+                need(ms->appendKvDbEntity(id, w));
+                w->close();
+            };
+            for (int r = 0; r <= rows; ++r)
+                for (int c = 0; c < side; ++c)
+                    if ((r < rows && r * side + c < count) || (r > 0 && (r - 1) * side + c < count))
+                        wall({c * kRoomW, r * kRoomH, 0}, {(c + 1) * kRoomW, r * kRoomH, 0});
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c <= side; ++c)
+                    if ((c < side && r * side + c < count) || (c > 0 && r * side + c - 1 < count))
+                        wall({c * kRoomW, r * kRoomH, 0}, {c * kRoomW, (r + 1) * kRoomH, 0});
+            ms->close();
+            return;
+        }
         for (int k = 0; k < count; ++k) {
             const double x = (k % side) * (kRoomW + kGap), y = (k / side) * (kRoomH + kGap);
             const KvGePoint3d c[4] = {
@@ -69,23 +93,24 @@ struct WalledPlan {
     }
     ~WalledPlan() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
     KvGePoint3d middle(int k) const {
-        return KvGePoint3d((k % side) * (kRoomW + kGap) + kRoomW / 2,
-                           (k / side) * (kRoomH + kGap) + kRoomH / 2, 0);
+        const double gap = grid ? 0.0 : kGap;
+        return KvGePoint3d((k % side) * (kRoomW + gap) + kRoomW / 2, (k / side) * (kRoomH + gap) + kRoomH / 2, 0);
     }
 };
 
-std::map<double, double>& secondsPerCommand() {
-    static std::map<double, double> m;
-    return m;
+std::map<double, double>& secondsPerCommand(bool connected) {
+    static std::map<double, double> m[2];
+    return m[connected ? 1 : 0];
 }
 
 void BM_AreaRoomCommand(benchmark::State& state) {
     static AreasSession session;
     const int n = static_cast<int>(state.range(0));
+    const bool connected = state.range(1) != 0;
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        WalledPlan plan(n);
+        WalledPlan plan(n, connected);
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         {
@@ -110,12 +135,14 @@ void BM_AreaRoomCommand(benchmark::State& state) {
     state.counters["perPickMs"] = perCommand / n * 1000.0;
     state.counters["createMs"] = create * 1000.0;
     state.counters["pickOverCreate"] = create > 0 ? perCommand / n / create : 0.0;
-    countStepExponent(state, secondsPerCommand(), n, perCommand);
+    countStepExponent(state, secondsPerCommand(connected), n, perCommand);
 }
 
 BENCHMARK(BM_AreaRoomCommand)->Apply([](benchmark::internal::Benchmark* b) {
-    addSizes(b, {10, 100, 316, 1000}, 100);
-    b->Unit(benchmark::kMillisecond)->Iterations(1);
+    for (int connected : {0, 1})
+        for (int n : {10, 100, 316, 1000, 3162})
+            if ((connected != 0 || n <= 1000) && (!smokeRun() || n <= 100)) b->Args({n, connected});
+    b->ArgNames({"rooms", "connected"})->Unit(benchmark::kMillisecond)->Iterations(1);
 });
 
 } // namespace

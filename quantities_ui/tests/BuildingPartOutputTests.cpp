@@ -14,6 +14,7 @@
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
 #include "ZevaQuantitiesUi/JnUiTXLOutput.h"
 #include "kvbase/WinPath.h"
+#include "kvbase/strings.h"
 #include "kvcom/dispatch.h"
 #include "kvcom/objbase.h"
 #include "kvwin/files.h"
@@ -518,6 +519,96 @@ TEST_F(DoorSheetTest, TheSavedWorkbookHoldsNumbersAndTotalsEqualTheirColumns) {
         "print(all(isinstance(r[2], (int, float)) and isinstance(r[3], (int, float)) for r in doors),\n"
         "      sum(r[2] for r in doors) == last[2], round(sum(r[3] for r in doors), 6) == round(last[3], 6))\n";
     EXPECT_EQ(testkit::readXlsx(written[0], script), "True True True\n");
+}
+
+// The identifiers of identical doors merged into one row: a list over a cell's 32,767 characters
+// is written as runs, cut after its last whole item where the runs do not fit, and the workbook is
+// saved whole (the saving library refuses a longer cell and the whole file with it).
+TEST_F(DoorSheetTest, IdentifierListsOverTheCellLimitFitAndTheWorkbookIsSaved) {
+    auto list = [](const std::vector<unsigned>& numbers) {
+        std::wstring out;
+        for (unsigned n : numbers) out += (out.empty() ? L"" : L", ") + std::to_wstring(n);
+        return out;
+    };
+    auto range = [](unsigned first, unsigned last, unsigned step) {
+        std::vector<unsigned> v;
+        for (unsigned n = first; n <= last; n += step) v.push_back(n);
+        return v;
+    };
+    // 1..7000: 9 + 2*90 + 3*900 + 4*6001 digits and 6999 separators of 2 = 26,893 + 13,998 = 40,891.
+    std::vector<unsigned> oneToSevenThousand = range(1, 7000, 1);
+    // 1, 2 and 4..7001, 7003: a pair stays a pair, a single stays single.
+    std::vector<unsigned> mixed = {1, 2};
+    for (unsigned n = 4; n <= 7001; ++n) mixed.push_back(n);
+    mixed.push_back(7003);
+    // Even 10000..19998: 5000 numbers of 5 digits, 7 characters per item after the first. With
+    // the marker ", …" (3) the kept k items need 5 + 7(k-1) + 3 <= 32,767: k = 4680, 32,761 characters.
+    const std::vector<unsigned> even = range(10000, 19998, 2);
+    std::wstring kept = list(range(10000, 10000 + 2 * 4679, 2)) + L", \u2026";
+    // Exactly at the limit: 4681 items of 7 characters minus the first separator = 32,765, plus "10".
+    std::wstring atLimit = list(range(10000, 10000 + 2 * 4680, 2)) + L"10";
+    struct Case {
+        std::wstring text, written;
+        bool changed;
+        unsigned shown, of;  // the note's figures (0: no note)
+    };
+    const Case cases[] = {
+        {atLimit, atLimit, false, 0, 0},
+        {list(oneToSevenThousand), L"1-7000", true, 0, 0},
+        {list(mixed), L"1, 2, 4-7001, 7003", true, 0, 0},
+        {list(even), kept, true, 4680, 5000},
+        {std::wstring(40000, L'x'), std::wstring(32765, L'x') + L" \u2026", true, 0, 0},
+    };
+    ASSERT_EQ(atLimit.size(), 32767u);
+    ASSERT_EQ(list(oneToSevenThousand).size(), 40891u);
+    ASSERT_EQ(kept.size(), 32761u);
+    for (const Case& c : cases) {
+        CString text(c.text.c_str());
+        CString note;
+        EXPECT_EQ(JnUiTXLOutput::fitCellText(text, note), c.changed) << c.text.size();
+        EXPECT_EQ(std::wstring(text.GetString()), c.written) << c.text.size();
+        EXPECT_LE(text.GetLength(), JnUiTXLOutput::kCellTextLimit);
+        if (c.of != 0) {
+            CString expected;
+            expected.Format(uiText(8597).GetString(), c.shown, c.of);
+            EXPECT_EQ(note, expected);
+        } else if (c.written.back() == L'\u2026') {
+            EXPECT_EQ(note, uiText(8598));
+        } else {
+            EXPECT_TRUE(note.IsEmpty()) << c.text.size();
+        }
+    }
+
+    // Through the door sheet: a merged row of 7000 consecutive doors and one of 5000 doors
+    // numbered apart (every other number), then the workbook saved and read back.
+    JnUiBPQOutput output(L"");
+    output.setPrecisions(2, 2, 3);
+    auto merged = [](const wchar_t* style, const std::wstring& ids, long count) {
+        return node(L"_Style", _variant_t(style), {leaf(L"_Number", _variant_t(count)), leaf(L"_ID", _variant_t(ids.c_str())),
+                                                  leaf(L"_Area", _variant_t(2.0))});
+    };
+    std::unique_ptr<QzAttrNode> tree(node(
+        L"_Doors", _variant_t(L""),
+        {node(L"_Story", _variant_t(L"EG"), {merged(L"T1", list(oneToSevenThousand), 7000L), merged(L"T2", list(even), 5000L)})}));
+    output.writeDoorSheet(tree.get(), switches({L"_Story", L"_Style", L"_Number", L"_ID", L"_Area"}), nullptr);
+    JnUiSheetEntry filled;
+    filled.filled = true;
+    JnUiTXLOutput sink(sheet());
+    output.sheetTable(uiText(8005), filled)->flush(sink);
+    const std::vector<std::string> written = testkit::saveWorkbooks(tempDir() + "/xl");
+    ASSERT_EQ(written.size(), 1u);
+    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
+    // The identifier cells: the one with the runs, the cut one (its length, its end, its note).
+    const std::string script =
+        "ws = wb.worksheets[0]\n"
+        "ids = [c for r in ws.iter_rows() for c in r if isinstance(c.value, str) and c.value[:1].isdigit()]\n"
+        "cut = [c for c in ids if c.value.endswith('\\u2026')][0]\n"
+        "print([c.value for c in ids if not c.value.endswith('\\u2026')], len(cut.value), cut.value[-8:],\n"
+        "      cut.comment.text if cut.comment else None)\n";
+    CString note;
+    note.Format(uiText(8597).GetString(), 4680u, 5000u);
+    EXPECT_EQ(testkit::readXlsx(written[0], script),
+              "['1-7000'] 32761 19358, \xE2\x80\xA6 " + kv::toUtf8(note.GetString()) + "\n");
 }
 
 TEST(BuildingPartHelpers, TotalsMergeAndSorting) {

@@ -36,6 +36,15 @@ public:
     /// "c5" for column 3, row 5.
     static CString reference(const QzUiTPosition& position);
 
+    /// The most characters a cell holds.
+    static constexpr int kCellTextLimit = 32767;
+    /// Fits a text over kCellTextLimit into a cell (false: it fits as it is). A list of numbers
+    /// joined by ", " writes each run of three or more consecutive numbers as "first-last"; a
+    /// list that still does not fit keeps its first whole items and ends in ", …", any
+    /// other text is cut and ends in " …". `note` gets the text of the cell's comment
+    /// for a cut (how many of the list's numbers are shown), empty when nothing was left out.
+    static bool fitCellText(CString& text, CString& note);
+
     /// A sketch file that could not be deleted after its picture was placed;
     /// empty when none. The flush goes on; the caller reports it.
     const CString& undeletedSketch() const { return mUndeleted; }

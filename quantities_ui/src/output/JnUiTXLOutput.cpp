@@ -14,6 +14,7 @@
 #include "kvcom/dispatch.h"
 #include "kvcom/oleauto.h"
 #include "kvwin/files.h"
+#include "qelbase/QelRmCString.h"
 
 namespace {
 
@@ -125,7 +126,89 @@ double txlShownDecimals(double value, double precision) {
     return precision;
 }
 
+// The numbers of a list "%u, %u, ..." (false for any other text).
+bool txlNumberList(const CString& text, std::vector<unsigned long long>& numbers) {
+    const wchar_t* p = text.GetString();
+    const wchar_t* const end = p + text.GetLength();
+    while (p < end) {
+        if (!iswdigit(*p)) return false;
+        unsigned long long n = 0;
+        for (; p < end && iswdigit(*p); ++p) {
+            n = n * 10 + static_cast<unsigned long long>(*p - L'0');
+            if (n > 0xffffffffULL) return false;
+        }
+        numbers.push_back(n);
+        if (p == end) break;
+        if (end - p < 3 || p[0] != L',' || p[1] != L' ') return false;
+        p += 2;
+    }
+    return !numbers.empty();
+}
+
+CString txlModuleText(unsigned id) {
+    QelRmCString s;
+    s.loadString(L"ZevaQuantitiesUi", id);
+    return CString(s.GetString());
+}
+
 } // namespace
+
+bool JnUiTXLOutput::fitCellText(CString& text, CString& note) {
+    note.Empty();
+    if (text.GetLength() <= kCellTextLimit) return false;
+    std::vector<unsigned long long> numbers;
+    if (!txlNumberList(text, numbers)) {
+        // Any other text keeps its beginning; the note says it was cut.
+        text = text.Left(kCellTextLimit - 2) + L" \u2026";
+        note = txlModuleText(8598);
+        return true;
+    }
+    // A list of numbers (the identifiers of merged identical objects) is written with each
+    // run of three or more consecutive numbers as "first-last"; what still does not fit is
+    // cut after its last whole item, marked by "...", and the note says how many are shown.
+    std::vector<CString> items;
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+        if (j - i >= 2) {
+            CString run;
+            run.Format(L"%llu-%llu", numbers[i], numbers[j]);
+            items.push_back(run);
+            i = j + 1;
+        } else {
+            CString one;
+            one.Format(L"%llu", numbers[i]);
+            items.push_back(one);
+            ++i;
+        }
+    }
+    const CString marker = L", \u2026";
+    CString out;
+    std::size_t kept = 0;
+    for (; kept < items.size(); ++kept) {
+        const int more = (kept == 0 ? 0 : 2) + items[kept].GetLength();
+        const int reserve = kept + 1 < items.size() ? marker.GetLength() : 0;
+        if (out.GetLength() + more + reserve > kCellTextLimit) break;
+        if (kept != 0) out += L", ";
+        out += items[kept];
+    }
+    if (kept < items.size()) {
+        out += marker;
+        // The numbers the shown items stand for.
+        std::size_t shown = 0;
+        for (std::size_t k = 0, i = 0; k < kept; ++k) {
+            std::size_t j = i;
+            while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+            const std::size_t taken = j - i >= 2 ? j - i + 1 : 1;
+            shown += taken;
+            i += taken;
+        }
+        note.Format(txlModuleText(8597).GetString(), static_cast<unsigned>(shown),
+                    static_cast<unsigned>(numbers.size()));
+    }
+    text = out;
+    return true;
+}
 
 JnUiTXLOutput::JnUiTXLOutput(IDispatch* worksheet) : mSheet(worksheet) {
     if (mSheet != nullptr) mSheet->AddRef();
@@ -184,7 +267,7 @@ bool JnUiTXLOutput::writeValue(const QzUiTPosition& topLeft, const QzUiTPosition
     owned.Attach(value);
     try {
         const CString rangeRef = reference(topLeft) + L":" + reference(bottomRight);
-        const CString text = txlText(owned);
+        CString text = txlText(owned);
         if (mSketchPaths != nullptr && text.Find(L".bmp") >= 0 && mSketchPaths->count(text) != 0) {
             // A sketch that could not be drawn (reported then) has no file: its cell stays empty.
             if (GetFileAttributesW(text.GetString()) == INVALID_FILE_ATTRIBUTES) return true;
@@ -192,6 +275,10 @@ bool JnUiTXLOutput::writeValue(const QzUiTPosition& topLeft, const QzUiTPosition
             if (!DeleteFileW(text.GetString())) mUndeleted = text;
             return true;
         }
+        // A text over the cell's limit would cost the whole workbook at its save: it is fitted
+        // here, and a cut one gets a note on its cell.
+        CString note;
+        (void)fitCellText(text, note);
         TxlRef range(txlRange(mSheet, rangeRef));
         kvcom::invokeByName(range.get(), L"Merge", DISPATCH_METHOD, {txlMissing()});
         if (precision == -99.0) copyFormatFromAbove(topLeft);
@@ -213,6 +300,11 @@ bool JnUiTXLOutput::writeValue(const QzUiTPosition& topLeft, const QzUiTPosition
         } else {
             if (text.GetLength() < 255) txlPut(range.get(), L"NumberFormat", _variant_t(L"@"));
             txlPut(range.get(), L"Value", _variant_t(text.GetString()));
+        }
+        if (!note.IsEmpty()) {
+            const CString first = reference(topLeft);
+            TxlRef cell(txlRange(mSheet, first + L":" + first));
+            kvcom::invokeByName(cell.get(), L"AddComment", DISPATCH_METHOD, {_variant_t(note.GetString())});
         }
         return true;
     } catch (const _com_error&) {
