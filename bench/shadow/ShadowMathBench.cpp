@@ -179,10 +179,12 @@ template <std::vector<Object> (*Scene)(int, double&)> void phases(benchmark::Sta
     state.counters["summariesPerPolygon"] = sum.summaries;
 }
 
-void sizes(benchmark::internal::Benchmark* b, std::initializer_list<int> counts) {
+// `pointLargest` bounds the sizes under a point light, whose shadows grow faster than the
+// scene: facade rows at 31,623 polygons take 3 GB there, at 100,000 about 13 GB.
+void sizes(benchmark::internal::Benchmark* b, std::initializer_list<int> counts, int pointLargest = 1 << 30) {
     for (int light : {0, 1, 2})
         for (int n : counts)
-            if (!smokeRun() || n <= 250) b->Args({n, light});
+            if ((!smokeRun() || n <= 250) && (light != 1 || n <= pointLargest)) b->Args({n, light});
     b->ArgNames({"polygons", "light"})->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
@@ -235,7 +237,9 @@ BENCHMARK(BM_ComputeFacesOnRooms)->Apply([](auto* b) {
     b->ArgNames({"rooms", "walk"})->Unit(benchmark::kMillisecond)->Iterations(1);
 });
 
-BENCHMARK_TEMPLATE(phases, facadeRows)->Apply([](auto* b) { sizes(b, {250, 1000, 4000, 16000, 31623, 100000}); });
+BENCHMARK_TEMPLATE(phases, facadeRows)->Apply([](auto* b) {
+    sizes(b, {250, 1000, 4000, 16000, 31623, 100000}, 31623);
+});
 BENCHMARK_TEMPLATE(phases, boxGrid)->Apply([](auto* b) { sizes(b, {250, 1000, 4000, 16000, 64000}); });
 
 } // namespace
