@@ -15,7 +15,8 @@
 // the next smaller size this run measured (1 is linear); "cpuS" and "cpuExponent" are the same
 // on the processor time of the step's thread; "roadS" on the last step is the start and every
 // step of that size, on the clock. KORVEX_ROAD_KEEP names a folder that gets the drawings and
-// files of the run.
+// files of the run. The second argument "storey" 1 puts the rooms on one connected storey: the
+// houses side by side sharing their walls (up to 3,162 rooms); 0 is the houses apart.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -174,24 +175,32 @@ struct RoadSession {
         if (!host->runScript(path)) throw std::runtime_error(kv::toUtf8(host->error()));
     }
 
+    // The walls of each building made, by rooms and storey.
+    std::map<std::pair<int, bool>, int> walls;
+
     // The drawing after `step` of the road on `rooms` rooms (-1: the generated building),
     // in the host's path and natively.
-    static std::string stem(int step, int rooms) {
-        return std::to_string(rooms) + "-" + (step < 0 ? "building" : kSteps[step].name);
+    static std::string stem(int step, int rooms, bool storey) {
+        return std::to_string(rooms) + (storey ? "s-" : "-") + (step < 0 ? "building" : kSteps[step].name);
     }
-    static std::string drawing(int step, int rooms) { return "C:\\road\\" + stem(step, rooms) + ".dwg"; }
-    std::string native(int step, int rooms) const { return dir.native("c/road/" + stem(step, rooms) + ".dwg"); }
+    static std::string drawing(int step, int rooms, bool storey) {
+        return "C:\\road\\" + stem(step, rooms, storey) + ".dwg";
+    }
+    std::string native(int step, int rooms, bool storey) const {
+        return dir.native("c/road/" + stem(step, rooms, storey) + ".dwg");
+    }
 
     // Makes the drawing `step` starts from, running the steps before it when this run has not.
-    void prepare(int step, int rooms) {
-        if (fs::exists(native(step - 1, rooms))) return;
+    void prepare(int step, int rooms, bool storey) {
+        if (fs::exists(native(step - 1, rooms, storey))) return;
         if (step == 0) {
-            Houses houses(kPartsPerHouse * rooms);
+            Houses houses(kPartsPerHouse * rooms, storey);
             if (houses.houses != rooms) throw std::runtime_error("the building has the wrong number of houses");
-            need(houses.db->saveAs(dir.file("c/road/" + stem(-1, rooms) + ".dwg").c_str()));
+            walls[{rooms, storey}] = static_cast<int>(houses.walls.size());
+            need(houses.db->saveAs(dir.file("c/road/" + stem(-1, rooms, storey) + ".dwg").c_str()));
             return;
         }
-        (void)runStep(step - 1, rooms, false);
+        (void)runStep(step - 1, rooms, storey, false);
     }
 
     // The seconds a step's own lines took: on the clock, and on this thread's processor time,
@@ -207,14 +216,14 @@ struct RoadSession {
 
     // Runs `step` on the drawing of the step before it and saves the result. The lines of
     // a `measured` step are all a profiler started with its collection off collects.
-    Seconds runStep(int step, int rooms, bool measured) {
-        prepare(step, rooms);
+    Seconds runStep(int step, int rooms, bool storey, bool measured) {
+        prepare(step, rooms, storey);
         const Step& s = kSteps[step];
         std::string lines = s.lines;
         if (step == 0) {
             lines = "ZEVA_AREA_ROOM\n";
             for (int k = 0; k < rooms; ++k) {
-                const KvGePoint2d p = Houses::inside(k);
+                const KvGePoint2d p = Houses::inside(k, storey);
                 lines += std::to_string(p.x) + "," + std::to_string(p.y) + "\n";
             }
             lines += "\n";
@@ -231,18 +240,19 @@ struct RoadSession {
             seconds.cpu += threadCpuSeconds() - cpu0;
         };
         const std::size_t workbooks = xlauto::openWorkbookNames().size();
-        timed("@open " + drawing(step - 1, rooms) + "\n" + s.before + lines);
-        const std::string missing = proofMissing(s, stem(step - 1, rooms), rooms, workbooks);
+        timed("@open " + drawing(step - 1, rooms, storey) + "\n" + s.before + lines);
+        const std::string missing = proofMissing(s, stem(step - 1, rooms, storey), rooms, walls[{rooms, storey}], workbooks);
         // The workbooks go unsaved: the next steps start without them.
         xlauto::quitAll();
-        timed("@saveas " + drawing(step, rooms) + "\n@close\n");
+        timed("@saveas " + drawing(step, rooms, storey) + "\n@close\n");
         kv::Transcript::instance().clear();
         if (!missing.empty()) throw std::runtime_error(std::string("the step ") + s.name + " made no " + missing);
         return seconds;
     }
 
     // What the step should have made and did not ("" when it did its work).
-    std::string proofMissing(const Step& s, const std::string& from, int rooms, std::size_t workbooks) const {
+    std::string proofMissing(const Step& s, const std::string& from, int rooms, int wallCount,
+                             std::size_t workbooks) const {
         switch (s.proof) {
         case Proof::kRooms:
             return objectsOf(L"ZevaDbAreaRoom") == rooms ? "" : "room in every house";
@@ -254,7 +264,7 @@ struct RoadSession {
             for (std::size_t at = text.find(L"position(s) assigned"); at != std::wstring::npos;
                  at = text.find(L"position(s) assigned", at + 1))
                 ++walls;
-            return walls == 4 * rooms ? "" : "positions on every wall";
+            return walls == wallCount ? "" : "positions on every wall";
         }
         case Proof::kCalculation:
             return kv::Transcript::instance().text().find(L"\"EG\" stored with " + std::to_wstring(rooms) +
@@ -304,8 +314,8 @@ RoadSession& session() {
 }
 
 // The seconds of every step this run measured on a size, on the clock.
-std::map<int, double>& roadSeconds() {
-    static std::map<int, double> seconds;
+std::map<std::pair<int, bool>, double>& roadSeconds() {
+    static std::map<std::pair<int, bool>, double> seconds;
     return seconds;
 }
 
@@ -321,17 +331,18 @@ void BM_RoadStart(benchmark::State& state) {
     }
 }
 
-std::map<double, double>& secondsOf(int step, bool cpu) {
-    static std::map<double, double> seen[2][kStepCount];
-    return seen[cpu ? 1 : 0][step];
+std::map<double, double>& secondsOf(int step, bool cpu, bool storey) {
+    static std::map<double, double> seen[2][2][kStepCount];
+    return seen[storey ? 1 : 0][cpu ? 1 : 0][step];
 }
 
 void BM_Road(benchmark::State& state, int step) {
     const int rooms = static_cast<int>(state.range(0));
+    const bool storey = state.range(1) != 0;
     RoadSession::Seconds seconds;
     for (auto _ : state) {
         try {
-            seconds = session().runStep(step, rooms, true);
+            seconds = session().runStep(step, rooms, storey, true);
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
@@ -341,11 +352,11 @@ void BM_Road(benchmark::State& state, int step) {
     state.SetComplexityN(rooms);
     state.counters["rooms"] = rooms;
     state.counters["cpuS"] = seconds.cpu;
-    countStepExponent(state, secondsOf(step, true), rooms, seconds.cpu);
+    countStepExponent(state, secondsOf(step, true, storey), rooms, seconds.cpu);
     state.counters["cpuExponent"] = state.counters["exponent"];
-    countStepExponent(state, secondsOf(step, false), rooms, seconds.wall);
-    roadSeconds()[rooms] += seconds.wall;
-    if (step == kStepCount - 1) state.counters["roadS"] = gStartSeconds + roadSeconds()[rooms];
+    countStepExponent(state, secondsOf(step, false, storey), rooms, seconds.wall);
+    roadSeconds()[{rooms, storey}] += seconds.wall;
+    if (step == kStepCount - 1) state.counters["roadS"] = gStartSeconds + roadSeconds()[{rooms, storey}];
 }
 
 } // namespace
@@ -359,8 +370,9 @@ int main(int argc, char** argv) {
     for (int step = 0; step < kStepCount; ++step) {
         auto* b = benchmark::RegisterBenchmark((std::string("BM_Road/") + kSteps[step].name).c_str(), BM_Road, step);
         // The test run is a smoke test on 10 rooms.
-        if (smokeRun()) b->Arg(10);
-        else b->Arg(100)->Arg(316)->Arg(1000);
+        if (smokeRun()) b->Args({10, 0})->Args({10, 1});
+        else b->Args({100, 0})->Args({316, 0})->Args({1000, 0})->Args({100, 1})->Args({316, 1})->Args({1000, 1})->Args({3162, 1});
+        b->ArgNames({"rooms", "storey"});
         b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
     }
     benchmark::Initialize(&argc, argv);
