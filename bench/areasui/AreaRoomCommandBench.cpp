@@ -140,7 +140,7 @@ void BM_AreaRoomCommand(benchmark::State& state) {
 
 BENCHMARK(BM_AreaRoomCommand)->Apply([](benchmark::internal::Benchmark* b) {
     for (int connected : {0, 1})
-        for (int n : {10, 100, 316, 1000, 3162})
+        for (int n : {10, 100, 316, 1000, 3162, 10000})
             if ((connected != 0 || n <= 1000) && (!smokeRun() || n <= 100)) b->Args({n, connected});
     b->ArgNames({"rooms", "connected"})->Unit(benchmark::kMillisecond)->Iterations(1);
 });

@@ -1,5 +1,7 @@
 // The collection of a window detail among n lines of model space: the lines lie one unit apart,
-// each crossing the window's right edge, so every line the window meets is clipped.
+// each crossing the window's right edge, so every line the window meets is clipped. "Plies":
+// n closed rectangles 10 x 1 stacked as the plies of walls, each sharing its long edges with
+// its neighbours: the detail shows every shared edge once.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,8 +40,27 @@ void addDetachLines(KvDbDatabase& db, long n) {
     space->close();
 }
 
-// `met` lines inside the window (all of them when 0).
-void runWindowDetail(benchmark::State& state, long met, std::map<double, double>& seen) {
+// n closed rectangles (0, i)-(10, i + 1).
+void addDetachPlies(KvDbDatabase& db, long n) {
+    KvDbBlockTableRecord* space = nullptr;
+    if (kvdbOpenObject(space, db.modelSpaceId(), KvDb::kForWrite) != Korv::eOk)
+        throw std::runtime_error("no model space");
+    for (long i = 0; i < n; ++i) {
+        auto* r = new KvDbPolyline;
+        const double y = static_cast<double>(i);
+        for (const KvGePoint2d& p : {KvGePoint2d(0, y), KvGePoint2d(10, y), KvGePoint2d(10, y + 1), KvGePoint2d(0, y + 1)})
+            (void)r->addVertexAt(r->numVerts(), p);
+        r->setClosed(true);
+        r->setDatabaseDefaults(&db);
+        (void)space->appendKvDbEntity(r);
+        r->close();
+    }
+    space->close();
+}
+
+// `met` lines inside the window (all of them when 0); with `plies` the rectangles instead, all
+// inside the window's height.
+void runWindowDetail(benchmark::State& state, long met, std::map<double, double>& seen, bool plies = false) {
     session();
     const long n = static_cast<long>(state.range(0));
     if (!session().runScriptText("@new\n")) {
@@ -48,8 +69,9 @@ void runWindowDetail(benchmark::State& state, long met, std::map<double, double>
     }
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     QelDispRepManager::setCurrentViewDirection(KvGeVector3d::kZAxis);
-    addDetachLines(*db, n);
-    const double top = static_cast<double>(met > 0 ? met : n) - 0.5;
+    if (plies) addDetachPlies(*db, n);
+    else addDetachLines(*db, n);
+    const double top = plies ? static_cast<double>(n) + 0.5 : static_cast<double>(met > 0 ? met : n) - 0.5;
     QzUiDetachManager* manager = QzUiDetachManager::instance();
     double seconds = 0;
     std::size_t collected = 0;
@@ -61,8 +83,10 @@ void runWindowDetail(benchmark::State& state, long met, std::map<double, double>
     }
     manager->clearEntities();
     (void)session().runScriptText("@close\n");
-    // Each line the window meets, and the outline.
-    if (collected != static_cast<std::size_t>(met > 0 ? met : n) + 1) {
+    // Each line the window meets, and the outline; of the plies each left edge, each of the
+    // n + 1 long edges once (cut at the window), and the outline.
+    const std::size_t expected = plies ? static_cast<std::size_t>(2 * n + 2) : static_cast<std::size_t>(met > 0 ? met : n) + 1;
+    if (collected != expected) {
         state.SkipWithError("the window's lines did not all reach the detail");
         return;
     }
@@ -76,6 +100,11 @@ void BM_DetachWindowOfAHundred(benchmark::State& state) {
     runWindowDetail(state, 100, seen);
 }
 
+void BM_DetachWindowOfPlies(benchmark::State& state) {
+    static std::map<double, double> seen;
+    runWindowDetail(state, 0, seen, true);
+}
+
 void BM_DetachWindowOfAll(benchmark::State& state) {
     static std::map<double, double> seen;
     runWindowDetail(state, 0, seen);
@@ -83,7 +112,8 @@ void BM_DetachWindowOfAll(benchmark::State& state) {
 
 const bool kRegistered = [] {
     for (auto* b : {benchmark::RegisterBenchmark("BM_DetachWindowOfAHundred", BM_DetachWindowOfAHundred),
-                    benchmark::RegisterBenchmark("BM_DetachWindowOfAll", BM_DetachWindowOfAll)}) {
+                    benchmark::RegisterBenchmark("BM_DetachWindowOfAll", BM_DetachWindowOfAll),
+                    benchmark::RegisterBenchmark("BM_DetachWindowOfPlies", BM_DetachWindowOfPlies)}) {
         addSizes(b, {1000, 10000, 100000}, 1000);
         b->Iterations(3)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
     }

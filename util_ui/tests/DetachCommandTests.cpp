@@ -2,6 +2,7 @@
 // the point size of the run, and the external references put aside for the run and back after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "kvcore/KvEdXref.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvge/KvGeTol.h"
 #include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/ModelSpace.h"
@@ -198,20 +200,33 @@ TEST_F(DetachCommandTest, AWindowDetailBecomesABlockWithItsMarkerAndTheReference
     marker->close();
 }
 
-// Two closed rectangles that share an edge, as two plies of a wall do, (2,1.5)-(6,2.5) and
-// (2,2.5)-(6,3.5): the detail of the window (1,1)-(9,5) shows their seven edges, the shared one at
-// y 2.5 once, beside the fixture's inside line, its clipped crossing line, the outline and the
-// label: 11 entities.
+// Pairs of closed rectangles that share an edge, as two plies of a wall do, side by side in the
+// window (1,1)-(9,5): the lower (x0,1.5)-(x0+1.5,2.5), the upper from y 2.5 + d to 3.5. At x0 2 the
+// edge is shared exactly; at 4 the upper is drawn the other way round and lies half the point
+// tolerance off (the same edge); at 6.5 it lies 0.001 off (two edges). Each pair has seven edges
+// when the shared one is written once: 7 + 7 + 8, beside the fixture's inside line, its clipped
+// crossing line, the outline and the label: 26 entities.
 TEST_F(DetachCommandTest, AnEdgeTwoObjectsShareIsWrittenOnceInTheDetail) {
-    auto rectangle = [&](double y0, double y1) {
+    const double tol = KvGeContext::gTol.equalPoint();
+    auto rectangle = [&](double x0, double y0, double y1, bool reversed) {
         auto* r = new KvDbPolyline;
-        for (const KvGePoint2d& p : {KvGePoint2d(2, y0), KvGePoint2d(6, y0), KvGePoint2d(6, y1), KvGePoint2d(2, y1)})
-            EXPECT_EQ(r->addVertexAt(r->numVerts(), p), Korv::eOk);
+        std::vector<KvGePoint2d> corners = {KvGePoint2d(x0, y0), KvGePoint2d(x0 + 1.5, y0), KvGePoint2d(x0 + 1.5, y1),
+                                            KvGePoint2d(x0, y1)};
+        if (reversed) std::reverse(corners.begin(), corners.end());
+        for (const KvGePoint2d& p : corners) EXPECT_EQ(r->addVertexAt(r->numVerts(), p), Korv::eOk);
         r->setClosed(true);
         testkit::addEntity(db, r);
     };
-    rectangle(1.5, 2.5);
-    rectangle(2.5, 3.5);
+    struct Pair {
+        double x0, offset;
+        bool reversed;
+        int edgesAt25;  // lines along y 2.5 (within 0.01): 1.5 in the detail, whose base is the window's corner
+    };
+    const Pair pairs[] = {{2.0, 0.0, false, 1}, {4.0, 0.5 * tol, true, 1}, {6.5, 0.001, false, 2}};
+    for (const Pair& p : pairs) {
+        rectangle(p.x0, 1.5, 2.5, false);
+        rectangle(p.x0, 2.5 + p.offset, 3.5, p.reversed);
+    }
     auto& input = kvcore::InputQueue::instance();
     input.point(P(1, 1, 0));
     input.point(P(9, 5, 0));
@@ -226,8 +241,8 @@ TEST_F(DetachCommandTest, AnEdgeTwoObjectsShareIsWrittenOnceInTheDetail) {
     run();
     const KvDbObjectId detail = blockNamed(L"Plies");
     ASSERT_FALSE(detail.isNull());
-    EXPECT_EQ(utilui_testing::entitiesInBlock(detail), 11);
-    int shared = 0;
+    EXPECT_EQ(utilui_testing::entitiesInBlock(detail), 26);
+    int shared[3] = {0, 0, 0};
     KvDbBlockTableRecord* block = nullptr;
     ASSERT_EQ(kvdbOpenObject(block, detail, KvDb::kForRead), Korv::eOk);
     KvDbBlockTableRecordIterator* it = nullptr;
@@ -237,13 +252,16 @@ TEST_F(DetachCommandTest, AnEdgeTwoObjectsShareIsWrittenOnceInTheDetail) {
         if (it->getEntity(e, KvDb::kForRead) != Korv::eOk) continue;
         if (const KvDbLine* l = KvDbLine::cast(e)) {
             const double ys = l->startPoint().y, ye = l->endPoint().y;
-            if (std::fabs(ys - 2.5) < 1e-9 && std::fabs(ye - 2.5) < 1e-9) ++shared;
+            const double x = 0.5 * (l->startPoint().x + l->endPoint().x);
+            if (std::fabs(ys - 1.5) < 0.01 && std::fabs(ye - 1.5) < 0.01)
+                for (int k = 0; k < 3; ++k)
+                    if (x > pairs[k].x0 - 1 && x < pairs[k].x0 + 0.5) ++shared[k];
         }
         e->close();
     }
     delete it;
     block->close();
-    EXPECT_EQ(shared, 1) << "the shared edge once";
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(shared[k], pairs[k].edgesAt25) << "the pair at x " << pairs[k].x0;
 }
 
 // A cancelled dialog makes nothing, leaves the references alone and gives the point size back,

@@ -2,8 +2,11 @@
 /// never enter a detail, and the run that turns the candidates into plain 2D entities, projects
 /// them and cuts them at the outline.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
@@ -61,6 +64,63 @@ bool detachSameCurve(const KvDbEntity* a, const KvDbEntity* b) {
     }
     return false;
 }
+
+// The point two curves that detachSameCurve takes for one lie within the tolerance of each
+// other: a line's middle (either way round), an arc's or circle's centre. False for others.
+bool detachCurveKeyPoint(const KvDbEntity* e, KvGePoint3d& at) {
+    if (e->isA() == KvDbLine::desc()) {
+        const KvDbLine* l = KvDbLine::cast(e);
+        at = l->startPoint() + (l->endPoint() - l->startPoint()) * 0.5;
+        return true;
+    }
+    if (e->isA() == KvDbArc::desc()) {
+        at = KvDbArc::cast(e)->center();
+        return true;
+    }
+    if (e->isA() == KvDbCircle::desc()) {
+        at = KvDbCircle::cast(e)->center();
+        return true;
+    }
+    return false;
+}
+
+// The kept curves of a detail by the cell of their key point: a new curve is compared only with
+// those in its cell and the cells around it, which hold every curve within the tolerance.
+class DetachKeptCurves {
+public:
+    explicit DetachKeptCurves(double tol) : mCell(std::max(4.0 * tol, 1e-9)) {}
+    // Whether a kept curve draws the same as `e`.
+    bool seen(const KvDbEntity* e) const {
+        KvGePoint3d at;
+        if (!detachCurveKeyPoint(e, at)) return false;
+        const Key c = cellOf(at);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    const auto found = mCells.find({c[0] + dx, c[1] + dy, c[2] + dz});
+                    if (found == mCells.end()) continue;
+                    for (const KvDbEntity* k : found->second)
+                        if (detachSameCurve(k, e)) return true;
+                }
+        return false;
+    }
+    void keep(const KvDbEntity* e) {
+        KvGePoint3d at;
+        if (detachCurveKeyPoint(e, at)) mCells[cellOf(at)].push_back(e);
+    }
+
+private:
+    using Key = std::array<long long, 3>;
+    Key cellOf(const KvGePoint3d& p) const {
+        auto index = [&](double v) {
+            const double q = std::floor(v / mCell);
+            return static_cast<long long>(std::clamp(q, -4.0e18, 4.0e18));
+        };
+        return {index(p.x), index(p.y), index(p.z)};
+    }
+    double mCell;
+    std::map<Key, std::vector<const KvDbEntity*>> mCells;
+};
 
 using DetachWorkMap = std::multimap<KvDbObjectId, KvDbEntity*>;
 
@@ -410,20 +470,20 @@ Korv::ErrorStatus QzUiDetachManager::runDetach(const KvArray<KvDbObjectId>& ids)
     work.clear();
     // An edge two objects share (the plies of a wall meet along one) is drawn by both: the detail
     // keeps the first and shows each line once.
-    std::vector<const KvDbEntity*> kept(before);
+    DetachKeptCurves kept(KvGeContext::gTol.equalPoint());
+    const std::unordered_set<const KvDbEntity*> earlier(before.begin(), before.end());
+    for (const KvDbEntity* e : before) kept.keep(e);
     for (auto it = entities.begin(); it != entities.end();) {
         const KvDbEntity* e = it->second;
-        if (std::find(before.begin(), before.end(), e) != before.end()) {
+        if (earlier.count(e) != 0) {
             ++it;
             continue;
         }
-        bool twice = false;
-        for (const KvDbEntity* k : kept) twice = twice || detachSameCurve(k, e);
-        if (twice) {
+        if (kept.seen(e)) {
             delete it->second;
             it = entities.erase(it);
         } else {
-            kept.push_back(e);
+            kept.keep(e);
             ++it;
         }
     }
