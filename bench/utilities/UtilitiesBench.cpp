@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 
 #include "BenchHost.h"
+#include "BenchSetup.h"
 #include "ZevaUtilDb/JnDbConnectSegments.h"
 #include "ZevaUtilDb/QzDbDoubledObjManager.h"
 #include "kvdb/KvDbDatabase.h"
@@ -56,7 +58,7 @@ void BM_ConnectSegments(benchmark::State& state) {
 }
 BENCHMARK(BM_ConnectSegments)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 
-// n distinct lines on one layer (no doubles): every pair is tested, n (n - 1) / 2 in all.
+// n distinct lines on one layer (no doubles), 1 apart: only lines whose boxes meet are compared.
 void BM_DoubledLines(benchmark::State& state) {
     static BenchHostSession session("utilitiesbench", L"ZevaUtilDb");
     const long n = static_cast<long>(state.range(0));
@@ -83,11 +85,15 @@ void BM_DoubledLines(benchmark::State& state) {
         benchmark::DoNotOptimize(count);
     }
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    const double pairs = static_cast<double>(n) * static_cast<double>(n - 1) / 2;
-    state.counters["per_pair_us"] = seconds / static_cast<double>(state.iterations()) / pairs * 1e6;
+    static std::map<double, double> seen;
+    state.counters["per_line_us"] = seconds / static_cast<double>(state.iterations()) / static_cast<double>(n) * 1e6;
+    countStepExponent(state, seen, static_cast<double>(n), seconds / static_cast<double>(state.iterations()));
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_DoubledLines)->RangeMultiplier(2)->Range(100, 800)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNSquared);
+BENCHMARK(BM_DoubledLines)->Apply([](benchmark::internal::Benchmark* b) {
+    addSizes(b, {100, 800, 6400, 51200}, 800);
+    b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+});
 
 } // namespace
 

@@ -213,3 +213,29 @@ TEST_F(DoubledObjectsTest, APolygonIsDoubledByLocationNormalRotationAndOutline) 
         e->close();
     }
 }
+
+// Among a row of 200 distinct lines 1 apart, doubles far from one another: at x 10 an equal line,
+// at x 120 one drawn the other way round, at x 150 one 5e-6 off (within the check's 1e-5), at x 180
+// one 0.01 off (no double), and three equal lines at x 199 (two doubles); off the row a circle with
+// its double at (5000, -3000). Five doubled lines and the circle: six, each the later one moved; the
+// near miss stays.
+TEST_F(DoubledObjectsTest, DoublesAnywhereInALargeDrawingAreFoundAndNearMissesAreNot) {
+    for (int i = 0; i < 200; ++i) (void)onLayer(new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 1, 0)), L"A");
+    struct Extra {
+        KvGePoint3d from, to;
+        bool doubled;
+    };
+    const Extra extras[] = {{{10, 0, 0}, {10, 1, 0}, true},
+                            {{120, 1, 0}, {120, 0, 0}, true},
+                            {{150 + 5e-6, 0, 0}, {150 + 5e-6, 1, 0}, true},
+                            {{180.01, 0, 0}, {180.01, 1, 0}, false},
+                            {{199, 0, 0}, {199, 1, 0}, true},
+                            {{199, 0, 0}, {199, 1, 0}, true}};
+    std::vector<std::pair<KvDbObjectId, bool>> added;
+    for (const Extra& e : extras) added.emplace_back(onLayer(new KvDbLine(e.from, e.to), L"A"), e.doubled);
+    (void)onLayer(new KvDbCircle(KvGePoint3d(5000, -3000, 0), KvGeVector3d::kZAxis, 2.0), L"A");
+    const KvDbObjectId circle = onLayer(new KvDbCircle(KvGePoint3d(5000, -3000, 0), KvGeVector3d::kZAxis, 2.0), L"A");
+    EXPECT_EQ(check({KvDbLine::desc(), KvDbCircle::desc()}), 6);
+    for (const auto& [id, doubled] : added) EXPECT_EQ(layerOf(id), doubled ? L"Doubles" : L"A");
+    EXPECT_EQ(layerOf(circle), L"Doubles");
+}

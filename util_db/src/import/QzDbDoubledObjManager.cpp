@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cwchar>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
@@ -212,6 +213,63 @@ bool geometryDoubled(const KvDbEntity* ea, const KvDbEntity* eb, KvDbDatabase* d
     return false;
 }
 
+// For each candidate, the later candidates (by their place in the list) it may double. Two
+// doubled objects draw the same geometry, or one solid holds the other: their boxes meet.
+// A sweep over the boxes sorted by their lowest x finds the pairs whose boxes meet (grown by a
+// margin well above the comparison's tolerance); an object without a finite box (construction
+// lines, rays, one whose extents fail) is paired with every other. The lists are in the order
+// of the candidates, so that the check compares the pairs it compared before, in the same order.
+std::vector<std::vector<size_t>> pairsToCompare(const std::vector<KvDbObjectId>& list) {
+    const size_t n = list.size();
+    struct Box {
+        double lo[3], hi[3];
+        bool finite = false;
+    };
+    std::vector<Box> boxes(n);
+    for (size_t i = 0; i < n; ++i) {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, list[i], KvDb::kForRead) != Korv::eOk) continue;
+        KvDbExtents extents;
+        const bool unbounded = KvDbXline::cast(e) != nullptr || KvDbRay::cast(e) != nullptr;
+        if (!unbounded && kvdbGetGeomExtents(e, extents) == Korv::eOk) {
+            const KvGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
+            const double at[2][3] = {{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}};
+            bool finite = true;
+            for (int k = 0; k < 3; ++k) {
+                finite = finite && std::isfinite(at[0][k]) && std::isfinite(at[1][k]) && at[0][k] <= at[1][k];
+                const double margin = 1e-3 + 1e-9 * std::max(std::fabs(at[0][k]), std::fabs(at[1][k]));
+                boxes[i].lo[k] = at[0][k] - margin;
+                boxes[i].hi[k] = at[1][k] + margin;
+            }
+            boxes[i].finite = finite;
+        }
+        e->close();
+    }
+    std::vector<std::vector<size_t>> later(n);
+    std::vector<size_t> open, everywhere;
+    for (size_t i = 0; i < n; ++i) (boxes[i].finite ? open : everywhere).push_back(i);
+    std::sort(open.begin(), open.end(), [&](size_t a, size_t b) {
+        return boxes[a].lo[0] < boxes[b].lo[0] || (boxes[a].lo[0] == boxes[b].lo[0] && a < b);
+    });
+    for (size_t p = 0; p < open.size(); ++p) {
+        const Box& a = boxes[open[p]];
+        for (size_t q = p + 1; q < open.size() && boxes[open[q]].lo[0] <= a.hi[0]; ++q) {
+            const Box& b = boxes[open[q]];
+            if (b.lo[1] > a.hi[1] || a.lo[1] > b.hi[1] || b.lo[2] > a.hi[2] || a.lo[2] > b.hi[2]) continue;
+            const size_t first = std::min(open[p], open[q]), second = std::max(open[p], open[q]);
+            later[first].push_back(second);
+        }
+    }
+    for (const size_t w : everywhere)
+        for (size_t i = 0; i < n; ++i)
+            if (i != w) later[std::min(i, w)].push_back(std::max(i, w));
+    for (auto& l : later) {
+        std::sort(l.begin(), l.end());
+        l.erase(std::unique(l.begin(), l.end()), l.end());
+    }
+    return later;
+}
+
 } // namespace
 
 QzDbDoubledObjManagerImp::QzDbDoubledObjManagerImp() = default;
@@ -264,18 +322,15 @@ Korv::ErrorStatus QzDbDoubledObjManagerImp::startChecking(const CString& layerNa
             total += std::max<long>(static_cast<long>(candidates(mClasses[c], selection).size()) - 1, 0);
     }
     QzDbLayerManager_& layers = QzDbLayerManager_::instance();
-    std::vector<KvDbObjectId> counted;
-    auto countOnce = [&](const KvDbObjectId& id) {
-        if (std::find(counted.begin(), counted.end(), id) != counted.end()) return false;
-        counted.push_back(id);
-        return true;
-    };
+    std::unordered_set<KvDbObjectId> counted;
+    auto countOnce = [&](const KvDbObjectId& id) { return counted.insert(id).second; };
     for (INT_PTR c = 0; c < mClasses.GetSize(); ++c) {
         const std::vector<KvDbObjectId> list = candidates(mClasses[c], selection);
+        const std::vector<std::vector<size_t>> later = pairsToCompare(list);
         for (size_t i = 0; i + 1 < list.size(); ++i) {
             ++done;
             (void)countOnce(list[i]);
-            for (size_t j = i + 1; j < list.size(); ++j) {
+            for (const size_t j : later[i]) {
                 if (!areDoubled(mClasses[c], list[i], list[j])) continue;
                 if (countOnce(list[j])) ++count;
                 if (layer.isNull()) {
