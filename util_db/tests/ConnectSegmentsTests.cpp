@@ -137,6 +137,34 @@ TEST_F(ConnectSegments, NearEndsOfCrossingLinesAreBridgedAndReplacedByTheCrossin
     EXPECT_EQ(chain.bulges.size(), 2u);
 }
 
+// The bridged corner of the test above at places off the origin, on both sides of the axes and with
+// its near ends on either side of a multiple of the tolerance (x 2.997 | 3.0), among a column of 200
+// unit lines on x 50.3 (points of one x, every one within the tolerance of none): each corner is one
+// chain of three points through the crossing (x0 + 1, y0); the column's lines stay 200 chains.
+TEST_F(ConnectSegments, NearEndsAreBridgedWhereverTheyLieAmongManyPoints) {
+    JnDbConnectSegments c(0.01, 1e-6, true);
+    const KvGePoint3d corners[] = {P(-7.5, 3.25), P(2.0, -40.0), P(1999.0, 1999.0), P(-0.5, -0.5)};
+    unsigned id = 0;
+    for (const KvGePoint3d& o : corners) {
+        c.addSegment(P(o.x, o.y), P(o.x + 0.997, o.y), 0, idOf(++id));
+        c.addSegment(P(o.x + 1, o.y + 0.003), P(o.x + 1, o.y + 1), 0, idOf(++id));
+    }
+    for (int k = 0; k < 200; ++k) c.addSegment(P(50.3, 2.0 * k), P(50.3, 2.0 * k + 1), 0, idOf(++id));
+    const auto chains = solve(c);
+    ASSERT_EQ(chains.size(), 204u);
+    int bridged = 0;
+    for (const Chain& chain : chains) {
+        if (chain.points.size() != 3) continue;
+        ++bridged;
+        const KvGePoint3d& m = chain.points[1];
+        bool atACorner = false;
+        for (const KvGePoint3d& o : corners)
+            atACorner = atACorner || (std::fabs(m.x - (o.x + 1)) < 1e-9 && std::fabs(m.y - o.y) < 1e-9);
+        EXPECT_TRUE(atACorner) << m.x << " " << m.y;
+    }
+    EXPECT_EQ(bridged, 4);
+}
+
 TEST_F(ConnectSegments, CollinearLinesWithAGapStayTwoChains) {
     JnDbConnectSegments c(0.01, 1e-6, true);
     c.addSegment(P(0, 0), P(1, 0), 0, idOf(1));

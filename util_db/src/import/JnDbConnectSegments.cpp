@@ -6,6 +6,9 @@
 #include <cmath>
 #include <algorithm>
 #include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <unordered_map>
 
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
@@ -178,13 +181,44 @@ void JnDbConnectSegments::run() {
 }
 
 void JnDbConnectSegments::doMergePoints() {
+    // The points nearer than the tolerance to a point are found in the plan cells of the
+    // tolerance's size around it, not by walking every later point of about the same x (a column
+    // of points on one x), and are taken in the points' order, as that walk met them.
+    std::vector<Point*> ordered(mPoints.begin(), mPoints.end());
+    const bool merging = mTolerance > 0;
+    auto cellOf = [&](const KvGePoint3d& p) {
+        auto index = [&](double v) {
+            return static_cast<long long>(std::clamp(std::floor(v / mTolerance), -4.0e18, 4.0e18));
+        };
+        return std::make_pair(index(p.x), index(p.y));
+    };
+    struct CellHash {
+        size_t operator()(const std::pair<long long, long long>& c) const {
+            return std::hash<long long>()(static_cast<long long>(static_cast<unsigned long long>(c.first) * 0x9E3779B97F4A7C15ULL) ^
+                                          c.second);
+        }
+    };
+    std::unordered_map<std::pair<long long, long long>, std::vector<size_t>, CellHash> cells;
+    if (merging)
+        for (size_t i = 0; i < ordered.size(); ++i) cells[cellOf(ordered[i]->pt)].push_back(i);
     std::vector<std::pair<Point*, Point*>> bridges;
-    for (auto p = mPoints.begin(); p != mPoints.end(); ++p) {
+    std::vector<size_t> near;
+    for (size_t i = 0; i < ordered.size(); ++i) {
         progress(1);
-        Point* P = *p;
-        for (auto q = std::next(p); q != mPoints.end(); ++q) {
-            Point* Q = *q;
-            if (std::fabs(Q->pt.x - P->pt.x) > mTolerance) break;
+        if (!merging) continue;
+        Point* P = ordered[i];
+        const auto c = cellOf(P->pt);
+        near.clear();
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy) {
+                const auto found = cells.find({c.first + dx, c.second + dy});
+                if (found == cells.end()) continue;
+                for (const size_t j : found->second)
+                    if (j > i) near.push_back(j);
+            }
+        std::sort(near.begin(), near.end());
+        for (const size_t j : near) {
+            Point* Q = ordered[j];
             if (!(P->pt.distanceTo(Q->pt) < mTolerance)) continue;
             bool bridge = false;
             for (Segment* a : Q->segs)
