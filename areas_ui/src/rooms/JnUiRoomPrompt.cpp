@@ -321,8 +321,10 @@ bool JnUiRoomPrompt::appendRoom(bool holdBottomMove) {
         mRoomData.setStoryConnectionInfo(mRoom);
     } else {
         (void)mRoomData.connectToDummyStory(mRoom, mRoomData.level());
+        // The room stands on the storey it was searched on: the working elevation, or the
+        // picked point's where the user gave one.
         const KvGePoint3d location = mRoom->location();
-        (void)mRoom->setLocation(location + KvGeVector3d(0, 0, QzUiUtils::defaultElevation()));
+        (void)mRoom->setLocation(location + KvGeVector3d(0, 0, mRoom->creationElevation()));
     }
     manager.updateAreaRoom(mRoom);
     mLastRoomId = mRoom->objectId();
