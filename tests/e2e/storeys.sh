@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# End to end: the two-storey house of samples/scenes/house-storeys.scene through the area road
+# (samples/storeys.kvs: rooms, floor area and gross volume storey by storey, the DIN 277 forms),
+# and the newcomer's own-din277.kvs on it, as the README has it: as shipped on the ground floor,
+# and with the line that sets the storey on the upper floor. Every figure is read back from the
+# written workbooks and compared with the hand derivation below.
+#   Between the wall faces each storey is 9.70 x 7.70. Ground floor (inner wall x = 6, 0.10):
+#   R0.01 5.80 x 7.70 = 44.66, R0.02 3.80 x 7.70 = 29.26, NRF 73.92. Upper floor (inner wall
+#   y = 5): R1.01 9.70 x 4.80 = 46.56, R1.02 9.70 x 2.80 = 27.16, NRF 73.72.
+#   BGF per storey: the outline 10.30 x 8.30 = 85.49; KGF: outer walls 2 x 10.00 x 0.30 + 2 x
+#   8.00 x 0.30 = 10.80, plus the inner wall 7.70 x 0.10 = 0.77 (ground) or 9.70 x 0.10 = 0.97
+#   (upper): 11.57 and 11.77; NRF = BGF - KGF: 73.92 and 73.72; the building 170.98, 23.34,
+#   147.64. BRI per storey 85.49 x 3.00 = 256.47, the building 512.94.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+SAMPLES="${2:?samples folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+
+mkdir -p "$WORK/storeys/c/out"
+cd "$WORK/storeys"
+"$PRODUCT/Bin/kvmksample" "$SAMPLES/scenes/house-storeys.scene" house-storeys.dwg > /dev/null
+
+run() {  # run SCRIPT XLDIR: korvex on the two-storey house with a registry of its own
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "registry-$2" --drive C=c \
+    --load ZevaBaseDb --load ZevaQuantitiesDb --open house-storeys.dwg --script "$1" \
+    --transcript "$2.txt" --xl-save "$2" > "$2.out" 2> "$2.err" || fail "$1 ended with status $?: $(cat "$2.err")"
+  ! grep -nE 'keine geschlossene Begrenzung|Invalid|Requires|no drawing' "$2.txt" ||
+    fail "$1: a step was answered with a failure message"
+}
+# cells BOOK SHEET > FILE: every filled cell as "COLUMN<TAB>ROW<TAB>value", numbers with two decimals.
+cells() {
+  PYTHONPATH="$HERE" python3 - "$1" "$2" <<'PY'
+import sys
+from xlsxcells import sheet_cells
+for (col, row), v in sorted(sheet_cells(sys.argv[1], sys.argv[2]).items(), key=lambda k: (k[0][1], k[0][0])):
+    print(f"{col}\t{row}\t{v:.2f}" if isinstance(v, float) else f"{col}\t{row}\t{v}")
+PY
+}
+# on LABEL COLUMN FILE [ROWS]: the value in COLUMN of the row ROWS (0 unless given) below the
+# first row whose column A or B holds LABEL.
+on() { awk -F'\t' -v l="$1" -v c="$2" -v d="${4:-0}" '
+  !want && $3 == l && ($1 == "A" || $1 == "B") { want = $2 + d }
+  want && $1 == c && $2 == want { print $3; exit }' "$3"; }
+after() { on "$1" "$2" "$3" 1; }
+expect() { [ "$1" = "$2" ] || fail "$3: '$1', not '$2'"; }
+
+run "$SAMPLES/storeys.kvs" road
+cells road/DIN277_NGF1.xlsx "Netto-Raumfläche 2016" > ngf.tsv
+cells road/DIN277_2016_BGF1.xlsx "Brutto-Grundfläche" > bgf.tsv
+cells road/DIN277_2016_BRI1.xlsx "Brutto-Rauminhalt" > bri.tsv
+for room in "R0.01 44.66" "R0.02 29.26" "R1.01 46.56" "R1.02 27.16"; do
+  set -- $room
+  expect "$(on "$1" I ngf.tsv)" "$2" "NRF of room $1"
+done
+expect "$(after "Erdgeschoss Summe" K ngf.tsv)" 73.92 "NRF of the ground floor"
+expect "$(after "1. Obergeschoss Summe" K ngf.tsv)" 73.72 "NRF of the upper floor"
+for storey in "Erdgeschoss 73.92 11.57" "1. Obergeschoss 73.72 11.77"; do
+  name="${storey% * *}"; figures="${storey#"$name" }"
+  expect "$(after "$name Summe" F bgf.tsv)" "${figures% *}" "NRF row of $name (BGF form)"
+  expect "$(after "$name Summe" I bgf.tsv)" "${figures#* }" "KGF of $name"
+  expect "$(after "$name Summe" L bgf.tsv)" 85.49 "BGF of $name"
+  expect "$(after "$name Summe" J bri.tsv)" 256.47 "BRI of $name"
+done
+expect "$(after Gesamt L bgf.tsv)" 170.98 "BGF of the building"
+expect "$(after Gesamt I bgf.tsv)" 23.34 "KGF of the building"
+expect "$(after Gesamt F bgf.tsv)" 147.64 "NRF of the building (BGF form)"
+expect "$(after Gesamtsumme J bri.tsv)" 512.94 "BRI of the building"
+
+# own-din277.kvs as shipped: its points 3,4 and 8,4 lie in the ground floor's rooms.
+run "$SAMPLES/own-din277.kvs" ground
+cells ground/DIN277_NGF1.xlsx "Netto-Raumfläche 2016" > ground.tsv
+expect "$(on R1.01 I ground.tsv)" 44.66 "own-din277.kvs, first room"
+expect "$(on R1.02 I ground.tsv)" 29.26 "own-din277.kvs, second room"
+# On the upper floor: the line ELEVATION 3 before the rooms, the points in the upper rooms.
+sed -e 's/^ZEVA_AREA_ROOM$/ELEVATION\n3\nZEVA_AREA_ROOM/' -e 's/^3,4$/3,2/' -e 's/^8,4$/3,7/' \
+  "$SAMPLES/own-din277.kvs" > own-din277-upper.kvs
+run own-din277-upper.kvs upper
+cells upper/DIN277_NGF1.xlsx "Netto-Raumfläche 2016" > upper.tsv
+expect "$(on R1.01 I upper.tsv)" 46.56 "own-din277.kvs on the upper floor, first room"
+expect "$(on R1.02 I upper.tsv)" 27.16 "own-din277.kvs on the upper floor, second room"
+echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"
