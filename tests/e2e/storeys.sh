@@ -80,4 +80,17 @@ run own-din277-upper.kvs upper
 cells upper/DIN277_NGF1.xlsx "Netto-Raumfläche 2016" > upper.tsv
 expect "$(on R1.01 I upper.tsv)" 46.56 "own-din277.kvs on the upper floor, first room"
 expect "$(on R1.02 I upper.tsv)" 27.16 "own-din277.kvs on the upper floor, second room"
+# The room take-off upstairs: the room at 3,2 on ELEVATION 3 measures its own storey's walls,
+# 2.80 high (9.70 x 2.80 = 27.16, 4.80 x 2.80 = 13.44), the ceiling slab below as its floor and
+# the roof above (plate 5.80, 30 degrees) as its ceiling: 46.56 / cos 30 = 53.76.
+printf '@load KvDemoQuantities\n@load KvDemoRoomTakeOff\nELEVATION\n3\nROOMCREATE\n3,2\n1.01 Schlafen\nROOMSURFACES\n' \
+  > surfaces.kvs
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry registry-surfaces --drive C=c --load ZevaBaseDb \
+  --load ZevaQuantitiesDb --open house-storeys.dwg --script surfaces.kvs > surfaces.out 2>&1 ||
+  fail "the room take-off upstairs ended with status $?: $(tail -3 surfaces.out)"
+walls=$(grep -E '^  object [0-9]+: kind 1,' surfaces.out | sed -E 's/.*area ([0-9.]+), height ([0-9.]+).*/\1@\2/' | paste -sd' ')
+expect "$walls" "27.1600@2.8000 13.4400@2.8000 27.1600@2.8000 13.4400@2.8000" "wall surfaces of the upper room"
+expect "$(grep -E '^  object [0-9]+: kind 2,' surfaces.out | sed -E 's/.*area ([0-9.]+),.*/\1/')" 46.5600 "floor of the upper room"
+expect "$(grep -E '^  object [0-9]+: kind 3,' surfaces.out | sed -E 's/.*"(Dach[^"]*)", area ([0-9]+\.[0-9][0-9]).*/\1 \2/')" \
+  "Dach1_Walmdach 53.76" "ceiling of the upper room"
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"

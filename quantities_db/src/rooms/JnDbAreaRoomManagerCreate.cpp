@@ -186,6 +186,12 @@ void complete(ZevaDbAreaRoom* room, const JnDbAreaRoomData& data, const KvGePoin
     room->setCreationLevel(data.level());
     room->setCreationLevelId(KvDbObjectId());
     room->setCreationElevation(elevation);
+    // A new room stands on the storey it was searched on: its height is taken from there.
+    if (room->objectId().isNull()) {
+        KvGePoint3d at = room->location();
+        at.z = elevation;
+        (void)room->setLocation(at);
+    }
     setRefurbishClass(room, objectId);
 }
 } // namespace
