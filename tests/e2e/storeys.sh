@@ -68,6 +68,31 @@ expect "$(after Gesamt I bgf.tsv)" 23.34 "KGF of the building"
 expect "$(after Gesamt F bgf.tsv)" 147.64 "NRF of the building (BGF form)"
 expect "$(after Gesamtsumme J bri.tsv)" 512.94 "BRI of the building"
 
+# The area XML: per storey the rooms' total, the floor area's NRF, KGF and BGF and the gross
+# volume; then the building's.
+[ -s c/out/house-storeys_fla.xml ] || fail "storeys.kvs wrote no C:\\out\\house-storeys_fla.xml"
+xmlfigures=$(python3 - c/out/house-storeys_fla.xml <<'PY'
+import sys
+from xml.etree import ElementTree as ET
+d = ET.parse(sys.argv[1]).getroot()
+out = []
+for s in d.findall("Story"):
+    t = s.find("TotalStory/TotalAreaType[@Name='Summe der Nutzungsarten']")
+    out.append(f"{s.get('Name')}: rooms {t.get('Total')}")
+for s in d.findall("RFL/Story"):
+    f = {r.get("Type").split(" (")[1][:-1]: r.find("Distribution[@Type='0']").get("Total") for r in s.findall("TotalRFL")}
+    out.append(f"{s.get('Name')}: NRF {f['NRF']} KGF {f['KGF']} BGF {f['BGF']}")
+for s in d.findall("GRV/Story"):
+    out.append(f"{s.get('Name')}: BRI {s.find('TotalGRV').get('Total')}")
+out.append("building: BGF " + d.find("RFL/TotalRFL[@Type='Brutto-Grundfläche (BGF)']/Distribution[@Type='0']").get("Total")
+           + " BRI " + d.find("GRV/TotalGRV").get("Total"))
+print("; ".join(out))
+PY
+)
+expect "$xmlfigures" "Erdgeschoss: rooms 73.92; 1. Obergeschoss: rooms 73.72; Erdgeschoss: NRF 73.92 KGF 11.57 BGF 85.49; \
+1. Obergeschoss: NRF 73.72 KGF 11.77 BGF 85.49; Erdgeschoss: BRI 256.47; 1. Obergeschoss: BRI 256.47; \
+building: BGF 170.98 BRI 512.94" "the area XML"
+
 # own-din277.kvs as shipped: its points 3,4 and 8,4 lie in the ground floor's rooms.
 run "$SAMPLES/own-din277.kvs" ground
 cells ground/DIN277_NGF1.xlsx "Netto-Raumfläche 2016" > ground.tsv
