@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the two-storey house of samples/scenes/house-storeys.scene through the area road
 # (samples/storeys.kvs: rooms, floor area and gross volume storey by storey, the DIN 277 forms),
-# and the newcomer's own-din277.kvs on it, as the README has it: as shipped on the ground floor,
+# the room take-off and the room bill upstairs, and the newcomer's own-din277.kvs and
+# own-gaeb-bill.kvs on it, as the README has it: as shipped on the ground floor,
 # and with the line that sets the storey on the upper floor. Every figure is read back from the
 # written workbooks and compared with the hand derivation below.
 #   Between the wall faces each storey is 9.70 x 7.70. Ground floor (inner wall x = 6, 0.10):
@@ -118,4 +119,22 @@ expect "$walls" "27.1600@2.8000 13.4400@2.8000 27.1600@2.8000 13.4400@2.8000" "w
 expect "$(grep -E '^  object [0-9]+: kind 2,' surfaces.out | sed -E 's/.*area ([0-9.]+),.*/\1/')" 46.5600 "floor of the upper room"
 expect "$(grep -E '^  object [0-9]+: kind 3,' surfaces.out | sed -E 's/.*"(Dach[^"]*)", area ([0-9]+\.[0-9][0-9]).*/\1 \2/')" \
   "Dach1_Walmdach 53.76" "ceiling of the upper room"
+# own-gaeb-bill.kvs with the upper floor's rooms added after the storey lines: the room bill
+# measures each room on its own storey, the upper ones with the upper walls (9.70 x 2.80 =
+# 27.16, 4.80 x 2.80 = 13.44) and floor 46.56, the ground floor's with theirs (7.70 x 2.80 = 21.56).
+mkdir -p c/out/Gaeb
+python3 - "$SAMPLES/own-gaeb-bill.kvs" > own-gaeb-bill-storeys.kvs <<'PY'
+import sys
+s = open(sys.argv[1], encoding="utf-8").read()
+own = "ROOMCREATE\n8,4\n0.02 Kueche\n"
+assert own in s
+print(s.replace(own, own + "ELEVATION\n3\nROOMCREATE\n3,2\n1.01 Schlafen\n", 1), end="")
+PY
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry registry-bill --drive C=c --load ZevaBaseDb \
+  --load ZevaQuantitiesDb --open house-storeys.dwg --script own-gaeb-bill-storeys.kvs > bill.out 2>&1 ||
+  fail "own-gaeb-bill.kvs on both storeys ended with status $?: $(tail -3 bill.out)"
+[ -s c/out/Gaeb/house-storeys_rmm.x81 ] || fail "no room bill house-storeys_rmm.x81"
+for q in 21.560 16.240 27.160 13.440 46.560; do
+  grep -q ">$q<" c/out/Gaeb/house-storeys_rmm.x81 || fail "the room bill has no quantity $q"
+done
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"
