@@ -69,6 +69,21 @@ expect "$(after Gesamt I bgf.tsv)" 23.34 "KGF of the building"
 expect "$(after Gesamt F bgf.tsv)" 147.64 "NRF of the building (BGF form)"
 expect "$(after Gesamtsumme J bri.tsv)" 512.94 "BRI of the building"
 
+# The room workbook's summary, one row per room: walls (perimeter x 2.80), floor, ceiling (the
+# ceiling slab at 2.80 below, the 30-degree roof above: area / cos 30), perimeter.
+#   R0.01 27.00 x 2.80 = 75.60, 44.66, 44.66, 27.00;  R0.02 23.00 x 2.80 = 64.40, 29.26, 29.26, 23.00
+#   R1.01 29.00 x 2.80 = 81.20, 46.56, 53.76, 29.00;  R1.02 25.00 x 2.80 = 70.00, 27.16, 31.36, 25.00
+cells "road/Trelvo_Massen_Räume1.xlsx" Zusammenfassung > rooms.tsv
+roomfigures=$(awk -F'\t' '$2 >= 10 && $1 == "A" { room[$2] = $3 }
+  $1 == "C" && $3 == "Putz" { wall[room[$2]] = $2 }
+  { v[$1 "," $2] = $3 }
+  END { n = split("R0.01 R0.02 R1.01 R1.02", r, " ")
+        for (i = 1; i <= n; ++i) {
+          for (row in room) if (room[row] == r[i] && v["E," row] == "Estrich") first = row
+          printf "%s %s %s %s %s;", r[i], v["D," wall[r[i]]], v["F," first], v["J," first], v["L," first] } }' rooms.tsv)
+expect "$roomfigures" "R0.01 75.60 44.66 44.66 27.00;R0.02 64.40 29.26 29.26 23.00;R1.01 81.20 46.56 53.76 29.00;\
+R1.02 70.00 27.16 31.36 25.00;" "the room workbook's summary"
+
 # The area XML: per storey the rooms' total, the floor area's NRF, KGF and BGF and the gross
 # volume; then the building's.
 [ -s c/out/house-storeys_fla.xml ] || fail "storeys.kvs wrote no C:\\out\\house-storeys_fla.xml"
