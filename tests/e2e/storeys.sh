@@ -70,7 +70,8 @@ expect "$(after Gesamt F bgf.tsv)" 147.64 "NRF of the building (BGF form)"
 expect "$(after Gesamtsumme J bri.tsv)" 512.94 "BRI of the building"
 
 # The room workbook's summary, one row per room: walls (perimeter x 2.80), floor, ceiling (the
-# ceiling slab at 2.80 below, the 30-degree roof above: area / cos 30), perimeter.
+# ceiling slab at 2.80 below, the 30-degree roof above: area / cos 30; the upper gross volume,
+# 3.00 to 6.00 and so through the roof, is no building part and cuts nothing from it), perimeter.
 #   R0.01 27.00 x 2.80 = 75.60, 44.66, 44.66, 27.00;  R0.02 23.00 x 2.80 = 64.40, 29.26, 29.26, 23.00
 #   R1.01 29.00 x 2.80 = 81.20, 46.56, 53.76, 29.00;  R1.02 25.00 x 2.80 = 70.00, 27.16, 31.36, 25.00
 cells "road/Trelvo_Massen_Räume1.xlsx" Zusammenfassung > rooms.tsv
