@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the two-storey house of samples/scenes/house-storeys.scene through the area road
-# (samples/storeys.kvs: rooms, floor area and gross volume storey by storey, the DIN 277 forms),
+# (samples/storeys.kvs: rooms, room groups, floor area and gross volume storey by storey, the
+# living-area form and the DIN 277 forms),
 # the room take-off and the room bill upstairs, and the newcomer's own-din277.kvs and
 # own-gaeb-bill.kvs on it, as the README has it: as shipped on the ground floor,
 # and with the line that sets the storey on the upper floor. Every figure is read back from the
@@ -68,6 +69,16 @@ expect "$(after Gesamt L bgf.tsv)" 170.98 "BGF of the building"
 expect "$(after Gesamt I bgf.tsv)" 23.34 "KGF of the building"
 expect "$(after Gesamt F bgf.tsv)" 147.64 "NRF of the building (BGF form)"
 expect "$(after Gesamtsumme J bri.tsv)" 512.94 "BRI of the building"
+
+# The living-area form: one sheet per storey's room group (named after the group, "STANDARD"
+# and "STANDARD (2)"), each with its two rooms and its living area: 44.66 + 29.26 = 73.92 and
+# 46.56 + 27.16 = 73.72 (no reductions).
+for sheet in "STANDARD|44.66|29.26|73.92" "STANDARD (2)|46.56|27.16|73.72"; do
+  IFS='|' read -r name first second total <<< "$sheet"
+  cells road/Wohnflaeche_WoFlV1.xlsx "$name" > living.tsv
+  figures=$(awk -F'\t' '$1 == "I" && ($2 == 6 || $2 == 7 || $2 == 24) { printf "%s ", $3 }' living.tsv)
+  expect "$figures" "$first $second $total " "the living-area sheet $name"
+done
 
 # The room workbook's summary, one row per room: walls (perimeter x 2.80), floor, ceiling (the
 # ceiling slab at 2.80 below, the 30-degree roof above: area / cos 30; the upper gross volume,
