@@ -254,6 +254,28 @@ done
 for f in "$OUT"/xl/*.xlsx; do
   [ -s "$f" ] || { echo "main job: the spreadsheet step wrote no $f" >&2; exit 1; }
 done
+# The two-storey house (scenes/house-storeys.scene) beside the sample house: storeys.kvs makes
+# the rooms, the floor-area entries and a gross volume on each storey (ELEVATION sets the storey)
+# and fills the DIN 277 forms; one line per storey gives the figures of its rows in the forms.
+"$PRODUCT/Bin/kvmksample" "$HERE/scenes/house-storeys.scene" "$OUT/c/Samples/house-storeys.dwg"
+rm -rf "$OUT/xl-storeys"
+run_areas storeys.kvs storeys-transcript.txt --load ZevaBaseDb --load ZevaQuantitiesDb \
+  --open "$OUT/c/Samples/house-storeys.dwg" --xl-save "$OUT/xl-storeys"
+# storey_figure DUMP LABEL COLUMN: the value in COLUMN of the row below the one labelled LABEL.
+storey_figure() {
+  local row
+  row=$(grep -m1 -E "![AB][0-9]+ = \"$2\"" "$1" | sed -E 's/^[^!]*![AB]([0-9]+) .*/\1/')
+  [ -n "$row" ] || return 0
+  grep -m1 -E "!$3$((row + 1)) = " "$1" | sed -E 's/^[^=]*= ([-0-9.]+).*/\1/'
+}
+for storey in "Erdgeschoss" "1. Obergeschoss"; do
+  echo "== storey $storey: NRF $(storey_figure "$OUT/xl-storeys/DIN277_NGF1.txt" "$storey Summe" K)," \
+    "KGF $(storey_figure "$OUT/xl-storeys/DIN277_2016_BGF1.txt" "$storey Summe" I)," \
+    "BGF $(storey_figure "$OUT/xl-storeys/DIN277_2016_BGF1.txt" "$storey Summe" L)," \
+    "BRI $(storey_figure "$OUT/xl-storeys/DIN277_2016_BRI1.txt" "$storey Summe" J) =="
+done
+echo "== storeys: building BGF $(storey_figure "$OUT/xl-storeys/DIN277_2016_BGF1.txt" Gesamt L)," \
+  "BRI $(storey_figure "$OUT/xl-storeys/DIN277_2016_BRI1.txt" Gesamtsumme J) =="
 echo "== spreadsheet forms: $(ls "$OUT"/xl/*.xlsx | sed "s|^$OUT/||" | paste -sd' '); living-area total $(grep -m1 -oE '!I2[2-9] = [0-9.]+' "$OUT"/xl/Wohnflaeche_WoFlV*.txt | sed 's/.* = //'), net floor area $(grep -E '!K[0-9]+ = [0-9.]+ \[0.00\] bold' "$OUT"/xl/DIN277_NGF*.txt | tail -1 | sed 's/.* = //; s/ .*//') =="
 [ "$(ls "$OUT"/xl/*.xlsx | wc -l)" -eq 4 ] || { echo "main job: the spreadsheet step wrote $(ls "$OUT"/xl/*.xlsx | wc -l) workbooks, not 4" >&2; exit 1; }
 echo "== gross floor area and gross volume: $(ls "$OUT"/xl/*BGF*.xlsx "$OUT"/xl/*BRI*.xlsx | sed "s|^$OUT/||" | paste -sd' '); grand total of the gross volume $(sed -n '/= "Gesamtsumme"/,$p' "$OUT"/xl/*BRI*.txt | grep -oE '= [0-9.]+ \[0.00\] bold' | tail -1 | sed 's/= //; s/ .*//') =="

@@ -310,3 +310,47 @@ TEST_F(WallTakeOffTest, StoredEditsSurviveUpdateSaveReopenAndANewRun) {
 }
 
 } // namespace
+
+namespace {
+// A storey set back on the outline x 2..8, y 0..8 (walls 0.30, an inner wall 0.10 at y = 5),
+// standing on `base` with walls 2.55 high; below it, when asked, a ground floor (walls 0 to
+// 2.55) on the outline 0..10 x 0..8 whose inner wall at x = 6 crosses the set-back storey's
+// inner wall in plan and whose outer walls run under the set-back walls' ends.
+std::string setBackScene(bool withGroundFloor, double base) {
+    std::string s = "units metres\nmaterial M\nwallstyle W M=M\n";
+    if (withGroundFloor)
+        s += "wall 0 0 10 0 0.3 2.55\nwall 10 0 10 8 0.3 2.55\nwall 10 8 0 8 0.3 2.55\nwall 0 8 0 0 0.3 2.55\n"
+             "wall 6 0 6 8 0.1 2.55\n";
+    return s + "storey " + std::to_string(base) +
+           "\nwall 2 0 8 0 0.3 2.55\nwall 8 0 8 8 0.3 2.55\nwall 8 8 2 8 0.3 2.55\n"
+           "wall 2 8 2 0 0.3 2.55\nwall 2 5 8 5 0.1 2.55\n";
+}
+
+// Walls clean up and cut only with the walls they meet in height: the take-off of a set-back
+// upper storey is the same whether or not the storey below is drawn, over a slab's gap (2.75)
+// or standing on the walls below (2.55). Hand figures (centre-line lengths x 2.55): south and
+// north 6.00 x 2.55 = 15.30 (x 0.30 = 4.59 m3), east and west 8.00 x 2.55 = 20.40 (6.12 m3),
+// the inner wall 6.00 x 2.55 = 15.30 (x 0.10 = 1.53 m3).
+TEST_F(WallTakeOffTest, ASetBackStoreyMeasuresAsDrawnAlone) {
+    const double expected[5][2] = {{15.30, 4.59}, {20.40, 6.12}, {15.30, 4.59}, {20.40, 6.12}, {15.30, 1.53}};
+    for (double base : {2.75, 2.55}) {
+        for (bool below : {false, true}) {
+            SCOPED_TRACE(std::to_string(base) + (below ? " with the ground floor" : " alone"));
+            kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+            db.reset(new KvDbDatabase());
+            kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+            records.RemoveAll();
+            build(setBackScene(below, base));
+            ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
+            for (INT_PTR r = records.GetSize() - 1; r >= 0; --r)
+                if (records[r].type() != 1) records.RemoveAt(r);
+            ASSERT_EQ(records.GetSize(), below ? 10 : 5);
+            for (INT_PTR r = below ? 5 : 0, k = 0; r < records.GetSize(); ++r, ++k) {
+                EXPECT_NEAR(net(r).area, expected[k][0], 1e-6) << k;
+                EXPECT_NEAR(net(r).volume, expected[k][1], 1e-6) << k;
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1351,4 +1351,12 @@ grep -qxF 'Erste Ecke: 0,-3' "$WORK/tools-transcript.txt" && grep -qxF 'Zweite E
 [ "$(grep -c '^Objekte wählen, die Schatten werfen: Select objects: ' "$WORK/shadow-transcript.txt")" -eq 2 ] \
   || fail "the shadow command's prompt runs into the selection: $(grep 'Schatten werfen' "$WORK/shadow-transcript.txt")"
 
+# The two-storey house beside the sample house, one line per storey (the hand figures are
+# derived in storeys.sh): each storey's rooms, floor area and gross volume of its own.
+for line in "== storey Erdgeschoss: NRF 73.92, KGF 11.57, BGF 85.49, BRI 256.47 ==" \
+  "== storey 1. Obergeschoss: NRF 73.72, KGF 11.77, BGF 85.49, BRI 256.47 ==" \
+  "== storeys: building BGF 170.98, BRI 512.94 =="; do
+  grep -qxF "$line" "$OUT" || fail "the main job does not print: $line ($(grep '^== storey' "$OUT" | paste -sd';'))"
+done
+
 echo "main job figures: ok"

@@ -108,7 +108,13 @@ void JnUiFloorAreaGrid::updateGridFromValue() {
         number.Format(L"%d", row);
         zeva::areas::setGridTextCell(*this, row, 0, number, editNone);
         e.story.Trim();
-        if (e.story.IsEmpty() && !stories.empty()) e.story = stories.front().c_str();
+        if (e.story.IsEmpty()) {
+            // An outline picked on an upper storey belongs to that storey's rooms.
+            const JnDbAreaStoryManager& manager = JnDbAreaStoryManager::instance();
+            const std::wstring own = manager.storyOfRoomsAt(JnDbAreaStoryManager::baseElevationOf(e.objectId));
+            if (!own.empty()) e.story = own.c_str();
+            else if (!stories.empty()) e.story = stories.front().c_str();
+        }
         zeva::areas::setGridTextCell(*this, row, columnOf(kStory), computed ? CString() : e.story, computed ? editNone : editComboBox);
         zeva::areas::setGridTextCell(*this, row, columnOf(kName), e.name, editText);
         if (hasSignColumn())

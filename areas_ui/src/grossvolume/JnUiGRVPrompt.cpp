@@ -220,6 +220,12 @@ int JnUiGRVPrompt::finishVolumeRoom(const KvDbObjectId& picked, Source source, b
     if (source == Source::kOutline) mRecord->setIs3dSolid(false);
     JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
     (void)dialogs.loadGRVSettings(*mRecord);
+    if (!solid) {
+        // An outline picked on an upper storey belongs to that storey's rooms.
+        const JnDbAreaStoryManager& stories = JnDbAreaStoryManager::instance();
+        const std::wstring own = stories.storyOfRoomsAt(JnDbAreaStoryManager::baseElevationOf(picked));
+        if (!own.empty()) mRecord->setStory(own.c_str());
+    }
     if (solid) {
         mRecord->setStory(solidStory.GetString());
         if (solidStory.IsEmpty()) mRecord->setStory(storyOf(nullptr).GetString());

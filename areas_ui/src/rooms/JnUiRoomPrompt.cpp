@@ -1,6 +1,7 @@
 /// \file The room prompt: points inside boundaries become area rooms.
 #include "ZevaAreasUi/JnUiRoomPrompt.h"
 
+#include <cmath>
 #include <cwchar>
 
 #include "../core/JnUiAreasInput.h"
@@ -12,6 +13,7 @@
 #include "ZevaAreasUi/JnUiRoomModeless.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
@@ -285,6 +287,33 @@ bool JnUiRoomPrompt::addRoom(KvArray<KvDbObjectId>& group, bool holdBottomMove) 
     return true;
 }
 
+namespace {
+// A room stands on the storey it was searched on (the working elevation, or the picked point's
+// where the user gave one): tied to the planes, it keeps that storey's height above the bottom
+// plane as its offset; otherwise it is placed there.
+void keepOnStorey(ZevaDbAreaRoom* room) {
+    const double z = room->creationElevation();
+    KvGePoint3d at = room->location();
+    if (std::fabs(at.z - z) <= 1e-9) return;
+    if (auto* planes = zevaQueryService<ZevaIfPlanes>(L"ZevaDbVarsPlanes")) {
+        bool connected = false;
+        double bottom = 0, top = 0, bottomOffset = 0, topOffset = 0;
+        Korv::UInt32 topId = 0, bottomId = 0;
+        int type = 0;
+        if (planes->getConnection(room, connected, bottom, top, bottomOffset, topOffset, topId, bottomId, type,
+                                  false) == Korv::eOk &&
+            connected) {
+            bottomOffset += z - at.z;
+            if (planes->setConnection(room, bottom, top, bottomOffset, topOffset, topId, bottomId, type) &&
+                std::fabs(room->location().z - z) <= 1e-9)
+                return;
+        }
+    }
+    at.z = z;
+    (void)room->setLocation(at);
+}
+} // namespace
+
 bool JnUiRoomPrompt::appendRoom(bool holdBottomMove) {
     applyDataChanges();
     mRoomData.setConnected(true);
@@ -324,6 +353,7 @@ bool JnUiRoomPrompt::appendRoom(bool holdBottomMove) {
         const KvGePoint3d location = mRoom->location();
         (void)mRoom->setLocation(location + KvGeVector3d(0, 0, QzUiUtils::defaultElevation()));
     }
+    keepOnStorey(mRoom);
     manager.updateAreaRoom(mRoom);
     mLastRoomId = mRoom->objectId();
     mRoom->close();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EditorShared.h"
+#include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdDisplay.h"
@@ -484,6 +485,24 @@ void commandLayerState() { recordRun(L"LAYERSTATE", {}); }
 
 // REGEN and REGENALL: the working drawing's display is worked out and drawn anew (the stand-in's
 // single view makes the two the same).
+// ELEVATION: the working elevation of the current drawing, the height new objects and the
+// storey-bound searches work at; Enter keeps the value shown.
+void commandElevation() {
+    resbuf current;
+    double value = 0.0;
+    if (kvedGetVar(L"ELEVATION", &current) == RTNORM && current.restype == RTREAL) value = current.resval.rreal;
+    wchar_t prompt[96];
+    std::swprintf(prompt, 96, L"Enter new value for ELEVATION <%.4f>: ", value);
+    double entered = 0.0;
+    if (kvedGetReal(prompt, &entered) != RTNORM) return;
+    resbuf next;
+    next.restype = RTREAL;
+    next.resval.rreal = entered;
+    next.rbnext = nullptr;
+    if (!std::isfinite(entered) || kvedSetVar(L"ELEVATION", &next) != RTNORM)
+        kvutPrintf(L"\nThe elevation cannot be set.\n");
+}
+
 void commandRegen() {
     if (kvcore::regenerateDrawing(nullptr) != Korv::eOk) out(L"The drawing could not be regenerated.\n");
 }
@@ -533,6 +552,7 @@ const bool gRegistered = [] {
     add(L"GRIP_ROTATE", KvEd::kModal | KvEd::kUsePickSet, &commandGripRotate);
     add(L"GRIP_MIRROR", KvEd::kModal | KvEd::kUsePickSet, &commandGripMirror);
     add(L"REGEN", KvEd::kNoUndoMarker, &commandRegen);
+    add(L"ELEVATION", KvEd::kModal, &commandElevation);
     add(L"REGENALL", KvEd::kNoUndoMarker, &commandRegen);
     add(L"ZOOM", KvEd::kTransparent | KvEd::kNoUndoMarker, &commandZoom);
     add(L"LINE", KvEd::kModal, &commandLine);

@@ -155,6 +155,12 @@ bool qelWallsTouch(const QelDbWall* wall, const QelDbWall* other) {
     return touches;
 }
 
+bool qelWallHeightsMeet(const QelDbWall* wall, const QelDbWall* other) {
+    const double a0 = wall->startPoint().z, a1 = a0 + wall->baseHeight();
+    const double b0 = other->startPoint().z, b1 = b0 + other->baseHeight();
+    return a0 < b1 - 1e-6 && b0 < a1 - 1e-6;
+}
+
 Korv::ErrorStatus qelWallConnections(const QelDbWall* wall, KvDbObjectIdArray& connected) {
     connected.setLogicalLength(0);
     if (wall == nullptr) return Korv::eBadInput;
@@ -164,13 +170,9 @@ Korv::ErrorStatus qelWallConnections(const QelDbWall* wall, KvDbObjectIdArray& c
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, ids[i], KvDb::kForRead) != Korv::eOk) continue;
         // Walls standing on one another (heights that only meet or miss) are not joined.
-        const double a0 = wall->startPoint().z, a1 = a0 + wall->baseHeight();
-        const double b0 = other->startPoint().z, b1 = b0 + other->baseHeight();
-        const double eps = 1e-6;
-        const bool heightsMeet = a0 < b1 - eps && b0 < a1 - eps;
-        const bool touches = heightsMeet && qelWallsTouch(wall, other);
+        const bool touches = qelWallHeightsMeet(wall, other) && qelWallsTouch(wall, other);
         other->close();
-        if (touches && heightsMeet) connected.append(ids[i]);
+        if (touches) connected.append(ids[i]);
     }
     return Korv::eOk;
 }

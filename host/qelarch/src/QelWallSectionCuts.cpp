@@ -7,6 +7,7 @@
 
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelWallSection.h"
 #include "qelprofile/QelGeRing.h"
 
 namespace {
@@ -81,7 +82,8 @@ Korv::ErrorStatus cutWallSection(const QelDbWall* wall, const QelWallSectionOpti
             if (kvdbOpenObject(other, ids[i], KvDb::kForRead) != Korv::eOk) continue;
             // The crossing depends on the baselines alone: test it before walking the
             // other wall's components, which most walls of a block never need.
-            if (other->bulge() == 0.0 &&
+            // A wall of another storey (heights that only meet or miss) runs past, not through.
+            if (qelWallHeightsMeet(wall, other) && other->bulge() == 0.0 &&
                 !boxesApart(a.s, a.e, P2(other->startPoint().x, other->startPoint().y),
                             P2(other->endPoint().x, other->endPoint().y), 2 * kTol) &&
                 other->length() > 0 && crosses(a, baselineOf(other))) {

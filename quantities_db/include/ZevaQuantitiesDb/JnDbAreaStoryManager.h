@@ -61,6 +61,13 @@ public:
                                                         const QzArray<KvRxClass*>& classes,
                                                         std::vector<KvDbHandle>& handles) const;
     bool isObjectTypeInList(const KvDbObjectId& id, const QzArray<KvRxClass*>& classes) const;
+    /// The story of the storey at an elevation: the story text of the first area room of the
+    /// working drawing (model space order) made on the story band that starts there, empty
+    /// when no room with a story stands on it.
+    std::wstring storyOfRoomsAt(double elevation) const;
+    /// Where an object stands: the base of an architecture object, the elevation of a
+    /// polyline, else (and for a null id) the working drawing's elevation.
+    static double baseElevationOf(const KvDbObjectId& id);
 
     /// The story band of a bottom elevation: [bottom, top]. Without the
     /// planes service the top is 0.

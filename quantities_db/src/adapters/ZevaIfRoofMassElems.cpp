@@ -229,7 +229,9 @@ Korv::ErrorStatus ZevaIfRoof::getMassElemFor(const KvDbObject* object, QzArray<Q
         KvDbObjectPointer<QelDbMassElem> element(ids[i].getId(), KvDb::kForRead);
         if (element.openStatus() != Korv::eOk) continue;
         if (isDormerRoof(element)) continue;
-        if (slabMode && zq::isVolumeRoom(element, true)) continue;
+        // A gross volume is an evaluation of the building, not a part of it: it cuts no roof
+        // surface of a room either.
+        if (zq::isVolumeRoom(element, true)) continue;
         if (slab != nullptr && slabMode && !contains(modifiers, ids[i]) && priorityOf(priorities, element) >= priority)
             continue;
         const Volumod::Body mass = massBody(element, ids[i], false);

@@ -177,10 +177,7 @@ bool QzGeContourEng::connected(QelDbGeo* a, QelDbGeo* b, bool noAssemblyConnecti
         if (wa->bulge() == 0.0 && wb->bulge() == 0.0 && baselinesApart(wa, wb)) return false;
         // Joined as the host joins walls (same block, heights that overlap, touching
         // outlines), asked of this pair alone rather than of every wall of the block.
-        const double a0 = wa->startPoint().z, a1 = a0 + wa->baseHeight();
-        const double b0 = wb->startPoint().z, b1 = b0 + wb->baseHeight();
-        const bool heightsMeet = a0 < b1 - 1e-6 && b0 < a1 - 1e-6;
-        if (wa->ownerId() == wb->ownerId() && heightsMeet && qelWallsTouch(wa, wb)) return true;
+        if (wa->ownerId() == wb->ownerId() && qelWallHeightsMeet(wa, wb) && qelWallsTouch(wa, wb)) return true;
         Volumod::Interval3d boxA, boxB;
         if (extentsOf(wa, boxA) && extentsOf(wb, boxB) && !boxA.intersects(boxB)) return false;
         if (wa->bulge() == 0.0 && wb->bulge() == 0.0 && baselineDistance(wa, wb) > wa->width() + wb->width())

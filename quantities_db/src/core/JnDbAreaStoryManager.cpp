@@ -28,6 +28,8 @@
 #include "mfcx/CFile.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbGeo.h"
+#include "kvdb/KvDbEntities.h"
 #include "qelbase/QelDrawingInfo.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "qelbase/QelResMgr.h"
@@ -529,4 +531,37 @@ bool JnDbAreaStoryManager::isObjectTypeInList(const KvDbObjectId& id, const QzAr
     const bool in = classes.contains(obj->isA());
     obj->close();
     return in;
+}
+
+std::wstring JnDbAreaStoryManager::storyOfRoomsAt(double elevation) const {
+    double bottom = 0.0, top = 0.0;
+    storyBand(elevation, bottom, top);
+    KvArray<KvDbObjectId> rooms;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
+    for (int i = 0; i < rooms.length(); ++i) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, rooms[i], KvDb::kForRead) != Korv::eOk) continue;
+        const double z = room->creationElevation();
+        std::wstring level = room->level();
+        room->close();
+        // A band without height (no planes) holds its bottom alone.
+        const bool on = top > bottom ? z > bottom - 1e-6 && z < top - 1e-6 : std::fabs(z - bottom) <= 1e-6;
+        if (on && !level.empty()) return level;
+    }
+    return std::wstring();
+}
+
+double JnDbAreaStoryManager::baseElevationOf(const KvDbObjectId& id) {
+    KvDbObject* obj = nullptr;
+    if (!id.isNull() && kvdbOpenObject(obj, id, KvDb::kForRead) == Korv::eOk) {
+        double z = 0.0;
+        bool known = true;
+        if (auto* geo = QelDbGeo::cast(obj)) z = geo->location().z;
+        else if (auto* pline = KvDbPolyline::cast(obj)) z = pline->elevation();
+        else known = false;
+        obj->close();
+        if (known) return z;
+    }
+    const KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    return db != nullptr ? db->elevation() : 0.0;
 }

@@ -57,7 +57,7 @@ void JnDbAreaRoomDataManagerImp::getRoomContourAtPoint(const KvGePoint2d& point,
         const JnDbRoomSearch::TempCopiesEraser eraser(*this);
         setTempCopyMap(JnDbTempCopyMap());
         KvDbObjectIdArray ids;
-        (void)JnDbRoomSearch::collect(*this, searchedClasses(), 0.0, consider, ids);
+        (void)JnDbRoomSearch::collect(*this, searchedClasses(), JnDbRoomSearch::searchElevation(), consider, ids);
         copies = tempCopyMap();
         removeRoofObjects(ids);
         removeRoofObjectsByMap(ids, copies);

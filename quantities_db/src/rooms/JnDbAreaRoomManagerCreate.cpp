@@ -3,6 +3,7 @@
 /// external references, as temporary copies), the closed contour of one
 /// object, or a ready ring; with the bounding-object lists, the edge
 /// reductions, the story and the refurbishment class.
+#include <cmath>
 #include <memory>
 
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -80,6 +81,12 @@ void addXRefCopies(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*>& clas
 } // namespace
 
 namespace JnDbRoomSearch {
+double searchElevation(double pickedZ) {
+    if (pickedZ != 0.0 && std::isfinite(pickedZ)) return pickedZ;
+    const KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    return db != nullptr ? db->elevation() : 0.0;
+}
+
 Korv::ErrorStatus collect(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*>& classes, double elevation,
                           bool considerBoundSpaces, KvDbObjectIdArray& ids) {
     const Korv::ErrorStatus es =
@@ -167,7 +174,7 @@ void setRefurbishClass(ZevaDbAreaRoom* room, const KvDbObjectId& objectId) {
 }
 
 void complete(ZevaDbAreaRoom* room, const JnDbAreaRoomData& data, const KvGePoint2d& insertion,
-              const KvDbObjectId& objectId) {
+              const KvDbObjectId& objectId, double elevation) {
     double rounded = data.fixedReduction();
     (void)QzDbUtils::round(3, data.fixedReduction(), rounded);
     QzArray<double> reductions;
@@ -178,7 +185,13 @@ void complete(ZevaDbAreaRoom* room, const JnDbAreaRoomData& data, const KvGePoin
     room->setInsertPoint(insertion);
     room->setCreationLevel(data.level());
     room->setCreationLevelId(KvDbObjectId());
-    room->setCreationElevation(0.0);
+    room->setCreationElevation(elevation);
+    // A new room stands on the storey it was searched on: its height is taken from there.
+    if (room->objectId().isNull()) {
+        KvGePoint3d at = room->location();
+        at.z = elevation;
+        (void)room->setLocation(at);
+    }
     setRefurbishClass(room, objectId);
 }
 } // namespace
@@ -215,7 +228,7 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomD
             const JnDbAreaRoomData::BoundarySet set = data.boundarySet();
             const bool withBuilding = set != JnDbAreaRoomData::k2dObjects;
             const bool with2d = set != JnDbAreaRoomData::kBuildingObjects;
-            const double elevation = 0.0;
+            const double elevation = JnDbRoomSearch::searchElevation(pickPoint.z);
             setTempCopyMap(JnDbTempCopyMap());
             KvDbObjectIdArray building, plan;
             if (withBuilding)
@@ -275,7 +288,7 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomD
     }
     if (result != QzGeContourEng::kContourOk || profile.numRings() == 0) return Korv::eBadInput;
     room->setProfile(profile);
-    complete(room, data, KvGePoint2d(pickPoint.x, pickPoint.y), objectId);
+    complete(room, data, KvGePoint2d(pickPoint.x, pickPoint.y), objectId, JnDbRoomSearch::searchElevation(pickPoint.z));
     return Korv::eOk;
 }
 
@@ -296,6 +309,6 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoomFromObject(const JnD
     copy->setOrientation(true);
     (void)outline.appendRing(copy.release());
     room->setProfile(outline);
-    complete(room, data, room->profile().startPoint(), KvDbObjectId());
+    complete(room, data, room->profile().startPoint(), KvDbObjectId(), JnDbRoomSearch::searchElevation());
     return Korv::eOk;
 }

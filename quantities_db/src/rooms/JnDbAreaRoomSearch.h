@@ -63,6 +63,11 @@ struct BoundingLists {
     }
 };
 
+/// The elevation a search works at: the z of the picked point where the user gave one
+/// (any z but 0), else the working drawing's elevation (its ELEVATION setting), so that
+/// a room picked on an upper storey is bounded by that storey's objects.
+double searchElevation(double pickedZ = 0.0);
+
 /// The objects of the classes on the current story at an elevation, plus a
 /// temporary copy (recorded in the manager's map) of every occurrence of such an
 /// object seen through an external reference.

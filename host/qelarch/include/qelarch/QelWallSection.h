@@ -37,6 +37,9 @@ struct QelWallSectionOptions {
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus qelWallConnections(const QelDbWall* wall, KvDbObjectIdArray& connected);
 /// Whether the two walls' baselines touch, as the connection query decides it.
 KV_EXPORT bool qelWallsTouch(const QelDbWall* wall, const QelDbWall* other);
+/// Whether the two walls' heights overlap (more than 1e-6): walls of different storeys, standing
+/// on one another or apart in height, neither join nor cut one another.
+KV_EXPORT bool qelWallHeightsMeet(const QelDbWall* wall, const QelDbWall* other);
 /// The plan section of the wall (open for read), joins with its connections taken into
 /// account. 3 for a null wall, a wall of no length or a curved wall narrower than its
 /// radius allows.

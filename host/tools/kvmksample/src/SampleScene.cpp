@@ -342,6 +342,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     KvDbObjectId wallStyle;  // the style of the walls that follow
     KvDbObjectId slabStyle;  // the style of the slabs that follow
     KvDbObjectId lastSlab;   // the slab the hole lines after it cut
+    double storeyBase = 0.0; // where the walls and curtain walls after a storey line stand
     KvDbObjectId windowStyle, doorStyle;  // the styles of the windows and doors that follow
     KvDbObjectId revealStyle;             // the opening end-cap style of the openings that follow
     std::istringstream lines(text);
@@ -590,10 +591,14 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
         std::vector<double> v;
         std::string why;
         if (!readNumbers(in, v, why)) return fail(why);
-        if (kind == "wall") {
+        if (kind == "storey") {
+            if (v.size() != 1) return fail("storey needs the base elevation z");
+            storeyBase = v[0];
+        } else if (kind == "wall") {
             if (v.size() != 6 && v.size() != 7) return fail("wall needs x0 y0 x1 y1 width height [bulge]");
             QelDbWall* wall = new QelDbWall();
-            if (wall->set(KvGePoint3d(v[0], v[1], 0), KvGePoint3d(v[2], v[3], 0), v[4], v[5], v.size() == 7 ? v[6] : 0) !=
+            if (wall->set(KvGePoint3d(v[0], v[1], storeyBase), KvGePoint3d(v[2], v[3], storeyBase), v[4], v[5],
+                          v.size() == 7 ? v[6] : 0) !=
                 Korv::eOk) {
                 delete wall;
                 return fail("bad wall");
@@ -696,7 +701,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
         } else if (kind == "curtainwall") {
             if (v.size() != 5) return fail("curtainwall needs x0 y0 x1 y1 height");
             QelDbCurtainWallLayout* cw = new QelDbCurtainWallLayout();
-            if (cw->setBaseline(KvGePoint3d(v[0], v[1], 0), KvGePoint3d(v[2], v[3], 0)) != Korv::eOk ||
+            if (cw->setBaseline(KvGePoint3d(v[0], v[1], storeyBase), KvGePoint3d(v[2], v[3], storeyBase)) != Korv::eOk ||
                 cw->setHeight(v[4]) != Korv::eOk) {
                 delete cw;
                 return fail("bad curtain wall");

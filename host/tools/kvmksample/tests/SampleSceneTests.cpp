@@ -16,6 +16,7 @@
 #include "kvdb/resbuf.h"
 #include "kvmksample/SampleScene.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbMvBlock.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
@@ -209,6 +210,8 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"wallstyle W A=Nowhere\n", "line 1: wall style W cannot be made"},
         {"material M\nmaterial m\n", "line 2: material m cannot be made"},
         {"keystyle K WALL\n", "line 1: keystyle needs"},
+        {"storey\n", "line 1: storey needs"},
+        {"storey 3 5\n", "line 1: storey needs"},
         {"keystyle K WALL=A WALL=B\n", "line 1: layer key style K cannot be made"},
         // Impossible scenes: an opening off its wall, lengths beyond any building.
         {"wall 0 0 10 0 0.3 2.5\nwindow 1 0 0.9 50 1.2\n", "line 2: the window does not lie on wall 1"},
@@ -327,6 +330,33 @@ TEST(SampleHouse, WindowsAndDoorsAfterTheirStyleLineTakeIt) {
     EXPECT_EQ(styled, (std::vector<bool>{false, true, true}));
     kvsample::SceneResult bad;
     EXPECT_EQ(kvsample::buildScene(&db, "windowstyle Fenster extra\n", bad), Korv::eBadInput);
+}
+
+// A storey line puts the walls and curtain walls after it on its base elevation; the walls
+// before the first one stand on 0, an opening stands on its wall (its sill above the wall's base).
+TEST(SampleHouse, StoreyLinesGiveTheWallsAfterThemTheirBaseElevation) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text =
+        "wall 0 0 8 0 0.3 2.8\n"
+        "storey 3\n"
+        "wall 0 0 8 0 0.3 2.8\n"
+        "curtainwall 0 5 8 5 2.8\n"
+        "window 2 1 0.9 1 1.2\n"
+        "storey -2.5\n"
+        "wall 0 0 8 0 0.3 2.3\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    EXPECT_EQ(r.walls, 3);
+    std::vector<double> bases;
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    for (int i = 0; i < ids.length(); ++i) {
+        QelDbGeo* geo = nullptr;
+        if (kvdbOpenObject(geo, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        if (QelDbWall::cast(geo) != nullptr || QelDbCurtainWallLayout::cast(geo) != nullptr)
+            bases.push_back(geo->location().z);
+        geo->close();
+    }
+    EXPECT_EQ(bases, (std::vector<double>{0.0, 3.0, 3.0, -2.5}));
 }
 
 TEST(SampleHouse, AnAssemblyLineAnchorsAWindowAssemblyInItsWall) {

@@ -1,0 +1,121 @@
+// Rooms of buildings of several storeys: ZEVA_AREA_ROOM bounds a room by the walls of the
+// storey at the drawing's working elevation (the host's ELEVATION, set by its command) or at
+// the z of the picked point, and the room stands on that storey.
+#include <string>
+#include <vector>
+
+#include "AreasUiTestSupport.h"
+#include "kvmksample/SampleScene.h"
+
+namespace {
+
+// One storey of a house on the 10 x 8 centre-line outline (outer walls 0.30), standing on
+// `base`, its walls 2.55 high: storeys are 2.75 from floor to floor, the test's story band.
+std::string storey(double base, const std::string& innerWalls, const std::string& outline = "0 0 10 8") {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    sscanf(outline.c_str(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1);
+    char text[512];
+    snprintf(text, sizeof text,
+             "storey %g\n"
+             "wall %g %g %g %g 0.3 2.55\nwall %g %g %g %g 0.3 2.55\n"
+             "wall %g %g %g %g 0.3 2.55\nwall %g %g %g %g 0.3 2.55\n",
+             base, x0, y0, x1, y0, x1, y0, x1, y1, x1, y1, x0, y1, x0, y1, x0, y0);
+    return text + innerWalls + "slab " + std::to_string(base + 2.55) + " 0.2 -0.15 -0.15 10.15 -0.15 10.15 8.15 -0.15 8.15\n";
+}
+
+struct Pick {
+    double elevation;  // the working elevation set before the pick (ELEVATION)
+    std::string point;  // the point typed (a z given picks on that storey)
+    double area, perimeter, creation;
+};
+
+struct Building {
+    const char* name;
+    std::string scene;
+    std::vector<Pick> picks;
+};
+
+class StoreyRoomTest : public areastest::AreasHostTest {};
+
+// Hand figures: between the faces of the outer walls the outline is 9.70 x 7.70 (0.15 inside
+// the centre lines 0..10, 0..8); an inner wall 0.10 thick takes 0.05 on each side.
+//   ground floor, inner wall x = 6:  west 5.80 x 7.70 = 44.66, perimeter 2 (5.80 + 7.70) = 27.00;
+//                                    east 3.80 x 7.70 = 29.26, perimeter 23.00.
+//   first floor, inner wall y = 5:   south 9.70 x 4.80 = 46.56, perimeter 29.00;
+//                                    north 9.70 x 2.80 = 27.16, perimeter 25.00.
+//   second floor set back to the outline x 2..8 (no inner wall): 5.70 x 7.70 = 43.89,
+//                                    perimeter 26.80; its walls cross the first floor's inner
+//                                    wall in plan but not in height and must not cut it.
+//   second floor with inner walls x = 3 and x = 7 (a storey of three rooms):
+//                                    west 2.80 x 7.70 = 21.56 (perimeter 21.00), middle 3.90 x
+//                                    7.70 = 30.03 (23.20), east 2.80 x 7.70 = 21.56.
+TEST_F(StoreyRoomTest, EachStoreysRoomsAreBoundedByItsOwnWalls) {
+    const std::string ground = storey(0, "wall 6 0 6 8 0.1 2.55\n");
+    const std::string first = storey(2.75, "wall 0 5 10 5 0.1 2.55\n");
+    const std::vector<Building> table = {
+        {"one storey", ground, {{0, "3,4", 44.66, 27.0, 0}, {0, "8,4", 29.26, 23.0, 0}}},
+        {"two storeys",
+         ground + first,
+         {{0, "3,4", 44.66, 27.0, 0},
+          {0, "8,4", 29.26, 23.0, 0},
+          {2.75, "3,2", 46.56, 29.0, 2.75},
+          {2.75, "3,7", 27.16, 25.0, 2.75},
+          // A point with its z picks on that storey whatever the working elevation.
+          {0, "3,2,2.75", 46.56, 29.0, 2.75}}},
+        {"three storeys, the top one set back",
+         ground + first + storey(5.5, "", "2 0 8 8"),
+         {{5.5, "5,4", 43.89, 26.8, 5.5}, {2.75, "5,2", 46.56, 29.0, 2.75}, {0, "3,4", 44.66, 27.0, 0}}},
+        {"three storeys, other inner walls on each",
+         ground + first + storey(5.5, "wall 3 0 3 8 0.1 2.55\nwall 7 0 7 8 0.1 2.55\n"),
+         {{5.5, "1,4", 21.56, 21.0, 5.5},
+          {5.5, "5,4", 30.03, 23.2, 5.5},
+          {5.5, "9,4", 21.56, 21.0, 5.5},
+          {2.75, "5,7", 27.16, 25.0, 2.75},
+          {0, "8,4", 29.26, 23.0, 0}}},
+    };
+    for (const Building& b : table) {
+        SCOPED_TRACE(b.name);
+        run("@new\n");
+        db = kvdbHostApplicationServices()->workingDatabase();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        kvsample::SceneResult built;
+        ASSERT_EQ(kvsample::buildScene(db, "units metres\n" + b.scene, built), Korv::eOk) << built.error;
+        setNextRoomNumber(L"R1.01");
+        for (const Pick& p : b.picks) {
+            char elevation[64];
+            snprintf(elevation, sizeof elevation, "ELEVATION\n%g\n", p.elevation);
+            run(std::string(elevation) + "ZEVA_AREA_ROOM\n" + p.point + "\n\n");
+        }
+        KvArray<KvDbObjectId> ids;
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
+        ASSERT_EQ(ids.length(), static_cast<int>(b.picks.size())) << kv::toUtf8(transcript());
+        for (int i = 0; i < ids.length(); ++i) {
+            const Pick& p = b.picks[static_cast<size_t>(i)];
+            SCOPED_TRACE(p.point + " at " + std::to_string(p.elevation));
+            ZevaDbAreaRoom* room = nullptr;
+            ASSERT_EQ(ZevaDbAreaRoom::open(room, ids[i], KvDb::kForRead), Korv::eOk);
+            EXPECT_NEAR(room->unfinishedArea(), p.area, 1e-6);
+            EXPECT_NEAR(room->perimeter(), p.perimeter, 1e-6);
+            // The room remembers the storey it was searched on and stands on it.
+            EXPECT_NEAR(room->creationElevation(), p.creation, 1e-9);
+            EXPECT_NEAR(room->location().z, p.creation, 1e-9);
+            room->close();
+        }
+    }
+}
+
+// ELEVATION is the drawing's own setting: it is saved with the drawing, a new drawing starts
+// at 0, and the command refuses what is not a number (asking again) and keeps the value on Enter.
+TEST_F(StoreyRoomTest, TheWorkingElevationIsTheDrawingsAndItsCommandSetsIt) {
+    run("ELEVATION\n2.75\n");
+    EXPECT_DOUBLE_EQ(db->elevation(), 2.75);
+    run("ELEVATION\n\n");
+    EXPECT_DOUBLE_EQ(db->elevation(), 2.75);
+    run("ELEVATION\nhigh\n-1.5\n");
+    EXPECT_DOUBLE_EQ(db->elevation(), -1.5);
+    EXPECT_NE(transcript().find(L"Enter new value for ELEVATION <2.7500>"), std::wstring::npos);
+    run("@new\n");
+    EXPECT_DOUBLE_EQ(kvdbHostApplicationServices()->workingDatabase()->elevation(), 0.0);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# End to end: the two-storey house of samples/scenes/house-storeys.scene through the area road
+# (samples/storeys.kvs: rooms, room groups, floor area and gross volume storey by storey, the
+# living-area form and the DIN 277 forms),
+# the room take-off and the room bill upstairs, and the newcomer's own-din277.kvs and
+# own-gaeb-bill.kvs on it, as the README has it: as shipped on the ground floor,
+# and with the line that sets the storey on the upper floor. Every figure is read back from the
+# written workbooks and compared with the hand derivation below.
+#   Between the wall faces each storey is 9.70 x 7.70. Ground floor (inner wall x = 6, 0.10):
+#   R0.01 5.80 x 7.70 = 44.66, R0.02 3.80 x 7.70 = 29.26, NRF 73.92. Upper floor (inner wall
+#   y = 5): R1.01 9.70 x 4.80 = 46.56, R1.02 9.70 x 2.80 = 27.16, NRF 73.72.
+#   BGF per storey: the outline 10.30 x 8.30 = 85.49; KGF: outer walls 2 x 10.00 x 0.30 + 2 x
+#   8.00 x 0.30 = 10.80, plus the inner wall 7.70 x 0.10 = 0.77 (ground) or 9.70 x 0.10 = 0.97
+#   (upper): 11.57 and 11.77; NRF = BGF - KGF: 73.92 and 73.72; the building 170.98, 23.34,
+#   147.64. BRI per storey 85.49 x 3.00 = 256.47, the building 512.94.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+SAMPLES="${2:?samples folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+
+mkdir -p "$WORK/storeys/c/out"
+cd "$WORK/storeys"
+"$PRODUCT/Bin/kvmksample" "$SAMPLES/scenes/house-storeys.scene" house-storeys.dwg > /dev/null
+
+run() {  # run SCRIPT XLDIR: korvex on the two-storey house with a registry of its own
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "registry-$2" --drive C=c \
+    --load ZevaBaseDb --load ZevaQuantitiesDb --open house-storeys.dwg --script "$1" \
+    --transcript "$2.txt" --xl-save "$2" > "$2.out" 2> "$2.err" || fail "$1 ended with status $?: $(cat "$2.err")"
+  ! grep -nE 'keine geschlossene Begrenzung|Invalid|Requires|no drawing' "$2.txt" ||
+    fail "$1: a step was answered with a failure message"
+}
+# cells BOOK SHEET > FILE: every filled cell as "COLUMN<TAB>ROW<TAB>value", numbers with two decimals.
+cells() {
+  PYTHONPATH="$HERE" python3 - "$1" "$2" <<'PY'
+import sys
+from xlsxcells import sheet_cells
+for (col, row), v in sorted(sheet_cells(sys.argv[1], sys.argv[2]).items(), key=lambda k: (k[0][1], k[0][0])):
+    print(f"{col}\t{row}\t{v:.2f}" if isinstance(v, float) else f"{col}\t{row}\t{v}")
+PY
+}
+# on LABEL COLUMN FILE [ROWS]: the value in COLUMN of the row ROWS (0 unless given) below the
+# first row whose column A or B holds LABEL.
+on() { awk -F'\t' -v l="$1" -v c="$2" -v d="${4:-0}" '
+  !want && $3 == l && ($1 == "A" || $1 == "B") { want = $2 + d }
+  want && $1 == c && $2 == want { print $3; exit }' "$3"; }
+after() { on "$1" "$2" "$3" 1; }
+expect() { [ "$1" = "$2" ] || fail "$3: '$1', not '$2'"; }
+
+run "$SAMPLES/storeys.kvs" road
+cells road/DIN277_NGF1.xlsx "Netto-Raumfläche 2016" > ngf.tsv
+cells road/DIN277_2016_BGF1.xlsx "Brutto-Grundfläche" > bgf.tsv
+cells road/DIN277_2016_BRI1.xlsx "Brutto-Rauminhalt" > bri.tsv
+for room in "R0.01 44.66" "R0.02 29.26" "R1.01 46.56" "R1.02 27.16"; do
+  set -- $room
+  expect "$(on "$1" I ngf.tsv)" "$2" "NRF of room $1"
+done
+expect "$(after "Erdgeschoss Summe" K ngf.tsv)" 73.92 "NRF of the ground floor"
+expect "$(after "1. Obergeschoss Summe" K ngf.tsv)" 73.72 "NRF of the upper floor"
+for storey in "Erdgeschoss 73.92 11.57" "1. Obergeschoss 73.72 11.77"; do
+  name="${storey% * *}"; figures="${storey#"$name" }"
+  expect "$(after "$name Summe" F bgf.tsv)" "${figures% *}" "NRF row of $name (BGF form)"
+  expect "$(after "$name Summe" I bgf.tsv)" "${figures#* }" "KGF of $name"
+  expect "$(after "$name Summe" L bgf.tsv)" 85.49 "BGF of $name"
+  expect "$(after "$name Summe" J bri.tsv)" 256.47 "BRI of $name"
+done
+expect "$(after Gesamt L bgf.tsv)" 170.98 "BGF of the building"
+expect "$(after Gesamt I bgf.tsv)" 23.34 "KGF of the building"
+expect "$(after Gesamt F bgf.tsv)" 147.64 "NRF of the building (BGF form)"
+expect "$(after Gesamtsumme J bri.tsv)" 512.94 "BRI of the building"
+
+# The living-area form: one sheet per storey's room group (named after the group, "STANDARD"
+# and "STANDARD (2)"), each with its two rooms and its living area: 44.66 + 29.26 = 73.92 and
+# 46.56 + 27.16 = 73.72 (no reductions).
+for sheet in "STANDARD|44.66|29.26|73.92" "STANDARD (2)|46.56|27.16|73.72"; do
+  IFS='|' read -r name first second total <<< "$sheet"
+  cells road/Wohnflaeche_WoFlV1.xlsx "$name" > living.tsv
+  figures=$(awk -F'\t' '$1 == "I" && ($2 == 6 || $2 == 7 || $2 == 24) { printf "%s ", $3 }' living.tsv)
+  expect "$figures" "$first $second $total " "the living-area sheet $name"
+done
+
+# The room workbook's summary, one row per room: walls (perimeter x 2.80), floor, ceiling (the
+# ceiling slab at 2.80 below, the 30-degree roof above: area / cos 30; the upper gross volume,
+# 3.00 to 6.00 and so through the roof, is no building part and cuts nothing from it), perimeter.
+#   R0.01 27.00 x 2.80 = 75.60, 44.66, 44.66, 27.00;  R0.02 23.00 x 2.80 = 64.40, 29.26, 29.26, 23.00
+#   R1.01 29.00 x 2.80 = 81.20, 46.56, 53.76, 29.00;  R1.02 25.00 x 2.80 = 70.00, 27.16, 31.36, 25.00
+cells "road/Trelvo_Massen_Räume1.xlsx" Zusammenfassung > rooms.tsv
+roomfigures=$(awk -F'\t' '$2 >= 10 && $1 == "A" { room[$2] = $3 }
+  $1 == "C" && $3 == "Putz" { wall[room[$2]] = $2 }
+  { v[$1 "," $2] = $3 }
+  END { n = split("R0.01 R0.02 R1.01 R1.02", r, " ")
+        for (i = 1; i <= n; ++i) {
+          for (row in room) if (room[row] == r[i] && v["E," row] == "Estrich") first = row
+          printf "%s %s %s %s %s;", r[i], v["D," wall[r[i]]], v["F," first], v["J," first], v["L," first] } }' rooms.tsv)
+expect "$roomfigures" "R0.01 75.60 44.66 44.66 27.00;R0.02 64.40 29.26 29.26 23.00;R1.01 81.20 46.56 53.76 29.00;\
+R1.02 70.00 27.16 31.36 25.00;" "the room workbook's summary"
+
+# The area XML: per storey the rooms' total, the floor area's NRF, KGF and BGF and the gross
+# volume; then the building's.
+[ -s c/out/house-storeys_fla.xml ] || fail "storeys.kvs wrote no C:\\out\\house-storeys_fla.xml"
+xmlfigures=$(python3 - c/out/house-storeys_fla.xml <<'PY'
+import sys
+from xml.etree import ElementTree as ET
+d = ET.parse(sys.argv[1]).getroot()
+out = []
+for s in d.findall("Story"):
+    t = s.find("TotalStory/TotalAreaType[@Name='Summe der Nutzungsarten']")
+    out.append(f"{s.get('Name')}: rooms {t.get('Total')}")
+for s in d.findall("RFL/Story"):
+    f = {r.get("Type").split(" (")[1][:-1]: r.find("Distribution[@Type='0']").get("Total") for r in s.findall("TotalRFL")}
+    out.append(f"{s.get('Name')}: NRF {f['NRF']} KGF {f['KGF']} BGF {f['BGF']}")
+for s in d.findall("GRV/Story"):
+    out.append(f"{s.get('Name')}: BRI {s.find('TotalGRV').get('Total')}")
+out.append("building: BGF " + d.find("RFL/TotalRFL[@Type='Brutto-Grundfläche (BGF)']/Distribution[@Type='0']").get("Total")
+           + " BRI " + d.find("GRV/TotalGRV").get("Total"))
+print("; ".join(out))
+PY
+)
+expect "$xmlfigures" "Erdgeschoss: rooms 73.92; 1. Obergeschoss: rooms 73.72; Erdgeschoss: NRF 73.92 KGF 11.57 BGF 85.49; \
+1. Obergeschoss: NRF 73.72 KGF 11.77 BGF 85.49; Erdgeschoss: BRI 256.47; 1. Obergeschoss: BRI 256.47; \
+building: BGF 170.98 BRI 512.94" "the area XML"
+
+# own-din277.kvs as shipped: its points 3,4 and 8,4 lie in the ground floor's rooms.
+run "$SAMPLES/own-din277.kvs" ground
+cells ground/DIN277_NGF1.xlsx "Netto-Raumfläche 2016" > ground.tsv
+expect "$(on R1.01 I ground.tsv)" 44.66 "own-din277.kvs, first room"
+expect "$(on R1.02 I ground.tsv)" 29.26 "own-din277.kvs, second room"
+# On the upper floor: the line ELEVATION 3 before the rooms, the points in the upper rooms.
+sed -e 's/^ZEVA_AREA_ROOM$/ELEVATION\n3\nZEVA_AREA_ROOM/' -e 's/^3,4$/3,2/' -e 's/^8,4$/3,7/' \
+  "$SAMPLES/own-din277.kvs" > own-din277-upper.kvs
+run own-din277-upper.kvs upper
+cells upper/DIN277_NGF1.xlsx "Netto-Raumfläche 2016" > upper.tsv
+expect "$(on R1.01 I upper.tsv)" 46.56 "own-din277.kvs on the upper floor, first room"
+expect "$(on R1.02 I upper.tsv)" 27.16 "own-din277.kvs on the upper floor, second room"
+# The room take-off upstairs: the room at 3,2 on ELEVATION 3 measures its own storey's walls,
+# 2.80 high (9.70 x 2.80 = 27.16, 4.80 x 2.80 = 13.44), the ceiling slab below as its floor and
+# the roof above (plate 5.80, 30 degrees) as its ceiling: 46.56 / cos 30 = 53.76.
+printf '@load KvDemoQuantities\n@load KvDemoRoomTakeOff\nELEVATION\n3\nROOMCREATE\n3,2\n1.01 Schlafen\nROOMSURFACES\n' \
+  > surfaces.kvs
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry registry-surfaces --drive C=c --load ZevaBaseDb \
+  --load ZevaQuantitiesDb --open house-storeys.dwg --script surfaces.kvs > surfaces.out 2>&1 ||
+  fail "the room take-off upstairs ended with status $?: $(tail -3 surfaces.out)"
+walls=$(grep -E '^  object [0-9]+: kind 1,' surfaces.out | sed -E 's/.*area ([0-9.]+), height ([0-9.]+).*/\1@\2/' | paste -sd' ')
+expect "$walls" "27.1600@2.8000 13.4400@2.8000 27.1600@2.8000 13.4400@2.8000" "wall surfaces of the upper room"
+expect "$(grep -E '^  object [0-9]+: kind 2,' surfaces.out | sed -E 's/.*area ([0-9.]+),.*/\1/')" 46.5600 "floor of the upper room"
+expect "$(grep -E '^  object [0-9]+: kind 3,' surfaces.out | sed -E 's/.*"(Dach[^"]*)", area ([0-9]+\.[0-9][0-9]).*/\1 \2/')" \
+  "Dach1_Walmdach 53.76" "ceiling of the upper room"
+# own-gaeb-bill.kvs with the upper floor's rooms added after the storey lines: the room bill
+# measures each room on its own storey, the upper ones with the upper walls (9.70 x 2.80 =
+# 27.16, 4.80 x 2.80 = 13.44) and floor 46.56, the ground floor's with theirs (7.70 x 2.80 = 21.56).
+mkdir -p c/out/Gaeb
+python3 - "$SAMPLES/own-gaeb-bill.kvs" > own-gaeb-bill-storeys.kvs <<'PY'
+import sys
+s = open(sys.argv[1], encoding="utf-8").read()
+own = "ROOMCREATE\n8,4\n0.02 Kueche\n"
+assert own in s
+print(s.replace(own, own + "ELEVATION\n3\nROOMCREATE\n3,2\n1.01 Schlafen\n", 1), end="")
+PY
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry registry-bill --drive C=c --load ZevaBaseDb \
+  --load ZevaQuantitiesDb --open house-storeys.dwg --script own-gaeb-bill-storeys.kvs > bill.out 2>&1 ||
+  fail "own-gaeb-bill.kvs on both storeys ended with status $?: $(tail -3 bill.out)"
+[ -s c/out/Gaeb/house-storeys_rmm.x81 ] || fail "no room bill house-storeys_rmm.x81"
+for q in 21.560 16.240 27.160 13.440 46.560; do
+  grep -q ">$q<" c/out/Gaeb/house-storeys_rmm.x81 || fail "the room bill has no quantity $q"
+done
+echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"
