@@ -288,8 +288,6 @@ bool QelDbWall::componentsUniteToBody() const {
     if (!mCleanupOff)
         for (const QelWallConnection& c : mConnections)
             if (c.position != QelWallConnection::kMiddle && c.otherPosition == QelWallConnection::kMiddle) return false;
-    Volumod::Body joined;
-    if (qelarch::joinedGrossBody(*this, joined)) return false;
     for (const KvDbObjectId& id : mOpenings) {
         QelDbOpeningBase* opening = nullptr;
         if (kvdbOpenObject(opening, id, KvDb::kForRead) != Korv::eOk) return false;
