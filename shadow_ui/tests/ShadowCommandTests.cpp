@@ -202,7 +202,9 @@ TEST_F(ShadowCommandTest, CancellingTheDialogOrTheSelectionChangesNothing) {
 
     answerDialog(true);
     ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n^C\n"));
-    EXPECT_NE(transcript().find(prompt), std::wstring::npos);
+    EXPECT_NE(transcript().find(prompt + L"*Cancel*"), std::wstring::npos)
+        << "the selection asks with the command's prompt: " << kv::toUtf8(transcript());
+    EXPECT_EQ(transcript().find(L"Select objects: "), std::wstring::npos) << "and not with the host's";
     const Blocks after = blocksOf(db.get());
     EXPECT_EQ(after.count, before.count);
     EXPECT_EQ(after.hatches, 0);
