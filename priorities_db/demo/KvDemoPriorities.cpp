@@ -541,8 +541,8 @@ void heightLines() {
         stream.pushObject(mass.object());
         if (rep.preDraw(&stream, data.get()) == Korv::eOk) {
             const bool drawn = rep.drawWithDataX(&stream, data.get());
-            kvutPrintf(L"Mass element plan: %ls, cut lines %.2f, %d hatch(es)\n", drawn ? L"drawn" : L"not drawn",
-                       stream.lengthOf(own->cutPlaneProps()), stream.hatches);
+            // The lines it drew are measured below, by the component that drew them.
+            kvutPrintf(L"Mass element plan: %ls, %d hatch(es)\n", drawn ? L"drawn" : L"not drawn", stream.hatches);
             kvutPrintf(L"Mass element cut: lines %.2f, hatched area %.2f;", stream.totalLength(), stream.hatchArea);
             for (const auto& [component, length] : stream.lengths)
                 kvutPrintf(L" %ls %.2f", component == own->cutPlaneProps() ? L"cut plane"

@@ -94,7 +94,18 @@ TEST_F(RoofPlanRepTest, AGableRoofDrawsEachFaceEdgeOnceAndOneSegmentPerFaceAgain
         SCOPED_TRACE(pass == 0 ? "first draw" : "second draw");
         testkit::RecordingStream stream;
         (void)drawOnce(id, stream);
-        EXPECT_EQ(faceLines(stream, 1).size(), 7u) << "the ridge the two faces share once";
+        // The host's roof drawing outlines the roof at its eaves and gables (4 lines); the face
+        // pass adds what lies inside: the ridge the two faces share, once.
+        EXPECT_EQ(faceLines(stream, 1).size(), 1u) << "the ridge the two faces share once";
+        std::vector<std::pair<KvGePoint3d, KvGePoint3d>> all;
+        double length = 0;
+        for (const auto& l : stream.ofKind("line"))
+            if (l.color == 1) {
+                all.emplace_back(l.points[0], l.points[1]);
+                length += l.points[0].distanceTo(l.points[1]);
+            }
+        EXPECT_EQ(all.size(), 5u) << "two eaves, two gables and the ridge, each once";
+        EXPECT_NEAR(length, 10 + 10 + 6 + 6 + 10, 1e-9);
         const auto segments = faceLines(stream, 3);
         ASSERT_EQ(segments.size(), 2u);
         EXPECT_NE(segments[0].marker, segments[1].marker);

@@ -1,5 +1,6 @@
 // The shadow command: the model scale of the drawing unit, the ways out before anything is
 // computed, and a box's shadow from the dialog through the selection to the numbered block.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -201,7 +202,9 @@ TEST_F(ShadowCommandTest, CancellingTheDialogOrTheSelectionChangesNothing) {
 
     answerDialog(true);
     ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n^C\n"));
-    EXPECT_NE(transcript().find(prompt), std::wstring::npos);
+    EXPECT_NE(transcript().find(prompt + L"*Cancel*"), std::wstring::npos)
+        << "the selection asks with the command's prompt: " << kv::toUtf8(transcript());
+    EXPECT_EQ(transcript().find(L"Select objects: "), std::wstring::npos) << "and not with the host's";
     const Blocks after = blocksOf(db.get());
     EXPECT_EQ(after.count, before.count);
     EXPECT_EQ(after.hatches, 0);
@@ -601,5 +604,137 @@ TEST_F(ShadowCommandTest, AShadowThatCannotBeWrittenIsNamedAndCountedAsFailed) {
             ASSERT_TRUE(reference.object());
             EXPECT_EQ(reference->layer(), L"0");
         }
+    }
+}
+
+namespace {
+
+struct JoinedWall {
+    KvGePoint3d start, end;
+    double width;
+    std::vector<QelWallComponent> plies;  // empty: one ply of the whole width
+};
+
+// Empties the model space (the fixture's box and the shadows of earlier cases included).
+void clearModelSpace(KvDbDatabase* db) {
+    KvDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(kvdbOpenObject(model, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray ids = model->entityIds();
+    model->close();
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbEntity* e = nullptr;
+        if (kvdbOpenObject(e, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
+        (void)e->erase();
+        e->close();
+    }
+}
+
+// The area the hatches of the block hold, a loop inside another a hole (even-odd, as the shadow
+// hatches are filled): the signed loop areas summed, each hatch's turned positive.
+double netHatchArea(KvDbDatabase* db, const std::wstring& blockName) {
+    KvDbBlockTable* table = nullptr;
+    KvDbObjectId id;
+    if (db->getBlockTable(table, KvDb::kForRead) != Korv::eOk) return -1;
+    (void)table->getAt(blockName.c_str(), id);
+    table->close();
+    KvDbBlockTableRecord* block = nullptr;
+    if (kvdbOpenObject(block, id, KvDb::kForRead) != Korv::eOk) return -1;
+    double total = 0;
+    for (const KvDbObjectId& e : block->entityIds()) {
+        KvDbHatch* hatch = nullptr;
+        if (kvdbOpenObject(hatch, e, KvDb::kForRead) != Korv::eOk) continue;
+        double net = 0, largest = 0;
+        for (int i = 0; i < hatch->numLoops(); ++i) {
+            int type = 0;
+            KvArray<KvGePoint2d> v;
+            KvArray<double> bulges;
+            (void)hatch->getLoopAt(i, type, v, bulges);
+            double twice = 0;
+            for (int k = 0; k + 1 < v.length(); ++k) twice += v[k].x * v[k + 1].y - v[k + 1].x * v[k].y;
+            // Loops of one orientation: the largest is the outline, the others its holes.
+            net += std::fabs(twice) / 2;
+            largest = std::max(largest, std::fabs(twice) / 2);
+        }
+        total += 2 * largest - net;
+        hatch->close();
+    }
+    block->close();
+    return total;
+}
+
+} // namespace
+
+// Walls 2.0 high joined at their ends under the sun from (0, -1, 1) (45 degrees from the south:
+// each top edge throws its shadow 2.0 to the north). A wall's body is cut where its plan outline
+// is cut: at an L through the inner and the outer corner, at a T at the face of the wall it runs
+// into. So the corners are closed, the bodies do not overlap (their union's volume is the sum
+// of theirs) and the ground shadow is the footprint swept 2.0 north. By hand, thickness 0.30
+// (half 0.15) unless said:
+// - the 4 x 3 rectangle with its corner at (10, -8): the footprint spans 4.30 x 3.30, its shadow
+//   4.30 x 5.30 less the strip behind the south wall the north wall's shadow leaves,
+//   3.70 x (2.85 - 2.15) = 3.70 x 0.70: 22.79 - 2.59 = 20.20; volume 2.0 x (14.19 - 9.99) = 8.40;
+// - L (0,0)-(4,0)-(4,3), free ends square: south wall's sweep [0, 4.15] x [-0.15, 2.15] = 9.545,
+//   east wall's [3.85, 4.15] x [-0.15, 5.00] = 1.545, less their common 0.30 x 2.30 = 0.69:
+//   10.40; bodies 0.3 x 4 x 2 = 2.40 and 0.3 x 3 x 2 = 1.80 (a mitre keeps the centre-line
+//   length), 4.20 in all;
+// - the same L drawn from the north (the walls' directions reversed): the same figures;
+// - L of 0.30 and 0.50: corners (3.75, 0.15) and (4.25, -0.15): south sweep 4.25 x 2.30 =
+//   9.775, east [3.75, 4.25] x [-0.15, 5.00] = 2.575, common 0.5 x 2.30 = 1.15: 11.20; bodies
+//   2.0 x 0.3 x (4.25 + 3.75) / 2 = 2.40 and 2.0 x 0.5 x (3.15 + 2.85) / 2 = 3.00;
+// - the L of two plies 0.10 + 0.20 each: as the L of one ply;
+// - T: (0,0)-(6,0) and (3,0)-(3,3) stopping at the face y 0.15: 6 x 2.30 = 13.80, the stem's
+//   [2.85, 3.15] x [0.15, 5.00] = 1.455 less 0.30 x 2.00 = 0.60: 14.655; bodies 3.60 and
+//   0.3 x 2.85 x 2 = 1.71.
+TEST_F(ShadowCommandTest, WallsJoinedAtTheirEndsCastTheShadowOfTheirClosedCorners) {
+    const std::vector<QelWallComponent> plies{{L"Innen", 0.10, -0.15, 1, L""}, {L"Aussen", 0.20, -0.05, 2, L""}};
+    const struct {
+        const char* what;
+        std::vector<JoinedWall> walls;
+        double shadow;
+        std::vector<double> volumes;
+    } cases[] = {
+        {"the 4 x 3 rectangle off the origin",
+         {{{10, -8, 0}, {14, -8, 0}, 0.3, {}},
+          {{14, -8, 0}, {14, -5, 0}, 0.3, {}},
+          {{14, -5, 0}, {10, -5, 0}, 0.3, {}},
+          {{10, -5, 0}, {10, -8, 0}, 0.3, {}}},
+         20.20,
+         {2.4, 1.8, 2.4, 1.8}},
+        {"L", {{{0, 0, 0}, {4, 0, 0}, 0.3, {}}, {{4, 0, 0}, {4, 3, 0}, 0.3, {}}}, 10.40, {2.4, 1.8}},
+        {"L drawn from the north", {{{4, 3, 0}, {4, 0, 0}, 0.3, {}}, {{4, 0, 0}, {0, 0, 0}, 0.3, {}}}, 10.40, {1.8, 2.4}},
+        {"L of two thicknesses", {{{0, 0, 0}, {4, 0, 0}, 0.3, {}}, {{4, 0, 0}, {4, 3, 0}, 0.5, {}}}, 11.20, {2.4, 3.0}},
+        {"L of two plies", {{{0, 0, 0}, {4, 0, 0}, 0.3, plies}, {{4, 0, 0}, {4, 3, 0}, 0.3, plies}}, 10.40, {2.4, 1.8}},
+        {"T", {{{0, 0, 0}, {6, 0, 0}, 0.3, {}}, {{3, 0, 0}, {3, 3, 0}, 0.3, {}}}, 14.655, {3.6, 1.71}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearModelSpace(db.get());
+        std::vector<KvDbObjectId> ids;
+        for (const JoinedWall& w : c.walls) {
+            auto* wall = new QelDbWall;
+            ASSERT_EQ(wall->set(w.start, w.end, w.width, 2.0), Korv::eOk);
+            if (!w.plies.empty()) {
+                ASSERT_EQ(wall->setComponents(w.plies), Korv::eOk);
+            }
+            ids.push_back(testkit::addEntity(db.get(), wall));
+        }
+        Volumod::Body all;
+        double sum = 0;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            KvDbObjectPointer<QelDbWall> wall(ids[i], KvDb::kForRead);
+            Volumod::Body body;
+            ASSERT_EQ(wall->bodyWorld(body), Korv::eOk);
+            EXPECT_NEAR(body.volume(), c.volumes[i], 1e-9) << "wall " << i;
+            sum += body.volume();
+            all = all.isNull() ? body : all + body;
+        }
+        EXPECT_NEAR(all.volume(), sum, 1e-9) << "no body reaches into another";
+        const Blocks before = blocksOf(db.get());
+        answerDialog(true);
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+        const Blocks after = blocksOf(db.get());
+        EXPECT_EQ(after.hatches - before.hatches, 1) << "the ground shadow, no wall face or top buried in another";
+        EXPECT_NEAR(netHatchArea(db.get(), after.lastName), c.shadow, 1e-6);
     }
 }

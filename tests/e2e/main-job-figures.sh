@@ -1196,10 +1196,11 @@ timers="$(section "the timers while loaded and after unloading" | grep '^Relatio
 [ "$timers" = "Relation engine timer: stopped, elevation engine timer: stopped
 Relation engine timer: running, elevation engine timer: running" ] || fail "the engines' timers differ: $timers"
 
-# The 2D conversion of the sample house: at least its 13 building objects converted and only plain types in the DXF.
+# The 2D conversion of the sample house: at least the 12 of its building objects that draw in plan
+# converted (its opening draws nothing there) and only plain types in the DXF.
 conversion="$(grep -m1 '^== 2D conversion: ' "$OUT" || true)"
 count="$(sed -E 's/^== 2D conversion: ([0-9]+) .*/\1/' <<< "$conversion")"
-[[ "$count" =~ ^[0-9]+$ ]] && [ "$count" -ge 13 ] || fail "the 2D conversion converted too few objects: $conversion"
+[[ "$count" =~ ^[0-9]+$ ]] && [ "$count" -ge 12 ] || fail "the 2D conversion converted too few objects: $conversion"
 entities="$(sed 's/.*entities: //; s/ ==$//' <<< "$conversion")"
 [ -n "$entities" ] || fail "the 2D conversion's DXF holds no entities: $conversion"
 for type in $(tr ',' '\n' <<< "$entities" | awk '{ print $1 }'); do
@@ -1291,12 +1292,12 @@ grep -qxF 'Door 1: ZevaDbDispRepDoorPlan, component -1: 4 lines 0 arcs 0 hatches
 
 # The hip roof's height lines through the roof plan representation: offsets 1.00 and 2.00 above
 # the plate (2.50) give the elevations 3.50 and 4.50, the lines 23.34 and 9.49 long; the mass
-# element's plan X drawing at its own cut plane (cut lines off by default, one hatch). What that
+# element's plan X drawing at its own cut plane (one hatch). What that
 # drawing drew: the box 1.5 x 2.5 x 3.0 outlined by its 12 edges, each once, 4 (1.5 + 2.5 + 3.0)
 # = 28.00 together, and its section hatched, 1.5 x 2.5 = 3.75.
 heights="$(section "the height lines of the sample house" | grep -E '^(Roof height lines|Mass element plan|Mass element cut):')"
 expected_heights='Roof height lines: 3.50 (23.34), 4.50 (9.49)
-Mass element plan: drawn, cut lines 0.00, 1 hatch(es)
+Mass element plan: drawn, 1 hatch(es)
 Mass element cut: lines 28.00, hatched area 3.75; QelDispCompEnt 28.00'
 [ "$heights" = "$expected_heights" ] || fail "the height lines of the sample house differ: $heights"
 
@@ -1348,7 +1349,9 @@ grep -qaF 'C:\out\Detail 01.dwg' "$WORK/c/out/house-detail-marker.dwg" \
 # Prompts end in ": ", so that the user's answer stands apart from the question.
 grep -qxF 'Erste Ecke: 0,-3' "$WORK/tools-transcript.txt" && grep -qxF 'Zweite Ecke: 4,-1' "$WORK/tools-transcript.txt" \
   || fail "the polyline transform's corner prompts run into their answers: $(grep 'Ecke' "$WORK/tools-transcript.txt")"
-[ "$(grep -c '^Objekte wählen, die Schatten werfen: Select objects: ' "$WORK/shadow-transcript.txt")" -eq 2 ] \
+# The shadow command's selection asks with its own German prompt, the host's English one not after it.
+[ "$(grep -c '^Objekte wählen, die Schatten werfen: \[select ' "$WORK/shadow-transcript.txt")" -eq 2 ] &&
+  ! grep -q 'Select objects: ' "$WORK/shadow-transcript.txt" \
   || fail "the shadow command's prompt runs into the selection: $(grep 'Schatten werfen' "$WORK/shadow-transcript.txt")"
 
 # The two-storey house beside the sample house, one line per storey (the hand figures are

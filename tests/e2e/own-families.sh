@@ -169,11 +169,15 @@ grep -q '^plane 3: 2.50 "" top$' planes.txt && grep -q '^plane 2: 3.00 ""$' plan
   fail "not six walls connected 2.50 high: $(cat planes.txt)"
 
 # 2D. The conversion takes the scene's thirteen building objects (six walls, an opening, two
-# windows, a door, the slab, the roof, the box); the DXF holds plain 2D objects only. The detail
+# windows, a door, the slab, the roof, the box): twelve draw in plan and are converted, the
+# opening (its wall draws the gap) draws nothing and is named apart; the DXF holds plain 2D
+# objects only. The detail
 # becomes a drawing of its own beside my-house.dwg, and the plan keeps its marker.
 run own-2d.kvs
 need c/out/my-house-2d.dxf "Detail 01.dwg" c/out/my-house-detail.dwg
-grep -q '^13 Objekte umgewandelt\.$' own-2d.kvs.out || fail "not the 13 building objects converted: $(grep umgewandelt own-2d.kvs.out)"
+grep -q '^12 Objekte umgewandelt\.$' own-2d.kvs.out &&
+  grep -q '^1 Objekte ohne Darstellung in dieser Ansicht nicht umgewandelt: QelDbOpening 1\.$' own-2d.kvs.out ||
+  fail "not the 12 drawn building objects converted and the opening named: $(grep umgewandelt own-2d.kvs.out)"
 python3 - c/out/my-house-2d.dxf <<'PY' || fail "the DXF drawing holds other objects than plain 2D ones"
 import sys
 lines = [line.rstrip("\r\n") for line in open(sys.argv[1], encoding="utf-8", errors="replace")]

@@ -22,6 +22,7 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvge/KvGeTol.h"
+#include "kvge/KvGeLinearEnt2d.h"
 #include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/ModelSpace.h"
@@ -470,6 +471,122 @@ TEST_F(DetachCommandTest, ACancelledRunToADrawingTargetWritesAndOpensNothing) {
     EXPECT_FALSE(detachCommandFileExists(plans + "/C1.dwg"));
     EXPECT_EQ(utilui_testing::modelSpaceIds(db).size(), entities);
     EXPECT_TRUE(blockNamed(L"C1").isNull());
+}
+
+// A detail of the window (1,1)-(9,5) written to a new drawing starts at the window's corner, so
+// every entity of it moves by (-1, -1): the rectangle (2,1.5)-(6,2.5) and its hatch (a polyline
+// loop) to (1,0.5)-(5,1.5), the triangle (3,3),(5,3),(4,4) and its hatch (a loop of line edges)
+// to (2,2),(4,2),(3,3). Read back from the written file: two hatches, each once, each loop
+// vertex at a corner of the lines it fills (the rectangle's four lines and the triangle's three,
+// beside the fixture's two lines and the outline).
+TEST_F(DetachCommandTest, AHatchMovesWithTheLinesItFillsIntoTheDetail) {
+    const std::string plans = tempDir() + "/plans";
+    ASSERT_EQ(::mkdir(plans.c_str(), 0755), 0);
+    KvApDocument* source = kvDocManager()->curDocument();
+    ASSERT_EQ(kvDocManager()->saveDocumentAs(source, (detachCommandWin(plans) + L"\\house.dwg").c_str()),
+              Korv::eOk);
+    const std::vector<KvGePoint2d> rectangle{{2, 1.5}, {6, 1.5}, {6, 2.5}, {2, 2.5}};
+    const std::vector<KvGePoint2d> triangle{{3, 3}, {5, 3}, {4, 4}};
+    for (const auto* outline : {&rectangle, &triangle}) {
+        auto* r = new KvDbPolyline;
+        for (const KvGePoint2d& p : *outline) EXPECT_EQ(r->addVertexAt(r->numVerts(), p), Korv::eOk);
+        r->setClosed(true);
+        testkit::addEntity(db, r);
+    }
+    auto* filled = new KvDbHatch;
+    KvArray<KvGePoint2d> loop;
+    for (const KvGePoint2d& p : rectangle) loop.append(p);
+    loop.append(rectangle.front());
+    ASSERT_EQ(filled->appendLoop(KvDbHatchDefs::kExternal, loop, KvArray<double>()), Korv::eOk);
+    ASSERT_EQ(filled->setPattern(KvDbHatchDefs::kPreDefined, L"ANSI31"), Korv::eOk);
+    testkit::addEntity(db, filled);
+    auto* edged = new KvDbHatch;
+    std::vector<std::unique_ptr<KvGeLineSeg2d>> sides;
+    KvArray<void*> edges;
+    KvArray<int> kinds;
+    for (size_t i = 0; i < triangle.size(); ++i) {
+        sides.push_back(std::make_unique<KvGeLineSeg2d>(triangle[i], triangle[(i + 1) % triangle.size()]));
+        edges.append(sides.back().get());
+        kinds.append(KvDbHatchDefs::kLine);
+    }
+    ASSERT_EQ(edged->appendLoop(KvDbHatchDefs::kExternal, edges, kinds), Korv::eOk);
+    ASSERT_EQ(edged->setPattern(KvDbHatchDefs::kPreDefined, L"SOLID"), Korv::eOk);
+    testkit::addEntity(db, edged);
+
+    auto& input = kvcore::InputQueue::instance();
+    input.point(P(1, 1, 0));
+    input.point(P(9, 5, 0));
+    ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+        d.setText(Dd::kName, L"H1");
+        d.click(Dd::kInsertTemplate);
+        d.ok();
+    });
+    run();
+    const std::wstring file = detachCommandWin(plans) + L"\\H1.dwg";
+    KvDbDatabase disk(false, true);
+    ASSERT_EQ(disk.readDwgFile(file.c_str()), Korv::eOk);
+    KvDbObjectId detail;
+    for (const KvDbObjectId& id : utilui_testing::modelSpaceIds(&disk)) {
+        KvDbBlockReference* r = nullptr;
+        if (kvdbOpenObject(r, id, KvDb::kForRead) != Korv::eOk) continue;
+        detail = r->blockTableRecord();
+        r->close();
+    }
+    ASSERT_FALSE(detail.isNull());
+    std::vector<KvGePoint2d> lineEnds;
+    std::vector<std::vector<KvGePoint2d>> hatchLoops;
+    KvDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(kvdbOpenObject(block, detail, KvDb::kForRead), Korv::eOk);
+    KvDbBlockTableRecordIterator* it = nullptr;
+    ASSERT_EQ(block->newIterator(it), Korv::eOk);
+    for (; !it->done(); it->step()) {
+        KvDbEntity* e = nullptr;
+        if (it->getEntity(e, KvDb::kForRead) != Korv::eOk) continue;
+        if (const KvDbLine* l = KvDbLine::cast(e)) {
+            lineEnds.emplace_back(l->startPoint().x, l->startPoint().y);
+            lineEnds.emplace_back(l->endPoint().x, l->endPoint().y);
+        }
+        if (const KvDbHatch* h = KvDbHatch::cast(e)) {
+            std::vector<KvGePoint2d> points;
+            for (int i = 0; i < h->numLoops(); ++i) {
+                int type = 0;
+                KvArray<KvGePoint2d> vertices;
+                KvArray<double> bulges;
+                KvArray<void*> loopEdges;
+                KvArray<int> loopKinds;
+                if (h->getLoopAt(i, type, vertices, bulges) == Korv::eOk) {
+                    for (int k = 0; k < vertices.length(); ++k) points.push_back(vertices[k]);
+                } else if (h->getLoopAt(i, type, loopEdges, loopKinds) == Korv::eOk) {
+                    for (int k = 0; k < loopEdges.length(); ++k)
+                        if (const auto* side = dynamic_cast<const KvGeLineSeg2d*>(static_cast<KvGeEntity2d*>(loopEdges[k])))
+                            points.push_back(side->startPoint());
+                }
+            }
+            hatchLoops.push_back(points);
+        }
+        e->close();
+    }
+    delete it;
+    block->close();
+    ASSERT_EQ(hatchLoops.size(), 2u) << "each hatch once";
+    const auto near = [](const KvGePoint2d& a, const KvGePoint2d& b) { return a.distanceTo(b) < 1e-6; };
+    const std::vector<std::vector<KvGePoint2d>> moved{{{1, 0.5}, {5, 0.5}, {5, 1.5}, {1, 1.5}},
+                                                      {{2, 2}, {4, 2}, {3, 3}}};
+    for (const auto& expected : moved) {
+        bool found = false;
+        for (const auto& points : hatchLoops) {
+            bool all = !points.empty();
+            for (const KvGePoint2d& p : points)
+                all = all && std::any_of(expected.begin(), expected.end(), [&](const KvGePoint2d& q) { return near(p, q); });
+            for (const KvGePoint2d& q : expected)
+                all = all && std::any_of(points.begin(), points.end(), [&](const KvGePoint2d& p) { return near(p, q); });
+            found = found || all;
+        }
+        EXPECT_TRUE(found) << "a hatch at (" << expected[0].x << ", " << expected[0].y << ")";
+        for (const KvGePoint2d& q : expected)
+            EXPECT_TRUE(std::any_of(lineEnds.begin(), lineEnds.end(), [&](const KvGePoint2d& p) { return near(p, q); }))
+                << "a line ends at the hatch corner (" << q.x << ", " << q.y << ")";
+    }
 }
 
 // Working in a layout, the marker goes into paper space; the detail block still gathers the plan.

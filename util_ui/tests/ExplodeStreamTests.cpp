@@ -204,15 +204,18 @@ TEST_F(ExplodeStreamTest, LayersComeFromTheStreamTheDrawingObjectOnLayerZeroOrTh
     EXPECT_EQ(posted[4]->layerId(), own) << "a point drawn inside an object keeps its layer";
 }
 
-TEST_F(ExplodeStreamTest, OnlyTheInnermostClipBoundaryClipsAndWhatLiesOutsideIsDropped) {
+// Every boundary in force clips: the square (0,0)-(100,100) and inside it the square
+// (-50,-50)-(10,10), which reaches out of the first; the line from (-5,5) to (15,5) keeps what both
+// hold, (0,5)-(10,5) (the second alone would keep (-5,5)-(10,5)).
+TEST_F(ExplodeStreamTest, EveryClipBoundaryInForceClipsAndWhatLiesOutsideIsDropped) {
     ZevaUiExplodeStream stream = makeStream();
-    auto boundary = [](double size) {
+    auto boundary = [](double from, double to) {
         KvGiClipBoundary b;
-        b.points = {KvGePoint2d(0, 0), KvGePoint2d(size, 0), KvGePoint2d(size, size), KvGePoint2d(0, size)};
+        b.points = {KvGePoint2d(from, from), KvGePoint2d(to, from), KvGePoint2d(to, to), KvGePoint2d(from, to)};
         b.drawBoundary = true;
         return b;
     };
-    KvGiClipBoundary outer = boundary(100), inner = boundary(10);
+    KvGiClipBoundary outer = boundary(0, 100), inner = boundary(-50, 10);
     stream.pushClipBoundary(&outer);
     stream.pushClipBoundary(&inner);
     stream.pushClipBoundary(nullptr);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "ZevaUtilDb/ZevaDbSymLine.h"
@@ -143,13 +144,15 @@ TEST_F(ObjectExplodeTest, ObjectsAreTreatedByClassAndTheListKeepsOnlyWhatWasConv
         int mode, saveFormat;
         std::vector<KvDbObjectId> left;
         int lights, converted;
+        std::map<std::wstring, int> notDrawn;  // streamed but drew nothing: not converted
     };
     const Case cases[] = {
-        {3, 61, {solidId, symbolId, erased}, 0, 2},
-        {3, 65, {solidId, symbolId, erased}, 1, 2},
-        {2, 64, {solidId, symbolId, erased}, 0, 2},
+        // Outside the drawing the symbol line, drawn by nothing here, is named, not counted.
+        {3, 61, {solidId, symbolId, erased}, 0, 1, {{L"ZevaDbSymLine", 1}}},
+        {3, 65, {solidId, symbolId, erased}, 1, 1, {{L"ZevaDbSymLine", 1}}},
+        {2, 64, {solidId, symbolId, erased}, 0, 1, {{L"ZevaDbSymLine", 1}}},
         // In place the symbol line stays as it is; a light survives a 2018 drawing.
-        {1, 64, {solidId, erased}, 1, 1},
+        {1, 64, {solidId, erased}, 1, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " code " << c.saveFormat);
@@ -162,6 +165,7 @@ TEST_F(ObjectExplodeTest, ObjectsAreTreatedByClassAndTheListKeepsOnlyWhatWasConv
         EXPECT_EQ(ids, c.left) << "left out, hidden, lights and what stays unchanged leave the list";
         EXPECT_EQ(job.objectCount, 6);
         EXPECT_EQ(job.convertedCount, c.converted);
+        EXPECT_EQ(job.notDrawn, c.notDrawn);
         EXPECT_EQ(countOf(KvDbLight::desc()), c.lights);
         EXPECT_EQ(countOf(KvDbHatch::desc()), 1);
         for (auto& [key, entity] : output) {

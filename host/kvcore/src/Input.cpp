@@ -1066,12 +1066,19 @@ int liveSelectionSets() { return static_cast<int>(sets().size()); }
 
 } // namespace kvcore
 
-int kvedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filter, ads_name ss) {
+int kvedSSGet(const wchar_t* mode, const void* pt1, const void*, const resbuf* filter, ads_name ss) {
     const InitGet st = takeInit();
     gHaveLastInput = false;
     if (!ss) return RTERROR;
     Filter f = makeFilter(filter);
     std::wstring m = modeKey(mode);
+    // ":$" asks with the caller's own prompt (the first of the two strings pt1 points to) in
+    // place of the host's; it goes with the other picking modes (":$:S", ":S:$").
+    const wchar_t* ownPrompt = nullptr;
+    if (const size_t at = m.find(L":$"); at != std::wstring::npos) {
+        if (pt1 != nullptr) ownPrompt = static_cast<const wchar_t* const*>(pt1)[0];
+        m.erase(at, 2);
+    }
     std::vector<KvDbObjectId> ids;
     if (m == L"P") {
         if (KvApDocument* d = curDoc()) ids = filtered(d->previousSelection(), f);
@@ -1094,7 +1101,7 @@ int kvedSSGet(const wchar_t* mode, const void*, const void*, const resbuf* filte
         if (ids.empty()) {
             for (;;) {
                 InputItem it;
-                if (!ask(nullptr, L"Select objects: ", it)) return RTCAN;
+                if (!ask(ownPrompt, L"Select objects: ", it)) return RTCAN;
                 if (it.kind == InputItem::kEscape) return RTCAN;
                 if (it.kind == InputItem::kEnter) break;
                 if (it.kind == InputItem::kPick || it.kind == InputItem::kSelection) {

@@ -52,6 +52,9 @@ QelGeRing* arcBand(const KvGePoint2d& c, double r, const KvGePoint2d& s, const K
                    double r1, const std::function<KvGePoint2d(const KvGePoint2d&)>& map);
 /// The prism of a polygon from z0 up by height.
 Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height);
+/// The gross body of a straight wall cut on the lines its plan outline is cut on where it joins
+/// other walls (wall coordinates); false (body unchanged) where the plan draws no join.
+bool joinedGrossBody(const QelDbWall& wall, Volumod::Body& body);
 /// Reads the version that opens an object's own fields: the filer's error when
 /// reading fails, eNewerVersion when it is below 1 or above newest, else eOk.
 [[nodiscard]] Korv::ErrorStatus readVersion(KvDbDwgFiler* f, Korv::Int16 newest);

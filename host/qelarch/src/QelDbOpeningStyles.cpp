@@ -33,6 +33,7 @@ Korv::ErrorStatus QelDbFramedOpeningStyle::setFrameWidth(double width) {
     if (!lengthOk(width)) return Korv::eBadInput;
     assertWriteEnabled();
     mFrame.frameWidth = width;
+    mBuiltInSizes &= ~1u;
     return Korv::eOk;
 }
 
@@ -40,6 +41,7 @@ Korv::ErrorStatus QelDbFramedOpeningStyle::setFrameDepth(double depth) {
     if (!lengthOk(depth)) return Korv::eBadInput;
     assertWriteEnabled();
     mFrame.frameDepth = depth;
+    mBuiltInSizes &= ~2u;
     return Korv::eOk;
 }
 
@@ -47,6 +49,7 @@ Korv::ErrorStatus QelDbFramedOpeningStyle::setSashWidth(double width) {
     if (!lengthOk(width)) return Korv::eBadInput;
     assertWriteEnabled();
     mFrame.sashWidth = width;
+    mBuiltInSizes &= ~4u;
     return Korv::eOk;
 }
 
@@ -145,8 +148,19 @@ Korv::ErrorStatus QelDbFramedOpeningStyle::dwgOutFields(KvDbDwgFiler* f) const {
     return f->filerStatus();
 }
 
+void QelDbFramedOpeningStyle::joinedDatabase() {
+    QelDbStyle::joinedDatabase();
+    if (mBuiltInSizes == 0) return;
+    const KvDbDatabase* db = database();
+    if ((mBuiltInSizes & 1u) != 0) mFrame.frameWidth = qelarch::fromMillimetres(db, mFrame.frameWidth);
+    if ((mBuiltInSizes & 2u) != 0) mFrame.frameDepth = qelarch::fromMillimetres(db, mFrame.frameDepth);
+    if ((mBuiltInSizes & 4u) != 0) mFrame.sashWidth = qelarch::fromMillimetres(db, mFrame.sashWidth);
+    mBuiltInSizes = 0;
+}
+
 Korv::ErrorStatus QelDbFramedOpeningStyle::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = QelDbStyle::dwgInFields(f); es != Korv::eOk) return es;
+    mBuiltInSizes = 0;
     Korv::Int16 version = 0;
     if (Korv::ErrorStatus es = qelarch::readVersion(f, kFramedStyleVersion, version); es != Korv::eOk) return es;
     QelOpeningFrame frame;

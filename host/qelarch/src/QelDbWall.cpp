@@ -239,7 +239,7 @@ Korv::ErrorStatus QelDbWall::bodyLocal(Volumod::Body& body) const {
 }
 
 Korv::ErrorStatus QelDbWall::ownBodyLocal(Volumod::Body& body) const {
-    Korv::ErrorStatus es = grossBodyLocal(body);
+    Korv::ErrorStatus es = qelarch::joinedGrossBody(*this, body) ? Korv::eOk : grossBodyLocal(body);
     if (es == Korv::eOk) es = qelarch::applyWallParts(*this, body);
     if (es != Korv::eOk || !mOpeningSwitch) return es;
     for (const KvDbObjectId& id : mOpenings) {

@@ -17,6 +17,7 @@
 #include "qelbase/QelDbVarsFaceting.h"
 #include "qelprofile/QelGeRing.h"
 #include "QelArchInternal.h"
+#include "QelWallSectionCuts.h"
 
 // ---- shared hooks -------------------------------------------------------------------------------
 
@@ -87,6 +88,35 @@ Korv::ErrorStatus applyWallParts(const QelDbWall& wall, Volumod::Body& body) {
     return applyBodyParts(wall.bodyParts(1), true, 2, body);
 }
 
+// The gross body of a straight wall cut where its plan outline is cut at the walls it joins
+// (L through the inner and the outer corner, T at the face it runs into), so that a corner is
+// closed and no face lies inside a neighbour: the plan band of the whole width between the two
+// cut lines, over the wall's height. False where the plan draws no join: a wall cleaned up with
+// nothing, curved, with a floor line, off the centre of its body, or whose components do not
+// span the body's width.
+bool joinedGrossBody(const QelDbWall& wall, Volumod::Body& body) {
+    if (wall.isCleanupOff() || wall.bulge() != 0.0 || wall.floorLine() != nullptr || wall.justification() != 1 ||
+        wall.components().empty() || !(wall.baseHeight() > 0.0))
+        return false;
+    const double y0 = -wall.width() / 2.0, y1 = wall.width() / 2.0;
+    double lo = 1e300, hi = -1e300;
+    for (const QelWallComponent& c : wall.components()) {
+        lo = std::min(lo, c.edgeOffset);
+        hi = std::max(hi, c.edgeOffset + c.width);
+    }
+    const double gap = 1e-9 * std::max(1.0, wall.width());
+    if (std::fabs(lo - y0) > gap || std::fabs(hi - y1) > gap) return false;
+    KvGePoint2d q[4];
+    if (!qelarch::joinedBand(&wall, y0, y1, q)) return false;
+    // Square ends (no join) keep the plain box, as it always was.
+    if (std::fabs(q[0].x) < 1e-12 && std::fabs(q[3].x) < 1e-12 && std::fabs(q[1].x - wall.length()) < 1e-12 &&
+        std::fabs(q[2].x - wall.length()) < 1e-12)
+        return false;
+    Volumod::Body joined = qelarch::prism({q[0], q[1], q[2], q[3]}, 0.0, wall.baseHeight());
+    if (joined.isNull()) return false;
+    body = joined;
+    return true;
+}
 Korv::ErrorStatus wallComponentBody(const QelDbWall* wall, const QelWallComponent& c, Volumod::Body& body) {
     body.init(true);
     if (c.width <= 0.0) return Korv::eOk;
@@ -252,8 +282,9 @@ bool QelDbWall::componentsUniteToBody() const {
         reached = to;
     }
     if (std::fabs(reached - (left + mWidth)) > gap) return false;
-    // The clean-up cuts components where an end of this wall meets another wall's middle;
-    // the wall's body knows nothing of it.
+    // The clean-up cuts components where an end of this wall meets another wall's middle,
+    // the wall's body is cut on its plan's lines where it joins other walls: either way the
+    // components no longer fill the body.
     if (!mCleanupOff)
         for (const QelWallConnection& c : mConnections)
             if (c.position != QelWallConnection::kMiddle && c.otherPosition == QelWallConnection::kMiddle) return false;

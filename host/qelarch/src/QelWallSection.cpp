@@ -67,36 +67,50 @@ bool joinCut(const StraightWall& a, const P2& p, const V2& away, const StraightW
     return false;
 }
 
-Korv::ErrorStatus straightSection(const QelDbWall* wall, QelWallSection& section) {
+// The lines the wall's start and end are cut on where it joins the straight walls it touches;
+// square across the baseline where it joins none.
+void joinCuts(const QelDbWall* wall, const StraightWall& a, Line& startCut, Line& endCut) {
     const KvGeTol tol(1e-6, 1e-6);
-    const StraightWall a = qelarch::describeStraightWall(wall);
-    Line startCut{a.s, a.n}, endCut{a.e, a.n};
+    startCut = {a.s, a.n};
+    endCut = {a.e, a.n};
     KvDbObjectIdArray others;
-    if (qelWallConnections(wall, others) == Korv::eOk) {
-        for (int i = 0; i < others.length(); ++i) {
-            QelDbWall* other = nullptr;
-            if (kvdbOpenObject(other, others[i], KvDb::kForRead) != Korv::eOk) continue;
-            if (other->bulge() == 0.0 && other->length() > 0) {
-                const StraightWall b = qelarch::describeStraightWall(other);
-                Line cut;
-                if (joinCut(a, a.s, a.d, b, tol, cut)) startCut = cut;
-                if (joinCut(a, a.e, -a.d, b, tol, cut)) endCut = cut;
-            }
-            other->close();
+    if (qelWallConnections(wall, others) != Korv::eOk) return;
+    for (int i = 0; i < others.length(); ++i) {
+        QelDbWall* other = nullptr;
+        if (kvdbOpenObject(other, others[i], KvDb::kForRead) != Korv::eOk) continue;
+        if (other->bulge() == 0.0 && other->length() > 0 && !other->components().empty()) {
+            const StraightWall b = qelarch::describeStraightWall(other);
+            Line cut;
+            if (joinCut(a, a.s, a.d, b, tol, cut)) startCut = cut;
+            if (joinCut(a, a.e, -a.d, b, tol, cut)) endCut = cut;
         }
+        other->close();
     }
+}
+
+// The band from y0 to y1 across the baseline between the two cut lines, wall coordinates
+// (x along the baseline from the start, y to the left): start at y0, end at y0, end at y1,
+// start at y1.
+bool bandBetween(const StraightWall& a, const Line& startCut, const Line& endCut, double y0, double y1, P2 (&q)[4]) {
+    if (!meet({a.s + a.n * y0, a.d}, startCut, q[0]) || !meet({a.s + a.n * y0, a.d}, endCut, q[1]) ||
+        !meet({a.s + a.n * y1, a.d}, endCut, q[2]) || !meet({a.s + a.n * y1, a.d}, startCut, q[3]))
+        return false;
+    for (P2& p : q) {
+        const V2 v = p - a.s;
+        p = P2(v.dotProduct(a.d), v.dotProduct(a.n));
+    }
+    return true;
+}
+
+Korv::ErrorStatus straightSection(const QelDbWall* wall, QelWallSection& section) {
+    const StraightWall a = qelarch::describeStraightWall(wall);
+    Line startCut, endCut;
+    joinCuts(wall, a, startCut, endCut);
     for (const QelWallComponent& c : wall->components()) {
-        const double y0 = c.edgeOffset, y1 = c.edgeOffset + c.width;
         P2 q[4];
-        if (!meet({a.s + a.n * y0, a.d}, startCut, q[0]) || !meet({a.s + a.n * y0, a.d}, endCut, q[1]) ||
-            !meet({a.s + a.n * y1, a.d}, endCut, q[2]) || !meet({a.s + a.n * y1, a.d}, startCut, q[3]))
-            return Korv::eBadInput;
+        if (!bandBetween(a, startCut, endCut, c.edgeOffset, c.edgeOffset + c.width, q)) return Korv::eBadInput;
         KvArray<KvGePoint2d> pts;
-        for (const P2& p : q) {
-            // Into wall coordinates: x along the baseline from the start, y to the left.
-            const V2 v = p - a.s;
-            pts.append(P2(v.dotProduct(a.d), v.dotProduct(a.n)));
-        }
+        for (const P2& p : q) pts.append(p);
         auto ring = std::make_unique<QelGeRing>(pts);
         ring->setOrientation(true);
         QelWallSectionComponent comp;
@@ -139,6 +153,14 @@ Korv::ErrorStatus joinedStraightSection(const QelDbWall* wall, QelWallSection& s
     const Korv::ErrorStatus es = straightSection(wall, section);
     if (es != Korv::eOk) section.components.clear();
     return es;
+}
+
+bool joinedBand(const QelDbWall* wall, double y0, double y1, KvGePoint2d (&q)[4]) {
+    if (wall == nullptr || wall->bulge() != 0.0 || wall->length() <= 0 || wall->components().empty()) return false;
+    const StraightWall a = describeStraightWall(wall);
+    Line startCut, endCut;
+    joinCuts(wall, a, startCut, endCut);
+    return bandBetween(a, startCut, endCut, y0, y1, q);
 }
 } // namespace qelarch
 

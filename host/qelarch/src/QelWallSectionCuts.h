@@ -29,6 +29,12 @@ bool boxesApart(const KvGePoint2d& as, const KvGePoint2d& ae, const KvGePoint2d&
 /// null, curved or zero-length wall.
 [[nodiscard]] Korv::ErrorStatus joinedStraightSection(const QelDbWall* wall, QelWallSection& section);
 
+/// The band from y0 to y1 across the straight wall's baseline with its ends cut where the plan
+/// section cuts them (L mitred, T stopped at the other wall's face), wall coordinates: the
+/// start and the end at y0, the end and the start at y1. False for a curved wall, one without
+/// length or components, or ends whose cut lines run along the band.
+bool joinedBand(const QelDbWall* wall, double y0, double y1, KvGePoint2d (&q)[4]);
+
 /// Subtracts from every component of the straight wall's section the band of each straight
 /// wall that crosses it and stands before it in the block, and (when the options ask) the
 /// hole of each opening spanning the cut height. 153 when a subtraction fails.

@@ -651,7 +651,9 @@ TEST(QelWallBodies, ComponentsUniteToTheBodyOnlyWhereTheWallsDataShowsIt) {
         EXPECT_EQ(w->getShrinkWrapBody(united, true, false, true, false, true), Korv::eOk);
         w->close();
         if (!c.curved) {
-            EXPECT_NEAR(body.volume(), 4.80, 1e-9) << "the wall's own body knows no clean-up";
+            // Its start stopped at the face 0.12 off the other wall's baseline: 0.24 x 0.12 x 2.75
+            // = 0.0792 less.
+            EXPECT_NEAR(body.volume(), c.tJunction ? 4.7208 : 4.80, 1e-9) << "the wall's own body is cut as its plan";
         }
         if (c.united > 0.0) {
             EXPECT_NEAR(united.volume(), c.united, 1e-9);

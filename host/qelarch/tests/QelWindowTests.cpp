@@ -7,6 +7,7 @@
 
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelbase/QelDict.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/TempDir.h"
@@ -113,6 +114,55 @@ TEST(QelWindow, FrameDepthFollowsTheWallAndTemporaryWindowsAnswerOutsideADrawing
     Volumod::Body b;
     ASSERT_EQ(temp.bodyLocal(b), Korv::eOk);
     EXPECT_FALSE(b.isNull());
+}
+
+// A new window or door style's frame sizes (50 frame width, 100 frame depth, 50 sash width in
+// millimetres) are taken in the units of the drawing it joins: 0.05/0.1/0.05 in metres,
+// 5/10/5 in centimetres, 50/100/50 in millimetres. A size set before the style joins stays as
+// set; a window of the new style in a metre drawing is as deep as its frame, 0.1 (its body's
+// extent across the wall), not 100.
+TEST(QelWindow, ANewStylesFrameSizesAreInTheDrawingsUnits) {
+    const struct {
+        int insunits;
+        double frameWidth, frameDepth, sashWidth;
+    } cases[] = {{6, 0.05, 0.1, 0.05}, {5, 5, 10, 5}, {4, 50, 100, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.insunits);
+        KvDbDatabase db(true, true);
+        ASSERT_EQ(db.setInsunits(c.insunits), Korv::eOk);
+        for (KvRxClass* kind : {QelDbWindowStyle::desc(), QelDbDoorStyle::desc()}) {
+            KvDbObjectId id;
+            ASSERT_EQ(QelDbStyle::create(&db, kind, L"Neu", id), Korv::eOk);
+            KvDbObjectPointer<QelDbStyle> opened(id, KvDb::kForRead);
+            const auto* style = dynamic_cast<const QelDbFramedOpeningStyle*>(opened.object());
+            ASSERT_NE(style, nullptr);
+            EXPECT_DOUBLE_EQ(style->frameWidth(), c.frameWidth);
+            EXPECT_DOUBLE_EQ(style->frameDepth(), c.frameDepth);
+            EXPECT_DOUBLE_EQ(style->sashWidth(), c.sashWidth);
+        }
+    }
+    KvDbDatabase db(true, true);
+    ASSERT_EQ(db.setInsunits(6), Korv::eOk);
+    auto* set = new QelDbWindowStyle;
+    ASSERT_EQ(set->setFrameDepth(0.2), Korv::eOk);
+    QelDict dict(qelarch::styleDictionaryName(QelDbWindowStyle::desc()), QelDbWindowStyle::desc(), &db);
+    KvDbObjectId setId, newId;
+    ASSERT_EQ(dict.addNewRecord(L"Tief", set, setId), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbWindowStyle> style(setId, KvDb::kForRead);
+        EXPECT_DOUBLE_EQ(style->frameDepth(), 0.2) << "set before it joined";
+        EXPECT_DOUBLE_EQ(style->frameWidth(), 0.05);
+    }
+    ASSERT_EQ(QelDbStyle::create(&db, QelDbWindowStyle::desc(), L"Neu", newId), Korv::eOk);
+    auto* w = new QelDbWindow;
+    ASSERT_EQ(w->setSize(1.0, 1.5), Korv::eOk);
+    ASSERT_EQ(w->setStyleId(newId), Korv::eOk);
+    const KvDbObjectId windowId = append(db, w);
+    KvDbObjectPointer<QelDbWindow> window(windowId, KvDb::kForRead);
+    Volumod::Body body;
+    ASSERT_EQ(window->bodyLocal(body), Korv::eOk);
+    const Volumod::Interval3d box = body.interval();
+    EXPECT_NEAR(box.upper().y - box.lower().y, 0.1, 1e-9);
 }
 
 TEST(QelWindow, StylesWindowsAndAssembliesSurviveSaveAndReopen) {

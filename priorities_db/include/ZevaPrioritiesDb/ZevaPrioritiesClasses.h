@@ -221,8 +221,9 @@ ZP_REP_CLASS(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, ZP_WALL_PLAN_EXTRA);
     using QelDbDispRepRoof::postDraw;                                                                  \
     void drawRoofOutline(QelDispRepTData* data) const override;                                        \
     void drawRoofPlan(QelDispRepTData* data) const override;                                           \
-    /** The face outlines (with the dormers' cuts and overlaps when there are any). */               \
-    void drawFaces(QelDispRepTData* data) const;                                                       \
+    /** The face outlines (with the dormers' cuts and overlaps when there are any); with \
+        `eavesDrawn` the edges on the roof's outline, which the host's roof drawing drew, are left out. */ \
+    void drawFaces(QelDispRepTData* data, bool eavesDrawn = false) const;                              \
     /** The height lines: 335 without stream, properties or roof, 46 other properties, 153 an \
         empty roof body, else 0. */                                                                   \
     [[nodiscard]] Korv::ErrorStatus drawHeightLines(QelDispRepTData* data) const;                      \
@@ -231,7 +232,7 @@ ZP_REP_CLASS(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, ZP_WALL_PLAN_EXTRA);
     void drawRoofLinesForCollector(QelDispRepTData* data) const;                                       \
                                                                                                        \
 private:                                                                                               \
-    void drawFacesPlain(QelDispRepTData* data) const;                                                  \
+    void drawFacesPlain(QelDispRepTData* data, bool eavesDrawn) const;                                 \
     void drawOverlapFaces(QelDispRepTData* data) const;                                                \
     void drawCutFaces(QelDispRepTData* data) const;                                                    \
     void drawNewEdges(std::vector<KvGePoint3d> points, const QelDispComp* component, QelStreamKorv* stream, \

@@ -152,6 +152,10 @@ void ZevaDbDispRepRoofPlan::drawRoofOutline(QelDispRepTData* data) const {
     auto* roofData = QelDispRepTDataRoof::cast(data);
     const QelDbRoof* roof = data != nullptr ? roofPlanRoof(data) : nullptr;
     if (roofData == nullptr || roof == nullptr || data->stream() == nullptr) return;
+    // A plan drawn for the eye gets every face edge once from the face pass; the face rings
+    // as polylines would draw each eave again and each hip and ridge twice more. Collectors
+    // still take the rings.
+    if (!zp::isRoofCollectingStream(data->stream())) return;
     const RoofPlanComponent scope(this, data->stream(), roofData->componentA());
     if (!scope.isOpen()) return;
     data->stream()->pushTransform(roof->getEcs());
@@ -185,7 +189,7 @@ void ZevaDbDispRepRoofPlan::drawRoofPlan(QelDispRepTData* data) const {
     if (qelarch::isSpecialStreamTest(stream) || QelDbRoof::cast(drawn) == nullptr ||
         !roofRep.hasRoofRepData(drawn->objectId()) || !roofRep.isGermanRepOn()) {
         QelDbDispRepRoof::drawRoofPlan(data);
-        drawFaces(data);
+        drawFaces(data, true);
         (void)drawHeightLines(data);
         return;
     }
@@ -222,7 +226,7 @@ void ZevaDbDispRepRoofPlan::drawRoofPlan(QelDispRepTData* data) const {
     roofRep.deleteObjectList(props);
 }
 
-void ZevaDbDispRepRoofPlan::drawFaces(QelDispRepTData* data) const {
+void ZevaDbDispRepRoofPlan::drawFaces(QelDispRepTData* data, bool eavesDrawn) const {
     const QelDbRoof* roof = roofPlanRoof(data);
     QelStreamKorv* stream = data->stream();
     if (roof == nullptr || stream == nullptr) return;
@@ -232,15 +236,35 @@ void ZevaDbDispRepRoofPlan::drawFaces(QelDispRepTData* data) const {
         drawOverlapFaces(data);
         drawCutFaces(data);
     } else {
-        drawFacesPlain(data);
+        drawFacesPlain(data, eavesDrawn);
     }
     stream->popTransform();
 }
 
-void ZevaDbDispRepRoofPlan::drawFacesPlain(QelDispRepTData* data) const {
+void ZevaDbDispRepRoofPlan::drawFacesPlain(QelDispRepTData* data, bool eavesDrawn) const {
     const auto* roofData = QelDispRepTDataRoof::cast(data);
     QelStreamKorv* stream = data->stream();
+    // Drawn plainly, the host's roof drawing before the face pass has drawn the outline at the
+    // eaves and gables: a face edge lying on it is drawn already. A region's drawing keeps them
+    // in its own lines.
     std::vector<KvGePoint3d> drawn;
+    std::vector<std::pair<KvGePoint3d, KvGePoint3d>> outlineEdges;
+    QelRoofOutline outline;
+    if (eavesDrawn && roofPlanRoof(data)->getOutline(outline) == Korv::eOk)
+        for (int i = 0; i < outline.numEdges(); ++i)
+            if (const QelRoofOutlineEdge* edge = outline.edge(i)) outlineEdges.emplace_back(edge->start, edge->end);
+    const auto onOutline = [&](const KvGePoint3d& a, const KvGePoint3d& b) {
+        const auto near = [](const KvGePoint3d& p, const KvGePoint3d& s, const KvGePoint3d& e) {
+            const double dx = e.x - s.x, dy = e.y - s.y, len2 = dx * dx + dy * dy;
+            if (len2 <= 0.0) return false;
+            const double t = ((p.x - s.x) * dx + (p.y - s.y) * dy) / len2;
+            return t >= -kRoofPlanEdgeTol && t <= 1.0 + kRoofPlanEdgeTol &&
+                   std::hypot(p.x - (s.x + t * dx), p.y - (s.y + t * dy)) <= kRoofPlanEdgeTol;
+        };
+        for (const auto& [s, e] : outlineEdges)
+            if (near(a, s, e) && near(b, s, e)) return true;
+        return false;
+    };
     long index = 0;
     for (const QelRoofFaceGeometry& face : roofPlanRoof(data)->roofFaces()) {
         const long marker = baseSelectionMarker() + index++;
@@ -254,7 +278,7 @@ void ZevaDbDispRepRoofPlan::drawFacesPlain(QelDispRepTData* data) const {
                 for (size_t j = 0; j < loop.size(); ++j) {
                     KvGePoint3d a = loop[j], b = loop[(j + 1) % loop.size()];
                     a.z = b.z = 0.0;
-                    if (roofPlanTakeEdge(drawn, a, b)) edges.emplace_back(a, b);
+                    if (!onOutline(a, b) && roofPlanTakeEdge(drawn, a, b)) edges.emplace_back(a, b);
                 }
                 stream->pushSelectionMarker(marker);
                 for (const auto& [a, b] : edges) stream->stream(a, b);

@@ -103,10 +103,12 @@ bool selectCastingObjects(KvArray<KvDbObjectId>& ids) {
     resbuf filter = {};
     filter.restype = 0;
     filter.resval.rstring = const_cast<wchar_t*>(classes.c_str());
+    // The selection asks with the command's own prompt, not the host's English one.
+    const wchar_t* prompts[2] = {prompt.GetString(), prompt.GetString()};
     for (;;) {
-        kvutPrintf(L"\n%s", prompt.GetString());
+        kvutPrintf(L"\n");
         ads_name ss = {0, 0};
-        const int rc = kvedSSGet(nullptr, nullptr, nullptr, &filter, ss);
+        const int rc = kvedSSGet(L":$", prompts, nullptr, &filter, ss);
         if (rc == RTCAN) return false;
         if (rc != RTNORM) continue;
         int32_t length = 0;

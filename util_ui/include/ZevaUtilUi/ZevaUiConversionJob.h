@@ -184,6 +184,10 @@ public:
     KvDbIdMapping idMapping;
     int objectCount = 0;
     int convertedCount = 0;
+    /// The objects the run streamed that drew nothing, by class name: not counted as converted.
+    std::map<std::wstring, int> notDrawn;
+    /// Prints "N Objekte umgewandelt." and, when some drew nothing, how many of which class.
+    void reportConverted() const;
     std::set<std::wstring> neglectedLayers;
     std::map<KvDbEntity*, double> dimensionFactors;
     JnUi2DConversionData settings;

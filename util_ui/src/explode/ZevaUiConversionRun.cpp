@@ -281,6 +281,24 @@ Korv::ErrorStatus ZevaUiConversionJob::buildOutputDatabase(KvDbDatabase* source,
     return Korv::eOk;
 }
 
+void ZevaUiConversionJob::reportConverted() const {
+    CString done;
+    done.Format(conversionRunText(10593).GetString(), convertedCount);
+    kvutPrintf(L"\n%s", done.GetString());
+    if (notDrawn.empty()) return;
+    int count = 0;
+    CString kinds;
+    for (const auto& [name, n] : notDrawn) {
+        count += n;
+        CString one;
+        one.Format(L"%s%s %d", kinds.IsEmpty() ? L"" : L", ", name.c_str(), n);
+        kinds += one;
+    }
+    CString left;
+    left.Format(conversionRunText(10595).GetString(), count, kinds.GetString());
+    kvutPrintf(L"\n%s", left.GetString());
+}
+
 Korv::ErrorStatus ZevaUiConversionJob::explodeBlocks(KvDbDatabase* source, KvDbDatabase* output) {
     if (source == nullptr || output == nullptr) return static_cast<Korv::ErrorStatus>(3);
     std::vector<KvDbObjectId> blocks;
@@ -291,12 +309,11 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeBlocks(KvDbDatabase* source, KvDbD
     const int total = countExplodeObjects(blocks, true);
     objectCount = 0;
     convertedCount = 0;
+    notDrawn.clear();
     (void)kvedSetStatusBarProgressMeter(conversionRunText(10592).GetString(), 0, total);
     for (KvDbObjectId block : blocks) (void)explodeBlock(source, output, block); // one failing block stops none
     kvedRestoreStatusBar();
-    CString done;
-    done.Format(conversionRunText(10593).GetString(), convertedCount);
-    kvutPrintf(L"\n%s", done.GetString());
+    reportConverted();
     return Korv::eOk;
 }
 
@@ -432,12 +449,11 @@ Korv::ErrorStatus ZevaUiConversionJob::convertInPlace() {
         const int total = countExplodeObjects(blocks, true);
         convertedCount = 0;
         objectCount = 0;
+        notDrawn.clear();
         (void)kvedSetStatusBarProgressMeter(conversionRunText(10592).GetString(), 0, total);
         for (KvDbObjectId block : blocks) es = convertBlockInPlace(block);
         kvedRestoreStatusBar();
-        CString done;
-        done.Format(conversionRunText(10593).GetString(), convertedCount);
-        kvutPrintf(L"\n%s", done.GetString());
+        reportConverted();
     }
     (void)setLayerStates(false, db);
     clearNeglectedLayers();

@@ -184,19 +184,26 @@ void ZevaUiExplodeStream::postEntity(KvDbEntity* entity, KvDbObjectId sourceKey)
     }
     if (hasTraits()) resolveTraits(entity);
     if (mPlanView) flattenEntity(entity, planProjection(), false);
-    KvArray<void*> pieces;
-    if (!mClipBoundaries.empty()) {
-        // A clip that leaves nothing (or cannot clip) drops the entity and whatever it made.
-        if (QzDbProfileUtils::clipEntity(entity, mClipBoundaries.back().profile.get(), pieces) != Korv::eOk ||
-            entity == nullptr) {
-            delete entity;
-            deletePieces(pieces);
-            return;
+    // Clipped by every boundary in force, one after the other: what one boundary keeps goes on
+    // to the next. A clip that leaves nothing (or cannot clip) drops the entity and whatever it
+    // made.
+    std::vector<KvDbEntity*> kept{entity};
+    for (const JnClipBoundaryInfo& boundary : mClipBoundaries) {
+        std::vector<KvDbEntity*> next;
+        for (KvDbEntity* each : kept) {
+            KvArray<void*> pieces;
+            if (QzDbProfileUtils::clipEntity(each, boundary.profile.get(), pieces) != Korv::eOk || each == nullptr) {
+                delete each;
+                deletePieces(pieces);
+                continue;
+            }
+            for (int i = 0; i < pieces.length(); ++i) next.push_back(static_cast<KvDbEntity*>(pieces[i]));
+            next.push_back(each);
         }
+        kept.swap(next);
     }
     const KvDbObjectId key = keyFor(sourceKey);
-    for (int i = 0; i < pieces.length(); ++i) fileEntity(key, static_cast<KvDbEntity*>(pieces[i]));
-    fileEntity(key, entity);
+    for (KvDbEntity* each : kept) fileEntity(key, each);
 }
 
 KvGeMatrix3d ZevaUiExplodeStream::planProjection() {

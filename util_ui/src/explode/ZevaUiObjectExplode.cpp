@@ -261,8 +261,11 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeEntities(KvDbDatabase* source, KvD
             keep = false;
         } else {
             WorkingDatabaseScope working(source);
+            const size_t before = outputMap.size();
             stream->stream(object, true);
-            counted = true;
+            // Only what drew something is converted; the rest is named in the report.
+            counted = outputMap.size() > before;
+            if (!counted && cls != nullptr) ++notDrawn[cls->name()];
         }
         if (counted) ++convertedCount;
         object->close();

@@ -98,7 +98,8 @@ typedef double ads_matrix[4][4];
 /// Makes a selection set. `mode`: null (ask; the pick-first selection is taken
 /// when there is one), "_P"/"P" the previous selection, "_I"/"I" the pick-first
 /// selection, "_X"/"X" every entity of the current space, "_:S"/":S" one
-/// selection answer. `filter`: group 0 (class or DXF names, comma separated,
+/// selection answer; ":$" (alone or with ":S") asks with the first of the two prompts `pt1`
+/// points to (`const wchar_t* const[2]`) instead of "Select objects: ". `filter`: group 0 (class or DXF names, comma separated,
 /// "*" for any) and 8 (layer names). RTNORM with the set, RTCAN, RTERROR when
 /// nothing was selected; RTKWORD when the answer is a keyword of the list that
 /// kvedInitGet set for it (read back with kvedGetInput).

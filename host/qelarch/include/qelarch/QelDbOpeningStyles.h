@@ -111,6 +111,9 @@ public:
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
+    /// A new style's built-in frame sizes are millimetres: the frame width, frame depth and
+    /// sash width not set before the style joins a drawing take that drawing's units.
+    void joinedDatabase() override;
 
 protected:
     QelDbFramedOpeningStyle();
@@ -121,6 +124,9 @@ protected:
 
 private:
     QelOpeningFrame mFrame;
+    // The frame sizes still holding their built-in millimetres (bits: frame width, frame
+    // depth, sash width); none once read from a file.
+    unsigned mBuiltInSizes = 7;
     int mKindType = 0;
     KvDbObjectId mProfileId;
     double mSashDepth = -1.0;  // not set: half the frame depth
