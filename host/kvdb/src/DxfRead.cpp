@@ -20,7 +20,10 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "DxfImp.h"
 #include "kvbase/WinPath.h"
@@ -44,6 +47,28 @@ enum Section : uint8_t { kSecNone, kSecHeader, kSecClasses, kSecTables, kSecBloc
 
 // A group of the file: its code and the value's text.
 using Group = KvDbDxfFiler::RawItem;
+
+// The list of a file's groups grows ahead of the scan, which writes every field of a
+// group before it keeps it: the places it grows by are left as they are, not cleared
+// first (clearing them was a pass over all the list's memory of its own).
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+    UnclearedAllocator() = default;
+    template <class U>
+    UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+static_assert(std::is_trivially_copyable_v<Group> && std::is_trivially_destructible_v<Group>);
+using GroupList = std::vector<Group, UnclearedAllocator<Group>>;
 
 // What our own files add to a record: handle, owner, reactors, extension
 // dictionary and the filed data (made only for our files).
@@ -102,8 +127,8 @@ struct HeaderVar {
 struct Parsed {
     std::vector<HeaderVar> header;  // $NAME, first value
     std::vector<DxfRecord>& records;
-    std::vector<Group>& groups;  // the groups of every record, in file order
-    Parsed(std::vector<DxfRecord>& r, std::vector<Group>& g) : records(r), groups(g) {}
+    GroupList& groups;  // the groups of every record, in file order
+    Parsed(std::vector<DxfRecord>& r, GroupList& g) : records(r), groups(g) {}
     std::vector<std::wstring> messages;
     int lastGroupLine = 0;  // the code line of the last group read
     bool sawSection = false;
@@ -2082,9 +2107,9 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         return Korv::eWrongFileFormat;
     }
     std::vector<DxfRecord> records;
-    std::vector<Group> groups;
+    GroupList groups;
     kvdbi::KeptArray<std::vector<DxfRecord>> lentRecords(records);
-    kvdbi::KeptArray<std::vector<Group>> lentGroups(groups);
+    kvdbi::KeptArray<GroupList> lentGroups(groups);
     Parsed p(records, groups);
     scan(text, p);
     std::vector<std::wstring>& msg = p.messages;

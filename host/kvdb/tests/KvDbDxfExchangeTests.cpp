@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "KvDbTestUtil.h"
 #include "kvbase/WinPath.h"
@@ -900,4 +901,71 @@ TEST(KvDbDxfExchange, EntitiesFiledStraightIntoTheirBlocksMakeTheDrawingOfAppend
         EXPECT_EQ(t->height(), 2.5);
         EXPECT_EQ(std::wstring(t->textStringConst()), L"Raum 3");
     }
+}
+
+// A thread lends its list of a file's groups from one read to the next, and the list
+// grows without clearing the places it grows by. What a file reads to cannot depend on
+// what the thread read before: each file read by a fresh thread and by a thread that
+// has just read a larger file (its groups still in the list's memory) gives the same
+// status, the same messages and the same DXF written of it; among the files one cut off
+// inside a group (a code without its value) and one with a line that is no group code.
+TEST(KvDbDxfExchange, AFileReadsTheSameAfterALargerFileInTheSameThread) {
+    TempDir dir;
+    const std::string small = readAll(kDxfTests + "/hand/small.dxf");
+    ASSERT_FALSE(small.empty());
+    size_t group = 0;
+    for (int i = 0; i < 3; ++i) group = small.find(" 21\n", group + 1);
+    ASSERT_NE(group, std::string::npos);
+    const size_t entities = small.find("ENTITIES\n");
+    ASSERT_NE(entities, std::string::npos);
+    std::string badLine = small;
+    badLine.insert(small.find("  0\nLINE\n", entities), "not a code\n");
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"many kinds", manyKinds()},
+        {"plain kinds with each group", plainKindsWithEachGroup()},
+        {"small", small},
+        {"cut inside a group", small.substr(0, group + 4)},
+        {"a line that is no code", badLine},
+    };
+    std::string large = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int n = 0; n < 20000; ++n)
+        large += "  0\nLINE\n  8\nEBENE" + std::to_string(n % 7) + "\n 10\n" + std::to_string(n) +
+                 ".125\n 20\n1.0\n 30\n0.0\n 11\n" + std::to_string(n + 1) + ".5\n 21\n2.0\n 31\n0.0\n";
+    large += "  0\nENDSEC\n  0\nEOF\n";
+    std::ofstream(dir.native("large.dxf"), std::ios::binary) << large;
+    for (size_t k = 0; k < files.size(); ++k)
+        std::ofstream(dir.native("in" + std::to_string(k) + ".dxf"), std::ios::binary) << files[k].second;
+
+    struct Outcome {
+        Korv::ErrorStatus status = Korv::eOk;
+        std::string messages, written;
+    };
+    auto readEach = [&](const std::string& tag, bool largeFirst) {
+        std::vector<Outcome> out(files.size());
+        std::thread reader([&]() {
+            if (largeFirst) {
+                KvDbDatabase db(false, true);
+                if (db.dxfIn(win(dir.native("large.dxf")).c_str()) != Korv::eOk) return;
+            }
+            for (size_t k = 0; k < files.size(); ++k) {
+                KvDbDatabase db(false, true);
+                out[k].status = db.dxfIn(win(dir.native("in" + std::to_string(k) + ".dxf")).c_str());
+                out[k].messages = report(db);
+                const std::string path = dir.native(tag + std::to_string(k) + ".dxf");
+                if (db.dxfOut(win(path).c_str()) == Korv::eOk) out[k].written = readAll(path);
+            }
+        });
+        reader.join();
+        return out;
+    };
+    const std::vector<Outcome> fresh = readEach("fresh", false), after = readEach("after", true);
+    for (size_t k = 0; k < files.size(); ++k) {
+        SCOPED_TRACE(files[k].first);
+        EXPECT_FALSE(fresh[k].written.empty());
+        EXPECT_EQ(fresh[k].status, after[k].status);
+        EXPECT_EQ(fresh[k].messages, after[k].messages);
+        EXPECT_EQ(fresh[k].written, after[k].written);
+    }
+    EXPECT_EQ(fresh[3].status, Korv::eFileCorrupt);
+    EXPECT_NE(fresh[4].messages.find("not a code"), std::string::npos) << fresh[4].messages;
 }
