@@ -139,7 +139,9 @@ bool ZevaDbRoofWindow::getRoofWindowCutBodies(const KvDbObjectIdArray& ids, doub
         body.rotate(kXAxis, kHalfPi);
         body.transform(Volumod::Transf3d(source.ecs));
         body.translate(Volumod::Vector3d(source.setBack.x, source.setBack.y, source.setBack.z));
-        if (source.roofBody && source.roofBody->interfere(body) != 0) {
+        // A cut reaching out of the roof is for taking away from it: trimmed, its faces would lie
+        // on the roof's own again.
+        if (lift <= 0.0 && source.roofBody && source.roofBody->interfere(body) != 0) {
             try {
                 body = source.roofBody->boolOper(body, Volumod::kBoolOperIntersect, true, nullptr,
                                                  Volumod::keepInputBodiesWhenBooleanOperationsFail());

@@ -7,7 +7,6 @@
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
-#include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaIfDormexImp.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbObject.h"
@@ -181,7 +180,7 @@ void ZevaIfDormexImp::subtractOpeningBodies(const KvDbObject* roof, const double
     // the window's plane (a roof of another width rounds its faces otherwise) is cut through
     // instead of keeping a sheet over the hole that counts as roof surface.
     QzArray<Volumod::Body> cuts;
-    if (!ZevaDbRoofWindow::getRoofWindowCutBodies(ids, thickness, cuts, 0.15 * thickness)) return;
+    if (!getRoofWindowCutBodies(ids, thickness, cuts)) return;
     subtractFrom(bodies, cuts, toRoof);
 }
 
