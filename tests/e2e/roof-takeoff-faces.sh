@@ -46,6 +46,11 @@ t="$WORK/t.txt"
   'Dormer 1: base line from (50.9202, 23.0000, 3.1000), length 2.0000' \
   'Dormer 1: base line from (40.0798, 25.0000, 3.1000), length 2.0000' | sed 's/|$//')" ] \
   || fail "the dormers stand elsewhere: $(grep '^Dormer 1' "$t")"
+# Each dormer records the height it is built with, the gable's side elevation of the settings
+# (1.0), the first of the run and the three after it in drawings opened since alike (before,
+# those recorded 0).
+[ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.3000' "$t")" -eq 4 ] \
+  || fail "the dormers' heights: $(grep '^  length' "$t")"
 [ "$(grep -c '^Roof window h:[0-9A-F]*: .*1.1000 x 1.1000,.* opening sides 0/0' "$t")" -eq 3 ] \
   || fail "not three 1.1 x 1.1 roof windows: $(grep '^Roof window' "$t")"
 roof() { # the record lines of the n-th roof record of the transcript
