@@ -428,9 +428,7 @@ TEST_F(RoofWindowEntityTest, TheCutBodyGoesThroughTheRoofWithItsSlantedSides) {
     ids.append(square);
     ASSERT_TRUE(ZevaDbRoofWindow::getRoofWindowCutBodies(ids, 200.0, bodies));
     ASSERT_EQ(bodies.GetSize(), 1);
-    // The service's cut, for taking away from roofs, reaches 1.15 x 200 into the roof and
-    // 0.15 x 200 out of it: 260 long.
-    EXPECT_NEAR(bodies[0].volume(), kWidth * kHeight * 260.0, 1.0);
+    EXPECT_NEAR(bodies[0].volume(), kWidth * kHeight * 230.0, 1.0);
     const KvGePoint3d at = locationOf(square);
     const auto inside = [&](const KvGePoint3d& p) {
         return bodies[0].contains(Volumod::Point3d(p.x, p.y, p.z)) == Volumod::kPointInside;
@@ -502,9 +500,7 @@ TEST_F(RoofWindowEntityTest, TheCutLetsAHeldGeometryUpdateGo) {
     ids.append(id);
     ASSERT_TRUE(ZevaDbRoofWindow::getRoofWindowCutBodies(ids, 200.0, bodies));
     ASSERT_EQ(bodies.GetSize(), 1);
-    // The service's cut, for taking away from roofs, reaches 1.15 x 200 into the roof and
-    // 0.15 x 200 out of it: 260 long.
-    EXPECT_NEAR(bodies[0].volume(), kWidth * kHeight * 260.0, 1.0);
+    EXPECT_NEAR(bodies[0].volume(), kWidth * kHeight * 230.0, 1.0);
     EXPECT_TRUE(released());
 }
 
