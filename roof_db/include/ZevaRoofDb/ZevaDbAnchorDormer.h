@@ -37,6 +37,9 @@ struct ZEVA_ROOFDB_API ZevaDormerAnchorState {
     KvGeVector3d edgeDirection, slopeDirection, offset, lastOffset, faceNormal, lastTranslation;
     bool movedAlone = false, mirrored = false, copiedAlone = false, keepOffset = false;
     bool recomputeOffset = true;
+    // Scaled by SCALE without its roof: it stands where the scaling put it in plan, at the
+    // insertion height it has there (until it is placed).
+    bool scaledAlone = false;
 };
 
 /// A dormer on a host roof.

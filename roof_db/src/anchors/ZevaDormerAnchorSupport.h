@@ -126,13 +126,16 @@ bool makeWritable(KvDbObject* anchor);
 void appendReference(KvDbObjectIdArray& ids, const KvDbObjectId& reference);
 
 /// The scaling of a dormer anchor: the framework's scaling (`base`) unless the command is
-/// "SCALE", and the offset multiplied by the description's length factor in every case.
+/// "SCALE", and the offset multiplied by the description's length factor, but for a dormer that
+/// SCALE takes without its roof (`hostSelected` false): its place on the roof was found from where
+/// the scaling took it, and a scaled offset would move it again with the roof's next change.
 template <class Base>
-Korv::ErrorStatus scaleOffset(const QelScaleInfo& info, KvGeVector3d& offset, Base base) {
+Korv::ErrorStatus scaleOffset(const QelScaleInfo& info, KvGeVector3d& offset, bool hostSelected, Base base) {
     std::wstring command;
     (void)commandName(command);
-    const Korv::ErrorStatus es = isCommand(command, {L"SCALE"}) ? Korv::eOk : base();
-    offset *= info.lengthFactor();
+    const bool scale = isCommand(command, {L"SCALE"});
+    const Korv::ErrorStatus es = scale ? Korv::eOk : base();
+    if (!scale || hostSelected) offset *= info.lengthFactor();
     return es;
 }
 
