@@ -15,7 +15,10 @@
 # SCALE by 1.5 more: length 3.6, height 1.8, the gable up to about 3.1 + 1.8 + 1.8 = 6.7, over
 # the ridge: "Die Grundlinie der Gaube ist zu kurz." once, and the dormer keeps its length 2.4,
 # its height 1.2 and its place, through the roof's next move and back, and its opening.
-# (Before, SCALE moved it by the scaling's translation, 1 - 1.2 = -0.2 x B: to x = 34.1; the roof's
+# COPY of a dormer at x = 32.5 alone by 4 east: the copy at x = 36.5, and there after its roof's
+# move by 1 east and back; its walls made with the original's values: 0.24 thick, each as large
+# as the original's (the same shape on the same face).
+# (Before, the copy ended at 39.5 after the roof's move and back, its walls 0.10 thick; SCALE moved it by the scaling's translation, 1 - 1.2 = -0.2 x B: to x = 34.1; the roof's
 # next change moved it again; a SCALE it did not fit kept the new size.)
 set -euo pipefail
 PRODUCT="${1:?product folder}"
@@ -28,7 +31,7 @@ mkdir -p "$WORK/registry" "$WORK/c/Samples"
 korvex --script "$HERE/dormer-edits.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
   || fail "korvex failed: $(cat "$WORK/err.txt")"
 t="$WORK/t.txt"
-places="$(grep '^Dormer 1: base line' "$t" | paste -sd'|' -)"
+places="$(grep '^Dormer 1: base line' "$t" | head -5 | paste -sd'|' -)"
 expected="$(printf '%s|' \
   'Dormer 1: base line from (34.5000, 10.0798, 3.1000), length 2.0000' \
   'Dormer 1: base line from (35.0000, 10.0957, 3.1112), length 2.4000' \
@@ -41,4 +44,15 @@ expected="$(printf '%s|' \
 [ "$(grep -c '^Die Grundlinie der Gaube ist zu kurz\.$' "$t")" -eq 1 ] \
   || fail "the refused SCALE is not said once: $(grep -c 'zu kurz' "$t")"
 grep -qx '  dormer bodies: 1 (cut)' "$t" || fail "the dormer lost its opening: $(grep 'dormer bodies' "$t")"
+copies="$(grep -E '^Dormer [12]: base line' "$t" | tail -4 | paste -sd'|' -)"
+expected="$(printf '%s|' \
+  'Dormer 1: base line from (32.5000, 10.0798, 3.1000), length 2.0000' \
+  'Dormer 2: base line from (36.5000, 10.0798, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (32.5000, 10.0798, 3.1000), length 2.0000' \
+  'Dormer 2: base line from (36.5000, 10.0798, 3.1000), length 2.0000' | sed 's/|$//')"
+[ "$copies" = "$expected" ] || fail "the copy's places: $copies"
+walls="$(awk '/^Wall h:/ { w = 1; next } /^[^ ]/ { w = 0 } w && /^  ply 0 / { print $6, $8 }' "$t")"
+[ "$(wc -l <<< "$walls")" -eq 6 ] || fail "not six dormer walls: $walls"
+[ "$(head -3 <<< "$walls")" = "$(tail -3 <<< "$walls")" ] || fail "the copy's walls differ: $walls"
+[ "$(grep -c '^0.240,' <<< "$walls")" -eq 6 ] || fail "the walls are not 0.24 thick: $walls"
 echo "dormer edits: ok"

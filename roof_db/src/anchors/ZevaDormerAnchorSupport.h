@@ -89,6 +89,11 @@ bool searchFace(ZevaDormerAnchorState& s, KvGePoint3d point, bool clearKeep, boo
         point = s.anchorPoint + (s.offset + s.lastTranslation);
         s.movedAlone = false;
         s.recomputeOffset = true;
+    } else if (s.copiedAlone) {
+        // A copy stands where the command put it (the point given): its move is done, and the
+        // roof's next change must not move it by the command's translation once more.
+        s.movedAlone = false;
+        s.lastTranslation = KvGeVector3d();
     }
     rebuild(profiles);
     if (emptyFails && profiles.isEmpty()) return false;
