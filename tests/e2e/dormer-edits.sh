@@ -18,7 +18,12 @@
 # COPY of a dormer at x = 32.5 alone by 4 east: the copy at x = 36.5, and there after its roof's
 # move by 1 east and back; its walls made with the original's values: 0.24 thick, each as large
 # as the original's (the same shape on the same face).
-# (Before, the copy ended at 39.5 after the roof's move and back, its walls 0.10 thick; SCALE moved it by the scaling's translation, 1 - 1.2 = -0.2 x B: to x = 34.1; the roof's
+# MOVE of the dormer at x = 34.5 alone 4.5 north: its base line would stand at y = 14.58, over the
+# ridge (y = 14) on the north face, where the dormer does not fit: "Die Gaube liegt unter der Traufe
+# des Hauptdachs." once, and it stays at (34.5, 10.0798, 3.1), facing as before, through its
+# roof's move and back, with its opening.
+# (Before, the dormer came back turned round, 180 degrees, at x = 37.5 after the roof's move; the
+# copy ended at 39.5 after the roof's move and back, its walls 0.10 thick; SCALE moved it by the scaling's translation, 1 - 1.2 = -0.2 x B: to x = 34.1; the roof's
 # next change moved it again; a SCALE it did not fit kept the new size.)
 set -euo pipefail
 PRODUCT="${1:?product folder}"
@@ -32,6 +37,12 @@ korvex --script "$HERE/dormer-edits.kvs" --transcript "$WORK/t.txt" > /dev/null 
   || fail "korvex failed: $(cat "$WORK/err.txt")"
 t="$WORK/t.txt"
 places="$(grep '^Dormer 1: base line' "$t" | head -5 | paste -sd'|' -)"
+moved="$(grep '^Dormer 1: base line' "$t" | tail -2 | paste -sd'|' -)"
+[ "$moved" = "Dormer 1: base line from (34.5000, 10.0798, 3.1000), length 2.0000|Dormer 1: base line from (34.5000, 10.0798, 3.1000), length 2.0000" ] \
+  || fail "the dormer moved where it does not fit: $moved"
+[ "$(grep -c '^Die Gaube liegt unter der Traufe des Hauptdachs\.$' "$t")" -eq 1 ] \
+  || fail "the refused MOVE is not said once: $(grep -c 'Traufe des Hauptdachs' "$t")"
+[ "$(grep -c '^  dormer bodies: 1 (cut)$' "$t")" -eq 2 ] || fail "a dormer lost its opening: $(grep 'dormer bodies' "$t")"
 expected="$(printf '%s|' \
   'Dormer 1: base line from (34.5000, 10.0798, 3.1000), length 2.0000' \
   'Dormer 1: base line from (35.0000, 10.0957, 3.1112), length 2.4000' \
@@ -43,8 +54,7 @@ expected="$(printf '%s|' \
   || fail "the dormer's sizes: $(grep '^  length' "$t")"
 [ "$(grep -c '^Die Grundlinie der Gaube ist zu kurz\.$' "$t")" -eq 1 ] \
   || fail "the refused SCALE is not said once: $(grep -c 'zu kurz' "$t")"
-grep -qx '  dormer bodies: 1 (cut)' "$t" || fail "the dormer lost its opening: $(grep 'dormer bodies' "$t")"
-copies="$(grep -E '^Dormer [12]: base line' "$t" | tail -4 | paste -sd'|' -)"
+copies="$(grep -E '^Dormer [12]: base line' "$t" | sed -n 6,9p | paste -sd'|' -)"
 expected="$(printf '%s|' \
   'Dormer 1: base line from (32.5000, 10.0798, 3.1000), length 2.0000' \
   'Dormer 2: base line from (36.5000, 10.0798, 3.1000), length 2.0000' \

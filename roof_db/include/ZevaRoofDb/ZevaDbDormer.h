@@ -2,6 +2,7 @@
 /// \file The dormer: an object on a layout grid in the plane of its master roof, whose roof,
 /// walls and window the element managers build. It keeps the dormer's parameters and the
 /// identifiers of those elements (it neither owns nor erases them) and files them.
+#include <memory>
 #include <vector>
 
 #include "ZevaRoofDb/JnDbDormerRoofData.h"
@@ -12,6 +13,8 @@
 
 class QelDbAnchorToRef;
 class QelScaleInfo;
+
+struct ZevaDormerAnchorState;
 
 class ZEVA_ROOFDB_API ZevaDbDormer : public QelDbLayoutGrid2d {
 public:
@@ -212,9 +215,10 @@ private:
     void keepPlaceBeforeEdit();
     // The values a scaling scales, in the order of scaleBy's list.
     std::vector<double*> scaledValues();
-    bool mHasPlaceBeforeEdit = false, mHasOffsetBeforeEdit = false;
+    bool mHasPlaceBeforeEdit = false;
     KvGePoint3d mStartBeforeEdit;
-    KvGeVector3d mDirectionBeforeEdit, mOffsetBeforeEdit;
+    KvGeVector3d mDirectionBeforeEdit;
+    std::shared_ptr<ZevaDormerAnchorState> mAnchorBeforeEdit;  // its anchor's placement
     double mLengthBeforeEdit = 0.0, mWidthBeforeEdit = 0.0;
     std::vector<double> mValuesBeforeEdit;
 };

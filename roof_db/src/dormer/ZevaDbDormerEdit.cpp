@@ -154,18 +154,19 @@ Korv::ErrorStatus ZevaDbDormer::transformBy(const KvGeMatrix3d& xform) {
 }
 
 namespace {
-// The offset of the dormer's anchor on its roof (each dormer anchor keeps one); false for
-// another anchor or none. With `write` the offset is set instead.
-bool anchorOffset(ZevaDbDormer* dormer, KvGeVector3d& offset, bool write) {
+// The placement of the dormer's anchor on its roof (each dormer anchor keeps one); null for
+// another anchor or none. With `restore` given, that placement is set instead.
+std::shared_ptr<ZevaDormerAnchorState> anchorPlacement(ZevaDbDormer* dormer, const ZevaDormerAnchorState* restore) {
     QelDbAnchor* anchor = nullptr;
-    if (dormer->openAnchor(anchor, write ? KvDb::kForWrite : KvDb::kForRead) != Korv::eOk || anchor == nullptr)
-        return false;
-    bool known = true;
+    if (dormer->openAnchor(anchor, restore != nullptr ? KvDb::kForWrite : KvDb::kForRead) != Korv::eOk ||
+        anchor == nullptr)
+        return nullptr;
+    std::shared_ptr<ZevaDormerAnchorState> kept;
     const auto use = [&](auto* a) {
-        if (write)
-            a->setOffset(offset);
+        if (restore != nullptr)
+            a->restorePlacementState(*restore);
         else
-            offset = a->offset();
+            kept = std::make_shared<ZevaDormerAnchorState>(a->placementState());
     };
     if (auto* toRoof = ZevaDbAnchorDormerToRoof::cast(anchor))
         use(toRoof);
@@ -173,10 +174,8 @@ bool anchorOffset(ZevaDbDormer* dormer, KvGeVector3d& offset, bool write) {
         use(toSlab);
     else if (auto* toComplex = ZevaDbAnchorDormerToComplexRoof::cast(anchor))
         use(toComplex);
-    else
-        known = false;
     dormer->closeAnchor(anchor);
-    return known;
+    return kept;
 }
 } // namespace
 
@@ -199,7 +198,7 @@ void ZevaDbDormer::keepPlaceBeforeEdit() {
     mWidthBeforeEdit = width();
     mValuesBeforeEdit.clear();
     for (double* value : scaledValues()) mValuesBeforeEdit.push_back(*value);
-    mHasOffsetBeforeEdit = anchorOffset(this, mOffsetBeforeEdit, false);
+    mAnchorBeforeEdit = anchorPlacement(this, nullptr);
 }
 
 Korv::ErrorStatus ZevaDbDormer::regenerateAfterEdit() {
@@ -213,15 +212,19 @@ Korv::ErrorStatus ZevaDbDormer::regenerateAfterEdit() {
     if (es == Korv::eOk || !canGoBack) return es;
     const bool upgraded = !isWriteEnabled();
     if (upgraded && upgradeOpen() != Korv::eOk) return es;
-    // The whole placement goes back: start, direction, size, insertion height and the offset on
-    // the roof, so that the roof's next change finds it where it stood.
+    // The whole placement goes back: start, direction, size, insertion height and the anchor's
+    // face, axes and offset on the roof, so that the roof's next change finds it where it stood.
     (void)setStartPoint(mStartBeforeEdit);
     (void)setDirection(mDirectionBeforeEdit);
     (void)setLength(mLengthBeforeEdit);
     (void)setWidth(mWidthBeforeEdit);
     const std::vector<double*> values = scaledValues();
     for (size_t i = 0; i < values.size() && i < mValuesBeforeEdit.size(); ++i) *values[i] = mValuesBeforeEdit[i];
-    if (mHasOffsetBeforeEdit) (void)anchorOffset(this, mOffsetBeforeEdit, true);
+    if (mAnchorBeforeEdit) {
+        (void)anchorPlacement(this, mAnchorBeforeEdit.get());
+        // Placed anew from that placement: where it stood, not where the edit's search left it.
+        (void)qel::updateAnchoredEcs(this);
+    }
     if (upgraded) (void)downgradeOpen();
     if (hadElements) (void)updateDormerElements(false);
     return es;
