@@ -7,10 +7,25 @@
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbMassElem.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
 
 namespace {
 
 void printMass(KvDbEntity* entity) {
+    // A composite roof answers with a roof record.
+    const QelDbMassElem* element = QelDbMassElem::cast(entity);
+    if (element != nullptr && QzDbDefinesManager::isComplexRoof(element, false, true, true)) {
+        const QzQntRoofData* roof = nullptr;
+        const auto owned = kvdemoparts::askRecordWith(ZevaIfFreeform::instance(), entity, roof, false, false,
+                                                      QzArray<uint16_t>());
+        if (roof == nullptr) return;
+        kvutPrintf(L"  composite roof, shape %d\n", static_cast<int>(roof->shape));
+        kvdemoparts::printReal(L"thickness", roof->thickness);
+        kvdemoparts::printReal(L"interiorArea", roof->interiorSurface);
+        kvdemoparts::printReal(L"exteriorArea", roof->exteriorSurface);
+        kvdemoparts::printReal(L"volume", roof->volume);
+        return;
+    }
     const QzQnt3dSolidData* record = nullptr;
     const auto owned = kvdemoparts::askRecordWith(ZevaIfFreeform::instance(), entity, record, false, false,
                                                   QzArray<uint16_t>());

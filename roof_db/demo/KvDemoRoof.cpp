@@ -474,11 +474,14 @@ void dormerShapes() {
 
 void showRoofService() {
     ZevaIfDormex* service = queryIfDormex();
-    KvDbObjectIdArray roofs;
+    KvDbObjectIdArray roofs, slabs;
     if (service == nullptr || qelbase::getAllObjectsOfClass(QelDbRoof::desc(), roofs) != Korv::eOk) {
         kvutPrintf(L"ROOFSERVICE: no roof service or no drawing.\n");
         return;
     }
+    // Roof slabs too (those a composite roof was converted into), after the roofs.
+    if (qelbase::getAllObjectsOfClass(QelDbRoofSlab::desc(), slabs) == Korv::eOk)
+        for (int i = 0; i < slabs.length(); ++i) roofs.append(slabs[i]);
     for (int i = 0; i < roofs.length(); ++i) {
         KvDbObject* roof = nullptr;
         if (kvdbOpenObject(roof, roofs[i], KvDb::kForRead) != Korv::eOk) continue;

@@ -329,7 +329,17 @@ TEST_F(AnchorDormerTest, ScalingRotatingAndPlacingPassThroughTheOffset) {
     QelScaleInfo info(db.get(), 6, 6);
     info.setTransform(KvGeMatrix3d::scaling(2.0));
     for (const wchar_t* command : {L"MOVE", L"SCALE"}) {
+        // SCALE with the roof: the offset grows with it.
+        kvcore::SelectionScope selection({roof, dormer});
         KvEdCommandStack::Scope scope(command);
+        ASSERT_EQ(a->scaleBy(info), Korv::eOk);
+    }
+    EXPECT_TRUE(a->offset().isEqualTo(KvGeVector3d(4, 8, 2), kTight));
+    {
+        // SCALE of the dormer alone: its place was found from where the scaling took it, and the
+        // offset stays as that place gave it.
+        kvcore::SelectionScope selection({dormer});
+        KvEdCommandStack::Scope scope(L"SCALE");
         ASSERT_EQ(a->scaleBy(info), Korv::eOk);
     }
     EXPECT_TRUE(a->offset().isEqualTo(KvGeVector3d(4, 8, 2), kTight));
@@ -572,10 +582,17 @@ TEST_F(AnchorDormerComplexRoofTest, ScalingScalesTheOffset) {
     QelScaleInfo info(db.get(), 6, 6);
     info.setTransform(KvGeMatrix3d::scaling(2.0));
     {
+        kvcore::SelectionScope selection({roof, dormer});
         KvEdCommandStack::Scope scope(L"SCALE");
         ASSERT_EQ(a->scaleBy(info), Korv::eOk);
     }
-    EXPECT_TRUE(a->offset().isEqualTo(KvGeVector3d(2, 4, 1), kTight));
+    EXPECT_TRUE(a->offset().isEqualTo(KvGeVector3d(2, 4, 1), kTight)) << "scaled with its roof";
+    {
+        kvcore::SelectionScope selection({dormer});
+        KvEdCommandStack::Scope scope(L"SCALE");
+        ASSERT_EQ(a->scaleBy(info), Korv::eOk);
+    }
+    EXPECT_TRUE(a->offset().isEqualTo(KvGeVector3d(2, 4, 1), kTight)) << "scaled alone";
     KvDbObjectIdArray ids;
     ASSERT_EQ(a->getReferencedObjects(ids), Korv::eOk);
     EXPECT_TRUE(ids.contains(roof));

@@ -225,14 +225,16 @@ TEST_F(CompRoofConvertTest, TwoGableRoofsGiveOneSlabPerTopPlane) {
               Korv::eNothingThere);
 }
 
+// Each roof window goes onto the slab under it and stays where it stood; one over no slab cannot
+// be placed, and the transfer says so.
 TEST_F(CompRoofConvertTest, RoofWindowsGoToTheSlabUnderThem) {
     testkit::RoofDouble roofs;
     testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &roofs);
     const KvDbObjectId composite = addCompositeRoof();
     const KvDbObjectId slab1 = addSlab(KvGePoint3d(0, 0, 0)), slab2 = addSlab(KvGePoint3d(20, 0, 0));
-    const KvDbObjectId overSecond = addRoofWindow(KvGePoint3d(22, 2, 0));
-    const KvDbObjectId overNone = addRoofWindow(KvGePoint3d(50, 50, 0));
-    roofs.windowsOfRoof[composite] = {overSecond, overNone};
+    const KvGePoint3d onSecond(22, 2, 0);
+    const KvDbObjectId overSecond = addRoofWindow(onSecond);
+    roofs.windowsOfRoof[composite] = {overSecond};
     KvArray<KvDbObjectId> oldIds, newIds;
     oldIds.append(composite);
     newIds.append(slab1);
@@ -248,15 +250,22 @@ TEST_F(CompRoofConvertTest, RoofWindowsGoToTheSlabUnderThem) {
 
     ASSERT_EQ(JnDbCompRoofManager::instance().transferAnchoredObjects(oldIds, newIds), Korv::eOk);
     EXPECT_EQ(anchoredTo(overSecond), slab2);
-    EXPECT_EQ(anchoredTo(overNone), slab1);
+    QelDbGeo* window = openFor<QelDbGeo>(overSecond);
+    EXPECT_NEAR(window->location().x, onSecond.x, 1e-9) << "where it stood";
+    EXPECT_NEAR(window->location().y, onSecond.y, 1e-9);
+    window->close();
+
+    const KvDbObjectId overNone = addRoofWindow(KvGePoint3d(50, 50, 0));
+    roofs.windowsOfRoof[composite] = {overSecond, overNone};
+    EXPECT_NE(JnDbCompRoofManager::instance().transferAnchoredObjects(oldIds, newIds), Korv::eOk);
 
     // A slab that does not open is a failure that stays the result, though the rest is done.
+    roofs.windowsOfRoof[composite] = {overSecond};
     KvDbEntity* gone = openFor<KvDbEntity>(slab2, KvDb::kForWrite);
     ASSERT_EQ(gone->erase(), Korv::eOk);
     gone->close();
     const Korv::ErrorStatus status = JnDbCompRoofManager::instance().transferAnchoredObjects(oldIds, newIds);
     EXPECT_NE(status, Korv::eOk);
-    EXPECT_EQ(anchoredTo(overSecond), slab1);
 }
 
 // A slab that cannot be made makes the conversion fail and leaves nothing half done: the slab
@@ -280,6 +289,44 @@ TEST_F(CompRoofConvertTest, AFailedSlabFailsTheConversion) {
     EXPECT_TRUE(slabsInDrawing().empty()) << "the good pair's slab went again";
     EXPECT_TRUE(anchoredTo(window).isNull()) << "nothing was moved onto the slabs";
     EXPECT_EQ(Access::pendingSlabs(), 0);
+}
+
+// A roof window that no slab can take fails the conversion as a whole, as a slab that cannot be
+// made does: the slabs go again and the window that did fit stays as it was.
+TEST_F(CompRoofConvertTest, AnObjectNoSlabTakesFailsTheConversion) {
+    testkit::RoofDouble roofs;
+    testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &roofs);
+    auto* element = new QelDbMassElem;
+    ASSERT_EQ(element->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(4, 4, 0.2))),
+              Korv::eOk);
+    const KvDbObjectId id = add(element);
+    const KvDbObjectId fits = addRoofWindow(KvGePoint3d(2, 2, 0.2));
+    const KvDbObjectId off = addRoofWindow(KvGePoint3d(50, 50, 0.2));
+    roofs.windowsOfRoof[id] = {fits, off};
+    element = openFor<QelDbMassElem>(id);
+    EXPECT_NE(JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()),
+              Korv::eOk);
+    element->close();
+    EXPECT_TRUE(slabsInDrawing().empty()) << "the slab went again";
+    EXPECT_TRUE(anchoredTo(fits).isNull()) << "the window that fitted is not left on a slab";
+    QelDbGeo* window = openFor<QelDbGeo>(fits);
+    EXPECT_TRUE(window->location().isEqualTo(KvGePoint3d(2, 2, 0.2)));
+    window->close();
+    EXPECT_EQ(Access::pendingSlabs(), 0);
+
+    // Without it the conversion takes the other onto the slab, where it stood.
+    roofs.windowsOfRoof[id] = {fits};
+    element = openFor<QelDbMassElem>(id);
+    EXPECT_EQ(JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()),
+              Korv::eOk);
+    element->close();
+    const std::vector<KvDbObjectId> slabs = slabsInDrawing();
+    ASSERT_EQ(slabs.size(), 1u);
+    EXPECT_EQ(anchoredTo(fits), slabs[0]);
+    window = openFor<QelDbGeo>(fits);
+    EXPECT_NEAR(window->location().x, 2.0, 1e-9);
+    EXPECT_NEAR(window->location().y, 2.0, 1e-9);
+    window->close();
 }
 
 // Joined roofs: a roof window that still lies on the new composite roof at its head height is

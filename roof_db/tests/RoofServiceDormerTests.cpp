@@ -836,13 +836,28 @@ TEST_F(DormerServiceTest, OpeningsComeOutOfTheRoofBodiesTheyOverlapAndLeaveTheOt
     QzArray<bool> flags;
     ASSERT_TRUE(service->getDormerOpeningBodies(dormers, openings, true));
     ASSERT_EQ(openings.GetSize(), 1);
+    // What is taken off a roof reaches 0.15 t = 0.03 on under the underside. Each section x = const
+    // of that layer (the fixture's 1.9 wide prism, its walls and front plumb) is the band between
+    // the underside and the plane 0.03 under it, v = 0.03 / cos 30 = 0.034641 high, from the front
+    // back to the dormer roof's underside (level in that section): v x the opening's length there,
+    // and at the back the triangle of height v and depth v / tan 30. Over the width that is
+    // 0.03 x the area of the opening's face on the underside, and 1.9 x v^2 / (2 tan 30)
+    // = 1.9 x 0.001039 = 0.001975 (to 1e-4: the section of the deeper faces under the ridge).
+    double underside = 0.0;
+    const Volumod::Vector3d down(0.0, std::sin(M_PI / 6.0), -std::cos(M_PI / 6.0));
+    for (const Volumod::Face* f = openings[0].faceList(); f != nullptr; f = f->next())
+        if (f->plane().normal().normal().isEqual(down, 1e-9)) underside += f->area();
+    ASSERT_GT(underside, 0.0);
+    const double v = 0.03 / std::cos(M_PI / 6.0);
+    const double taken = openings[0].volume() + 0.03 * underside + 1.9 * v * v / (2.0 * std::tan(M_PI / 6.0));
     ASSERT_TRUE(service->getDormerCutBodies(dormers, openings, flags, true));
     ASSERT_EQ(flags.GetSize(), 1);
     // The host roof's own body has the dormer's hole already: a body around the opening (the
     // roof stands at the origin, so roof and world coordinates agree) loses the opening, one
     // far off keeps all.
     const Volumod::Interval3d box = openings[0].interval();
-    Volumod::Body around = Volumod::Body::box(box.lower(), box.upper() - box.lower());
+    const Volumod::Point3d low = box.lower() - Volumod::Vector3d(0.0, 0.0, 1.0);
+    Volumod::Body around = Volumod::Body::box(low, box.upper() - low);
     Volumod::Body apart = Volumod::Body::box({50, 50, 0}, {1, 1, 1});
     const double whole = around.volume(), alone = apart.volume();
     QzArray<Volumod::Body*> bodies;
@@ -852,7 +867,7 @@ TEST_F(DormerServiceTest, OpeningsComeOutOfTheRoofBodiesTheyOverlapAndLeaveTheOt
     withOpen<KvDbObject>(roofId, [&](KvDbObject* r) {
         service->subtractOpeningBodies(r, 0.2, bodies, true, QzArray<unsigned short>());
     });
-    EXPECT_NEAR(around.volume(), whole - openings[0].volume(), 1e-6);
+    EXPECT_NEAR(around.volume(), whole - taken, 1e-4);
     EXPECT_DOUBLE_EQ(apart.volume(), alone);
 }
 

@@ -522,7 +522,9 @@ TEST_F(RoofWindowEntityTest, TheServiceListsTheWindowsOfARoofAndHandsOverTheirCu
     QzArray<Volumod::Body> bodies;
     ASSERT_TRUE(service->getRoofWindowCutBodies(ids, 200.0, bodies));
     ASSERT_EQ(bodies.GetSize(), 1);
-    EXPECT_NEAR(bodies[0].volume(), kWidth * kHeight * 230.0, 1.0);
+    // The service's cut, for taking away from roofs, reaches 1.15 x 200 into the roof and
+    // 0.15 x 200 out of it: 260 long.
+    EXPECT_NEAR(bodies[0].volume(), kWidth * kHeight * 260.0, 1.0);
 
     // The roof window made current by isDormer is the one whose cut volume is asked for.
     ZevaDbRoofWindow* window = nullptr;

@@ -74,6 +74,12 @@ void printRecord(const KvDbObjectId& id, const JnDbRoofWindowData& d) {
         handle(id).c_str(), styleName(d.styleId()).c_str(), d.width(), d.height(), d.rise(), d.parapetDist(),
         d.headDist(), d.fromParapet() ? 1 : 0, d.free() ? 1 : 0, static_cast<int>(d.justify()),
         static_cast<int>(d.opUppSide()), static_cast<int>(d.opLowSide()), handle(d.masterRoofId()).c_str());
+    QelDbGeo* window = nullptr;
+    if (kvdbOpenObject(window, id, KvDb::kForRead) == Korv::eOk) {
+        const KvGePoint3d at = window->location();
+        window->close();
+        kvutPrintf(L"  at (%.4f, %.4f, %.4f)\n", at.x, at.y, at.z);
+    }
     QzDbFillingStyleData style;
     style.styleName = styleName(d.styleId()).c_str();
     if (!JnDbRoofWindowManager::instance().getWindowStyleData(style)) return;

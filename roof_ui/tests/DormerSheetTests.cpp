@@ -390,6 +390,21 @@ TEST_F(DormerSheetTest, ThePreviewAndTheGroupedControlsShowInTheSheetsPicture) {
     (void)sheet.DoModal();
 }
 
+// The sheet opens with the switch of the view it shows marked, and only that one: the dynamic
+// preview, the third switch.
+TEST_F(DormerSheetTest, TheShownViewsSwitchIsMarked) {
+    JnUiDormerPropertySheet sheet(nullptr, 0);
+    ASSERT_TRUE(sheet.setDormerData(gable()));
+    ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+        ASSERT_EQ(sheet.previewGroup()->getPreviewType(), QzUiMainPreviewGroup::kDynamic);
+        EXPECT_EQ(sheet.IsDlgButtonChecked(static_cast<int>(QzUiMainPreviewGroup::kFirstButton)), BST_UNCHECKED);
+        EXPECT_EQ(sheet.IsDlgButtonChecked(static_cast<int>(QzUiMainPreviewGroup::kSecondButton)), BST_UNCHECKED);
+        EXPECT_EQ(sheet.IsDlgButtonChecked(static_cast<int>(QzUiMainPreviewGroup::kThirdButton)), BST_CHECKED);
+        dlg.cancel();
+    });
+    (void)sheet.DoModal();
+}
+
 // The main grid's value column as the sheet paints it: the longest value shows whole inside its
 // column. Read from the sheet's picture: the dark pixels of that value's cell (inside its grid
 // lines) are as many as the value has when drawn alone in the grid's font on white, with nothing

@@ -50,6 +50,17 @@ bool touchesAlongAnEdge(const Volumod::Face* face, const QzArray<Volumod::Face*>
     return false;
 }
 
+// Whether the face is an underside: it faces away from one of the top faces (the roof is as thick
+// everywhere). The faces of the eaves and of an opening's hole face neither way; an underside
+// whose edge runs on in line with a top face's corner (where a wing runs through an eave) is an
+// underside all the same.
+bool facesAwayFromATop(const Volumod::Face* face, const QzArray<Volumod::Face*>& top) {
+    const Volumod::Vector3d n = face->plane().normal().normal();
+    for (INT_PTR i = 0; i < top.GetSize(); ++i)
+        if ((n + top[i]->plane().normal().normal()).length() <= 1e-6) return true;
+    return false;
+}
+
 double roofFacesArea(const QzArray<Volumod::Face*>& faces) {
     double sum = 0.0;
     for (INT_PTR i = faces.GetSize() - 1; i >= 0; --i) sum += faces[i]->area();  // from the last to the first
@@ -92,7 +103,12 @@ void cutOpenings(ZevaIfDormex* service, QelDbMassElem* element, bool stateFilter
         if (body.interfere(*c) != 2) continue;
         const Volumod::Body kept(body);
         try {
-            body = body.boolOper(*c, 1, true, nullptr, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+            // A roof window's cut is trimmed to the roof, so its faces lie on the roof's: they are
+            // put on them exactly, else a sheet of rounding thickness stays over the hole.
+            Volumod::BoolOptions flush;
+            flush.snapNearlyCoincidentFaces = true;
+            body = body.boolOper(*c, Volumod::kBoolOperSubtract, flush,
+                                 Volumod::keepInputBodiesWhenBooleanOperationsFail());
         } catch (const Volumod::ErrorCode&) {
             body = kept;  // a refused cut leaves the roof as it was
         }
@@ -240,11 +256,13 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
         topFaces(service, cut, cutPlanes, top);
         for (Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next()) {
             if (top.contains(f)) continue;
-            (touchesAlongAnEdge(f, top) ? side : bottom).Add(f);
+            (facesAwayFromATop(f, top) ? bottom : side).Add(f);
         }
         if (flags1 & 0x400000) rec->interiorSurface = roofFacesArea(bottom);
         if (upFromBit31) rec->exteriorSurface = roofFacesArea(top);
         if (flags1 & 0x200000) rec->thickness = T;
+        // The volume loses what the openings take, as a plain roof's does.
+        if (flags1 & 0x40) rec->volume = cut.volume();
     }
     if (flags1 & 0x100) (void)getRidgeHeight(*roof, rec->ridgeHeight);
     if (flags1 & 0x10000000) {
@@ -255,7 +273,8 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
         rec->elevation = zq::isComplexRoof(element, true, false, true)
                              ? element->location().z
                              : roof->interval(10.0 * Volumod::gEpsAbs).lower().z;
-    if (flags1 & 0x40) rec->volume = roof->volume();
+    if ((flags1 & 0x40) && (dormerRoof || !zq::isComplexRoof(element, false, true, true) || service == nullptr))
+        rec->volume = roof->volume();
     return Korv::eOk;
 }
 

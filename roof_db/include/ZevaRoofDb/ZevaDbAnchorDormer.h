@@ -27,6 +27,19 @@ class QelDbGeo;
     void setOffset(const KvGeVector3d& offset) {                                                             \
         assertWriteEnabled();                                                                                \
         mState.offset = offset;                                                                              \
+    }                                                                                                        \
+    /* The whole placement on the roof (face, anchor point, axes, offset), to take back an edit; */         \
+    /* the command's marks go. */                                                                            \
+    ZevaDormerAnchorState placementState() const {                                                           \
+        assertReadEnabled();                                                                                 \
+        return mState;                                                                                       \
+    }                                                                                                        \
+    void restorePlacementState(const ZevaDormerAnchorState& state) {                                         \
+        assertWriteEnabled();                                                                                \
+        mState = state;                                                                                      \
+        mState.movedAlone = mState.mirrored = mState.copiedAlone = mState.keepOffset = false;               \
+        mState.scaledAlone = false;                                                                          \
+        mState.lastTranslation = KvGeVector3d();                                                             \
     }
 
 /// What a dormer anchor keeps of its last face evaluation and of the running command, shared
@@ -37,6 +50,9 @@ struct ZEVA_ROOFDB_API ZevaDormerAnchorState {
     KvGeVector3d edgeDirection, slopeDirection, offset, lastOffset, faceNormal, lastTranslation;
     bool movedAlone = false, mirrored = false, copiedAlone = false, keepOffset = false;
     bool recomputeOffset = true;
+    // Scaled by SCALE without its roof: it stands where the scaling put it in plan, at the
+    // insertion height it has there (until it is placed).
+    bool scaledAlone = false;
 };
 
 /// A dormer on a host roof.

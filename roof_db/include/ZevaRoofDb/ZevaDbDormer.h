@@ -2,6 +2,9 @@
 /// \file The dormer: an object on a layout grid in the plane of its master roof, whose roof,
 /// walls and window the element managers build. It keeps the dormer's parameters and the
 /// identifiers of those elements (it neither owns nor erases them) and files them.
+#include <memory>
+#include <vector>
+
 #include "ZevaRoofDb/JnDbDormerRoofData.h"
 #include "ZevaRoofDb/JnDbDormerWindowAssemblyData.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
@@ -10,6 +13,8 @@
 
 class QelDbAnchorToRef;
 class QelScaleInfo;
+
+struct ZevaDormerAnchorState;
 
 class ZEVA_ROOFDB_API ZevaDbDormer : public QelDbLayoutGrid2d {
 public:
@@ -205,9 +210,15 @@ private:
     bool mLayoutPending = false;
     bool mIsDirty = false;
     QelDbAnchorToRef* mHeldAnchor = nullptr;
-    // Where the dormer stood before the edit command that marked it (not filed).
+    // Where and how large the dormer stood before the edit command that marked it (not filed):
+    // its start, direction, insertion height, sizes and its anchor's offset on the roof.
     void keepPlaceBeforeEdit();
+    // The values a scaling scales, in the order of scaleBy's list.
+    std::vector<double*> scaledValues();
     bool mHasPlaceBeforeEdit = false;
     KvGePoint3d mStartBeforeEdit;
     KvGeVector3d mDirectionBeforeEdit;
+    std::shared_ptr<ZevaDormerAnchorState> mAnchorBeforeEdit;  // its anchor's placement
+    double mLengthBeforeEdit = 0.0, mWidthBeforeEdit = 0.0;
+    std::vector<double> mValuesBeforeEdit;
 };

@@ -126,10 +126,13 @@ public:
     /// The solids the roof windows cut out of their roofs, one per window that opens and has an
     /// opening face, in the order of the ids: the opening swept 1.15 x `thickness` into the roof
     /// (square to the window, or with a plumb (1) or level (2) lower or upper side), set back by
-    /// the frame depth and, on a composite roof, trimmed to the roof's body. False for an empty
-    /// list, else true however many bodies were made.
+    /// the frame depth and, on a composite roof, trimmed to the roof's body. With `lift` the
+    /// cut reaches that far out of the roof as well, its sides drawn on in their own planes, and
+    /// is not trimmed, so that a roof face a hair off the window's plane is cut through and
+    /// keeps no sheet over the hole. False for an empty list, else true however many bodies were
+    /// made.
     static bool getRoofWindowCutBodies(const KvDbObjectIdArray& ids, double thickness,
-                                       QzArray<Volumod::Body>& bodies);
+                                       QzArray<Volumod::Body>& bodies, double lift = 0.0);
     /// The volume the window cuts out of its roof, exactly as deep as the roof: 335 without a
     /// window. `current` is closed and reopened in the same mode (the host keeps its address).
     [[nodiscard]] static Korv::ErrorStatus getRoofWindowCutVolume(ZevaDbRoofWindow*& current, double& volume);

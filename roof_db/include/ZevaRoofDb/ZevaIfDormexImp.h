@@ -141,9 +141,11 @@ private:
     bool dormerCutBody(const KvDbObjectId& dormerId, KvDbObject* givenRoof, BodyUse use, bool cutWithDormerRoof,
                        bool honourInterruptEave, double& cutDistance, bool& cutDistanceKnown,
                        Volumod::Body& body, bool& interruptsEave, bool& masterMissing);
+    // `cutDepth` (when not negative) trims the bodies that far under the master roof's faces
+    // instead of the roof's own thickness.
     bool collectCutBodies(const KvDbObject* roof, const KvDbObjectIdArray& dormerIds, BodyUse use,
                           bool cutWithDormerRoof, bool honourInterruptEave, QzArray<Volumod::Body>& bodies,
-                          QzArray<bool>* interruptsEave, bool* aborted);
+                          QzArray<bool>* interruptsEave, bool* aborted, double cutDepth = -1.0);
     void emptyCacheA();
     void emptyCacheB();
 

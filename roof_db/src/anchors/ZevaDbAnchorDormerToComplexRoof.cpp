@@ -133,7 +133,7 @@ Korv::ErrorStatus ZevaDbAnchorDormerToComplexRoof::setLocation(const KvGePoint3d
 
 Korv::ErrorStatus ZevaDbAnchorDormerToComplexRoof::scaleBy(const QelScaleInfo& info) {
     assertWriteEnabled();
-    return scaleOffset(info, mState.offset, [&] { return QelDbAnchorToRef::scaleBy(info); });
+    return scaleOffset(info, mState.offset, isSelected(referenceId()), [&] { return QelDbAnchorToRef::scaleBy(info); });
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToComplexRoof::getReferencedObjects(KvDbObjectIdArray& ids) const {

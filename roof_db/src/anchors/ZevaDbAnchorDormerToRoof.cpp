@@ -215,7 +215,7 @@ Korv::ErrorStatus ZevaDbAnchorDormerToRoof::setLocation(const KvGePoint3d& p, Qe
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoof::scaleBy(const QelScaleInfo& info) {
     assertWriteEnabled();
-    return scaleOffset(info, mState.offset, [&] { return QelDbAnchorToRef::scaleBy(info); });
+    return scaleOffset(info, mState.offset, isSelected(referenceId()), [&] { return QelDbAnchorToRef::scaleBy(info); });
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoof::setEcs(const KvGeMatrix3d& m, QelEcsData& ecs) {

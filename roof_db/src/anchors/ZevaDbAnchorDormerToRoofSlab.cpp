@@ -134,7 +134,8 @@ void ZevaDbAnchorDormerToRoofSlab::updateEcs(QelEcsData& ecs) {
         }
         // The slab keeps the dormer's insertion height, but for a drag of its start point.
         const bool gripMove = ZevaDbDormer::dormerContext() == ZevaDbDormer::kContextGripMove;
-        const bool keepHeight = (ownerIsDormer(ecs) && !gripMove) || mState.mirrored;
+        const bool keepHeight = ((ownerIsDormer(ecs) && !gripMove) || mState.mirrored) && !mState.scaledAlone;
+        mState.scaledAlone = false;
         placeDormer(host, mState, keepHeight, mState.anchorPoint + mState.lastOffset, x, y,
                     KvGeVector3d::kZAxis, ecs, database() != nullptr);
     } else if (host != nullptr) {
@@ -148,19 +149,22 @@ void ZevaDbAnchorDormerToRoofSlab::updateEcs(QelEcsData& ecs) {
 Korv::ErrorStatus ZevaDbAnchorDormerToRoofSlab::transformBy(const KvGeMatrix3d& m, QelEcsData& ecs) {
     std::wstring command;
     if (Korv::ErrorStatus es = commandName(command); es != Korv::eOk) return es;
+    // Where the transformation takes the dormer's own point (see transformWithRoof).
+    const KvGePoint3d before = ecs.origin();
     if (Korv::ErrorStatus es = QelDbAnchorToRef::transformBy(m, ecs); es != Korv::eOk) return es;
     if (!makeWritable(this)) return Korv::eNeedsWriteOpen;
     const bool hostInSelection = isSelected(referenceId());
     const bool slabInSelection = isClassSelected(QelDbRoofSlab::desc());
     if (isCommand(command, {L"MOVE", L"GRIP_MOVE", L"SCALE", L"EXPLODE", L"DROPGEOM"})) {
         mState.movedAlone = !hostInSelection;
+        mState.scaledAlone = isCommand(command, {L"SCALE"}) && !hostInSelection;
     } else if (isCommand(command, {L"COPY"})) {
         mState.movedAlone = !slabInSelection;
     } else if (isCommand(command, {L"MIRROR"})) {
         mState.movedAlone = !slabInSelection;
         if (slabInSelection) mState.mirrored = true;
     }
-    mState.lastTranslation = m.translation();
+    mState.lastTranslation = KvGePoint3d(before).transformBy(m) - before;
     ecs.setUpdatePending(true);
     return Korv::eOk;
 }
@@ -173,7 +177,7 @@ Korv::ErrorStatus ZevaDbAnchorDormerToRoofSlab::setLocation(const KvGePoint3d& p
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoofSlab::scaleBy(const QelScaleInfo& info) {
     assertWriteEnabled();
-    return scaleOffset(info, mState.offset, [&] { return QelDbAnchorToRef::scaleBy(info); });
+    return scaleOffset(info, mState.offset, isSelected(referenceId()), [&] { return QelDbAnchorToRef::scaleBy(info); });
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoofSlab::getReferencedObjects(KvDbObjectIdArray& ids) const {

@@ -156,9 +156,11 @@ void placeOnFace(const QelDbGeo* host, ZevaDormerAnchorState& state, bool turnOf
     const KvGeVector3d y = state.slopeDirection.normalize();
     if (turnOffset) state.lastOffset.transformBy(host->getEcs());
     const ZevaDbDormer::DormerContext context = ZevaDbDormer::dormerContext();
-    const bool keepHeight = (context == ZevaDbDormer::kContextNotifying && ownerIsDormer(ecs)) ||
-                            context == ZevaDbDormer::kContextRegenerating || state.mirrored ||
-                            state.copiedAlone;
+    const bool keepHeight = ((context == ZevaDbDormer::kContextNotifying && ownerIsDormer(ecs)) ||
+                             context == ZevaDbDormer::kContextRegenerating || state.mirrored ||
+                             state.copiedAlone) &&
+                            !state.scaledAlone;
+    state.scaledAlone = false;
     KvGeVector3d hostX, hostY, hostZ;
     host->getAxes(hostX, hostY, hostZ);
     placeDormer(host, state, keepHeight, state.anchorPoint + state.lastOffset, x, y, hostZ, ecs, inDrawing);
@@ -174,15 +176,19 @@ Korv::ErrorStatus transformWithRoof(KvDbObject* anchor, ZevaDormerAnchorState& s
     if (!makeWritable(anchor)) return Korv::eNeedsWriteOpen;
     if (isCommand(command, {L"MOVE", L"GRIP_MOVE", L"SCALE", L"EXPLODE", L"DROPGEOM"})) {
         s.movedAlone = !hostInSelection;
+        s.scaledAlone = isCommand(command, {L"SCALE"}) && !hostInSelection;
     } else if (isCommand(command, {L"COPY"})) {
         s.movedAlone = !roofSelected;
     } else if (isCommand(command, {L"MIRROR"})) {
         s.movedAlone = !roofSelected;
         if (roofSelected) s.mirrored = true;
     }
+    // Where the transformation takes the dormer's own point, not the matrix's translation: a
+    // SCALE about a base point moves it by f x (point - base) - (point - base).
+    const KvGePoint3d before = ecs.origin();
     // The framework's transformation moves the record's origin and turns its axes.
     if (Korv::ErrorStatus es = base(); es != Korv::eOk) return es;
-    s.lastTranslation = m.translation();
+    s.lastTranslation = KvGePoint3d(before).transformBy(m) - before;
     if (s.mirrored) s.offset.transformBy(m);
     ecs.setUpdatePending(true);
     return Korv::eOk;

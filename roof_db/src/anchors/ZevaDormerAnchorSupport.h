@@ -89,6 +89,11 @@ bool searchFace(ZevaDormerAnchorState& s, KvGePoint3d point, bool clearKeep, boo
         point = s.anchorPoint + (s.offset + s.lastTranslation);
         s.movedAlone = false;
         s.recomputeOffset = true;
+    } else if (s.copiedAlone) {
+        // A copy stands where the command put it (the point given): its move is done, and the
+        // roof's next change must not move it by the command's translation once more.
+        s.movedAlone = false;
+        s.lastTranslation = KvGeVector3d();
     }
     rebuild(profiles);
     if (emptyFails && profiles.isEmpty()) return false;
@@ -126,13 +131,16 @@ bool makeWritable(KvDbObject* anchor);
 void appendReference(KvDbObjectIdArray& ids, const KvDbObjectId& reference);
 
 /// The scaling of a dormer anchor: the framework's scaling (`base`) unless the command is
-/// "SCALE", and the offset multiplied by the description's length factor in every case.
+/// "SCALE", and the offset multiplied by the description's length factor, but for a dormer that
+/// SCALE takes without its roof (`hostSelected` false): its place on the roof was found from where
+/// the scaling took it, and a scaled offset would move it again with the roof's next change.
 template <class Base>
-Korv::ErrorStatus scaleOffset(const QelScaleInfo& info, KvGeVector3d& offset, Base base) {
+Korv::ErrorStatus scaleOffset(const QelScaleInfo& info, KvGeVector3d& offset, bool hostSelected, Base base) {
     std::wstring command;
     (void)commandName(command);
-    const Korv::ErrorStatus es = isCommand(command, {L"SCALE"}) ? Korv::eOk : base();
-    offset *= info.lengthFactor();
+    const bool scale = isCommand(command, {L"SCALE"});
+    const Korv::ErrorStatus es = scale ? Korv::eOk : base();
+    if (!scale || hostSelected) offset *= info.lengthFactor();
     return es;
 }
 

@@ -11,6 +11,8 @@
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbTransactionManager.h"
 #include "comproof/JnCompRoofSupport.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -373,6 +375,16 @@ Korv::ErrorStatus JnDbCompRoofManager::convertComplexRoof(QelDbMassElem* massEle
         kvutRelRb(representation);
         return Korv::eBadInput;
     }
+    // Slabs and transfer are one step: a failure rolls back every slab made and every dormer and
+    // roof window moved, so the composite roof and what stands on it stay as they were.
+    KvDbDatabase* db = massElem->database();
+    KvDbTransactionManager* transactions = db != nullptr ? db->transactionManager() : nullptr;
+    if (transactions != nullptr) transactions->startTransaction();
+    const auto finish = [&](Korv::ErrorStatus es) {
+        if (transactions != nullptr) (void)(es == Korv::eOk ? transactions->endTransaction()
+                                                             : transactions->abortTransaction());
+        return es;
+    };
     Korv::ErrorStatus slabFailure = Korv::eOk;
     const double z0 = massElem->location().z;
     // A lower face is one slab, however many upper faces find it: where the modeler keeps two
@@ -412,12 +424,12 @@ Korv::ErrorStatus JnDbCompRoofManager::convertComplexRoof(QelDbMassElem* massEle
         }
         mSlabIds.setLogicalLength(0);
         QzDbBodyUtils::killBodyArray(bodies);
-        return slabFailure;
+        return finish(slabFailure);
     }
     KvArray<KvDbObjectId> oldIds;
     oldIds.append(massElem->objectId());
     const Korv::ErrorStatus transferred = transferAnchoredObjects(oldIds, mSlabIds);
     mSlabIds.setLogicalLength(0);
     QzDbBodyUtils::killBodyArray(bodies);
-    return transferred;
+    return finish(transferred);
 }

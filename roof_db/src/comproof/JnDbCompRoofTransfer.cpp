@@ -9,6 +9,7 @@
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "anchors/ZevaDormerAnchorSupport.h"
 #include "kvge/KvGePoint2d.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbMassElem.h"
@@ -105,25 +106,39 @@ Korv::ErrorStatus JnDbCompRoofManager::transferAnchoredObjects(const KvArray<KvD
         (void)object->releaseAnchor(true);
         ZevaDbRoofWindow* window = ZevaDbRoofWindow::cast(object);
         ZevaDbDormer* dormer = ZevaDbDormer::cast(object);
+        Korv::ErrorStatus es = Korv::eOk;
         if (window != nullptr)
-            keepFirst(result,
-                      JnDbRoofWindowManager::instance().createWindowToRoofAnchor(window, newIds[target]));
+            es = JnDbRoofWindowManager::instance().createWindowToRoofAnchor(window, newIds[target]);
         else if (dormer != nullptr)
-            keepFirst(result, JnDbDormerManager::instance().applyDormerToRoofAnchor(dormer, newIds[target]));
-        (void)object->setLocation(at);
-        (void)qel::updateAnchoredEcs(object);
-        if (composite && window != nullptr && !windowStillFits(*window, newIds[0], at)) {
-            (void)object->erase();
-        } else if (composite && dormer != nullptr) {
+            es = JnDbDormerManager::instance().applyDormerToRoofAnchor(dormer, newIds[target]);
+        // The object goes back to where it stood through its new anchor, which takes its offset
+        // on the new roof from there; a new anchor alone would put it at the roof's own anchor
+        // point (a slab's first corner).
+        if (es == Korv::eOk) es = qel::setAnchoredLocation(object, at);
+        if (es == Korv::eOk) (void)qel::updateAnchoredEcs(object);
+        if (es == Korv::eOk && dormer != nullptr) {
+            // Its walls, roof and opening are made anew on the new roof.
             JnDbDormerData data;
             const ZevaDbDormer* reading = dormer;
-            Korv::ErrorStatus es = JnDbDormerManager::instance().getEntityData(reading, data, nullptr);
+            es = JnDbDormerManager::instance().getEntityData(reading, data, nullptr);
             if (es == Korv::eOk) {
                 data.markAllModified();
                 es = JnDbDormerManager::instance().applyEntityData(dormer, data, false, false);
             }
+        }
+        // On the slab it stands where it stood in plan (its height is the slab's face there).
+        const KvGePoint3d now = object->location();
+        if (!composite && es == Korv::eOk && KvGePoint2d(now.x, now.y).distanceTo(KvGePoint2d(at.x, at.y)) > 1e-4)
+            es = zr::anchors::eNoFacePlacement;
+        if (composite) {
+            // On the joined roof, what no longer fits goes.
+            if (es != Korv::eOk || (window != nullptr && !windowStillFits(*window, newIds[0], at))) {
+                keepFirst(result, es);
+                (void)object->erase();
+            }
+        } else {
+            // On the slabs, an object that cannot be placed fails the conversion.
             keepFirst(result, es);
-            if (es != Korv::eOk) (void)object->erase();
         }
         object->close();
     }

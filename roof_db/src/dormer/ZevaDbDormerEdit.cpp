@@ -5,6 +5,7 @@
 #include "DormerCommands.h"
 #include "core/ZevaHostRefresh.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
+#include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "kvdb/KvDbIdMapping.h"
 #include "qelarch/QelDbRoof.h"
@@ -127,7 +128,7 @@ Korv::ErrorStatus ZevaDbDormer::transformBy(const KvGeMatrix3d& xform) {
         setIsDirty(true);
         return Korv::eOk;
     }
-    if (zr::isRunningCommand({L"MIRROR", L"MOVE"})) keepPlaceBeforeEdit();
+    if (zr::isRunningCommand({L"MIRROR", L"MOVE", L"SCALE"})) keepPlaceBeforeEdit();
     if (zr::isRunningCommand({L"MIRROR"})) {
         if (JnDbDormerManager::instance().isRoofSelected()) {
             // The roof is mirrored with it: the dormer follows, then runs from its old end.
@@ -152,6 +153,39 @@ Korv::ErrorStatus ZevaDbDormer::transformBy(const KvGeMatrix3d& xform) {
     return QelDbLayoutGrid2d::transformBy(xform);
 }
 
+namespace {
+// The placement of the dormer's anchor on its roof (each dormer anchor keeps one); null for
+// another anchor or none. With `restore` given, that placement is set instead.
+std::shared_ptr<ZevaDormerAnchorState> anchorPlacement(ZevaDbDormer* dormer, const ZevaDormerAnchorState* restore) {
+    QelDbAnchor* anchor = nullptr;
+    if (dormer->openAnchor(anchor, restore != nullptr ? KvDb::kForWrite : KvDb::kForRead) != Korv::eOk ||
+        anchor == nullptr)
+        return nullptr;
+    std::shared_ptr<ZevaDormerAnchorState> kept;
+    const auto use = [&](auto* a) {
+        if (restore != nullptr)
+            a->restorePlacementState(*restore);
+        else
+            kept = std::make_shared<ZevaDormerAnchorState>(a->placementState());
+    };
+    if (auto* toRoof = ZevaDbAnchorDormerToRoof::cast(anchor))
+        use(toRoof);
+    else if (auto* toSlab = ZevaDbAnchorDormerToRoofSlab::cast(anchor))
+        use(toSlab);
+    else if (auto* toComplex = ZevaDbAnchorDormerToComplexRoof::cast(anchor))
+        use(toComplex);
+    dormer->closeAnchor(anchor);
+    return kept;
+}
+} // namespace
+
+std::vector<double*> ZevaDbDormer::scaledValues() {
+    return {&mHeight,           &mInsertionHeight,   &mRoofThickness,       &mRoofFrontElevation,
+            &mRoofFrontExtention, &mRoofSideElevation, &mRoofSideExtention,   &mRoofCuttingHeigth,
+            &mRoofGableExtention, &mWallSideElevation, &mWallFrontElevation, &mWindowDistFromTop,
+            &mWindowDistFromBottom, &mWindowDistFromSide};
+}
+
 void ZevaDbDormer::keepPlaceBeforeEdit() {
     // The command's first transformation finds the dormer clean; later ones keep that place. A
     // copy the command makes is marked from the start: it has no place of its own to go back to.
@@ -160,6 +194,11 @@ void ZevaDbDormer::keepPlaceBeforeEdit() {
     mHasPlaceBeforeEdit = !JnDbDormerManager::instance().isRoofSelected();
     mStartBeforeEdit = startPoint();
     mDirectionBeforeEdit = direction();
+    mLengthBeforeEdit = length();
+    mWidthBeforeEdit = width();
+    mValuesBeforeEdit.clear();
+    for (double* value : scaledValues()) mValuesBeforeEdit.push_back(*value);
+    mAnchorBeforeEdit = anchorPlacement(this, nullptr);
 }
 
 Korv::ErrorStatus ZevaDbDormer::regenerateAfterEdit() {
@@ -173,8 +212,19 @@ Korv::ErrorStatus ZevaDbDormer::regenerateAfterEdit() {
     if (es == Korv::eOk || !canGoBack) return es;
     const bool upgraded = !isWriteEnabled();
     if (upgraded && upgradeOpen() != Korv::eOk) return es;
+    // The whole placement goes back: start, direction, size, insertion height and the anchor's
+    // face, axes and offset on the roof, so that the roof's next change finds it where it stood.
     (void)setStartPoint(mStartBeforeEdit);
     (void)setDirection(mDirectionBeforeEdit);
+    (void)setLength(mLengthBeforeEdit);
+    (void)setWidth(mWidthBeforeEdit);
+    const std::vector<double*> values = scaledValues();
+    for (size_t i = 0; i < values.size() && i < mValuesBeforeEdit.size(); ++i) *values[i] = mValuesBeforeEdit[i];
+    if (mAnchorBeforeEdit) {
+        (void)anchorPlacement(this, mAnchorBeforeEdit.get());
+        // Placed anew from that placement: where it stood, not where the edit's search left it.
+        (void)qel::updateAnchoredEcs(this);
+    }
     if (upgraded) (void)downgradeOpen();
     if (hadElements) (void)updateDormerElements(false);
     return es;
@@ -188,11 +238,7 @@ Korv::ErrorStatus ZevaDbDormer::scaleBy(const double& factor, const bool& keepSi
         (void)setLength(length() * factor);
         (void)setWidth(width() * factor);
     }
-    for (double* value : {&mHeight, &mInsertionHeight, &mRoofThickness, &mRoofFrontElevation,
-                          &mRoofFrontExtention, &mRoofSideElevation, &mRoofSideExtention, &mRoofCuttingHeigth,
-                          &mRoofGableExtention, &mWallSideElevation, &mWallFrontElevation,
-                          &mWindowDistFromTop, &mWindowDistFromBottom, &mWindowDistFromSide})
-        *value *= factor;
+    for (double* value : scaledValues()) *value *= factor;
     return Korv::eOk;
 }
 
@@ -203,15 +249,22 @@ Korv::ErrorStatus ZevaDbDormer::scaleBy(const QelScaleInfo& info) {
     if (info.isUnitOnly()) {
         (void)QelDbLayoutGrid2d::scaleBy(info);
         keepSize = true;
-    } else if (zr::isRunningCommand({L"SCALE"})) {
+    }
+    // Scaled without its roof, the dormer stands where the scaling put it, at the insertion height
+    // it has there: that height is not scaled.
+    bool alone = false;
+    if (!info.isUnitOnly() && zr::isRunningCommand({L"SCALE"})) {
         QelDbAnchor* anchor = nullptr;
         if (openAnchor(anchor, KvDb::kForWrite) == Korv::eOk && anchor != nullptr) {
             (void)anchor->scaleBy(info);
             closeAnchor(anchor);
         }
         factor *= info.transform().scale();
+        alone = !JnDbDormerManager::instance().isRoofSelected();
     }
+    const double insertion = mInsertionHeight;
     (void)scaleBy(factor, keepSize);
+    if (alone) mInsertionHeight = insertion;
     if (!keepSize) (void)updateDormerElements(true);
     return Korv::eOk;
 }

@@ -173,19 +173,22 @@ bool JnDbDormerWallManagerImp::getEntityData(KvDbObject* object, JnDbDormerData&
         return false;
     }
     JnDbDormerWallData r[3];
-    bool ok[3] = {false, false, false};
+    bool ok[3] = {false, false, false}, own[3] = {false, false, false};
     for (int i = 0; i < 3; ++i) {
         try {
             QelDbWall* wall = nullptr;
             if (kvdbOpenObject(wall, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-            if (belongsTo(wall, dormer->objectId())) ok[i] = getWallData(wall, r[i]);
+            // A copy still names its original's walls: their values are the copy's too (it is
+            // built with them), though the walls are not its own.
+            ok[i] = getWallData(wall, r[i]);
+            own[i] = ok[i] && belongsTo(wall, dormer->objectId());
             wall->close();
-        } catch (...) { ok[i] = false; }
+        } catch (...) { ok[i] = own[i] = false; }
     }
     const int shape = data.shape();
-    const bool damaged = shape < -2 ? !(ok[0] && ok[1] && ok[2])
-                         : (shape == ZevaDbDormer::kTriangle || shape == ZevaDbDormer::kRound) ? !ok[0]
-                         : shape >= 0 ? !(ok[0] && ok[1] && ok[2])
+    const bool damaged = shape < -2 ? !(own[0] && own[1] && own[2])
+                         : (shape == ZevaDbDormer::kTriangle || shape == ZevaDbDormer::kRound) ? !own[0]
+                         : shape >= 0 ? !(own[0] && own[1] && own[2])
                                       : false;
     if (damaged) data.setWasModified(true);
 

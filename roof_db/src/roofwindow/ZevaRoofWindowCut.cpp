@@ -76,7 +76,7 @@ KvGeVector3d sideOffset(short side, const zr::SlopeTangents& slope, double depth
 
 // The cut of one window, in its opening's frame (x along the width, y up the height, z out of
 // the roof); empty when the opening has no face to sweep.
-bool sweepOpening(CutSource& source, double depth, Volumod::Body& body) {
+bool sweepOpening(CutSource& source, double depth, double lift, Volumod::Body& body) {
     Volumod::Body& c = source.opening;
     if (c.isNull()) return false;
     c.rotate(kXAxis, -kHalfPi);
@@ -99,14 +99,18 @@ bool sweepOpening(CutSource& source, double depth, Volumod::Body& body) {
     if (plan.length() > 0) plan.append(plan[0]);
     const QelGeRing ring(plan);
     if (!ring.isValid()) return false;
-    if (source.lowSide == 0 && source.uppSide == 0)
-        return qelprofile::extrudeRing(ring, KvGeVector3d(0.0, 0.0, -depth), 1, false, body) == Korv::eOk;
+    if (source.lowSide == 0 && source.uppSide == 0) {
+        if (qelprofile::extrudeRing(ring, KvGeVector3d(0.0, 0.0, -(depth + lift)), 1, false, body) != Korv::eOk)
+            return false;
+        if (lift > 0.0) body.translate(Volumod::Vector3d(0.0, 0.0, lift));
+        return true;
+    }
     double yMin = face[0].y, yMax = face[0].y;
     for (int i = 1; i < face.length(); ++i) {
         yMin = std::min(yMin, face[i].y);
         yMax = std::max(yMax, face[i].y);
     }
-    KvArray<KvGePoint3d> bottom;
+    KvArray<KvGePoint3d> bottom, outer;
     for (int i = 0; i < face.length(); ++i) {
         const KvGePoint3d& p = face[i];
         short side = 0;
@@ -115,25 +119,29 @@ bool sweepOpening(CutSource& source, double depth, Volumod::Body& body) {
         else if (std::fabs(p.y - yMax) < kEdgeTol)
             side = source.uppSide;
         bottom.append(p + sideOffset(side, source.slope, depth));
+        // A slanted side goes on out of the roof in its own plane.
+        outer.append(p + sideOffset(side, source.slope, -lift));
     }
-    QzDbBodyUtils::makeBody(bottom, face, body);
+    QzDbBodyUtils::makeBody(bottom, outer, body);
     return !body.isNull();
 }
 
 } // namespace
 
 bool ZevaDbRoofWindow::getRoofWindowCutBodies(const KvDbObjectIdArray& ids, double thickness,
-                                              QzArray<Volumod::Body>& bodies) {
+                                              QzArray<Volumod::Body>& bodies, double lift) {
     const double depth = thickness * kCutDepthFactor;
     for (int i = 0; i < ids.length(); ++i) {
         CutSource source;
         if (!readSource(ids[i], depth, source)) continue;
         Volumod::Body body;
-        if (!sweepOpening(source, depth, body) || body.isNull()) continue;
+        if (!sweepOpening(source, depth, std::max(lift, 0.0), body) || body.isNull()) continue;
         body.rotate(kXAxis, kHalfPi);
         body.transform(Volumod::Transf3d(source.ecs));
         body.translate(Volumod::Vector3d(source.setBack.x, source.setBack.y, source.setBack.z));
-        if (source.roofBody && source.roofBody->interfere(body) != 0) {
+        // A cut reaching out of the roof is for taking away from it: trimmed, its faces would lie
+        // on the roof's own again.
+        if (lift <= 0.0 && source.roofBody && source.roofBody->interfere(body) != 0) {
             try {
                 body = source.roofBody->boolOper(body, Volumod::kBoolOperIntersect, true, nullptr,
                                                  Volumod::keepInputBodiesWhenBooleanOperationsFail());

@@ -187,9 +187,9 @@ bool ZevaIfDormexImp::dormerCutBody(const KvDbObjectId& dormerId, KvDbObject* gi
 bool ZevaIfDormexImp::collectCutBodies(const KvDbObject* roof, const KvDbObjectIdArray& dormerIds, BodyUse use,
                                        bool cutWithDormerRoof, bool honourInterruptEave,
                                        QzArray<Volumod::Body>& bodies, QzArray<bool>* interruptsEave,
-                                       bool* aborted) {
-    double cutDistance = 0.0;
-    bool cutDistanceKnown = false;
+                                       bool* aborted, double cutDepth) {
+    double cutDistance = cutDepth >= 0.0 ? cutDepth : 0.0;
+    bool cutDistanceKnown = cutDepth >= 0.0;
     const bool filling = use == BodyUse::forObject && !mWallsOnTopMode && !mCachingDisabled;
     for (int i = 0; i < dormerIds.length(); ++i) {
         if (mWallsOnTopMode) {

@@ -161,12 +161,24 @@ void ZevaIfDormexImp::subtractOpeningBodies(const KvDbObject* roof, const double
     if (!getDormersOfRoof(roof, ids, false, false, true, allStates, states)) return;
     // Dormers that give no opening (none could be built) leave the roof windows to be taken off
     // all the same, as the roof's volume takes them off.
+    // The openings reach on under the roof's underside (their walls are plumb, so the hole in
+    // the underside is the same): an opening ending on the underside leaves a sheet over the
+    // hole where the modeler does not slide it past that face, and the sheet counted as
+    // underside, on some faces and not on others.
     if (ids.length() > 0) {
+        QzTolerance tolerance(kvdbHostApplicationServices()->workingDatabase(), 1e-8, 1e-8, 1e-8);
         QzArray<Volumod::Body> openings;
-        if (getDormerOpeningBodies(ids, openings, true)) subtractFrom(bodies, openings, toRoof);
+        bool aborted = false;
+        if (collectCutBodies(nullptr, ids, BodyUse::opening, true, true, openings, nullptr, &aborted,
+                             thickness * 1.15) &&
+            !aborted)
+            subtractFrom(bodies, openings, toRoof);
     }
     if (getRoofWindowsOfRoof(roof, ids, false, false, true, allStates, states) != Korv::eOk || ids.length() == 0)
         return;
+    // The cuts reach out of the roof as far as they reach past its underside: a face a hair off
+    // the window's plane (a roof of another width rounds its faces otherwise) is cut through
+    // instead of keeping a sheet over the hole that counts as roof surface.
     QzArray<Volumod::Body> cuts;
     if (!getRoofWindowCutBodies(ids, thickness, cuts)) return;
     subtractFrom(bodies, cuts, toRoof);

@@ -52,7 +52,10 @@ Korv::ErrorStatus ZevaIfDormexRwImp::getRoofWindowsOfRoof(const KvDbObject* roof
 
 bool ZevaIfDormexRwImp::getRoofWindowCutBodies(const KvDbObjectIdArray& ids, double thickness,
                                                QzArray<Volumod::Body>& bodies) {
-    return ZevaDbRoofWindow::getRoofWindowCutBodies(ids, thickness, bodies);
+    // What the other modules do with the cuts is take them away from roofs (their areas,
+    // volumes, holes and shown bodies): each reaches out of the roof as far as past its
+    // underside, so that no face keeps a sheet over the hole.
+    return ZevaDbRoofWindow::getRoofWindowCutBodies(ids, thickness, bodies, 0.15 * thickness);
 }
 
 Korv::ErrorStatus ZevaIfDormexRwImp::getRoofWindowPlanOutline(const KvDbObject* roofWindow, QelGeProfile& profile) {

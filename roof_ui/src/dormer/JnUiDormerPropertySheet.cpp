@@ -82,6 +82,20 @@ JnUiDormerPropertySheet::JnUiDormerPropertySheet(CWnd* parent, UINT selectPage)
 
 JnUiDormerPropertySheet::~JnUiDormerPropertySheet() = default;
 
+namespace {
+// The switch of the view the preview shows is the one marked (the switches are made after the
+// group, with none marked).
+void markShownView(CWnd& sheet, const QzUiMainPreviewGroup& group) {
+    if (sheet.GetSafeHwnd() == nullptr) return;
+    const QzUiMainPreviewGroup::Preview shown = group.getPreviewType();
+    const unsigned marked = shown == QzUiMainPreviewGroup::kFirst    ? QzUiMainPreviewGroup::kFirstButton
+                            : shown == QzUiMainPreviewGroup::kSecond ? QzUiMainPreviewGroup::kSecondButton
+                                                                     : QzUiMainPreviewGroup::kThirdButton;
+    sheet.CheckRadioButton(static_cast<int>(QzUiMainPreviewGroup::kFirstButton),
+                           static_cast<int>(QzUiMainPreviewGroup::kThirdButton), static_cast<int>(marked));
+}
+} // namespace
+
 void JnUiDormerPropertySheet::addPreviewGroup() {
     // The framework's side panel has no preview controls: they go below the shape buttons.
     zeva::roofui::addPreviewControls(this, kFirstShapeButton, kLastShapeButton, JnUiDormerPreviewGroup::kPlaceholder);
@@ -92,6 +106,7 @@ BOOL JnUiDormerPropertySheet::OnInitDialog() {
     const BOOL result = QzUiPropertySheet::OnInitDialog();
     EnableSaveRestore(L"Dormer\\Dialog", L"DormerPropertySheet Position", 0);
     SetWindowText(zeva::roofui::text(5009));
+    if (JnUiDormerPreviewGroup* group = previewGroup()) markShownView(*this, *group);
     return result;
 }
 
@@ -140,6 +155,7 @@ bool JnUiDormerPropertySheet::initialize() {
     if (JnUiDormerPreviewGroup* group = previewGroup()) {
         group->refreshPreview();
         group->correctView();
+        markShownView(*this, *group);
     }
     return true;
 }

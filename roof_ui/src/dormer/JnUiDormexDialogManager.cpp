@@ -280,6 +280,11 @@ bool JnUiDormexDialogManager::loadRoofDefaults(int shape, JnDbDormerRoofData& ro
     return dormexShapeWord(shape) != nullptr && loadDormerRoofSettings(shape, roof);
 }
 
+double JnUiDormexDialogManager::dormerHeight(int shape, const JnDbDormerRoofData& roof) {
+    const bool sideHeight = shape == 3 || shape == 4 || shape == 5 || shape == 7;
+    return sideHeight ? roof.sideElevation() : roof.frontElevation();
+}
+
 bool JnUiDormexDialogManager::loadDormerSettings(JnDbDormerData& data) {
     QzRegistry_ dormer(L"Dormer", KvDb::kForRead, L"DORMER", false);
     QzRegistry_ roofSection(L"Dormer\\Roof", KvDb::kForRead, L"DORMER_ROOF", true);
@@ -307,8 +312,7 @@ bool JnUiDormexDialogManager::loadDormerSettings(JnDbDormerData& data) {
     const int shape = static_cast<int>(data.shape());
     (void)loadDormerRoofSettings(shape, roof);
     data.setRoofData(roof);
-    const bool sideHeight = shape == 3 || shape == 4 || shape == 5 || shape == 7;
-    data.setHeight(sideHeight ? roof.sideElevation() : roof.frontElevation());
+    data.setHeight(dormerHeight(shape, roof));
 
     // Its window.
     JnDbDormerWindowAssemblyData window(data.windowData());

@@ -406,6 +406,9 @@ bool QzUiJigPromptDormer::createDormer() {
         }
     }
 
+    // The dormer records the height its roof is built with, whatever an earlier dormer of the
+    // command or of another drawing left in the record.
+    mData.setHeight(JnUiDormexDialogManager::dormerHeight(static_cast<int>(mData.shape()), mData.roofData()));
     mData.markAllModified();
     JnDbDormerManager& dormers = JnDbDormerManager::instance();
     ZevaDbDormer* dormer = nullptr;

@@ -546,6 +546,21 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                     (k == 0 ? pts[i].x : pts[i].y) = v;
                 }
             }
+            // The host roof builds its faces over a convex outline only: a concave corner (an L
+            // house) is refused here, with the corner, rather than read as a roof of another plan.
+            for (size_t i = 0; i < n; ++i) {
+                const KvGePoint2d& a = pts[(i + n - 1) % n];
+                const KvGePoint2d& b = pts[i];
+                const KvGePoint2d& c = pts[(i + 1) % n];
+                const double turn = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+                if (turn < -1e-9 * (1.0 + std::fabs(b.x) + std::fabs(b.y))) {
+                    std::ostringstream corner;
+                    corner << "roof outline turns clockwise at corner " << i + 1 << " (" << b.x << ", " << b.y
+                           << "): the outline must be convex and counter-clockwise (a roof over an L or "
+                              "other concave plan is two roofs joined into a composite roof)";
+                    return fail(corner.str());
+                }
+            }
             QelDbRoof* roof = new QelDbRoof();
             if (roof->set(pts, edges, plate) != Korv::eOk) {
                 delete roof;

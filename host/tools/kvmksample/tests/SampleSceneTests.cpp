@@ -204,6 +204,9 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"opening 1 1 0 1 1\n", "line 1: no such wall"},
         {"roof 2.5 30 30 30 0 0 10 0 5\n", "line 1: roof needs"},
         {"roof 2.5 30 30 30 0 0 0 10 10 0\n", "line 1: roof outline"},
+        // An L: the corner (6, 4) turns clockwise.
+        {"\nroof 2.5 30 30 30 30 30 30  0 0 10 0 10 4 6 4 6 8 0 8\n",
+         "line 2: roof outline turns clockwise at corner 4 (6, 4)"},
         {"slab 0 0.2 0 0 1 0\n", "line 1: slab needs"},
         {"tower 1 2 3\n", "line 1: unknown object"},
         {"config Nowhere\n", "line 1: no configuration"},

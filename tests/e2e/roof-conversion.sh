@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# End to end: a composite roof's take-off loses each dormer's and roof window's opening, as a
+# plain roof's does, and converted into roof slabs it keeps its dormer and roof window where
+# they stood, each anchored to the slab under it, which takes off its opening.
+#
+# Roof 12 x 9 at 35 degrees, plate 2.8, t = 0.2: the top z = 2.8 + t / cos a + d tan a (d from
+# the eave), t / cos a = 0.244155, tan a = 0.700208.
+# Dormer (insertion height 0.3, base line x = 5.5 .. 7.5 on the south face): its base line stands
+# at d = (0.3 - 0.244155) / 0.700208 = 0.079755, z = 3.1; its walls, 0.12 thick outside the base
+# line, give its opening the plan x = 5.38 .. 7.62 (the dormer roof's ridge at z = 5.1, as in
+# roof-openings.sh's third roof).
+# Roof window (1.1 x 1.1, its parapet 1.0 above the eave, z = 3.8) at x = 4 on the north face:
+# d = (1.0 - 0.244155) / 0.700208 = 1.079459, y = 9 - 1.079459 = 7.920541.
+# The porch roof (8, -3) .. (11, 1) runs through the south eave between x = 8 and 11, away from
+# both.
+# Take-off: the dormer's opening is that of roof-openings.sh's third roof (the same dormer,
+# plate and pitch): top 5.818388, underside 6.771891, within the roof 1.259028; the roof window
+# takes 1.21 off top and underside and 1.21 x 0.2 = 0.242 off the volume. So the composite roof
+# with both, against the one without: exterior 5.818388 + 1.21 = 7.028388, interior 6.771891
+# + 1.21 = 7.981891 and volume 1.259028 + 0.242 = 1.501028 less (each record rounded to 0.001,
+# so the differences to within 0.001). The composite roof's underside is as large as its top
+# (the same thickness everywhere). (Before, its take-off lost neither opening's volume nor the
+# roof window's areas, and left the house's south underside out, beside the porch's eave.) (Before, the dormer went to the south slab's first corner (0.0, -0.11, 2.96) and the roof
+# window, moved to x = 10.92 by the join already, onto the first slab, cutting nothing.)
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=common.sh
+source "$HERE/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/Samples"
+"$PRODUCT/Bin/kvmksample" "$HERE/roof-conversion.scene" "$WORK/c/Samples/roof-conversion.dwg" > /dev/null \
+  || fail "the roof was not built"
+korvex --script "$HERE/roof-conversion.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
+  || fail "korvex failed: $(cat "$WORK/err.txt")"
+t="$WORK/t.txt"
+composite() { # the n-th composite roof record's interior, exterior and volume (not a dormer's roof)
+  awk -v n="$1" '/^  composite roof, shape 6$/ { k++; on = 1 } /^  composite roof, shape 10$/ { on = 0 }
+    on && k == n && /^  (interiorArea|exteriorArea|volume) / { print $2 }' "$t" | paste -sd' ' -
+}
+read -r i0 e0 v0 <<< "$(composite 1)"
+read -r i1 e1 v1 <<< "$(composite 2)"
+[ -n "$v0" ] && [ -n "$v1" ] || fail "no composite roof records: $(grep -A5 'composite roof' "$t")"
+[ "$i0" = "$e0" ] || fail "the plain composite roof's underside $i0 and top $e0 differ"
+awk -v a="$e0" -v b="$e1" -v c="$i0" -v d="$i1" -v e="$v0" -v f="$v1" 'function off(x, y) { x -= y; return x < 0 ? -x : x }
+  BEGIN { exit !(off(a - b, 7.028388) <= 0.001 && off(c - d, 7.981891) <= 0.001 && off(e - f, 1.501028) <= 0.001) }' \
+  || fail "the openings' take-off: exterior $e0 -> $e1, interior $i0 -> $i1, volume $v0 -> $v1"
+[ "$(grep -c '^Dormer 1: base line from (5.5000, 0.0798, 3.1000), length 2.0000$' "$t")" -eq 2 ] \
+  || fail "the dormer moved: $(grep '^Dormer 1' "$t")"
+[ "$(grep -A1 '^Roof window' "$t" | grep -c '^  at (4.0000, 7.9205, 3.8000)$')" -eq 2 ] \
+  || fail "the roof window moved: $(grep -A1 '^Roof window' "$t")"
+# The slabs: the one carrying the dormer has its opening, the roof window is on another.
+dormerSlab="$(grep -E '^Roof h:[0-9A-F]+: dormers h:' "$t" | sed -E 's/^Roof (h:[0-9A-F]+):.*/\1/')"
+windowSlab="$(grep -E '^Roof h:[0-9A-F]+: .*roof windows h:' "$t" | sed -E 's/^Roof (h:[0-9A-F]+):.*/\1/')"
+[ -n "$dormerSlab" ] && [ -n "$windowSlab" ] && [ "$dormerSlab" != "$windowSlab" ] \
+  || fail "not one slab each: $(grep -E '^Roof h' "$t")"
+grep -A2 "^Roof $dormerSlab: dormers" "$t" | grep -qE '^  body 0: volume [0-9.]+, extents \(5\.3800, [-0-9.]+, 2\.8000\) to \(7\.6200, [0-9.]+, 5\.1000\)' \
+  || fail "the dormer's slab has no opening: $(grep -A2 "^Roof $dormerSlab" "$t")"
+grep -q "^Roof window h:[0-9A-F]*: .*master roof $windowSlab\$" "$t" || fail "the roof window's roof is not its slab"
+echo "roof conversion: ok"

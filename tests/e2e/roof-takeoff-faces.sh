@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# End to end: the take-off (PARTRECORDS) of a roof with a dormer or a roof window does not hang
+# on the face it stands on nor on the roof's size.
+#
+# Dormer: the 11 x 8 hip roof at 35 degrees (plate 2.8, t = 0.2) at (40, 20); the plug-in's gable
+# dormer at insertion height 0.3, its 2.0 base line in the middle of the south, north, east or
+# west face. Its base line stands where the top z = 2.8 + t / cos a + d tan a reaches 3.1 (d from
+# the eave): d = (0.3 - t / cos a) / tan a = 0.079755, so its front wall stands on the eave. Its
+# opening is that of roof-openings.sh's third roof (the same dormer, roof plate and pitch):
+#   top 5.818388, underside 6.771891, within the roof 1.259028
+# (it ends short of the hips on every face: at its deepest d = 3.28, where the hips leave the
+# middle of the south face 11 - 2 x 3.28 wide and of the east face 8 - 2 x 3.28 = 1.44 > 0, and at
+# its outer walls, 1.12 off the middle, d = 1.685 < 4 - 1.12 on the east face).
+# Each face of the roof 88 / cos 35 = 107.428164, the volume 0.2 x 107.428164 = 21.485633:
+#   exterior 107.428164 - 5.818388 = 101.609776, interior 107.428164 - 6.771891 = 100.656273,
+#   volume 21.485633 - 1.259028 = 20.226605 on every face.
+# (Before, on the north face the opening ended on the underside as a sheet: interior 109.876.)
+#
+# Roof windows: the plug-in's 1.1 x 1.1 window square to the face takes 1.21 off the face's top
+# and underside and 1.21 x 0.2 = 0.242 off the volume; the roofs (t = 0.2):
+#   13 x 9 at 30, north face: 117 / cos 30 = 135.099963 -> 133.889963, volume 27.019993 - 0.242
+#     = 26.777993
+#   12 x 9 at 30, east face: 108 / cos 30 = 124.707658 -> 123.497658, volume 24.941532 - 0.242
+#     = 24.699532
+#   14.5 x 9.5 at 40, south face: 137.75 / cos 40 = 179.819854 -> 178.609854, volume 35.963971
+#     - 0.242 = 35.721971
+# (Before, the 13 x 9 roof's top kept a sheet over the hole: exterior 136.156, the 12 x 9 one's
+# 125.918.)
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=common.sh
+source "$HERE/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/Samples"
+for scene in roof-takeoff-faces roof-takeoff-windows; do
+  "$PRODUCT/Bin/kvmksample" "$HERE/$scene.scene" "$WORK/c/Samples/$scene.dwg" > /dev/null \
+    || fail "$scene was not built"
+done
+korvex --script "$HERE/roof-takeoff-faces.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
+  || fail "korvex failed: $(cat "$WORK/err.txt")"
+t="$WORK/t.txt"
+# Where the dormers stand: the base line's first point, 0.079755 in from the eave.
+[ "$(grep '^Dormer 1: base line' "$t" | paste -sd'|' -)" = "$(printf '%s|' \
+  'Dormer 1: base line from (44.5000, 20.0798, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (46.5000, 27.9202, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (50.9202, 23.0000, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (40.0798, 25.0000, 3.1000), length 2.0000' | sed 's/|$//')" ] \
+  || fail "the dormers stand elsewhere: $(grep '^Dormer 1' "$t")"
+# Each dormer records the height it is built with, the gable's side elevation of the settings
+# (1.0), the first of the run and the three after it in drawings opened since alike (before,
+# those recorded 0).
+[ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.3000' "$t")" -eq 4 ] \
+  || fail "the dormers' heights: $(grep '^  length' "$t")"
+[ "$(grep -c '^Roof window h:[0-9A-F]*: .*1.1000 x 1.1000,.* opening sides 0/0' "$t")" -eq 3 ] \
+  || fail "not three 1.1 x 1.1 roof windows: $(grep '^Roof window' "$t")"
+roof() { # the record lines of the n-th roof record of the transcript
+  awk -v n="$1" '/^[^ ]/ { in_roof = /^Roof h:[0-9A-F]+$/; if (in_roof) k++ }
+    in_roof && k == n && /^  (interiorArea|exteriorArea|volume) / { print $1, $2 }' "$t" |
+    paste -sd' ' -
+}
+for n in 1 2 3 4; do
+  [ "$(roof "$n")" = "interiorArea 100.656 exteriorArea 101.610 volume 20.227" ] \
+    || fail "the roof with the dormer on face $n: $(roof "$n")"
+done
+[ "$(roof 5)" = "interiorArea 133.890 exteriorArea 133.890 volume 26.778" ] || fail "13 x 9: $(roof 5)"
+[ "$(roof 6)" = "interiorArea 123.498 exteriorArea 123.498 volume 24.700" ] || fail "12 x 9: $(roof 6)"
+[ "$(roof 7)" = "interiorArea 178.610 exteriorArea 178.610 volume 35.722" ] || fail "14.5 x 9.5: $(roof 7)"
+echo "roof take-off on every face: ok"
