@@ -67,11 +67,7 @@ int JnDbQntCalculationManagerImp::getShapeText(const QzQuantitiesData* record, C
         if (solid->shape >= 0 && solid->shape <= 14) out = text(8174 + solid->shape);
         return Korv::eOk;
     }
-    if (const auto* roof = dynamic_cast<const QzQntRoofData*>(record)) {
-        static const unsigned kRoofShapes[] = {8192, 8157, 8153, 8156, 8152, 8154, 8158, 0, 8195, 8196, 8245};
-        if (roof->shape >= 0 && roof->shape <= 10 && kRoofShapes[roof->shape] != 0)
-            out = text(kRoofShapes[roof->shape]);
-    }
+    if (const auto* roof = dynamic_cast<const QzQntRoofData*>(record)) out = QzQntRoofData::formName(roof->shape);
     return Korv::eOk;
 }
 
