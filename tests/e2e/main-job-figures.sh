@@ -246,12 +246,16 @@ for room, (end, total) in sums.items():
 assert [round(sums[r][1], 2) for r in ("0.01", "0.02")] == [70.0, 55.0], sums
 WALLS
 
-# The volume room VOLUMEROOM makes from room 0.01 (6.30 x 7.70 x 2.50 = 121.275 m3) stands on
-# that room's story, so the gross-volume form lists it under "Erdgeschoss", as the gross floor
-# area form does, and has no "Ohne Geschoss".
+# The gross-volume form holds the building's gross volume: its gross floor area (the outer walls'
+# outer faces, 10.30 x 8.30 = 85.49 m2) times the height 3.00 = 256.47 m3, not one room's net
+# volume (the volume room of room 0.01, 6.30 x 7.70 x 2.50 = 121.28). It stands on the story of
+# the house, "Erdgeschoss", as in the gross floor area form, and the form has no "Ohne Geschoss".
 bri="$(ls "$WORK"/xl/DIN277_2016_BRI*.txt | head -1)"
 grep -q '^Brutto-Rauminhalt!A13 = "Erdgeschoss" ' "$bri" && ! grep -q '"Ohne Geschoss' "$bri" \
-  || fail "the gross-volume form puts the volume room on another story: $(grep -E '!A1[0-9] = "' "$bri")"
+  || fail "the gross-volume form puts the gross volume on another story: $(grep -E '!A1[0-9] = "' "$bri")"
+for cell in 'D14 = 85.49 ' 'G14 = 3.00 ' 'H14 = 256.47 ' 'J15 = 256.47 '; do
+  grep -q "^Brutto-Rauminhalt!$cell" "$bri" || fail "the gross-volume form has no $cell: $(grep -E '!(D|G|H|J)1[45] = ' "$bri")"
+done
 
 # A ply's story and sheet totals name it under its style, or alone for an object without a
 # style (the slab's "1. Decke"): no text of the take-off workbooks starts with a blank before a word.
@@ -451,6 +455,35 @@ noprice="$(sed -n 's/^37402 = [^%]*%s\(.*\)%s.*$/\1/p' "$(dirname "${BASH_SOURCE
 [ -n "$noprice" ] || fail "message 37402 is missing"
 [ "$(grep -cF "$noprice" "$WORK/tender-ui-transcript.txt")" -eq 2 ] \
   || fail "the transcript does not say twice that the room bill has no price: $noprice"
+# It goes to a name of its own (_D82 before the extension of phase 81), beside the bill of
+# quantities of phase 81, which stays the one written first: GAEB 2000 and DA XML of each
+# output are written of one drawing state and hold the same positions with the same quantities.
+for f in house-tender_rmm_D82.p81 house-tender_rmm_D82.x81; do
+  [ -s "$WORK/c/out/Gaeb/$f" ] || fail "the room bill without prices is not written as $f"
+done
+python3 - "$WORK"/c/out/Gaeb <<'PAIRS' || fail "the GAEB 2000 and DA XML bills of one output differ"
+import os, re, sys, xml.etree.ElementTree as E
+folder = sys.argv[1]
+def p8x(path):
+    text = open(path, encoding="cp1252").read()
+    return [(re.search(r"\[Kurztext\]([^\[]*)", b).group(1), re.search(r"\[Menge\]([-0-9.]+)", b).group(1))
+            for b in re.findall(r"#begin\[Position\](.*?)#end\[Position\]", text, re.S)]
+def x8x(path):
+    out = []
+    for item in E.parse(path).iter():
+        if item.tag.split("}")[-1] != "Item": continue
+        qty = [e.text for e in item if e.tag.split("}")[-1] == "Qty"]
+        short = [e for e in item.iter() if e.tag.split("}")[-1] == "OutlineText"]
+        out.append(("".join(short[0].itertext()).strip() if short else "", "%.3f" % float(qty[0]) if qty else ""))
+    return out
+bad = []
+for stem in ("house-tender_btm", "house-tender_rmm", "house-tender_rmm_D82"):
+    a, b = p8x(os.path.join(folder, stem + ".p81")), x8x(os.path.join(folder, stem + ".x81"))
+    if len(a) != len(b) or [q for _, q in a] != [q for _, q in b]:
+        bad.append("%s: %d positions in GAEB 2000, %d in DA XML" % (stem, len(a), len(b)))
+for b in bad: print(b)
+sys.exit(1 if bad else 0)
+PAIRS
 # Every GAEB 2000 bill passes the checker: each position's number fills every level.
 "$(dirname "${BASH_SOURCE[0]}")/../tools/gaeb2000_check" "$WORK"/c/out/Gaeb/*.p8? > "$WORK/gaeb2000.txt" \
   || fail "a GAEB 2000 bill fails the check: $(grep FAILED "$WORK/gaeb2000.txt")"

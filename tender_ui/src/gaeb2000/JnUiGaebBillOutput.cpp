@@ -28,12 +28,14 @@ constexpr unsigned kFormulaFailed = 37404;
 constexpr unsigned kFormulaBillRefused = 37405;
 
 // The path of phase 81 for a path of phase 82: its extension ".x82" or ".p82" becomes
-// ".x81" or ".p81"; a path of another extension is kept.
+// ".x81" or ".p81", and the name gets "_D82" before it, so that the bill without prices
+// never replaces the bill of quantities of the same name ("house_rmm.p82" is written as
+// "house_rmm_D82.p81" beside "house_rmm.p81"); a path of another extension is kept.
 CString gaebPathOfPhase81(const CString& path) {
     CString extension = path.Right(4);
     extension.MakeLower();
     if (extension != L".x82" && extension != L".p82") return path;
-    return path.Left(path.GetLength() - 1) + L"1";
+    return path.Left(path.GetLength() - 4) + L"_D82" + path.Mid(path.GetLength() - 4, 3) + L"1";
 }
 
 // Whether a file search finds the folder itself (no wildcard).
