@@ -327,6 +327,25 @@ for c in ("D", "F", "G", "I", "J", "L"):
     column = sum(v for (col, row), v in cells.items() if col == c and header < row < summe and isinstance(v, float))
     assert abs(column - cells[(c, summe + 1)]) < 1e-9, (c, column, cells[(c, summe + 1)])
 STORIES
+# Every number a workbook of the main job holds has at most nine decimals, no binary remainder
+# of the arithmetic: a cell shows what it holds (0.77, not 0.769999999999997; 3, not
+# 3.00000000000001), read back from every written workbook.
+python3 - "$WORK"/*.xlsx "$WORK"/xl*/*.xlsx <<'NOISE' || fail "a workbook cell holds a binary remainder"
+import re, sys, zipfile
+bad = []
+for path in sys.argv[1:]:
+    book = zipfile.ZipFile(path)
+    for name in book.namelist():
+        if not re.match(r"xl/worksheets/sheet\d+\.xml$", name): continue
+        for cell, value in re.findall(r'<c r="([A-Z]+\d+)"[^>]*>(?:<f>[^<]*</f>)?<v>([^<]*)</v>', book.read(name).decode("utf-8")):
+            try: number = float(value)
+            except ValueError: continue
+            if abs(number) < 1e9 and len(value.split(".")[1] if "." in value and "e" not in value.lower() else "") > 9:
+                bad.append("%s %s %s: %s" % (path.rsplit("/", 1)[-1], name, cell, value))
+for b in bad[:20]: print(b)
+sys.exit(1 if bad else 0)
+NOISE
+
 # The DIN 277 forms print each sheet's used columns landscape, one page wide and as many pages
 # tall as the rows need, so that every column group prints beside its rows: the print area is
 # the sheet's defined name, the fit its page setup, read back from the written workbooks.
