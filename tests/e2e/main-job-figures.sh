@@ -274,7 +274,7 @@ RISE
 # the slab 0.40 thick from -0.20 to 0.20, the walls 0.30 thick from 0 up, so each wall stands
 # 0.20 deep in it). A slab row takes off what of the slab lies in the wall and states the slab
 # ply's own thickness as its height, as the sub-area grid and the bill do: Breite 0.30, Höhe
-# 0.40, and Volumen −(Anzahl × 0.30 × Länge × 0.20): south and north 10.00 long, −0.60 each;
+# 0.40, the depth 0.20 in its notes, and Volumen −(Anzahl × 0.30 × Länge × 0.20): south and north 10.00 long, −0.60 each;
 # east and west (two walls, 8.00 long) 2 × 0.48 = 0.96, kept under the VOB limit ("---").
 python3 - "$WORK/house-bauteile.xlsx" <<'SLABS' || fail "the building-part workbook's slab rows differ"
 import sys
@@ -287,6 +287,10 @@ assert [(n, k, l, h) for n, k, l, h, _ in got] == [(1, 0.3, 10.0, 0.4), (2, 0.3,
 assert [p for *_, p in got] == [-0.6, "---", -0.6], got
 for n, k, l, h, p in got:
     assert isinstance(p, str) or abs(-p - n * k * l * 0.20) < 1e-6, (n, k, l, p)
+# The row names the slab and its ply without empty parts, and its notes ("Bemerkungen") give
+# the depth the volume takes off, so that the row can be worked out from its own cells.
+assert [cells[("H", r)] for r in rows] == ["Decke1_Schicht1"] * 3, [cells[("H", r)] for r in rows]
+assert [cells.get(("J", r)) for r in rows] == ["Abzugstiefe in der Wand 0.20"] * 3, [cells.get(("J", r)) for r in rows]
 SLABS
 
 # DIN 277: NRF + KGF = BGF in the gross floor area of the main job's rooms, which take no
@@ -346,6 +350,22 @@ for b in bad[:20]: print(b)
 sys.exit(1 if bad else 0)
 NOISE
 
+# One object, one name in every file: an object without a story is "(kein Geschoss)" in the
+# building-part and the room bill alike, and house_fla.xml has one drawing total (the rooms'
+# TotalGroup), its story's totals once, in the story.
+for f in "$WORK"/c/out/Gaeb/house-tender_*.p81 "$WORK"/c/out/Gaeb/house-tender_*.x81; do
+  ! grep -aq 'Ohne Geschoss\|Ohne Etage' "$f" || fail "$(basename "$f") names the objects without a story otherwise"
+done
+python3 - "$WORK/c/out/house_fla.xml" <<'FLA' || fail "house_fla.xml has more than one drawing total"
+import sys, xml.etree.ElementTree as E
+drawing = E.parse(sys.argv[1]).getroot()
+groups = [e for e in drawing if e.tag == "TotalGroup"]
+stories = [e for e in drawing if e.tag == "TotalStory"]
+assert len(groups) == 1 and not stories, (len(groups), len(stories))
+real = [float(t.get("Total")) for t in groups[0] if t.get("Type") == "Real Area"]
+assert real == [73.92], real
+FLA
+
 # The DIN 277 forms print each sheet's used columns landscape, one page wide and as many pages
 # tall as the rows need, so that every column group prints beside its rows: the print area is
 # the sheet's defined name, the fit its page setup, read back from the written workbooks.
@@ -380,20 +400,19 @@ for path in sys.argv[1:]:
         assert all(width(c) <= width(last) for c in cols), (path, name, sorted(cols, key=width))
 assert seen == set(expected), seen
 PRINT
-# The XML area evaluation's drawing totals, read back from house_fla.xml: the groups' sum and the
-# sum of the groups with a global reduction (none here: zero), each with its three typed areas;
-# the first is the sum of the rooms' living areas (44.66 + 29.26 = 73.92).
+# The XML area evaluation's drawing totals, read back from house_fla.xml: the groups' sum, with
+# its three typed areas, the sum of the rooms' living areas (44.66 + 29.26 = 73.92); no sum of
+# groups with a global reduction, as there is none.
 python3 - "$WORK/c/out/house_fla.xml" <<'TOTALS' || fail "house_fla.xml's drawing totals differ"
 import sys
 from xml.etree import ElementTree as ET
 drawing = ET.parse(sys.argv[1]).getroot()
 groups = drawing.findall("TotalGroup")
-assert len(groups) == 2, len(groups)
+assert len(groups) == 1, len(groups)
 for g in groups:
     assert [a.get("Type") for a in g.findall("TotalArea")] == ["Living Area", "Real Area", "Unfinished Area"], ET.tostring(g)
 rooms = sum(float(r.find("TotalArea").get("Total")) for r in drawing.iter("TotalRoom"))
 assert abs(float(groups[0].find("TotalArea").get("Total")) - rooms) < 0.005 and abs(rooms - 73.92) < 0.005, rooms
-assert float(groups[1].find("TotalArea").get("Total")) == 0.0
 TOTALS
 # One living area per run: the living-area form's result is the sum of its rooms' results.
 python3 - "$(ls "$WORK"/xl/Wohnflaeche*.txt | head -1)" <<'LIVING' || fail "the living-area form does not add up"
