@@ -59,8 +59,9 @@ lengths="$(grep '^      boundary length' <<< "$rooms" | sed 's/^ *boundary lengt
   xargs -n4 | while read -r a b c d; do printf '%s\n' "$a" "$b" "$c" "$d" | sort | tr '\n' ' '; echo; done | tr '\n' '|')"
 [ "$lengths" = "6.30 6.30 7.70 7.70 |3.30 3.30 7.70 7.70 |" ] || fail "the boundary lengths differ: $lengths"
 
-# Both stamps as drawn, before and after reopening.
-for stamp in "0.01:RBF 48.51 m²" "0.02:RBF 25.41 m²"; do
+# Both stamps as drawn, before and after reopening; the perimeter (2 x (6.30 + 7.70) = 28.00,
+# 2 x (3.30 + 7.70) = 22.00) with the blank before its unit that the areas have.
+for stamp in "0.01:RBF 48.51 m²" "0.02:RBF 25.41 m²" "0.01:U 28.00 m" "0.02:U 22.00 m"; do
   n=$(awk -v room="Stamp of room ${stamp%%:*}:" -v text="  ${stamp#*:}" \
         '$0 == room { on = 1; next } /^Stamp of room / || /^==/ { on = 0 } on && $0 == text { c++ } END { print c + 0 }' "$OUT")
   [ "$n" -eq 2 ] || fail "room ${stamp%%:*}: \"${stamp#*:}\" drawn $n time(s) instead of before and after reopening"
