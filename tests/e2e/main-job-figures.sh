@@ -367,8 +367,8 @@ real = [float(t.get("Total")) for t in groups[0] if t.get("Type") == "Real Area"
 assert real == [73.92], real
 FLA
 
-# The DIN 277 forms print each sheet's used columns landscape, one page wide and as many pages
-# tall as the rows need, so that every column group prints beside its rows: the print area is
+# The DIN 277 forms print each sheet's used columns landscape on A4, one page wide and as many
+# pages tall as the rows need, so that every column group prints beside its rows: the print area is
 # the sheet's defined name, the fit its page setup, read back from the written workbooks.
 python3 - "$(ls "$WORK"/xl/DIN277_2016_BGF*.xlsx | head -1)" "$(ls "$WORK"/xl/DIN277_NGF*.xlsx | head -1)" \
   "$(ls "$WORK"/xl/DIN277_2016_BRI*.xlsx | head -1)" <<'PRINT' || fail "the DIN 277 forms do not print one page wide"
@@ -394,6 +394,7 @@ for path in sys.argv[1:]:
         assert fit is not None and fit.get("fitToPage") == "1", (path, name, "not fitted")
         assert setup.get("orientation") == "landscape", (path, name, setup.attrib)
         assert setup.get("fitToWidth", "1") == "1" and setup.get("fitToHeight") == "0", (path, name, setup.attrib)
+        assert setup.get("paperSize") == "9", (path, name, "not A4", setup.attrib)
         # Every filled cell lies in the printed columns.
         last = expected[name].split(":$")[1]
         width = lambda col: (len(col), col)
@@ -401,6 +402,13 @@ for path in sys.argv[1:]:
         assert all(width(c) <= width(last) for c in cols), (path, name, sorted(cols, key=width))
 assert seen == set(expected), seen
 PRINT
+# The living-area form prints on A4 too (paper code 9), as every form the templates make.
+python3 - "$(ls "$WORK"/xl/Wohnflaeche*.xlsx | head -1)" <<'PAPER' || fail "the living-area form does not print on A4"
+import re, sys, zipfile
+book = zipfile.ZipFile(sys.argv[1])
+sheets = [n for n in book.namelist() if re.match(r"xl/worksheets/sheet\d+\.xml$", n)]
+assert sheets and all('paperSize="9"' in book.read(n).decode("utf-8") for n in sheets), sheets
+PAPER
 # The XML area evaluation's drawing totals, read back from house_fla.xml: the groups' sum, with
 # its three typed areas, the sum of the rooms' living areas (44.66 + 29.26 = 73.92); no sum of
 # groups with a global reduction, as there is none.
