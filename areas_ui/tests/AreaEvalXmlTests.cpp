@@ -405,7 +405,10 @@ TEST_F(AreaEvalXmlTest, HeightClassSumsAndTheOtherSectorScheme) {
     ASSERT_EQ(out.write(), 0);
     Xml xml(kv::WinPath::toNative(std::wstring(path.GetString())));
     EXPECT_EQ(xml.count("/Drawing/Story/TotalStory[@Part='1']/TotalHeight"), 3);
-    EXPECT_EQ(xml.count("/Drawing/TotalStory[@Part='2']"), 1);
+    EXPECT_EQ(xml.count("/Drawing/Story/TotalStory[@Part='2']"), 1);
+    // One story: its totals stand once, in the story, and the drawing has one room total.
+    EXPECT_EQ(xml.count("/Drawing/TotalStory"), 0);
+    EXPECT_LE(xml.count("/Drawing/TotalGroup"), 1);
 
     // Under the 2016 rules a room of sector 'a' counts in no sum, and no c values are written.
     setVars(2, 1);

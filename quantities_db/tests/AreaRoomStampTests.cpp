@@ -90,7 +90,7 @@ TEST_F(AreaRoomStampTest, LivingRoomStampInMetreAndMillimetreDrawings) {
         const std::vector<zq::StampFieldText> fields = roomFields(room);
         const std::vector<CString> expected = {
             L"0.01",        L"Wohnen",       L"WF 43.32 m²", L"RF 43.32 m²", L"RBF 44.66 m²",
-            L"U 27.00m",    L"NUF 1",        L"Wohnen",      L"Umschl. (R)", L"",
+            L"U 27.00 m",    L"NUF 1",        L"Wohnen",      L"Umschl. (R)", L"",
             L"OKRD 2.50",   L"FB Parkett",
         };
         // The net-floor-area division (index 8) is left out under the 2016 rules.
@@ -177,7 +177,7 @@ TEST_F(AreaRoomStampTest, SubAreaStampAndSuffixes) {
     std::vector<zq::StampFieldText> fields;
     stamp.subAreaFields(room, 0, fields);
     EXPECT_EQ(texts(fields), (std::vector<CString>{L"Kamin", L"WF 0.35 m²", L"RF 0.35 m²", L"RBF 0.36 m²",
-                                                   L"U 2.40m"}));
+                                                   L"U 2.40 m"}));
     stamp.subAreaFields(room, 1, fields);
     EXPECT_TRUE(fields.empty());
 

@@ -496,7 +496,7 @@ TEST_F(PartTakeOffTest, RoofShapeTextsByShapeCode) {
     struct Case {
         int shape;
         unsigned textId;
-    } cases[] = {{0, 8192}, {1, 8157}, {2, 8153}, {3, 8156}, {4, 8152},  {5, 8154},
+    } cases[] = {{0, 8192}, {1, 8152}, {2, 8153}, {3, 8156}, {4, 8157},  {5, 8154},
                  {6, 8158}, {7, 0},    {8, 8195}, {9, 8196}, {10, 8245}, {11, 0}, {-1, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.shape);

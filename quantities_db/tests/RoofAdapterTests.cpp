@@ -136,7 +136,7 @@ TEST_F(RoofAdapterTest, GableAndHipRoofRecordsTakeLinesAreasAndVolumeFromTheFace
         double ridge, eave, gable, hips;
     };
     const double hip = std::sqrt(2 * 3.5 * 3.5 + std::pow(3.5 * std::tan(kSlope), 2));
-    for (const Case& c : {Case{"gable", true, 2, 8, 12.0, 24.0, 4 * 3.5 / std::cos(kSlope), 0.0},
+    for (const Case& c : {Case{"gable", true, 2, 3, 12.0, 24.0, 4 * 3.5 / std::cos(kSlope), 0.0},
                           Case{"hip", false, 0, 9, 5.0, 38.0, 0.0, 4 * hip}}) {
         SCOPED_TRACE(c.name);
         QelDbRoof* roof = openRead<QelDbRoof>(addRoof(c.gables));
@@ -429,11 +429,12 @@ TEST_F(RoofAdapterTest, ShapeFollowsGablesEdgeKindsAndTheNumberOfFaces) {
         int recordShape;
     };
     const Case cases[] = {
+        // The record keeps the form (hip 9, gable 3, mansard 1, shed 5) that the outputs name.
         {"hip", {false, false, false, false}, {0, 0, 0, 0}, 0, 9},
-        {"gable", {false, true, false, true}, {0, 0, 0, 0}, 2, 8},
-        {"mansard edge", {false, false, false, false}, {1, 0, 0, 0}, 3, 8},
+        {"gable", {false, true, false, true}, {0, 0, 0, 0}, 2, 3},
+        {"mansard edge", {false, false, false, false}, {1, 0, 0, 0}, 3, 1},
         {"both edge kinds", {false, false, false, false}, {1, 2, 0, 0}, -1, 0},
-        {"shed", {false, true, true, true}, {0, 0, 0, 0}, 4, 8},
+        {"shed", {false, true, true, true}, {0, 0, 0, 0}, 4, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -254,7 +254,8 @@ TEST_F(RoomCalcTest, RoomObjectNamesAreNumberedPerKind) {
     EXPECT_EQ(records[2].description(), CString(L"Mine"));
     EXPECT_EQ(records[3].description(), wallText + L"3_MW");
     for (INT_PTR i = 0; i < records.GetSize(); ++i)
-        EXPECT_EQ(records[i].subAreaArray()[0].name(), doorText + L"1_") << "door numbers restart per wall";
+        EXPECT_EQ(records[i].subAreaArray()[0].name(), doorText + L"1")
+            << "door numbers restart per wall; a door without style ends at its number, as in the building-part take-off";
 }
 
 TEST_F(RoomCalcTest, FacesNotBelowAPlane) {

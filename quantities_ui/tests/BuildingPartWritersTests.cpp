@@ -473,6 +473,31 @@ TEST_F(SheetWritersTest, RailingStoryTotalsAreComplexButTheLast) {
     EXPECT_EQ(s(9, L"_Area"), dec(L"6"));
 }
 
+// Each roof form is named as the form it is, the hip roof of the sample house (code 9) among
+// them: the row label of a roof and of its group is the form's name, never another form's.
+TEST_F(SheetWritersTest, EachRoofFormIsNamedAsTheFormItIs) {
+    const struct {
+        short code;
+        const wchar_t* name;
+    } forms[] = {{1, L"Mansarddach"}, {2, L"Flachdach"}, {3, L"Satteldach"}, {4, L"Walmdach"},
+                 {5, L"Pultdach"},    {8, L"Einseitig geneigtes Dach"}, {9, L"Walmdach"}, {10, L"Gaubendach"}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.code);
+        std::unique_ptr<QzAttrNode> tree(node(
+            L"_Roofs", _variant_t(L""),
+            {node(L"_Shape", _variant_t(f.code),
+                  {node(L"_SubArea", _variant_t(L"F"), {leaf(L"_ExteriorSurface", _variant_t(20.0))})})}));
+        output->writeRoofSheet(tree.get(), switches({L"_Shape", L"_ExteriorSurface"}));
+        const Sheet s(*output, 8015);
+        ASSERT_GE(s.rows.size(), 1u);
+        EXPECT_EQ(s(0, L"_Shape"), f.name);
+        for (const wchar_t* other : {L"Tonnendach", L"Mansarddach"})
+            if (std::wstring(f.name) != other) {
+                for (size_t r = 0; r < s.rows.size(); ++r) EXPECT_NE(s(r, L"_Shape"), other) << r;
+            }
+    }
+}
+
 TEST_F(SheetWritersTest, RoofsShowGeometryInTheirFirstSubAreaAndNoEdgesForShapes6And10) {
     auto roof = [](short shape, std::initializer_list<QzAttrLeaf*> subAreas) {
         auto* n = node(L"_Shape", _variant_t(shape), {leaf(L"_WPTotalPerEnt", _variant_t(10.0))});
@@ -493,7 +518,7 @@ TEST_F(SheetWritersTest, RoofsShowGeometryInTheirFirstSubAreaAndNoEdgesForShapes
     const Sheet s(*output, 8015);
     // roof 2 + its first sub-area, the second, group total, roof 6, group total, all shapes
     ASSERT_EQ(s.rows.size(), 6u);
-    EXPECT_EQ(s(0, L"_Shape"), std::wstring(uiText(8216).GetString())) << "sorted by shape code";
+    EXPECT_EQ(s(0, L"_Shape"), L"Flachdach") << "sorted by shape code";
     EXPECT_TRUE(s.rows[0].framed);
     EXPECT_EQ(s(0, L"_EaveLength"), dec(L"10"));
     EXPECT_EQ(s(1, L"_Operator"), L"-");

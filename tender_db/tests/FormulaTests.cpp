@@ -98,6 +98,16 @@ TEST_F(FormulaTest, Evaluation) {
         {L"RAD(RAD(180))", M_PI * M_PI / 180}, {L"ABS(-2)+INT(2.7)", 4},         {L"X*2", 0},
     };
     for (const auto& c : cases) EXPECT_NEAR(m.evaluateFormula(c.formula), c.value, 1e-12) << c.formula;
+    // A formula that does not evaluate says so; an empty one is no failure, only no quantity.
+    const struct {
+        const wchar_t* formula;
+        bool evaluated;
+    } outcomes[] = {{L"X*2", false}, {L"LAENGE*2", false}, {L"RAD(30", false}, {L"", true}, {L"2*3", true}};
+    for (const auto& c : outcomes) {
+        bool evaluated = !c.evaluated;
+        (void)m.evaluateFormula(c.formula, &evaluated);
+        EXPECT_EQ(evaluated, c.evaluated) << c.formula;
+    }
 }
 
 TEST_F(FormulaTest, CustomValuesAndKeywordTranslation) {
@@ -305,6 +315,42 @@ TEST_F(FormulaTest, AFileThatCannotBeOpenedIsReportedAndLeavesTheDefaultsEmpty) 
     EXPECT_NE(said.find(L"wp.txt"), std::wstring::npos) << "the file is named";
     CString path;
     EXPECT_TRUE(m.getWorkPositionsFile(path)) << "the file is there, only closed to us";
+}
+
+TEST_F(FormulaTest, ADamagedFileIsNamedWithItsLineAndWhatReadStillCounts) {
+    const std::string whole = "*CURRENCIES\nEUR Euro|1\n*FORMULAS\nLength*2\n*PARAMETERS\nLENGTH|LAENGE\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const wchar_t* reason;  // what the message says after the file's name
+        bool translated;        // LAENGE still translates
+    } cases[] = {
+        {"empty", "", L"sie ist leer", false},
+        {"blank lines only", "\r\n\r\n", L"sie ist leer", false},
+        {"cut in half", whole.substr(0, whole.find("*PARAMETERS") + 5), L"der Abschnitt *PARAMETERS fehlt", false},
+        {"NUL bytes on line 4", "*CURRENCIES\nEUR Euro|1\n*FORMULAS\nLen" + std::string(2, '\0') + "gth\n*PARAMETERS\nLENGTH|LAENGE\n",
+         L"Zeile 4 enth\u00e4lt ein NUL-Zeichen", true},
+        {"a 10 MB first line", std::string(10 * 1024 * 1024, 'x') + "\n" + whole, L"Zeile 1 ist l\u00e4nger als 4096 Zeichen",
+         true},
+        {"no parameters section", "*CURRENCIES\nEUR Euro|1\n", L"der Abschnitt *PARAMETERS fehlt", false},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.bytes);
+        kv::Transcript::instance().clear();
+        m.readDefaults();
+        const std::wstring said = kv::Transcript::instance().text();
+        const std::wstring expected = std::wstring(L"wp.txt ist besch\u00e4digt: ") + c.reason;
+        EXPECT_NE(said.find(expected), std::wstring::npos) << c.what << ": " << kv::toUtf8(said);
+        EXPECT_NE(std::wstring(m.defaultsDamage().GetString()).find(expected), std::wstring::npos) << c.what;
+        EXPECT_EQ(m.getTranslatedNameOtherToENG(L"LAENGE") == L"LENGTH", c.translated) << c.what;
+    }
+    // A whole file reads without a word, and forgets the damage of the one before.
+    writeFile(whole);
+    kv::Transcript::instance().clear();
+    m.readDefaults();
+    EXPECT_TRUE(m.defaultsDamage().IsEmpty());
+    EXPECT_EQ(kv::Transcript::instance().text().find(L"besch\u00e4digt"), std::wstring::npos);
+    EXPECT_EQ(list(m.getDefFormulas()), (std::vector<std::wstring>{L"Length*2"}));
 }
 
 TEST_F(FormulaTest, TheShippedFileIsFoundBesideTheApplication) {

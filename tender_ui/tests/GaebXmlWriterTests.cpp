@@ -900,12 +900,12 @@ TEST_F(GaebXmlRoomBillTest, RoomGroupsOfAreaRooms) {
     ASSERT_TRUE(w->success);
     // Asked for as a cost estimate, a room bill without a single price is written as the bill
     // without prices it is (phase 81, its extension), and the transcript says so.
-    EXPECT_EQ(w->writtenPath, CString(L"C:\\g2k\\groups.x81"));
+    EXPECT_EQ(w->writtenPath, CString(L"C:\\g2k\\groups_D82.x81"));
     EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\groups.x82"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(w->settings.phase, CString(L"D82")) << "the settings keep the phase asked for";
-    checkFile(native(L"C:\\g2k\\groups.x81"));
-    checkItemLevels(native(L"C:\\g2k\\groups.x81"));
-    GaebXmlDoc doc(native(L"C:\\g2k\\groups.x81"));
+    checkFile(native(L"C:\\g2k\\groups_D82.x81"));
+    checkItemLevels(native(L"C:\\g2k\\groups_D82.x81"));
+    GaebXmlDoc doc(native(L"C:\\g2k\\groups_D82.x81"));
     auto label = [&](const std::string& path) { return doc.value(GaebXmlDoc::category(path) + "/g:LblTx/g:p/g:span"); };
     EXPECT_EQ(label("1/01"), "G2");
     EXPECT_EQ(label("1/01/01"), "B");

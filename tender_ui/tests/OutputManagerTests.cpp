@@ -160,8 +160,13 @@ TEST_F(TenderOutputManagerTest, ProgressOnlyWithAMeterAndDescriptionTexts) {
     fresh.stepProgress();
     fresh.endProgress();
     EXPECT_EQ(fresh.progress(), nullptr);
-    EXPECT_EQ(Manager::getRoofSubTypeText(7), Manager::getRoofSubTypeText(0));
-    EXPECT_NE(Manager::getRoofSubTypeText(1), Manager::getRoofSubTypeText(0));
+    // The bill names a roof's form as the take-off does; a code without a form is a free roof.
+    const struct {
+        int code;
+        const wchar_t* name;
+    } forms[] = {{1, L"Mansarddach"}, {2, L"Flachdach"}, {3, L"Satteldach"}, {4, L"Walmdach"},
+                 {5, L"Pultdach"},    {9, L"Walmdach"},  {7, L"Freies Dach"}, {11, L"Freies Dach"}};
+    for (const auto& f : forms) EXPECT_EQ(Manager::getRoofSubTypeText(f.code), CString(f.name)) << f.code;
     EXPECT_EQ(Manager::getOpeningShapeText(13), CString());
     EXPECT_EQ(Manager::getDoorSubTypeText(3), CString());
     EXPECT_EQ(Manager::getEntityClassText(KvDbObjectId()), Manager::getEntityClassText(KvDbObjectId()));

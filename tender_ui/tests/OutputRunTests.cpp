@@ -208,12 +208,19 @@ TEST_F(TenderOutputRunTest, AutomaticRunWritesTheRoomFileFirstAndListsBoth) {
     EXPECT_EQ(output().progress(), nullptr);
     EXPECT_EQ(output().getParentWindow(), nullptr);
 
+    std::ofstream(kv::WinPath::toNative(L"C:\\Out\\House_btm.p81"), std::ios::binary) << "bill of quantities";
     const std::wstring* p = expectBox();
     EXPECT_TRUE(output().writeOutputFiles(settings(L"D82", 2)));
     // A GAEB 2000 room bill needs a room selection, which the fake calculation lacks. The
-    // building-part bill holds no price: it is listed as the bill of phase 81 it was written as.
-    EXPECT_EQ(*p, listing({L"C:\\Out\\House_btm.p81"}));
-    EXPECT_EQ(log()[log().GetSize() - 1].path, CString(L"C:\\Out\\House_btm.p81"));
+    // building-part bill holds no price: it is listed as the bill of phase 81 it was written as,
+    // under a name of its own, and the bill of quantities of phase 81 stays as it was.
+    EXPECT_EQ(*p, listing({L"C:\\Out\\House_btm_D82.p81"}));
+    EXPECT_EQ(log()[log().GetSize() - 1].path, CString(L"C:\\Out\\House_btm_D82.p81"));
+    {
+        std::ifstream in(kv::WinPath::toNative(L"C:\\Out\\House_btm.p81"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                  "bill of quantities");
+    }
     EXPECT_EQ(::GetFileAttributesW(L"C:\\Out\\House_btm.p82"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(log()[2].format, CString(L"GAEB 2000"));
 }
@@ -330,8 +337,8 @@ TEST_F(TenderOutputRunTest, ABillThatCannotBeWrittenKeepsItsOldFileAndIsNamed) {
     setTenderFolder(L"C:\\Out\\");
     (void)::CreateDirectoryW(L"C:\\Out", nullptr);
     const std::string folder = kv::WinPath::toNative(L"C:\\Out");
-    // Without a price the bill of phase 82 goes to the name of phase 81.
-    const std::string old = kv::WinPath::toNative(L"C:\\Out\\House_btm.p81");
+    // Without a price the bill of phase 82 goes to a name of phase 81 of its own.
+    const std::string old = kv::WinPath::toNative(L"C:\\Out\\House_btm_D82.p81");
     const struct {
         const char* what;
         int failedWrite;  // the n-th file write fails (0: none)
@@ -371,7 +378,7 @@ TEST_F(TenderOutputRunTest, ABillThatCannotBeWrittenKeepsItsOldFileAndIsNamed) {
         ::chmod(folder.c_str(), 0755);
         EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052) + L"\n\n" +
                             gaebuitest::moduleText(L"ZevaGaebExportUi", 5320) + L"\n" +
-                            notWritten(L"C:\\Out\\House_btm.p81", c.reason));
+                            notWritten(L"C:\\Out\\House_btm_D82.p81", c.reason));
         EXPECT_EQ(kv::failedWriteCount(), failedBefore + 1) << "a korvex script run ends with status 1";
         std::ifstream in(old, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old bill");

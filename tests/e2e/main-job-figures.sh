@@ -59,8 +59,9 @@ lengths="$(grep '^      boundary length' <<< "$rooms" | sed 's/^ *boundary lengt
   xargs -n4 | while read -r a b c d; do printf '%s\n' "$a" "$b" "$c" "$d" | sort | tr '\n' ' '; echo; done | tr '\n' '|')"
 [ "$lengths" = "6.30 6.30 7.70 7.70 |3.30 3.30 7.70 7.70 |" ] || fail "the boundary lengths differ: $lengths"
 
-# Both stamps as drawn, before and after reopening.
-for stamp in "0.01:RBF 48.51 m²" "0.02:RBF 25.41 m²"; do
+# Both stamps as drawn, before and after reopening; the perimeter (2 x (6.30 + 7.70) = 28.00,
+# 2 x (3.30 + 7.70) = 22.00) with the blank before its unit that the areas have.
+for stamp in "0.01:RBF 48.51 m²" "0.02:RBF 25.41 m²" "0.01:U 28.00 m" "0.02:U 22.00 m"; do
   n=$(awk -v room="Stamp of room ${stamp%%:*}:" -v text="  ${stamp#*:}" \
         '$0 == room { on = 1; next } /^Stamp of room / || /^==/ { on = 0 } on && $0 == text { c++ } END { print c + 0 }' "$OUT")
   [ "$n" -eq 2 ] || fail "room ${stamp%%:*}: \"${stamp#*:}\" drawn $n time(s) instead of before and after reopening"
@@ -246,12 +247,16 @@ for room, (end, total) in sums.items():
 assert [round(sums[r][1], 2) for r in ("0.01", "0.02")] == [70.0, 55.0], sums
 WALLS
 
-# The volume room VOLUMEROOM makes from room 0.01 (6.30 x 7.70 x 2.50 = 121.275 m3) stands on
-# that room's story, so the gross-volume form lists it under "Erdgeschoss", as the gross floor
-# area form does, and has no "Ohne Geschoss".
+# The gross-volume form holds the building's gross volume: its gross floor area (the outer walls'
+# outer faces, 10.30 x 8.30 = 85.49 m2) times the height 3.00 = 256.47 m3, not one room's net
+# volume (the volume room of room 0.01, 6.30 x 7.70 x 2.50 = 121.28). It stands on the story of
+# the house, "Erdgeschoss", as in the gross floor area form, and the form has no "Ohne Geschoss".
 bri="$(ls "$WORK"/xl/DIN277_2016_BRI*.txt | head -1)"
 grep -q '^Brutto-Rauminhalt!A13 = "Erdgeschoss" ' "$bri" && ! grep -q '"Ohne Geschoss' "$bri" \
-  || fail "the gross-volume form puts the volume room on another story: $(grep -E '!A1[0-9] = "' "$bri")"
+  || fail "the gross-volume form puts the gross volume on another story: $(grep -E '!A1[0-9] = "' "$bri")"
+for cell in 'D14 = 85.49 ' 'G14 = 3.00 ' 'H14 = 256.47 ' 'J15 = 256.47 '; do
+  grep -q "^Brutto-Rauminhalt!$cell" "$bri" || fail "the gross-volume form has no $cell: $(grep -E '!(D|G|H|J)1[45] = ' "$bri")"
+done
 
 # A ply's story and sheet totals name it under its style, or alone for an object without a
 # style (the slab's "1. Decke"): no text of the take-off workbooks starts with a blank before a word.
@@ -270,7 +275,7 @@ RISE
 # the slab 0.40 thick from -0.20 to 0.20, the walls 0.30 thick from 0 up, so each wall stands
 # 0.20 deep in it). A slab row takes off what of the slab lies in the wall and states the slab
 # ply's own thickness as its height, as the sub-area grid and the bill do: Breite 0.30, Höhe
-# 0.40, and Volumen −(Anzahl × 0.30 × Länge × 0.20): south and north 10.00 long, −0.60 each;
+# 0.40, the depth 0.20 in its notes, and Volumen −(Anzahl × 0.30 × Länge × 0.20): south and north 10.00 long, −0.60 each;
 # east and west (two walls, 8.00 long) 2 × 0.48 = 0.96, kept under the VOB limit ("---").
 python3 - "$WORK/house-bauteile.xlsx" <<'SLABS' || fail "the building-part workbook's slab rows differ"
 import sys
@@ -283,6 +288,10 @@ assert [(n, k, l, h) for n, k, l, h, _ in got] == [(1, 0.3, 10.0, 0.4), (2, 0.3,
 assert [p for *_, p in got] == [-0.6, "---", -0.6], got
 for n, k, l, h, p in got:
     assert isinstance(p, str) or abs(-p - n * k * l * 0.20) < 1e-6, (n, k, l, p)
+# The row names the slab and its ply without empty parts, and its notes ("Bemerkungen") give
+# the depth the volume takes off, so that the row can be worked out from its own cells.
+assert [cells[("H", r)] for r in rows] == ["Decke1_Schicht1"] * 3, [cells[("H", r)] for r in rows]
+assert [cells.get(("J", r)) for r in rows] == ["Abzugstiefe in der Wand 0.20"] * 3, [cells.get(("J", r)) for r in rows]
 SLABS
 
 # DIN 277: NRF + KGF = BGF in the gross floor area of the main job's rooms, which take no
@@ -323,8 +332,43 @@ for c in ("D", "F", "G", "I", "J", "L"):
     column = sum(v for (col, row), v in cells.items() if col == c and header < row < summe and isinstance(v, float))
     assert abs(column - cells[(c, summe + 1)]) < 1e-9, (c, column, cells[(c, summe + 1)])
 STORIES
-# The DIN 277 forms print each sheet's used columns landscape, one page wide and as many pages
-# tall as the rows need, so that every column group prints beside its rows: the print area is
+# Every number a workbook of the main job holds has at most nine decimals, no binary remainder
+# of the arithmetic: a cell shows what it holds (0.77, not 0.769999999999997; 3, not
+# 3.00000000000001), read back from every written workbook.
+python3 - "$WORK"/*.xlsx "$WORK"/xl*/*.xlsx <<'NOISE' || fail "a workbook cell holds a binary remainder"
+import re, sys, zipfile
+bad = []
+for path in sys.argv[1:]:
+    book = zipfile.ZipFile(path)
+    for name in book.namelist():
+        if not re.match(r"xl/worksheets/sheet\d+\.xml$", name): continue
+        for cell, value in re.findall(r'<c r="([A-Z]+\d+)"[^>]*>(?:<f>[^<]*</f>)?<v>([^<]*)</v>', book.read(name).decode("utf-8")):
+            try: number = float(value)
+            except ValueError: continue
+            if abs(number) < 1e9 and len(value.split(".")[1] if "." in value and "e" not in value.lower() else "") > 9:
+                bad.append("%s %s %s: %s" % (path.rsplit("/", 1)[-1], name, cell, value))
+for b in bad[:20]: print(b)
+sys.exit(1 if bad else 0)
+NOISE
+
+# One object, one name in every file: an object without a story is "(kein Geschoss)" in the
+# building-part and the room bill alike, and house_fla.xml has one drawing total (the rooms'
+# TotalGroup), its story's totals once, in the story.
+for f in "$WORK"/c/out/Gaeb/house-tender_*.p81 "$WORK"/c/out/Gaeb/house-tender_*.x81; do
+  ! grep -aq 'Ohne Geschoss\|Ohne Etage' "$f" || fail "$(basename "$f") names the objects without a story otherwise"
+done
+python3 - "$WORK/c/out/house_fla.xml" <<'FLA' || fail "house_fla.xml has more than one drawing total"
+import sys, xml.etree.ElementTree as E
+drawing = E.parse(sys.argv[1]).getroot()
+groups = [e for e in drawing if e.tag == "TotalGroup"]
+stories = [e for e in drawing if e.tag == "TotalStory"]
+assert len(groups) == 1 and not stories, (len(groups), len(stories))
+real = [float(t.get("Total")) for t in groups[0] if t.get("Type") == "Real Area"]
+assert real == [73.92], real
+FLA
+
+# The DIN 277 forms print each sheet's used columns landscape on A4, one page wide and as many
+# pages tall as the rows need, so that every column group prints beside its rows: the print area is
 # the sheet's defined name, the fit its page setup, read back from the written workbooks.
 python3 - "$(ls "$WORK"/xl/DIN277_2016_BGF*.xlsx | head -1)" "$(ls "$WORK"/xl/DIN277_NGF*.xlsx | head -1)" \
   "$(ls "$WORK"/xl/DIN277_2016_BRI*.xlsx | head -1)" <<'PRINT' || fail "the DIN 277 forms do not print one page wide"
@@ -350,6 +394,7 @@ for path in sys.argv[1:]:
         assert fit is not None and fit.get("fitToPage") == "1", (path, name, "not fitted")
         assert setup.get("orientation") == "landscape", (path, name, setup.attrib)
         assert setup.get("fitToWidth", "1") == "1" and setup.get("fitToHeight") == "0", (path, name, setup.attrib)
+        assert setup.get("paperSize") == "9", (path, name, "not A4", setup.attrib)
         # Every filled cell lies in the printed columns.
         last = expected[name].split(":$")[1]
         width = lambda col: (len(col), col)
@@ -357,20 +402,26 @@ for path in sys.argv[1:]:
         assert all(width(c) <= width(last) for c in cols), (path, name, sorted(cols, key=width))
 assert seen == set(expected), seen
 PRINT
-# The XML area evaluation's drawing totals, read back from house_fla.xml: the groups' sum and the
-# sum of the groups with a global reduction (none here: zero), each with its three typed areas;
-# the first is the sum of the rooms' living areas (44.66 + 29.26 = 73.92).
+# The living-area form prints on A4 too (paper code 9), as every form the templates make.
+python3 - "$(ls "$WORK"/xl/Wohnflaeche*.xlsx | head -1)" <<'PAPER' || fail "the living-area form does not print on A4"
+import re, sys, zipfile
+book = zipfile.ZipFile(sys.argv[1])
+sheets = [n for n in book.namelist() if re.match(r"xl/worksheets/sheet\d+\.xml$", n)]
+assert sheets and all('paperSize="9"' in book.read(n).decode("utf-8") for n in sheets), sheets
+PAPER
+# The XML area evaluation's drawing totals, read back from house_fla.xml: the groups' sum, with
+# its three typed areas, the sum of the rooms' living areas (44.66 + 29.26 = 73.92); no sum of
+# groups with a global reduction, as there is none.
 python3 - "$WORK/c/out/house_fla.xml" <<'TOTALS' || fail "house_fla.xml's drawing totals differ"
 import sys
 from xml.etree import ElementTree as ET
 drawing = ET.parse(sys.argv[1]).getroot()
 groups = drawing.findall("TotalGroup")
-assert len(groups) == 2, len(groups)
+assert len(groups) == 1, len(groups)
 for g in groups:
     assert [a.get("Type") for a in g.findall("TotalArea")] == ["Living Area", "Real Area", "Unfinished Area"], ET.tostring(g)
 rooms = sum(float(r.find("TotalArea").get("Total")) for r in drawing.iter("TotalRoom"))
 assert abs(float(groups[0].find("TotalArea").get("Total")) - rooms) < 0.005 and abs(rooms - 73.92) < 0.005, rooms
-assert float(groups[1].find("TotalArea").get("Total")) == 0.0
 TOTALS
 # One living area per run: the living-area form's result is the sum of its rooms' results.
 python3 - "$(ls "$WORK"/xl/Wohnflaeche*.txt | head -1)" <<'LIVING' || fail "the living-area form does not add up"
@@ -451,6 +502,35 @@ noprice="$(sed -n 's/^37402 = [^%]*%s\(.*\)%s.*$/\1/p' "$(dirname "${BASH_SOURCE
 [ -n "$noprice" ] || fail "message 37402 is missing"
 [ "$(grep -cF "$noprice" "$WORK/tender-ui-transcript.txt")" -eq 2 ] \
   || fail "the transcript does not say twice that the room bill has no price: $noprice"
+# It goes to a name of its own (_D82 before the extension of phase 81), beside the bill of
+# quantities of phase 81, which stays the one written first: GAEB 2000 and DA XML of each
+# output are written of one drawing state and hold the same positions with the same quantities.
+for f in house-tender_rmm_D82.p81 house-tender_rmm_D82.x81; do
+  [ -s "$WORK/c/out/Gaeb/$f" ] || fail "the room bill without prices is not written as $f"
+done
+python3 - "$WORK"/c/out/Gaeb <<'PAIRS' || fail "the GAEB 2000 and DA XML bills of one output differ"
+import os, re, sys, xml.etree.ElementTree as E
+folder = sys.argv[1]
+def p8x(path):
+    text = open(path, encoding="cp1252").read()
+    return [(re.search(r"\[Kurztext\]([^\[]*)", b).group(1), re.search(r"\[Menge\]([-0-9.]+)", b).group(1))
+            for b in re.findall(r"#begin\[Position\](.*?)#end\[Position\]", text, re.S)]
+def x8x(path):
+    out = []
+    for item in E.parse(path).iter():
+        if item.tag.split("}")[-1] != "Item": continue
+        qty = [e.text for e in item if e.tag.split("}")[-1] == "Qty"]
+        short = [e for e in item.iter() if e.tag.split("}")[-1] == "OutlineText"]
+        out.append(("".join(short[0].itertext()).strip() if short else "", "%.3f" % float(qty[0]) if qty else ""))
+    return out
+bad = []
+for stem in ("house-tender_btm", "house-tender_rmm", "house-tender_rmm_D82"):
+    a, b = p8x(os.path.join(folder, stem + ".p81")), x8x(os.path.join(folder, stem + ".x81"))
+    if len(a) != len(b) or [q for _, q in a] != [q for _, q in b]:
+        bad.append("%s: %d positions in GAEB 2000, %d in DA XML" % (stem, len(a), len(b)))
+for b in bad: print(b)
+sys.exit(1 if bad else 0)
+PAIRS
 # Every GAEB 2000 bill passes the checker: each position's number fills every level.
 "$(dirname "${BASH_SOURCE[0]}")/../tools/gaeb2000_check" "$WORK"/c/out/Gaeb/*.p8? > "$WORK/gaeb2000.txt" \
   || fail "a GAEB 2000 bill fails the check: $(grep FAILED "$WORK/gaeb2000.txt")"

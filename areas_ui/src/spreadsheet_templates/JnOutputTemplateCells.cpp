@@ -29,7 +29,7 @@ JnXl::Ref rangeOf(IDispatch* sheet, const CString& address) { return JnUiExcelAu
 } // namespace
 
 long setExcelCellNumber(IDispatch* sheet, const CString& cell, double value, double precision, short roundingType) {
-    double written = value;
+    double written = QzUiUtils::storedNumber(value);
     double decimals = precision;
     // Without area rounding the cell holds the value itself and its pattern shows the precision,
     // so that the spreadsheet's own sums of the cells agree with the sums written beside them

@@ -24,9 +24,10 @@ namespace {
 using zeva::quaxml::wordOf;
 using zeva::quaxml::as;
 
+// The roof form of the record (QzQntRoofData::formName names the same forms).
 CString roofShapeWord(int code) {
-    return wordOf(code, {L"None", L"DoubleHip", L"Flat", L"Gable", L"Hip", L"Shed", L"Complex", L"", L"SingleSlope",
-                       L"DoubleSlope"});
+    return wordOf(code, {L"None", L"Mansard", L"Flat", L"Gable", L"Hip", L"Shed", L"Complex", L"", L"SingleSlope",
+                       L"Hip"});
 }
 
 // A value whose magnitude minus 1e-6 is not above 1e-6 counts as zero.

@@ -351,9 +351,15 @@ long JnUiXMLOutput::buildDocument(IXMLDOMDocument* doc) {
     }
     if (!groups_.IsEmpty()) {
         result.record(writeAreaTotals(doc, drawing.get(), roomTotals_, true));
-        result.record(writeAreaTotals(doc, drawing.get(), globalReductionTotals_, true));
+        // The totals of the groups with a global reduction stand beside the others only
+        // where there is such a group: the drawing has one total, not a second one of zeros.
+        bool globalReduction = false;
+        for (INT_PTR i = 0; i < groups_.GetSize(); ++i) globalReduction = globalReduction || groups_[i].isGlobalReduction;
+        if (globalReduction) result.record(writeAreaTotals(doc, drawing.get(), globalReductionTotals_, true));
     }
-    if (!stories_.IsEmpty()) {
+    // A drawing of one story has its story's totals once, in the story: the drawing's would
+    // repeat them.
+    if (stories_.GetSize() > 1) {
         result.record(writeStoryTotals(doc, drawing.get(), areaTypeTotals_, true));
         if (!rs) result.record(writeStoryTotals(doc, drawing.get(), nfaDivisionTotals_, false));
     }

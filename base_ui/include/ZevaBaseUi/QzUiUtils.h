@@ -65,6 +65,10 @@ public:
     static bool isIntForLocale(const CString& text);
     // Spreadsheet number pattern: "0", then the decimal separator and one "0" per decimal.
     [[nodiscard]] static Korv::ErrorStatus formatPattern(const double& decimals, CString& pattern);
+    // A measured value as a workbook cell stores it: to nine decimals, far below what the
+    // drawing's geometry tells apart (1e-6) and far above the binary remainder of the
+    // arithmetic, half away from zero, so that a cell holds 0.77 and not 0.769999999999997.
+    static double storedNumber(double value);
     static int countDecimals(double value);
     // The value with a fixed number of decimals, truncated one decimal further first.
     static bool round(const double& decimals, const double& value, CString& text, bool localized);

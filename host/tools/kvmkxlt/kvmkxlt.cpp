@@ -90,7 +90,7 @@ private:
         return it->second;
     }
 
-    // "print": {"area": "A:L", "landscape": true, "pagesWide": 1, "pagesTall": 0}; a page count
+    // "print": {"area": "A:L", "landscape": true, "pagesWide": 1, "pagesTall": 0, "paper": "A4"}; a page count
     // scales the sheet to that many pages (0 tall: as many as its rows need).
     void printSetup(IDispatch* sheet, const nlohmann::json& p) const {
         _variant_t page = call(sheet, L"PageSetup", DISPATCH_PROPERTYGET);
@@ -98,6 +98,11 @@ private:
             call(page.pdispVal, L"PrintArea", DISPATCH_PROPERTYPUT,
                  {_variant_t(kv::fromUtf8(p.at("area").get<std::string>()).c_str())});
         if (p.value("landscape", false)) call(page.pdispVal, L"Orientation", DISPATCH_PROPERTYPUT, {_variant_t(2L)});
+        // "paper": "A4" (the spreadsheet's paper code 9); no other paper is asked for.
+        if (p.contains("paper")) {
+            if (p.at("paper").get<std::string>() != "A4") throw Failure{"unknown paper " + p.at("paper").get<std::string>()};
+            call(page.pdispVal, L"PaperSize", DISPATCH_PROPERTYPUT, {_variant_t(9L)});
+        }
         if (p.contains("pagesWide") || p.contains("pagesTall")) {
             call(page.pdispVal, L"Zoom", DISPATCH_PROPERTYPUT, {_variant_t(false)});
             call(page.pdispVal, L"FitToPagesWide", DISPATCH_PROPERTYPUT, {_variant_t(p.value("pagesWide", 1L))});

@@ -94,4 +94,5 @@ constexpr DISPID PrintArea = 0x3FB;
 constexpr DISPID Zoom = 0x297;
 constexpr DISPID FitToPagesWide = 0x3F0;
 constexpr DISPID FitToPagesTall = 0x3F1;
+constexpr DISPID PaperSize = 0x3EF;
 } // namespace xlauto::disp

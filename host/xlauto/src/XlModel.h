@@ -155,9 +155,10 @@ struct PageSetup {
     bool landscape = false;
     bool fitToPages = false;  // false: printed at 100 %
     int pagesWide = 1, pagesTall = 1;
+    int paperSize = 0;  // the spreadsheet's paper code (9 A4, 1 Letter); 0: the printer's default
     bool operator==(const PageSetup& o) const {
         return hasPrintArea == o.hasPrintArea && (!hasPrintArea || printArea == o.printArea) &&
-               landscape == o.landscape && fitToPages == o.fitToPages &&
+               landscape == o.landscape && fitToPages == o.fitToPages && paperSize == o.paperSize &&
                (!fitToPages || (pagesWide == o.pagesWide && pagesTall == o.pagesTall));
     }
 };

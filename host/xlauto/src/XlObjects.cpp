@@ -378,7 +378,8 @@ protected:
                                               {L"Orientation", disp::Orientation},
                                               {L"Zoom", disp::Zoom},
                                               {L"FitToPagesWide", disp::FitToPagesWide},
-                                              {L"FitToPagesTall", disp::FitToPagesTall}};
+                                              {L"FitToPagesTall", disp::FitToPagesTall},
+                                              {L"PaperSize", disp::PaperSize}};
         return m;
     }
 
@@ -394,6 +395,15 @@ protected:
                 if (page.hasPrintArea) page.printArea = parseAddress(address);
             } else {
                 result = _variant_t(page.hasPrintArea ? absoluteName(page.printArea).c_str() : L"");
+            }
+            return true;
+        case disp::PaperSize:
+            if (c.put()) {
+                const long size = c.integerValue();
+                if (size < 1 || size > 255) raise(L"The paper size is a paper code from 1 to 255.");
+                page.paperSize = static_cast<int>(size);
+            } else {
+                result = _variant_t(static_cast<long>(page.paperSize == 0 ? 9 : page.paperSize));
             }
             return true;
         case disp::Orientation:

@@ -229,6 +229,7 @@ void writeXlsx(Workbook& book, const std::string& nativePath) {
                                            static_cast<lxw_col_t>(page.printArea.c2 - 1)),
                       L"print area");
             if (page.landscape) worksheet_set_landscape(ws);
+            if (page.paperSize > 0) worksheet_set_paper(ws, static_cast<uint8_t>(page.paperSize));
             if (page.fitToPages)
                 worksheet_fit_to_pages(ws, static_cast<uint16_t>(page.pagesWide), static_cast<uint16_t>(page.pagesTall));
         }

@@ -322,6 +322,8 @@ void readSheet(const std::string& xml, Sheet& sheet, const std::vector<std::wstr
     }
     if (xmlNodePtr setup = child(root, "pageSetup")) {
         sheet.page.landscape = attr(setup, "orientation") == "landscape";
+        const std::string paper = attr(setup, "paperSize");
+        sheet.page.paperSize = paper.empty() ? 0 : std::atoi(paper.c_str());
         // Absent counts are one page each.
         const std::string wide = attr(setup, "fitToWidth"), tall = attr(setup, "fitToHeight");
         sheet.page.pagesWide = wide.empty() ? 1 : std::atoi(wide.c_str());

@@ -517,12 +517,14 @@ TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile)
     EXPECT_EQ(page.text(L"PrintArea"), L"");
     EXPECT_EQ(static_cast<long>(page(L"Orientation")), 1L);
     EXPECT_EQ(static_cast<long>(page(L"Zoom")), 100L);
+    EXPECT_EQ(static_cast<long>(page(L"PaperSize")), 9L) << "A4 unless set";
     range(sheet, L"L30").set(L"Value", _variant_t(1.5));
     page.set(L"PrintArea", _variant_t(L"A:L"));
     page.set(L"Orientation", _variant_t(2L));
     page.set(L"Zoom", _variant_t(false));
     page.set(L"FitToPagesWide", _variant_t(1L));
     page.set(L"FitToPagesTall", _variant_t(false));
+    page.set(L"PaperSize", _variant_t(9L));
     Obj book = sheet.at(L"Parent");
     Obj second(book.at(L"Sheets")(L"Add", kCall, {vtMissing, _variant_t(sheet.get())}));
     second.at(L"PageSetup").set(L"PrintArea", _variant_t(L"B2:D9"));
@@ -531,7 +533,7 @@ TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile)
         const wchar_t* member;
         _variant_t value;
     } refused[] = {{L"Orientation", _variant_t(3L)}, {L"Zoom", _variant_t(50L)}, {L"FitToPagesWide", _variant_t(-1L)},
-                   {L"PrintArea", _variant_t(L"A0")}};
+                   {L"PrintArea", _variant_t(L"A0")}, {L"PaperSize", _variant_t(0L)}, {L"PaperSize", _variant_t(256L)}};
     for (const auto& r : refused) {
         SCOPED_TRACE(kv::toUtf8(r.member));
         EXPECT_EQ(raised([&] { page.set(r.member, r.value); }).Error(), KV_HR(0x800A03EC));
@@ -550,7 +552,8 @@ TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile)
         << workbookXml;
     const std::string sheetXml = packagePart(dir.native("Paged.xlsx"), "xl/worksheets/sheet1.xml");
     EXPECT_NE(sheetXml.find("<pageSetUpPr fitToPage=\"1\"/>"), std::string::npos) << sheetXml;
-    EXPECT_NE(sheetXml.find("<pageSetup fitToHeight=\"0\" orientation=\"landscape\"/>"), std::string::npos) << sheetXml;
+    EXPECT_NE(sheetXml.find("<pageSetup paperSize=\"9\" fitToHeight=\"0\" orientation=\"landscape\"/>"), std::string::npos)
+        << sheetXml;
 
     // Read back from the file, and kept by a copy of the sheet.
     Obj again(app.at(L"Workbooks")(L"Open", kCall, {_variant_t(dir.file("Paged.xlsx").c_str())}));
@@ -564,6 +567,7 @@ TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile)
         EXPECT_FALSE(static_cast<bool>(p(L"Zoom")));
         EXPECT_EQ(static_cast<long>(p(L"FitToPagesWide")), 1L);
         EXPECT_FALSE(static_cast<bool>(p(L"FitToPagesTall")));
+        EXPECT_EQ(static_cast<long>(p(L"PaperSize")), 9L);
     }
     Obj unfitted = again.at(L"Sheets").at(L"Item", {_variant_t(3L)}).at(L"PageSetup");
     EXPECT_EQ(unfitted.text(L"PrintArea"), L"$B$2:$D$9");

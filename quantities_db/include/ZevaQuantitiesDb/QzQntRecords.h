@@ -180,8 +180,13 @@ class ZEVA_QNTDB_API QzQntRoofData : public QzQuantitiesData {
     QzArray<double> angles;
     double elevation = 0, thickness = 0;
     CString material;
+    /// The roof form: 0 not told, 1 mansard, 2 flat, 3 gable, 4 and 9 hip, 5 and 8 shed
+    /// (one sloped face), 6 a mass element's roof, 10 a roof that a dormer generated.
     int shape = 0;
     double volume = 0;
+    /// The name of the roof form `shape` stands for ("Walmdach", "Satteldach" …), the one
+    /// every bill, workbook and description prints; empty for a code without a form.
+    static CString formName(int shape);
 };
 
 class ZEVA_QNTDB_API QzQntWallData : public QzQuantitiesData {

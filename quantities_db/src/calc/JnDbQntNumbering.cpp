@@ -67,11 +67,7 @@ int JnDbQntCalculationManagerImp::getShapeText(const QzQuantitiesData* record, C
         if (solid->shape >= 0 && solid->shape <= 14) out = text(8174 + solid->shape);
         return Korv::eOk;
     }
-    if (const auto* roof = dynamic_cast<const QzQntRoofData*>(record)) {
-        static const unsigned kRoofShapes[] = {8192, 8157, 8153, 8156, 8152, 8154, 8158, 0, 8195, 8196, 8245};
-        if (roof->shape >= 0 && roof->shape <= 10 && kRoofShapes[roof->shape] != 0)
-            out = text(kRoofShapes[roof->shape]);
-    }
+    if (const auto* roof = dynamic_cast<const QzQntRoofData*>(record)) out = QzQntRoofData::formName(roof->shape);
     return Korv::eOk;
 }
 
@@ -292,10 +288,14 @@ int JnDbQntCalculationManagerImp::numberSubAreaNames(QzArray<QzQntSubAreaData>& 
             const int slabNumber = static_cast<int>(at) + 1;
             const int p = slab->wallPlys.index;
             if (n == text(8028) && p >= 0 && p < slab->plies.GetSize()) {
-                CString named;
-                named.Format(L"%s%d_%s_%s%d:%s%s", n.GetString(), slabNumber, s.GetString(),
-                             text(kPlyWordText).GetString(), p + 1, slab->plies[p].material.GetString(),
-                             sub.isReused() ? text(kReusedText).GetString() : L"");
+                // "Decke1_Stil_Schicht1:Beton": a part the slab lacks (no style, no material)
+                // leaves no separator behind, so that no name reads "Decke1__Schicht1:".
+                CString named = withNumber(n, slabNumber, s);
+                CString ply;
+                ply.Format(L"_%s%d", text(kPlyWordText).GetString(), p + 1);
+                named += ply;
+                if (!slab->plies[p].material.IsEmpty()) named += L":" + slab->plies[p].material;
+                if (sub.isReused()) named += text(kReusedText);
                 n = named;
                 sub.setName(n);
             }

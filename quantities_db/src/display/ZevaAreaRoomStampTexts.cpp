@@ -126,7 +126,7 @@ void RoomStampTexts::readLabels() {
         mFloorFinish = stampLabel(app->floorFinish(), 8038);
     }
     mAreaSuffix = ZevaDbDispRepAreaRoom::roomSuffix(L"AreaSuffix", 8222);
-    mPerimeterSuffix = ZevaDbDispRepAreaRoom::roomSuffix(L"PerimeterSuffix", 8221);
+    mPerimeterSuffix = ZevaDbDispRepAreaRoom::roomSuffix(L"PerimeterSuffix", 8391);
 }
 
 bool RoomStampTexts::showsValues(const ZevaDbAreaRoom& room) const {

@@ -206,7 +206,7 @@ void ZevaDbDispRepAreaRoom::streamLabels(ZevaDispRepTDataAreaRoom data, QelDbVar
     bool metric = true;
     const double factor = lengthFactor(setup, metric);
     const int precision = zq::lengthPrecision();
-    const CString suffix = roomSuffix(L"PerimeterSuffix", 8221);
+    const CString suffix = roomSuffix(L"PerimeterSuffix", 8391);
     const double h = field != nullptr ? field->height() : 0.0;
 
     changed = false;

@@ -42,7 +42,7 @@ QzArray<CString> stampTexts(const ZevaDbRoomGroup* group) {
         return stampLabel(app != nullptr ? (app->*prefix)() : CString(L"@"), defaultText);
     };
     const CString areaSuffix = suffixText(L"AreaSuffix", 8222);
-    const CString perimeterSuffix = suffixText(L"PerimeterSuffix", 8221);
+    const CString perimeterSuffix = suffixText(L"PerimeterSuffix", 8391);
     texts.Add(CString(group->roomGroupNumber().GetString()));
     texts.Add(CString(group->description().GetString()));
     texts.Add(label(&ZevaDbAppQuantities::LA, 8032) + values.area(group->livingArea()) + areaSuffix);

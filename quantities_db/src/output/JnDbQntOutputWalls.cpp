@@ -13,6 +13,9 @@ namespace {
 using Mgr = JnDbQntOutputCalcManagerImp;
 using qntout::at;
 
+/// Module text of a slab row's notes: how deep the slab stands in the wall.
+constexpr unsigned kSlabDepthText = 8390;
+
 /// The cells an object cutting into a wall ply writes (fillings, assemblies,
 /// slabs, solids); sizes already in output units.
 struct CutCells {
@@ -32,6 +35,16 @@ void writeCut(const CutCells& c, const QzQntSubAreaData& sub, int ply, QzAttrNod
     (void)Mgr::addRealLeaf(L"_Volume", c.volume, node);
     (void)Mgr::addRealLeaf(L"_InnerReveal", 0.0, node);
     (void)Mgr::addRealLeaf(L"_OuterReveal", 0.0, node);
+}
+
+// "Abzugstiefe in der Wand 0.20" (the depth with at least two and at most three decimals).
+CString slabDepthNote(double depth) {
+    CString number;
+    number.Format(L"%.3f", depth);
+    if (number.Right(1) == L"0") number.Truncate(number.GetLength() - 1);
+    CString note;
+    note.Format(qnt::moduleText(kSlabDepthText).c_str(), number.GetString());
+    return note;
 }
 
 } // namespace
@@ -168,6 +181,12 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                             c.volume = N * wp->volume * V;
                             completeIds();
                             writeCut(c, sub, ply, subNode);
+                            // The height states the slab ply's thickness; how deep the slab stands
+                            // in the wall is what the volume takes off (count x width x length x
+                            // depth): the notes say it, so that the row can be worked out again.
+                            if (wp->width * wp->length > 1e-12)
+                                (void)addTextLeaf(L"_Notes", slabDepthNote(wp->volume / (wp->width * wp->length) * L),
+                                                  subNode);
                         }
                     } else if (cut && kind == 11) {
                         const auto* solid = dynamic_cast<const QzQnt3dSolidData*>(q);

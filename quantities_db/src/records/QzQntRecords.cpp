@@ -6,6 +6,8 @@
 #include <new>
 #include <typeinfo>
 
+#include "core/ZevaQntSupportFiles.h"
+
 namespace zq {
 
 bool nearQnt(double a, double b) { return std::fabs(a - b) <= kQntTolerance; }
@@ -243,3 +245,12 @@ ZQ_QNT_DEFINE(QzQntRailingData, QzQuantitiesData,
               nearQnt(length, o->length) && nearQnt(width, o->width) && nearQnt(height, o->height) &&
                   nearQnt(area, o->area) && material == o->material)
 #undef ZQ_QNT_DEFINE
+
+CString QzQntRoofData::formName(int shape) {
+    // Texts of the module by roof form: 0 "Sonstiges", 1 "Mansarddach", 2 "Flachdach",
+    // 3 "Satteldach", 4 "Walmdach", 5 "Pultdach", 6 "Körper", 8 "Einseitig geneigtes
+    // Dach", 9 "Walmdach", 10 "Gaubendach".
+    static const unsigned kTexts[] = {8192, 8152, 8153, 8156, 8157, 8154, 8158, 0, 8195, 8196, 8245};
+    if (shape < 0 || shape > 10 || kTexts[shape] == 0) return CString();
+    return CString(qnt::moduleText(kTexts[shape]).c_str());
+}

@@ -529,9 +529,11 @@ int startOf(const QzArray<int>& start, bool useStart, int index) {
     return useStart && index < start.GetSize() ? start[index] : 1;
 }
 
+// "Tür1_Drehtür"; without a style the name ends at its number ("Tür1"), as the building-part
+// take-off names the same object, never in a bare "_".
 CString numbered(const CString& base, int n, const CString* style) {
     CString out;
-    if (style != nullptr) out.Format(L"%s%d_%s", base.GetString(), n, style->GetString());
+    if (style != nullptr && !style->IsEmpty()) out.Format(L"%s%d_%s", base.GetString(), n, style->GetString());
     else out.Format(L"%s%d", base.GetString(), n);
     return out;
 }

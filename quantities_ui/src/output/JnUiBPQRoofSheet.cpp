@@ -5,6 +5,7 @@
 #include "JnUiBPQRows.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
+#include "ZevaQuantitiesDb/QzQntRecords.h"
 
 namespace {
 
@@ -46,10 +47,8 @@ void JnUiBPQOutput::writeRoofSheet(QzAttrNode* node, const JnUiRangeInfoList& sw
     for (const wchar_t* key : {L"_ExteriorSurface", L"_InteriorSurface"}) table->setColumnPrecision(key, areaPrecision());
     table->setColumnPrecision(L"_Volume", volumePrecision());
 
-    const unsigned shapeIds[11] = {8221, 8215, 8216, 8217, 8218, 8219, 8220, 0, 8269, 8270, 8280};
-    auto shapeName = [&](short code) {
-        return code >= 0 && code <= 10 && shapeIds[code] != 0 ? bpqText(shapeIds[code]) : CString();
-    };
+    // The form's name as the take-off's descriptions and the bills print it.
+    auto shapeName = [](short code) { return QzQntRoofData::formName(code); };
     const CString groupLabel = bpqText(8173);
     const CString allLabel = bpqText(8174);
     const BpqRefurbishDecoration decoration(queryIfRefurbish());

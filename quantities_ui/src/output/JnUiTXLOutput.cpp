@@ -294,7 +294,7 @@ bool JnUiTXLOutput::writeValue(const QzUiTPosition& topLeft, const QzUiTPosition
             _variant_t source(text.GetString());
             _variant_t number;
             if (SUCCEEDED(VariantChangeType(&number, &source, 0, VT_R8)))
-                txlPut(range.get(), L"Value", number);
+                txlPut(range.get(), L"Value", _variant_t(QzUiUtils::storedNumber(number.dblVal)));
             else
                 txlPut(range.get(), L"Value", source);
         } else {

@@ -54,8 +54,9 @@ public:
     /// the keywords and appends each keyword the formula uses to `keywords`.
     void translateAutomaticParams(CString& formula, const JnDbExtCatalogData& material,
                                   QzArray<CString>& keywords) const;
-    /// The value of a formula whose names are numbers; 0 when it cannot be evaluated.
-    double evaluateFormula(const CString& formula) const;
+    /// The value of a formula whose names are numbers; 0 when it cannot be evaluated,
+    /// and then `evaluated` (when given) is false.
+    double evaluateFormula(const CString& formula, bool* evaluated = nullptr) const;
     /// The keyword's first translation; empty without one.
     CString getTranslatedNameENGtoOther(const CString& keyword) const;
     /// The keyword a name translates (or is); empty for another name.
@@ -73,6 +74,9 @@ public:
     bool getWorkPositionsFile(CString& path) const;
     /// Reads the four sections of the work-positions file, replacing what was read before.
     void readDefaults();
+    /// Why the work-positions file last read is damaged or unreadable (a line at fault,
+    /// a missing "*PARAMETERS" section), as its message says; empty when it read whole.
+    const CString& defaultsDamage() const { return mDefaultsDamage; }
     QzArray<CString> getDefCurrencies() const;
     const QzArray<CString>& getDefQuantityUnits() const { return mQuantityUnits; }
     const QzArray<CString>& getDefFormulas() const { return mFormulas; }
@@ -152,6 +156,7 @@ private:
     QzArray<CString> mTokens;
     std::map<CString, double, zg::CStringLess> mCurrencies;
     zg::KeywordMap mTranslations;
+    CString mDefaultsDamage;
     std::map<int, QzArray<CString>> mRoomKeywords;
     std::map<int, QzArray<CString>> mObjectKeywords;
     KvDbObjectIdArray mFirst;

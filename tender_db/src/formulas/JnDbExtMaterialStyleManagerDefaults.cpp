@@ -1,6 +1,7 @@
 /// \file The work-positions file (currencies, quantity units, formulas, keyword
 /// translations), currency conversion, unique internal codes and the default name of
 /// the outside-materials catalogue.
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -33,6 +34,27 @@ void message(int id, const wchar_t* first, const wchar_t* second = L"") {
     const CString format = JnDbUtils::loadText(id);
     if (format.IsEmpty()) return;
     kvutPrintf((L"\n" + std::wstring(format.GetString())).c_str(), first, second);
+}
+
+/// Message texts of a damaged work-positions file.
+constexpr int kFileDamaged = 4009;     // "... %s ist beschädigt: %s"
+constexpr int kFileEmpty = 4010;       // "sie ist leer"
+constexpr int kLineHasNul = 4011;      // "Zeile %d enthält ein NUL-Zeichen"
+constexpr int kLineTooLong = 4012;     // "Zeile %d ist länger als %d Zeichen"
+constexpr int kSectionMissing = 4013;  // "der Abschnitt %s fehlt"
+/// No line of the file comes near this; a longer one is damage, not data.
+constexpr int kMaxLineLength = 4096;
+
+CString formatted(int id, const wchar_t* text) {
+    CString out;
+    out.Format(JnDbUtils::loadText(id).GetString(), text);
+    return out;
+}
+
+CString formatted(int id, int line, int limit = 0) {
+    CString out;
+    out.Format(JnDbUtils::loadText(id).GetString(), line, limit);
+    return out;
 }
 
 /// The lines of one section: from its first header to the next line beginning with "*".
@@ -93,9 +115,20 @@ void JnDbExtMaterialStyleManager::readDefaults() {
     mCurrencies.clear();
     mQuantityUnits.RemoveAll();
     mFormulas.RemoveAll();
+    mDefaultsDamage.Empty();
     for (auto& entry : mTranslations) entry.second.RemoveAll();
     CString path;
     if (!getWorkPositionsFile(path)) return;
+    const CString fileName = path.Mid(std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/')) + 1);
+    // What the file lacks is said once, naming the file and the first line at fault, and
+    // kept for the bill writers: a formula that meets a keyword it cannot translate
+    // must not be taken for one that is zero.
+    auto damaged = [&](const CString& reason) {
+        if (!mDefaultsDamage.IsEmpty()) return;
+        mDefaultsDamage.Format(JnDbUtils::loadText(kFileDamaged).GetString(), fileName.GetString(), reason.GetString());
+        mDefaultsDamage.TrimRight();
+        kvutPrintf(L"\n%s\n", mDefaultsDamage.GetString());
+    };
     std::wstring text;
     try {
         KvCFile file;
@@ -105,18 +138,38 @@ void JnDbExtMaterialStyleManager::readDefaults() {
         for (UINT n = 0; (n = file.readChars(buffer, 4096)) > 0;) text.append(buffer, n);
         file.Close();
     } catch (...) {
-        const int slash = path.ReverseFind(L'\\');
-        message(4008, path.Mid(slash + 1).GetString(), L"");
+        message(4008, fileName.GetString(), L"");
+        mDefaultsDamage.Format(JnDbUtils::loadText(4008).GetString(), fileName.GetString(), L"");
+        mDefaultsDamage.TrimRight();
         return;
     }
+    const bool empty = text.find_first_not_of(L" \t\r\n") == std::wstring::npos;
     text.push_back(L'\n');
     QzArray<CString> lines;
+    int number = 0;
     for (size_t start = 0, end = text.find(L'\n'); end != std::wstring::npos;
          start = end + 1, end = text.find(L'\n', start)) {
-        CString line(text.substr(start, end - start).c_str());
+        ++number;
+        const std::wstring raw = text.substr(start, end - start);
+        // A damaged line is left out (as an empty line), the rest of the file still counts.
+        if (raw.find(L'\0') != std::wstring::npos) {
+            damaged(formatted(kLineHasNul, number));
+            lines.Add(CString());
+            continue;
+        }
+        if (raw.size() > static_cast<size_t>(kMaxLineLength)) {
+            damaged(formatted(kLineTooLong, number, kMaxLineLength));
+            lines.Add(CString());
+            continue;
+        }
+        CString line(raw.c_str());
         line.TrimRight();
         lines.Add(line);
     }
+    if (empty) damaged(JnDbUtils::loadText(kFileEmpty));
+    bool hasParameters = false;
+    for (INT_PTR i = 0; i < lines.GetSize() && !hasParameters; ++i) hasParameters = lines[i] == L"*PARAMETERS";
+    if (!hasParameters) damaged(formatted(kSectionMissing, L"*PARAMETERS"));
     for (const CString& line : sectionLines(lines, L"*CURRENCIES")) {
         const int bar = line.Find(L'|');
         if (bar < 0) continue;

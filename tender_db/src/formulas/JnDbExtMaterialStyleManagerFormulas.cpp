@@ -191,7 +191,8 @@ void JnDbExtMaterialStyleManager::translateAutomaticParams(CString& formula, con
     }
 }
 
-double JnDbExtMaterialStyleManager::evaluateFormula(const CString& formula) const {
+double JnDbExtMaterialStyleManager::evaluateFormula(const CString& formula, bool* evaluated) const {
+    if (evaluated != nullptr) *evaluated = true;
     std::wstring text = formula.GetString();
     auto has = [&text](const wchar_t* s) { return text.find(s) != std::wstring::npos; };
     auto replace = [&text](const std::wstring& what, const std::wstring& with) {
@@ -213,7 +214,10 @@ double JnDbExtMaterialStyleManager::evaluateFormula(const CString& formula) cons
     QelExprEvaluator evaluator;
     VARIANT value;
     VariantInit(&value);
-    if (!evaluator.evaluate(text.c_str(), &value)) return 0.0;
+    if (!evaluator.evaluate(text.c_str(), &value)) {
+        if (evaluated != nullptr) *evaluated = false;
+        return 0.0;
+    }
     double result = 0.0;
     switch (value.vt) {
     case VT_R4: result = value.fltVal; break;

@@ -208,7 +208,13 @@ private:
     /// Drops what a walk leaves behind (totals, current objects).
     void resetWalkState();
 
+    /// While measuring: when the quantity just computed for `material` came from a formula
+    /// that could not be evaluated, says so naming the position and counts it.
+    void noteFormulaFailure(const JnDbExtCatalogData& material, const CString& caption);
+
     bool mMeasuring = false;
+    /// The positions whose formula the measuring walk could not evaluate.
+    int mFailedFormulas = 0;
     int mLargest[JnUiGaebOutputManager::OutlineBreakdown::kLevels] = {};
     int mLargestItem = 0;
     /// The positions with prices that the measuring walk found.

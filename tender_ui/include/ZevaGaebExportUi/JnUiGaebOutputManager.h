@@ -132,8 +132,16 @@ public:
                                             int plyNumber);
     double computeRoomMaterialQuantityForObject(const JnDbExtCatalogData* material, const KvDbObjectId& objectId,
                                                 const KvDbObjectId& ownerId);
+    /// Whether the formula of the quantity computed last could not be evaluated (its 0 is
+    /// no quantity); `unknown` gets the names left in it that no keyword replaced.
+    bool lastFormulaFailed(CString& unknown) const;
 
 private:
+    /// Evaluates a prepared formula and notes whether it failed, and on what names; a
+    /// formula with `distrusted` names (see distrustedNames) fails on them unevaluated.
+    double evaluated(CString& formula, const QzArray<CString>& keywords, const CString& distrusted);
+    bool mFormulaFailed = false;
+    CString mUnknownNames;
     double mLengthFactor = 0.0;
     double mAreaFactor = 0.0;
     double mVolumeFactor = 0.0;

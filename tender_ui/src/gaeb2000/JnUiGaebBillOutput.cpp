@@ -3,12 +3,14 @@
 #include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 
 #include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaGaebExportDb/JnDbExtCatalogData.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaGaebExportUi/JnUiGaebRoomTotals.h"
 #include "ZevaGaebExportUi/ZevaUiAppGaebExport.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvwin/files.h"
 #include "mfcx/CFile.h"
@@ -19,14 +21,21 @@ namespace {
 constexpr unsigned kOutlineTooLong = 37401;
 // "%s carries no price ..." (a cost estimate without prices, written as a bill without them).
 constexpr unsigned kNoPrices = 37402;
+// "The formula ... of the position ... names the unknown parameter ..." and "... cannot be
+// evaluated", and the refusal of a bill that holds such a position.
+constexpr unsigned kUnknownParameter = 37403;
+constexpr unsigned kFormulaFailed = 37404;
+constexpr unsigned kFormulaBillRefused = 37405;
 
 // The path of phase 81 for a path of phase 82: its extension ".x82" or ".p82" becomes
-// ".x81" or ".p81"; a path of another extension is kept.
+// ".x81" or ".p81", and the name gets "_D82" before it, so that the bill without prices
+// never replaces the bill of quantities of the same name ("house_rmm.p82" is written as
+// "house_rmm_D82.p81" beside "house_rmm.p81"); a path of another extension is kept.
 CString gaebPathOfPhase81(const CString& path) {
     CString extension = path.Right(4);
     extension.MakeLower();
     if (extension != L".x82" && extension != L".p82") return path;
-    return path.Left(path.GetLength() - 1) + L"1";
+    return path.Left(path.GetLength() - 4) + L"_D82" + path.Mid(path.GetLength() - 4, 3) + L"1";
 }
 
 // Whether a file search finds the folder itself (no wildcard).
@@ -79,6 +88,16 @@ void JnUiGaebBillOutput::writeFile(const CString& path, const std::function<void
     prepare();
     // A bill whose numbers no outline holds is not written at all.
     if (!chooseOutline(body)) {
+        resetWalkState();
+        return;
+    }
+    // Nor is one with a position whose formula gives no quantity: its 0 would be taken for
+    // one, and an older bill of that name stays as it was.
+    if (mFailedFormulas > 0) {
+        success = false;
+        CString message;
+        message.Format(zeva::gaebui::text(kFormulaBillRefused).GetString(), path.GetString(), mFailedFormulas);
+        kv::reportCommandRefused(message.GetString());
         resetWalkState();
         return;
     }
@@ -153,6 +172,7 @@ bool JnUiGaebBillOutput::chooseOutline(const std::function<void()>& body) {
     for (int& largest : mLargest) largest = 0;
     mLargestItem = 0;
     mPricedPositions = 0;
+    mFailedFormulas = 0;
     for (CString& caption : mOpenCaption) caption.Empty();
     for (CString& caption : mLargestGroup) caption.Empty();
     mOpenCaption[0] = zeva::gaebui::text(mode == 3 ? 5245 : 5244);
@@ -176,6 +196,20 @@ bool JnUiGaebBillOutput::chooseOutline(const std::function<void()>& body) {
     message.Format(zeva::gaebui::text(kOutlineTooLong).GetString(), group.GetString());
     kvutPrintf(L"\n%s", message.GetString());
     return false;
+}
+
+void JnUiGaebBillOutput::noteFormulaFailure(const JnDbExtCatalogData& material, const CString& caption) {
+    CString unknown;
+    if (!mMeasuring || !JnUiGaebOutputManager::instance()->lastFormulaFailed(unknown)) return;
+    ++mFailedFormulas;
+    CString message;
+    if (unknown.IsEmpty())
+        message.Format(zeva::gaebui::text(kFormulaFailed).GetString(), material.getFormula().GetString(),
+                       material.getName().GetString(), caption.GetString());
+    else
+        message.Format(zeva::gaebui::text(kUnknownParameter).GetString(), material.getFormula().GetString(),
+                       material.getName().GetString(), caption.GetString(), unknown.GetString());
+    kvutPrintf(L"\n%s", message.GetString());
 }
 
 void JnUiGaebBillOutput::writeBuildingParts(QzArray<QzQntEntityData> entities, CString path) {

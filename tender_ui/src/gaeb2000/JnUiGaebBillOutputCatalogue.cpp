@@ -125,6 +125,7 @@ void JnUiGaebBillOutput::writeCatalogueSection(int& number, const CString& capti
     for (INT_PTR i = 0; i < cataloguePositions.GetSize(); ++i) {
         const JnDbExtCatalogData material = cataloguePositions[i];
         const double quantity = material.getFormula().IsEmpty() ? material.getQuantity() : quantityOf(material);
+        if (!material.getFormula().IsEmpty()) noteFormulaFailure(material, caption);
         CString longText;
         if (!material.getDescription().IsEmpty())
             longText = zeva::gaebui::dbText(1013) + L":\n" + material.getDescription();

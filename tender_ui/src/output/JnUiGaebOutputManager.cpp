@@ -317,18 +317,10 @@ CString JnUiGaebOutputManager::getOpeningSubTypeText(int value) {
 }
 
 CString JnUiGaebOutputManager::getRoofSubTypeText(int value) {
-    switch (value) {
-    case 1: return zeva::gaebui::text(5072);
-    case 2: return zeva::gaebui::text(5073);
-    case 3: return zeva::gaebui::text(5074);
-    case 4: return zeva::gaebui::text(5075);
-    case 5: return zeva::gaebui::text(5076);
-    case 6: return zeva::gaebui::text(5077);
-    case 8: return zeva::gaebui::text(5078);
-    case 9: return zeva::gaebui::text(5079);
-    case 10: return zeva::gaebui::text(5088);
-    default: return zeva::gaebui::text(5089);
-    }
+    // The form's name as the take-off's workbook and descriptions print it; a code
+    // without a form is a free roof.
+    const CString name = QzQntRoofData::formName(value);
+    return name.IsEmpty() ? zeva::gaebui::text(5089) : name;
 }
 
 CString JnUiGaebOutputManager::getRefurbishClassText(const KvDbObjectId& id) {

@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzProgressBar.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiDlgGaebSettings.h"
@@ -67,6 +68,14 @@ std::unique_ptr<JnUiGaebOutputWriter> writerOfFormat(int format) {
     if (format == JnUiGaebOutputSettingsData::kXml) return std::make_unique<JnUiGaebXMLOutput>();
     if (format == JnUiGaebOutputSettingsData::kGaeb2000) return std::make_unique<JnUiGaeb2000Output>();
     return nullptr;
+}
+
+// A damaged work-positions file was named with its line when it was read; the bills are
+// still written where their formulas need nothing it lacks, but the run that wrote them
+// is no success.
+void refuseWithDamagedDefaults() {
+    const CString& damage = JnDbExtMaterialStyleManager::instance().defaultsDamage();
+    if (!damage.IsEmpty()) kv::reportCommandRefused(damage.GetString());
 }
 
 bool refuseWithoutFileName(const CString& title) {
@@ -214,6 +223,7 @@ bool JnUiGaebOutputManager::writeOutputFiles(JnUiGaebOutputSettingsData settings
     }
     endProgress();
     showResult(files, failed);
+    refuseWithDamagedDefaults();
     mParentWindow = nullptr;
     return true;
 }
@@ -263,6 +273,7 @@ bool JnUiGaebOutputManager::writeOutputFileAs(JnUiGaebOutputSettingsData setting
     }
     endProgress();
     showResult(files, failed);
+    refuseWithDamagedDefaults();
     mParentWindow = nullptr;
     return true;
 }

@@ -87,6 +87,17 @@ bool opensAs(const KvDbObjectId& id) {
 
 // The formula of the material with its user parameters replaced, in upper case, its
 // automatic parameters renamed to their keywords (listed in `keywords`).
+// Where the work-positions file is damaged, a name the formula gives a value of its own may
+// be a keyword whose translation the file lost (it was assigned under that file, and got a
+// 0 of its own): such a formula is not evaluated, so that its 0 is never taken for a quantity.
+CString distrustedNames(const JnDbExtCatalogData& material) {
+    CString names;
+    if (JnDbExtMaterialStyleManager::instance().defaultsDamage().IsEmpty()) return names;
+    for (const auto& p : material.getFormParams().getParams())
+        if (!p.mbUndefined) names += (names.IsEmpty() ? L"" : L", ") + p.mName;
+    return names;
+}
+
 CString preparedFormula(const JnDbExtCatalogData& material, QzArray<CString>& keywords) {
     const JnDbExtMaterialStyleManager& styles = JnDbExtMaterialStyleManager::instance();
     CString formula = material.getFormula();
@@ -96,10 +107,6 @@ CString preparedFormula(const JnDbExtCatalogData& material, QzArray<CString>& ke
     return formula;
 }
 
-double evaluated(CString& formula, const QzArray<CString>& keywords) {
-    if (listed(keywords, L"NUMBER")) substitute(formula, L"NUMBER", L"1.0");
-    return JnDbExtMaterialStyleManager::instance().evaluateFormula(formula);
-}
 
 // The area a sub-area takes off a room surface.
 bool subtractsFromSurface(const QzQntSubAreaData& sub, const KvDbObjectId& room) {
@@ -112,8 +119,33 @@ bool subtractsFromSurface(const QzQntSubAreaData& sub, const KvDbObjectId& room)
 
 } // namespace
 
+double JnUiGaebOutputManager::evaluated(CString& formula, const QzArray<CString>& keywords,
+                                        const CString& distrusted) {
+    if (!distrusted.IsEmpty()) {
+        mFormulaFailed = true;
+        mUnknownNames = distrusted;
+        return 0.0;
+    }
+    if (listed(keywords, L"NUMBER")) substitute(formula, L"NUMBER", L"1.0");
+    const JnDbExtMaterialStyleManager& styles = JnDbExtMaterialStyleManager::instance();
+    bool ok = true;
+    const double value = styles.evaluateFormula(formula, &ok);
+    mFormulaFailed = !ok;
+    mUnknownNames.Empty();
+    QzArray<CString> names;
+    if (!ok && styles.getParametersFromFormula(formula, names))
+        for (INT_PTR i = 0; i < names.GetSize(); ++i) mUnknownNames += (i > 0 ? L", " : L"") + names[i];
+    return value;
+}
+
+bool JnUiGaebOutputManager::lastFormulaFailed(CString& unknown) const {
+    unknown = mUnknownNames;
+    return mFormulaFailed;
+}
+
 double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* material,
                                                       const QzQuantitiesData* record, int kind, int plyIndex) {
+    mFormulaFailed = false;
     if (material == nullptr || record == nullptr) return 0.0;
     if (plyIndex >= 0 && plyIndex >= plyCount(record, kind)) return 0.0;
     QzArray<CString> keywords;
@@ -248,7 +280,7 @@ double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* 
         }
     }
 
-    double value = evaluated(formula, keywords);
+    double value = evaluated(formula, keywords, distrustedNames(*material));
     if (record->mainIds.GetSize() > 0) value *= static_cast<double>(record->mainIds.GetSize());
     return value;
 }
@@ -256,6 +288,7 @@ double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* 
 double JnUiGaebOutputManager::computeRoomMaterialQuantity(const JnDbExtCatalogData* material,
                                                           const QzQuantitiesData* record,
                                                           const QzQntSubEntityData* surface) {
+    mFormulaFailed = false;
     if (material == nullptr || record == nullptr) return 0.0;
     QzArray<CString> keywords;
     CString formula = preparedFormula(*material, keywords);
@@ -289,7 +322,7 @@ double JnUiGaebOutputManager::computeRoomMaterialQuantity(const JnDbExtCatalogDa
         if (const auto* p = dynamic_cast<const QzQntPLineData*>(record))
             substituteAll(formula, {{L"LENGTH", p->length * mLengthFactor}, {L"CIRCUMFERENCE", p->length * mLengthFactor}});
     }
-    return evaluated(formula, keywords);
+    return evaluated(formula, keywords, distrustedNames(*material));
 }
 
 double JnUiGaebOutputManager::computeMaterialQuantityForObject(const JnDbExtCatalogData* material,
