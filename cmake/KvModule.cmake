@@ -15,6 +15,11 @@ include_guard(GLOBAL)
 set(KV_HOST_UI_LIBRARIES kvui glx)
 
 set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# With KV_WERROR (on in CI) a warning stops the build; every target that takes
+# KV_WARNINGS takes it with them.
+if(KV_WERROR)
+  list(APPEND KV_WARNINGS -Werror)
+endif()
 # A test program's own code is mostly assertion macros expanded many times over,
 # and the work it checks runs in the libraries: optimising it gains its run nothing.
 # At -O1 it costs more than a third of the tests' compile time, and even -Og a
