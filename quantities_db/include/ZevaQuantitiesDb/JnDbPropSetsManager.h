@@ -11,7 +11,7 @@
 /// setPropSetsData once and calls getEntityPropValues per object.
 #include <memory>
 
-#include "ZevaQuantitiesDb/QzDbPropSetsRange.h"
+#include "ZevaBaseDb/QzDbPropSetsRange.h"
 #include "kvbase/ErrorStatus.h"
 
 class KvDbEntity;
