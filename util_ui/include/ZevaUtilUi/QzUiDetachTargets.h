@@ -16,7 +16,7 @@ class KvDbDatabase;
 /// space of the target drawing; records of the same name there are kept. A block whose name the
 /// target already uses for another block is cloned under the next free "name_n" (and the
 /// detail's label follows). 124 without target, 335 for a null source.
-KV_EXPORT Korv::ErrorStatus cloneIntoDrawing(KvDbDatabase* target, const KvDbObjectId& source,
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus cloneIntoDrawing(KvDbDatabase* target, const KvDbObjectId& source,
                                              KvDbObjectId& clone);
 /// The point the user picks for the detail (the origin when none is given).
 KV_EXPORT KvGePoint3d askInsertionPoint();
@@ -31,15 +31,15 @@ KV_EXPORT void openDrawingCallback(void* status);
 KV_EXPORT void showDrawingCallback(void* status);
 /// Shows the drawing through showDrawingCallback; 124 without a current document, 3 for an
 /// empty path or one longer than 1023 characters.
-KV_EXPORT Korv::ErrorStatus showDrawing(const wchar_t* path);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus showDrawing(const wchar_t* path);
 
 /// Whether the drawing belongs to the current project. 335 without project services or
 /// current project; the flag is false then.
-KV_EXPORT Korv::ErrorStatus isDrawingInProject(const wchar_t* path, bool& member);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus isDrawingInProject(const wchar_t* path, bool& member);
 /// The current project's folder (its location followed by its folder text); 335 without
 /// project services or current project.
-KV_EXPORT Korv::ErrorStatus projectFolder(std::wstring& folder);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus projectFolder(std::wstring& folder);
 /// Adds the drawing to the current project as a drawing entry under its base name and has the
 /// host refresh its view of the project. 3 for an empty base name, 335 without project or
 /// project folder, 356 when the project refuses the entry; a failure leaves the project as it was.
-KV_EXPORT Korv::ErrorStatus registerInProject(const wchar_t* path);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus registerInProject(const wchar_t* path);

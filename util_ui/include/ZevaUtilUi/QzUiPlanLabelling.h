@@ -61,14 +61,14 @@ public:
     double computeTextHeight(double height) const;
     /// Makes a new style current (or rewrites none) and runs the host command with two pauses;
     /// 180 when the command does not end normally.
-    Korv::ErrorStatus startTextCommand(const wchar_t* command);
+    [[nodiscard]] Korv::ErrorStatus startTextCommand(const wchar_t* command);
     /// Writes the settings into the style `id`, or into a new "userstyle_<n>" for a null id,
     /// and makes it TEXTSTYLE with TEXTSIZE the current height.
-    Korv::ErrorStatus ensureTextStyle(KvDbObjectId id);
-    Korv::ErrorStatus configureTextStyle(KvDbTextStyleTableRecord* record, const wchar_t* name, bool isNew);
+    [[nodiscard]] Korv::ErrorStatus ensureTextStyle(KvDbObjectId id);
+    [[nodiscard]] Korv::ErrorStatus configureTextStyle(KvDbTextStyleTableRecord* record, const wchar_t* name, bool isNew);
     /// Applies the switched-on properties to the selected texts (Enter: every text of model
     /// space); 180 for a cancelled selection.
-    Korv::ErrorStatus modifyTexts();
+    [[nodiscard]] Korv::ErrorStatus modifyTexts();
     /// The drawing's next user-style number (0 when its settings cannot be written).
     Korv::UInt16 nextUserStyleNumber();
 
