@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ZevaBaseDb/QzDbPropSetsRange.h"
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/ErrorStatus.h"
 
 class KvDbEntity;
