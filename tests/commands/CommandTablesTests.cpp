@@ -20,7 +20,7 @@ const wchar_t* const kPlugins[] = {L"ZevaAreasUi",  L"ZevaQuantitiesUi", L"ZevaG
 
 struct CommandTablesTest : testkit::HostFixture {
     void SetUp() override {
-        moduleStubs = false;  // the plug-ins themselves, not stand-ins
+        moduleStubs = false; // the plug-ins themselves, not stand-ins
         HostFixture::SetUp();
     }
 };
@@ -31,7 +31,7 @@ TEST_F(CommandTablesTest, EveryPluginRegistersOneTableOfUniqueNamedCommandsWithH
     std::map<std::wstring, zeva::ui::CommandTable> byModule;
     for (const zeva::ui::CommandTable& table : zeva::ui::registeredCommandTables())
         EXPECT_TRUE(byModule.emplace(table.module, table).second) << "one table per plug-in";
-    std::map<std::wstring, std::wstring> owners;  // global name -> plug-in
+    std::map<std::wstring, std::wstring> owners; // global name -> plug-in
     for (const wchar_t* plugin : kPlugins) {
         SCOPED_TRACE(kv::toUtf8(plugin));
         auto found = byModule.find(plugin);

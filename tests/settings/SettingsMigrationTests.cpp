@@ -22,8 +22,8 @@
 namespace {
 
 struct SettingsClass {
-    const wchar_t* module;          ///< the database module that registers it
-    const char* migrationTest;      ///< the migrator's export asked first on each migration
+    const wchar_t* module;     ///< the database module that registers it
+    const char* migrationTest; ///< the migrator's export asked first on each migration
     void (*migrateVars)(KvDbDatabase*);
 };
 

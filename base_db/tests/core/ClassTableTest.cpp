@@ -65,21 +65,27 @@ TEST(ClassTable, ClassesGoChildrenBeforeParentsInTheOrderTheHierarchyGives) {
         // rows 4 and 3, passes row 2 (row 0 derives from it), removes rows 1 and 0; the second
         // pass removes row 2.
         {"a parent after its children",
-         {{L"CtKid", L"CtDad"}, {L"CtOther", L"KvRxObject"}, {L"CtDad", L"KvRxObject"}, {L"CtKid2", L"CtDad"},
+         {{L"CtKid", L"CtDad"},
+          {L"CtOther", L"KvRxObject"},
+          {L"CtDad", L"KvRxObject"},
+          {L"CtKid2", L"CtDad"},
           {L"CtLone", L"KvRxObject"}},
          {4, 3, 1, 0, 2}},
         // A class that is not registered keeps its place; a grandparent waits for its grandchild:
         // the first pass removes rows 4, 2 (the leaf) and 1, passes rows 3 and 0; the second
         // removes row 3, then row 0.
         {"an unregistered row and three generations",
-         {{L"CtGrand", L"KvRxObject"}, {L"CtMissing", L""}, {L"CtLeaf", L"CtMid"}, {L"CtMid", L"CtGrand"},
+         {{L"CtGrand", L"KvRxObject"},
+          {L"CtMissing", L""},
+          {L"CtLeaf", L"CtMid"},
+          {L"CtMid", L"CtGrand"},
           {L"CtSide", L"KvRxObject"}},
          {4, 2, 1, 3, 0}},
     };
     for (const TableCase& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int row = 0; row < 5; ++row) setRow(row, c.rows[static_cast<size_t>(row)].first,
-                                                 c.rows[static_cast<size_t>(row)].second);
+        for (int row = 0; row < 5; ++row)
+            setRow(row, c.rows[static_cast<size_t>(row)].first, c.rows[static_cast<size_t>(row)].second);
         zeva::registerClassRows(kRows);
         kvrxBuildClassHierarchy();
         EXPECT_EQ(zeva::classRemovalOrder(kRows, 5), c.removalOrder);

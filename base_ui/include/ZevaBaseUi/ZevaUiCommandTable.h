@@ -41,8 +41,8 @@ struct CommandTable {
                                                               const CommandRow* rows, size_t count,
                                                               CString (*localName)(unsigned));
 template <size_t N>
-[[nodiscard]] Korv::ErrorStatus registerCommandRows(QelUiCmd& group, const wchar_t* module,
-                                                    const CommandRow (&rows)[N], CString (*localName)(unsigned)) {
+[[nodiscard]] Korv::ErrorStatus registerCommandRows(QelUiCmd& group, const wchar_t* module, const CommandRow (&rows)[N],
+                                                    CString (*localName)(unsigned)) {
     return registerCommandRows(group, module, rows, N, localName);
 }
 /// Forgets the module's table (its plug-in unregisters its commands).
