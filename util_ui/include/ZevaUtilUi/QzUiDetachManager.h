@@ -64,16 +64,16 @@ public:
     /// Brings the entity into the view plane, turned so that the plane is XY; the entity may be
     /// replaced (the old one deleted).
     [[nodiscard]] Korv::ErrorStatus projectToViewPlane(KvDbEntity*& entity);
-    /// A lightweight polyline by its outline points (arcs become chords); 335 for other classes.
+    /// A lightweight polyline by its outline points (arcs become chords); eDataMissing for other classes.
     [[nodiscard]] Korv::ErrorStatus projectPolyline(KvDbPolyline*& polyline, const KvGeMatrix3d& projection,
                                       const KvGeMatrix3d& alignment);
-    /// A hatch loop by loop; 335 (the hatch kept) for other classes or when no loop is left.
+    /// A hatch loop by loop; eDataMissing (the hatch kept) for other classes or when no loop is left.
     [[nodiscard]] Korv::ErrorStatus projectHatch(KvDbEntity*& entity, const KvGeMatrix3d& projection, const KvGeMatrix3d& alignment);
     /// The outline points of a lightweight polyline in its own plane (z 0), arcs sampled.
     static void polylinePoints(const KvDbPolyline* polyline, KvArray<KvGePoint3d>& points);
     /// Adds the parts of the entity inside `boundary` to `entities` under the key.
     [[nodiscard]] Korv::ErrorStatus clipToBoundary(const KvDbEntity* entity, const KvDbObjectId& key);
-    /// 335 (nothing kept) without a closed `boundary`.
+    /// eDataMissing (nothing kept) without a closed `boundary`.
     [[nodiscard]] Korv::ErrorStatus clipCurveToBoundary(const KvDbCurve* curve, const KvDbObjectId& key);
     /// The part of the hatch inside `boundary`, a new hatch; null when nothing is left.
     KvDbHatch* clipHatchToBoundary(const KvDbHatch* hatch);
