@@ -11,7 +11,15 @@
 
 include_guard(GLOBAL)
 
+# The host's libraries of windows, dialogs and drawing views: only UI modules link them.
+set(KV_HOST_UI_LIBRARIES kvui glx)
+
 set(KV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# With KV_WERROR (on in CI) a warning stops the build; every target that takes
+# KV_WARNINGS takes it with them.
+if(KV_WERROR)
+  list(APPEND KV_WARNINGS -Werror)
+endif()
 # A test program's own code is mostly assertion macros expanded many times over,
 # and the work it checks runs in the libraries: optimising it gains its run nothing.
 # At -O1 it costs more than a third of the tests' compile time, and even -Og a
@@ -40,12 +48,19 @@ function(kv_add_module)
   cmake_parse_arguments(A "" "NAME;KIND;RESOURCES" "SOURCES;LINKS;DELAY_LINKS;PRIVATE_LINKS" ${ARGN})
   if(A_KIND STREQUAL "db")
     set(suffix ".mox")
-    foreach(l IN LISTS A_LINKS A_DELAY_LINKS)
-      if(l MATCHES "Ui$")
-        message(FATAL_ERROR "${A_NAME}: a database extension must not link the UI module ${l}")
+    # A database extension stands without the user interface: it links neither a
+    # UI module nor the host's UI libraries, publicly or privately.
+    foreach(l IN LISTS A_LINKS A_DELAY_LINKS A_PRIVATE_LINKS)
+      if(l MATCHES "Ui$" OR l IN_LIST KV_HOST_UI_LIBRARIES)
+        message(FATAL_ERROR "${A_NAME}: a database extension must not link the UI library ${l}")
       endif()
     endforeach()
   elseif(A_KIND STREQUAL "ui")
+    # Every UI module and UI demo module is declared under a guard of
+    # ZEVA_BUILD_UI, so a headless tree proves it builds without them.
+    if(NOT ZEVA_BUILD_UI)
+      message(FATAL_ERROR "${A_NAME}: a UI module is declared with ZEVA_BUILD_UI=OFF; guard it by ZEVA_BUILD_UI")
+    endif()
     set(suffix ".pvx")
   elseif(A_KIND STREQUAL "dll")
     set(suffix ".dll")

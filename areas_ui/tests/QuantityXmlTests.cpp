@@ -54,7 +54,7 @@ protected:
         AreasHostTest::TearDown();
     }
     std::string parts(const QzArray<QzQntEntityData>& entities, const char* name = "a_btm.xml") {
-        JnUiQuaXMLOutput out;
+        JnUiQuaXMLOutput out(zeva::areas::quantitiesXmlConfig());
         out.writeBuildPartsFile(entities, CString(dir.file(name).c_str()));
         return dir.native(name);
     }
@@ -113,7 +113,7 @@ TEST_F(QuantityXmlTest, RoomMaterialsAutomaticFacesAndStoryNaming) {
     rooms.Add(roomData);
     data.setRooms(rooms);
 
-    JnUiQuaXMLOutput out;
+    JnUiQuaXMLOutput out(zeva::areas::quantitiesXmlConfig());
     out.writeRoomsFile(data, CString(dir.file("a_rmm.xml").c_str()));
     const std::string file = dir.native("a_rmm.xml");
     ASSERT_TRUE(std::filesystem::exists(file)) << kv::toUtf8(transcript());
@@ -267,7 +267,7 @@ TEST_F(QuantityXmlTest, SubAreaFlagsPerPly) {
 TEST_F(QuantityXmlTest, FailuresPrintTheirMessagesAndTheOtherFileIsTried) {
     kv::Transcript::instance().clear();
     msxml::unregisterClasses();
-    JnUiQuaXMLOutput out;
+    JnUiQuaXMLOutput out(zeva::areas::quantitiesXmlConfig());
     out.writeRoomsFile(JnDbQntRoomCalculationData(), CString(dir.file("x_rmm.xml").c_str()));
     msxml::registerClasses();
     out.writeBuildPartsFile({}, CString(dir.file("x_btm.xml").c_str()));

@@ -2,9 +2,11 @@
 // and name ("0.01 Wohnen"), creates an area room there through the area-room manager
 // (accountability 100, no finishing deduction), appends it to the model space and prints its
 // number, name, area, living area, unfinished area and perimeter. ROOMAUTOUPDATE switches
-// the drawing's automatic room update on and stands in for the areas plug-in's part of
-// it (the plug-in comes later): at the start of every command it pushes the command on
-// the module's command stack, at the end it works off the queue of changed rooms.
+// the drawing's automatic room update on. This step of the main job runs without the areas
+// plug-in, whose editor reactor (QzUiAreasReactor, over the module's JnDbReferenceKeeper)
+// drives the update in the product, so the command keeps the part of it the rooms need: at
+// the start of every command it pushes the command on the module's command stack, at the
+// end it works off the queue of changed rooms.
 // ROOMLIST prints every room of the drawing as ROOMCREATE does.
 #include <cmath>
 #include <cstdio>
@@ -96,8 +98,9 @@ void printRoom(const ZevaDbAreaRoom* room) {
                room->unfinishedArea(), room->perimeter());
 }
 
-// The areas plug-in's command protocol: the module's command stack follows the
-// editor's commands, and the rooms queued while one ran are recalculated at its end.
+// The part of the areas plug-in's command protocol the rooms need: the module's command
+// stack follows the editor's commands, and the rooms queued while one ran are recalculated
+// at its end.
 class AreasCommandProtocol : public KvEditorReactor {
 public:
     void commandWillStart(const wchar_t* name) override {

@@ -1,11 +1,12 @@
 // The main job's sample command QNTOUTPUTTREES (module KvDemoPartRecords): the quantity
 // output tree of every building-part type that the take-off of the working drawing (by
 // the standard selection) yields, in the order of the type codes, and the room-surface
-// trees of kinds 1 (wall surfaces), 2 (floor surfaces) and 3 (slab surfaces). While the
-// room calculation does not yet deliver the surfaces of a room take-off, each area room
-// gets them from its outline: a floor and a ceiling of the room's area and a wall surface
-// of its perimeter times a storey height of 2.50 m. Every node and cell prints as one
-// line: key, VARIANT type and value, indented by depth.
+// trees of kinds 1 (wall surfaces), 2 (floor surfaces) and 3 (slab surfaces). The trees
+// are fed stand-in surfaces, not the room take-off's: each area room gets a floor and a
+// ceiling of its area and a wall surface of its perimeter times a storey height of 2.50 m,
+// so that the transcript shows the tree writers' layout on figures that stay put. The room
+// take-off's own surfaces are what ROOMSURFACES prints (KvDemoRoomSurfaces.cpp). Every
+// node and cell prints as one line: key, VARIANT type and value, indented by depth.
 #include "KvDemoPartRecords.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"

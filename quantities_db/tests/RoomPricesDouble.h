@@ -3,7 +3,7 @@
 /// property sets of a room surface from a scripted list (none for a null room)
 /// and counts the questions. Header-only; for tests that link ZevaQuantitiesDb.
 #include "ZevaBaseDbTesting/GaebExportDouble.h"
-#include "ZevaQuantitiesDb/QzDbPropSetsRange.h"
+#include "ZevaBaseDb/QzDbPropSetsRange.h"
 
 namespace testkit {
 

@@ -321,9 +321,9 @@ TEST_F(SettingsTest, GetVersionReportsTheMigratedVersion) {
 TEST_F(SettingsTest, TheMigrationRemembersItsDrawingUntilTheDrawingCloses) {
     Vars::migrateVars(nullptr);
     Vars::migrateVars(db.get());
-    EXPECT_EQ(Vars::lastMigratedDrawing(), db.get());
+    EXPECT_EQ(Vars::lastMigratedSerial(), db->serialNumber());
     Vars::migrateVars(db.get());
-    EXPECT_EQ(Vars::lastMigratedDrawing(), db.get());
+    EXPECT_EQ(Vars::lastMigratedSerial(), db->serialNumber());
     ASSERT_EQ(app()->exitDwg(), KvRx::kRetOK);
-    EXPECT_EQ(Vars::lastMigratedDrawing(), nullptr) << "a new drawing at the same address is migrated again";
+    EXPECT_EQ(Vars::lastMigratedSerial(), 0u) << "a new drawing at the same address is migrated again";
 }

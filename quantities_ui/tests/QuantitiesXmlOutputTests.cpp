@@ -9,6 +9,7 @@
 #include "QuantitiesUiTestSupport.h"
 #include "XmlTestSupport.h"
 #include "ZevaAreasUi/JnUiQuaXMLOutput.h"
+#include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
@@ -54,7 +55,7 @@ TEST_F(QuantitiesXmlOutputTest, MessagesAndStoryTextsOfThisPlugIn) {
     ASSERT_FALSE(text(8279).empty());
     ASSERT_FALSE(text(4039).empty());
     CoInitialize(nullptr);
-    JnUiQuaXMLOutput out;
+    JnUiQuaXMLOutput out(zeva::quantities::quantitiesXmlConfig());
     out.writeBuildPartsFile(unconnectedSolid(), CString(dir.file("a_btm.xml").c_str()));
     ASSERT_TRUE(std::filesystem::exists(dir.native("a_btm.xml"))) << kv::toUtf8(transcript());
     EXPECT_EQ(xmltest::xpathValues(dir.native("a_btm.xml"), "//Story/@Name"),
@@ -81,7 +82,7 @@ TEST_F(QuantitiesXmlOutputTest, RoomDescriptionWithItsStory) {
     rooms.Add(room);
     data.setRooms(rooms);
     CoInitialize(nullptr);
-    JnUiQuaXMLOutput out;
+    JnUiQuaXMLOutput out(zeva::quantities::quantitiesXmlConfig());
     out.writeRoomsFile(data, CString(dir.file("a_rmm.xml").c_str()));
     CoUninitialize();
     const std::string file = fileText(dir.native("a_rmm.xml"));

@@ -246,14 +246,14 @@ TEST_F(RoofMigrationTest, MigrateVarsMigratesADrawingOnceWithTheMigratorsValues)
     Vars::migrateVars(db.get());
     Vars::migrateVars(db.get());
     EXPECT_EQ(calls("getVarsDataRoof"), before + 1) << "migrated once";
-    EXPECT_EQ(Vars::lastMigratedDrawing(), db.get());
+    EXPECT_EQ(Vars::lastMigratedSerial(), db->serialNumber());
     Vars* vars = Vars::get(KvDb::kForRead);
     ASSERT_NE(vars, nullptr);
     EXPECT_FALSE(vars->showDormerRectangle());
     EXPECT_EQ(vars->getVersion(), 36);
     vars->close();
     ASSERT_EQ(app()->exitDwg(), KvRx::kRetOK);
-    EXPECT_EQ(Vars::lastMigratedDrawing(), nullptr) << "a new drawing at the same address is migrated again";
+    EXPECT_EQ(Vars::lastMigratedSerial(), 0u) << "a new drawing at the same address is migrated again";
 
     // A false answer of the data function changes nothing.
     answer(R"({"needMigration": {"Roof": true}, "data": {"Roof": false}, "roof": {"showDormerRectangle": true}})");

@@ -24,7 +24,7 @@
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbQueries.h"
 #include "qelproject/QelPropertySets.h"
-#include "ZevaQuantitiesDb/QzDbPropSetsRange.h"
+#include "ZevaBaseDb/QzDbPropSetsRange.h"
 
 namespace {
 

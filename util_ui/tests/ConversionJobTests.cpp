@@ -217,7 +217,7 @@ TEST_F(ConversionJobSupportTest, TheOutputIsWrittenInTheFormOfItsCodeAndOnlyCode
         {12, "b.dwg", nullptr, false, Korv::eOk},
         {1, "c.dxf", "999", false, Korv::eOk},
         {61, "d.dxf", "999", false, Korv::eOk},
-        {99, "e.dwg", nullptr, false, static_cast<Korv::ErrorStatus>(37)},
+        {99, "e.dwg", nullptr, false, Korv::eFileNotFound},
     };
     for (const auto& c : cases) {
         const std::string native = folder + "/" + c.file;

@@ -143,7 +143,7 @@ TEST_F(ConversionRunTest, ADxfRunWritesPlainObjectsAndLeavesTheCurrentDrawingAsI
         Korv::ErrorStatus status;
         bool written;
     };
-    for (const Case& c : {Case{13, Korv::eOk, true}, Case{99, static_cast<Korv::ErrorStatus>(37), false}}) {
+    for (const Case& c : {Case{13, Korv::eOk, true}, Case{99, Korv::eFileNotFound, false}}) {
         SCOPED_TRACE(c.code);
         const std::string name = "house-" + std::to_string(c.code) + ".dxf";
         ZevaUiConversionJob job(3);

@@ -326,7 +326,7 @@ TEST_F(ObjectFreeCopyTest, TheDrawingSettingsOfTheHeaderReachTheCopyAndTheFile) 
     std::unique_ptr<KvDbDatabase> copy(made);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(JnUiObjectFreeJob::deletePlaceholderLayouts(copy.get()), Korv::eOk);
-    EXPECT_EQ(JnUiObjectFreeJob::deletePlaceholderLayouts(nullptr), static_cast<Korv::ErrorStatus>(3));
+    EXPECT_EQ(JnUiObjectFreeJob::deletePlaceholderLayouts(nullptr), Korv::eBadInput);
     job.settings.fileName = CString(dir.file("copy.dwg").c_str());
     ASSERT_EQ(job.saveDatabase(copy.get()), Korv::eOk);
     std::unique_ptr<KvDbDatabase> saved = readBack();
@@ -677,7 +677,7 @@ TEST_F(ObjectFreeCopyTest, AnExceptionInThePreparationIsUndoneWithEverythingBefo
         es = job.run();
     }
     kvrxFindKvRxClass(L"ZevaDbVarsAreasQuantities")->addX(ZevaIfAreas::desc(), real);
-    EXPECT_EQ(es, static_cast<Korv::ErrorStatus>(123));
+    EXPECT_EQ(es, Korv::eInvalidContext);
     struct stat info {};
     EXPECT_NE(stat(dir.native("plan.dwg").c_str(), &info), 0) << "no file";
     EXPECT_EQ(dumpOf(db), before);
@@ -813,7 +813,7 @@ TEST_F(ObjectFreeCopyTest, SystemPropertiesCopyThroughTheirHostClass) {
                    {"no source", nullptr, &host},
                    {"no target", system.get(), nullptr}};
     for (const auto& c : refused)
-        EXPECT_EQ(JnUiObjectFreeJob::copyDisplayProps(c.source, c.target), static_cast<Korv::ErrorStatus>(3)) << c.what;
+        EXPECT_EQ(JnUiObjectFreeJob::copyDisplayProps(c.source, c.target), Korv::eBadInput) << c.what;
 }
 
 // Members shown by the priorities module's representations draw, in the copy, through copies of
@@ -934,9 +934,9 @@ TEST_F(ObjectFreeCopyTest, TheHostRepresentationIsFoundByTheStandardNameOfItsVie
         kvdbOpenObject(system, QelDispRepManager::getDispRep(db, L"ZevaDbDispRepWallPlan"), KvDb::kForRead),
         Korv::eOk);
     EXPECT_EQ(JnUiObjectFreeJob::findHostDisplayRep(nullptr, system, found),
-              static_cast<Korv::ErrorStatus>(3));
+              Korv::eBadInput);
     system->close();
-    EXPECT_EQ(JnUiObjectFreeJob::findHostDisplayRep(db, nullptr, found), static_cast<Korv::ErrorStatus>(3));
+    EXPECT_EQ(JnUiObjectFreeJob::findHostDisplayRep(db, nullptr, found), Korv::eBadInput);
 }
 
 // The standard names the search takes from the resources are those the host's standard

@@ -5,8 +5,11 @@
 #include "mfcx/CString.h"
 
 class CWnd;
+struct JnUiQuaXMLOutputConfig;
 
 namespace zeva::areas {
+/// The quantities XML writer's configuration of this plug-in (its texts and story labels).
+KV_EXPORT const JnUiQuaXMLOutputConfig& quantitiesXmlConfig();
 /// String `id` of the resource module "ZevaAreasUi" (empty when it has none).
 KV_EXPORT CString text(unsigned id);
 /// String `id` of "ZevaBaseUi".

@@ -5,17 +5,13 @@
 #include <functional>
 
 #include "kvbase/export.h"
+#include "ZevaBaseUi/ZevaUiCommandTable.h"
 #include "qelbase/QelApp.h"
 
 class KV_EXPORT JnUiCmdAreas : public QelUiCmd {
 public:
     /// One row of the command table.
-    struct Command {
-        const wchar_t* globalName;
-        int id;
-        int flags;
-        void (*handler)();
-    };
+    using Command = zeva::ui::CommandRow;
     /// The 24 rows in registration order.
     static const Command* commands(int& count);
 

@@ -3,8 +3,9 @@
 /// the selected room groups with their members, then the rooms with their walls,
 /// floors, slabs, perimeter lines and furnishings) and the building-part quantities
 /// ("_btm.xml": the building parts by story with plies and sub-areas) of the stored
-/// calculations named by the plug-in's text 8501. One source serves the areas and
-/// the quantities plug-in; each supplies its configuration.
+/// calculations named by the plug-in's text 8501. One library
+/// (ZevaQuantitiesXmlWriter) serves the areas and the quantities plug-in; each hands
+/// the writer its own configuration.
 #include "ZevaBaseDb/QzArray.h"
 #include "kvbase/export.h"
 #include "kvcom/com.h"
@@ -31,11 +32,13 @@ struct JnUiQuaXMLOutputConfig {
 
 class KV_EXPORT JnUiQuaXMLOutput {
 public:
-    JnUiQuaXMLOutput();
+    /// A writer in the configuration of the plug-in that writes (the areas plug-in's
+    /// zeva::areas::quantitiesXmlConfig, the quantities plug-in's
+    /// zeva::quantities::quantitiesXmlConfig); the configuration outlives the writer.
+    explicit JnUiQuaXMLOutput(const JnUiQuaXMLOutputConfig& config);
     virtual ~JnUiQuaXMLOutput();
 
-    /// The configuration of the plug-in this copy is built into.
-    static const JnUiQuaXMLOutputConfig& config();
+    const JnUiQuaXMLOutputConfig& config() const { return config_; }
 
     /// The building parts of the stored calculation (text 8501), else of the standard
     /// selection; the calculation manager's result.
@@ -66,6 +69,7 @@ private:
     void putArea(IXMLDOMNode* node, const wchar_t* name, double value) const;
     void putVolume(IXMLDOMNode* node, const wchar_t* name, double value) const;
 
+    const JnUiQuaXMLOutputConfig& config_;
     double f_ = 1.0, f2_ = 1.0, f3_ = 1.0;
     double lengthDecimals_ = 2.0, areaDecimals_ = 2.0, volumeDecimals_ = 2.0;
 };

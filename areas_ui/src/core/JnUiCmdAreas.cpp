@@ -1,6 +1,7 @@
 /// \file The areas command group: the command table, the registration, the edit
 /// guard and the exception report of the handlers.
 #include "ZevaAreasUi/JnUiCmdAreas.h"
+#include "ZevaBaseUi/ZevaUiCommandTable.h"
 
 #include "JnUiAreasCommands.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
@@ -57,14 +58,15 @@ const JnUiCmdAreas::Command* JnUiCmdAreas::commands(int& count) {
 JnUiCmdAreas::~JnUiCmdAreas() = default;
 
 void JnUiCmdAreas::registerCommands() {
-    for (const Command& c : kAreaCommands) {
-        (void)addCommand(c.globalName, c.id, c.handler, c.flags);
-        const CString local = zeva::areas::text(static_cast<unsigned>(c.id));
-        ZevaUiApp::registerCommand(L"ZevaAreasUi", c.globalName, local.GetString());
-    }
+    // The host gives registerCommands no status to return: the first refused row stays with the
+    // table (zeva::ui::registeredCommandTables), where the plug-in's tests look for it.
+    (void)zeva::ui::registerCommandRows(*this, L"ZevaAreasUi", kAreaCommands, &zeva::areas::text);
 }
 
-void JnUiCmdAreas::unRegisterCommands() { removeCommands(); }
+void JnUiCmdAreas::unRegisterCommands() {
+    removeCommands();
+    zeva::ui::forgetCommandRows(L"ZevaAreasUi");
+}
 
 void JnUiCmdAreas::getContexts(CStringArray& contexts) { contexts.Add(objectContextKey()); }
 

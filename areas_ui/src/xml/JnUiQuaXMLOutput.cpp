@@ -1,5 +1,6 @@
-/// \file The room and building-part quantity XML files. Built into the areas plug-in
-/// and into the quantities plug-in; what differs comes from `JnUiQuaXMLOutput::config`.
+/// \file The room and building-part quantity XML files. The library
+/// ZevaQuantitiesXmlWriter, which the areas and the quantities plug-in link; what
+/// differs comes from the configuration the writing plug-in hands over.
 #include "ZevaAreasUi/JnUiQuaXMLOutput.h"
 
 #include <cmath>
@@ -61,7 +62,7 @@ double numberAt(const QzQuantitiesData* q, size_t i, bool& has) {
 
 } // namespace
 
-JnUiQuaXMLOutput::JnUiQuaXMLOutput() = default;
+JnUiQuaXMLOutput::JnUiQuaXMLOutput(const JnUiQuaXMLOutputConfig& config) : config_(config) {}
 JnUiQuaXMLOutput::~JnUiQuaXMLOutput() = default;
 
 CString JnUiQuaXMLOutput::valueTypeWord(int code) {

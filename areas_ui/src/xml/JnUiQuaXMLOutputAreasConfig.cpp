@@ -2,7 +2,7 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiQuaXMLOutput.h"
 
-const JnUiQuaXMLOutputConfig& JnUiQuaXMLOutput::config() {
+const JnUiQuaXMLOutputConfig& zeva::areas::quantitiesXmlConfig() {
     static const JnUiQuaXMLOutputConfig areas{&zeva::areas::text, 4036, 10011, 10012, false};
     return areas;
 }

@@ -3,6 +3,7 @@
 #include "../core/JnUiAreasCommands.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiQuaXMLOutput.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
@@ -100,7 +101,7 @@ void xmlOutput() {
         if (output.write() != 0) kvutPrintf(L"\nError creating areas XML output!");
         output.setProgressMeter(nullptr);
         const CString stem = path.Left(path.ReverseFind(L'_'));
-        JnUiQuaXMLOutput quantities;
+        JnUiQuaXMLOutput quantities(zeva::areas::quantitiesXmlConfig());
         JnDbQntRoomCalculationData roomData;
         (void)quantities.collectRooms(roomData);
         quantities.writeRoomsFile(roomData, stem + L"_rmm.xml");

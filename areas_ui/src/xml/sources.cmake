@@ -1,7 +1,6 @@
 # The XML files of the area evaluation and of the quantities, and their commands.
 include(${CMAKE_CURRENT_LIST_DIR}/quantities_writer.cmake)
 list(APPEND AREASUI_SOURCES
-  ${ZEVA_QUANTITIES_XML_WRITER_SOURCES}
   ${CMAKE_CURRENT_LIST_DIR}/JnUiQuaXMLOutputAreasConfig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiXMLOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiXMLOutputDocument.cpp
@@ -9,4 +8,4 @@ list(APPEND AREASUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiXMLOutputAreas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiXMLOutputVolumes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiXmlCommands.cpp)
-list(APPEND AREASUI_PRIVATE_LINKS ${ZEVA_QUANTITIES_XML_WRITER_LINKS} volumod)
+list(APPEND AREASUI_PRIVATE_LINKS ZevaQuantitiesXmlWriter msxml kvcom volumod)

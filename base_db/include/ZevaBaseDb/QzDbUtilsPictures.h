@@ -4,10 +4,12 @@
 /// objects drawn into device contexts.
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
 #include "kvbase/KvArray.h"
-#include "mfcx/CWnd.h"
 #include "mfcx/gdi.h"
 #include "qelbase/QelRmCString.h"
 
+// The window functions take a window by pointer only: a database module that
+// uses the bitmaps and previews does not take in the window classes.
+class CWnd;
 class KvDbObject;
 class KvGeMatrix3d;
 

@@ -26,6 +26,33 @@ ZEVA_BASEDB_API KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached);
 /// The same, looking the name up only when the class dictionary changed since `checked`.
 ZEVA_BASEDB_API KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached, unsigned long& checked);
 
+/// One of a module's own run-time classes in its class table.
+struct ClassRow {
+    void (*rxInit)();
+    void (*rxUninit)();
+    KvRxClass* (*desc)();
+};
+/// The class table's row of a module class.
+#define ZEVA_CLASS_ROW(CLASS_NAME) zeva::ClassRow{&CLASS_NAME::rxInit, &CLASS_NAME::rxUninit, &CLASS_NAME::desc}
+
+/// Registers the table's classes in table order: a parent stands before its children.
+ZEVA_BASEDB_API void registerClassRows(const ClassRow* rows, size_t count);
+/// The order the table's classes are removed in, as row indexes: from the last row to the first,
+/// except that a class waits until every class of the table derived from it is gone (children
+/// before parents). Taken from the registered classes' hierarchy, so no hand-kept list can go
+/// stale; a row whose class is not registered keeps its place.
+ZEVA_BASEDB_API std::vector<size_t> classRemovalOrder(const ClassRow* rows, size_t count);
+/// Removes the table's classes in classRemovalOrder.
+ZEVA_BASEDB_API void unregisterClassRows(const ClassRow* rows, size_t count);
+template <size_t N>
+void registerClassRows(const ClassRow (&rows)[N]) {
+    registerClassRows(rows, N);
+}
+template <size_t N>
+void unregisterClassRows(const ClassRow (&rows)[N]) {
+    unregisterClassRows(rows, N);
+}
+
 /// One class name of an earlier release: a second run-time class beside a current class whose
 /// creation function builds an object of the current class, so old drawings open with live objects.
 struct LegacyClassRow {

@@ -48,21 +48,15 @@ template <class T>
     return out != nullptr ? Korv::eOk : Korv::eWrongClass;
 }
 
-/// The migration rule of a settings class: true (migrate now) the first time a drawing comes,
-/// remembered in `last`; false for the remembered drawing again; null forgets it (false).
-inline bool firstMigrationOf(KvDbDatabase*& last, KvDbDatabase* database) {
-    if (database == nullptr) {
-        last = nullptr;
-        return false;
-    }
-    if (database == last) return false;
-    last = database;
-    return true;
-}
+/// The serial number of a drawing, 0 for none. Settings classes tell drawings apart by it, never
+/// by address: a drawing made later at the address of a deleted one has a serial of its own.
+inline uint64_t serialOf(const KvDbDatabase* database) { return database != nullptr ? database->serialNumber() : 0; }
 
-/// The same rule by the drawing's serial number, which a drawing made later at the address of
-/// a deleted one does not share: such a drawing is migrated as the new drawing it is.
-inline bool firstMigrationOf(uint64_t& lastSerial, KvDbDatabase* database) {
+/// The migration rule of a settings class: true (migrate now) the first time a drawing comes,
+/// its serial remembered in `lastSerial`; false for the remembered drawing again; null forgets
+/// it (false). A drawing made later at the address of a deleted one is migrated as the new
+/// drawing it is.
+inline bool firstMigrationOf(uint64_t& lastSerial, const KvDbDatabase* database) {
     if (database == nullptr) {
         lastSerial = 0;
         return false;

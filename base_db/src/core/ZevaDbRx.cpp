@@ -90,3 +90,39 @@ void LegacyClassTable::unRegisterAll() {
 }
 
 } // namespace zeva
+
+namespace zeva {
+
+void registerClassRows(const ClassRow* rows, size_t count) {
+    for (size_t i = 0; i < count; ++i) rows[i].rxInit();
+}
+
+std::vector<size_t> classRemovalOrder(const ClassRow* rows, size_t count) {
+    std::vector<KvRxClass*> classes(count);
+    for (size_t i = 0; i < count; ++i) classes[i] = rows[i].desc();
+    std::vector<bool> removed(count, false);
+    std::vector<size_t> order;
+    order.reserve(count);
+    // Each pass removes, from the last row on, every class no remaining class derives from; a
+    // pass removes at least the deepest class left, so the walk ends.
+    while (order.size() < count) {
+        for (size_t r = count; r-- > 0;) {
+            if (removed[r]) continue;
+            bool parentOfRemaining = false;
+            for (size_t other = 0; other < count && classes[r] != nullptr; ++other)
+                if (other != r && !removed[other] && classes[other] != nullptr && classes[other] != classes[r] &&
+                    classes[other]->isDerivedFrom(classes[r]))
+                    parentOfRemaining = true;
+            if (parentOfRemaining) continue;
+            removed[r] = true;
+            order.push_back(r);
+        }
+    }
+    return order;
+}
+
+void unregisterClassRows(const ClassRow* rows, size_t count) {
+    for (size_t row : classRemovalOrder(rows, count)) rows[row].rxUninit();
+}
+
+} // namespace zeva

@@ -1,6 +1,7 @@
 // Bitmaps of device contexts and windows, as memory blocks, files and
 // clipboard content.
 #include "ZevaBaseDb/QzDbUtilsPictures.h"
+#include "mfcx/CWnd.h"
 #include "WorkingDrawing.h"
 
 #include <cstring>

@@ -5,7 +5,8 @@ if(TARGET qelbase AND TARGET testkit)
     ${CMAKE_CURRENT_LIST_DIR}/ZevaDbAppBaseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaDbAppTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaIfServicesTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/QzArrayTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/QzArrayTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ClassTableTest.cpp)
   list(APPEND BASEDB_TEST_LINKS testkit qelbase kvwin mfcx)
   function(_basedb_core_test_dependencies)
     if(TARGET ZevaBaseDbTests AND TARGET ZevaMigratorDb)

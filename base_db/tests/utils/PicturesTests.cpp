@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "mfcx/CWnd.h"
 #include "kvwin/files.h"
 #include "mfcx/CFile.h"
 #include "testkit/Canvas.h"

@@ -16,7 +16,8 @@ list(APPEND BASEUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaUiAppBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaUiApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiCore.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ZevaUiCatalogImport.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaUiCatalogImport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZevaUiCommandTable.cpp)
 list(APPEND BASEUI_LINKS kvrx qelproject)
 # Command-line prompts and jigs.
 list(APPEND BASEUI_SOURCES

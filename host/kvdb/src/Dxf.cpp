@@ -369,7 +369,7 @@ void entityCommonValues(KvDbEntity* e, long long index, long long rgb, long long
                         long long visibility, bool fresh) {
     // A new entity has these values already (by layer, scale 1, visible): a
     // value of the file that is the same changes nothing and is not set.
-    if (!fresh || index != KVDB_COLOR_BYLAYER) (void)e->setColorIndex(static_cast<int>(index), false);  // refused: the default stays, as for a missing group
+    if (!fresh || index != KVDB_COLOR_BYLAYER) kvdbi::keepDefaultIfRefused(e->setColorIndex(static_cast<int>(index), false));
     // A true colour (420, 0x00RRGGBB) replaces the index that stands in for it.
     if (rgb >= 0 && rgb <= 0xFFFFFF) {
         KvCmColor c;
@@ -377,9 +377,9 @@ void entityCommonValues(KvDbEntity* e, long long index, long long rgb, long long
                  static_cast<Korv::UInt8>(rgb & 0xFF));
         (void)e->setColor(c, false);  // any colour is accepted
     }
-    if (!fresh || weight != -1) (void)e->setLineWeight(static_cast<int>(weight), false);  // refused: the default stays, as for a missing group
-    if (!fresh || !(scale == 1.0)) (void)e->setLinetypeScale(scale, false);  // refused: the default stays, as for a missing group
-    if (!fresh || visibility != 0) (void)e->setVisibility(static_cast<int>(visibility), false);  // refused: the default stays, as for a missing group
+    if (!fresh || weight != -1) kvdbi::keepDefaultIfRefused(e->setLineWeight(static_cast<int>(weight), false));
+    if (!fresh || !(scale == 1.0)) kvdbi::keepDefaultIfRefused(e->setLinetypeScale(scale, false));
+    if (!fresh || visibility != 0) kvdbi::keepDefaultIfRefused(e->setVisibility(static_cast<int>(visibility), false));
 }
 } // namespace kvdbi
 
@@ -517,11 +517,11 @@ void takePolylineValues(KvDbPolyline* p, const KvGeVector3d& normal, bool closed
 template <typename C>
 void readCircleGroups(C* c, KvDbDxfFiler* f) {
     KvGeVector3d n = f->getVector3d(210, KvGeVector3d::kZAxis);
-    if (!sameValue(n, KvGeVector3d::kZAxis)) (void)c->setNormal(n);  // refused: the default stays, as for a missing group
-    (void)c->setCenter(fromOcs(f->getPoint3d(10), n));  // refused: the default stays, as for a missing group
-    (void)c->setRadius(f->getDouble(40));  // refused: the default stays, as for a missing group
+    if (!sameValue(n, KvGeVector3d::kZAxis)) kvdbi::keepDefaultIfRefused(c->setNormal(n));
+    kvdbi::keepDefaultIfRefused(c->setCenter(fromOcs(f->getPoint3d(10), n)));
+    kvdbi::keepDefaultIfRefused(c->setRadius(f->getDouble(40)));
     const double t = f->getDouble(39);
-    if (!sameValue(t, 0.0)) (void)c->setThickness(t);  // refused: the default stays, as for a missing group
+    if (!sameValue(t, 0.0)) kvdbi::keepDefaultIfRefused(c->setThickness(t));
 }
 
 // 3D faces and 2D solids file their four corners under codes 10 to 13; a corner
@@ -957,12 +957,12 @@ const std::vector<DxfForm>& dxfForms() {
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* l = static_cast<KvDbLine*>(o);
-             (void)l->setStartPoint(f->getPoint3d(10));  // refused: the default stays, as for a missing group
-             (void)l->setEndPoint(f->getPoint3d(11));  // refused: the default stays, as for a missing group
+             kvdbi::keepDefaultIfRefused(l->setStartPoint(f->getPoint3d(10)));
+             kvdbi::keepDefaultIfRefused(l->setEndPoint(f->getPoint3d(11)));
              const double t = f->getDouble(39);
-             if (!sameValue(t, 0.0)) (void)l->setThickness(t);  // refused: the default stays, as for a missing group
+             if (!sameValue(t, 0.0)) kvdbi::keepDefaultIfRefused(l->setThickness(t));
              const KvGeVector3d n = f->getVector3d(210, KvGeVector3d::kZAxis);
-             if (!sameValue(n, KvGeVector3d::kZAxis)) (void)l->setNormal(n);  // refused: the default stays, as for a missing group
+             if (!sameValue(n, KvGeVector3d::kZAxis)) kvdbi::keepDefaultIfRefused(l->setNormal(n));
          },
          {10, 20, 30, 11, 21, 31, 39, 210, 220, 230}},
         {L"CIRCLE", &KvDbCircle::desc,
@@ -984,8 +984,8 @@ const std::vector<DxfForm>& dxfForms() {
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* a = static_cast<KvDbArc*>(o);
              readCircleGroups(a, f);
-             (void)a->setStartAngle(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
-             (void)a->setEndAngle(f->getDouble(51) * kRad);  // refused: the default stays, as for a missing group
+             kvdbi::keepDefaultIfRefused(a->setStartAngle(f->getDouble(50) * kRad));
+             kvdbi::keepDefaultIfRefused(a->setEndAngle(f->getDouble(51) * kRad));
          },
          {10, 20, 30, 40, 39, 210, 220, 230, 50, 51}},
         {L"LWPOLYLINE", &KvDbPolyline::desc,
@@ -1032,15 +1032,15 @@ const std::vector<DxfForm>& dxfForms() {
                      x = f->doubleAt(i);
                      haveX = true;
                  } else if (c == 20 && haveX) {
-                     (void)p->addVertexAt(n++, KvGePoint2d(x, f->doubleAt(i)));  // refused: the default stays, as for a missing group
+                     kvdbi::keepDefaultIfRefused(p->addVertexAt(n++, KvGePoint2d(x, f->doubleAt(i))));
                      haveX = false;
                  } else if (c == 42 && n > 0) {
-                     (void)p->setBulgeAt(n - 1, f->doubleAt(i));  // refused: the default stays, as for a missing group
+                     kvdbi::keepDefaultIfRefused(p->setBulgeAt(n - 1, f->doubleAt(i)));
                  } else if ((c == 40 || c == 41) && n > 0) {
                      double sw = 0, ew = 0;
                      (void)p->getWidthsAt(n - 1, sw, ew);  // an index below the count: cannot fail
                      (c == 40 ? sw : ew) = f->doubleAt(i);
-                     (void)p->setWidthsAt(n - 1, sw, ew);  // refused: the default stays, as for a missing group
+                     kvdbi::keepDefaultIfRefused(p->setWidthsAt(n - 1, sw, ew));
                  }
              }
          },
@@ -1071,26 +1071,26 @@ const std::vector<DxfForm>& dxfForms() {
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* t = static_cast<KvDbText*>(o);
              KvGeVector3d n = f->getVector3d(210, KvGeVector3d::kZAxis);
-             if (!sameValue(n, KvGeVector3d::kZAxis)) (void)t->setNormal(n);  // refused: the default stays, as for a missing group
-             (void)t->setPosition(fromOcs(f->getPoint3d(10), n));  // refused: the default stays, as for a missing group
+             if (!sameValue(n, KvGeVector3d::kZAxis)) kvdbi::keepDefaultIfRefused(t->setNormal(n));
+             kvdbi::keepDefaultIfRefused(t->setPosition(fromOcs(f->getPoint3d(10), n)));
              const double width = f->getDouble(41, 1.0), oblique = f->getDouble(51) * kRad;
-             if (!sameValue(width, 1.0)) (void)t->setWidthFactor(width);  // refused: the default stays, as for a missing group
-             if (!sameValue(oblique, 0.0)) (void)t->setOblique(oblique);  // refused: the default stays, as for a missing group
-             (void)t->setHeight(f->getDouble(40, 2.5));  // refused: the default stays, as for a missing group
+             if (!sameValue(width, 1.0)) kvdbi::keepDefaultIfRefused(t->setWidthFactor(width));
+             if (!sameValue(oblique, 0.0)) kvdbi::keepDefaultIfRefused(t->setOblique(oblique));
+             kvdbi::keepDefaultIfRefused(t->setHeight(f->getDouble(40, 2.5)));
              // The text as decoded, kept with its buffer from text to text (a file of
              // many texts would otherwise take and give back a buffer for each).
              static thread_local std::wstring v;
-             if (f->find(1, v)) (void)t->setTextString(v.c_str());  // refused: the default stays, as for a missing group
+             if (f->find(1, v)) kvdbi::keepDefaultIfRefused(t->setTextString(v.c_str()));
              const double rotation = f->getDouble(50) * kRad;
-             if (!sameValue(rotation, 0.0)) (void)t->setRotation(rotation);  // refused: the default stays, as for a missing group
+             if (!sameValue(rotation, 0.0)) kvdbi::keepDefaultIfRefused(t->setRotation(rotation));
              const long long horizontal = f->getInt(72), vertical = f->getInt(73);
-             if (horizontal != 0) (void)t->setHorizontalMode(static_cast<int>(horizontal));  // refused: the default stays, as for a missing group
-             if (vertical != 0) (void)t->setVerticalMode(static_cast<int>(vertical));  // refused: the default stays, as for a missing group
+             if (horizontal != 0) kvdbi::keepDefaultIfRefused(t->setHorizontalMode(static_cast<int>(horizontal)));
+             if (vertical != 0) kvdbi::keepDefaultIfRefused(t->setVerticalMode(static_cast<int>(vertical)));
              const KvGePoint3d alignment = fromOcs(f->getPoint3d(11), n);
-             if (!sameValue(alignment, KvGePoint3d())) (void)t->setAlignmentPoint(alignment);  // refused: the default stays, as for a missing group
+             if (!sameValue(alignment, KvGePoint3d())) kvdbi::keepDefaultIfRefused(t->setAlignmentPoint(alignment));
              if (f->find(7, v) && f->database()) {
                  KvDbObjectId s = recordByName(f->database()->textStyleTableId(), v);
-                 if (!s.isNull()) (void)t->setTextStyle(s);  // refused: the default stays, as for a missing group
+                 if (!s.isNull()) kvdbi::keepDefaultIfRefused(t->setTextStyle(s));
              }
          },
          {10, 20, 30, 40, 1, 50, 41, 51, 7, 72, 73, 11, 21, 31, 210, 220, 230}},
@@ -1113,15 +1113,15 @@ const std::vector<DxfForm>& dxfForms() {
              if (f->find(2, name) && f->database()) {
                  KvDbObjectId b = recordByName(f->database()->blockTableId(), name);
                  if (b.isNull()) f->setFilerStatus(Korv::eKeyAbsent);
-                 (void)r->setBlockTableRecord(b);  // refused: the default stays, as for a missing group
+                 kvdbi::keepDefaultIfRefused(r->setBlockTableRecord(b));
              } else {
                  f->setFilerStatus(Korv::eKeyAbsent);
              }
              KvGeVector3d n = f->getVector3d(210, KvGeVector3d::kZAxis);
-             (void)r->setNormal(n);  // refused: the default stays, as for a missing group
-             (void)r->setPosition(fromOcs(f->getPoint3d(10), n));  // refused: the default stays, as for a missing group
-             (void)r->setScaleFactors(KvGeScale3d(f->getDouble(41, 1), f->getDouble(42, 1), f->getDouble(43, 1)));  // refused: the default stays, as for a missing group
-             (void)r->setRotation(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
+             kvdbi::keepDefaultIfRefused(r->setNormal(n));
+             kvdbi::keepDefaultIfRefused(r->setPosition(fromOcs(f->getPoint3d(10), n)));
+             kvdbi::keepDefaultIfRefused(r->setScaleFactors(KvGeScale3d(f->getDouble(41, 1), f->getDouble(42, 1), f->getDouble(43, 1))));
+             kvdbi::keepDefaultIfRefused(r->setRotation(f->getDouble(50) * kRad));
          },
          {2, 10, 20, 30, 41, 42, 43, 50, 210, 220, 230, 66, 70, 71, 44, 45}},
         {L"ELLIPSE", &KvDbEllipse::desc,
@@ -1257,10 +1257,10 @@ const std::vector<DxfForm>& dxfForms() {
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* t = static_cast<KvDbMText*>(o);
-             (void)t->setLocation(f->getPoint3d(10));  // refused: the default stays, as for a missing group
-             (void)t->setTextHeight(f->getDouble(40, 2.5));  // refused: the default stays, as for a missing group
-             (void)t->setWidth(f->getDouble(41));  // refused: the default stays, as for a missing group
-             (void)t->setAttachment(static_cast<int>(f->getInt(71, 1)));  // refused: the default stays, as for a missing group
+             kvdbi::keepDefaultIfRefused(t->setLocation(f->getPoint3d(10)));
+             kvdbi::keepDefaultIfRefused(t->setTextHeight(f->getDouble(40, 2.5)));
+             kvdbi::keepDefaultIfRefused(t->setWidth(f->getDouble(41)));
+             kvdbi::keepDefaultIfRefused(t->setAttachment(static_cast<int>(f->getInt(71, 1))));
              (void)t->setFlowDirection(static_cast<int>(f->getInt(72, 1)));  // cannot fail
              std::wstring text, v;
              for (const auto& it : f->items())
@@ -1271,7 +1271,7 @@ const std::vector<DxfForm>& dxfForms() {
                  KvDbObjectId s = recordByName(f->database()->textStyleTableId(), v);
                  if (!s.isNull()) (void)t->setTextStyle(s);  // cannot fail
              }
-             (void)t->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
+             kvdbi::keepDefaultIfRefused(t->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis)));
              (void)t->setDirection(f->getVector3d(11, KvGeVector3d(0, 0, 0)));  // cannot fail
              (void)t->setRotation(f->getDouble(50) * kRad);  // cannot fail
              (void)t->setLineSpacing(static_cast<int>(f->getInt(73, 1)), f->getDouble(44, 1.0));  // cannot fail
@@ -1395,10 +1395,10 @@ const std::vector<DxfForm>& dxfForms() {
          },
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<KvDbPoint*>(o);
-             (void)p->setPosition(f->getPoint3d(10));  // refused: the default stays, as for a missing group
-             (void)p->setThickness(f->getDouble(39));  // refused: the default stays, as for a missing group
-             (void)p->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis));  // refused: the default stays, as for a missing group
-             (void)p->setEcsRotation(f->getDouble(50) * kRad);  // refused: the default stays, as for a missing group
+             kvdbi::keepDefaultIfRefused(p->setPosition(f->getPoint3d(10)));
+             kvdbi::keepDefaultIfRefused(p->setThickness(f->getDouble(39)));
+             kvdbi::keepDefaultIfRefused(p->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis)));
+             kvdbi::keepDefaultIfRefused(p->setEcsRotation(f->getDouble(50) * kRad));
          },
          {10, 20, 30, 39, 210, 220, 230, 50}},
     };
@@ -1527,10 +1527,10 @@ KvDbEntity* plainLine(const Raw* g, size_t n, DxfPlainCommon& c, const DxfCodec&
     const KvGeVector3d normal = num.normal(at + 7);
     if (!commonValues(at, num, c)) return nullptr;
     auto* l = new KvDbLine();
-    (void)l->setStartPoint(start);  // refused: the default stays, as for a missing group
-    (void)l->setEndPoint(end);  // refused: the default stays, as for a missing group
-    if (!sameValue(t, 0.0)) (void)l->setThickness(t);  // refused: the default stays, as for a missing group
-    if (!sameValue(normal, KvGeVector3d::kZAxis)) (void)l->setNormal(normal);  // refused: the default stays, as for a missing group
+    kvdbi::keepDefaultIfRefused(l->setStartPoint(start));
+    kvdbi::keepDefaultIfRefused(l->setEndPoint(end));
+    if (!sameValue(t, 0.0)) kvdbi::keepDefaultIfRefused(l->setThickness(t));
+    if (!sameValue(normal, KvGeVector3d::kZAxis)) kvdbi::keepDefaultIfRefused(l->setNormal(normal));
     return l;
 }
 // As the CIRCLE and ARC forms' `in` (readCircleGroups, then the angles of an arc).
@@ -1549,13 +1549,13 @@ KvDbEntity* plainCircle(const Raw* g, size_t n, DxfPlainCommon& c, const DxfCode
     const double start = num.number(at[8], 0) * kRad, end = num.number(at[9], 0) * kRad;
     if (!commonValues(at, num, c)) return nullptr;
     auto* e = new C();
-    if (!sameValue(normal, KvGeVector3d::kZAxis)) (void)e->setNormal(normal);  // refused: the default stays, as for a missing group
-    (void)e->setCenter(fromOcs(center, normal));  // refused: the default stays, as for a missing group
-    (void)e->setRadius(radius);  // refused: the default stays, as for a missing group
-    if (!sameValue(t, 0.0)) (void)e->setThickness(t);  // refused: the default stays, as for a missing group
+    if (!sameValue(normal, KvGeVector3d::kZAxis)) kvdbi::keepDefaultIfRefused(e->setNormal(normal));
+    kvdbi::keepDefaultIfRefused(e->setCenter(fromOcs(center, normal)));
+    kvdbi::keepDefaultIfRefused(e->setRadius(radius));
+    if (!sameValue(t, 0.0)) kvdbi::keepDefaultIfRefused(e->setThickness(t));
     if constexpr (arc) {
-        (void)e->setStartAngle(start);  // refused: the default stays, as for a missing group
-        (void)e->setEndAngle(end);  // refused: the default stays, as for a missing group
+        kvdbi::keepDefaultIfRefused(e->setStartAngle(start));
+        kvdbi::keepDefaultIfRefused(e->setEndAngle(end));
     }
     return e;
 }
@@ -1572,10 +1572,10 @@ KvDbEntity* plainPoint(const Raw* g, size_t n, DxfPlainCommon& c, const DxfCodec
     const double rotation = num.number(at[7], 0) * kRad;
     if (!commonValues(at, num, c)) return nullptr;
     auto* p = new KvDbPoint();
-    (void)p->setPosition(position);  // refused: the default stays, as for a missing group
-    (void)p->setThickness(t);  // refused: the default stays, as for a missing group
-    (void)p->setNormal(normal);  // refused: the default stays, as for a missing group
-    (void)p->setEcsRotation(rotation);  // refused: the default stays, as for a missing group
+    kvdbi::keepDefaultIfRefused(p->setPosition(position));
+    kvdbi::keepDefaultIfRefused(p->setThickness(t));
+    kvdbi::keepDefaultIfRefused(p->setNormal(normal));
+    kvdbi::keepDefaultIfRefused(p->setEcsRotation(rotation));
     return p;
 }
 // As the LWPOLYLINE form's `in`, the polyline made with room for its vertices.
@@ -1600,15 +1600,15 @@ KvDbEntity* plainPolyline(const Raw* g, size_t n, DxfPlainCommon& c, const DxfCo
             x = num.number(&g[i], 0);
             haveX = true;
         } else if (code == 20 && haveX) {
-            (void)p->addVertexAt(k++, KvGePoint2d(x, num.number(&g[i], 0)));  // refused: the default stays, as for a missing group
+            kvdbi::keepDefaultIfRefused(p->addVertexAt(k++, KvGePoint2d(x, num.number(&g[i], 0))));
             haveX = false;
         } else if (code == 42 && k > 0) {
-            (void)p->setBulgeAt(k - 1, num.number(&g[i], 0));  // refused: the default stays, as for a missing group
+            kvdbi::keepDefaultIfRefused(p->setBulgeAt(k - 1, num.number(&g[i], 0)));
         } else if ((code == 40 || code == 41) && k > 0) {
             double sw = 0, ew = 0;
             (void)p->getWidthsAt(k - 1, sw, ew);  // an index below the count: cannot fail
             (code == 40 ? sw : ew) = num.number(&g[i], 0);
-            (void)p->setWidthsAt(k - 1, sw, ew);  // refused: the default stays, as for a missing group
+            kvdbi::keepDefaultIfRefused(p->setWidthsAt(k - 1, sw, ew));
         }
     }
     return num.ok ? p.release() : nullptr;
@@ -1628,24 +1628,24 @@ KvDbEntity* plainTextEntity(const Raw* g, size_t n, DxfPlainCommon& c, const Dxf
     const KvGePoint3d alignment = fromOcs(num.point(at + 3), normal);
     if (!commonValues(at, num, c)) return nullptr;
     auto* t = new KvDbText();
-    if (!sameValue(normal, KvGeVector3d::kZAxis)) (void)t->setNormal(normal);  // refused: the default stays, as for a missing group
-    (void)t->setPosition(position);  // refused: the default stays, as for a missing group
-    if (!sameValue(width, 1.0)) (void)t->setWidthFactor(width);  // refused: the default stays, as for a missing group
-    if (!sameValue(oblique, 0.0)) (void)t->setOblique(oblique);  // refused: the default stays, as for a missing group
-    (void)t->setHeight(height);  // refused: the default stays, as for a missing group
+    if (!sameValue(normal, KvGeVector3d::kZAxis)) kvdbi::keepDefaultIfRefused(t->setNormal(normal));
+    kvdbi::keepDefaultIfRefused(t->setPosition(position));
+    if (!sameValue(width, 1.0)) kvdbi::keepDefaultIfRefused(t->setWidthFactor(width));
+    if (!sameValue(oblique, 0.0)) kvdbi::keepDefaultIfRefused(t->setOblique(oblique));
+    kvdbi::keepDefaultIfRefused(t->setHeight(height));
     static thread_local std::wstring v;  // kept with its buffer, as in the form's `in`
     if (at[15]) {
         codec.decode(at[15]->value(), v);
-        (void)t->setTextString(v.c_str());  // refused: the default stays, as for a missing group
+        kvdbi::keepDefaultIfRefused(t->setTextString(v.c_str()));
     }
-    if (!sameValue(rotation, 0.0)) (void)t->setRotation(rotation);  // refused: the default stays, as for a missing group
-    if (horizontal != 0) (void)t->setHorizontalMode(static_cast<int>(horizontal));  // refused: the default stays, as for a missing group
-    if (vertical != 0) (void)t->setVerticalMode(static_cast<int>(vertical));  // refused: the default stays, as for a missing group
-    if (!sameValue(alignment, KvGePoint3d())) (void)t->setAlignmentPoint(alignment);  // refused: the default stays, as for a missing group
+    if (!sameValue(rotation, 0.0)) kvdbi::keepDefaultIfRefused(t->setRotation(rotation));
+    if (horizontal != 0) kvdbi::keepDefaultIfRefused(t->setHorizontalMode(static_cast<int>(horizontal)));
+    if (vertical != 0) kvdbi::keepDefaultIfRefused(t->setVerticalMode(static_cast<int>(vertical)));
+    if (!sameValue(alignment, KvGePoint3d())) kvdbi::keepDefaultIfRefused(t->setAlignmentPoint(alignment));
     if (at[16] && db) {
         codec.decode(at[16]->value(), v);
         KvDbObjectId s = recordByName(db->textStyleTableId(), v);
-        if (!s.isNull()) (void)t->setTextStyle(s);  // refused: the default stays, as for a missing group
+        if (!s.isNull()) kvdbi::keepDefaultIfRefused(t->setTextStyle(s));
     }
     return t;
 }
@@ -1667,11 +1667,11 @@ KvDbEntity* plainInsert(const Raw* g, size_t n, DxfPlainCommon& c, const DxfCode
     const KvDbObjectId block = recordByName(db->blockTableId(), name);
     if (block.isNull()) return nullptr;
     auto* r = new KvDbBlockReference();
-    (void)r->setBlockTableRecord(block);  // refused: the default stays, as for a missing group
-    (void)r->setNormal(normal);  // refused: the default stays, as for a missing group
-    (void)r->setPosition(position);  // refused: the default stays, as for a missing group
-    (void)r->setScaleFactors(scale);  // refused: the default stays, as for a missing group
-    (void)r->setRotation(rotation);  // refused: the default stays, as for a missing group
+    kvdbi::keepDefaultIfRefused(r->setBlockTableRecord(block));
+    kvdbi::keepDefaultIfRefused(r->setNormal(normal));
+    kvdbi::keepDefaultIfRefused(r->setPosition(position));
+    kvdbi::keepDefaultIfRefused(r->setScaleFactors(scale));
+    kvdbi::keepDefaultIfRefused(r->setRotation(rotation));
     return r;
 }
 } // namespace

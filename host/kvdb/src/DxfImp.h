@@ -18,6 +18,10 @@ class KvDbEntity;
 
 namespace kvdbi {
 
+/// A value read from the file that the object refuses (out of its range) leaves the object's
+/// default, as a group missing from the file does: the readers drop such a status here, on purpose.
+inline void keepDefaultIfRefused(Korv::ErrorStatus) {}
+
 // ---- numbers and handles as text ---------------------------------------------------------
 std::string hexOf(uint64_t v);
 bool parseDouble(std::string_view s, double& v);

@@ -1051,7 +1051,7 @@ struct Importer {
                 recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, name,
                                                                       [&](KvDbLinetypeTableRecord* lt) {
                     std::wstring text;
-                    if (f.find(3, text)) (void)lt->setComments(text.c_str());  // refused: the default stays, as for a missing group
+                    if (f.find(3, text)) kvdbi::keepDefaultIfRefused(lt->setComments(text.c_str()));
                     lt->setPatternLength(f.getDouble(40));
                     std::vector<double> dashes;
                     bool complex = false;
@@ -1088,11 +1088,11 @@ struct Importer {
                                              static_cast<Korv::UInt8>(rgb & 0xFF));
                             (void)rec->setColor(trueColor);  // a true colour is a layer colour
                         }
-                        if (flags & 1) (void)rec->setIsFrozen(true);  // refused: the default stays, as for a missing group
+                        if (flags & 1) kvdbi::keepDefaultIfRefused(rec->setIsFrozen(true));
                         if (flags & 4) rec->setIsLocked(true);
                         if (!ltId.isNull()) rec->setLinetypeObjectId(ltId);
-                        (void)rec->setLineWeight(static_cast<int>(weight));  // refused: the default stays, as for a missing group
-                        if (!plot) (void)rec->setIsPlottable(false);  // refused: the default stays, as for a missing group
+                        kvdbi::keepDefaultIfRefused(rec->setLineWeight(static_cast<int>(weight)));
+                        if (!plot) kvdbi::keepDefaultIfRefused(rec->setIsPlottable(false));
                     });
                 if (id.isNull()) msg.push_back(dxfMessageAt(r.line, L"layer \"" + name + L"\" could not be added"));
             } else if (type == L"STYLE") {
@@ -1102,7 +1102,7 @@ struct Importer {
                 double size = f.getDouble(40), width = f.getDouble(41, 1.0), oblique = f.getDouble(50);
                 recordFor<KvDbTextStyleTable, KvDbTextStyleTableRecord>(styles, m->textStyleTable, name,
                                                                         [&](KvDbTextStyleTableRecord* s) {
-                    if (!font.empty()) (void)s->setFileName(font.c_str());  // refused: the default stays, as for a missing group
+                    if (!font.empty()) kvdbi::keepDefaultIfRefused(s->setFileName(font.c_str()));
                     s->setTextSize(size);
                     s->setXScale(width);
                     s->setObliquingAngle(oblique * 3.14159265358979323846 / 180.0);
@@ -1232,7 +1232,7 @@ struct Importer {
                                 KvGePoint3d o = f.getPoint3d(10);
                                 b->setOriginXYZ(o.x, o.y, o.z);
                                 std::wstring path;
-                                if ((f.getInt(70) & 4) && f.find(1, path) && !path.empty()) (void)b->setPathName(path.c_str());  // refused: the default stays, as for a missing group
+                                if ((f.getInt(70) & 4) && f.find(1, path) && !path.empty()) kvdbi::keepDefaultIfRefused(b->setPathName(path.c_str()));
                                 b->close();
                             } else {
                                 msg.push_back(dxfMessageAt(r.line, L"block \"" + name + L"\" could not be added"));
@@ -1524,7 +1524,7 @@ struct Importer {
         if (block == modelSpace && c.space && kvdbi::plainInt(c.space->value(), space) && space == 1) block = paperSpace;
         if (c.layer) {
             const KvDbObjectId l = layerNamed(c.layer->value());
-            if (!l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
+            if (!l.isNull()) kvdbi::keepDefaultIfRefused(e->setLayer(l, false));
         }
         if (c.linetype) codec.decode(c.linetype->value(), lt);
         setLinetype(e, c.linetype != nullptr);
@@ -1577,7 +1577,7 @@ struct Importer {
     // an entity just made.
     void commonIn(KvDbEntity* e, bool fresh) {
         KvDbObjectId l;
-        if (layerOfRecord(l) && !l.isNull()) (void)e->setLayer(l, false);  // refused: the default stays, as for a missing group
+        if (layerOfRecord(l) && !l.isNull()) kvdbi::keepDefaultIfRefused(e->setLayer(l, false));
         setLinetype(e, f.find(6, lt));
         kvdbi::entityCommonIn(e, &f, fresh);
     }
@@ -1588,7 +1588,7 @@ struct Importer {
             ltId = recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, lt);
             if (ltId.isNull()) ltId = byLayer;
         }
-        if (!ltId.isNull()) (void)e->setLinetype(ltId, false);  // refused: the default stays, as for a missing group
+        if (!ltId.isNull()) kvdbi::keepDefaultIfRefused(e->setLinetype(ltId, false));
     }
     // Vertices joined the drawing with their polyline's properties; each takes
     // those of its own VERTEX record (a value that is no number keeps the default).
@@ -1647,8 +1647,8 @@ struct Importer {
                     (void)v->setStartWidth(verts[static_cast<size_t>(k)].sw);  // a vertex of a new polyline: not refused
                     (void)v->setEndWidth(verts[static_cast<size_t>(k)].ew);  // a vertex of a new polyline: not refused
                 }
-            (void)pl->setNormal(normal);  // refused: the default stays, as for a missing group
-            (void)pl->setThickness(f.getDouble(39));  // refused: the default stays, as for a missing group
+            kvdbi::keepDefaultIfRefused(pl->setNormal(normal));
+            kvdbi::keepDefaultIfRefused(pl->setThickness(f.getDouble(39)));
             e = pl;
         }
         fill(*list[from].second);

@@ -18,8 +18,9 @@ KvDbDatabase* drawingOrWorking(KvDbDatabase* db) {
     return kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
 }
 
-// The drawing migrated last; migrateVars runs once per drawing.
-KvDbDatabase* gLastMigrated = nullptr;
+// The serial number of the drawing migrated last; migrateVars runs once per drawing. A
+// drawing made later at the address of a deleted one has a serial of its own.
+uint64_t gLastMigrated = 0;
 
 void writeText(KvDbDwgFiler* f, const std::wstring& s) { f->writeString(s.c_str()); }
 
@@ -90,8 +91,8 @@ void ZevaDbVarsUtil::migrateFromOldVars(KvDbDatabase* db) {
 }
 
 void ZevaDbVarsUtil::migrateVars(KvDbDatabase* db) {
-    if (db == nullptr || db == gLastMigrated) return;
-    gLastMigrated = db;
+    if (db == nullptr || db->serialNumber() == gLastMigrated) return;
+    gLastMigrated = db->serialNumber();
     migrateFromOldVars(db);
 }
 

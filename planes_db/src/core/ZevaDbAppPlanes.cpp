@@ -57,11 +57,9 @@ KvRx::AppRetCode ZevaDbAppPlanes::initApp() {
     // (both registrations are idempotent).
     ZevaIfPlanes::rxInit();
     ZevaDbVarsPlanes::rxInit();
-    if (mService == nullptr) {
-        try {
-            mService = new ZevaIfPlanesImp;
-        } catch (...) {}
-    }
+    // A service that cannot be made ends the start with the allocation's exception, as in the
+    // other modules' starts: a null service is never attached.
+    if (mService == nullptr) mService = new ZevaIfPlanesImp;
     if (KvRxClass* vars = ZevaDbVarsPlanes::desc()) (void)vars->addX(ZevaIfPlanes::desc(), mService);
     return QelAppMox::initApp();
 }

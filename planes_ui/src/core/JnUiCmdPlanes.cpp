@@ -1,6 +1,7 @@
 /// \file The planes command group: the command table, the registration, the texts and the
 /// object selection the dialogs share.
 #include "ZevaPlanesUi/JnUiCmdPlanes.h"
+#include "ZevaBaseUi/ZevaUiCommandTable.h"
 
 #include <vector>
 
@@ -31,14 +32,9 @@ namespace {
 
 const wchar_t* const kModule = L"ZevaPlanesUi";
 
-struct Command {
-    const wchar_t* globalName;
-    int id;
-    void (*handler)();
-};
-const Command kPlanesCommands[] = {
-    {L"ZEVA_PLANES", 7001, &JnUiCmdPlanes::referencePlanes},
-    {L"ZEVA_VMG", 7009, &JnUiCmdPlanes::visibilityManager},
+const zeva::ui::CommandRow kPlanesCommands[] = {
+    {L"ZEVA_PLANES", 7001, 0, &JnUiCmdPlanes::referencePlanes},
+    {L"ZEVA_VMG", 7009, 0, &JnUiCmdPlanes::visibilityManager},
 };
 
 } // namespace
@@ -92,14 +88,15 @@ bool zeva::planes::selectObjectsToConnect(KvDbObjectIdArray& ids) {
 JnUiCmdPlanes::~JnUiCmdPlanes() = default;
 
 void JnUiCmdPlanes::registerCommands() {
-    for (const Command& c : kPlanesCommands) {
-        (void)addCommand(c.globalName, c.id, c.handler, 0);
-        const CString local = zeva::planes::text(static_cast<unsigned>(c.id));
-        ZevaUiApp::registerCommand(kModule, c.globalName, local.GetString());
-    }
+    // The host gives registerCommands no status to return: the first refused row stays with the
+    // table (zeva::ui::registeredCommandTables), where the plug-in's tests look for it.
+    (void)zeva::ui::registerCommandRows(*this, kModule, kPlanesCommands, &zeva::planes::text);
 }
 
-void JnUiCmdPlanes::unRegisterCommands() { removeCommands(); }
+void JnUiCmdPlanes::unRegisterCommands() {
+    removeCommands();
+    zeva::ui::forgetCommandRows(kModule);
+}
 
 void JnUiCmdPlanes::referencePlanes() {
     JnUiReferencePlanesDlg dialog(1006, 1026, nullptr);

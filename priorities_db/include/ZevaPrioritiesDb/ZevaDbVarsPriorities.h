@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <utility>
 /// \file The per-drawing settings of the priorities module, under "ZEVA_VARS_PRIORITIES" in the
 /// drawing's "QEL_VARS" dictionary: the version history of the builds that saved the drawing,
@@ -40,7 +41,8 @@ public:
     static void migrateToOldVars(KvDbDatabase* database);
     /// Migrates a drawing once, before its first object of the module is read; null forgets it.
     static void migrateVars(KvDbDatabase* database);
-    static KvDbDatabase* lastMigratedDrawing();
+    /// The serial number of the drawing migrateVars ran for last (0 after a reset).
+    static uint64_t lastMigratedSerial();
 
     // Relation masks and the ignore-all switch: the caller holds the object open in the right
     // mode; no undo is recorded.

@@ -56,13 +56,11 @@ zeva::LegacyClassTable& legacyTable() {
     return table;
 }
 
-struct ClassRow {
-    void (*rxInit)();
-    void (*rxUninit)();
-};
-#define CLS(CLASS_NAME) {&CLASS_NAME::rxInit, &CLASS_NAME::rxUninit}
-// The module's classes in registration order (the settings class first, with its own rxInit).
-const ClassRow kClasses[] = {
+#define CLS(CLASS_NAME) ZEVA_CLASS_ROW(CLASS_NAME)
+// The module's classes in registration order (the settings class first, with its own rxInit);
+// they are removed children before parents, in the order zeva::classRemovalOrder derives from
+// the table, and the settings class after them.
+const zeva::ClassRow kClasses[] = {
     CLS(ZevaDbRelManager),           CLS(ZevaDbElevManager),          CLS(ZevaDbDispRepWallModel),
     CLS(ZevaDbDispRepMassElemModel), CLS(ZevaDbDispRepRoofModel),     CLS(ZevaDbDispRepRoofSlabModel),
     CLS(ZevaDbDispRepMemberModel),   CLS(ZevaDbDispRepSlabModel),     CLS(ZevaDispRepTDataMassElem),
@@ -74,21 +72,6 @@ const ClassRow kClasses[] = {
     CLS(ZevaDbDispRepOpening),       CLS(ZevaDbDispRepWindowAssemblyPlan), CLS(ZevaDbDispPropsRoofSlabPlan),
     CLS(ZevaDbDispRepRoofSlabPlan),  CLS(ZevaDbStreamExtent),         CLS(ZevaDbStreamPriorityModelKvGi),
     CLS(ZevaDbStreamForward),        CLS(ZevaDbStreamPriorityModel),  CLS(ZevaDbStreamPriorityPlan),
-};
-// Removal order (children before parents); the settings class goes with the base's removal.
-const ClassRow kRemoval[] = {
-    CLS(ZevaDbStreamPriorityPlan),    CLS(ZevaDbStreamPriorityModel),    CLS(ZevaDbStreamForward),
-    CLS(ZevaDbStreamPriorityModelKvGi), CLS(ZevaDbStreamExtent),         CLS(ZevaDbElevManager),
-    CLS(ZevaDbRelManager),            CLS(ZevaDbDispRepWallModel),       CLS(ZevaDbDispRepMassElemModel),
-    CLS(ZevaDbDispRepRoofModel),      CLS(ZevaDbDispRepRoofSlabModel),   CLS(ZevaDbDispRepMemberModel),
-    CLS(ZevaDbDispRepSlabModel),      CLS(ZevaDispRepTDataMassElemX),    CLS(ZevaDispRepTDataMassElem),
-    CLS(ZevaDispRepTDataWallPlan),    CLS(ZevaDispRepTDataRoofPlan),     CLS(ZevaDispRepTDataRoofSlabPlan),
-    CLS(ZevaDbDispRepSlabPlan),       CLS(ZevaDbDispRepMassElemPlanX),   CLS(ZevaDbDispRepMassElemPlan),
-    CLS(ZevaDbDispPropsMassElemPlanX), CLS(ZevaDbDispRepMemberPlan),     CLS(ZevaDbDispRepWallPlan),
-    CLS(ZevaDbDispRepRoofPlan),       CLS(ZevaDbDispPropsRoof),          CLS(ZevaDbDispPropsGermanRoofPlan),
-    CLS(ZevaDbDispRepWindowPlan),     CLS(ZevaDbDispRepDoorPlan),        CLS(ZevaDbDispRepOpening),
-    CLS(ZevaDbDispRepWindowAssemblyPlan), CLS(ZevaDbDispRepRoofSlabPlan), CLS(ZevaDbDispPropsRoofSlabPlan),
-    CLS(ZevaDbVarsPriorities),
 };
 #undef CLS
 
@@ -174,7 +157,7 @@ void ZevaDbAppPriorities::getRequiredModules(QelRmCStringArray& modules) {
 void ZevaDbAppPriorities::registerClasses() {
     QelAppMox::registerClasses();
     ZevaDbVarsPriorities::rxInit(nullptr);
-    for (const ClassRow& row : kClasses) row.rxInit();
+    zeva::registerClassRows(kClasses);
     ZevaIfPriorities::rxInit();
     legacyTable().registerAll();
     kvrxBuildClassHierarchy();
@@ -183,7 +166,8 @@ void ZevaDbAppPriorities::registerClasses() {
 void ZevaDbAppPriorities::unRegisterClasses() {
     legacyTable().unRegisterAll();
     if (KvRxClass* service = ZevaIfPriorities::desc()) deleteKvRxClass(service);
-    for (const ClassRow& row : kRemoval) row.rxUninit();
+    zeva::unregisterClassRows(kClasses);
+    ZevaDbVarsPriorities::rxUninit();
     QelAppMox::unRegisterClasses();
 }
 

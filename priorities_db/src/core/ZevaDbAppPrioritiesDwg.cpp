@@ -109,7 +109,7 @@ KvRx::AppRetCode ZevaDbAppPriorities::exitDwg() {
         (void)ZevaDbElevManager::detach(db);
     }
     // A drawing that goes is forgotten, so that a new drawing at the same address is migrated again.
-    if (ZevaDbVarsPriorities::lastMigratedDrawing() == db) ZevaDbVarsPriorities::migrateVars(nullptr);
+    if (ZevaDbVarsPriorities::lastMigratedSerial() == zeva::serialOf(db)) ZevaDbVarsPriorities::migrateVars(nullptr);
     return QelAppMox::exitDwg();
 }
 

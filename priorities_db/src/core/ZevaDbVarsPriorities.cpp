@@ -150,13 +150,13 @@ Korv::ErrorStatus ZevaDbVarsPriorities::dxfOutFields(KvDbDxfFiler* filer) const 
 // ---- migration ----
 
 namespace {
-KvDbDatabase* gLastMigrated = nullptr;
+uint64_t gLastMigrated = 0;
 // The migrator's exchange of the priorities settings: drawing, ignore-all, the six masks, the
 // German representation and the hide switch.
 typedef bool (*PrioritiesVarsFn)(KvDbDatabase*, bool*, int*, bool*, bool*);
 } // namespace
 
-KvDbDatabase* ZevaDbVarsPriorities::lastMigratedDrawing() { return gLastMigrated; }
+uint64_t ZevaDbVarsPriorities::lastMigratedSerial() { return gLastMigrated; }
 
 void ZevaDbVarsPriorities::migrateVars(KvDbDatabase* database) {
     if (zeva::firstMigrationOf(gLastMigrated, database)) migrateFromOldVars(database);

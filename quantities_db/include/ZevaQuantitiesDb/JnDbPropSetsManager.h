@@ -11,7 +11,8 @@
 /// setPropSetsData once and calls getEntityPropValues per object.
 #include <memory>
 
-#include "ZevaQuantitiesDb/QzDbPropSetsRange.h"
+#include "ZevaBaseDb/QzDbPropSetsRange.h"
+#include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvbase/ErrorStatus.h"
 
 class KvDbEntity;

@@ -5,7 +5,7 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbData.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
-#include "ZevaQuantitiesDb/QzDbPropSetsRange.h"
+#include "ZevaBaseDb/QzDbPropSetsRange.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaQntDataFields.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"

@@ -5,7 +5,7 @@
 /// carry. Plain public fields; lengths in drawing units, areas and volumes in
 /// their square and cube. Doubles compare within 1e-6, texts exactly.
 #include "ZevaBaseDb/QzArray.h"
-#include "ZevaQuantitiesDb/QzDbPropSetsRange.h"
+#include "ZevaBaseDb/QzDbPropSetsRange.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"

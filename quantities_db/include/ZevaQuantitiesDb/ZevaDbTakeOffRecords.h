@@ -4,7 +4,7 @@
 /// setters for write (ZevaQntTakeOffAccess.cpp); filing, standard contents and
 /// copies are in takeoff/.
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
-#include "ZevaQuantitiesDb/QzDbPropSetsRange.h"
+#include "ZevaBaseDb/QzDbPropSetsRange.h"
 #include "kvdb/KvDbObject.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelRmCString.h"

@@ -5,6 +5,7 @@
 /// the quantity rules, refurbishment switches, identifier counters,
 /// evaluation lists, identifiers given to objects of external references and
 /// the export state. Its run-time class carries the areas service.
+#include <cstdint>
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaDbVarsBase.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
@@ -100,8 +101,8 @@ public:
     static void migrateVars(KvDbDatabase* database);
     static void migrateFromOldVars(KvDbDatabase* database);
     static void migrateToOldVars(KvDbDatabase* database);
-    /// The drawing migrateVars ran for last (null after a reset).
-    static KvDbDatabase* lastMigratedDrawing();
+    /// The serial number of the drawing migrateVars ran for last (0 after a reset).
+    static uint64_t lastMigratedSerial();
 
     // ---- external references ----
     void updateXRefIds();

@@ -25,14 +25,11 @@ ZQ_DEFINE_RX(ZevaDbAppQuantities, zq::registerNoCtor(L"ZevaDbAppQuantities", L"Q
 
 namespace {
 
-struct ClassRow {
-    void (*rxInit)();
-    void (*rxUninit)();
-};
-#define ROW(CLASS_NAME) {&CLASS_NAME::rxInit, &CLASS_NAME::rxUninit}
+#define ROW(CLASS_NAME) ZEVA_CLASS_ROW(CLASS_NAME)
 
-// The module's own classes in registration order (row numbers 1 to 56).
-const ClassRow kClasses[56] = {
+// The module's own classes in registration order (row numbers 1 to 56); they are removed
+// children before parents, in the order zeva::classRemovalOrder derives from the table.
+const zeva::ClassRow kClasses[56] = {
     ROW(ZevaDbVarsAreasQuantities),        ROW(ZevaDbAnchorQuantityIdToGeo),   ROW(ZevaDbAnchorQuantityIdToBlock),
     ROW(ZevaDispRepTDataQuantityId),       ROW(ZevaDbDispRepQuantityId),       ROW(ZevaDbSelection),
     ROW(ZevaDictSelection),                ROW(ZevaDbBuildPartsRange),         ROW(ZevaDictBuildPartsRange),
@@ -55,10 +52,6 @@ const ClassRow kClasses[56] = {
 };
 #undef ROW
 
-// Removal order by row number (children before parents).
-const int kRemovalOrder[56] = {56, 55, 54, 53, 50, 51, 52, 45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34,
-                               33, 32, 31, 30, 29, 28, 27, 26, 25, 23, 24, 5,  4,  3,  2,  6,  7,  8,  9,
-                               10, 11, 21, 22, 20, 19, 18, 17, 16, 15, 14, 13, 12, 46, 49, 48, 47, 1};
 
 } // namespace
 
@@ -125,7 +118,7 @@ void ZevaDbAppQuantities::getRequiredModules(QelRmCStringArray& modules) {
 
 void ZevaDbAppQuantities::registerClasses() {
     QelAppMox::registerClasses();
-    for (const ClassRow& row : kClasses) row.rxInit();
+    zeva::registerClassRows(kClasses);
     ZevaIfAreas::rxInit();
     zq::registerLegacyClasses();
     kvrxBuildClassHierarchy();
@@ -134,7 +127,7 @@ void ZevaDbAppQuantities::registerClasses() {
 void ZevaDbAppQuantities::unRegisterClasses() {
     zq::unRegisterLegacyClasses();
     if (KvRxClass* service = ZevaIfAreas::desc()) deleteKvRxClass(service);
-    for (int row : kRemovalOrder) kClasses[row - 1].rxUninit();
+    zeva::unregisterClassRows(kClasses);
     QelAppMox::unRegisterClasses();
 }
 

@@ -98,7 +98,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::exitDwg() {
     if (db != nullptr) zq::changeAreaObjectRelations(db, false);
     // A drawing that goes is forgotten, so that a new drawing at the same
     // address is migrated again.
-    if (ZevaDbVarsAreasQuantities::lastMigratedDrawing() == zq::workingDrawing())
+    if (ZevaDbVarsAreasQuantities::lastMigratedSerial() == zeva::serialOf(zq::workingDrawing()))
         ZevaDbVarsAreasQuantities::migrateVars(nullptr);
     return QelAppMox::exitDwg();
 }

@@ -328,7 +328,7 @@ void Vars::getBuildHistory(QzArray<CString>& out) const {
 // ---- migration ----
 
 namespace {
-KvDbDatabase* gLastMigrated = nullptr;
+uint64_t gLastMigrated = 0;
 
 // The exchange block with the migrator, in its order: drawing; room and group
 // number; the two counters; four doubles; four integers; seven rule switches;
@@ -358,7 +358,7 @@ struct Exchange {
 };
 } // namespace
 
-KvDbDatabase* Vars::lastMigratedDrawing() { return gLastMigrated; }
+uint64_t Vars::lastMigratedSerial() { return gLastMigrated; }
 
 void Vars::migrateVars(KvDbDatabase* database) {
     if (zeva::firstMigrationOf(gLastMigrated, database)) migrateFromOldVars(database);

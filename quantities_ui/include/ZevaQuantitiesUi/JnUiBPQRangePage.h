@@ -5,7 +5,7 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseUi/QzUiPropertySheet.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
-#include "ZevaQuantitiesDb/QzDbPropSetsRange.h"
+#include "ZevaBaseDb/QzDbPropSetsRange.h"
 #include "kvbase/export.h"
 
 class QzUiCatalogGroup;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ZevaBaseUi/QzUiDialog.h"
-#include "ZevaQuantitiesDb/QzDbPropSetsRange.h"
+#include "ZevaBaseDb/QzDbPropSetsRange.h"
 #include "kvbase/export.h"
 
 class KV_EXPORT JnUiBPQ_PropSetsDialog : public QzUiDialog {

@@ -23,7 +23,12 @@ public:
     static void quantityId();
 };
 
+struct JnUiQuaXMLOutputConfig;
+
 namespace zeva::quantities {
+/// The quantities XML writer's configuration of this plug-in: its messages and story
+/// labels, room descriptions with their story.
+KV_EXPORT const JnUiQuaXMLOutputConfig& quantitiesXmlConfig();
 /// String `id` of the resource module "ZevaQuantitiesUi" (empty when it has none).
 KV_EXPORT CString text(unsigned id);
 /// String `id` of "ZevaBaseUi".

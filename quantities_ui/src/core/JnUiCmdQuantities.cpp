@@ -1,6 +1,7 @@
 /// \file The quantities command group: the command table, the registration, the
 /// guard of the handlers and the three handlers.
 #include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
+#include "ZevaBaseUi/ZevaUiCommandTable.h"
 
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
@@ -23,16 +24,11 @@
 
 namespace {
 
-struct QuantitiesCommand {
-    const wchar_t* globalName;
-    int id;
-    void (*handler)();
-};
 
-const QuantitiesCommand kQuantitiesCommands[] = {
-    {L"ZEVA_BPQUANTITIES", 7001, &JnUiCmdQuantities::bpQuantities},
-    {L"ZEVA_ROOMQUANTITIES", 7002, &JnUiCmdQuantities::roomQuantities},
-    {L"ZEVA_QUANTITYID", 7003, &JnUiCmdQuantities::quantityId},
+const zeva::ui::CommandRow kQuantitiesCommands[] = {
+    {L"ZEVA_BPQUANTITIES", 7001, 0, &JnUiCmdQuantities::bpQuantities},
+    {L"ZEVA_ROOMQUANTITIES", 7002, 0, &JnUiCmdQuantities::roomQuantities},
+    {L"ZEVA_QUANTITYID", 7003, 0, &JnUiCmdQuantities::quantityId},
 };
 
 CString quantitiesModuleText(const wchar_t* module, unsigned id) {
@@ -70,14 +66,15 @@ double zeva::quantities::drawingUnitFactor() {
 JnUiCmdQuantities::~JnUiCmdQuantities() = default;
 
 void JnUiCmdQuantities::registerCommands() {
-    for (const QuantitiesCommand& c : kQuantitiesCommands) {
-        (void)addCommand(c.globalName, c.id, c.handler, 0);
-        const CString local = zeva::quantities::text(static_cast<unsigned>(c.id));
-        ZevaUiApp::registerCommand(L"ZevaQuantitiesUi", c.globalName, local.GetString());
-    }
+    // The host gives registerCommands no status to return: the first refused row stays with the
+    // table (zeva::ui::registeredCommandTables), where the plug-in's tests look for it.
+    (void)zeva::ui::registerCommandRows(*this, L"ZevaQuantitiesUi", kQuantitiesCommands, &zeva::quantities::text);
 }
 
-void JnUiCmdQuantities::unRegisterCommands() { removeCommands(); }
+void JnUiCmdQuantities::unRegisterCommands() {
+    removeCommands();
+    zeva::ui::forgetCommandRows(L"ZevaQuantitiesUi");
+}
 
 bool JnUiCmdQuantities::editGuard() {
     if (QzUiUtils::isRefeditActivated()) {

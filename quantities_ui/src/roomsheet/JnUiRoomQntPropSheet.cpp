@@ -334,7 +334,7 @@ void JnUiRoomQntPropSheet::writeXmlOutput() {
     // The writer needs COM on the thread; the host's command thread has none of its own.
     const HRESULT com = CoInitialize(nullptr);
     {
-        JnUiQuaXMLOutput writer;
+        JnUiQuaXMLOutput writer(zeva::quantities::quantitiesXmlConfig());
         writer.writeRoomsFile(data, dialog.GetPathName());
     }
     if (com == S_OK || com == S_FALSE) CoUninitialize();

@@ -456,7 +456,7 @@ void JnUiQntPropSheet::writeXmlOutput() {
     // The writer needs COM on the thread; the host's command thread has none of its own.
     const HRESULT com = CoInitialize(nullptr);
     {
-        JnUiQuaXMLOutput writer;
+        JnUiQuaXMLOutput writer(zeva::quantities::quantitiesXmlConfig());
         writer.writeBuildPartsFile(records, path);
     }
     if (com == S_OK || com == S_FALSE) CoUninitialize();

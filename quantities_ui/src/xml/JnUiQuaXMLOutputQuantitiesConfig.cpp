@@ -4,7 +4,7 @@
 #include "ZevaAreasUi/JnUiQuaXMLOutput.h"
 #include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
 
-const JnUiQuaXMLOutputConfig& JnUiQuaXMLOutput::config() {
+const JnUiQuaXMLOutputConfig& zeva::quantities::quantitiesXmlConfig() {
     static const JnUiQuaXMLOutputConfig quantities{&zeva::quantities::text, 4039, 8279, 8191, true};
     return quantities;
 }

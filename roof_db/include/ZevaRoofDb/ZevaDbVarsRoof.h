@@ -4,6 +4,7 @@
 /// migration record of a drawing converted from the earlier product, the block that holds the
 /// host windows of the roof windows, and whether dormers draw their outline rectangle. Its
 /// run-time class carries the roof service (ZevaIfDormex).
+#include <cstdint>
 #include "ZevaBaseDb/ZevaDbVarsBase.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
 #include "kvrx/KvRxAppNameChange.h"
@@ -26,8 +27,8 @@ public:
     static void migrateToOldVars(KvDbDatabase* database);
     /// Migrates a drawing once, before its first roof object is read; null forgets the drawing.
     static void migrateVars(KvDbDatabase* database);
-    /// The drawing migrateVars ran for last (null after a reset).
-    static KvDbDatabase* lastMigratedDrawing();
+    /// The serial number of the drawing migrateVars ran for last (0 after a reset).
+    static uint64_t lastMigratedSerial();
 
     /// The migrated value for a drawing of the earlier product, else the class version.
     int getVersion() const;

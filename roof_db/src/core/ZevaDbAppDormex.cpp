@@ -47,13 +47,11 @@ zeva::LegacyClassTable& legacyTable() {
     return table;
 }
 
-struct ClassRow {
-    void (*rxInit)();
-    void (*rxUninit)();
-};
-#define CLS(CLASS_NAME) {&CLASS_NAME::rxInit, &CLASS_NAME::rxUninit}
-// The module's classes in registration order; the service class follows them.
-const ClassRow kClasses[] = {
+#define CLS(CLASS_NAME) ZEVA_CLASS_ROW(CLASS_NAME)
+// The module's classes in registration order; the service class follows them. They are
+// removed children before parents, in the order zeva::classRemovalOrder derives from the
+// table (the settings class, the first row, last).
+const zeva::ClassRow kClasses[] = {
     CLS(ZevaDbVarsRoof),
     CLS(ZevaDbDispPropsRoofWindow),
     CLS(ZevaDbDispPropsRoofWindowSection),
@@ -71,15 +69,6 @@ const ClassRow kClasses[] = {
     CLS(ZevaDbAnchorDormerToRoofSlab),
     CLS(ZevaDbAnchorRoofToDormer),
     CLS(ZevaDbAnchorWallToDormer),
-};
-// Removal order (children before parents), settings last.
-const ClassRow kRemoval[] = {
-    CLS(ZevaDbDispPropsRoofWindow),       CLS(ZevaDbDispPropsRoofWindowSection), CLS(ZevaDbDispRepRoofWindowModel),
-    CLS(ZevaDbDispRepRoofWindowPlan),     CLS(ZevaDbDispRepRoofWindowSection),   CLS(ZevaDbAnchorWindowToRoof),
-    CLS(ZevaDbDispPropsDormer),           CLS(ZevaDispRepTDataDormerModel),      CLS(ZevaDispRepTDataDormer),
-    CLS(ZevaDbDispRepDormerModel),        CLS(ZevaDbDispRepDormer),              CLS(ZevaDbAnchorDormerToComplexRoof),
-    CLS(ZevaDbAnchorDormerToRoof),        CLS(ZevaDbAnchorDormerToRoofSlab),     CLS(ZevaDbAnchorRoofToDormer),
-    CLS(ZevaDbAnchorWallToDormer),        CLS(ZevaDbVarsRoof),
 };
 #undef CLS
 
@@ -168,7 +157,7 @@ void ZevaDbAppDormex::getRequiredModules(QelRmCStringArray& modules) {
 
 void ZevaDbAppDormex::registerClasses() {
     QelAppMox::registerClasses();
-    for (const ClassRow& row : kClasses) row.rxInit();
+    zeva::registerClassRows(kClasses);
     ZevaIfDormex::rxInit();
     legacyTable().registerAll();
     kvrxBuildClassHierarchy();
@@ -177,7 +166,7 @@ void ZevaDbAppDormex::registerClasses() {
 void ZevaDbAppDormex::unRegisterClasses() {
     legacyTable().unRegisterAll();
     if (KvRxClass* service = ZevaIfDormex::desc()) deleteKvRxClass(service);
-    for (const ClassRow& row : kRemoval) row.rxUninit();
+    zeva::unregisterClassRows(kClasses);
     QelAppMox::unRegisterClasses();
 }
 

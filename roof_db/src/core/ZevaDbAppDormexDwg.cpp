@@ -230,7 +230,7 @@ void ZevaDbAppDormex::adjustDormerWallCleanupRadius() {
 
 KvRx::AppRetCode ZevaDbAppDormex::exitDwg() {
     // A drawing that goes is forgotten, so that a new drawing at the same address is migrated again.
-    if (ZevaDbVarsRoof::lastMigratedDrawing() == workingDrawing()) ZevaDbVarsRoof::migrateVars(nullptr);
+    if (ZevaDbVarsRoof::lastMigratedSerial() == zeva::serialOf(workingDrawing())) ZevaDbVarsRoof::migrateVars(nullptr);
     return QelAppMox::exitDwg();
 }
 

@@ -58,12 +58,12 @@ Korv::ErrorStatus ZevaDbVarsRoof::dxfOutFields(KvDbDxfFiler* filer) const {
 // ---- migration ----
 
 namespace {
-KvDbDatabase* gLastMigrated = nullptr;
+uint64_t gLastMigrated = 0;
 // The migrator's exchange of the roof settings: drawing, roof-window block, switch (as 0/1).
 typedef bool (*RoofVarsFn)(KvDbDatabase*, KvDbObjectId*, int*);
 } // namespace
 
-KvDbDatabase* ZevaDbVarsRoof::lastMigratedDrawing() { return gLastMigrated; }
+uint64_t ZevaDbVarsRoof::lastMigratedSerial() { return gLastMigrated; }
 
 void ZevaDbVarsRoof::migrateVars(KvDbDatabase* database) {
     if (zeva::firstMigrationOf(gLastMigrated, database)) migrateFromOldVars(database);

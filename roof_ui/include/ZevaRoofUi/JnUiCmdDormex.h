@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kvbase/export.h"
+#include "ZevaBaseUi/ZevaUiCommandTable.h"
 #include "mfcx/CString.h"
 #include "qelbase/QelApp.h"
 
@@ -52,15 +53,8 @@ public:
 };
 
 namespace zeva::roofui {
-/// One row of the command table.
-struct RoofCommand {
-    const wchar_t* globalName;
-    int id;
-    void (*handler)();
-    int flags;
-};
 /// The command table in registration order.
-KV_EXPORT const std::vector<RoofCommand>& roofCommands();
+KV_EXPORT const std::vector<zeva::ui::CommandRow>& roofCommands();
 /// String `id` of the resource module "ZevaRoofUi" (empty when it has none).
 KV_EXPORT CString text(unsigned id);
 /// String `id` of the resource module "ZevaRoofDb".

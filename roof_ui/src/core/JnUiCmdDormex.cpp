@@ -43,17 +43,17 @@ bool opensAsDormer(const KvDbObjectId& id) {
 
 } // namespace
 
-const std::vector<zeva::roofui::RoofCommand>& zeva::roofui::roofCommands() {
-    static const std::vector<RoofCommand> commands = {
-        {L"ZEVA_DORMER", 7002, &JnUiCmdDormex::dormer, 0},
-        {L"ZEVA_DORMERREC", 7009, &JnUiCmdDormex::dormerRec, 0},
-        {L"ZEVA_ROOFREP", 7007, &JnUiCmdDormex::roofRep, 0},
-        {L"ZEVA_UNDOROOFREP", 7010, &JnUiCmdDormex::undoRoofRep, 0},
-        {L"ZEVA_COMPROOF", 7003, &JnUiCmdDormex::compRoof, 0},
-        {L"ZEVA_COMPROOF_CONVERT", 7006, &JnUiCmdDormex::compRoofConvert, 2},
-        {L"ZEVA_ROOFWINDOW", 7008, &JnUiCmdDormex::roofWindow, 0},
-        {L"ZEVA_MWA", 7004, &JnUiCmdDormex::mwa, 2},
-        {L"ZEVA_MSA", 7005, &JnUiCmdDormex::msa, 2},
+const std::vector<zeva::ui::CommandRow>& zeva::roofui::roofCommands() {
+    static const std::vector<zeva::ui::CommandRow> commands = {
+        {L"ZEVA_DORMER", 7002, 0, &JnUiCmdDormex::dormer},
+        {L"ZEVA_DORMERREC", 7009, 0, &JnUiCmdDormex::dormerRec},
+        {L"ZEVA_ROOFREP", 7007, 0, &JnUiCmdDormex::roofRep},
+        {L"ZEVA_UNDOROOFREP", 7010, 0, &JnUiCmdDormex::undoRoofRep},
+        {L"ZEVA_COMPROOF", 7003, 0, &JnUiCmdDormex::compRoof},
+        {L"ZEVA_COMPROOF_CONVERT", 7006, 2, &JnUiCmdDormex::compRoofConvert},
+        {L"ZEVA_ROOFWINDOW", 7008, 0, &JnUiCmdDormex::roofWindow},
+        {L"ZEVA_MWA", 7004, 2, &JnUiCmdDormex::mwa},
+        {L"ZEVA_MSA", 7005, 2, &JnUiCmdDormex::msa},
     };
     return commands;
 }
@@ -69,15 +69,16 @@ bool zeva::roofui::readRegistryDouble(QzRegistry_& section, const char* name, do
 JnUiCmdDormex::~JnUiCmdDormex() = default;
 
 void JnUiCmdDormex::registerCommands() {
-    for (const zeva::roofui::RoofCommand& c : zeva::roofui::roofCommands()) {
-        // A refused registration still leaves the local name and the demand-load record.
-        (void)addCommand(c.globalName, c.id, c.handler, c.flags);
-        const CString local = zeva::roofui::text(static_cast<unsigned>(c.id));
-        ZevaUiApp::registerCommand(L"ZevaRoofUi", c.globalName, local.GetString());
-    }
+    const std::vector<zeva::ui::CommandRow>& rows = zeva::roofui::roofCommands();
+    // The host gives registerCommands no status to return: the first refused row stays with the
+    // table (zeva::ui::registeredCommandTables), where the plug-in's tests look for it.
+    (void)zeva::ui::registerCommandRows(*this, L"ZevaRoofUi", rows.data(), rows.size(), &zeva::roofui::text);
 }
 
-void JnUiCmdDormex::unRegisterCommands() { removeCommands(); }
+void JnUiCmdDormex::unRegisterCommands() {
+    removeCommands();
+    zeva::ui::forgetCommandRows(L"ZevaRoofUi");
+}
 
 void JnUiCmdDormex::getContexts(CStringArray& contexts) { contexts.Add(objectContextKey()); }
 

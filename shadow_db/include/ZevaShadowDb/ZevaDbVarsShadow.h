@@ -3,6 +3,7 @@
 /// drawing's "QEL_VARS" dictionary. It carries no shadow settings of its own: the version history
 /// of the builds that saved the drawing and the migration record; its run-time class carries the
 /// shadow service (ZevaIfShadow).
+#include <cstdint>
 #include "ZevaBaseDb/ZevaDbVarsBase.h"
 #include "ZevaShadowDb/ZevaShadowRx.h"
 #include "qelbase/QelRmCString.h"
@@ -24,8 +25,8 @@ public:
     static void migrateToOldVars(KvDbDatabase* database);
     /// Migrates a drawing once, before its first shadow style is read; null forgets the drawing.
     static void migrateVars(KvDbDatabase* database);
-    /// The drawing migrateVars ran for last (null after a reset).
-    static KvDbDatabase* lastMigratedDrawing();
+    /// The serial number of the drawing migrateVars ran for last (0 after a reset).
+    static uint64_t lastMigratedSerial();
 
     short getVersion() const { return mVersion; }
 

@@ -1,5 +1,6 @@
 /// \file The application object: construction, start-up with the geometry library, class and
 /// service registration, the per-drawing settings and shutdown.
+#include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaShadowDb/ZevaDbAppShadow.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -71,7 +72,7 @@ KvRx::AppRetCode ZevaDbAppShadow::initDwg() {
 
 KvRx::AppRetCode ZevaDbAppShadow::exitDwg() {
     // A drawing that goes is forgotten, so that a new drawing at the same address is migrated again.
-    if (ZevaDbVarsShadow::lastMigratedDrawing() == zs::workingDrawing())
+    if (ZevaDbVarsShadow::lastMigratedSerial() == zeva::serialOf(zs::workingDrawing()))
         ZevaDbVarsShadow::migrateVars(nullptr);
     return QelAppMox::exitDwg();
 }

@@ -25,12 +25,12 @@ Korv::ErrorStatus ZevaDbVarsShadow::dxfOutFields(KvDbDxfFiler* filer) const {
 // ---- migration ----
 
 namespace {
-KvDbDatabase* gLastMigrated = nullptr;
+uint64_t gLastMigrated = 0;
 // The migrator's exchange of the shadow settings: the drawing alone (there are no values).
 typedef bool (*ShadowVarsFn)(KvDbDatabase*);
 } // namespace
 
-KvDbDatabase* ZevaDbVarsShadow::lastMigratedDrawing() { return gLastMigrated; }
+uint64_t ZevaDbVarsShadow::lastMigratedSerial() { return gLastMigrated; }
 
 void ZevaDbVarsShadow::migrateVars(KvDbDatabase* database) {
     if (zeva::firstMigrationOf(gLastMigrated, database)) migrateFromOldVars(database);

@@ -1,6 +1,7 @@
 /// \file The shadow command: from the dialog through the selection to the engine, with the
 /// drawing's relationship graph held while the shadow is computed.
 #include "ZevaShadowUi/JnUiCmdShadow.h"
+#include "ZevaBaseUi/ZevaUiCommandTable.h"
 
 #include <memory>
 
@@ -169,12 +170,16 @@ bool shadowsWithoutEnd(const KvArray<KvDbObjectId>& ids, const JnDbShadowStyleDa
 JnUiCmdShadow::~JnUiCmdShadow() = default;
 
 void JnUiCmdShadow::registerCommands() {
-    (void)QelUiCmd::addCommand(kCommandName, kCommandId, &JnUiCmdShadow::shadowCommand, 0, L"");
-    const CString local = sui::text(static_cast<unsigned>(kCommandId));
-    ZevaUiApp::registerCommand(sui::kModuleName, kCommandName, local.GetString());
+    static const zeva::ui::CommandRow kRows[] = {{kCommandName, kCommandId, 0, &JnUiCmdShadow::shadowCommand}};
+    // The host gives registerCommands no status to return: the first refused row stays with the
+    // table (zeva::ui::registeredCommandTables), where the plug-in's tests look for it.
+    (void)zeva::ui::registerCommandRows(*this, sui::kModuleName, kRows, &sui::text);
 }
 
-void JnUiCmdShadow::unRegisterCommands() { removeCommands(); }
+void JnUiCmdShadow::unRegisterCommands() {
+    removeCommands();
+    zeva::ui::forgetCommandRows(sui::kModuleName);
+}
 
 double JnUiCmdShadow::modelScale(int unitCode) {
     double factor = 1.0;

@@ -24,13 +24,9 @@ ZevaDbGaeReactor* ZevaDbAppGaebExport::mpDatabaseReactor = nullptr;
 
 namespace {
 
-struct ClassRow {
-    void (*rxInit)();
-    void (*rxUninit)();
-};
-#define ROW(CLASS_NAME) {&CLASS_NAME::rxInit, &CLASS_NAME::rxUninit}
+#define ROW(CLASS_NAME) ZEVA_CLASS_ROW(CLASS_NAME)
 // The module's classes in registration order (the service class and the legacy names follow).
-const ClassRow kClasses[6] = {ROW(ZevaDbVarsGaebExport),    ROW(ZevaDbExtMaterialStyle),  ROW(ZevaDbExtMatSelection),
+const zeva::ClassRow kClasses[6] = {ROW(ZevaDbVarsGaebExport),    ROW(ZevaDbExtMaterialStyle),  ROW(ZevaDbExtMatSelection),
                               ROW(ZevaDictExtMaterialStyle), ROW(ZevaDictExtMatSelection), ROW(ZevaDbGaeReactor)};
 #undef ROW
 
@@ -89,7 +85,7 @@ void ZevaDbAppGaebExport::getRequiredModules(QelRmCStringArray& modules) {
 
 void ZevaDbAppGaebExport::registerClasses() {
     QelAppMox::registerClasses();
-    for (const ClassRow& row : kClasses) row.rxInit();
+    zeva::registerClassRows(kClasses);
     if (ZevaIfGaebExport::desc() == nullptr) {
         ZevaIfGaebExport::rxInit();
         gServiceClassOwned = true;
@@ -106,7 +102,7 @@ void ZevaDbAppGaebExport::unRegisterClasses() {
         if (KvRxClass* service = ZevaIfGaebExport::desc()) deleteKvRxClass(service);
         gServiceClassOwned = false;
     }
-    for (int i = 5; i >= 0; --i) kClasses[i].rxUninit();
+    zeva::unregisterClassRows(kClasses);
     QelAppMox::unRegisterClasses();
 }
 

@@ -6,7 +6,7 @@
 #include "ZevaGaebExportDb/JnDbExtCatalogDataGroup.h"
 #include "ZevaGaebExportDb/JnDbPropertySetManager.h"
 #include "ZevaGaebExportDb/JnDbUtils.h"
-#include "ZevaQuantitiesDb/QzDbPropSetsRange.h"
+#include "ZevaBaseDb/QzDbPropSetsRange.h"
 #include "kvdb/KvDbDictionary.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelRmCString.h"

@@ -1,6 +1,7 @@
 /// \file The tender settings object: access, defaults, filing, versions and migration.
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 
+#include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaDbDxfFiling.h"
 #include "ZevaBaseDb/ZevaDbFiling.h"
@@ -92,11 +93,7 @@ void ZevaDbVarsGaebExport::migrateToOldVars(KvDbDatabase* database) {
 }
 
 void ZevaDbVarsGaebExport::migrateVars(KvDbDatabase* database) {
-    // A drawing made at the address of a closed one is another drawing: compare serials.
-    const uint64_t serial = database != nullptr ? database->serialNumber() : 0;
-    if (serial != 0 && serial == gMigratedDrawing) return;
-    gMigratedDrawing = serial;
-    if (database != nullptr) migrateFromOldVars(database);
+    if (zeva::firstMigrationOf(gMigratedDrawing, database)) migrateFromOldVars(database);
 }
 
 const QzArray<CString>& ZevaDbVarsGaebExport::getGAOgaebInfo() const {

@@ -12,10 +12,6 @@ public:
     void registerCommands() override;
     void unRegisterCommands() override;
 
-    /// Registers one command with the framework (empty extra argument) and records its
-    /// global and local names for demand loading; a failed registration does not stop the latter.
-    void addCommand(const wchar_t* globalName, int id, void (*handler)(), int flags);
-
     /// "ZEVA_GAEB_OUTPUT": the output manager's run.
     static void gaebOutput();
     /// "ZEVA_GAEB_EXTERNAL_CATALOGS": the tender sheet around an outside-catalogue session.

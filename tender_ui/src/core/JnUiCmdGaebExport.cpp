@@ -1,5 +1,6 @@
 /// \file The tender command group: the command table, the registration and the two handlers.
 #include "ZevaGaebExportUi/JnUiCmdGaebExport.h"
+#include "ZevaBaseUi/ZevaUiCommandTable.h"
 
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
@@ -14,15 +15,10 @@
 
 namespace {
 
-struct GaebCommand {
-    const wchar_t* globalName;
-    int id;
-    void (*handler)();
-};
 
-const GaebCommand kGaebCommands[] = {
-    {L"ZEVA_GAEB_OUTPUT", 1005, &JnUiCmdGaebExport::gaebOutput},
-    {L"ZEVA_GAEB_EXTERNAL_CATALOGS", 1004, &JnUiCmdGaebExport::externalCatalogs},
+const zeva::ui::CommandRow kGaebCommands[] = {
+    {L"ZEVA_GAEB_OUTPUT", 1005, 0, &JnUiCmdGaebExport::gaebOutput},
+    {L"ZEVA_GAEB_EXTERNAL_CATALOGS", 1004, 0, &JnUiCmdGaebExport::externalCatalogs},
 };
 
 bool gaebFileExists(const CString& path) {
@@ -51,15 +47,14 @@ public:
 JnUiCmdGaebExport::~JnUiCmdGaebExport() = default;
 
 void JnUiCmdGaebExport::registerCommands() {
-    for (const GaebCommand& c : kGaebCommands) addCommand(c.globalName, c.id, c.handler, 0);
+    // The host gives registerCommands no status to return: the first refused row stays with the
+    // table (zeva::ui::registeredCommandTables), where the plug-in's tests look for it.
+    (void)zeva::ui::registerCommandRows(*this, L"ZevaGaebExportUi", kGaebCommands, &zeva::gaebui::text);
 }
 
-void JnUiCmdGaebExport::unRegisterCommands() { removeCommands(); }
-
-void JnUiCmdGaebExport::addCommand(const wchar_t* globalName, int id, void (*handler)(), int flags) {
-    (void)QelUiCmd::addCommand(globalName, id, handler, flags, L"");
-    const CString local = zeva::gaebui::text(static_cast<unsigned>(id));
-    ZevaUiApp::registerCommand(L"ZevaGaebExportUi", globalName, local.GetString());
+void JnUiCmdGaebExport::unRegisterCommands() {
+    removeCommands();
+    zeva::ui::forgetCommandRows(L"ZevaGaebExportUi");
 }
 
 void JnUiCmdGaebExport::gaebOutput() { (void)JnUiGaebOutputManager::instance()->runOutput(); }

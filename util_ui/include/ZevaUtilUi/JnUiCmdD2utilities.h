@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ZevaBaseDb/QzProgressMeter.h"
+#include "ZevaBaseUi/ZevaUiCommandTable.h"
 #include "ZevaUtilDb/ZevaDbMText.h"
 #include "kvbase/export.h"
 #include "kvcore/KvEdInput.h"
@@ -15,12 +16,7 @@
 class KV_EXPORT JnUiCmdD2utilities : public QelUiCmd {
 public:
     /// One row of the command table.
-    struct Command {
-        const wchar_t* globalName;
-        int id;
-        int flags;
-        void (*handler)();
-    };
+    using Command = zeva::ui::CommandRow;
     static constexpr int kDetailMarkerMenu = 1028;
     static constexpr UINT kShowDetailItem = 1078;
     static constexpr int kShowDetailId = 7031;
@@ -32,12 +28,9 @@ public:
 
     /// The 35 commands, in registration order.
     static const Command* commandTable(int& count);
-    /// Registers the table's commands, each through addCommand.
+    /// Registers the table's commands (zeva::ui::registerCommandRows).
     void registerCommands() override;
     void unRegisterCommands() override;
-    /// Registers one command with the framework and records its global and local name (the
-    /// resource text with the command's identifier) for demand loading.
-    void addCommand(const wchar_t* globalName, int id, void (*handler)(), int flags);
 
     /// The object menu: the context of selected objects.
     void getContexts(CStringArray& contexts) override;

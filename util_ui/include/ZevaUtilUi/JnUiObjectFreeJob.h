@@ -41,97 +41,98 @@ public:
 
     // ---- the run ----------------------------------------------------------------------------
     /// The object-free copy of the working drawing into settings.fileName. The working drawing is
-    /// as it was afterwards on every path. 124 without a working drawing.
-    Korv::ErrorStatus run();
+    /// as it was afterwards on every path. eNoDrawing without a working drawing.
+    [[nodiscard]] Korv::ErrorStatus run();
     /// Prepares the working drawing inside one undo group (references bound, area objects given
     /// their blocks, the roof-window block erased), copies it into `side` and undoes the group,
     /// also when a step fails. `side` is handed out as soon as it exists; the caller deletes it.
-    Korv::ErrorStatus createSideCopy(KvDbDatabase*& side);
-    /// Writes the drawing to settings.fileName: the framework's save status, 123 when it throws.
-    Korv::ErrorStatus saveDatabase(KvDbDatabase* db);
+    [[nodiscard]] Korv::ErrorStatus createSideCopy(KvDbDatabase*& side);
+    /// Writes the drawing to settings.fileName: the framework's save status, eInvalidContext when it throws.
+    [[nodiscard]] Korv::ErrorStatus saveDatabase(KvDbDatabase* db);
     /// Erases the registered application "ZintarelXData" (any case) when nothing references it.
-    static Korv::ErrorStatus purgeRegisteredApplication(KvDbDatabase* db);
+    [[nodiscard]] static Korv::ErrorStatus purgeRegisteredApplication(KvDbDatabase* db);
 
     // ---- the drawing copy -------------------------------------------------------------------
     /// A new drawing (handed out through `copy` as soon as it exists; the caller deletes it) with
     /// the source's header, layouts, model space and viewports, and nothing that comes from or
-    /// depends on an external reference. 3 for a null source.
-    static Korv::ErrorStatus copyDatabase(KvDbDatabase* source, KvDbDatabase*& copy);
+    /// depends on an external reference. eBadInput for a null source.
+    [[nodiscard]] static Korv::ErrorStatus copyDatabase(KvDbDatabase* source, KvDbDatabase*& copy);
     /// Removes the two placeholder layouts "_" and "__" a copy may carry, the drawing's tile mode
     /// as it was. The host keeps no layout objects of its own (no layout manager), so there is
-    /// none to delete; 3 for a null drawing, else the status of putting the tile mode back.
-    static Korv::ErrorStatus deletePlaceholderLayouts(KvDbDatabase* db);
+    /// none to delete; eBadInput for a null drawing, else the status of putting the tile mode back.
+    [[nodiscard]] static Korv::ErrorStatus deletePlaceholderLayouts(KvDbDatabase* db);
 
     // ---- display representations ------------------------------------------------------------
     /// Replaces every system display representation by a copy of the host one it derives from
-    /// (in displayRepMap and in every display-representation set). 3 for a null drawing.
-    Korv::ErrorStatus convertDisplayRepresentations(KvDbDatabase* db);
+    /// (in displayRepMap and in every display-representation set). eBadInput for a null drawing.
+    [[nodiscard]] Korv::ErrorStatus convertDisplayRepresentations(KvDbDatabase* db);
     /// On a framework entity: its overrides of system representations go over to their
     /// replacements and are removed, and the system's objects of its extension dictionary are
-    /// collected into `graph`. 3 for a null object.
-    Korv::ErrorStatus purgeAttachments(KvDbObject* object, JnUiObjectIdList& graph);
+    /// collected into `graph`. eBadInput for a null object.
+    [[nodiscard]] Korv::ErrorStatus purgeAttachments(KvDbObject* object, JnUiObjectIdList& graph);
     /// The host representation a system one's replacement is copied from: the first one in the
     /// drawing's representations of exactly the host class behind it whose display name is the
     /// standard name (text 10214 of ZevaBaseUi when the system one's name holds "PLAN", else
     /// 10215; any case). The framework extension module's class is looked for under 10217; the
     /// members' plan and model classes give way to their design ones, and a class the framework
-    /// gives a stand-in for to that one. `id` stays null when there is none (result 0); 3 for a
-    /// null argument, the status of opening the dictionary, 46 when it is no dictionary.
-    static Korv::ErrorStatus findHostDisplayRep(KvDbDatabase* db, const QelDbDispRep* systemRep,
+    /// gives a stand-in for to that one. `id` stays null when there is none (result 0); eBadInput for a
+    /// null argument, the status of opening the dictionary, eWrongClass when it is no dictionary.
+    [[nodiscard]] static Korv::ErrorStatus findHostDisplayRep(KvDbDatabase* db, const QelDbDispRep* systemRep,
                                                 KvDbObjectId& id);
     /// Copies display properties of a system representation onto those of a host one: as a
     /// whole for the same class; through the host class for the priorities module's mass-element
-    /// plan, roof and roof-slab plan properties (3 for any other pair or a null side); the target
+    /// plan, roof and roof-slab plan properties (eBadInput for any other pair or a null side); the target
     /// is opened for write when it is not.
-    static Korv::ErrorStatus copyDisplayProps(const QelDbDispProps* source, QelDbDispProps* target);
+    [[nodiscard]] static Korv::ErrorStatus copyDisplayProps(const QelDbDispProps* source, QelDbDispProps* target);
 
     // ---- removal of the system's objects and data -------------------------------------------
     /// Replaces and erases every entity of a system class (proxies of one included) in the
     /// drawing's blocks and strips the system's data from the others; counts into removedCount.
-    /// 46 for a listed record that is no block, 93 for an entity that does not open.
-    Korv::ErrorStatus purgeSystemEntities(KvDbDatabase* db);
+    /// eWrongClass for a listed record that is no block, ZevaUtilUi::eBlockEntityNotOpened for an entity that does not
+    /// open.
+    [[nodiscard]] Korv::ErrorStatus purgeSystemEntities(KvDbDatabase* db);
     /// Walks a dictionary: strips the system's extended data and collects the system's entries
-    /// (all under a marked one, every xrecord) into `graph`. 3 for a null dictionary.
-    Korv::ErrorStatus collectDictionaryEntries(KvDbDictionary* dictionary, JnUiObjectIdList& graph, bool marked);
-    /// Erases the system's entries of the named-objects dictionary. 600 without one, 46 when it
-    /// is no dictionary; the first entry that cannot be erased gives its status.
-    Korv::ErrorStatus purgeNamedObjects(KvDbDatabase* db);
+    /// (all under a marked one, every xrecord) into `graph`. eBadInput for a null dictionary.
+    [[nodiscard]] Korv::ErrorStatus collectDictionaryEntries(KvDbDictionary* dictionary, JnUiObjectIdList& graph, bool marked);
+    /// Erases the system's entries of the named-objects dictionary. ZevaUtilUi::eNoNamedObjects without one,
+    /// eWrongClass when it is no dictionary; the first entry that cannot be erased gives its status.
+    [[nodiscard]] Korv::ErrorStatus purgeNamedObjects(KvDbDatabase* db);
     /// Puts an entity open for write on the copy of its layer named with the suffix text 10120.
-    static Korv::ErrorStatus moveToSuffixLayer(KvDbEntity* entity);
+    [[nodiscard]] static Korv::ErrorStatus moveToSuffixLayer(KvDbEntity* entity);
     /// Opens a block record for read and lists its entities first, so that what a walk appends
-    /// to the block is not walked again. 46 for a record that is no block.
-    static Korv::ErrorStatus openBlockForWalk(const KvDbObjectId& blockId, KvDbBlockTableRecord*& block,
+    /// to the block is not walked again. eWrongClass for a record that is no block.
+    [[nodiscard]] static Korv::ErrorStatus openBlockForWalk(const KvDbObjectId& blockId, KvDbBlockTableRecord*& block,
                                               std::vector<KvDbObjectId>& entities);
 
     // ---- area objects to blocks -------------------------------------------------------------
     /// Every area room, room group and floor area of the drawing gets a numbered block of its 2D
     /// graphics and an invisible reference beside it.
-    Korv::ErrorStatus convertAreaObjects(KvDbDatabase* db);
+    [[nodiscard]] Korv::ErrorStatus convertAreaObjects(KvDbDatabase* db);
     /// The block "<class>NNN" of one area object and its invisible reference in `owner`.
-    Korv::ErrorStatus makeAreaObjectBlock(KvDbEntity* object, KvDbBlockTableRecord* owner);
+    [[nodiscard]] Korv::ErrorStatus makeAreaObjectBlock(KvDbEntity* object, KvDbBlockTableRecord* owner);
     /// Draws the object in top view into `block` (open for write), only its own kind hatched.
-    Korv::ErrorStatus drawAreaObject(KvDbBlockTableRecord* block, KvDbEntity* object);
+    [[nodiscard]] Korv::ErrorStatus drawAreaObject(KvDbBlockTableRecord* block, KvDbEntity* object);
     /// Whether an area object's hatch is left out (neglectAreas and its kind's hatching off).
     bool isDroppedHatch(const KvDbEntity* object) const;
     /// The first reference of each area-object block is made visible.
-    static Korv::ErrorStatus showAreaObjectBlocks(KvDbDatabase* db);
+    [[nodiscard]] static Korv::ErrorStatus showAreaObjectBlocks(KvDbDatabase* db);
     /// The contents of each area-object block on layer 0 go onto the reference's layer, hatches
     /// onto its suffixed copy.
-    static Korv::ErrorStatus assignAreaBlockLayers(KvDbDatabase* db);
-    static Korv::ErrorStatus assignBlockLayer(KvDbBlockTableRecord* block);
+    [[nodiscard]] static Korv::ErrorStatus assignAreaBlockLayers(KvDbDatabase* db);
+    [[nodiscard]] static Korv::ErrorStatus assignBlockLayer(KvDbBlockTableRecord* block);
     /// Whether the curve's ends and middle lie on the profile's boundary.
     static bool isContourCurve(const QelGeProfile& profile, const KvDbEntity* curve);
 
     // ---- replacement of the system's entities -----------------------------------------------
     /// Plain host objects in place of a system entity in `owner`, by its class; other classes get
-    /// none (0). 3 for a null block or entity.
-    Korv::ErrorStatus replaceSystemEntity(KvDbBlockTableRecord* owner, KvDbEntity* entity, KvDbObjectId& id);
+    /// none (0). eBadInput for a null block or entity.
+    [[nodiscard]] Korv::ErrorStatus replaceSystemEntity(KvDbBlockTableRecord* owner, KvDbEntity* entity, KvDbObjectId& id);
     /// A symbol line or detail marker as the block "<name>NNN" of its parts (moved from its first
     /// vertex to the origin) and a reference at that vertex.
-    static Korv::ErrorStatus explodeToNumberedBlock(KvDbBlockTableRecord* owner, KvDbEntity* entity,
+    [[nodiscard]] static Korv::ErrorStatus explodeToNumberedBlock(KvDbBlockTableRecord* owner, KvDbEntity* entity,
                                                     KvDbObjectId& id);
     /// A field text as its parts in `owner`.
-    static Korv::ErrorStatus explodeIntoOwnerBlock(KvDbBlockTableRecord* owner, KvDbEntity* entity,
+    [[nodiscard]] static Korv::ErrorStatus explodeIntoOwnerBlock(KvDbBlockTableRecord* owner, KvDbEntity* entity,
                                                    KvDbObjectId& id);
 
     JnUi2DConversionData settings;

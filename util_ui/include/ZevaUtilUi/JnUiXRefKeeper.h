@@ -22,12 +22,12 @@ public:
 
     void clear();
     /// The ids and names of the drawing's external-reference blocks (null: the working drawing).
-    Korv::ErrorStatus listXRefBlocks(std::vector<KvDbObjectId>& ids, std::vector<std::wstring>& names,
+    [[nodiscard]] Korv::ErrorStatus listXRefBlocks(std::vector<KvDbObjectId>& ids, std::vector<std::wstring>& names,
                                      KvDbDatabase* db = nullptr);
-    Korv::ErrorStatus collect(KvDbDatabase* db = nullptr);
-    Korv::ErrorStatus detachAll(KvDbDatabase* db = nullptr);
-    Korv::ErrorStatus bindAll(bool insert, KvDbDatabase* db = nullptr);
-    Korv::ErrorStatus reattach(KvDbDatabase* db = nullptr);
+    [[nodiscard]] Korv::ErrorStatus collect(KvDbDatabase* db = nullptr);
+    [[nodiscard]] Korv::ErrorStatus detachAll(KvDbDatabase* db = nullptr);
+    [[nodiscard]] Korv::ErrorStatus bindAll(bool insert, KvDbDatabase* db = nullptr);
+    [[nodiscard]] Korv::ErrorStatus reattach(KvDbDatabase* db = nullptr);
 
     // One entry per recorded reference.
     std::vector<std::wstring> names;

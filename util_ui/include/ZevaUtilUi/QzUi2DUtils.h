@@ -19,7 +19,7 @@ public:
     bool isPaperSpace() const;
     /// Adds the new entity to paper space when the user works there, else to model space; the
     /// caller closes it.
-    Korv::ErrorStatus appendToCurrentSpace(KvDbEntity* entity, KvDbDatabase* db) const;
+    [[nodiscard]] Korv::ErrorStatus appendToCurrentSpace(KvDbEntity* entity, KvDbDatabase* db) const;
     /// 0/1 horizontal p1→p2 with p3 above/below, 2/3 vertical with p3 right/left, 4/7 falling
     /// with p3 upper right/lower left, 5/6 rising with p3 lower right/upper left, 8 when the
     /// points span no area (`angle` untouched); the rows taken with p3 on the left of p1→p2

@@ -15,8 +15,8 @@ class KvDbDatabase;
 /// Clones the object (with what it uses: a block reference takes its block) into the current
 /// space of the target drawing; records of the same name there are kept. A block whose name the
 /// target already uses for another block is cloned under the next free "name_n" (and the
-/// detail's label follows). 124 without target, 335 for a null source.
-KV_EXPORT Korv::ErrorStatus cloneIntoDrawing(KvDbDatabase* target, const KvDbObjectId& source,
+/// detail's label follows). eNoDrawing without target, eDataMissing for a null source.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus cloneIntoDrawing(KvDbDatabase* target, const KvDbObjectId& source,
                                              KvDbObjectId& clone);
 /// The point the user picks for the detail (the origin when none is given).
 KV_EXPORT KvGePoint3d askInsertionPoint();
@@ -29,17 +29,18 @@ KV_EXPORT void newDrawingCallback(void* status);
 KV_EXPORT void openDrawingCallback(void* status);
 /// The drawing at the path shown: its open document activated, else opened and zoomed.
 KV_EXPORT void showDrawingCallback(void* status);
-/// Shows the drawing through showDrawingCallback; 124 without a current document, 3 for an
+/// Shows the drawing through showDrawingCallback; eNoDrawing without a current document, eBadInput for an
 /// empty path or one longer than 1023 characters.
-KV_EXPORT Korv::ErrorStatus showDrawing(const wchar_t* path);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus showDrawing(const wchar_t* path);
 
-/// Whether the drawing belongs to the current project. 335 without project services or
+/// Whether the drawing belongs to the current project. eDataMissing without project services or
 /// current project; the flag is false then.
-KV_EXPORT Korv::ErrorStatus isDrawingInProject(const wchar_t* path, bool& member);
-/// The current project's folder (its location followed by its folder text); 335 without
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus isDrawingInProject(const wchar_t* path, bool& member);
+/// The current project's folder (its location followed by its folder text); eDataMissing without
 /// project services or current project.
-KV_EXPORT Korv::ErrorStatus projectFolder(std::wstring& folder);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus projectFolder(std::wstring& folder);
 /// Adds the drawing to the current project as a drawing entry under its base name and has the
-/// host refresh its view of the project. 3 for an empty base name, 335 without project or
-/// project folder, 356 when the project refuses the entry; a failure leaves the project as it was.
-KV_EXPORT Korv::ErrorStatus registerInProject(const wchar_t* path);
+/// host refresh its view of the project. eBadInput for an empty base name, eDataMissing without project or
+/// project folder, ZevaUtilUi::eProjectEntryRefused when the project refuses the entry; a failure leaves the project as
+/// it was.
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus registerInProject(const wchar_t* path);

@@ -28,7 +28,7 @@ public:
     /// model space). True when the command ends (cancelled, or the model space unreadable).
     static bool selectDetachObjects(std::vector<KvDbObjectId>& ids);
     /// Draws the objects into a new detail block and makes the jig's reference to it.
-    static Korv::ErrorStatus buildDetailBlock(QzUiJigDetach& jig, const std::vector<KvDbObjectId>& ids,
+    [[nodiscard]] static Korv::ErrorStatus buildDetailBlock(QzUiJigDetach& jig, const std::vector<KvDbObjectId>& ids,
                                               KvDbBlockReference*& reference);
     /// The drawing's current display configuration, open for read (the caller closes it), or null.
     static KvDbObject* openDisplayConfiguration(KvDbDatabase* db);

@@ -60,15 +60,15 @@ public:
     /// a text's height rescaled from the source scale to the target scale.
     double computeTextHeight(double height) const;
     /// Makes a new style current (or rewrites none) and runs the host command with two pauses;
-    /// 180 when the command does not end normally.
-    Korv::ErrorStatus startTextCommand(const wchar_t* command);
+    /// ZevaUtilUi::eLabelFailed when the command does not end normally.
+    [[nodiscard]] Korv::ErrorStatus startTextCommand(const wchar_t* command);
     /// Writes the settings into the style `id`, or into a new "userstyle_<n>" for a null id,
     /// and makes it TEXTSTYLE with TEXTSIZE the current height.
-    Korv::ErrorStatus ensureTextStyle(KvDbObjectId id);
-    Korv::ErrorStatus configureTextStyle(KvDbTextStyleTableRecord* record, const wchar_t* name, bool isNew);
+    [[nodiscard]] Korv::ErrorStatus ensureTextStyle(KvDbObjectId id);
+    [[nodiscard]] Korv::ErrorStatus configureTextStyle(KvDbTextStyleTableRecord* record, const wchar_t* name, bool isNew);
     /// Applies the switched-on properties to the selected texts (Enter: every text of model
-    /// space); 180 for a cancelled selection.
-    Korv::ErrorStatus modifyTexts();
+    /// space); ZevaUtilUi::eLabelFailed for a cancelled selection.
+    [[nodiscard]] Korv::ErrorStatus modifyTexts();
     /// The drawing's next user-style number (0 when its settings cannot be written).
     Korv::UInt16 nextUserStyleNumber();
 

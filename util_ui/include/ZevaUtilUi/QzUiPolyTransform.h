@@ -17,19 +17,19 @@ public:
     virtual ~QzUiPolyTransform();
 
     /// "ZEVA_2D_INSULATION": rectangle, along a polyline, or leave.
-    Korv::ErrorStatus insulation();
+    [[nodiscard]] Korv::ErrorStatus insulation();
     /// "ZEVA_2D_BARRIER".
-    Korv::ErrorStatus barrier();
+    [[nodiscard]] Korv::ErrorStatus barrier();
 
-    Korv::ErrorStatus alongPolyline(Kind kind);
-    Korv::ErrorStatus inRectangle();
+    [[nodiscard]] Korv::ErrorStatus alongPolyline(Kind kind);
+    [[nodiscard]] Korv::ErrorStatus inRectangle();
     /// The loops of soft insulation of thickness `x` from `from` to `to`, as one open polyline
     /// in the current space; nothing (eBadInput) for a thickness or length of 0 or less.
-    Korv::ErrorStatus drawInsulationPattern(const KvGePoint3d& from, const KvGePoint3d& to, double x);
+    [[nodiscard]] Korv::ErrorStatus drawInsulationPattern(const KvGePoint3d& from, const KvGePoint3d& to, double x);
     /// The insulation line along the middle of the layer of signed thickness `d`.
-    Korv::ErrorStatus offsetInsulation(const KvDbObjectId& polyline, double d);
+    [[nodiscard]] Korv::ErrorStatus offsetInsulation(const KvDbObjectId& polyline, double d);
     /// The wide barrier polyline over the layer and the parallel polyline that closes it.
-    Korv::ErrorStatus offsetBarrier(const KvDbObjectId& polyline, double d);
+    [[nodiscard]] Korv::ErrorStatus offsetBarrier(const KvDbObjectId& polyline, double d);
 
     double ltScale() const { return mLtScale; }
 

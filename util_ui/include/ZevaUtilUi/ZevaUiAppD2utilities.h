@@ -22,7 +22,7 @@ public:
     KvRx::AppRetCode initApp() override;
     /// Takes the palette properties off again (and the field texts' provider when it is ours).
     KvRx::AppRetCode exitApp() override;
-    /// Loads the linetypes INSULATION and BARRIER into the working drawing: 3 (an application
+    /// Loads the linetypes INSULATION and BARRIER into the working drawing: eBadInput (an application
     /// error) without a working drawing or when either does not load.
     KvRx::AppRetCode initDwg() override;
     KvRx::AppRetCode exitDwg() override;

@@ -64,14 +64,14 @@ public:
     // ---- local copies of the symbols of external references --------------------------------
     /// prefix + "|" + name; the entity keeps or takes the drawing's current symbol as the table
     /// of each operation says. Each returns the host status (callers may ignore it).
-    static Korv::ErrorStatus localizeLayer(const wchar_t* prefix, KvDbEntity* entity);
-    static Korv::ErrorStatus localizeLinetype(const wchar_t* prefix, KvDbEntity* entity);
-    static Korv::ErrorStatus localizeTextStyle(const wchar_t* prefix, KvDbEntity* entity);
-    static Korv::ErrorStatus localizeDimensionStyle(const wchar_t* prefix, KvDbEntity* entity);
-    static Korv::ErrorStatus copyDependentLayer(const wchar_t* prefix, KvDbObjectId layer, KvDbObjectId& copy);
-    static Korv::ErrorStatus copyDependentLinetype(const wchar_t* prefix, KvDbObjectId linetype, KvDbObjectId& copy);
-    static Korv::ErrorStatus copyDependentTextStyle(const wchar_t* prefix, KvDbObjectId style, KvDbObjectId& copy);
-    static Korv::ErrorStatus copyDependentDimensionStyle(const wchar_t* prefix, KvDbObjectId style,
+    [[nodiscard]] static Korv::ErrorStatus localizeLayer(const wchar_t* prefix, KvDbEntity* entity);
+    [[nodiscard]] static Korv::ErrorStatus localizeLinetype(const wchar_t* prefix, KvDbEntity* entity);
+    [[nodiscard]] static Korv::ErrorStatus localizeTextStyle(const wchar_t* prefix, KvDbEntity* entity);
+    [[nodiscard]] static Korv::ErrorStatus localizeDimensionStyle(const wchar_t* prefix, KvDbEntity* entity);
+    [[nodiscard]] static Korv::ErrorStatus copyDependentLayer(const wchar_t* prefix, KvDbObjectId layer, KvDbObjectId& copy);
+    [[nodiscard]] static Korv::ErrorStatus copyDependentLinetype(const wchar_t* prefix, KvDbObjectId linetype, KvDbObjectId& copy);
+    [[nodiscard]] static Korv::ErrorStatus copyDependentTextStyle(const wchar_t* prefix, KvDbObjectId style, KvDbObjectId& copy);
+    [[nodiscard]] static Korv::ErrorStatus copyDependentDimensionStyle(const wchar_t* prefix, KvDbObjectId style,
                                                          KvDbObjectId& copy);
 
     // ---- state the hidden-line callback and the tests read ----------------------------------

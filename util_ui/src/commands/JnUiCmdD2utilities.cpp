@@ -2,6 +2,7 @@
 /// demand loading, the detail marker's context menu, and the field texts' system-variable
 /// provider, the point-prompt reactor and the progress meter its handlers use.
 #include "ZevaUtilUi/JnUiCmdD2utilities.h"
+#include "ZevaBaseUi/ZevaUiCommandTable.h"
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
@@ -72,15 +73,14 @@ const JnUiCmdD2utilities::Command* JnUiCmdD2utilities::commandTable(int& count) 
 }
 
 void JnUiCmdD2utilities::registerCommands() {
-    for (const Command& c : kCommands) addCommand(c.globalName, c.id, c.handler, c.flags);
+    // The host gives registerCommands no status to return: the first refused row stays with the
+    // table (zeva::ui::registeredCommandTables), where the plug-in's tests look for it.
+    (void)zeva::ui::registerCommandRows(*this, zeva::utilui::kModuleName, kCommands, &zeva::utilui::text);
 }
 
-void JnUiCmdD2utilities::unRegisterCommands() { removeCommands(); }
-
-void JnUiCmdD2utilities::addCommand(const wchar_t* globalName, int id, void (*handler)(), int flags) {
-    (void)QelUiCmd::addCommand(globalName, id, handler, flags, L"");
-    const CString local = zeva::utilui::text(static_cast<unsigned>(id));
-    ZevaUiApp::registerCommand(zeva::utilui::kModuleName, globalName, local.GetString());
+void JnUiCmdD2utilities::unRegisterCommands() {
+    removeCommands();
+    zeva::ui::forgetCommandRows(zeva::utilui::kModuleName);
 }
 
 void JnUiCmdD2utilities::getContexts(CStringArray& contexts) { contexts.Add(objectContextKey()); }

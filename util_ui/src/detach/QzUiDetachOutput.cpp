@@ -84,7 +84,7 @@ bool detachBlockHasLiveReference(const KvDbBlockTableRecord* block) {
 } // namespace
 
 Korv::ErrorStatus appendToSpace(KvDbDatabase* db, KvDbEntity* entity, KvDbObjectId& id) {
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(124);
+    if (db == nullptr) return Korv::eNoDrawing;
     const KvDbObjectId spaceId = QzUi2DUtils::instance()->isPaperSpace() ? db->paperSpaceId() : db->modelSpaceId();
     KvDbBlockTableRecord* space = nullptr;
     if (const Korv::ErrorStatus es = kvdbOpenObject(space, spaceId, KvDb::kForWrite); es != Korv::eOk) return es;
@@ -143,7 +143,7 @@ Korv::ErrorStatus eraseDeep(const KvDbObjectId& id) {
 Korv::ErrorStatus QzUiDetachManager::buildBlock(KvDbObjectId& referenceId) {
     referenceId = KvDbObjectId();
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(124);
+    if (db == nullptr) return Korv::eNoDrawing;
     ZevaUiOutputMap moved;
     for (const auto& entry : entities) {
         auto* copy = static_cast<KvDbEntity*>(entry.second->clone());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ZevaUtilUi/QzUiDetachTargets.h"
+#include "ZevaUtilUi/ZevaUtilUiStatus.h"
 #include "kvcore/KvApDocManager.h"
 #include "qelbase/QelDbProject.h"
 
@@ -52,7 +53,7 @@ Korv::ErrorStatus registerInProject(const wchar_t* path) {
     entry.text2 = base;
     if (project->addFileEntry(base.c_str(), entry, 2) != Korv::eOk) {
         (void)QelProjectServices::closeProject(project, false); // opened just above
-        return static_cast<Korv::ErrorStatus>(356);
+        return ZevaUtilUi::eProjectEntryRefused;
     }
     (void)QelProjectServices::closeProject(project, true); // opened just above
     if (KvApDocument* doc = kvDocManager()->curDocument())

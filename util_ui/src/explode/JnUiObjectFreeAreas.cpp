@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaUtilUi/ZevaUtilUiStatus.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
@@ -169,11 +170,11 @@ bool JnUiObjectFreeJob::isDroppedHatch(const KvDbEntity* object) const {
 
 Korv::ErrorStatus JnUiObjectFreeJob::drawAreaObject(KvDbBlockTableRecord* block, KvDbEntity* object) {
     KvDbDatabase* db = object->database();
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(124);
+    if (db == nullptr) return Korv::eNoDrawing;
     ZevaUiOutputMap outputMap;
     ZevaUiConversionJob::resetClassSets();
     QelDbDispRepConfig* config = ZevaUiConversionJob::openDisplayConfiguration(db);
-    if (config == nullptr) return static_cast<Korv::ErrorStatus>(15);
+    if (config == nullptr) return Korv::eNothingThere;
     // The set of the top view; a configuration without one draws with no set.
     const KvDbObjectId topSet = config->getDisplayRepSet(KvGeVector3d::kZAxis, KvGeVector3d::kZAxis);
     config->close();
@@ -206,7 +207,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::drawAreaObject(KvDbBlockTableRecord* block,
 
 Korv::ErrorStatus JnUiObjectFreeJob::makeAreaObjectBlock(KvDbEntity* object, KvDbBlockTableRecord* owner) {
     KvDbDatabase* db = object->database();
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(124);
+    if (db == nullptr) return Korv::eNoDrawing;
     KvDbBlockTable* table = nullptr;
     if (Korv::ErrorStatus es = db->getBlockTable(table, KvDb::kForWrite); es != Korv::eOk) return es;
     auto* record = new KvDbBlockTableRecord;
@@ -244,7 +245,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::makeAreaObjectBlock(KvDbEntity* object, KvD
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::convertAreaObjects(KvDbDatabase* db) {
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (db == nullptr) return Korv::eBadInput;
     std::vector<KvDbObjectId> blocks;
     std::vector<std::wstring> names;
     if (Korv::ErrorStatus es = QelAppServices::listBlocks(db, 1, blocks, names); es != Korv::eOk) return es;
@@ -257,7 +258,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::convertAreaObjects(KvDbDatabase* db) {
             KvDbEntity* entity = nullptr;
             if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) {
                 block->close();
-                return static_cast<Korv::ErrorStatus>(93);
+                return ZevaUtilUi::eBlockEntityNotOpened;
             }
             const AreaKind kind = areaKindOf(entity);
             if (kind == kAreaRoom || kind == kAreaFloor || kind == kAreaGroup) {
@@ -311,7 +312,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::assignAreaBlockLayers(KvDbDatabase* db) {
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::assignBlockLayer(KvDbBlockTableRecord* block) {
-    if (block == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (block == nullptr) return Korv::eBadInput;
     KvDbObjectIdArray references;
     if (Korv::ErrorStatus es = block->getBlockReferenceIds(references); es != Korv::eOk) return es;
     if (references.length() == 0) return Korv::eOk;

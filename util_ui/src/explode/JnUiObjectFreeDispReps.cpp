@@ -36,7 +36,7 @@ KvDbDictionary* dispRepsOpenRootEntry(KvDbDatabase* db, const wchar_t* key, Korv
     KvDbDictionary* dictionary = KvDbDictionary::cast(entry);
     if (dictionary == nullptr) {
         entry->close();
-        es = static_cast<Korv::ErrorStatus>(46);
+        es = Korv::eWrongClass;
     }
     return dictionary;
 }
@@ -123,7 +123,7 @@ void dispRepsTransferOverride(KvDbObject* object, KvDbObjectId systemRep, KvDbOb
 } // namespace
 
 Korv::ErrorStatus JnUiObjectFreeJob::copyDisplayProps(const QelDbDispProps* source, QelDbDispProps* target) {
-    if (source == nullptr || target == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (source == nullptr || target == nullptr) return Korv::eBadInput;
     if (!target->isWriteEnabled())
         if (Korv::ErrorStatus es = target->upgradeOpen(); es != Korv::eOk) return es;
     if (source->isA() == target->isA()) return target->copyFrom(source);
@@ -134,14 +134,14 @@ Korv::ErrorStatus JnUiObjectFreeJob::copyDisplayProps(const QelDbDispProps* sour
                             : name == L"ZevaDbDispPropsRoof"        ? QelDbDispPropsRoof::desc()
                             : name == L"ZevaDbDispPropsRoofSlabPlan" ? QelDbDispPropsRoofSlabPlan::desc()
                                                                      : nullptr;
-    if (kind == nullptr || !source->isKindOf(kind) || !target->isKindOf(kind)) return static_cast<Korv::ErrorStatus>(3);
+    if (kind == nullptr || !source->isKindOf(kind) || !target->isKindOf(kind)) return Korv::eBadInput;
     return target->copyFrom(source);
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::findHostDisplayRep(KvDbDatabase* db, const QelDbDispRep* systemRep,
                                                         KvDbObjectId& id) {
     id = KvDbObjectId();
-    if (db == nullptr || systemRep == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (db == nullptr || systemRep == nullptr) return Korv::eBadInput;
     const bool plan = dispRepsUpper(systemRep->displayName()).find(L"PLAN") != std::wstring::npos;
     Korv::ErrorStatus es = Korv::eOk;
     KvDbDictionary* reps = dispRepsOpenRootEntry(db, L"QEL_DISP_REPS", es);
@@ -169,7 +169,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::findHostDisplayRep(KvDbDatabase* db, const 
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::convertDisplayRepresentations(KvDbDatabase* db) {
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (db == nullptr) return Korv::eBadInput;
     Korv::ErrorStatus es = Korv::eOk;
     // The system's representations.
     std::vector<KvDbObjectId> system;
@@ -241,7 +241,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::convertDisplayRepresentations(KvDbDatabase*
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::purgeAttachments(KvDbObject* object, JnUiObjectIdList& graph) {
-    if (object == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (object == nullptr) return Korv::eBadInput;
     if (QelDbGeo::cast(object) == nullptr && !qeldisplay::takesDispPropsOverrides(object)) return Korv::eOk;
     // Overrides of system representations: their properties go over to the replacement, unless
     // the object has its own for it already, and the system ones are removed.

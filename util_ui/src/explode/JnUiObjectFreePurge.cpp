@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ZevaBaseDb/QzDbXdata.h"
+#include "ZevaUtilUi/ZevaUtilUiStatus.h"
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
@@ -92,7 +93,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::openBlockForWalk(const KvDbObjectId& blockI
     block = KvDbBlockTableRecord::cast(object);
     if (block == nullptr) {
         object->close();
-        return static_cast<Korv::ErrorStatus>(46);
+        return Korv::eWrongClass;
     }
     KvDbBlockTableRecordIterator* it = nullptr;
     if (block->newIterator(it) == Korv::eOk) {
@@ -106,7 +107,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::openBlockForWalk(const KvDbObjectId& blockI
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::purgeSystemEntities(KvDbDatabase* db) {
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (db == nullptr) return Korv::eBadInput;
     std::vector<KvDbObjectId> blocks;
     std::vector<std::wstring> names;
     if (Korv::ErrorStatus es = QelAppServices::listBlocks(db, 1, blocks, names); es != Korv::eOk) return es;
@@ -118,7 +119,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::purgeSystemEntities(KvDbDatabase* db) {
             KvDbEntity* entity = nullptr;
             if (kvdbOpenObject(entity, entityId, KvDb::kForRead) != Korv::eOk) {
                 block->close();
-                return static_cast<Korv::ErrorStatus>(93);
+                return ZevaUtilUi::eBlockEntityNotOpened;
             }
             Korv::ErrorStatus es = Korv::eOk;
             if (isSystemObject(entity)) {
@@ -151,7 +152,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::purgeSystemEntities(KvDbDatabase* db) {
 
 Korv::ErrorStatus JnUiObjectFreeJob::collectDictionaryEntries(KvDbDictionary* dictionary, JnUiObjectIdList& graph,
                                                               bool marked) {
-    if (dictionary == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (dictionary == nullptr) return Korv::eBadInput;
     std::unique_ptr<KvDbDictionaryIterator> it(dictionary->newIterator());
     if (it == nullptr) return Korv::eOk;
     for (; !it->done(); it->next()) {
@@ -187,15 +188,15 @@ Korv::ErrorStatus JnUiObjectFreeJob::collectDictionaryEntries(KvDbDictionary* di
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::purgeNamedObjects(KvDbDatabase* db) {
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (db == nullptr) return Korv::eBadInput;
     const KvDbObjectId rootId = db->namedObjectsDictionaryId();
-    if (rootId.isNull() || !rootId.isValid()) return static_cast<Korv::ErrorStatus>(600);
+    if (rootId.isNull() || !rootId.isValid()) return ZevaUtilUi::eNoNamedObjects;
     KvDbObject* object = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(object, rootId, KvDb::kForRead); es != Korv::eOk) return es;
     KvDbDictionary* root = KvDbDictionary::cast(object);
     if (root == nullptr) {
         object->close();
-        return static_cast<Korv::ErrorStatus>(46);
+        return Korv::eWrongClass;
     }
     JnUiObjectIdList graph;
     const Korv::ErrorStatus walked = collectDictionaryEntries(root, graph, false);
@@ -205,9 +206,9 @@ Korv::ErrorStatus JnUiObjectFreeJob::purgeNamedObjects(KvDbDatabase* db) {
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::moveToSuffixLayer(KvDbEntity* entity) {
-    if (entity == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (entity == nullptr) return Korv::eBadInput;
     const KvDbObjectId layerId = entity->layerId();
-    if (layerId.isNull() || !layerId.isValid()) return static_cast<Korv::ErrorStatus>(3);
+    if (layerId.isNull() || !layerId.isValid()) return Korv::eBadInput;
     KvDbLayerTableRecord* layer = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(layer, layerId, KvDb::kForRead); es != Korv::eOk) return es;
     std::wstring name;
@@ -216,7 +217,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::moveToSuffixLayer(KvDbEntity* entity) {
     KvDbDatabase* db = layer->database();
     if (db == nullptr) {
         layer->close();
-        return static_cast<Korv::ErrorStatus>(3);
+        return Korv::eBadInput;
     }
     KvDbLayerTable* table = nullptr;
     if (Korv::ErrorStatus es = db->getLayerTable(table, KvDb::kForWrite); es != Korv::eOk) {
@@ -229,7 +230,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::moveToSuffixLayer(KvDbEntity* entity) {
         es = table->getAt(name.c_str(), target);
     } else {
         auto* copy = KvDbLayerTableRecord::cast(layer->clone());
-        es = copy != nullptr ? copy->setName(name.c_str()) : static_cast<Korv::ErrorStatus>(3);
+        es = copy != nullptr ? copy->setName(name.c_str()) : Korv::eBadInput;
         if (es == Korv::eOk) es = table->add(target, copy);
         if (es != Korv::eOk)
             delete copy;

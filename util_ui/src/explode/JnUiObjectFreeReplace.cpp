@@ -34,7 +34,7 @@ Korv::ErrorStatus replaceOpenForWrite(KvDbObject* object) {
 Korv::ErrorStatus JnUiObjectFreeJob::replaceSystemEntity(KvDbBlockTableRecord* owner, KvDbEntity* entity,
                                                          KvDbObjectId& id) {
     id = KvDbObjectId();
-    if (owner == nullptr || entity == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (owner == nullptr || entity == nullptr) return Korv::eBadInput;
     const KvRxClass* type = entity->isA();
     const KvRxClass* roofWindow = kvrxFindKvRxClass(L"ZevaDbRoofWindow");
     const KvRxClass* dormer = kvrxFindKvRxClass(L"ZevaDbDormer");
@@ -60,9 +60,9 @@ Korv::ErrorStatus JnUiObjectFreeJob::replaceSystemEntity(KvDbBlockTableRecord* o
 Korv::ErrorStatus JnUiObjectFreeJob::explodeToNumberedBlock(KvDbBlockTableRecord* owner, KvDbEntity* entity,
                                                             KvDbObjectId& id) {
     id = KvDbObjectId();
-    if (owner == nullptr || entity == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (owner == nullptr || entity == nullptr) return Korv::eBadInput;
     KvDbDatabase* db = entity->database();
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(124);
+    if (db == nullptr) return Korv::eNoDrawing;
     const KvDbPolyline* path = nullptr;
     std::wstring base;
     if (entity->isA() == ZevaDbSymLine::desc()) {
@@ -132,9 +132,9 @@ Korv::ErrorStatus JnUiObjectFreeJob::explodeToNumberedBlock(KvDbBlockTableRecord
 Korv::ErrorStatus JnUiObjectFreeJob::explodeIntoOwnerBlock(KvDbBlockTableRecord* owner, KvDbEntity* entity,
                                                            KvDbObjectId& id) {
     id = KvDbObjectId();
-    if (owner == nullptr || entity == nullptr) return static_cast<Korv::ErrorStatus>(3);
-    if (entity->database() == nullptr) return static_cast<Korv::ErrorStatus>(124);
-    if (entity->isA() != ZevaDbMText::desc()) return static_cast<Korv::ErrorStatus>(3);
+    if (owner == nullptr || entity == nullptr) return Korv::eBadInput;
+    if (entity->database() == nullptr) return Korv::eNoDrawing;
+    if (entity->isA() != ZevaDbMText::desc()) return Korv::eBadInput;
     if (Korv::ErrorStatus es = replaceOpenForWrite(owner); es != Korv::eOk) return es;
     KvArray<void*> parts;
     if (Korv::ErrorStatus es = entity->explode(parts); es != Korv::eOk) {

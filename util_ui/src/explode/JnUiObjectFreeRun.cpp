@@ -169,7 +169,7 @@ Korv::ErrorStatus objectFreeCopyLayouts(KvDbDatabase* source, KvDbDatabase* copy
 
 Korv::ErrorStatus JnUiObjectFreeJob::copyDatabase(KvDbDatabase* source, KvDbDatabase*& copy) {
     copy = nullptr;
-    if (source == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (source == nullptr) return Korv::eBadInput;
     // The caller owns the new drawing from here on, whatever fails later.
     copy = new KvDbDatabase(true, true);
     (void)kvdbAddDefaultVisualStyles(copy);  // the standard styles the viewports are matched by
@@ -226,7 +226,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::copyDatabase(KvDbDatabase* source, KvDbData
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::deletePlaceholderLayouts(KvDbDatabase* db) {
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (db == nullptr) return Korv::eBadInput;
     const bool tiles = db->tilemode();
     Korv::ErrorStatus es = Korv::eOk;
     if (KvDbLayoutManager* layouts = objectFreeLayouts()) {
@@ -239,16 +239,16 @@ Korv::ErrorStatus JnUiObjectFreeJob::deletePlaceholderLayouts(KvDbDatabase* db) 
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::saveDatabase(KvDbDatabase* db) {
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (db == nullptr) return Korv::eBadInput;
     try {
         return QelAppServices::saveDrawing(db, settings.fileName.GetString());
     } catch (const std::exception&) {
-        return static_cast<Korv::ErrorStatus>(123);
+        return Korv::eInvalidContext;
     }
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::purgeRegisteredApplication(KvDbDatabase* db) {
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (db == nullptr) return Korv::eBadInput;
     KvDbRegAppTable* table = nullptr;
     if (Korv::ErrorStatus es = db->getRegAppTable(table, KvDb::kForRead); es != Korv::eOk) return es;
     KvDbObjectIdArray ids;
@@ -278,7 +278,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::purgeRegisteredApplication(KvDbDatabase* db
 Korv::ErrorStatus JnUiObjectFreeJob::createSideCopy(KvDbDatabase*& side) {
     side = nullptr;
     KvDbDatabase* current = kvdbHostApplicationServices()->workingDatabase();
-    if (current == nullptr) return static_cast<Korv::ErrorStatus>(124);
+    if (current == nullptr) return Korv::eNoDrawing;
     ZevaUiConversionJob lister(3);
     lister.settings = settings;
     KvApDocManager* documents = kvDocManager();
@@ -328,7 +328,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::createSideCopy(KvDbDatabase*& side) {
         if (settings.includeXRefs)
             for (const std::wstring& name : names) {
                 es = kvedXrefBind(name.c_str(), settings.insertXRefs, true);
-                if (es == static_cast<Korv::ErrorStatus>(3)) es = Korv::eOk;
+                if (es == Korv::eBadInput) es = Korv::eOk;
                 if (es != Korv::eOk) break;
             }
         if (es == Korv::eOk) (void)convertAreaObjects(current);
@@ -338,7 +338,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::createSideCopy(KvDbDatabase*& side) {
         current->disableUndoRecording(true);
         es = copyDatabase(current, side);
     } catch (const std::exception&) {
-        es = static_cast<Korv::ErrorStatus>(123);
+        es = Korv::eInvalidContext;
     }
     return es;
 }
@@ -346,7 +346,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::createSideCopy(KvDbDatabase*& side) {
 Korv::ErrorStatus JnUiObjectFreeJob::run() {
     removedCount = 0;
     KvDbDatabase* current = kvdbHostApplicationServices()->workingDatabase();
-    if (current == nullptr) return static_cast<Korv::ErrorStatus>(124);
+    if (current == nullptr) return Korv::eNoDrawing;
     const bool undoWas = current->undoRecording();
 
     KvDbDatabase* made = nullptr;
@@ -354,7 +354,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::run() {
     std::unique_ptr<KvDbDatabase> side(made);
     current->setUndoRecording(undoWas);
     if (es != Korv::eOk) return es;
-    if (side == nullptr) return static_cast<Korv::ErrorStatus>(320);
+    if (side == nullptr) return Korv::eLockViolation;
 
     // The side copy is the working drawing while it is cleaned (the system's objects explode
     // against the working drawing's styles), the current drawing again afterwards in any case.
@@ -393,7 +393,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::run() {
             es = saveDatabase(reread.get());
         }
     } catch (const std::exception&) {
-        es = static_cast<Korv::ErrorStatus>(123);
+        es = Korv::eInvalidContext;
     }
     if (es == Korv::eOk) {
         CString done;

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
+#include "ZevaUtilUi/ZevaUtilUiStatus.h"
 #include "ZevaUtilUi/ZevaUiExplodeStream.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
@@ -86,7 +87,7 @@ std::wstring shortClassName(const KvDbObject* object) {
 Korv::ErrorStatus ZevaUiConversionJob::createObjectBlocks(KvDbDatabase* target, const ZevaUiOutputMap& outputMap,
                                                           ZevaUiObjectBlockMap& objectBlocks) {
     if (target == nullptr) target = kvdbHostApplicationServices()->workingDatabase();
-    if (target == nullptr) return static_cast<Korv::ErrorStatus>(124);
+    if (target == nullptr) return Korv::eNoDrawing;
     KvDbBlockTable* table = nullptr;
     if (Korv::ErrorStatus es = target->getBlockTable(table, KvDb::kForWrite); es != Korv::eOk) return es;
     for (const auto& entry : outputMap) {
@@ -119,8 +120,8 @@ Korv::ErrorStatus ZevaUiConversionJob::createObjectBlocks(KvDbDatabase* target, 
 
 Korv::ErrorStatus ZevaUiConversionJob::postObjectBlocks(KvDbBlockTableRecord* block, ZevaUiOutputMap& outputMap,
                                                         ZevaUiObjectBlockMap& objectBlocks) {
-    if (block == nullptr) return static_cast<Korv::ErrorStatus>(15);
-    if (!block->isWriteEnabled()) return static_cast<Korv::ErrorStatus>(100);
+    if (block == nullptr) return Korv::eNothingThere;
+    if (!block->isWriteEnabled()) return Korv::eNotFound;
     // In plan view the blocks and their contents come down to elevation 0.
     const double zFactor = QelDispRepManager::currentViewDirection().isParallelTo(KvGeVector3d::kZAxis) ? 0.0 : 1.0;
     const auto placeOf = [zFactor](const ObjectBlockRecord& record) {
@@ -169,7 +170,7 @@ Korv::ErrorStatus ZevaUiConversionJob::postObjectBlocks(KvDbBlockTableRecord* bl
 }
 
 Korv::ErrorStatus ZevaUiConversionJob::explodeBlock(KvDbDatabase* source, KvDbDatabase* target, KvDbObjectId block) {
-    if (source == nullptr || target == nullptr || block.isNull()) return static_cast<Korv::ErrorStatus>(3);
+    if (source == nullptr || target == nullptr || block.isNull()) return Korv::eBadInput;
     std::wstring name;
     bool fromXref = false;
     {
@@ -181,7 +182,7 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeBlock(KvDbDatabase* source, KvDbDa
             fromXref = record->isFromExternalReference();
         }
         object->close();
-        if (record == nullptr) return static_cast<Korv::ErrorStatus>(46);
+        if (record == nullptr) return Korv::eWrongClass;
     }
     KvDbObjectId targetBlock;
     {
@@ -271,7 +272,7 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeBlock(KvDbDatabase* source, KvDbDa
         record->close();
     }
     if (temporary.isNull() || targetBlock.isNull() || temporary.database() == targetBlock.database())
-        return fail(static_cast<Korv::ErrorStatus>(3));
+        return fail(Korv::eBadInput);
     {
         std::vector<KvDbObjectId> contents;
         if (Korv::ErrorStatus es = collectBlockEntities(temporary, contents, true); es != Korv::eOk) return fail(es);
@@ -312,7 +313,7 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeBlock(KvDbDatabase* source, KvDbDa
         if (!settings.dimsSuperscriptNumbers) (void)KvDbDimension::cast(dimension)->setDimensionText(L"");
         const KvDbObjectId layer = mapped(dimension->layerId());
         if (!layer.isNull()) {
-            if (dimension->setLayer(layer) == static_cast<Korv::ErrorStatus>(35)) {
+            if (dimension->setLayer(layer) == ZevaUtilUi::eLayerRefused) {
                 // Some dimensions refuse a layer of another drawing: a clone of the same class
                 // takes their place.
                 KvRxObject* copy = dimension->clone();

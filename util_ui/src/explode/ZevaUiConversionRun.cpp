@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaUtilUi/ZevaUtilUiStatus.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "explode/QuietCommand.h"
@@ -102,7 +103,7 @@ Korv::ErrorStatus ZevaUiConversionJob::cleanBlockDictionaries(KvDbObjectId block
     KvDbBlockTableRecord* record = KvDbBlockTableRecord::cast(object);
     if (record == nullptr) {
         object->close();
-        return static_cast<Korv::ErrorStatus>(46);
+        return Korv::eWrongClass;
     }
     KvDbBlockTableRecordIterator* it = nullptr;
     if (record->newIterator(it) == Korv::eOk) {
@@ -123,13 +124,13 @@ Korv::ErrorStatus ZevaUiConversionJob::cleanBlockDictionaries(KvDbObjectId block
 }
 
 Korv::ErrorStatus ZevaUiConversionJob::purgeNamedObjectDictionary(KvDbDatabase* db) {
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (db == nullptr) return Korv::eBadInput;
     KvDbDictionary* root = nullptr;
     if (Korv::ErrorStatus es = db->getNamedObjectsDictionary(root, KvDb::kForRead); es != Korv::eOk) return es;
     KvDbDictionaryIterator* it = root->newIterator();
     if (it == nullptr) {
         root->close();
-        return static_cast<Korv::ErrorStatus>(130);
+        return ZevaUtilUi::eNoDictionaryIterator;
     }
     std::vector<KvDbObjectId> found;
     for (; !it->done(); it->next())
@@ -150,7 +151,7 @@ Korv::ErrorStatus ZevaUiConversionJob::purgeNamedObjectDictionary(KvDbDatabase* 
 }
 
 Korv::ErrorStatus ZevaUiConversionJob::purgeRegApps(KvDbDatabase* db) {
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (db == nullptr) return Korv::eBadInput;
     KvDbRegAppTable* table = nullptr;
     if (Korv::ErrorStatus es = db->getRegAppTable(table, KvDb::kForRead); es != Korv::eOk) return es;
     KvDbObjectIdArray ids;
@@ -182,7 +183,7 @@ Korv::ErrorStatus ZevaUiConversionJob::buildOutputDatabase(KvDbDatabase* source,
                                                            int& bindCount) {
     output = nullptr;
     bindCount = 0;
-    if (source == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (source == nullptr) return Korv::eBadInput;
     zeva::utilui::sendQuietCommand(L"_.AUDIT", L"_N");  // reports the drawing's errors, fixes none
     const int kind = settings.includeAllLayouts ? 1 : 0;
     // Strips the building objects (and, when asked, what lies on frozen layers) of a block.
@@ -206,7 +207,7 @@ Korv::ErrorStatus ZevaUiConversionJob::buildOutputDatabase(KvDbDatabase* source,
             source->setUndoRecording(true);
             for (const std::wstring& name : names) {
                 Korv::ErrorStatus bound = kvedXrefBind(name.c_str(), settings.insertXRefs, true);
-                if (bound == static_cast<Korv::ErrorStatus>(3)) bound = kvedXrefDetach(name.c_str(), true);
+                if (bound == Korv::eBadInput) bound = kvedXrefDetach(name.c_str(), true);
                 if (bound != Korv::eOk) {
                     es = bound;
                     break;
@@ -225,7 +226,7 @@ Korv::ErrorStatus ZevaUiConversionJob::buildOutputDatabase(KvDbDatabase* source,
             }
         }
     } catch (const std::exception&) {
-        es = static_cast<Korv::ErrorStatus>(123);
+        es = Korv::eInvalidContext;
     }
     (void)setLayerStates(false, source);
     if (es != Korv::eOk) {
@@ -247,7 +248,7 @@ Korv::ErrorStatus ZevaUiConversionJob::buildOutputDatabase(KvDbDatabase* source,
     try {
         es = copy->wblock(output);
     } catch (const std::exception&) {
-        es = static_cast<Korv::ErrorStatus>(123);
+        es = Korv::eInvalidContext;
     }
     delete copy;
     if (es != Korv::eOk) {
@@ -300,7 +301,7 @@ void ZevaUiConversionJob::reportConverted() const {
 }
 
 Korv::ErrorStatus ZevaUiConversionJob::explodeBlocks(KvDbDatabase* source, KvDbDatabase* output) {
-    if (source == nullptr || output == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (source == nullptr || output == nullptr) return Korv::eBadInput;
     std::vector<KvDbObjectId> blocks;
     std::vector<std::wstring> names;
     if (Korv::ErrorStatus es = collectBlocks(blocks, names, source, settings.includeAllLayouts ? 1 : 0);
@@ -320,7 +321,7 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeBlocks(KvDbDatabase* source, KvDbD
 Korv::ErrorStatus ZevaUiConversionJob::runToFile() {
     KvDbHostApplicationServices* services = kvdbHostApplicationServices();
     KvDbDatabase* current = services->workingDatabase();
-    if (current == nullptr) return static_cast<Korv::ErrorStatus>(124);
+    if (current == nullptr) return Korv::eNoDrawing;
     KvApDocManager* documents = kvDocManager();
     KvApDocument* document = documents->curDocument();
     if (Korv::ErrorStatus es = documents->lockDocument(document); es != Korv::eOk) return es;
@@ -366,7 +367,7 @@ Korv::ErrorStatus ZevaUiConversionJob::runToFile() {
         clearNeglectedLayers();
         return es;
     }
-    if (output == nullptr) return static_cast<Korv::ErrorStatus>(320);
+    if (output == nullptr) return Korv::eLockViolation;
 
     services->setWorkingDatabase(output.get());
     const std::set<std::wstring> thawed = thawedLayers, unlocked = unlockedLayers;
@@ -421,7 +422,7 @@ Korv::ErrorStatus ZevaUiConversionJob::convertBlockInPlace(KvDbObjectId block) {
 
 Korv::ErrorStatus ZevaUiConversionJob::convertInPlace() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(124);
+    if (db == nullptr) return Korv::eNoDrawing;
     outputKind = kInPlace;
     convertRooms = true;
     resetClassSets();
@@ -435,7 +436,7 @@ Korv::ErrorStatus ZevaUiConversionJob::convertInPlace() {
                 if (Korv::ErrorStatus es = kvedXrefBind(name.c_str(), settings.insertXRefs, true); es != Korv::eOk)
                     return es;
         } catch (const std::exception&) {
-            return static_cast<Korv::ErrorStatus>(3);
+            return Korv::eBadInput;
         }
     }
     KvApDocManager* documents = kvDocManager();

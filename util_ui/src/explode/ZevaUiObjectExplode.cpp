@@ -66,7 +66,7 @@ QelDbDispRepConfig* ZevaUiConversionJob::openDisplayConfiguration(KvDbDatabase* 
 Korv::ErrorStatus ZevaUiConversionJob::openViewDisplaySet(KvDbDatabase* db, QelDbDispRepSet*& set) {
     set = nullptr;
     QelDbDispRepConfig* config = openDisplayConfiguration(db);
-    if (config == nullptr) return static_cast<Korv::ErrorStatus>(15);
+    if (config == nullptr) return Korv::eNothingThere;
     const KvGeVector3d view = QelDispRepManager::currentViewDirection();
     const KvDbObjectId setId = config->getDisplayRepSet(view, view);
     config->close();
@@ -122,7 +122,7 @@ bool ZevaUiConversionJob::hasPartsOffNeglectedLayers(const KvDbObject* object) c
 
 Korv::ErrorStatus ZevaUiConversionJob::solidToHatch(const KvDbEntity* solid, ZevaUiOutputMap& outputMap) {
     const KvDbSolid* corners = solid != nullptr ? KvDbSolid::cast(solid) : nullptr;
-    if (corners == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (corners == nullptr) return Korv::eBadInput;
     KvArray<KvGePoint2d> outline;
     KvGePoint2d third;
     for (int i = 0; i < 4; ++i) {
@@ -161,9 +161,9 @@ Korv::ErrorStatus ZevaUiConversionJob::solidToHatch(const KvDbEntity* solid, Zev
 Korv::ErrorStatus ZevaUiConversionJob::explodeEntities(KvDbDatabase* source, KvDbDatabase* target,
                                                        std::vector<KvDbObjectId>& ids, ZevaUiOutputMap& outputMap,
                                                        bool keyByNull, bool facesAsLines, bool baseDrawing) {
-    if (source == nullptr || target == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (source == nullptr || target == nullptr) return Korv::eBadInput;
     QelDbDispRepConfig* config = openDisplayConfiguration(source);
-    if (config == nullptr) return static_cast<Korv::ErrorStatus>(15);
+    if (config == nullptr) return Korv::eNothingThere;
     const KvGeVector3d view = QelDispRepManager::currentViewDirection();
     const KvDbObjectId viewSet = config->getDisplayRepSet(view, view);
     config->close();
@@ -292,7 +292,7 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeEntities(KvDbDatabase* source, KvD
 
 Korv::ErrorStatus ZevaUiConversionJob::explodeSelection(std::vector<KvDbObjectId>& ids, ZevaUiOutputMap& outputMap) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr) return static_cast<Korv::ErrorStatus>(124);
+    if (db == nullptr) return Korv::eNoDrawing;
     const JnUi2DConversionData kept = settings;
     const int keptKind = outputKind;
     const bool keptRooms = convertRooms;

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "ZevaUtilUi/ZevaUtilUiStatus.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "commands/ZevaUtilUiModule.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr Korv::ErrorStatus kLabelFailed = static_cast<Korv::ErrorStatus>(180);
 constexpr const wchar_t* kLabelCommand = L"ZEVA_2D_PLT";
 
 std::unique_ptr<QzUiPlanLabelling>& labellingHolder() {
@@ -164,7 +164,7 @@ Korv::ErrorStatus QzUiPlanLabelling::startTextCommand(const wchar_t* command) {
     resbuf* tokens = kvutBuildList(RTSTR, command, RTSTR, L"\\", RTSTR, L"\\", 0);
     const int result = kvedCommandS(tokens);
     kvutRelRb(tokens);
-    return result == RTNORM ? Korv::eOk : kLabelFailed;
+    return result == RTNORM ? Korv::eOk : ZevaUtilUi::eLabelFailed;
 }
 
 Korv::ErrorStatus QzUiPlanLabelling::ensureTextStyle(KvDbObjectId id) {
@@ -255,7 +255,7 @@ Korv::ErrorStatus QzUiPlanLabelling::configureTextStyle(KvDbTextStyleTableRecord
 
 Korv::ErrorStatus QzUiPlanLabelling::modifyTexts() {
     KvDbDatabase* db = labellingDb();
-    if (db == nullptr) return kLabelFailed;
+    if (db == nullptr) return ZevaUtilUi::eLabelFailed;
     QelUiSelectionPrompt prompt(zeva::utilui::text(1034).GetString(), {KvDbText::desc(), KvDbMText::desc()});
     KvDbObjectIdArray ids;
     const int answer = prompt.run();
@@ -263,7 +263,7 @@ Korv::ErrorStatus QzUiPlanLabelling::modifyTexts() {
         ids = prompt.ids();
     } else if (answer == QelUiPrompt::kEmpty) {
         KvDbBlockTableRecord* model = nullptr;
-        if (kvdbOpenObject(model, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return kLabelFailed;
+        if (kvdbOpenObject(model, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return ZevaUtilUi::eLabelFailed;
         KvDbBlockTableRecordIterator* raw = nullptr;
         if (model->newIterator(raw) == Korv::eOk) {
             std::unique_ptr<KvDbBlockTableRecordIterator> it(raw);
@@ -277,7 +277,7 @@ Korv::ErrorStatus QzUiPlanLabelling::modifyTexts() {
         }
         model->close();
     } else {
-        return kLabelFailed;
+        return ZevaUtilUi::eLabelFailed;
     }
     const bool h = mSettings->applyHeight(), t = mSettings->applyTargetScale(), s = mSettings->applySourceScale();
     Korv::ErrorStatus es = Korv::eOk;

@@ -8,5 +8,5 @@ namespace zeva::utilui {
 /// other answer asks again. True for Yes.
 bool askYesNo();
 /// Appends a new entity to the current space of the working drawing; the entity stays open.
-Korv::ErrorStatus appendToCurrentSpace(KvDbEntity* entity);
+[[nodiscard]] Korv::ErrorStatus appendToCurrentSpace(KvDbEntity* entity);
 } // namespace zeva::utilui

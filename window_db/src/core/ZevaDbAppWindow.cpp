@@ -39,11 +39,9 @@ KvRx::AppRetCode ZevaDbAppWindow::initApp() {
     // (both registrations are idempotent).
     ZevaIfWindow::rxInit();
     ZevaDbVarsWindow::rxInit();
-    if (mService == nullptr) {
-        try {
-            mService = new ZevaIfWindowImp;
-        } catch (...) {}
-    }
+    // A service that cannot be made ends the start with the allocation's exception, as in the
+    // other modules' starts: a null service is never attached.
+    if (mService == nullptr) mService = new ZevaIfWindowImp;
     // What the attachment replaces belongs to whoever attached it.
     if (KvRxClass* vars = ZevaDbVarsWindow::desc()) (void)vars->addX(ZevaIfWindow::desc(), mService);
     return QelAppMox::initApp();

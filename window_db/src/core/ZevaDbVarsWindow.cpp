@@ -43,7 +43,7 @@ Korv::ErrorStatus ZevaDbVarsWindow::dxfOutFields(KvDbDxfFiler* filer) const {
 // ---- migration ----
 
 namespace {
-KvDbDatabase* gLastMigrated = nullptr;
+uint64_t gLastMigrated = 0;
 // The migrator's exchange of the window settings: drawing and the projection number's address.
 typedef bool (*WindowVarsFn)(KvDbDatabase*, unsigned*);
 } // namespace

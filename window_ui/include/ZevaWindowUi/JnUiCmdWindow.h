@@ -3,18 +3,14 @@
 /// context menus of window objects and structural members, and the entry of
 /// the framework's modify command.
 #include "kvbase/export.h"
+#include "ZevaBaseUi/ZevaUiCommandTable.h"
 #include "mfcx/CString.h"
 #include "qelbase/QelApp.h"
 
 class KV_EXPORT JnUiCmdWindow : public QelUiCmd {
 public:
     /// One row of the command table.
-    struct Command {
-        const wchar_t* globalName;
-        int id;
-        int flags;
-        void (*handler)();
-    };
+    using Command = zeva::ui::CommandRow;
     /// The four rows in registration order.
     static const Command* commands(int& count);
 

@@ -1,6 +1,7 @@
 /// \file The window command group: the command table, the registration, the two
 /// object context menus, their items and the modify entry.
 #include "ZevaWindowUi/JnUiCmdWindow.h"
+#include "ZevaBaseUi/ZevaUiCommandTable.h"
 
 #include <string>
 #include <vector>
@@ -113,14 +114,15 @@ const JnUiCmdWindow::Command* JnUiCmdWindow::commands(int& count) {
 JnUiCmdWindow::~JnUiCmdWindow() = default;
 
 void JnUiCmdWindow::registerCommands() {
-    for (const Command& c : kWindowCommands) {
-        (void)addCommand(c.globalName, c.id, c.handler, c.flags);
-        const CString local = zeva::window::text(static_cast<unsigned>(c.id));
-        ZevaUiApp::registerCommand(kModule, c.globalName, local.GetString());
-    }
+    // The host gives registerCommands no status to return: the first refused row stays with the
+    // table (zeva::ui::registeredCommandTables), where the plug-in's tests look for it.
+    (void)zeva::ui::registerCommandRows(*this, kModule, kWindowCommands, &zeva::window::text);
 }
 
-void JnUiCmdWindow::unRegisterCommands() { removeCommands(); }
+void JnUiCmdWindow::unRegisterCommands() {
+    removeCommands();
+    zeva::ui::forgetCommandRows(kModule);
+}
 
 void JnUiCmdWindow::getContexts(CStringArray& contexts) { contexts.Add(objectContextKey()); }
 
