@@ -11,16 +11,19 @@ namespace {
 
 // One storey of a house on the 10 x 8 centre-line outline (outer walls 0.30), standing on
 // `base`, its walls 2.55 high: storeys are 2.75 from floor to floor, the test's story band.
-std::string storey(double base, const std::string& innerWalls, const std::string& outline = "0 0 10 8") {
+std::string storey(double base, const std::string& innerWalls, const std::string& outline = "0 0 10 8",
+                   double wallHeight = 2.55) {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     sscanf(outline.c_str(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1);
     char text[512];
     snprintf(text, sizeof text,
              "storey %g\n"
-             "wall %g %g %g %g 0.3 2.55\nwall %g %g %g %g 0.3 2.55\n"
-             "wall %g %g %g %g 0.3 2.55\nwall %g %g %g %g 0.3 2.55\n",
-             base, x0, y0, x1, y0, x1, y0, x1, y1, x1, y1, x0, y1, x0, y1, x0, y0);
-    return text + innerWalls + "slab " + std::to_string(base + 2.55) + " 0.2 -0.15 -0.15 10.15 -0.15 10.15 8.15 -0.15 8.15\n";
+             "wall %g %g %g %g 0.3 %g\nwall %g %g %g %g 0.3 %g\n"
+             "wall %g %g %g %g 0.3 %g\nwall %g %g %g %g 0.3 %g\n",
+             base, x0, y0, x1, y0, wallHeight, x1, y0, x1, y1, wallHeight, x1, y1, x0, y1, wallHeight, x0, y1, x0,
+             y0, wallHeight);
+    return text + innerWalls + "slab " + std::to_string(base + wallHeight) +
+           " 0.2 -0.15 -0.15 10.15 -0.15 10.15 8.15 -0.15 8.15\n";
 }
 
 struct Pick {
@@ -100,6 +103,60 @@ TEST_F(StoreyRoomTest, EachStoreysRoomsAreBoundedByItsOwnWalls) {
             EXPECT_NEAR(room->creationElevation(), p.creation, 1e-9);
             EXPECT_NEAR(room->location().z, p.creation, 1e-9);
             room->close();
+        }
+    }
+}
+
+// The reference planes give a 3.00 band (the default storey height), but storeys are often
+// lower or higher than that. Hand figures as above: ground floor inner wall x = 6 (44.66 /
+// 27.00 and 29.26 / 23.00), first floor y = 5 (46.56 / 29.00, 27.16 / 25.00), second floor
+// x = 3 and x = 7 (21.56 / 21.00, 30.03 / 23.20). Storey h floor to floor, the storeys on 0,
+// h and 2h, either with walls h high standing on the walls below or walls h - 0.20 high under
+// a 0.20 slab. A storey lower than the band (2.50, 2.75) has the next storey's walls start
+// inside [base, base + 3.00): they stand where this storey's walls end (base + h, or base +
+// h - 0.20), so they are not this storey's; were they taken, the ground floor's west room
+// would be cut at y = 5 (5.80 x 4.80 = 27.84). A storey of 3.00 ends where the band does and
+// one of 3.50 beyond it: the band alone already holds them.
+TEST_F(StoreyRoomTest, EachStoreyHeightBoundsItsRoomsByItsOwnWalls) {
+    planes.top = 3.0;
+    for (const double h : {2.50, 2.75, 3.00, 3.50}) {
+        for (const double slab : {0.0, 0.20}) {
+            SCOPED_TRACE("storey " + std::to_string(h) + ", slab " + std::to_string(slab));
+            const double walls = h - slab;
+            const std::string scene =
+                storey(0, "wall 6 0 6 8 0.1 " + std::to_string(walls) + "\n", "0 0 10 8", walls) +
+                storey(h, "wall 0 5 10 5 0.1 " + std::to_string(walls) + "\n", "0 0 10 8", walls) +
+                storey(2 * h,
+                       "wall 3 0 3 8 0.1 " + std::to_string(walls) + "\nwall 7 0 7 8 0.1 " +
+                           std::to_string(walls) + "\n",
+                       "0 0 10 8", walls);
+            const std::vector<Pick> picks = {{0, "3,4", 44.66, 27.0, 0},      {0, "8,4", 29.26, 23.0, 0},
+                                             {h, "3,2", 46.56, 29.0, h},      {h, "3,7", 27.16, 25.0, h},
+                                             {2 * h, "1,4", 21.56, 21.0, 2 * h}, {2 * h, "5,4", 30.03, 23.2, 2 * h}};
+            run("@new\n");
+            db = kvdbHostApplicationServices()->workingDatabase();
+            ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+            kvsample::SceneResult built;
+            ASSERT_EQ(kvsample::buildScene(db, "units metres\n" + scene, built), Korv::eOk) << built.error;
+            for (const Pick& p : picks) {
+                char elevation[64];
+                snprintf(elevation, sizeof elevation, "ELEVATION\n%g\n", p.elevation);
+                run(std::string(elevation) + "ZEVA_AREA_ROOM\n" + p.point + "\n\n");
+            }
+            KvArray<KvDbObjectId> ids;
+            QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false,
+                                                          ids);
+            ASSERT_EQ(ids.length(), static_cast<int>(picks.size())) << kv::toUtf8(transcript());
+            for (int i = 0; i < ids.length(); ++i) {
+                const Pick& p = picks[static_cast<size_t>(i)];
+                SCOPED_TRACE(p.point + " at " + std::to_string(p.elevation));
+                ZevaDbAreaRoom* room = nullptr;
+                ASSERT_EQ(ZevaDbAreaRoom::open(room, ids[i], KvDb::kForRead), Korv::eOk);
+                EXPECT_NEAR(room->unfinishedArea(), p.area, 1e-6);
+                EXPECT_NEAR(room->perimeter(), p.perimeter, 1e-6);
+                EXPECT_NEAR(room->creationElevation(), p.creation, 1e-9);
+                room->close();
+            }
         }
     }
 }

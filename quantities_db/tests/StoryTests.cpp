@@ -271,6 +271,47 @@ TEST_F(StoryTest, TheStoryBand) {
     EXPECT_EQ(ids[0], free);
 }
 
+// Storeys lower than the planes' band (2750 here): the storey at an elevation ends where the
+// highest wall standing at it ends. Walls 0..2500 and 2500..5000 (a storey of 2500 floor to
+// floor): the storey at 0 ends at 2500, the one at 2500 at 5000 (inside its band 2500..5250).
+// A wall sunk to -500 still stands at 0; a wall taller than the band leaves the band's top; at
+// an elevation no wall stands at, and for a band without height, the band's top stays.
+TEST_F(StoryTest, TheStoreyEndsWhereTheWallsStandingAtItsElevationEnd) {
+    auto wallAt = [this](double z, double height) {
+        auto* wall = new QelDbWall;
+        EXPECT_EQ(wall->set({0, 0, z}, {5000, 0, z}, 240, height), Korv::eOk);
+        return add(wall);
+    };
+    wallAt(0, 2500);
+    wallAt(2500, 2500);
+    EXPECT_EQ(JnDbAreaStoryManager::storeyTop(0, 2750), 2500.0);
+    EXPECT_EQ(JnDbAreaStoryManager::storeyTop(2500, 5250), 5000.0);
+    EXPECT_EQ(JnDbAreaStoryManager::storeyTop(7500, 10250), 10250.0) << "no wall stands there";
+    EXPECT_EQ(JnDbAreaStoryManager::storeyTop(0, 0), 0.0) << "a band without height";
+    wallAt(-500, 3000);
+    EXPECT_EQ(JnDbAreaStoryManager::storeyTop(0, 2750), 2500.0) << "a sunk wall ending at 2500";
+    const KvDbObjectId tall = wallAt(0, 3000);
+    EXPECT_EQ(JnDbAreaStoryManager::storeyTop(0, 2750), 2750.0) << "a wall above the band's top";
+
+    // The story of the rooms at an elevation: an upper room first in model space, on 2500,
+    // is not the ground floor's.
+    testkit::PlanesDouble planes;
+    testkit::AttachedService<ZevaIfPlanes> attached(L"ZevaDbVarsPlanes", &planes);
+    for (const auto& [z, story] : {std::pair{2500.0, L"OG"}, std::pair{0.0, L"EG"}}) {
+        auto* room = new ZevaDbAreaRoom;
+        ASSERT_EQ(room->setLevel(story), Korv::eOk);
+        room->setCreationElevation(z);
+        add(room);
+    }
+    // (the wall of 0..3000 reaches above the band: take it away again)
+    KvDbObject* obj = nullptr;
+    ASSERT_EQ(kvdbOpenObject(obj, tall, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(obj->erase(), Korv::eOk);
+    obj->close();
+    EXPECT_EQ(stories().storyOfRoomsAt(0), L"EG");
+    EXPECT_EQ(stories().storyOfRoomsAt(2500), L"OG");
+}
+
 // Between the picks of one room command (the contour results kept) a story search is
 // answered from the last one: after each change it still gives what a walk gives.
 TEST_F(StoryTest, AKeptSearchAnswersAsAWalkOfTheDrawingAfterEachChange) {

@@ -164,4 +164,39 @@ PY
 for q in 21.560 16.240 27.160 13.440 46.560; do
   grep -q ">$q<" c/out/Gaeb/house-storeys_rmm.x81 || fail "the room bill has no quantity $q"
 done
+# A lower house, 2.50 from floor to floor (walls 2.30 under slabs of 0.20), lower than the
+# reference planes' band: each storey's room is still bounded by its own walls. Ground floor
+# R0.01 (inner wall x = 6) 5.80 x 7.70 = 44.66 with walls 7.70 x 2.30 = 17.71 and 5.80 x 2.30 =
+# 13.34 under its slab (44.66); upper floor R1.01 (inner wall y = 5) 9.70 x 4.80 = 46.56 with
+# walls 9.70 x 2.30 = 22.31 and 4.80 x 2.30 = 11.04 and the roof above (plate 4.80, 30 degrees)
+# as its ceiling, 46.56 / cos 30 = 53.76. Taking the upper storey's walls, the ground room
+# would end at y = 5 (5.80 x 4.80).
+cat > house-low.scene <<'EOF'
+units     metres
+slab    -0.2 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
+storey  0
+wall    0 0   10 0   0.3 2.3
+wall    10 0  10 8   0.3 2.3
+wall    10 8  0 8    0.3 2.3
+wall    0 8   0 0    0.3 2.3
+wall    6 0   6 8    0.1 2.3
+slab    2.3 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
+storey  2.5
+wall    0 0   10 0   0.3 2.3
+wall    10 0  10 8   0.3 2.3
+wall    10 8  0 8    0.3 2.3
+wall    0 8   0 0    0.3 2.3
+wall    0 5   10 5   0.1 2.3
+roof    4.8  30 30 30 30   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
+EOF
+"$PRODUCT/Bin/kvmksample" house-low.scene house-low.dwg > /dev/null
+printf '@load KvDemoQuantities\n@load KvDemoRoomTakeOff\nROOMCREATE\n3,4\n0.01 Wohnen\nELEVATION\n2.5\nROOMCREATE\n3,2\n1.01 Schlafen\nROOMSURFACES\n' \
+  > low.kvs
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry registry-low --drive C=c --load ZevaBaseDb \
+  --load ZevaQuantitiesDb --open house-low.dwg --script low.kvs > low.out 2>&1 ||
+  fail "the room take-off of the lower house ended with status $?: $(tail -3 low.out)"
+surfaces=$(grep -E '^  object [0-9]+: kind [123],' low.out |
+  sed -E 's/.*kind ([0-9]), type [0-9]+ "([^"]*)", area ([0-9]+\.[0-9][0-9]).*/\1 \2 \3/' | paste -sd'|')
+expect "$surfaces" "1 Wand1_ 17.71|1 Wand2_ 13.34|1 Wand3_ 17.71|1 Wand4_ 13.34|2 Decke1_ 44.66|3 Decke1_ 44.66|1 Wand1_ 22.31|1 Wand2_ 11.04|1 Wand3_ 22.31|1 Wand4_ 11.04|2 Decke1_ 46.56|3 Dach1_Walmdach 53.76" \
+  "surfaces of the rooms of the lower house"
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"

@@ -72,6 +72,10 @@ public:
     /// The story band of a bottom elevation: [bottom, top]. Without the
     /// planes service the top is 0.
     static void storyBand(double elevation, double& bottom, double& top);
+    /// The top of the storey at an elevation within the band's top: where the highest wall
+    /// standing at the elevation (from at or below it to above it) ends, when that is lower
+    /// than the band's top; the band's top when no wall stands there.
+    static double storeyTop(double elevation, double top);
     /// Whether an object spanning [zLow, zHigh] stands on the band; virtual
     /// boundaries and plain curves are tested against the bottom only.
     static bool onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly);

@@ -404,6 +404,31 @@ void JnDbAreaStoryManager::storyBand(double elevation, double& bottom, double& t
     }
 }
 
+double JnDbAreaStoryManager::storeyTop(double elevation, double top) {
+    if (!(top - elevation > 1e-6)) return top;
+    // The walls a floor plan at the working elevation cuts (they reach from at or below it to
+    // above it) stand on this storey; the storey ends where the highest of them ends. The
+    // planes' band alone is the default storey height: a storey lower than that would
+    // otherwise take the walls of the storey above that start inside the band.
+    bool cut = false;
+    double highest = elevation;
+    KvArray<KvDbObjectId> walls;
+    QzDbCacheManager::instance().getObjectsOfType(QelDbWall::desc(), true, false, false, false, false, walls);
+    for (int i = 0; i < walls.length(); ++i) {
+        KvDbObject* obj = nullptr;
+        if (kvdbOpenObject(obj, walls[i], KvDb::kForRead) != Korv::eOk) continue;
+        if (auto* wall = QelDbWall::cast(obj)) {
+            const double zLow = snapped(wall->location().z), zHigh = zLow + wall->baseHeight();
+            if (!(zLow - elevation > 1e-6) && zHigh - elevation > 1e-6) {
+                cut = true;
+                highest = std::max(highest, zHigh);
+            }
+        }
+        obj->close();
+    }
+    return cut && highest < top ? highest : top;
+}
+
 bool JnDbAreaStoryManager::onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly) {
     if (bottomOnly) return !(bottom - zLow > 1e-6);
     return !(top - zLow < 1e-6) && !(bottom - zHigh > -1e-6);
@@ -424,7 +449,13 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& id
     }
     StorySearch search;
     storyBand(elevation, search.bottom, search.top);
-    const double bottom = search.bottom, top = search.top;
+    const double bottom = search.bottom;
+    // The storey's own walls bound the band when they are searched (a change to one of them
+    // forgets a kept search); the key stays the planes' band.
+    bool wallsSearched = false;
+    for (INT_PTR c = 0; c < classes.GetSize(); ++c)
+        wallsSearched = wallsSearched || (classes[c] != nullptr && classes[c]->isDerivedFrom(QelDbWall::desc()));
+    double top = search.top;
     search.considerBoundSpaces = considerBoundSpaces;
     for (INT_PTR c = 0; c < classes.GetSize(); ++c) search.classes.push_back(classes[c]);
     // A refurbishment state is the service's to tell, and an active object cache answers
@@ -432,6 +463,7 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& id
     KvDbDatabase* const db = zq::workingDrawing();
     const bool keepable = db != nullptr && !considerRefurbish && !QzDbCacheManager::instance().isActive();
     if (keepable && !QzGeContourEng::isDirty() && keptStorySearches().find(db, search, ids)) return Korv::eOk;
+    if (wallsSearched) top = storeyTop(elevation, top);
     for (INT_PTR c = 0; c < classes.GetSize(); ++c) {
         KvRxClass* cls = classes[c];
         if (cls == nullptr) continue;
@@ -536,6 +568,7 @@ bool JnDbAreaStoryManager::isObjectTypeInList(const KvDbObjectId& id, const QzAr
 std::wstring JnDbAreaStoryManager::storyOfRoomsAt(double elevation) const {
     double bottom = 0.0, top = 0.0;
     storyBand(elevation, bottom, top);
+    top = storeyTop(elevation, top);
     KvArray<KvDbObjectId> rooms;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
     for (int i = 0; i < rooms.length(); ++i) {
