@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# End to end: the building-part workbook of curved walls, each figure read back from the
+# written .xlsx and held to 1e-5 of the arc's figure (1e-4 for the openings cut from them).
+# Four curved walls off the origin, each with a window 2.00 x 1.40 (sill 0.90) at an arc
+# length along its centre line, and a straight wall with the same window as a control:
+#   A  90 deg counter-clockwise, centre (40, 12), r 5.70, 2.50 high, two plies
+#   B 180 deg clockwise,         centre (-20, -5), r 2.00, 3.00 high, two plies
+#   C 270 deg counter-clockwise, centre (100, 50), r 20.0, 2.75 high, two plies
+#   D 180 deg clockwise,         centre (-60, 30), r 8.50, 2.50 high, one ply 0.30
+#   E straight (0, -40)-(10, -40), 2.50 high, one ply 0.30
+# The two-ply style lays Mauer 0.24 then Daemm 0.12 from the wall's left, centred on the
+# centre line: on a counter-clockwise arc the left is the inside, so Mauer spans r-0.18 ..
+# r+0.06 and Daemm r+0.06 .. r+0.18; clockwise Mauer r-0.06 .. r+0.18, Daemm r-0.18 .. r-0.06.
+# A ply between the radii R1 < R2 over the angle t and h high (figures by hand):
+#   length  t (R1 + R2) / 2, area  length x h, volume  (R2^2 - R1^2) / 2 x t x h
+#   A Mauer 5.52..5.76: 8.859291, 22.148228, 5.315575   A Daemm 5.76..5.88: 9.142035, 22.855087, 2.742610
+#   B Mauer 1.94..2.18: 6.471681, 19.415043, 4.659610   B Daemm 1.82..1.94: 5.906194, 17.718583, 2.126230
+#   C Mauer 19.82..20.06: 93.965036, 258.403850, 62.016924
+#   C Daemm 20.06..20.18: 94.813266, 260.736482, 31.288378
+#   D 8.35..8.65: 26.703538, 66.758844, 20.027653;      E: 10, 25, 7.5
+# The window's hole is a box along the chord from its left edge's point on the centre line
+# (radius r), 2.00 long: with c/2 = r sin(1 / r) the half chord of the window's arc, the
+# arc of radius R inside the box is R (asin((2 - c/2) / R) + asin(c/2 / R)), and the ply
+# loses that x 1.40 on its inner face (the face the deduction measures) and, in volume, its
+# integral over R1..R2 x 1.40 (R asin(a/R) integrates to R^2/2 asin(a/R) + a/2 sqrt(R^2 - a^2)):
+#   A Mauer -2.815547, -0.675574   A Daemm -2.814261 (its volume is below the deduction's minimum)
+#   B Mauer -2.942696, -0.701997   B Daemm -2.965604
+#   C Mauer -2.801189, -0.672282   C Daemm -2.801161
+#   D -2.806737, -0.841951;        E -2.80, -0.84
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/road"
+cat > "$WORK/curved.scene" <<'SCENE'
+units metres
+material M
+material A
+material B
+windowstyle F
+wallstyle W2 Mauer=A:0.24 Daemm=B:0.12
+wall 45.7 12 40 17.7 0.36 2.5 0.414213562373
+wall -22 -5 -18 -5 0.36 3 -1
+wall 100 30 80 50 0.36 2.75 2.41421356237
+wallstyle W1 M=M
+wall -51.5 30 -68.5 30 0.3 2.5 -1
+wall 0 -40 10 -40 0.3 2.5
+window 1 1.5 0.9 2 1.4
+window 2 1 0.9 2 1.4
+window 3 10 0.9 2 1.4
+window 4 5 0.9 2 1.4
+window 5 3 0.9 2 1.4
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/curved.scene" "$WORK/c/road/curved.dwg" > /dev/null || fail "the drawing was not built"
+cat > "$WORK/bp.kvs" <<'KVS'
+@load ZevaQuantitiesUi
+@load KvDemoQuantitiesUi
+@open C:\road\curved.dwg
+QNTUIBPWORKBOOK
+ZEVA_BPQUANTITIES
+@close
+KVS
+korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
+  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
+book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
+[ -s "$book" ] || fail "no building-part workbook was saved"
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the curved walls' figures are not the arcs'"
+import sys
+sys.path.insert(0, sys.argv[2])
+import xlsxcells
+cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
+# ply, length, area, volume, then the window's area and volume (None: not deducted)
+expected = [
+    ("1. Mauer", 8.859291, 22.148228, 5.315575, -2.815547, -0.675574),
+    ("2. Daemm", 9.142035, 22.855087, 2.742610, -2.814261, None),
+    ("1. Mauer", 6.471681, 19.415043, 4.659610, -2.942696, -0.701997),
+    ("2. Daemm", 5.906194, 17.718583, 2.126230, -2.965604, None),
+    ("1. Mauer", 93.965036, 258.403850, 62.016924, -2.801189, -0.672282),
+    ("2. Daemm", 94.813266, 260.736482, 31.288378, -2.801161, None),
+    ("1. M", 26.703538, 66.758844, 20.027653, -2.806737, -0.841951),
+    ("1. M", 10.0, 25.0, 7.5, -2.8, -0.84),
+]
+rows = sorted({r for (_, r) in cells})
+bad = []
+def near(value, want, rel):
+    return isinstance(value, float) and abs(value - want) <= rel * abs(want) + 1e-9
+for ply, length, area, volume, hole, holeVolume in expected:
+    row = next((r for r in rows if cells.get(("H", r)) == "Bauteilfläche" and cells.get(("E", r)) == ply
+                and near(cells.get(("L", r)), length, 1e-5)), None)
+    if row is None:
+        bad.append("no row of %s %.6f" % (ply, length))
+        continue
+    for col, want in (("N", area), ("P", volume)):
+        if not near(cells.get((col, row)), want, 1e-5):
+            bad.append("%s%d is %r, not %.6f" % (col, row, cells.get((col, row)), want))
+    if not str(cells.get(("H", row + 1), "")).startswith("Fenster") or cells.get(("E", row + 1)) != ply:
+        bad.append("row %d is not the window of %s" % (row + 1, ply))
+        continue
+    if not near(cells.get(("N", row + 1)), hole, 1e-4):
+        bad.append("N%d is %r, not %.6f" % (row + 1, cells.get(("N", row + 1)), hole))
+    if holeVolume is not None and not near(cells.get(("P", row + 1)), holeVolume, 1e-4):
+        bad.append("P%d is %r, not %.6f" % (row + 1, cells.get(("P", row + 1)), holeVolume))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+echo "curved walls: every ply and window on its arc"
