@@ -104,4 +104,55 @@ for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "curved walls: every ply and window on its arc"
+# The room workbook of a room behind a curved wall: a straight wall (20, 30)-(30, 30) and a
+# half-round wall on its ends (centre (25, 30), r 5, counter-clockwise), both 0.30 thick and
+# 2.50 high. The room lies inside the arc of radius 4.85 above the straight wall's face
+# y = 30.15: the curved face is 4.85 (pi - 2 asin(0.15 / 4.85)) = 14.936677 long, 37.341691 m2;
+# the straight face 2 sqrt(4.85^2 - 0.15^2) = 9.695360 long, 24.238399 m2.
+cat > "$WORK/room.scene" <<'SCENE'
+units metres
+material M
+wallstyle W M=M
+wall 20 30 30 30 0.3 2.5
+wall 30 30 20 30 0.3 2.5 1
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/room.scene" "$WORK/c/road/room.dwg" > /dev/null || fail "the room drawing was not built"
+cat > "$WORK/room.kvs" <<'KVS'
+@load ZevaAreasUi
+@load KvDemoAreasUi
+@load ZevaQuantitiesUi
+@load KvDemoQuantitiesUi
+@open C:\road\room.dwg
+ZEVA_AREA_ROOM
+25,32
+
+ROOMQNTWORKBOOK
+ZEVA_ROOMQUANTITIES
+@close
+KVS
+rm -rf "$WORK/xl"
+korvex --script "$WORK/room.kvs" --transcript "$WORK/room.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/room.err" \
+  || fail "the room workbook run failed: $(cat "$WORK/room.err")"
+book=$(ls "$WORK/xl"/Trelvo_Massen_R*.xlsx 2> /dev/null | head -1)
+[ -s "$book" ] || fail "no room workbook was saved"
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the room's faces are not measured on the arc"
+import sys
+sys.path.insert(0, sys.argv[2])
+import xlsxcells
+cells = xlsxcells.sheet_cells(sys.argv[1], "Wandflächen")
+want = {"Wand1_W": (9.695360, 24.238399), "Wand2_W": (14.936677, 37.341691)}
+bad = []
+for name, (length, area) in want.items():
+    row = next((r for (c, r) in cells if c == "C" and cells[(c, r)] == name), None)
+    if row is None:
+        bad.append("no row of " + name)
+        continue
+    for col, value in (("J", length), ("M", area)):
+        got = cells.get((col, row))
+        if not isinstance(got, float) or abs(got - value) > 1e-5 * value:
+            bad.append("%s%d is %r, not %.6f" % (col, row, got, value))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+echo "curved walls: every ply and window on its arc, the room's faces too"

@@ -11,6 +11,7 @@
 #include "core/ZevaQntSupportFiles.h"
 #include "JnDbQntRoomBoundary.h"
 #include "../adapters/EpsAbsScope.h"
+#include "../adapters/WallAdapterSupport.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -78,6 +79,30 @@ QelGeProfile faceProfileInFrame(const Volumod::Face* face, const Volumod::Point3
         if (e->isBridge()) flush();
     }
     flush();
+    return profile;
+}
+
+// A vertical face of a curved wall's body or of the room's prism unrolled onto the cylinder of
+// radius r about the vertical axis through `centre`: each point at (r times its angle from
+// `reference`, its height), the outer ring counter-clockwise and the holes clockwise. The
+// faceted faces of the two do not share planes (their chords start at different angles), but
+// on the cylinder they overlap where the wall's surface bounds the room.
+QelGeProfile unrolledFace(const Volumod::Face* face, const KvGePoint3d& centre, double r, double reference) {
+    QelGeProfile profile;
+    std::vector<std::vector<Volumod::Edge*>> loops;
+    face->extractAllLoops(loops);
+    for (size_t k = 0; k < loops.size(); ++k) {
+        KvArray<KvGePoint2d> points;
+        for (const Volumod::Edge* e : loops[k]) {
+            const Volumod::Point3d p = e->point();
+            const double a = std::remainder(std::atan2(p.y - centre.y, p.x - centre.x) - reference, 2.0 * M_PI);
+            points.append(KvGePoint2d(r * a, p.z));
+        }
+        if (points.length() < 3) continue;
+        auto* ring = new QelGeRing(points);
+        if ((ring->area() < 0.0) == (k == 0)) ring->reverse();
+        (void)profile.appendRing(ring);
+    }
     return profile;
 }
 
@@ -411,8 +436,35 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
     std::vector<Volumod::Face*> wallFaces;
     for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) wallFaces.push_back(f);
     for (Volumod::Face* f = apart.faceList(); f != nullptr; f = f->next()) wallFaces.push_back(f);
+    // A curved wall's side faces meet the room's prism on their arc.
+    std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getArc(false) : nullptr);
+    const KvGePoint3d centre = arc != nullptr ? xref * arc->center() : KvGePoint3d();
+    const double reference =
+        arc != nullptr ? std::atan2((xref * wall->midPoint()).y - centre.y, (xref * wall->midPoint()).x - centre.x) : 0.0;
+    const KvGeTol radialTol(1e-6, 1e-6);
     for (Volumod::Face* f : wallFaces) {
         if (f->edgeLoop() == nullptr) continue;
+        if (arc != nullptr && wallsupport::radialSide(f, centre, true, true, radialTol) != 0) {
+            const double r = wallsupport::faceRadius(f, centre);
+            const QelGeProfile wallFace = unrolledFace(f, centre, r, reference);
+            for (Volumod::Face* k = prism.faceList(); k != nullptr; k = k->next()) {
+                if (k->edgeLoop() == nullptr || k->plane().normal().dot(f->plane().normal()) >= 0.0) continue;
+                if (std::fabs(k->plane().normal().z) > 1e-6 || std::fabs(wallsupport::faceRadius(k, centre) - r) > 1e-5)
+                    continue;
+                std::unique_ptr<QelGeProfile> overlap;
+                try {
+                    overlap.reset(wallFace.intersect(unrolledFace(k, centre, r, reference), profileTol));
+                } catch (...) {
+                    overlap.reset();
+                }
+                if (overlap == nullptr || overlap->numRings() == 0) continue;
+                area += std::fabs(overlap->area());
+                for (int q = 0; q < overlap->numRings(); ++q)
+                    for (int s = 0; s < overlap->ringAt(q)->numSegments(); ++s)
+                        height = std::max(height, overlap->ringAt(q)->segmentAt(s)->startPoint().y);
+            }
+            continue;
+        }
         const Volumod::Vector3d reversed = -f->plane().normal();
         const Volumod::Plane wallPlane(f->edgeLoop()->point(), reversed);
         for (Volumod::Face* k = prism.faceList(); k != nullptr; k = k->next()) {
