@@ -160,6 +160,12 @@ struct ArcFace {
 // the face's farthest vertex from the axis, on the arc for the body's chord facets). A face
 // that stands on no chord of that cylinder (horizontal, through the axis) keeps its area.
 ArcFace onArc(const Volumod::Face* face, const KvGePoint3d& centre, double radius = 0.0);
+// The point of the cylinder of radius r about the vertical axis through `centre` that the face
+// point p (the start of `after`, the end of `before`, both edges of the face's loop) stands for:
+// along the plane of the face across the wall where an upright edge at p meets one (a jamb),
+// else straight out from the axis. Plan coordinates.
+KvGePoint2d pointOnArc(const Volumod::Point3d& p, const Volumod::Edge* before, const Volumod::Edge* after,
+                       const KvGePoint3d& centre, double r);
 // The farthest vertex of the face from the vertical axis through `centre`.
 double faceRadius(const Volumod::Face* face, const KvGePoint3d& centre);
 // What `part` of a curved wall's faceted body lacks (+) or holds too much (-) against the

@@ -94,6 +94,40 @@ double segmentVolume(const Volumod::Body& part, const Volumod::Body& whole, cons
     return v;
 }
 
+KvGePoint2d pointOnArc(const Volumod::Point3d& p, const Volumod::Edge* before, const Volumod::Edge* after,
+                       const KvGePoint3d& centre, double r) {
+    // Where an upright edge of the face meets a face across the wall (a jamb, a joint's cut),
+    // the arc's point lies in that face's plane, not straight out from the axis: the edge's
+    // points are moved along that plane onto the cylinder. Other points (and those between
+    // two facets of the side, which turn less than 10 degrees off radial) go out radially.
+    auto uprightNeighbour = [&](const Volumod::Edge* e, Volumod::Vector3d& m) {
+        if (e == nullptr) return false;
+        const Volumod::Point3d a = e->point(), b = e->endPoint();
+        if (std::hypot(b.x - a.x, b.y - a.y) > 1e-9 * std::max(1.0, r) || e->partner() == nullptr ||
+            e->partner()->face() == nullptr)
+            return false;
+        m = e->partner()->face()->plane().normal();
+        const double mh = std::hypot(m.x, m.y), ah = std::hypot(a.x - centre.x, a.y - centre.y);
+        if (mh < 1e-9 || ah < 1e-9 || std::fabs(m.z) > 1e-6 * mh) return false;
+        m = Volumod::Vector3d(m.x / mh, m.y / mh, 0.0);
+        const double radial = std::fabs(m.x * (a.x - centre.x) + m.y * (a.y - centre.y)) / ah;
+        return radial < std::cos(kFacetAngle);
+    };
+    double qx = p.x - centre.x, qy = p.y - centre.y;
+    Volumod::Vector3d m;
+    if (uprightNeighbour(after, m) || uprightNeighbour(before, m)) {
+        const double ux = -m.y, uy = m.x, qu = qx * ux + qy * uy;
+        const double disc = qu * qu - (qx * qx + qy * qy - r * r);
+        if (disc >= 0.0) {
+            const double l1 = -qu + std::sqrt(disc), l2 = -qu - std::sqrt(disc);
+            const double l = std::fabs(l1) < std::fabs(l2) ? l1 : l2;
+            qx += l * ux;
+            qy += l * uy;
+        }
+    }
+    return KvGePoint2d(centre.x + qx, centre.y + qy);
+}
+
 ArcFace onArc(const Volumod::Face* face, const KvGePoint3d& centre, double radius) {
     ArcFace result;
     if (face == nullptr) return result;
@@ -120,35 +154,9 @@ ArcFace onArc(const Volumod::Face* face, const KvGePoint3d& centre, double radiu
         const double c = std::clamp(t, -r, r);
         return 0.5 * (c * std::sqrt(std::max(0.0, r * r - c * c)) + r * r * std::asin(c / r)) - distance * c;
     };
-    // Where an upright edge of the face meets a face across the wall (a jamb, a joint's cut),
-    // the arc's point lies in that face's plane, not straight out from the axis: the edge's
-    // points are moved along that plane onto the cylinder. Other points (and those between
-    // two facets of the side, which turn less than 10 degrees off radial) go out radially.
-    auto uprightNeighbour = [&](const Volumod::Edge* e, Volumod::Vector3d& m) {
-        const Volumod::Point3d a = e->point(), b = e->endPoint();
-        if (std::hypot(b.x - a.x, b.y - a.y) > 1e-9 * std::max(1.0, r) || e->partner() == nullptr ||
-            e->partner()->face() == nullptr)
-            return false;
-        m = e->partner()->face()->plane().normal();
-        const double mh = std::hypot(m.x, m.y), ah = std::hypot(a.x - centre.x, a.y - centre.y);
-        if (mh < 1e-9 || ah < 1e-9 || std::fabs(m.z) > 1e-6 * mh) return false;
-        m = Volumod::Vector3d(m.x / mh, m.y / mh, 0.0);
-        const double radial = std::fabs(m.x * (a.x - centre.x) + m.y * (a.y - centre.y)) / ah;
-        return radial < std::cos(kFacetAngle);
-    };
     auto angleOf = [&](const Volumod::Point3d& p, const Volumod::Edge* before, const Volumod::Edge* after) {
-        double qx = p.x - centre.x, qy = p.y - centre.y;
-        Volumod::Vector3d m;
-        if (uprightNeighbour(after, m) || uprightNeighbour(before, m)) {
-            const double ux = -m.y, uy = m.x, qu = qx * ux + qy * uy;
-            const double disc = qu * qu - (qx * qx + qy * qy - r * r);
-            if (disc >= 0.0) {
-                const double l1 = -qu + std::sqrt(disc), l2 = -qu - std::sqrt(disc);
-                const double l = std::fabs(l1) < std::fabs(l2) ? l1 : l2;
-                qx += l * ux;
-                qy += l * uy;
-            }
-        }
+        const KvGePoint2d q = pointOnArc(p, before, after, centre, r);
+        const double qx = q.x - centre.x, qy = q.y - centre.y;
         const double across = (nx * qx + ny * qy) * (d > 0.0 ? 1.0 : -1.0);
         return std::atan2(-ny * qx + nx * qy, across);
     };

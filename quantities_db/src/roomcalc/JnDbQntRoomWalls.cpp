@@ -83,8 +83,8 @@ QelGeProfile faceProfileInFrame(const Volumod::Face* face, const Volumod::Point3
 }
 
 // A vertical face of a curved wall's body or of the room's prism unrolled onto the cylinder of
-// radius r about the vertical axis through `centre`: each point at (r times its angle from
-// `reference`, its height), the outer ring counter-clockwise and the holes clockwise. The
+// radius r about the vertical axis through `centre`: each point at (r times the angle from
+// `reference` of where it meets the cylinder, its height), the outer ring counter-clockwise and the holes clockwise. The
 // faceted faces of the two do not share planes (their chords start at different angles), but
 // on the cylinder they overlap where the wall's surface bounds the room.
 QelGeProfile unrolledFace(const Volumod::Face* face, const KvGePoint3d& centre, double r, double reference) {
@@ -93,9 +93,12 @@ QelGeProfile unrolledFace(const Volumod::Face* face, const KvGePoint3d& centre, 
     face->extractAllLoops(loops);
     for (size_t k = 0; k < loops.size(); ++k) {
         KvArray<KvGePoint2d> points;
-        for (const Volumod::Edge* e : loops[k]) {
-            const Volumod::Point3d p = e->point();
-            const double a = std::remainder(std::atan2(p.y - centre.y, p.x - centre.x) - reference, 2.0 * M_PI);
+        const std::vector<Volumod::Edge*>& loop = loops[k];
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const Volumod::Point3d p = loop[i]->point();
+            const KvGePoint2d q =
+                wallsupport::pointOnArc(p, loop[(i + loop.size() - 1) % loop.size()], loop[i], centre, r);
+            const double a = std::remainder(std::atan2(q.y - centre.y, q.x - centre.x) - reference, 2.0 * M_PI);
             points.append(KvGePoint2d(r * a, p.z));
         }
         if (points.length() < 3) continue;
