@@ -155,4 +155,61 @@ for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "curved walls: every ply and window on its arc, the room's faces too"
+# The gross floor area and gross volume of a house with a half-round bay: a 10 x 8 rectangle of
+# walls 0.30 thick from (50, -20), its south wall broken by a half-round wall on the centre
+# (55, -20) of radius 2 bulging south. The outline runs round the outer faces: 10.30 x 8.30 =
+# 85.49 plus what of the bay's outer circle (radius 2.15) lies beyond the face y = -20.15:
+# 2.15^2 acos(0.15 / 2.15) - 0.15 sqrt(2.15^2 - 0.15^2) = 6.616530, in all 92.106530; the gross
+# volume 3.00 high 276.319589, the form's height 3.00.
+cat > "$WORK/bay.scene" <<'SCENE'
+units metres
+material M
+wallstyle W M=M
+wall 50 -20 53 -20 0.3 2.5
+wall 53 -20 57 -20 0.3 2.5 1
+wall 57 -20 60 -20 0.3 2.5
+wall 60 -20 60 -12 0.3 2.5
+wall 60 -12 50 -12 0.3 2.5
+wall 50 -12 50 -20 0.3 2.5
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/bay.scene" "$WORK/c/road/bay.dwg" > /dev/null || fail "the bay drawing was not built"
+cat > "$WORK/bay.kvs" <<'KVS'
+@load ZevaAreasUi
+@load KvDemoAreasUi
+@open C:\road\bay.dwg
+ZEVA_AREA_ROOM
+55,-16
+
+@dialog ZevaAreasUi:11072 { click 1073; page 1; click 1310; page 2; click 1090; ok }
+ZEVA_AREA_NETGROSS
+@pick class:QelDbWall#1 @ 51,-20.15
+
+@select class:QelDbWall
+
+55,-16
+@dialog ZevaAreasUi:11068 { set 2135 "3.00"; ok }
+ZEVA_AREA_GRV
+@pick class:QelDbWall#1 @ 51,-20.15
+@dialog ZevaAreasUi:1011 { select 1344 4; check 1357; check 1348; page 1; click 1167; ok }
+ZEVA_AREA_EVAL
+KVS
+rm -rf "$WORK/xl"
+korvex --script "$WORK/bay.kvs" --transcript "$WORK/bay.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bay.err" \
+  || fail "the gross volume run failed: $(cat "$WORK/bay.err")"
+book=$(ls "$WORK/xl"/DIN277_2016_BRI*.xlsx 2> /dev/null | head -1)
+[ -s "$book" ] || fail "no gross-volume workbook was saved"
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the gross volume is not the arc's"
+import sys
+sys.path.insert(0, sys.argv[2])
+import xlsxcells
+cells = xlsxcells.sheet_cells(sys.argv[1], "Brutto-Rauminhalt")
+bad = []
+for col, value in (("D", 92.106530), ("G", 3.0), ("H", 276.319589)):
+    got = cells.get((col, 14))
+    if not isinstance(got, float) or abs(got - value) > 1e-5 * value:
+        bad.append("%s14 is %r, not %.6f" % (col, got, value))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+echo "curved walls: every ply and window on its arc, the room's faces and the gross volume too"
