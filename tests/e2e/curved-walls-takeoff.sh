@@ -108,13 +108,24 @@ PY
 # half-round wall on its ends (centre (25, 30), r 5, counter-clockwise), both 0.30 thick and
 # 2.50 high. The room lies inside the arc of radius 4.85 above the straight wall's face
 # y = 30.15: the curved face is 4.85 (pi - 2 asin(0.15 / 4.85)) = 14.936677 long, 37.341691 m2;
-# the straight face 2 sqrt(4.85^2 - 0.15^2) = 9.695360 long, 24.238399 m2.
+# the straight face 2 sqrt(4.85^2 - 0.15^2) = 9.695360 long, 24.238399 m2. Each wall has a
+# window 2.00 x 1.40; the gross faces stay as they are and each window row deducts what the
+# window takes out of the face. The straight wall's: 2.00 x 1.40 = 2.80. The curved wall's window
+# starts 5.00 along the centre line (r 5): its planes across the wall stand at 5 - c/2 and
+# 5 - c/2 + 2 from the one through the centre at right angles to its chord, c/2 = 5 sin(1 / 5)
+# = 0.993347 being half the chord of its 2.00 of arc, i.e. at -c/2 and 2 - c/2 about the centre;
+# they cut the room's face (4.85) in the arc 4.85 (asin((2 - c/2) / 4.85) + asin((c/2) / 4.85))
+# = 2.014451 wide: 2.014451 x 1.40 = 2.820231 (the window's own 2.80 was deducted before, and the
+# gross face came out 37.3215, the face measured with the hole plus 2.80).
 cat > "$WORK/room.scene" <<'SCENE'
 units metres
 material M
+windowstyle F
 wallstyle W M=M
 wall 20 30 30 30 0.3 2.5
 wall 30 30 20 30 0.3 2.5 1
+window 1 5 0.9 2 1.4
+window 2 5 0.9 2 1.4
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/room.scene" "$WORK/c/road/room.dwg" > /dev/null || fail "the room drawing was not built"
 cat > "$WORK/room.kvs" <<'KVS'
@@ -140,16 +151,18 @@ import sys
 sys.path.insert(0, sys.argv[2])
 import xlsxcells
 cells = xlsxcells.sheet_cells(sys.argv[1], "Wandflächen")
-want = {"Wand1_W": (9.695360, 24.238399), "Wand2_W": (14.936677, 37.341691)}
+want = {("Wand1_W", "Gesamtfläche"): (9.695360, 24.238399), ("Wand2_W", "Gesamtfläche"): (14.936677, 37.341691),
+        ("Wand1_W", "Fenster"): (2.0, -2.8), ("Wand2_W", "Fenster"): (2.014451, -2.820231)}
 bad = []
-for name, (length, area) in want.items():
-    row = next((r for (c, r) in cells if c == "C" and cells[(c, r)] == name), None)
+for (name, part), (length, area) in want.items():
+    row = next((r for (c, r) in cells if c == "C" and cells[(c, r)] == name
+                and str(cells.get(("G", r), "")).startswith(part)), None)
     if row is None:
-        bad.append("no row of " + name)
+        bad.append("no row of %s %s" % (name, part))
         continue
     for col, value in (("J", length), ("M", area)):
         got = cells.get((col, row))
-        if not isinstance(got, float) or abs(got - value) > 1e-5 * value:
+        if not isinstance(got, float) or abs(got - value) > 1e-5 * abs(value):
             bad.append("%s%d is %r, not %.6f" % (col, row, got, value))
 for line in bad:
     print(line, file=sys.stderr)

@@ -136,6 +136,22 @@ bool uniteGuarded(Volumod::Body& into, Volumod::Body& part) {
     return false;
 }
 
+// How much wider an opening of a curved wall is on the room's face than its own width: the arc
+// of the face's circle (radius `faceRadius` about the wall's centre) between the opening's planes
+// across the wall (x = 0 and x = its width in its own coordinates) over that width; 1 for a
+// straight wall, a shape without width, or a circle that misses a plane.
+double arcWidthFactor(const QelDbWall* wall, const QelDbOpeningBase* opening, double faceRadius) {
+    const double w = opening->width();
+    if (wall->baselineKind() != 2 || !(w > 0.0) || !(faceRadius > 0.0)) return 1.0;
+    const std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
+    if (arc == nullptr) return 1.0;
+    // The centre's distance along the opening's x axis: the planes stand at -cx and w - cx from it.
+    const double cx = (opening->getEcs().inverse() * arc->center()).x;
+    const double s0 = -cx / faceRadius, s1 = (w - cx) / faceRadius;
+    if (std::fabs(s0) > 1.0 || std::fabs(s1) > 1.0) return 1.0;
+    return faceRadius * std::fabs(std::asin(s1) - std::asin(s0)) / w;
+}
+
 bool gOpeningsCutPerPly = false;
 int gFailUnitedPlies = 0;
 bool gModelBodyNotShared = false;
@@ -921,7 +937,16 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
         subs.Add(sub);
     }
 
-    // The openings of the wall on this room's stretch of it.
+    // The openings of the wall on this room's stretch of it. A curved wall's face towards the room
+    // is the one of its two faces that the room's outline runs along.
+    double faceRadius = 0.0;
+    if (wall->baselineKind() == 2 && !first.isEqualTo(second)) {
+        if (const std::unique_ptr<KvGeCircArc3d> arc{wall->getArc(false)}) {
+            const double d = first.distanceTo(xref * arc->center()), inner = arc->radius() - wall->width() / 2.0,
+                         outer = arc->radius() + wall->width() / 2.0;
+            faceRadius = std::fabs(d - inner) < std::fabs(d - outer) ? inner : outer;
+        }
+    }
     const std::vector<KvDbObjectId> anchored = wall->anchoredOpenings();
     ReferenceOpeningSwitch openingSwitch(wall, wall->database() != kvdbHostApplicationServices()->workingDatabase());
     for (const KvDbObjectId& openingId : anchored) {
@@ -982,6 +1007,15 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
                     ownerRoom->close();
                 }
                 opening->close();
+            }
+        }
+        // In a curved wall the opening takes out of the room's face its arc between its jambs.
+        if (filing != nullptr && faceRadius > 0.0) {
+            KvDbObjectPointer<QelDbGeo> held(openingId, KvDb::kForRead);
+            if (const QelDbOpeningBase* base = QelDbOpeningBase::cast(held.object())) {
+                const double f = arcWidthFactor(wall, base, faceRadius);
+                filing->width *= f;
+                filing->area *= f;
             }
         }
         const double openingArea = filing != nullptr ? filing->area : 0.0;
