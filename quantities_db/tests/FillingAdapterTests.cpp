@@ -547,13 +547,14 @@ TEST_F(FillingTest, FacePairsOfTwoBodiesAndTheSideAreasOfAHoleInACurvedWall) {
     EXPECT_EQ(overlaps.GetSize(), 0);
     EXPECT_EQ(probe.getIntersectionFaces(&a, nullptr, fa, fb, overlaps), Korv::eBadInput);
 
-    // A hole 1.00 wide and 1.20 high straight through a quarter-circle wall (centre radius
-    // 4.15, 0.30 thick, 32 facets per turn) at 45 degrees, where two facets meet, each
-    // leaning pi/32 against the hole's sides: each side of the wall gives 1.20 / cos(pi/32).
+    // A hole 0.60 wide and 1.20 high straight through a quarter-circle wall (centre radius
+    // 4.15, 0.30 thick, 18 facets of 5 degrees, the curved walls' 71 per turn) at 45 degrees,
+    // where two facets meet (each at least 4.0 sin(5 deg) = 0.35 wide from there), each leaning
+    // pi/72 against the hole's sides: each side of the wall gives 0.60 x 1.20 / cos(pi/72).
     auto* w = new QelDbWall;
     ASSERT_EQ(w->set(KvGePoint3d(4.15, 0, 0), KvGePoint3d(0, 4.15, 0), 0.30, 2.75, std::tan(M_PI / 8.0)), Korv::eOk);
     const KvDbObjectId curved = add(w);
-    Volumod::Body hole = Volumod::Body::box(Volumod::Point3d(-0.5, -0.5, 0.9), Volumod::Vector3d(1.0, 1.0, 1.2));
+    Volumod::Body hole = Volumod::Body::box(Volumod::Point3d(-0.5, -0.3, 0.9), Volumod::Vector3d(1.0, 0.6, 1.2));
     const double c = std::cos(M_PI / 4.0) * 4.15;
     KvGeMatrix3d place = KvGeMatrix3d::translation(KvGeVector3d(c, c, 0)) *
                          KvGeMatrix3d::rotation(M_PI / 4.0, KvGeVector3d(0, 0, 1), KvGePoint3d());
@@ -565,8 +566,8 @@ TEST_F(FillingTest, FacePairsOfTwoBodiesAndTheSideAreasOfAHoleInACurvedWall) {
     open->close();
     ASSERT_EQ(left.GetSize(), 1);
     ASSERT_EQ(right.GetSize(), 1);
-    EXPECT_NEAR(left[0], 1.2 / std::cos(M_PI / 32.0), 1e-6);
-    EXPECT_NEAR(right[0], 1.2 / std::cos(M_PI / 32.0), 1e-6);
+    EXPECT_NEAR(left[0], 0.72 / std::cos(M_PI / 72.0), 1e-6);
+    EXPECT_NEAR(right[0], 0.72 / std::cos(M_PI / 72.0), 1e-6);
 }
 
 } // namespace

@@ -493,7 +493,7 @@ TEST_F(VolumeRoomTest, RoomsOfOtherDrawingsAreListedOnce) {
     EXPECT_EQ(own.GetSize(), 0);
 }
 
-TEST_F(VolumeRoomTest, ArcsOfTheContourTakeTheActiveViewportsCircleSides) {
+TEST_F(VolumeRoomTest, ArcsOfTheContourHoldTheArcsAreaInTheActiveViewportsCircleSides) {
     // A 4 x 2 rectangle whose right side bulges out as a half circle of radius 1.
     KvDbViewportTable* table = nullptr;
     ASSERT_EQ(db->getViewportTable(table, KvDb::kForRead), Korv::eOk);
@@ -511,8 +511,10 @@ TEST_F(VolumeRoomTest, ArcsOfTheContourTakeTheActiveViewportsCircleSides) {
     QelDbMassGroup* group = nullptr;
     ASSERT_EQ(volumeManager().createVolumeRoomFromObject(data, group, add(outline), KvGeMatrix3d()),
               Korv::eOk);
-    // 8 sides a turn: the half circle is 4 chords, a fan of 4 triangles of angle pi/4.
-    const double fan = 4 * 0.5 * std::sin(M_PI / 4);
+    // 8 sides a turn: the half circle is 4 chords whose inner corners stand at the radius q with
+    // q^2 sin(pi/4) + q sin(pi/4) = pi/2 (q = 1.0721), so that the fan holds the half disc's
+    // pi/2: the volume is 2 (8 + pi/2), where the inscribed chords gave 2 (8 + 4 x 0.5 sin(pi/4)).
+    const double fan = M_PI / 2;
     EXPECT_NEAR(volumeOf(group), 2.0 * (8.0 + fan), 1e-6);
     EXPECT_TRUE(volumeManager().isVolumeRoomGroup(group));
 

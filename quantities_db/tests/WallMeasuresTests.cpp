@@ -568,9 +568,15 @@ TEST_F(WallMeasuresTest, CurvedWallAreasSortConvexAndConcave) {
     QelDbWall* w = point(wall({r, 0, 0}, {r * std::cos(phi), r * std::sin(phi), 0}, 0.36, h, s, std::tan(phi / 4)));
     double t[8][ZevaIfWall::kMaxComponents] = {};
     EXPECT_EQ(adapter->getArea(w, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], false), Korv::eOk);
-    // The body is faceted; its facets' plan lengths are chords of the arcs.
-    EXPECT_NEAR(t[0][0], 3.18 * phi * h, 0.05) << "convex";
-    EXPECT_NEAR(t[2][0], 2.82 * phi * h, 0.05) << "concave";
+    // The body is faceted (its facets' plan lengths are chords), yet each side is measured on
+    // its arc: 3.18 x 2pi/3 x 2.5 = 16.6504, 2.82 x 2pi/3 x 2.5 = 14.7655; the middle at 3.00
+    // 15.7080; the volume (3.18^2 - 2.82^2) / 2 x 2pi/3 x 2.5 = 5.6549.
+    EXPECT_NEAR(t[0][0], 3.18 * phi * h, 1e-4 * t[0][0]) << "convex";
+    EXPECT_NEAR(t[2][0], 2.82 * phi * h, 1e-4 * t[2][0]) << "concave";
+    EXPECT_NEAR(t[1][0], 3.0 * phi * h, 1e-4 * t[1][0]) << "middle";
+    double volume = 0;
+    EXPECT_EQ(adapter->getVolume(volume), Korv::eOk);
+    EXPECT_NEAR(volume, (3.18 * 3.18 - 2.82 * 2.82) / 2 * phi * h, 1e-4 * volume);
     EXPECT_NEAR(t[3][0], 0.36 * h, 1e-6) << "start front";
     EXPECT_NEAR(t[4][0], 0.36 * h, 1e-6) << "end front";
     EXPECT_NEAR(t[5][0], h, 1e-9);

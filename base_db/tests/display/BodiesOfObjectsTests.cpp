@@ -89,8 +89,8 @@ TEST_F(BodiesOfObjects, CurvedWallAreaIsItsOuterSide) {
     EXPECT_EQ(wall->bodyWorld(body), Korv::eOk);
     double area = 0;
     EXPECT_EQ(QzDbBodyUtils::getWallArea(wall, body, area), Korv::eOk);
-    // 16 facets of the outer radius 5.2 over the half turn.
-    EXPECT_NEAR(area, 16 * 2 * 5.2 * std::sin(M_PI / 32) * 3.0, 1e-6);
+    // 36 facets of the outer radius 5.2 over the half turn (a curved wall's 71 per full turn).
+    EXPECT_NEAR(area, 36 * 2 * 5.2 * std::sin(M_PI / 72) * 3.0, 1e-6);
     wall->close();
     (void)id;
 }

@@ -160,6 +160,7 @@ void QelDbDispRepWallPlan::draw(const KvDbEntity* object, QelStreamKorv* stream,
     QelGeProfile cut;
     double z = 0.0;
     if (stream == nullptr || !qelarch::planCut(*wall, height, cut, z)) return;
+    qelarch::restoreWallArcs(*wall, cut);
     // The cut split by the plan outlines of the wall's components; a wall of one component is
     // that component, a wall without components is drawn whole with the whole-wall components.
     constexpr int kHatches = QelDbDispPropsWallPlan::kMaxStyleComponents;
@@ -175,6 +176,7 @@ void QelDbDispRepWallPlan::draw(const KvDbEntity* object, QelStreamKorv* stream,
             QelGeProfile& outline = outlines[static_cast<size_t>(j)];
             if (outline.numRings() == 0) continue;
             outline.transformBy(toWorld);
+            qelarch::restoreWallArcs(*wall, outline);
             std::unique_ptr<QelGeProfile> part(cut.intersect(outline));
             if (part != nullptr && part->numRings() > 0) {
                 pieces.push_back({*part, own->componentLine(j), own->componentHatch(j), j, kHatches + j});
@@ -184,7 +186,7 @@ void QelDbDispRepWallPlan::draw(const KvDbEntity* object, QelStreamKorv* stream,
     }
     if (pieces.empty()) pieces.push_back({cut, own->wallLine(0), own->wallHatch(), 2 * kHatches, 2 * kHatches + 3});
     qelarch::joinWallPlanPieces(*wall, pieces);
-    qelarch::streamPlanCutPieces(*stream, pieces, z);
+    qelarch::streamPlanCutPieces(*stream, pieces, z, wall->baselineKind() == 2);
 }
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepWallModel, QelDbDispRepGeoModel)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepSlabPlan, QelDbDispRepGeoPlan, 0, 0, 0, nullptr, nullptr)
@@ -1013,12 +1015,53 @@ void popPlanComponent(QelStreamKorv& stream) {
 }
 } // namespace
 
-void streamPlanCutPieces(QelStreamKorv& stream, const std::vector<PlanCutPiece>& pieces, double z) {
+namespace {
+// A region's rings at the height: a ring of straight segments as one closed polyline, one with
+// arcs (a curved wall's faces) as the polylines of its straight runs and each arc as an arc.
+void streamRegion(QelStreamKorv& stream, const QelGeProfile& region, double z) {
+    for (int r = 0; r < region.numRings(); ++r) {
+        const QelGeRing* ring = region.ringAt(r);
+        if (ring == nullptr) continue;
+        const int n = ring->numSegments();
+        int firstArc = -1;
+        for (int i = 0; i < n && firstArc < 0; ++i)
+            if (ring->segmentAt(i)->isArc()) firstArc = i;
+        if (firstArc < 0) {
+            QelGeProfile one;
+            if (one.appendRing(*ring) == Korv::eOk) stream.streamProfile(one, z);
+            continue;
+        }
+        auto lift = [z](const KvGePoint2d& p) { return KvGePoint3d(p.x, p.y, z); };
+        KvArray<KvGePoint3d> run;
+        auto flush = [&] {
+            if (run.length() >= 2) stream.streamPolyline(run, false, 0);
+            run.setLogicalLength(0);
+        };
+        // From the first arc round the ring, so that no straight run is split at its start.
+        for (int step = 0; step < n; ++step) {
+            const QelGeSegment2d* seg = ring->segmentAt((firstArc + step) % n);
+            if (seg->isArc()) {
+                flush();
+                stream.streamArc(lift(seg->startPoint()), lift(seg->midPoint()), lift(seg->endPoint()));
+                continue;
+            }
+            if (run.length() == 0) run.append(lift(seg->startPoint()));
+            run.append(lift(seg->endPoint()));
+        }
+        flush();
+    }
+}
+} // namespace
+
+void streamPlanCutPieces(QelStreamKorv& stream, const std::vector<PlanCutPiece>& pieces, double z, bool keepArcs) {
     for (const PlanCutPiece& piece : pieces) {
         if (piece.line == nullptr || !piece.line->isVisible()) continue;
         pushPlanComponent(stream, *piece.line, piece.lineIndex);
         if (!piece.ownOutline) {
-            stream.streamProfile(piece.region, z);
+            if (keepArcs)
+                streamRegion(stream, piece.region, z);
+            else
+                stream.streamProfile(piece.region, z);
         } else {
             stream.streamProfile(piece.wholeRings, z);
             for (const PlanCutPiece::Chain& chain : piece.outline) {

@@ -97,6 +97,12 @@ Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double h
     return Volumod::Body::extrusion(p.data(), nullptr, static_cast<int>(p.size()), Volumod::Vector3d(0, 0, height));
 }
 
+int curvedWallChordsPerTurn(const KvDbDatabase* db) {
+    // The fewest chords per turn whose sagitta r (1 - cos(pi / n)) is at most the set share of r.
+    static const int floor = static_cast<int>(std::ceil(M_PI / std::acos(1.0 - kCurvedWallSagitta) - 1e-9));
+    return std::max(qelbase::facetChordsPerTurn(db), floor);
+}
+
 [[nodiscard]] Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body,
                                                const KvDbDatabase* db) {
     body.init(true);

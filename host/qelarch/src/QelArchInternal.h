@@ -43,6 +43,11 @@ inline KvGePoint3d scaled(const KvGePoint3d& p, double f) { return KvGePoint3d(p
 void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, int chordsPerTurn,
                    std::vector<KvGePoint2d>& out);
 std::vector<KvGePoint2d> ringPolygon(const QelGeRing& ring, int chordsPerTurn);
+/// Chords per full turn of a curved wall's faces: the drawing's faceting, but never coarser than
+/// a sagitta of `kCurvedWallSagitta` of the radius (71 per turn), so that the body (its shadow, its
+/// faces) stays within about a tenth of a percent of the arc's figures at any radius.
+constexpr double kCurvedWallSagitta = 1e-3;
+int curvedWallChordsPerTurn(const KvDbDatabase* db);
 /// The shoelace area: positive for a counter-clockwise polygon.
 double signedArea(const std::vector<KvGePoint2d>& polygon);
 /// The band between radii r0 and r1 of the arc from s to e about c (radius r, bulge b): a new
@@ -93,6 +98,11 @@ void placeHoleInWall(const QelDbWall& wall, const QelDbOpeningBase& opening, Vol
 bool planCut(const QelDbGeo& geo, QelGeProfile& cut, double& z);
 /// The same with the cut plane the height above the object's base elevation.
 bool planCut(const QelDbGeo& geo, double cutHeight, QelGeProfile& cut, double& z);
+// A curved wall's plan cut with its arcs back: the section of its faceted body runs along
+// chords whose ends lie on the circles of the wall's faces and component edges; each run of
+// such chords becomes the arc through its ends, and a chord piece cut short by a plane across
+// the wall (a jamb) ends where that plane meets the circle. A straight wall's cut is left.
+void restoreWallArcs(const QelDbWall& wall, QelGeProfile& cut);
 /// One piece of a plan cut and the components that draw it: its boundary with the line, its area
 /// with the hatch (each when present and visible), under the display component numbers given.
 struct PlanCutPiece {
@@ -121,7 +131,10 @@ struct PlanCutPiece {
 void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces);
 /// The boundaries of the pieces in order, then their hatches, each under its component (colour,
 /// linetype, lineweight, the component object and its number pushed for the time).
-void streamPlanCutPieces(QelStreamKorv& stream, const std::vector<PlanCutPiece>& pieces, double z);
+// With `keepArcs` the arcs of a piece's region are streamed as arcs (a curved wall's plan cut
+// with its arcs restored); otherwise every ring is one closed polyline.
+void streamPlanCutPieces(QelStreamKorv& stream, const std::vector<PlanCutPiece>& pieces, double z,
+                         bool keepArcs = false);
 /// The host's object snap of building objects (kvdb::setOsnapHook): the nearest point of
 /// the plan outline, at the height of the cut.
 [[nodiscard]] Korv::ErrorStatus snapToPlanOutline(const KvDbEntity* entity, KvDb::OsnapMode mode,

@@ -183,7 +183,7 @@ Korv::ErrorStatus QelDbWall::grossBodyLocal(Volumod::Body& body) const {
     };
     double ro = r + mWidth / 2.0, ri = r - mWidth / 2.0;
     std::vector<KvGePoint2d> poly;
-    const int chords = qelbase::facetChordsPerTurn(database());
+    const int chords = qelarch::curvedWallChordsPerTurn(database());
     qelarch::sampleSegment(at(mStart, ro), at(mEnd, ro), mBulge, chords, poly);
     poly.push_back(at(mEnd, ro));
     qelarch::sampleSegment(at(mEnd, ri), at(mStart, ri), -mBulge, chords, poly);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeLineSeg2d.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbMembers.h"
@@ -111,17 +112,83 @@ void streamJambFrames(QelStreamKorv& stream, const OpeningAcross& a, double widt
 }
 } // namespace
 
+namespace {
+// The arc of a curved wall in an opening's own coordinates: its centre, the baseline's radius
+// and whether its +y side (the wall's left) lies towards the centre.
+struct WallArc {
+    bool curved = false;
+    KvGePoint2d centre;
+    double radius = 0.0;
+    bool leftInside = true;
+};
+
+WallArc wallArcOf(const QelDbOpeningBase& opening) {
+    WallArc arc;
+    QelDbWall* wall = nullptr;
+    if (opening.wallId().isNull() || kvdbOpenObject(wall, opening.wallId(), KvDb::kForRead) != Korv::eOk) return arc;
+    if (wall->baselineKind() == 2) {
+        if (std::unique_ptr<KvGeCircArc3d> world{wall->getArc(false)}) {
+            const KvGePoint3d c = opening.getEcs().inverse() * world->center();
+            arc.curved = std::isfinite(world->radius()) && world->radius() > 0.0;
+            arc.centre = KvGePoint2d(c.x, c.y);
+            arc.radius = world->radius();
+            arc.leftInside = wall->bulge() > 0.0;
+        }
+    }
+    wall->close();
+    return arc;
+}
+
+// Streams the part of the circle about the arc's centre through the line y = y0 on the wall's
+// side between x0 and x1 (the opening's planes across the wall), as an arc; a straight line
+// where the circle misses a plane.
+void streamAlongArc(QelStreamKorv& stream, const WallArc& arc, double x0, double x1, double y0, double z) {
+    const double r = arc.radius + (arc.leftInside ? -y0 : y0);
+    auto onCircle = [&](double x, KvGePoint3d& p) {
+        const double dx = x - arc.centre.x, h2 = r * r - dx * dx;
+        if (!(r > 0.0) || h2 < 0.0) return false;
+        const double h = std::sqrt(h2);
+        // The crossing on the wall's side of the centre, nearest the straight line.
+        const double a = arc.centre.y + h, b = arc.centre.y - h;
+        p = KvGePoint3d(x, std::fabs(a - y0) < std::fabs(b - y0) ? a : b, z);
+        return true;
+    };
+    KvGePoint3d from, to;
+    if (!(x1 - x0 > 0.0) || !onCircle(x0, from) || !onCircle(x1, to)) {
+        streamLine(stream, KvGePoint3d(x0, y0, z), KvGePoint3d(x1, y0, z));
+        return;
+    }
+    const KvGeVector3d half = (from - KvGePoint3d(arc.centre.x, arc.centre.y, z)) +
+                              (to - KvGePoint3d(arc.centre.x, arc.centre.y, z));
+    if (half.length() <= 0.0) {
+        streamLine(stream, from, to);
+        return;
+    }
+    const KvGePoint3d through = KvGePoint3d(arc.centre.x, arc.centre.y, z) + half.normal() * r;
+    stream.streamArc(from, through, to);
+}
+} // namespace
+
 void streamWindowPlan(const QelDbWindow& window, QelStreamKorv& stream) {
     double depth = 0.0;
     const QelOpeningFrame frame = window.frameData(&depth);
     const OpeningAcross a = openingAcross(window, frame, depth);
     const double w = window.width(), z = planHeight(window);
+    // In a curved wall the glass follows the wall's middle and the sills its faces, between the
+    // opening's planes across the wall.
+    const WallArc arc = wallArcOf(window);
+    auto along = [&](double x0, double x1, double y, double height) {
+        if (arc.curved)
+            streamAlongArc(stream, arc, x0, x1, y, height);
+        else
+            streamLine(stream, KvGePoint3d(x0, y, height), KvGePoint3d(x1, y, height));
+    };
     stream.pushTransform(window.getEcs());
     streamJambFrames(stream, a, w, z);
-    streamLine(stream, KvGePoint3d(a.frameWidth, a.middle, z), KvGePoint3d(w - a.frameWidth, a.middle, z));
+    along(a.frameWidth, w - a.frameWidth, a.middle, z);
     if (window.sill() > 0.0)
         for (const double y : {a.first, a.second})
-            if (a.second != a.first) streamLine(stream, KvGePoint3d(0.0, y, 0.0), KvGePoint3d(w, y, 0.0));
+            if (a.second != a.first) along(0.0, w, y, 0.0);
     stream.popTransform();
 }
 

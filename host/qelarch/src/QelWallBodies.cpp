@@ -137,7 +137,7 @@ Korv::ErrorStatus wallComponentBody(const QelDbWall* wall, const QelWallComponen
         return KvGePoint2d(centre.x + (p.x - centre.x) * rr / r, centre.y + (p.y - centre.y) * rr / r);
     };
     std::vector<KvGePoint2d> poly;
-    const int chords = qelbase::facetChordsPerTurn(wall->database());
+    const int chords = curvedWallChordsPerTurn(wall->database());
     sampleSegment(at(s, ro), at(e, ro), wall->bulge(), chords, poly);
     poly.push_back(at(e, ro));
     sampleSegment(at(e, ri), at(s, ri), -wall->bulge(), chords, poly);

@@ -102,17 +102,20 @@ TEST(QelArchWall, CurvedWallIsAnAnnularSector) {
     EXPECT_NEAR(wall.length(), 5 * M_PI, 1e-9);
     Volumod::Body b;
     ASSERT_EQ(wall.bodyWorld(b), Korv::eOk);
-    // 16 chords for the half turn: polygon area of the two faceted arcs.
-    double ro = 5.2, ri = 4.8, n = 16;
+    // 36 chords for the half turn (71 per turn: no chord more than r / 1000 inside its arc):
+    // polygon area of the two faceted arcs.
+    double ro = 5.2, ri = 4.8, n = 36;
     double area = 0.5 * n * std::sin(M_PI / n) * (ro * ro - ri * ri);
     EXPECT_NEAR(b.volume(), area * 3.0, 1e-9);
     EXPECT_NEAR(b.interval().upper().y, 5.2, 1e-9);
 }
 
 TEST(QelArchWall, CurvedBodiesFollowTheDrawingsFaceting) {
-    // The same half circle of radius 5 in a drawing, first under the standard
-    // settings (32 chords per turn), then at the deviation of 20 chords per turn,
-    // then at a negative deviation with at most 12.
+    // The same half circle of radius 5 in a drawing, first under the standard settings (32 chords
+    // per turn, coarser than a curved wall takes: 71 per turn, no chord more than r / 1000 inside
+    // its arc, 36 for the half), then at the deviation of 20 chords per turn (still 36), at the
+    // deviation of 100 (50 for the half), then at a negative deviation with at most 12 (36 again;
+    // a profile extrusion takes the 12).
     KvDbDatabase db;
     auto* wall = new QelDbWall;
     ASSERT_EQ(wall->set(KvGePoint3d(5, 0, 0), KvGePoint3d(-5, 0, 0), 0.4, 3.0, 1.0), Korv::eOk);
@@ -127,17 +130,21 @@ TEST(QelArchWall, CurvedBodiesFollowTheDrawingsFaceting) {
         w->close();
         return b.volume();
     };
-    EXPECT_NEAR(bodyVolume(), volumeAt(16), 1e-9);
+    EXPECT_NEAR(bodyVolume(), volumeAt(36), 1e-9);
     QelDbVarsFaceting* vars = nullptr;
     ASSERT_EQ(QelDbVarsFaceting::open(&db, vars, KvDb::kForWrite), Korv::eOk);
     EXPECT_EQ(vars->setDeviation(1.0 - std::cos(qelbase::facetAngleConstant() / 20)), Korv::eOk);
     vars->close();
-    EXPECT_NEAR(bodyVolume(), volumeAt(10), 1e-9);
+    EXPECT_NEAR(bodyVolume(), volumeAt(36), 1e-9);
+    ASSERT_EQ(QelDbVarsFaceting::open(&db, vars, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(vars->setDeviation(1.0 - std::cos(qelbase::facetAngleConstant() / 100)), Korv::eOk);
+    vars->close();
+    EXPECT_NEAR(bodyVolume(), volumeAt(50), 1e-9);
     ASSERT_EQ(QelDbVarsFaceting::open(&db, vars, KvDb::kForWrite), Korv::eOk);
     EXPECT_EQ(vars->setDeviation(-1.0), Korv::eOk);
     EXPECT_EQ(vars->setMaxSegments(12), Korv::eOk);
     vars->close();
-    EXPECT_NEAR(bodyVolume(), volumeAt(6), 1e-9);
+    EXPECT_NEAR(bodyVolume(), volumeAt(36), 1e-9);
     // A profile extrusion of the drawing's objects follows the same settings.
     KvArray<KvGePoint2d> pts;
     KvArray<double> bulges;

@@ -2,6 +2,7 @@
 // from a recording stream and compared with the figures of the scene worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -136,6 +137,150 @@ TEST(QelOpeningPlanDraw, AWindowDrawsItsFrameGlassAndSillLines) {
         const testkit::RecordingStream drawn = scene.plan(window);
         expectLines(drawn.ofKind("line"), expected);
         EXPECT_TRUE(drawn.ofKind("arc").empty());
+    }
+}
+
+// A window in a curved wall (0.3 thick, its baseline the arc of radius r about c from the angle
+// a0 over the sweep t, counter-clockwise for t > 0) draws its frames as in a straight wall and
+// its glass and sill lines along the wall: the glass on the baseline's circle (radius r, the
+// middle of the faces), the sills on the faces' circles r - 0.15 and r + 0.15, all about c. The
+// window's planes across the wall are x = 0 and x = w in its own coordinates, x along the chord
+// from the baseline point at the arc length o (angle a0 + o / r, turning with t) to the one at
+// o + w: a sill arc runs from the plane x = 0 to x = w, the glass from x = fw to w - fw, and
+// each end lies on its circle. For r 5.7 over 90 degrees, o 1.0 and w 1.2 the chord lines of
+// old lay up to r (1 - cos(w / 2r)) = 3.2 cm inside the convex face.
+TEST(QelOpeningPlanDraw, AWindowInACurvedWallDrawsGlassAndSillsAlongTheWall) {
+    const struct {
+        double cx, cy, r, a0, sweep, offset, width;
+    } cases[] = {{10, 20, 5.7, 0.0, M_PI / 2, 1.0, 1.2},
+                 {-30, 5, 3.0, M_PI, -M_PI, 2.0, 1.5},
+                 {40, -15, 12.0, -M_PI / 2, 1.5 * M_PI, 7.5, 2.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "r " << c.r << ", sweep " << c.sweep);
+        PlanScene scene;
+        const KvGePoint3d start(c.cx + c.r * std::cos(c.a0), c.cy + c.r * std::sin(c.a0), 0),
+            end(c.cx + c.r * std::cos(c.a0 + c.sweep), c.cy + c.r * std::sin(c.a0 + c.sweep), 0);
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(start, end, 0.3, 2.5, std::tan(c.sweep / 4)), Korv::eOk);
+        scene.wall = append(scene.db, w);
+        const double fw = 0.05;
+        const KvDbObjectId style = scene.style(QelDbWindowStyle::desc(), L"W", fw, 0.1, false);
+        // Sized before it is anchored: in a curved wall the anchor takes the chord of the width.
+        auto* made = new QelDbWindow;
+        ASSERT_EQ(made->setStyleId(style), Korv::eOk);
+        ASSERT_EQ(made->setSize(c.width, 2.0), Korv::eOk);
+        const KvDbObjectId window = append(scene.db, made);
+        {
+            QelDbWindow* o = nullptr;
+            QelDbWall* host = nullptr;
+            ASSERT_EQ(kvdbOpenObject(o, window, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(kvdbOpenObject(host, scene.wall, KvDb::kForWrite), Korv::eOk);
+            EXPECT_EQ(o->anchorTo(host, c.offset, 0.9), Korv::eOk);
+            host->close();
+            o->close();
+        }
+        const double turn = c.sweep > 0 ? 1.0 : -1.0;
+        auto onBaseline = [&](double s) {
+            const double a = c.a0 + turn * s / c.r;
+            return KvGePoint3d(c.cx + c.r * std::cos(a), c.cy + c.r * std::sin(a), 0);
+        };
+        const KvGePoint3d p1 = onBaseline(c.offset);
+        const KvGeVector3d x = (onBaseline(c.offset + c.width) - p1).normal();
+        const testkit::RecordingStream drawn = scene.plan(window);
+        EXPECT_EQ(drawn.ofKind("line").size(), 8u) << "the two frames";
+        const auto arcs = drawn.ofKind("arc");
+        ASSERT_EQ(arcs.size(), 3u) << "the glass and both sills";
+        std::vector<double> radii;
+        for (const auto& arc : arcs) {
+            ASSERT_EQ(arc.points.size(), 3u);
+            EXPECT_NEAR(arc.points[0].x, c.cx, 1e-9);
+            EXPECT_NEAR(arc.points[0].y, c.cy, 1e-9);
+            const double radius = KvGePoint3d(arc.points[1].x, arc.points[1].y, 0).distanceTo(KvGePoint3d(c.cx, c.cy, 0));
+            EXPECT_NEAR(KvGePoint3d(arc.points[2].x, arc.points[2].y, 0).distanceTo(KvGePoint3d(c.cx, c.cy, 0)), radius, 1e-9);
+            radii.push_back(radius);
+            // The ends' places along the chord: 0 and w for a sill, fw and w - fw for the glass.
+            const bool glass = std::fabs(radius - c.r) < 1e-6;
+            double u[2];
+            for (int k = 0; k < 2; ++k) {
+                const KvGePoint3d p(arc.points[1 + k].x, arc.points[1 + k].y, 0);
+                u[k] = (p - p1).dotProduct(x);
+            }
+            EXPECT_NEAR(std::min(u[0], u[1]), glass ? fw : 0.0, 1e-9) << "radius " << radius;
+            EXPECT_NEAR(std::max(u[0], u[1]), glass ? c.width - fw : c.width, 1e-9) << "radius " << radius;
+        }
+        std::sort(radii.begin(), radii.end());
+        EXPECT_NEAR(radii[0], c.r - 0.15, 1e-9);
+        EXPECT_NEAR(radii[1], c.r, 1e-9);
+        EXPECT_NEAR(radii[2], c.r + 0.15, 1e-9);
+    }
+}
+
+// The plan of a curved wall of two plies (Core 0.2 from -0.15, Finish 0.1 from 0.05 on its
+// left) with a window w wide at the arc length o (sill 0.9, cut by the plan's plane): the
+// faces and the plies' border are arcs about the wall's centre, on the circles r - 0.15, r + 0.05
+// and r + 0.15 of a clockwise wall (the left away from the centre; r + 0.15, r - 0.05, r - 0.15
+// counter-clockwise), never the body's chords. On the circle R each face runs the wall's arc
+// R t less what the window's planes x = 0 and x = w cut out of it: with c/2 = r sin(w / 2r),
+// R (asin((w - c/2) / R) + asin(c/2 / R)).
+TEST(QelOpeningPlanDraw, ACurvedWallDrawsItsFacesAsArcsAroundItsWindow) {
+    const struct {
+        double cx, cy, r, a0, sweep, offset, width;
+    } cases[] = {{10, 20, 5.7, 0.0, M_PI / 2, 1.0, 1.2}, {-30, 5, 3.0, M_PI, -M_PI, 1.0, 1.2},
+                 {5, 0, 5.0, 0.0, M_PI, 6.0, 2.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "r " << c.r << ", sweep " << c.sweep);
+        PlanScene scene;
+        const KvGePoint3d start(c.cx + c.r * std::cos(c.a0), c.cy + c.r * std::sin(c.a0), 0),
+            end(c.cx + c.r * std::cos(c.a0 + c.sweep), c.cy + c.r * std::sin(c.a0 + c.sweep), 0);
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(start, end, 0.3, 2.5, std::tan(c.sweep / 4)), Korv::eOk);
+        scene.wall = append(scene.db, w);
+        {
+            KvDbObjectPointer<QelDbWall> wall(scene.wall, KvDb::kForWrite);
+            ASSERT_EQ(wall->setComponents({{L"Core", 0.2, -0.15, 1, L""}, {L"Finish", 0.1, 0.05, 2, L""}}),
+                      Korv::eOk);
+        }
+        auto* made = new QelDbWindow;
+        ASSERT_EQ(made->setSize(c.width, 2.0), Korv::eOk);
+        const KvDbObjectId window = append(scene.db, made);
+        {
+            QelDbWindow* o = nullptr;
+            QelDbWall* host = nullptr;
+            ASSERT_EQ(kvdbOpenObject(o, window, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(kvdbOpenObject(host, scene.wall, KvDb::kForWrite), Korv::eOk);
+            EXPECT_EQ(o->anchorTo(host, c.offset, 0.9), Korv::eOk);
+            host->close();
+            o->close();
+        }
+        const double left = c.sweep > 0 ? -1.0 : 1.0;  // the left side's radius turns this way
+        const double radii[3] = {c.r + left * -0.15, c.r + left * 0.05, c.r + left * 0.15};
+        const testkit::RecordingStream drawn = scene.plan(scene.wall);
+        const KvGePoint3d centre(c.cx, c.cy, 0);
+        double length[3] = {0, 0, 0};
+        for (const auto& arc : drawn.ofKind("arc")) {
+            ASSERT_EQ(arc.points.size(), 3u);
+            EXPECT_NEAR(KvGePoint3d(arc.points[0].x, arc.points[0].y, 0).distanceTo(centre), 0.0, 1e-9);
+            const KvGeVector3d a = KvGePoint3d(arc.points[1].x, arc.points[1].y, 0) - centre,
+                               b = KvGePoint3d(arc.points[2].x, arc.points[2].y, 0) - centre;
+            int k = -1;
+            for (int i = 0; i < 3; ++i)
+                if (std::fabs(a.length() - radii[i]) < 1e-7 && std::fabs(b.length() - radii[i]) < 1e-7) k = i;
+            ASSERT_GE(k, 0) << "an arc of radius " << a.length();
+            length[k] += radii[k] * a.angleTo(b);
+        }
+        // No line is a chord of a face's circle.
+        for (const auto& line : drawn.ofKind("line")) {
+            const double d0 = KvGePoint3d(line.points[0].x, line.points[0].y, 0).distanceTo(centre),
+                         d1 = KvGePoint3d(line.points[1].x, line.points[1].y, 0).distanceTo(centre);
+            for (const double radius : radii)
+                EXPECT_FALSE(std::fabs(d0 - radius) < 1e-7 && std::fabs(d1 - radius) < 1e-7) << "a chord of " << radius;
+        }
+        const double half = c.r * std::sin(c.width / 2 / c.r), t = std::fabs(c.sweep);
+        for (const int k : {0, 2}) {
+            const double R = radii[k];
+            EXPECT_NEAR(length[k], R * t - R * (std::asin((c.width - half) / R) + std::asin(half / R)), 1e-6) << "face " << R;
+        }
+        EXPECT_GT(length[1], 0.0) << "the plies' border";
     }
 }
 

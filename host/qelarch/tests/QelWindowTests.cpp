@@ -285,8 +285,8 @@ TEST(QelWallComponents, PlainBodiesPerComponentInWallCoordinates) {
     ASSERT_EQ(qelarch::wallComponentBodies(&arc, bodies), Korv::eOk);
     ASSERT_EQ(bodies.size(), 2u);
     const double pi = std::acos(-1.0);
-    // 16 chords for the half turn (32 per full turn): polygon areas of the rings.
-    auto sector = [&](double ri, double ro) { return 0.5 * 16 * std::sin(pi / 16) * (ro * ro - ri * ri); };
+    // 36 chords for the half turn (a curved wall's 71 per full turn): polygon areas of the rings.
+    auto sector = [&](double ri, double ro) { return 0.5 * 36 * std::sin(pi / 36) * (ro * ro - ri * ri); };
     EXPECT_NEAR(bodies[0].volume(), sector(5.0, 5.2), 1e-9);
     EXPECT_NEAR(bodies[1].volume(), sector(4.9, 5.0), 1e-9);
     EXPECT_EQ(qelarch::wallComponentBodies(nullptr, bodies), Korv::eBadInput);

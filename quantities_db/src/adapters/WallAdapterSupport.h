@@ -148,4 +148,28 @@ void facesOnEdge(const Volumod::Body& body, const KvGeLineSeg3d& edge, const KvG
 KvGeLineSeg3d edgeMovedOntoBody(const Volumod::Body& body, const KvGeLineSeg3d& edge, const KvGeVector3d& normal);
 // The midpoint of a segment.
 KvGePoint3d midpoint(const KvGeLineSeg3d& edge);
+
+// A vertical face of a curved wall's faceted body taken on the arc it stands for: the body's
+// arcs are chords, so a face's own area falls short of the wall's curved face and the body
+// misses (convex side) or keeps too much (concave side) of the segment between chord and arc.
+struct ArcFace {
+    double area = 0.0;           // the face unrolled onto the cylinder, each point by its angle
+    double segmentVolume = 0.0;  // between the face's plane and the cylinder: + convex, - concave
+};
+// The face on the cylinder about the vertical axis through `centre` of the radius (0 or less:
+// the face's farthest vertex from the axis, on the arc for the body's chord facets). A face
+// that stands on no chord of that cylinder (horizontal, through the axis) keeps its area.
+ArcFace onArc(const Volumod::Face* face, const KvGePoint3d& centre, double radius = 0.0);
+// The point of the cylinder of radius r about the vertical axis through `centre` that the face
+// point p (the start of `after`, the end of `before`, both edges of the face's loop) stands for:
+// along the plane of the face across the wall where an upright edge at p meets one (a jamb),
+// else straight out from the axis. Plan coordinates.
+KvGePoint2d pointOnArc(const Volumod::Point3d& p, const Volumod::Edge* before, const Volumod::Edge* after,
+                       const KvGePoint3d& centre, double r);
+// The farthest vertex of the face from the vertical axis through `centre`.
+double faceRadius(const Volumod::Face* face, const KvGePoint3d& centre);
+// What `part` of a curved wall's faceted body lacks (+) or holds too much (-) against the
+// arcs: the segment of each of its side faces, on the radius of the face of `whole` in the
+// same plane (a part cut out of a facet has no corner on the arc).
+double segmentVolume(const Volumod::Body& part, const Volumod::Body& whole, const KvGePoint3d& centre);
 } // namespace wallsupport

@@ -13,6 +13,8 @@
 #include "ZevaQuantitiesDb/ZevaIfFilling.h"
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "WallAdapterSupport.h"
+#include "kvge/KvGeCircArc3d.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDoorDisplay.h"
@@ -185,6 +187,8 @@ Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod
     setObject(own);  // the wall adapter may have measured the wall's fillings with this adapter
     if (es != Korv::eOk) return es;
     walls->setObject(wall);
+    std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
+    const KvGePoint3d centre = arc != nullptr ? arc->center() : KvGePoint3d();
     // The wall adapter sorts faces in drawing coordinates.
     const Volumod::Transf3d toWorld(wall->getEcs());
     Volumod::Body filling(body);
@@ -226,8 +230,15 @@ Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod
                                     if (list[j] == paired[i]) return true;
                                 return false;
                             };
-                            if (among(side1)) a1 += overlaps[i]->area();
-                            else if (among(side2)) a2 += overlaps[i]->area();
+                                            // The filling's own face there is the overlap: it is taken on the
+                            // arc of the component's facet.
+                            const double a = i < pairedPart.GetSize() && pairedPart[i] != nullptr
+                                                 ? wallsupport::onArc(pairedPart[i], centre,
+                                                                      wallsupport::faceRadius(paired[i], centre))
+                                                       .area
+                                                 : overlaps[i]->area();
+                            if (among(side1)) a1 += a;
+                            else if (among(side2)) a2 += a;
                         }
                     }
                 } catch (const Volumod::ErrorCode&) {
@@ -351,6 +362,8 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
         QelDbWall* wall = nullptr;
         if (Korv::ErrorStatus es = kvdbOpenObject(wall, wallId, KvDb::kForRead); es != Korv::eOk) return es;
         (void)wallAdapter->getIfComponentBodies(wall, gross, false, true, true, false, true, true, false);
+        // On a curved wall the part is measured on the arcs, as the wall's own volume is.
+        const std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getArc(true) : nullptr);
         try {
             if (wall->openingCutter(o, hole) != Korv::eOk) hole.init(true);
         } catch (const Volumod::ErrorCode&) {
@@ -362,7 +375,8 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
             // What the host's net body lacks of the gross one: the part inside the hole, when
             // the host cuts it (the bodies overlap with volume).
             Volumod::Body removed;
-            const double v = g != nullptr && qzadapters::overlappingPart(*g, hole, removed) ? removed.volume() : 0.0;
+            double v = g != nullptr && qzadapters::overlappingPart(*g, hole, removed) ? removed.volume() : 0.0;
+            if (v != 0.0 && arc != nullptr) v += wallsupport::segmentVolume(removed, *g, arc->center());
             total += v;
             volumes.Add(v);
         }
@@ -372,6 +386,8 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     ErasedFillings others(db, wallId, o->objectId());
     QelDbWall* wall = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(wall, wallId, KvDb::kForRead); es != Korv::eOk) return es;
+    // The host's component bodies stand in the wall's coordinates, and so does its centre.
+    const std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getArc(true) : nullptr);
     try {
         (void)wall->getComponentBodies(net, false, true, true, true, true, true, true);
         (void)wall->getComponentBodies(gross, false, true, true, false, true, true, false);
@@ -392,6 +408,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
                 Volumod::Body removed(*g);
                 if (!n->isNull()) removed -= *n;
                 v = removed.isNull() ? 0.0 : removed.volume();
+                if (v != 0.0 && arc != nullptr) v += wallsupport::segmentVolume(removed, *g, arc->center());
             } catch (const Volumod::ErrorCode&) {
                 v = 0.0;
             }

@@ -32,6 +32,13 @@ double facesArea(const QzArray<Volumod::Face*>& faces) {
     return a;
 }
 
+// The faces of a curved wall's side on its arc: each on its own radius, or all on `radius`.
+double facesAreaOnArc(const QzArray<Volumod::Face*>& faces, const KvGePoint3d& centre, double radius = 0.0) {
+    double a = 0.0;
+    for (INT_PTR i = 0; i < faces.GetSize(); ++i) a += wallsupport::onArc(faces[i], centre, radius).area;
+    return a;
+}
+
 // Areas and heights of the three face sets of a component measure.
 void measureSets(const QzArray<Volumod::Face*>& left, const QzArray<Volumod::Face*>& middle,
                  const QzArray<Volumod::Face*>& right, double& leftArea, double& middleArea, double& rightArea,
@@ -213,6 +220,11 @@ Korv::ErrorStatus ZevaIfWall::getArcArea(QelDbWall* wall, Volumod::Body* body, c
         if (n.isEqualTo(out, tol) || n.angleTo(out) < wallsupport::kFacetAngle) middle.Add(f);
     }
     measureSets(left, middle, right, leftArea, middleArea, rightArea, leftHeight, middleHeight, rightHeight);
+    // The sides on their arcs, the middle on the ply's middle radius (its cut facets stand
+    // inside that arc, at the angles of the convex side's corners).
+    leftArea = facesAreaOnArc(left, centre);
+    rightArea = facesAreaOnArc(right, centre);
+    middleArea = facesAreaOnArc(middle, centre, meanRadius);
     return Korv::eOk;
 }
 
@@ -229,9 +241,9 @@ Korv::ErrorStatus ZevaIfWall::getArcAreaSweep(QelDbWall* wall, Volumod::Body* bo
         if (v.length() < 1e-6) continue;
         const double a = f->plane().normal().angle(v);
         if (std::fabs(a + 1e-10) < Volumod::kHalfPi)
-            leftArea += f->area();
+            leftArea += wallsupport::onArc(f, KvGePoint3d(s.x, s.y, s.z)).area;
         else if (std::fabs(a - 1e-10) > Volumod::kHalfPi)
-            rightArea += f->area();
+            rightArea += wallsupport::onArc(f, KvGePoint3d(s.x, s.y, s.z)).area;
     }
     // The middle radius: half-way between the body's nearest and farthest points.
     const Volumod::Interval3d b = box(local);
@@ -259,9 +271,10 @@ Korv::ErrorStatus ZevaIfWall::getArcAreaSweep(QelDbWall* wall, Volumod::Body* bo
         } catch (...) {
         }
     }
+    // The cut faces touch the middle circle: each counts on it.
     for (Volumod::Face* f = local.faceList(); f != nullptr; f = f->next())
         for (const Volumod::Plane& p : planes)
-            if (f->plane().isEqual(p)) middleArea += f->area();
+            if (f->plane().isEqual(p)) middleArea += wallsupport::onArc(f, KvGePoint3d(s.x, s.y, s.z), u.length()).area;
     return Korv::eOk;
 }
 
@@ -330,7 +343,7 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
         const int s = normal.isCodirectionalTo(d, tol) ? 0 : (normal.isParallelTo(d, tol) ? 1 : -1);
         if (s < 0) continue;
         sides[s].Add(f);
-        sideArea[s] += f->area();
+        sideArea[s] += kind == 2 ? wallsupport::onArc(f, arc->center()).area : f->area();
         const Volumod::Interval3d fb = f->interval();
         sideHeight[s] = std::max(sideHeight[s], fb.upper().z - fb.lower().z);
     }

@@ -4,7 +4,9 @@
 
 #include "WallAdapterSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <memory>
 
 #include "kvge/KvGeCircArc3d.h"
@@ -69,6 +71,122 @@ KvGeLineSeg3d edgeMovedOntoBody(const Volumod::Body& body, const KvGeLineSeg3d& 
 }
 
 KvGePoint3d midpoint(const KvGeLineSeg3d& edge) { return edge.evalPoint(0.5); }
+
+double faceRadius(const Volumod::Face* face, const KvGePoint3d& centre) {
+    double r = 0.0;
+    std::vector<std::vector<Volumod::Edge*>> loops;
+    if (face != nullptr) face->extractAllLoops(loops);
+    for (const auto& loop : loops)
+        for (const Volumod::Edge* e : loop) r = std::max(r, std::hypot(e->point().x - centre.x, e->point().y - centre.y));
+    return r;
+}
+
+double segmentVolume(const Volumod::Body& part, const Volumod::Body& whole, const KvGePoint3d& centre) {
+    const KvGeTol tol(1e-6, 1e-6);
+    double v = 0.0;
+    for (Volumod::Face* f = part.faceList(); f != nullptr; f = f->next()) {
+        if (radialSide(f, centre, true, true, tol) == 0) continue;
+        double r = 0.0;
+        for (const Volumod::Face* w = whole.faceList(); w != nullptr; w = w->next())
+            if (w->plane().isEqual(f->plane(), 1e-6, 1e-6)) r = std::max(r, faceRadius(w, centre));
+        v += onArc(f, centre, r).segmentVolume;
+    }
+    return v;
+}
+
+KvGePoint2d pointOnArc(const Volumod::Point3d& p, const Volumod::Edge* before, const Volumod::Edge* after,
+                       const KvGePoint3d& centre, double r) {
+    // Where an upright edge of the face meets a face across the wall (a jamb, a joint's cut),
+    // the arc's point lies in that face's plane, not straight out from the axis: the edge's
+    // points are moved along that plane onto the cylinder. Other points (and those between
+    // two facets of the side, which turn less than 10 degrees off radial) go out radially.
+    auto uprightNeighbour = [&](const Volumod::Edge* e, Volumod::Vector3d& m) {
+        if (e == nullptr) return false;
+        const Volumod::Point3d a = e->point(), b = e->endPoint();
+        if (std::hypot(b.x - a.x, b.y - a.y) > 1e-9 * std::max(1.0, r) || e->partner() == nullptr ||
+            e->partner()->face() == nullptr)
+            return false;
+        m = e->partner()->face()->plane().normal();
+        const double mh = std::hypot(m.x, m.y), ah = std::hypot(a.x - centre.x, a.y - centre.y);
+        if (mh < 1e-9 || ah < 1e-9 || std::fabs(m.z) > 1e-6 * mh) return false;
+        m = Volumod::Vector3d(m.x / mh, m.y / mh, 0.0);
+        const double radial = std::fabs(m.x * (a.x - centre.x) + m.y * (a.y - centre.y)) / ah;
+        return radial < std::cos(kFacetAngle);
+    };
+    double qx = p.x - centre.x, qy = p.y - centre.y;
+    Volumod::Vector3d m;
+    if (uprightNeighbour(after, m) || uprightNeighbour(before, m)) {
+        const double ux = -m.y, uy = m.x, qu = qx * ux + qy * uy;
+        const double disc = qu * qu - (qx * qx + qy * qy - r * r);
+        if (disc >= 0.0) {
+            const double l1 = -qu + std::sqrt(disc), l2 = -qu - std::sqrt(disc);
+            const double l = std::fabs(l1) < std::fabs(l2) ? l1 : l2;
+            qx += l * ux;
+            qy += l * uy;
+        }
+    }
+    return KvGePoint2d(centre.x + qx, centre.y + qy);
+}
+
+ArcFace onArc(const Volumod::Face* face, const KvGePoint3d& centre, double radius) {
+    ArcFace result;
+    if (face == nullptr) return result;
+    result.area = face->area();
+    const Volumod::Vector3d& n = face->plane().normal();
+    const double horizontal = std::hypot(n.x, n.y);
+    if (horizontal < 1e-9 || std::fabs(n.z) > 1e-6 * horizontal) return result;
+    // The plane's frame: the foot of the axis at distance d along the normal, t along the
+    // plane's horizontal, z up.
+    const double nx = n.x / horizontal, ny = n.y / horizontal;
+    std::vector<std::vector<Volumod::Edge*>> loops;
+    face->extractAllLoops(loops);
+    if (loops.empty()) return result;
+    const Volumod::Point3d anyPoint = loops.front().front()->point();
+    const double d = nx * (anyPoint.x - centre.x) + ny * (anyPoint.y - centre.y);
+    const double distance = std::fabs(d);
+    const double r = radius > 0.0 ? radius : faceRadius(face, centre);
+    // A face through the axis, or one whose cylinder it does not cut, is no chord of it.
+    if (distance < 1e-9 || r <= distance * (1.0 + 1e-12)) return result;
+    auto along = [&](const Volumod::Point3d& p) { return -ny * (p.x - centre.x) + nx * (p.y - centre.y); };
+    // The segment's width across the chord at t, integrated from the foot (Green's theorem
+    // turns the depth over the face into this along its boundary).
+    auto segment = [&](double t) {
+        const double c = std::clamp(t, -r, r);
+        return 0.5 * (c * std::sqrt(std::max(0.0, r * r - c * c)) + r * r * std::asin(c / r)) - distance * c;
+    };
+    auto angleOf = [&](const Volumod::Point3d& p, const Volumod::Edge* before, const Volumod::Edge* after) {
+        const KvGePoint2d q = pointOnArc(p, before, after, centre, r);
+        const double qx = q.x - centre.x, qy = q.y - centre.y;
+        const double across = (nx * qx + ny * qy) * (d > 0.0 ? 1.0 : -1.0);
+        return std::atan2(-ny * qx + nx * qy, across);
+    };
+    double area = 0.0, volume = 0.0;
+    for (size_t k = 0; k < loops.size(); ++k) {
+        double flat = 0.0, unrolled = 0.0, depth = 0.0;
+        const std::vector<Volumod::Edge*>& loop = loops[k];
+        const size_t count = loop.size();
+        std::vector<double> arcAt(count);
+        for (size_t i = 0; i < count; ++i)
+            arcAt[i] = r * angleOf(loop[i]->point(), loop[(i + count - 1) % count], loop[i]);
+        for (size_t i = 0; i < count; ++i) {
+            const Volumod::Edge* e = loop[i];
+            const Volumod::Point3d a = e->point(), b = e->endPoint();
+            const double ta = along(a), tb = along(b);
+            const double sa = arcAt[i], sb = arcAt[(i + 1) % count];
+            flat += ta * b.z - tb * a.z;
+            unrolled += sa * b.z - sb * a.z;
+            // Simpson's rule along a sloping edge; exact on the upright ones.
+            depth += (b.z - a.z) * (segment(ta) + 4.0 * segment((ta + tb) / 2.0) + segment(tb)) / 6.0;
+        }
+        // The outer loop counts, the holes are taken off, however the loops run.
+        const double sign = (flat < 0.0 ? -1.0 : 1.0) * (k == 0 ? 1.0 : -1.0);
+        area += sign * unrolled / 2.0;
+        volume += sign * depth;
+    }
+    result.area = area;
+    result.segmentVolume = d > 0.0 ? volume : -volume;
+    return result;
+}
 
 } // namespace wallsupport
 

@@ -5,10 +5,12 @@
 #include "WallAdapterSupport.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbWall.h"
@@ -251,10 +253,16 @@ Korv::ErrorStatus ZevaIfWall::getVolume(KvDbObject* object, double* volumes, boo
     if (Korv::ErrorStatus es = trimmedBodiesOf(object, BodyVariant::kWithoutOpenings2, option, owned.list, owned.numbers);
         es != Korv::eOk)
         return es;
+    // A curved wall's faceted body misses the segments between its convex chords and the arc
+    // and holds those inside its concave arc: each side face puts its segment back or takes it off.
+    const auto* wall = QelDbWall::cast(object);
+    std::unique_ptr<KvGeCircArc3d> arc(wall != nullptr && wall->baselineKind() == 2 ? wall->getArc(false) : nullptr);
     // Each volume goes to its component's entry; components beyond the table are not measured.
     for (INT_PTR k = 0; k < bodies.GetSize() && k < numbers.length(); ++k) {
         const int c = numbers[static_cast<int>(k)];
-        if (volumes != nullptr && c >= 0 && c < kMaxComponents) volumes[c] = bodies[k]->volume();
+        if (volumes == nullptr || c < 0 || c >= kMaxComponents) continue;
+        volumes[c] = bodies[k]->volume();
+        if (arc != nullptr) volumes[c] += wallsupport::segmentVolume(*bodies[k], *bodies[k], arc->center());
     }
     return Korv::eOk;
 }

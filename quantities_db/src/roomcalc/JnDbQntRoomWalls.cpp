@@ -11,6 +11,7 @@
 #include "core/ZevaQntSupportFiles.h"
 #include "JnDbQntRoomBoundary.h"
 #include "../adapters/EpsAbsScope.h"
+#include "../adapters/WallAdapterSupport.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -81,6 +82,33 @@ QelGeProfile faceProfileInFrame(const Volumod::Face* face, const Volumod::Point3
     return profile;
 }
 
+// A vertical face of a curved wall's body or of the room's prism unrolled onto the cylinder of
+// radius r about the vertical axis through `centre`: each point at (r times the angle from
+// `reference` of where it meets the cylinder, its height), the outer ring counter-clockwise and the holes clockwise. The
+// faceted faces of the two do not share planes (their chords start at different angles), but
+// on the cylinder they overlap where the wall's surface bounds the room.
+QelGeProfile unrolledFace(const Volumod::Face* face, const KvGePoint3d& centre, double r, double reference) {
+    QelGeProfile profile;
+    std::vector<std::vector<Volumod::Edge*>> loops;
+    face->extractAllLoops(loops);
+    for (size_t k = 0; k < loops.size(); ++k) {
+        KvArray<KvGePoint2d> points;
+        const std::vector<Volumod::Edge*>& loop = loops[k];
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const Volumod::Point3d p = loop[i]->point();
+            const KvGePoint2d q =
+                wallsupport::pointOnArc(p, loop[(i + loop.size() - 1) % loop.size()], loop[i], centre, r);
+            const double a = std::remainder(std::atan2(q.y - centre.y, q.x - centre.x) - reference, 2.0 * M_PI);
+            points.append(KvGePoint2d(r * a, p.z));
+        }
+        if (points.length() < 3) continue;
+        auto* ring = new QelGeRing(points);
+        if ((ring->area() < 0.0) == (k == 0)) ring->reverse();
+        (void)profile.appendRing(ring);
+    }
+    return profile;
+}
+
 // The frame of a plane through `o` with normal `z`.
 void frameOf(const Volumod::Vector3d& z, Volumod::Vector3d& x, Volumod::Vector3d& y) {
     x = z.perpVector().normal();
@@ -106,6 +134,22 @@ bool uniteGuarded(Volumod::Body& into, Volumod::Body& part) {
         }
     }
     return false;
+}
+
+// How much wider an opening of a curved wall is on the room's face than its own width: the arc
+// of the face's circle (radius `faceRadius` about the wall's centre) between the opening's planes
+// across the wall (x = 0 and x = its width in its own coordinates) over that width; 1 for a
+// straight wall, a shape without width, or a circle that misses a plane.
+double arcWidthFactor(const QelDbWall* wall, const QelDbOpeningBase* opening, double faceRadius) {
+    const double w = opening->width();
+    if (wall->baselineKind() != 2 || !(w > 0.0) || !(faceRadius > 0.0)) return 1.0;
+    const std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
+    if (arc == nullptr) return 1.0;
+    // The centre's distance along the opening's x axis: the planes stand at -cx and w - cx from it.
+    const double cx = (opening->getEcs().inverse() * arc->center()).x;
+    const double s0 = -cx / faceRadius, s1 = (w - cx) / faceRadius;
+    if (std::fabs(s0) > 1.0 || std::fabs(s1) > 1.0) return 1.0;
+    return faceRadius * std::fabs(std::asin(s1) - std::asin(s0)) / w;
 }
 
 bool gOpeningsCutPerPly = false;
@@ -411,8 +455,35 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
     std::vector<Volumod::Face*> wallFaces;
     for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) wallFaces.push_back(f);
     for (Volumod::Face* f = apart.faceList(); f != nullptr; f = f->next()) wallFaces.push_back(f);
+    // A curved wall's side faces meet the room's prism on their arc.
+    std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getArc(false) : nullptr);
+    const KvGePoint3d centre = arc != nullptr ? xref * arc->center() : KvGePoint3d();
+    const double reference =
+        arc != nullptr ? std::atan2((xref * wall->midPoint()).y - centre.y, (xref * wall->midPoint()).x - centre.x) : 0.0;
+    const KvGeTol radialTol(1e-6, 1e-6);
     for (Volumod::Face* f : wallFaces) {
         if (f->edgeLoop() == nullptr) continue;
+        if (arc != nullptr && wallsupport::radialSide(f, centre, true, true, radialTol) != 0) {
+            const double r = wallsupport::faceRadius(f, centre);
+            const QelGeProfile wallFace = unrolledFace(f, centre, r, reference);
+            for (Volumod::Face* k = prism.faceList(); k != nullptr; k = k->next()) {
+                if (k->edgeLoop() == nullptr || k->plane().normal().dot(f->plane().normal()) >= 0.0) continue;
+                if (std::fabs(k->plane().normal().z) > 1e-6 || std::fabs(wallsupport::faceRadius(k, centre) - r) > 1e-5)
+                    continue;
+                std::unique_ptr<QelGeProfile> overlap;
+                try {
+                    overlap.reset(wallFace.intersect(unrolledFace(k, centre, r, reference), profileTol));
+                } catch (...) {
+                    overlap.reset();
+                }
+                if (overlap == nullptr || overlap->numRings() == 0) continue;
+                area += std::fabs(overlap->area());
+                for (int q = 0; q < overlap->numRings(); ++q)
+                    for (int s = 0; s < overlap->ringAt(q)->numSegments(); ++s)
+                        height = std::max(height, overlap->ringAt(q)->segmentAt(s)->startPoint().y);
+            }
+            continue;
+        }
         const Volumod::Vector3d reversed = -f->plane().normal();
         const Volumod::Plane wallPlane(f->edgeLoop()->point(), reversed);
         for (Volumod::Face* k = prism.faceList(); k != nullptr; k = k->next()) {
@@ -866,7 +937,16 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
         subs.Add(sub);
     }
 
-    // The openings of the wall on this room's stretch of it.
+    // The openings of the wall on this room's stretch of it. A curved wall's face towards the room
+    // is the one of its two faces that the room's outline runs along.
+    double faceRadius = 0.0;
+    if (wall->baselineKind() == 2 && !first.isEqualTo(second)) {
+        if (const std::unique_ptr<KvGeCircArc3d> arc{wall->getArc(false)}) {
+            const double d = first.distanceTo(xref * arc->center()), inner = arc->radius() - wall->width() / 2.0,
+                         outer = arc->radius() + wall->width() / 2.0;
+            faceRadius = std::fabs(d - inner) < std::fabs(d - outer) ? inner : outer;
+        }
+    }
     const std::vector<KvDbObjectId> anchored = wall->anchoredOpenings();
     ReferenceOpeningSwitch openingSwitch(wall, wall->database() != kvdbHostApplicationServices()->workingDatabase());
     for (const KvDbObjectId& openingId : anchored) {
@@ -927,6 +1007,15 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
                     ownerRoom->close();
                 }
                 opening->close();
+            }
+        }
+        // In a curved wall the opening takes out of the room's face its arc between its jambs.
+        if (filing != nullptr && faceRadius > 0.0) {
+            KvDbObjectPointer<QelDbGeo> held(openingId, KvDb::kForRead);
+            if (const QelDbOpeningBase* base = QelDbOpeningBase::cast(held.object())) {
+                const double f = arcWidthFactor(wall, base, faceRadius);
+                filing->width *= f;
+                filing->area *= f;
             }
         }
         const double openingArea = filing != nullptr ? filing->area : 0.0;

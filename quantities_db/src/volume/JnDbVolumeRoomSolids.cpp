@@ -132,21 +132,47 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::polylineToPolygon(const VolumePl
     polygon.normal = line.normal();
     const size_t n = line.points.size();
     if (n == 0) return Korv::eBadInput;
-    for (size_t i = 0; i < n; ++i) polygon.points.emplace_back(line.worldAt(i));
-    const Volumod::Vector3d normal(polygon.normal.x, polygon.normal.y, polygon.normal.z);
+    // An arc becomes chords whose inner corners stand a little outside the arc, so that the
+    // polygon holds exactly the arc's area (and a prism over it the arc's volume): with k chords
+    // of angle a over the sweep t, the corners' radius q solves r q sin a + (k - 2)/2 q^2 sin a
+    // = r^2 t / 2 (the fan of the chords equals the sector). The chords per full turn are the
+    // view's circle sides, as the modeler's faceting of the arc was.
+    const int perTurn = std::max(sides, 8);
+    auto planeToWorld = [&](const KvGePoint2d& p) {
+        KvGePoint3d q(p.x, p.y, 0.0);
+        q.transformBy(line.planeToWorld);
+        return Volumod::Point3d(q);
+    };
     for (size_t i = 0; i < n; ++i) {
+        polygon.points.emplace_back(line.worldAt(i));
+        polygon.vertexData.Add(nullptr);
         const double bulge = line.bulges[i];
-        if (bulge == 0.0 || (!line.closed && i + 1 == n)) {
-            polygon.vertexData.Add(nullptr);
-            continue;
+        if (bulge == 0.0 || !std::isfinite(bulge) || (!line.closed && i + 1 == n)) continue;
+        const KvGePoint2d a = line.points[i], b = line.points[(i + 1) % n];
+        const double chord = a.distanceTo(b), sweep = 4.0 * std::atan(bulge);
+        if (!(chord > 0.0)) continue;
+        const double r = chord / (2.0 * std::sin(std::fabs(sweep) / 2.0));
+        // The centre lies left of the chord for a counter-clockwise arc (bulge > 0) of less than
+        // a half turn; the signed distance from the chord's middle covers the other cases.
+        const KvGeVector2d along = (b - a) / chord, left(-along.y, along.x);
+        const double h = (chord / 2.0) * (1.0 - bulge * bulge) / (2.0 * bulge);
+        const KvGePoint2d c = a + (b - a) / 2.0 + left * h;
+        const int k = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (2.0 * M_PI) * perTurn)));
+        const double step = sweep / k, s = std::sin(std::fabs(step)), t = std::fabs(sweep);
+        // (k - 2)/2 s q^2 + r s q - r^2 t / 2 = 0
+        double q = r;
+        if (k == 2) {
+            q = r * t / (2.0 * s);
+        } else {
+            const double A = (k - 2) / 2.0 * s, B = r * s, C = -r * r * t / 2.0;
+            q = (-B + std::sqrt(B * B - 4.0 * A * C)) / (2.0 * A);
         }
-        const KvGePoint3d a = line.worldAt(i), b = line.worldAt((i + 1) % n);
-        const double radius = std::fabs(QzDbGeometryUtils::circleRadiusFromBulge(a, b, bulge));
-        const bool side = (bulge > 0 && bulge < 1) || bulge < -1;
-        const Volumod::Circle3d circle(Volumod::Point3d(a), Volumod::Point3d(b), normal, radius, side);
-        auto* arc = new Volumod::PolygonVertexData(Volumod::PolygonVertexData::kArc3d, circle, sides);
-        arc->bulge = bulge;
-        polygon.vertexData.Add(arc);
+        const double a0 = std::atan2(a.y - c.y, a.x - c.x);
+        for (int j = 1; j < k; ++j) {
+            const double angle = a0 + step * j;
+            polygon.points.push_back(planeToWorld(KvGePoint2d(c.x + q * std::cos(angle), c.y + q * std::sin(angle))));
+            polygon.vertexData.Add(nullptr);
+        }
     }
     return Korv::eOk;
 }

@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# End to end: the building-part workbook of curved walls, each figure read back from the
+# written .xlsx and held to 1e-5 of the arc's figure (1e-4 for the openings cut from them).
+# Four curved walls off the origin, each with a window 2.00 x 1.40 (sill 0.90) at an arc
+# length along its centre line, and a straight wall with the same window as a control:
+#   A  90 deg counter-clockwise, centre (40, 12), r 5.70, 2.50 high, two plies
+#   B 180 deg clockwise,         centre (-20, -5), r 2.00, 3.00 high, two plies
+#   C 270 deg counter-clockwise, centre (100, 50), r 20.0, 2.75 high, two plies
+#   D 180 deg clockwise,         centre (-60, 30), r 8.50, 2.50 high, one ply 0.30
+#   E straight (0, -40)-(10, -40), 2.50 high, one ply 0.30
+# The two-ply style lays Mauer 0.24 then Daemm 0.12 from the wall's left, centred on the
+# centre line: on a counter-clockwise arc the left is the inside, so Mauer spans r-0.18 ..
+# r+0.06 and Daemm r+0.06 .. r+0.18; clockwise Mauer r-0.06 .. r+0.18, Daemm r-0.18 .. r-0.06.
+# A ply between the radii R1 < R2 over the angle t and h high (figures by hand):
+#   length  t (R1 + R2) / 2, area  length x h, volume  (R2^2 - R1^2) / 2 x t x h
+#   A Mauer 5.52..5.76: 8.859291, 22.148228, 5.315575   A Daemm 5.76..5.88: 9.142035, 22.855087, 2.742610
+#   B Mauer 1.94..2.18: 6.471681, 19.415043, 4.659610   B Daemm 1.82..1.94: 5.906194, 17.718583, 2.126230
+#   C Mauer 19.82..20.06: 93.965036, 258.403850, 62.016924
+#   C Daemm 20.06..20.18: 94.813266, 260.736482, 31.288378
+#   D 8.35..8.65: 26.703538, 66.758844, 20.027653;      E: 10, 25, 7.5
+# The window's hole is a box along the chord from its left edge's point on the centre line
+# (radius r), 2.00 long: with c/2 = r sin(1 / r) the half chord of the window's arc, the
+# arc of radius R inside the box is R (asin((2 - c/2) / R) + asin(c/2 / R)), and the ply
+# loses that x 1.40 on its inner face (the face the deduction measures) and, in volume, its
+# integral over R1..R2 x 1.40 (R asin(a/R) integrates to R^2/2 asin(a/R) + a/2 sqrt(R^2 - a^2)):
+#   A Mauer -2.815547, -0.675574   A Daemm -2.814261 (its volume is below the deduction's minimum)
+#   B Mauer -2.942696, -0.701997   B Daemm -2.965604
+#   C Mauer -2.801189, -0.672282   C Daemm -2.801161
+#   D -2.806737, -0.841951;        E -2.80, -0.84
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/road"
+cat > "$WORK/curved.scene" <<'SCENE'
+units metres
+material M
+material A
+material B
+windowstyle F
+wallstyle W2 Mauer=A:0.24 Daemm=B:0.12
+wall 45.7 12 40 17.7 0.36 2.5 0.414213562373
+wall -22 -5 -18 -5 0.36 3 -1
+wall 100 30 80 50 0.36 2.75 2.41421356237
+wallstyle W1 M=M
+wall -51.5 30 -68.5 30 0.3 2.5 -1
+wall 0 -40 10 -40 0.3 2.5
+window 1 1.5 0.9 2 1.4
+window 2 1 0.9 2 1.4
+window 3 10 0.9 2 1.4
+window 4 5 0.9 2 1.4
+window 5 3 0.9 2 1.4
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/curved.scene" "$WORK/c/road/curved.dwg" > /dev/null || fail "the drawing was not built"
+cat > "$WORK/bp.kvs" <<'KVS'
+@load ZevaQuantitiesUi
+@load KvDemoQuantitiesUi
+@open C:\road\curved.dwg
+QNTUIBPWORKBOOK
+ZEVA_BPQUANTITIES
+@close
+KVS
+korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
+  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
+book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
+[ -s "$book" ] || fail "no building-part workbook was saved"
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the curved walls' figures are not the arcs'"
+import sys
+sys.path.insert(0, sys.argv[2])
+import xlsxcells
+cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
+# ply, length, area, volume, then the window's area and volume (None: not deducted)
+expected = [
+    ("1. Mauer", 8.859291, 22.148228, 5.315575, -2.815547, -0.675574),
+    ("2. Daemm", 9.142035, 22.855087, 2.742610, -2.814261, None),
+    ("1. Mauer", 6.471681, 19.415043, 4.659610, -2.942696, -0.701997),
+    ("2. Daemm", 5.906194, 17.718583, 2.126230, -2.965604, None),
+    ("1. Mauer", 93.965036, 258.403850, 62.016924, -2.801189, -0.672282),
+    ("2. Daemm", 94.813266, 260.736482, 31.288378, -2.801161, None),
+    ("1. M", 26.703538, 66.758844, 20.027653, -2.806737, -0.841951),
+    ("1. M", 10.0, 25.0, 7.5, -2.8, -0.84),
+]
+rows = sorted({r for (_, r) in cells})
+bad = []
+def near(value, want, rel):
+    return isinstance(value, float) and abs(value - want) <= rel * abs(want) + 1e-9
+for ply, length, area, volume, hole, holeVolume in expected:
+    row = next((r for r in rows if cells.get(("H", r)) == "Bauteilfläche" and cells.get(("E", r)) == ply
+                and near(cells.get(("L", r)), length, 1e-5)), None)
+    if row is None:
+        bad.append("no row of %s %.6f" % (ply, length))
+        continue
+    for col, want in (("N", area), ("P", volume)):
+        if not near(cells.get((col, row)), want, 1e-5):
+            bad.append("%s%d is %r, not %.6f" % (col, row, cells.get((col, row)), want))
+    if not str(cells.get(("H", row + 1), "")).startswith("Fenster") or cells.get(("E", row + 1)) != ply:
+        bad.append("row %d is not the window of %s" % (row + 1, ply))
+        continue
+    if not near(cells.get(("N", row + 1)), hole, 1e-4):
+        bad.append("N%d is %r, not %.6f" % (row + 1, cells.get(("N", row + 1)), hole))
+    if holeVolume is not None and not near(cells.get(("P", row + 1)), holeVolume, 1e-4):
+        bad.append("P%d is %r, not %.6f" % (row + 1, cells.get(("P", row + 1)), holeVolume))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+# The room workbook of a room behind a curved wall: a straight wall (20, 30)-(30, 30) and a
+# half-round wall on its ends (centre (25, 30), r 5, counter-clockwise), both 0.30 thick and
+# 2.50 high. The room lies inside the arc of radius 4.85 above the straight wall's face
+# y = 30.15: the curved face is 4.85 (pi - 2 asin(0.15 / 4.85)) = 14.936677 long, 37.341691 m2;
+# the straight face 2 sqrt(4.85^2 - 0.15^2) = 9.695360 long, 24.238399 m2. Each wall has a
+# window 2.00 x 1.40; the gross faces stay as they are and each window row deducts what the
+# window takes out of the face. The straight wall's: 2.00 x 1.40 = 2.80. The curved wall's window
+# starts 5.00 along the centre line (r 5): its planes across the wall stand at 5 - c/2 and
+# 5 - c/2 + 2 from the one through the centre at right angles to its chord, c/2 = 5 sin(1 / 5)
+# = 0.993347 being half the chord of its 2.00 of arc, i.e. at -c/2 and 2 - c/2 about the centre;
+# they cut the room's face (4.85) in the arc 4.85 (asin((2 - c/2) / 4.85) + asin((c/2) / 4.85))
+# = 2.014451 wide: 2.014451 x 1.40 = 2.820231 (the window's own 2.80 was deducted before, and the
+# gross face came out 37.3215, the face measured with the hole plus 2.80).
+cat > "$WORK/room.scene" <<'SCENE'
+units metres
+material M
+windowstyle F
+wallstyle W M=M
+wall 20 30 30 30 0.3 2.5
+wall 30 30 20 30 0.3 2.5 1
+window 1 5 0.9 2 1.4
+window 2 5 0.9 2 1.4
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/room.scene" "$WORK/c/road/room.dwg" > /dev/null || fail "the room drawing was not built"
+cat > "$WORK/room.kvs" <<'KVS'
+@load ZevaAreasUi
+@load KvDemoAreasUi
+@load ZevaQuantitiesUi
+@load KvDemoQuantitiesUi
+@open C:\road\room.dwg
+ZEVA_AREA_ROOM
+25,32
+
+ROOMQNTWORKBOOK
+ZEVA_ROOMQUANTITIES
+@close
+KVS
+rm -rf "$WORK/xl"
+korvex --script "$WORK/room.kvs" --transcript "$WORK/room.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/room.err" \
+  || fail "the room workbook run failed: $(cat "$WORK/room.err")"
+book=$(ls "$WORK/xl"/Trelvo_Massen_R*.xlsx 2> /dev/null | head -1)
+[ -s "$book" ] || fail "no room workbook was saved"
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the room's faces are not measured on the arc"
+import sys
+sys.path.insert(0, sys.argv[2])
+import xlsxcells
+cells = xlsxcells.sheet_cells(sys.argv[1], "Wandflächen")
+want = {("Wand1_W", "Gesamtfläche"): (9.695360, 24.238399), ("Wand2_W", "Gesamtfläche"): (14.936677, 37.341691),
+        ("Wand1_W", "Fenster"): (2.0, -2.8), ("Wand2_W", "Fenster"): (2.014451, -2.820231)}
+bad = []
+for (name, part), (length, area) in want.items():
+    row = next((r for (c, r) in cells if c == "C" and cells[(c, r)] == name
+                and str(cells.get(("G", r), "")).startswith(part)), None)
+    if row is None:
+        bad.append("no row of %s %s" % (name, part))
+        continue
+    for col, value in (("J", length), ("M", area)):
+        got = cells.get((col, row))
+        if not isinstance(got, float) or abs(got - value) > 1e-5 * abs(value):
+            bad.append("%s%d is %r, not %.6f" % (col, row, got, value))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+# The gross floor area and gross volume of a house with a half-round bay: a 10 x 8 rectangle of
+# walls 0.30 thick from (50, -20), its south wall broken by a half-round wall on the centre
+# (55, -20) of radius 2 bulging south. The outline runs round the outer faces: 10.30 x 8.30 =
+# 85.49 plus what of the bay's outer circle (radius 2.15) lies beyond the face y = -20.15:
+# 2.15^2 acos(0.15 / 2.15) - 0.15 sqrt(2.15^2 - 0.15^2) = 6.616530, in all 92.106530; the gross
+# volume 3.00 high 276.319589, the form's height 3.00.
+cat > "$WORK/bay.scene" <<'SCENE'
+units metres
+material M
+wallstyle W M=M
+wall 50 -20 53 -20 0.3 2.5
+wall 53 -20 57 -20 0.3 2.5 1
+wall 57 -20 60 -20 0.3 2.5
+wall 60 -20 60 -12 0.3 2.5
+wall 60 -12 50 -12 0.3 2.5
+wall 50 -12 50 -20 0.3 2.5
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/bay.scene" "$WORK/c/road/bay.dwg" > /dev/null || fail "the bay drawing was not built"
+cat > "$WORK/bay.kvs" <<'KVS'
+@load ZevaAreasUi
+@load KvDemoAreasUi
+@open C:\road\bay.dwg
+ZEVA_AREA_ROOM
+55,-16
+
+@dialog ZevaAreasUi:11072 { click 1073; page 1; click 1310; page 2; click 1090; ok }
+ZEVA_AREA_NETGROSS
+@pick class:QelDbWall#1 @ 51,-20.15
+
+@select class:QelDbWall
+
+55,-16
+@dialog ZevaAreasUi:11068 { set 2135 "3.00"; ok }
+ZEVA_AREA_GRV
+@pick class:QelDbWall#1 @ 51,-20.15
+@dialog ZevaAreasUi:1011 { select 1344 4; check 1357; check 1348; page 1; click 1167; ok }
+ZEVA_AREA_EVAL
+KVS
+rm -rf "$WORK/xl"
+korvex --script "$WORK/bay.kvs" --transcript "$WORK/bay.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bay.err" \
+  || fail "the gross volume run failed: $(cat "$WORK/bay.err")"
+book=$(ls "$WORK/xl"/DIN277_2016_BRI*.xlsx 2> /dev/null | head -1)
+[ -s "$book" ] || fail "no gross-volume workbook was saved"
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the gross volume is not the arc's"
+import sys
+sys.path.insert(0, sys.argv[2])
+import xlsxcells
+cells = xlsxcells.sheet_cells(sys.argv[1], "Brutto-Rauminhalt")
+bad = []
+for col, value in (("D", 92.106530), ("G", 3.0), ("H", 276.319589)):
+    got = cells.get((col, 14))
+    if not isinstance(got, float) or abs(got - value) > 1e-5 * value:
+        bad.append("%s14 is %r, not %.6f" % (col, got, value))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+echo "curved walls: every ply and window on its arc, the room's faces and the gross volume too"
