@@ -48,9 +48,11 @@ bool statusError(Korv::ErrorStatus es, const wchar_t* what, std::wstring& error)
 
 // What reading a DXF file left out or found damaged, in the transcript; a
 // damaged file (opened with what was read completely) is the command's error.
+// A drawing file's read reports its repairs (a block that contains itself) the same way.
 void reportDxf(const std::wstring& path, Korv::ErrorStatus es, KvDbDatabase* db, std::wstring& error) {
     const std::vector<std::wstring>& messages = db->dxfInMessages();
-    for (const std::wstring& m : messages) kv::Transcript::instance().write(L"DXF " + path + L": " + m + L"\n");
+    const std::wstring kind = kvdbIsDxfFileName(path) ? L"DXF " : L"DWG ";
+    for (const std::wstring& m : messages) kv::Transcript::instance().write(kind + path + L": " + m + L"\n");
     if (es == Korv::eOk) return;
     error = L"opening " + path + L": " + Korv::korvErrorStatusText(es) + L" (status " +
             std::to_wstring(static_cast<int>(es)) + L")" + (messages.empty() ? L"" : L": " + messages.front());
@@ -504,7 +506,7 @@ void installDocumentCommands(Host& host) {
         if (doc == nullptr) return statusError(es, (L"opening " + path).c_str(), error);
         // A drawing that was open already only became current again.
         const bool opened = dm->documentCount() > before;
-        if (opened && kvdbIsDxfFileName(path)) reportDxf(path, es, doc->database(), error);
+        if (opened) reportDxf(path, es, doc->database(), error);
         if (opened) sendToApplications(KvRx::kLoadDwgMsg, doc);
         return es == Korv::eOk;
     });

@@ -17,6 +17,7 @@
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdInputPointManager.h"
 #include "kvcore/KvEdSysVars.h"
+#include "kvdb/KvDbBlockNesting.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -1155,6 +1156,8 @@ void collectNested(const KvDbObjectId& blockId, std::vector<KvDbObjectId>& path,
         if (inner.isNull() || kvdbOpenObject(shown, inner, KvDb::kForRead) != Korv::eOk) continue;
         const bool attached = shown->isFromExternalReference();
         shown->close();
+        const kvdb::BlockNestingGuard guard(inner);  // a block that contains itself is walked once
+        if (!guard.entered()) continue;
         path.push_back(ids[i]);
         collectNested(inner, path, external || attached, out);
         path.pop_back();
