@@ -2,7 +2,7 @@
 # End to end: a drawing opened before any module loads is set up like one opened later.
 # A fresh registry (nothing registered to load at start), the drawing given with --open, the
 # script loading the modules: the rooms are made at the points inside the walls. A script whose
-# room command finds no room at any point fails with the message, for either room command.
+# room command finds no room at a point fails at that point with the message, for either room command.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -29,8 +29,9 @@ grep -q '^Room R1.02 STANDARD: area 29.26, .*perimeter 23.00$' inside.txt || fai
 
 # Outside the house: no room anywhere, the run fails and says why.
 if rooms outside 30,30 40,40; then fail "a room command that made no room ended the run with status 0"; fi
-grep -q 'command ZEVA_AREA_ROOM failed: An dieser Stelle wurde keine geschlossene Begrenzung gefunden' outside.err ||
-  fail "the failed room command is not named: $(cat outside.err)"
+# The first point the room command refuses ends the run at its line (line 9 of the script).
+grep -q 'outside.kvs:9: command ZEVA_AREA_ROOM refused the answer "30,30" to .*: An dieser Stelle wurde keine geschlossene Begrenzung gefunden' outside.err ||
+  fail "the refused room point is not named: $(cat outside.err)"
 grep -q '^Room ' outside.txt && fail "a room was listed after the failed command"
 
 { echo "$loads"; echo ROOMCREATE; echo 30,30; echo "0.01 Aussen"; echo ROOMLIST; } > create.kvs

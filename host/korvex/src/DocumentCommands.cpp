@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "kvbase/WinPath.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
@@ -56,6 +58,23 @@ void reportDxf(const std::wstring& path, Korv::ErrorStatus es, KvDbDatabase* db,
     if (es == Korv::eOk) return;
     error = L"opening " + path + L": " + Korv::korvErrorStatusText(es) + L" (status " +
             std::to_wstring(static_cast<int>(es)) + L")" + (messages.empty() ? L"" : L": " + messages.front());
+}
+
+// "C:\out\x.dwg (/home/me/c/out/x.dwg)": a drive path with the file of this machine it stands for.
+std::wstring withMachinePath(const std::wstring& path) {
+    return path + L" (" + kv::fromUtf8(kv::WinPath::toNative(path)) + L")";
+}
+
+// A save names the file it wrote on the command line, or the file it could not write and why.
+bool savedOrNamed(Korv::ErrorStatus es, const std::wstring& path, std::wstring& error) {
+    if (es == Korv::eOk) {
+        kv::Transcript::instance().write(L"Saved " + withMachinePath(path) + L"\n");
+        return true;
+    }
+    error = L"saving " + withMachinePath(path) + L": " + kv::failedWriteMessage(path, kv::lastWriteError(), es) +
+            L" (status " + std::to_wstring(static_cast<int>(es)) + L")";
+    kv::noteWriteError(0);
+    return false;
 }
 
 KvApDocument* current(std::wstring& error) {
@@ -416,6 +435,8 @@ void loadObjectLibraries() {
 
 // Runs a command line: the first word names the command, further words are
 // its first answers (a blank ends an input, as on the command line).
+Host* gHost = nullptr;  // the host whose script the commands run in
+
 bool runCommandLine(const std::wstring& line, std::wstring& error, bool echo = true) {
     std::vector<std::wstring> words = splitTerms(line, L" \t");
     if (words.empty()) return true;  // Enter with nothing waiting
@@ -430,6 +451,15 @@ bool runCommandLine(const std::wstring& line, std::wstring& error, bool echo = t
     for (size_t i = 1; i < words.size(); ++i) typeLine(words[i], echo);
     Korv::ErrorStatus es = commands.runCommand(name.c_str());
     std::vector<std::wstring> unexpected = q.takeUnexpectedPrompts();
+    // A prompt that refused a script's answer and asked again: the script ends at that answer,
+    // whatever the command made of the cancel that followed.
+    if (kvcore::InputQueue::Refusal refusal; q.takeRefusal(refusal)) {
+        const std::wstring answer = refusal.answer.empty() ? L"Enter" : L"\"" + refusal.answer + L"\"";
+        error = L"command " + name + L" refused the answer " + answer + L" to \"" + refusal.prompt + L"\": " +
+                refusal.message;
+        if (gHost != nullptr && refusal.line > 0) gHost->failAtLine(refusal.line, error);
+        return false;
+    }
     if (es == Korv::eInternalFailure) {
         error = L"command " + name + L" failed: " + commands.lastError();
         return false;
@@ -458,7 +488,9 @@ void installDocumentCommands(Host& host) {
     // lines.
     setCommandExecutor([](Host&, const std::wstring& line, std::wstring& error) { return runCommandLine(line, error); });
     Host* hp = &host;
+    gHost = hp;
     kvcore::InputQueue::instance().clear();
+    kvcore::InputQueue::instance().setLineSource([hp] { return hp->scriptLine(); });
     kvcore::InputQueue::instance().setFeeder([hp] { return hp->feedInput(); });
     kvcore::InputQueue::instance().setEnterProbe([hp] { return hp->nextLineIsEnter(); });
     setInputTyper([](const std::wstring& line) { typeLine(line); });
@@ -514,7 +546,9 @@ void installDocumentCommands(Host& host) {
         KvApDocument* doc = current(error);
         if (doc == nullptr) return false;
         sendToApplications(KvRx::kSaveMsg, doc);
-        return statusError(kvDocManager()->saveDocument(doc), L"saving the drawing", error);
+        const std::wstring path = doc->fileName();
+        kv::noteWriteError(0);
+        return savedOrNamed(kvDocManager()->saveDocument(doc), path, error);
     });
     registerScriptCommand(L"saveas", [](Host&, const std::wstring& path, std::wstring& error) {
         if (path.empty()) {
@@ -524,7 +558,8 @@ void installDocumentCommands(Host& host) {
         KvApDocument* doc = current(error);
         if (doc == nullptr) return false;
         sendToApplications(KvRx::kSaveMsg, doc);
-        return statusError(kvDocManager()->saveDocumentAs(doc, path.c_str()), (L"saving as " + path).c_str(), error);
+        kv::noteWriteError(0);
+        return savedOrNamed(kvDocManager()->saveDocumentAs(doc, path.c_str()), path, error);
     });
     registerScriptCommand(L"close", [](Host&, const std::wstring&, std::wstring& error) {
         KvApDocument* doc = current(error);
@@ -549,7 +584,9 @@ void closeAllDocuments() {
     setInputTyper(nullptr);
     kvcore::InputQueue::instance().setFeeder(nullptr);
     kvcore::InputQueue::instance().setEnterProbe(nullptr);
+    kvcore::InputQueue::instance().setLineSource(nullptr);
     kvcore::InputQueue::instance().clear();
+    gHost = nullptr;
 }
 
 bool documentsIdle(Host&, std::wstring& error) {

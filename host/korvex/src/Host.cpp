@@ -415,6 +415,11 @@ bool Host::nextLineIsEnter() {
     return kv::trimmed(line).empty();
 }
 
+void Host::failAtLine(int line, const std::wstring& message) {
+    mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(line) + L": " + message;
+    mErrorPlaced = true;
+}
+
 std::wstring Host::where() const { return kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(mLineNo) + L": "; }
 
 bool Host::feedInput() {
@@ -533,6 +538,7 @@ bool Host::shutdown() {
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
         std::ofstream out(mOptions.transcript, std::ios::binary | std::ios::trunc);
         out << kv::toUtf8(kv::Transcript::instance().text());
+        if (!mFinalError.empty()) out << "korvex: error: " << kv::toUtf8(mFinalError) << "\n";
         out.close();
         if (!out) mShutdownError = L"the transcript cannot be written: " + kv::fromUtf8(mOptions.transcript);
     }
@@ -672,6 +678,7 @@ int runMain(int argc, char** argv) {
         ok = false;
         error = L"unexpected exception: " + kv::fromUtf8(e.what());
     }
+    if (!ok) host.setFinalError(error);
     if (!host.shutdown()) {
         if (ok) error = host.shutdownError();
         ok = false;

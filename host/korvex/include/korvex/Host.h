@@ -80,12 +80,18 @@ public:
     bool nextLineIsEnter();
     // The line number of the script line read last (0 outside a script).
     int scriptLine() const { return mLineNo; }
+    // Ends the script at `line` (an answer read earlier that a command refused): error()
+    // names file and that line.
+    void failAtLine(int line, const std::wstring& message);
     // Closes documents, unloads every application (last loaded first), flushes
     // the registry and writes the transcript file (its folder made when
     // missing). Runs once; the destructor calls it when nobody did. False, with
     // shutdownError() naming the file, when the transcript cannot be written.
     bool shutdown();
     const std::wstring& shutdownError() const { return mShutdownError; }
+    // The error the run ends with: the transcript file ends with it, as "korvex: error: …"
+    // (the front end prints the same line on stderr).
+    void setFinalError(const std::wstring& error) { mFinalError = error; }
 
     const Options& options() const { return mOptions; }
     const std::wstring& error() const { return mError; }
@@ -95,6 +101,7 @@ private:
     std::wstring where() const;
     Options mOptions;
     std::wstring mShutdownError;
+    std::wstring mFinalError;
     std::wstring mError;
     bool mErrorPlaced = false;  // mError names file and line already
     void* mScript = nullptr;    // the open script (std::ifstream)
