@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
+#include <map>
+#include <sys/stat.h>
 #include <cwctype>
 #include <utility>
 #include <vector>
@@ -63,6 +65,45 @@ void reportDxf(const std::wstring& path, Korv::ErrorStatus es, KvDbDatabase* db,
 // "C:\out\x.dwg (/home/me/c/out/x.dwg)": a drive path with the file of this machine it stands for.
 std::wstring withMachinePath(const std::wstring& path) {
     return path + L" (" + kv::fromUtf8(kv::WinPath::toNative(path)) + L")";
+}
+
+// What a drawing's file was when this process read or last wrote it: a save in place
+// refuses to replace a file another process wrote since (its changes would be lost).
+struct FileStamp {
+    bool known = false;
+    struct timespec modified = {};
+    off_t size = 0;
+    ino_t inode = 0;
+};
+std::map<KvApDocument*, FileStamp>& fileStamps() {
+    static auto* stamps = new std::map<KvApDocument*, FileStamp>();
+    return *stamps;
+}
+FileStamp stampOf(const std::wstring& path) {
+    FileStamp stamp;
+    struct stat sb {};
+    if (::stat(kv::WinPath::toNative(path).c_str(), &sb) != 0) return stamp;
+    stamp.known = true;
+    stamp.modified = sb.st_mtim;
+    stamp.size = sb.st_size;
+    stamp.inode = sb.st_ino;
+    return stamp;
+}
+bool sameStamp(const FileStamp& a, const FileStamp& b) {
+    return a.known == b.known && (!a.known || (a.modified.tv_sec == b.modified.tv_sec &&
+                                               a.modified.tv_nsec == b.modified.tv_nsec && a.size == b.size &&
+                                               a.inode == b.inode));
+}
+// False, with `error` naming the file, when `path` is the file `doc` was read from or last
+// saved to and another process has written it since.
+bool unchangedSinceOpened(KvApDocument* doc, const std::wstring& path, std::wstring& error) {
+    auto it = fileStamps().find(doc);
+    if (it == fileStamps().end() || _wcsicmp(doc->fileName(), path.c_str()) != 0) return true;
+    if (sameStamp(it->second, stampOf(path))) return true;
+    error = L"saving " + path + L": " + path +
+            L" was changed by another program since it was opened and is not replaced (open it again to "
+            L"take those changes, or save under another name)";
+    return false;
 }
 
 // A save names the file it wrote on the command line, or the file it could not write and why.
@@ -539,6 +580,7 @@ void installDocumentCommands(Host& host) {
         // A drawing that was open already only became current again.
         const bool opened = dm->documentCount() > before;
         if (opened) reportDxf(path, es, doc->database(), error);
+        if (opened) fileStamps()[doc] = stampOf(doc->fileName());
         if (opened) sendToApplications(KvRx::kLoadDwgMsg, doc);
         return es == Korv::eOk;
     });
@@ -547,8 +589,11 @@ void installDocumentCommands(Host& host) {
         if (doc == nullptr) return false;
         sendToApplications(KvRx::kSaveMsg, doc);
         const std::wstring path = doc->fileName();
+        if (!unchangedSinceOpened(doc, path, error)) return false;
         kv::noteWriteError(0);
-        return savedOrNamed(kvDocManager()->saveDocument(doc), path, error);
+        if (!savedOrNamed(kvDocManager()->saveDocument(doc), path, error)) return false;
+        fileStamps()[doc] = stampOf(path);
+        return true;
     });
     registerScriptCommand(L"saveas", [](Host&, const std::wstring& path, std::wstring& error) {
         if (path.empty()) {
@@ -558,13 +603,27 @@ void installDocumentCommands(Host& host) {
         KvApDocument* doc = current(error);
         if (doc == nullptr) return false;
         sendToApplications(KvRx::kSaveMsg, doc);
+        if (!unchangedSinceOpened(doc, path, error)) return false;
         kv::noteWriteError(0);
-        return savedOrNamed(kvDocManager()->saveDocumentAs(doc, path.c_str()), path, error);
+        if (!savedOrNamed(kvDocManager()->saveDocumentAs(doc, path.c_str()), path, error)) return false;
+        fileStamps()[doc] = stampOf(doc->fileName());
+        return true;
+    });
+    // "@commands" (korvex --commands): every loaded module's commands, one line each, in the
+    // order the modules added them: "ZevaAreasUi ZEVA_AREA_ROOM", the local name after it when
+    // it differs; the host's own under "korvex".
+    registerScriptCommand(L"commands", [](Host&, const std::wstring&, std::wstring&) {
+        for (const KvEdCommandStack::CommandInfo& c : KvEdCommandStack::instance().commands()) {
+            const std::wstring local = _wcsicmp(c.local.c_str(), c.global.c_str()) == 0 ? L"" : L" (" + c.local + L")";
+            kv::Transcript::instance().write((c.module.empty() ? L"korvex" : c.module) + L" " + c.global + local + L"\n");
+        }
+        return true;
     });
     registerScriptCommand(L"close", [](Host&, const std::wstring&, std::wstring& error) {
         KvApDocument* doc = current(error);
         if (doc == nullptr) return false;
         sendToApplications(KvRx::kUnloadDwgMsg, doc);
+        fileStamps().erase(doc);
         return statusError(kvDocManager()->closeDocument(doc), L"closing the drawing", error);
     });
 }
@@ -578,6 +637,7 @@ void closeAllDocuments() {
         sendToApplications(KvRx::kUnloadDwgMsg, doc);
         (void)dm->closeDocument(doc);
     }
+    fileStamps().clear();
     qel::setForEachDocument(nullptr);
     qel::setCurrentDocumentLock(nullptr);
     setCommandExecutor(nullptr);

@@ -67,7 +67,9 @@ public:
     // with error() set at the first failure.
     bool start();
     // Runs a script file line by line; false at the first failing line, with
-    // error() naming file and line.
+    // error() naming file and line. "-" reads standard input ("<stdin>" in errors); at a
+    // terminal it asks "Command: " for each command, and a failing line prints its error
+    // and the next command is read.
     bool runScript(const std::string& nativePath);
     // Runs one script line.
     bool runLine(const std::wstring& line);
@@ -79,7 +81,8 @@ public:
     // True when the next script line is empty (Enter); the line stays unread.
     bool nextLineIsEnter();
     // The line number of the script line read last (0 outside a script).
-    int scriptLine() const { return mLineNo; }
+    // Typed at a terminal the answers are a user's own: 0 there.
+    int scriptLine() const { return mInteractive ? 0 : mLineNo; }
     // Ends the script at `line` (an answer read earlier that a command refused): error()
     // names file and that line.
     void failAtLine(int line, const std::wstring& message);
@@ -97,7 +100,8 @@ public:
     const std::wstring& error() const { return mError; }
 
 private:
-    bool readScriptLine(std::wstring& line);
+    // `forPrompt`: the line answers a waiting command (no command-line prompt at a terminal).
+    bool readScriptLine(std::wstring& line, bool forPrompt = false);
     std::wstring where() const;
     Options mOptions;
     std::wstring mShutdownError;
@@ -109,6 +113,7 @@ private:
     int mLineNo = 0;
     std::wstring mPushback;     // a line looked at but not read yet
     bool mHavePushback = false;
+    bool mInteractive = false;  // the script is standard input at a terminal
     bool mStarted = false;
     bool mShutDown = false;
     bool mComInitialized = false;  // COM of the user-interface thread, ended at shutdown
