@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: korvex as a CAD user's command line. Without --script (or with "--script -") the
 # commands come from standard input; `--commands` lists each loaded module's commands one line
-# each; kvdump and kvmksample print their usage for --help. A --script naming a folder and a
+# each; kvdump and kvmksample print their usage for --help; the scene tool refuses impossible parts. A --script naming a folder and a
 # --product naming a missing folder end with status 1 naming it. Two korvex processes that open
 # one drawing and save it in place: the second save refuses to replace what the first wrote,
 # naming the file, and the first one's change is kept.
@@ -32,6 +32,23 @@ for tool in kvdump kvmksample; do
   grep -q "^usage: $tool " "$WORK/$tool.help" || fail "$tool --help: $(cat "$WORK/$tool.help")"
 done
 [ ! -e "$WORK/--help" ] || fail "a tool took --help for a file"
+
+# The scene tool refuses a column whose top is not above its base and a door over a window of
+# the same wall, naming the line, and writes no drawing; touching openings are fine.
+scene() {  # scene NAME LINE...: the wall 10 long, 2.8 high, then the lines
+  printf 'units metres\nwall 0 0 10 0 0.3 2.8\n' > "$WORK/$1.scene"
+  printf '%s\n' "${@:2}" >> "$WORK/$1.scene"
+  "$PRODUCT/Bin/kvmksample" "$WORK/$1.scene" "$WORK/$1.dwg" > "$WORK/$1.out" 2>&1
+}
+rc=0; scene column 'column 4 5 2.8 0 0.3 0.3' || rc=$?
+[ "$rc" = 1 ] && grep -qxF "kvmksample: $WORK/column.scene: line 3: the column's top z1 0 does not lie above its base z0 2.8" "$WORK/column.out" ||
+  fail "a column upside down: status $rc, $(cat "$WORK/column.out")"
+rc=0; scene overlap 'window 1 2.0 0.9 1.26 1.51' 'door 1 3.0 0.0 1.01 2.01' || rc=$?
+[ "$rc" = 1 ] && grep -qxF "kvmksample: $WORK/overlap.scene: line 4: the door (offset 3 width 1.01, sill 0 height 2.01) overlaps the window of wall 1 at offset 2 width 1.26, sill 0.9 height 1.51" "$WORK/overlap.out" ||
+  fail "a door over a window: status $rc, $(cat "$WORK/overlap.out")"
+[ ! -e "$WORK/column.dwg" ] && [ ! -e "$WORK/overlap.dwg" ] || fail "a refused scene was written"
+scene touching 'window 1 2.0 0.9 1.26 1.51' 'door 1 3.26 0.0 1.01 2.01' 'window 1 2.0 2.41 1.26 0.3' ||
+  fail "openings that touch were refused: $(cat "$WORK/touching.out")"
 
 rc=0
 korvex --script "$WORK/c" > /dev/null 2> "$WORK/folder.err" || rc=$?

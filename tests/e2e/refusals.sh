@@ -4,7 +4,7 @@
 # "2.5;2" for a point, a number where a keyword is wanted. The transcript file ends with the
 # same "korvex: error:" line as stderr. A save names the drive path and this machine's path,
 # and a save into a missing folder names both and the reason; no file is written by a run that
-# stopped before its save.
+# stopped before its save. A sample picture that cannot be written is named with its reason.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -43,4 +43,22 @@ want="korvex: error: $WORK/save.kvs:4: @saveas failed: saving C:\\missing\\e.dwg
 [ "$(cat "$WORK/save.err")" = "$want" ] || fail "save: stderr says $(cat "$WORK/save.err")"
 [ "$(tail -1 "$WORK/save.txt")" = "$want" ] || fail "save: the transcript ends with $(tail -1 "$WORK/save.txt")"
 [ ! -e "$WORK/c/missing" ] || fail "save: the missing folder was made"
+# HOUSEPREVIEW into a drive without C:\out: the picture is named with the reason and the run
+# ends with status 1 (it went on to its end).
+mkdir -p "$WORK/bare"
+cat > "$WORK/walls.scene" <<'SCENE'
+units metres
+wall 0 0 6 0 0.3 2.8
+wall 6 0 6 4 0.3 2.8
+displayset Grundriss from Plan
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/walls.scene" "$WORK/bare/walls.dwg" > /dev/null
+printf '@load KvDemoObjects\n@open C:\\walls.dwg\nHOUSEPREVIEW\n' > "$WORK/preview.kvs"
+rc=0
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare" \
+  --script "$WORK/preview.kvs" > "$WORK/preview.out" 2> "$WORK/preview.err" || rc=$?
+[ "$rc" = 1 ] || fail "preview: korvex ended with $rc, not 1"
+grep -qxF 'C:\out\house-preview.bmp konnte nicht geschrieben werden: Der Ordner besteht nicht' "$WORK/preview.out" ||
+  fail "preview: the picture is not named: $(tail -3 "$WORK/preview.out")"
+grep -qF 'a command could not write 1 file' "$WORK/preview.err" || fail "preview: $(cat "$WORK/preview.err")"
 echo "refusals: ok"
