@@ -61,4 +61,22 @@ rc=0
 grep -qxF 'C:\out\house-preview.bmp konnte nicht geschrieben werden: Der Ordner besteht nicht' "$WORK/preview.out" ||
   fail "preview: the picture is not named: $(tail -3 "$WORK/preview.out")"
 grep -qF 'a command could not write 1 file' "$WORK/preview.err" || fail "preview: $(cat "$WORK/preview.err")"
+# A registry folder korvex may not write: each hive is named with the reason and the run ends
+# with status 1 although the script went through.
+mkdir -p "$WORK/ro-registry"
+chmod 555 "$WORK/ro-registry"
+printf '@new\n' > "$WORK/registry.kvs"
+cmd=("$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/ro-registry" --drive "C=$WORK/c" --script "$WORK/registry.kvs")
+rc=0
+if [ "$(id -u)" = 0 ] && command -v capsh > /dev/null; then
+  capsh --drop=cap_dac_override,cap_dac_read_search -- -c "$(printf '%q ' "${cmd[@]}")" > /dev/null 2> "$WORK/registry.err" || rc=$?
+else
+  "${cmd[@]}" > /dev/null 2> "$WORK/registry.err" || rc=$?
+fi
+chmod 755 "$WORK/ro-registry"
+[ "$rc" = 1 ] || fail "read-only registry: korvex ended with $rc: $(cat "$WORK/registry.err")"
+grep -qxF "korvex: $WORK/ro-registry/HKLM.reg konnte nicht geschrieben werden: Zugriff verweigert; the registry change was dropped" \
+  "$WORK/registry.err" || fail "read-only registry: the hive is not named: $(cat "$WORK/registry.err")"
+grep -qF "korvex: error: a command could not write" "$WORK/registry.err" || fail "read-only registry: $(cat "$WORK/registry.err")"
+[ -z "$(ls -A "$WORK/ro-registry")" ] || fail "read-only registry: something was written: $(ls "$WORK/ro-registry")"
 echo "refusals: ok"

@@ -725,6 +725,11 @@ int runMain(int argc, char** argv) {
         if (ok) error = host.shutdownError();
         ok = false;
     }
+    // The registry is written last: a change it had to drop was named there.
+    if (ok && kv::failedWriteCount() > 0) {
+        ok = false;
+        error = unfinishedCommandsError(kv::failedWriteCount(), kv::refusedCommandCount());
+    }
     if (!ok) {
         std::fprintf(stderr, "korvex: error: %s\n", kv::toUtf8(error).c_str());
         return 1;
