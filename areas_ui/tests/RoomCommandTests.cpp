@@ -93,16 +93,20 @@ TEST_F(RoomCommandTest, SortentsKeepsItsOtherBitsAndSetsTheLowSeven) {
     }
 }
 
-// Points that all miss fail the command (a script stops there); a miss beside a room does not.
-TEST_F(RoomCommandTest, APickOutsideEveryBoundaryKeepsTheNumberAndFailsTheCommand) {
+// A point that misses: the command prints its message and asks again; a script ends at that
+// point's line (the lines after it are never read), with the room made before it kept.
+TEST_F(RoomCommandTest, APickOutsideEveryBoundaryKeepsTheNumberAndEndsTheScriptAtItsLine) {
     std::wstring error;
-    EXPECT_FALSE(runScriptText("ZEVA_AREA_ROOM\n10,10\n\n", &error));
-    EXPECT_NE(error.find(L"command ZEVA_AREA_ROOM failed: " + std::wstring(roomText(4001))), std::wstring::npos)
+    EXPECT_FALSE(runScriptText("ZEVA_AREA_ROOM\n10,10\n2,1.5\n\n", &error));
+    EXPECT_NE(error.find(L".kvs:2: command ZEVA_AREA_ROOM refused the answer \"10,10\" to "), std::wstring::npos)
         << kv::toUtf8(error);
+    EXPECT_NE(error.find(L": " + std::wstring(roomText(4001))), std::wstring::npos) << kv::toUtf8(error);
     EXPECT_TRUE(rooms().empty());
     EXPECT_NE(transcript().find(roomText(4001)), std::wstring::npos);
     EXPECT_EQ(nextRoomNumber(), L"R1.01");
-    run("ZEVA_AREA_ROOM\n10,10\n2,1.5\n\n");
+    EXPECT_FALSE(runScriptText("ZEVA_AREA_ROOM\n2,1.5\n10,10\n\n", &error));
+    EXPECT_NE(error.find(L".kvs:3: command ZEVA_AREA_ROOM refused the answer \"10,10\""), std::wstring::npos)
+        << kv::toUtf8(error);
     EXPECT_EQ(rooms().size(), 1u);
 }
 

@@ -2,9 +2,15 @@
 // through the framework's device-context stream into a 320 x 200 memory context
 // in the current plan set, north up, writes the picture as C:\out\house-preview.bmp
 // and prints the box of pixels the line work covered.
+#include <errno.h>
+
+#include <filesystem>
+
 #include "KvDemoCommands.h"
 #include "KvDemoPlanPicture.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
+#include "kvbase/WinPath.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -59,6 +65,14 @@ void housePreview() {
         kvutPrintf(L"Drawn box: left %d, top %d, right %d, bottom %d\n", picture.left, picture.top, picture.right,
                    picture.bottom);
         kvutPrintf(picture.written ? L"Written: %s\n" : L"Not written: %s\n", kPicture);
+        // Named with its reason and counted, so that a script run does not end as a success.
+        if (!picture.written) {
+            // The picture writer gives no reason; a missing folder is the usual one.
+            std::error_code ec;
+            if (!std::filesystem::is_directory(std::filesystem::path(kv::WinPath::toNative(kPicture)).parent_path(), ec))
+                kv::noteWriteError(ENOENT);
+            kv::reportFailedWrite(kPicture);
+        }
     }
 }
 

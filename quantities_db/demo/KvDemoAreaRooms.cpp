@@ -13,6 +13,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
@@ -27,6 +28,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvrx/KvRxObject.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace {
 // The sample house has no reference planes: its one story reaches 2.75 m above the working
@@ -178,11 +180,35 @@ void kvDemoRoomList() {
     }
     KvArray<KvDbObjectId> rooms;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
+    // The rooms listed so far: a room made twice at one place (two points in one room, or a
+    // drawing whose rooms were made already) has the outline of another on its story, and
+    // every evaluation would count its area twice.
+    struct Listed {
+        std::wstring number, level;
+        double elevation = 0;
+        QelGeProfile outline;
+    };
+    std::vector<Listed> listed;
     for (int i = 0; i < rooms.length(); ++i) {
         ZevaDbAreaRoom* room = nullptr;
         if (ZevaDbAreaRoom::open(room, rooms[i], KvDb::kForRead) != Korv::eOk) continue;
         printRoom(room);
+        Listed here{room->roomNumber().GetString(), room->level(), room->creationElevation(), QelGeProfile()};
+        room->getProfile(here.outline, true);
         room->close();
+        const QelGeRing* ring = here.outline.numRings() > 0 ? here.outline.ringAt(0) : nullptr;
+        for (const Listed& other : listed) {
+            const QelGeRing* otherRing = other.outline.numRings() > 0 ? other.outline.ringAt(0) : nullptr;
+            if (ring == nullptr || otherRing == nullptr || other.level != here.level ||
+                std::fabs(other.elevation - here.elevation) > 1e-6)
+                continue;
+            const QelGeRing::Relation r = ring->relationTo(*otherRing);
+            if (r != QelGeRing::kRelCoincident && r != QelGeRing::kRelCoincidentReversed) continue;
+            kvutPrintf(L"  Warning: room %s has the outline of room %s: its area is counted twice\n",
+                       here.number.c_str(), other.number.c_str());
+            break;
+        }
+        listed.push_back(std::move(here));
     }
 }
 

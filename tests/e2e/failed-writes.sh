@@ -59,6 +59,25 @@ long="$(printf 'h%.0s' $(seq 2000))"
 convert_script "C:\\out\\$long.dxf" > "$WORK/long.kvs"
 expect_failed_write long "C:\\out\\$long.dxf" 'Der Name ist zu lang'
 
+# A queued answer that the box asking has no button for (OK for the question whether to replace
+# the file) stops the run at that box, naming its text and the line the answer came from; the
+# old file stays.
+printf 'old DXF\n' > "$WORK/c/out/old.dxf"
+{
+  head_of
+  echo '@msgbox ok'
+  echo "@dialog ZevaUtilUi:10056 { click 12198; select 12206 1; set 12204 \"C:\\out\\old.dxf\"; ok }"
+  echo '@msgbox ok'
+  echo 'ZEVA_2DCONVERSIONS'
+  echo '@close'
+} > "$WORK/wrongbox.kvs"
+rc=0
+run_korvex wrongbox > "$WORK/wrongbox.out" 2> "$WORK/wrongbox.err" || rc=$?
+[ "$rc" = 1 ] || fail "wrongbox: korvex ended with $rc, not 1: $(cat "$WORK/wrongbox.err")"
+grep -qE "wrongbox.kvs:8: message box .* it has no button OK \(only Ja, Nein\) for the message box answered OK \(@msgbox ok of line 7\)" \
+  "$WORK/wrongbox.err" || fail "wrongbox: $(cat "$WORK/wrongbox.err")"
+[ "$(cat "$WORK/c/out/old.dxf")" = "old DXF" ] || fail "wrongbox: the old DXF was not kept"
+
 # An emptied target keeps the dialog open with the missing-folder warning; cancelled, nothing
 # is written, here or in the folder korvex runs in.
 {

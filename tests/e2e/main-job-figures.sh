@@ -749,7 +749,7 @@ for line in '  location (6.0000, 6.8179, 3.5000)' \
   grep -qxF "$line" <<< "$rw" || fail "the roof window differs ($line): $rw"
 done
 grep -qE "^Roof window h:[0-9A-F]+: 0\.78 x 1\.40, master roof $master\$" <<< "$rw" || fail "the roof window's roof differs: $rw"
-[ "$(section "the roof window reopened in a second process" | grep -v '^Command\|^Roof windows: ')" = "$(grep -v '^Command' <<< "$rw")" ] \
+[ "$(section "the roof window reopened in a second process" | grep -v '^Command\|^Roof windows: \|^Saved ')" = "$(grep -v '^Command\|^Saved ' <<< "$rw")" ] \
   || fail "the reopened roof window differs: $(section "the roof window reopened in a second process")"
 grep -qxF 'Written: C:\out\house-roof-preview.bmp' <<< "$(section "the plan preview of the house with the dormer")" \
   || fail "the roof preview was not written"

@@ -6,8 +6,8 @@
 # of 35 degrees), each script run with a new registry through the README's
 # command line. Each must end with status 0, write the files the README names, answer no prompt
 # with a failure message of a plug-in or of the host, and give one figure that the hand
-# derivation from the scene below agrees with. A copy whose room point misses the rooms is caught
-# by the plug-in's own message in its transcript.
+# derivation from the scene below agrees with. A copy whose room point misses the rooms ends with
+# status 1 at that point's line.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -272,14 +272,23 @@ for path in sys.argv[1:]:
     assert walls == [0.48, 0.87, 2.7, 2.7, 3.6, 3.6], (path, walls)
 PY
 
-# A room point that misses the rooms: the plug-in answers with its own message, the run still
-# ends with status 0, and the transcript check above catches it.
+# A room point that misses the rooms: the plug-in answers with its own message and asks again;
+# the run ends there with status 1, naming the line of that point and the refusal, and the
+# drawing given stays as it was.
 sed 's/^3,4$/30,4/' "$SAMPLES/own-din277-gross.kvs" > missed.kvs
-grep -q '^30,4$' missed.kvs || fail "own-din277-gross.kvs has no room point 3,4 to move"
+line="$(grep -n '^30,4$' missed.kvs | cut -d: -f1)"
+[ -n "$line" ] || fail "own-din277-gross.kvs has no room point 3,4 to move"
+cp my-house.dwg my-house.before
+rc=0
 "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry registry-missed --drive C=c \
   --load ZevaBaseDb --load ZevaQuantitiesDb --open my-house.dwg --script missed.kvs \
-  --transcript missed.txt > missed.out 2> missed.err || fail "the missed room point stopped the run: $(cat missed.err)"
+  --transcript missed.txt > missed.out 2> missed.err || rc=$?
+[ "$rc" = 1 ] || fail "the missed room point ended the run with status $rc: $(cat missed.err)"
 grep -qx 'An dieser Stelle wurde keine geschlossene Begrenzung gefunden.' missed.txt ||
   fail "the missed room point is not answered with the plug-in's message"
-[ -n "$(failures missed.txt)" ] || fail "the transcript check does not catch the missed room point"
+grep -qF "missed.kvs:$line: command ZEVA_AREA_ROOM refused the answer \"30,4\" to " missed.err ||
+  fail "the error does not name line $line and its answer: $(cat missed.err)"
+grep -qF ': An dieser Stelle wurde keine geschlossene Begrenzung gefunden.' missed.err ||
+  fail "the error does not name the refusal: $(cat missed.err)"
+cmp -s my-house.dwg my-house.before || fail "the missed room point changed the drawing"
 echo "own families: ok"

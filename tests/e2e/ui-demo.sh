@@ -46,7 +46,7 @@ grep -qF 'click.kvs:1: @dialog failed: click needs a control id and, for a point
   || fail "click: $(cat "$WORK/click.err")"
 printf '@msgbox yes\n' > "$WORK/left.kvs"
 if korvex --script "$WORK/left.kvs" > /dev/null 2> "$WORK/left.err"; then fail "an unused answer passed"; fi
-grep -q 'queued answers that no dialog asked for: \[message box answered Ja\]' "$WORK/left.err" || fail "unused: $(cat "$WORK/left.err")"
+grep -q 'queued answers that no dialog asked for: \[message box answered Ja (@msgbox yes of line 1)\]' "$WORK/left.err" || fail "unused: $(cat "$WORK/left.err")"
 printf '@new\n@time +600ms\n@palette select h:FFFF\n' > "$WORK/palette.kvs"
 if korvex --script "$WORK/palette.kvs" > /dev/null 2> "$WORK/palette.err"; then fail "a palette selection of a missing object passed"; fi
 grep -q 'palette.kvs:3: @palette failed: the drawing has no object with handle FFFF' "$WORK/palette.err" \

@@ -70,11 +70,12 @@ protected:
         usedLine = testkit::addEntity(db, used);
     }
     // Collects the message boxes' texts, answering each with `answer`.
+    // `answer` for a question; a box with OK only is answered OK, the one button it has.
     void answerBoxes(int count, int answer) {
         for (int i = 0; i < count; ++i)
             ui().expectMessageBox([this, answer](const kvui::MessageBoxRequest& r) {
                 boxes.push_back(r.text);
-                return answer;
+                return (r.type & 0xF) == MB_OK ? IDOK : answer;
             });
     }
     INT_PTR run(const std::function<void(kvui::DialogDriver&)>& drive) {

@@ -250,6 +250,8 @@ bool JnUiRoomPrompt::pickRoom(const KvGePoint3d& worldPoint) {
     mFirstPick = false;
     if (es != Korv::eOk) {
         zeva::areas::printMessage(4001);
+        // The prompt asks again: an answer a script gave ends the run at its line.
+        kvedAnswerRefused(zeva::areas::text(4001).GetString());
         ++mMisses;
         return false;
     }
@@ -450,7 +452,8 @@ int JnUiRoomPrompt::onPickObject(QzUiPromptItem*) {
         }
         if (manager.createAreaRoom(mRoomData, mRoom, KvGePoint3d(), boundary, true) != Korv::eOk) {
             zeva::areas::printMessage(4001);
-        ++mMisses;
+            kvedAnswerRefused(zeva::areas::text(4001).GetString());
+            ++mMisses;
             continue;
         }
         if (!placeStamp()) return finish(kAgain);

@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
+#include <map>
+#include <sys/stat.h>
 #include <cwctype>
 #include <utility>
 #include <vector>
 
+#include "kvbase/WinPath.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
@@ -48,12 +52,70 @@ bool statusError(Korv::ErrorStatus es, const wchar_t* what, std::wstring& error)
 
 // What reading a DXF file left out or found damaged, in the transcript; a
 // damaged file (opened with what was read completely) is the command's error.
+// A drawing file's read reports its repairs (a block that contains itself) the same way.
 void reportDxf(const std::wstring& path, Korv::ErrorStatus es, KvDbDatabase* db, std::wstring& error) {
     const std::vector<std::wstring>& messages = db->dxfInMessages();
-    for (const std::wstring& m : messages) kv::Transcript::instance().write(L"DXF " + path + L": " + m + L"\n");
+    const std::wstring kind = kvdbIsDxfFileName(path) ? L"DXF " : L"DWG ";
+    for (const std::wstring& m : messages) kv::Transcript::instance().write(kind + path + L": " + m + L"\n");
     if (es == Korv::eOk) return;
     error = L"opening " + path + L": " + Korv::korvErrorStatusText(es) + L" (status " +
             std::to_wstring(static_cast<int>(es)) + L")" + (messages.empty() ? L"" : L": " + messages.front());
+}
+
+// "C:\out\x.dwg (/home/me/c/out/x.dwg)": a drive path with the file of this machine it stands for.
+std::wstring withMachinePath(const std::wstring& path) {
+    return path + L" (" + kv::fromUtf8(kv::WinPath::toNative(path)) + L")";
+}
+
+// What a drawing's file was when this process read or last wrote it: a save in place
+// refuses to replace a file another process wrote since (its changes would be lost).
+struct FileStamp {
+    bool known = false;
+    struct timespec modified = {};
+    off_t size = 0;
+    ino_t inode = 0;
+};
+std::map<KvApDocument*, FileStamp>& fileStamps() {
+    static auto* stamps = new std::map<KvApDocument*, FileStamp>();
+    return *stamps;
+}
+FileStamp stampOf(const std::wstring& path) {
+    FileStamp stamp;
+    struct stat sb {};
+    if (::stat(kv::WinPath::toNative(path).c_str(), &sb) != 0) return stamp;
+    stamp.known = true;
+    stamp.modified = sb.st_mtim;
+    stamp.size = sb.st_size;
+    stamp.inode = sb.st_ino;
+    return stamp;
+}
+bool sameStamp(const FileStamp& a, const FileStamp& b) {
+    return a.known == b.known && (!a.known || (a.modified.tv_sec == b.modified.tv_sec &&
+                                               a.modified.tv_nsec == b.modified.tv_nsec && a.size == b.size &&
+                                               a.inode == b.inode));
+}
+// False, with `error` naming the file, when `path` is the file `doc` was read from or last
+// saved to and another process has written it since.
+bool unchangedSinceOpened(KvApDocument* doc, const std::wstring& path, std::wstring& error) {
+    auto it = fileStamps().find(doc);
+    if (it == fileStamps().end() || _wcsicmp(doc->fileName(), path.c_str()) != 0) return true;
+    if (sameStamp(it->second, stampOf(path))) return true;
+    error = L"saving " + path + L": " + path +
+            L" was changed by another program since it was opened and is not replaced (open it again to "
+            L"take those changes, or save under another name)";
+    return false;
+}
+
+// A save names the file it wrote on the command line, or the file it could not write and why.
+bool savedOrNamed(Korv::ErrorStatus es, const std::wstring& path, std::wstring& error) {
+    if (es == Korv::eOk) {
+        kv::Transcript::instance().write(L"Saved " + withMachinePath(path) + L"\n");
+        return true;
+    }
+    error = L"saving " + withMachinePath(path) + L": " + kv::failedWriteMessage(path, kv::lastWriteError(), es) +
+            L" (status " + std::to_wstring(static_cast<int>(es)) + L")";
+    kv::noteWriteError(0);
+    return false;
 }
 
 KvApDocument* current(std::wstring& error) {
@@ -414,6 +476,8 @@ void loadObjectLibraries() {
 
 // Runs a command line: the first word names the command, further words are
 // its first answers (a blank ends an input, as on the command line).
+Host* gHost = nullptr;  // the host whose script the commands run in
+
 bool runCommandLine(const std::wstring& line, std::wstring& error, bool echo = true) {
     std::vector<std::wstring> words = splitTerms(line, L" \t");
     if (words.empty()) return true;  // Enter with nothing waiting
@@ -428,6 +492,15 @@ bool runCommandLine(const std::wstring& line, std::wstring& error, bool echo = t
     for (size_t i = 1; i < words.size(); ++i) typeLine(words[i], echo);
     Korv::ErrorStatus es = commands.runCommand(name.c_str());
     std::vector<std::wstring> unexpected = q.takeUnexpectedPrompts();
+    // A prompt that refused a script's answer and asked again: the script ends at that answer,
+    // whatever the command made of the cancel that followed.
+    if (kvcore::InputQueue::Refusal refusal; q.takeRefusal(refusal)) {
+        const std::wstring answer = refusal.answer.empty() ? L"Enter" : L"\"" + refusal.answer + L"\"";
+        error = L"command " + name + L" refused the answer " + answer + L" to \"" + refusal.prompt + L"\": " +
+                refusal.message;
+        if (gHost != nullptr && refusal.line > 0) gHost->failAtLine(refusal.line, error);
+        return false;
+    }
     if (es == Korv::eInternalFailure) {
         error = L"command " + name + L" failed: " + commands.lastError();
         return false;
@@ -456,7 +529,9 @@ void installDocumentCommands(Host& host) {
     // lines.
     setCommandExecutor([](Host&, const std::wstring& line, std::wstring& error) { return runCommandLine(line, error); });
     Host* hp = &host;
+    gHost = hp;
     kvcore::InputQueue::instance().clear();
+    kvcore::InputQueue::instance().setLineSource([hp] { return hp->scriptLine(); });
     kvcore::InputQueue::instance().setFeeder([hp] { return hp->feedInput(); });
     kvcore::InputQueue::instance().setEnterProbe([hp] { return hp->nextLineIsEnter(); });
     setInputTyper([](const std::wstring& line) { typeLine(line); });
@@ -504,7 +579,8 @@ void installDocumentCommands(Host& host) {
         if (doc == nullptr) return statusError(es, (L"opening " + path).c_str(), error);
         // A drawing that was open already only became current again.
         const bool opened = dm->documentCount() > before;
-        if (opened && kvdbIsDxfFileName(path)) reportDxf(path, es, doc->database(), error);
+        if (opened) reportDxf(path, es, doc->database(), error);
+        if (opened) fileStamps()[doc] = stampOf(doc->fileName());
         if (opened) sendToApplications(KvRx::kLoadDwgMsg, doc);
         return es == Korv::eOk;
     });
@@ -512,7 +588,12 @@ void installDocumentCommands(Host& host) {
         KvApDocument* doc = current(error);
         if (doc == nullptr) return false;
         sendToApplications(KvRx::kSaveMsg, doc);
-        return statusError(kvDocManager()->saveDocument(doc), L"saving the drawing", error);
+        const std::wstring path = doc->fileName();
+        if (!unchangedSinceOpened(doc, path, error)) return false;
+        kv::noteWriteError(0);
+        if (!savedOrNamed(kvDocManager()->saveDocument(doc), path, error)) return false;
+        fileStamps()[doc] = stampOf(path);
+        return true;
     });
     registerScriptCommand(L"saveas", [](Host&, const std::wstring& path, std::wstring& error) {
         if (path.empty()) {
@@ -522,12 +603,27 @@ void installDocumentCommands(Host& host) {
         KvApDocument* doc = current(error);
         if (doc == nullptr) return false;
         sendToApplications(KvRx::kSaveMsg, doc);
-        return statusError(kvDocManager()->saveDocumentAs(doc, path.c_str()), (L"saving as " + path).c_str(), error);
+        if (!unchangedSinceOpened(doc, path, error)) return false;
+        kv::noteWriteError(0);
+        if (!savedOrNamed(kvDocManager()->saveDocumentAs(doc, path.c_str()), path, error)) return false;
+        fileStamps()[doc] = stampOf(doc->fileName());
+        return true;
+    });
+    // "@commands" (korvex --commands): every loaded module's commands, one line each, in the
+    // order the modules added them: "ZevaAreasUi ZEVA_AREA_ROOM", the local name after it when
+    // it differs; the host's own under "korvex".
+    registerScriptCommand(L"commands", [](Host&, const std::wstring&, std::wstring&) {
+        for (const KvEdCommandStack::CommandInfo& c : KvEdCommandStack::instance().commands()) {
+            const std::wstring local = _wcsicmp(c.local.c_str(), c.global.c_str()) == 0 ? L"" : L" (" + c.local + L")";
+            kv::Transcript::instance().write((c.module.empty() ? L"korvex" : c.module) + L" " + c.global + local + L"\n");
+        }
+        return true;
     });
     registerScriptCommand(L"close", [](Host&, const std::wstring&, std::wstring& error) {
         KvApDocument* doc = current(error);
         if (doc == nullptr) return false;
         sendToApplications(KvRx::kUnloadDwgMsg, doc);
+        fileStamps().erase(doc);
         return statusError(kvDocManager()->closeDocument(doc), L"closing the drawing", error);
     });
 }
@@ -541,13 +637,16 @@ void closeAllDocuments() {
         sendToApplications(KvRx::kUnloadDwgMsg, doc);
         (void)dm->closeDocument(doc);
     }
+    fileStamps().clear();
     qel::setForEachDocument(nullptr);
     qel::setCurrentDocumentLock(nullptr);
     setCommandExecutor(nullptr);
     setInputTyper(nullptr);
     kvcore::InputQueue::instance().setFeeder(nullptr);
     kvcore::InputQueue::instance().setEnterProbe(nullptr);
+    kvcore::InputQueue::instance().setLineSource(nullptr);
     kvcore::InputQueue::instance().clear();
+    gHost = nullptr;
 }
 
 bool documentsIdle(Host&, std::wstring& error) {

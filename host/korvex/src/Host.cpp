@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
@@ -289,7 +290,16 @@ bool Host::start() {
         std::string var = std::string("KORVEX_DRIVE_") + static_cast<char>(std::towupper(d.first));
         setenv(var.c_str(), d.second.c_str(), 1);
     }
-    if (!mOptions.productDir.empty()) setenv("KORVEX_PRODUCT_DIR", mOptions.productDir.c_str(), 1);
+    if (!mOptions.productDir.empty()) {
+        // A product folder that is not there would only show as a module that does not load.
+        std::error_code ec;
+        if (!std::filesystem::is_directory(mOptions.productDir, ec)) {
+            mError = L"the product folder " + kv::fromUtf8(mOptions.productDir) +
+                     (std::filesystem::exists(mOptions.productDir, ec) ? L" is no folder" : L" does not exist");
+            return false;
+        }
+        setenv("KORVEX_PRODUCT_DIR", mOptions.productDir.c_str(), 1);
+    }
     if (!mOptions.registryDir.empty()) kvwin::registrySetFolder(mOptions.registryDir);
     if (mOptions.echo)
         kv::Transcript::instance().setEcho([](const std::wstring& text) {
@@ -387,16 +397,22 @@ bool Host::runLine(const std::wstring& rawLine) {
     return true;
 }
 
-bool Host::readScriptLine(std::wstring& line) {
+bool Host::readScriptLine(std::wstring& line, bool forPrompt) {
     if (mHavePushback) {
         mHavePushback = false;
         line = mPushback;
         ++mLineNo;
         return true;
     }
-    auto* in = static_cast<std::ifstream*>(mScript);
+    auto* in = static_cast<std::istream*>(mScript);
     if (in == nullptr) return false;
     std::string raw;
+    // At a terminal the command line asks for the next command; a waiting command has
+    // written its own prompt.
+    if (mInteractive && !forPrompt) {
+        std::fputs("Command: ", stdout);
+        std::fflush(stdout);
+    }
     if (!std::getline(*in, raw)) return false;
     ++mLineNo;
     if (mLineNo == 1 && raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
@@ -408,11 +424,16 @@ bool Host::readScriptLine(std::wstring& line) {
 bool Host::nextLineIsEnter() {
     if (mErrorPlaced || mHavePushback) return mHavePushback && kv::trimmed(mPushback).empty();
     std::wstring line;
-    if (!readScriptLine(line)) return false;
+    if (!readScriptLine(line, true)) return false;
     mPushback = line;
     mHavePushback = true;
     --mLineNo;
     return kv::trimmed(line).empty();
+}
+
+void Host::failAtLine(int line, const std::wstring& message) {
+    mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(line) + L": " + message;
+    mErrorPlaced = true;
 }
 
 std::wstring Host::where() const { return kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(mLineNo) + L": "; }
@@ -420,7 +441,7 @@ std::wstring Host::where() const { return kv::fromUtf8(mScriptPath) + L":" + std
 bool Host::feedInput() {
     if (mErrorPlaced) return false;  // a bad line ended the input already
     std::wstring line;
-    if (!readScriptLine(line)) return false;
+    if (!readScriptLine(line, true)) return false;
     std::wstring t = kv::trimmed(line);
     if (!t.empty() && t[0] == L'#') return true;
     if (!t.empty() && t[0] == L'@') {
@@ -451,13 +472,23 @@ bool Host::feedInput() {
 }
 
 bool Host::runScript(const std::string& nativePath) {
-    std::ifstream in(nativePath, std::ios::binary);
-    if (!in) {
+    // "-": the commands come from standard input, typed at a terminal or piped in.
+    const bool fromStdin = nativePath == "-";
+    std::ifstream file;
+    std::error_code ec;
+    if (!fromStdin && std::filesystem::is_directory(nativePath, ec)) {
+        mError = L"cannot read script " + kv::fromUtf8(nativePath) + L": it is a folder";
+        return false;
+    }
+    if (!fromStdin) file.open(nativePath, std::ios::binary);
+    if (!fromStdin && !file) {
         mError = L"cannot read script " + kv::fromUtf8(nativePath);
         return false;
     }
+    std::istream& in = fromStdin ? std::cin : static_cast<std::istream&>(file);
+    mInteractive = fromStdin && isatty(0) != 0;
     mScript = &in;
-    mScriptPath = nativePath;
+    mScriptPath = fromStdin ? std::string("<stdin>") : nativePath;
     mLineNo = 0;
     mHavePushback = false;
     mErrorPlaced = false;
@@ -467,7 +498,14 @@ bool Host::runScript(const std::string& nativePath) {
         const int lineNo = mLineNo;
         if (!runLine(line)) {
             if (!mErrorPlaced)
-                mError = kv::fromUtf8(nativePath) + L":" + std::to_wstring(lineNo) + L": " + mError;
+                mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(lineNo) + L": " + mError;
+            // At a terminal the user reads the error and types the next command.
+            if (mInteractive) {
+                std::fprintf(stderr, "korvex: error: %s\n", kv::toUtf8(mError).c_str());
+                mError.clear();
+                mErrorPlaced = false;
+                continue;
+            }
             ok = false;
             break;
         }
@@ -475,7 +513,7 @@ bool Host::runScript(const std::string& nativePath) {
 #ifdef KVHOST_HAS_UI
         std::wstring uiError;
         if (!uiIdle(*this, uiError)) {
-            mError = kv::fromUtf8(nativePath) + L":" + std::to_wstring(lineNo) + L": " + uiError;
+            mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(lineNo) + L": " + uiError;
             ok = false;
             break;
         }
@@ -483,7 +521,7 @@ bool Host::runScript(const std::string& nativePath) {
 #ifdef KVHOST_HAS_DOCUMENTS
         std::wstring idleError;
         if (!documentsIdle(*this, idleError)) {
-            mError = kv::fromUtf8(nativePath) + L":" + std::to_wstring(lineNo) + L": " + idleError;
+            mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(lineNo) + L": " + idleError;
             ok = false;
         }
 #endif
@@ -491,14 +529,14 @@ bool Host::runScript(const std::string& nativePath) {
 #ifdef KVHOST_HAS_DOCUMENTS
     std::wstring endError;
     if (ok && !scriptEndCheck(endError)) {
-        mError = kv::fromUtf8(nativePath) + L": " + endError;
+        mError = kv::fromUtf8(mScriptPath) + L": " + endError;
         ok = false;
     }
 #endif
 #ifdef KVHOST_HAS_UI
     std::wstring uiEndError;
     if (ok && !uiEndCheck(uiEndError)) {
-        mError = kv::fromUtf8(nativePath) + L": " + uiEndError;
+        mError = kv::fromUtf8(mScriptPath) + L": " + uiEndError;
         ok = false;
     }
 #endif
@@ -533,6 +571,7 @@ bool Host::shutdown() {
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
         std::ofstream out(mOptions.transcript, std::ios::binary | std::ios::trunc);
         out << kv::toUtf8(kv::Transcript::instance().text());
+        if (!mFinalError.empty()) out << "korvex: error: " << kv::toUtf8(mFinalError) << "\n";
         out.close();
         if (!out) mShutdownError = L"the transcript cannot be written: " + kv::fromUtf8(mOptions.transcript);
     }
@@ -547,7 +586,7 @@ namespace {
 const char* kUsage =
     "usage: korvex [--product DIR] [--registry DIR] [--drive C=DIR]... [--load MODULE]...\n"
     "              [--open FILE]... [--script FILE.kvs] [--transcript FILE] [--strict-modules]\n"
-    "              [--ui-policy fail|cancel] [--xl-save DIR] [--support DIR]\n";
+    "              [--ui-policy fail|cancel] [--xl-save DIR] [--support DIR] [--commands]\n";
 
 // What each option does; --help prints it after the usage.
 const char* kOptionHelp =
@@ -557,7 +596,11 @@ const char* kOptionHelp =
     "  --drive C=DIR       the folder drive C: (or another letter) stands for (default: $KORVEX_HOME/c)\n"
     "  --load MODULE       loads a module of Bin/ at start (ZevaBaseDb, ZevaQuantitiesDb, ...)\n"
     "  --open FILE         opens a drawing at start: a path of this machine, or a drive path (C:\\x.dwg)\n"
-    "  --script FILE.kvs   runs a script after start (the language: host/docs/script-language.md)\n"
+    "  --script FILE.kvs   runs a script after start (the language: host/docs/script-language.md);\n"
+    "                      \"-\" and no --script: the commands come from standard input, typed at\n"
+    "                      the \"Command: \" prompt on a terminal\n"
+    "  --commands          lists each loaded module's commands, one line each, and ends unless\n"
+    "                      --script is given\n"
     "  --transcript FILE   also writes what korvex prints into FILE at the end\n"
     "  --strict-modules    a module fails to load when a module it requires is missing\n"
     "  --ui-policy P       a dialog no script answers fails the run (fail, the default) or is cancelled\n"
@@ -591,6 +634,7 @@ std::wstring unfinishedCommandsError(int failedWrites, int refusedCommands) {
 
 int runMain(int argc, char** argv) {
     Options o;
+    bool listCommands = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -633,6 +677,8 @@ int runMain(int argc, char** argv) {
             o.supportDir = v;
         } else if (a == "--strict-modules") {
             o.strictRequiredModules = true;
+        } else if (a == "--commands") {
+            listCommands = true;
         } else {
             std::fprintf(stderr, "korvex: unknown or incomplete option '%s'\n%s", a.c_str(), kUsage);
             return 2;
@@ -645,7 +691,9 @@ int runMain(int argc, char** argv) {
     kv::resetRefusedCommands();
     try {
         ok = host.start();
-        if (ok && !o.script.empty()) ok = host.runScript(o.script);
+        if (ok && listCommands) ok = host.runLine(L"@commands");
+        // Without a script the command line reads what the user types (or what is piped in).
+        if (ok && (!listCommands || !o.script.empty())) ok = host.runScript(o.script.empty() ? "-" : o.script);
         error = host.error();
         // A command that could not write a file it was asked for, or refused what it was
         // asked, said so on the command line and went on; the run still did not do what it
@@ -672,9 +720,15 @@ int runMain(int argc, char** argv) {
         ok = false;
         error = L"unexpected exception: " + kv::fromUtf8(e.what());
     }
+    if (!ok) host.setFinalError(error);
     if (!host.shutdown()) {
         if (ok) error = host.shutdownError();
         ok = false;
+    }
+    // The registry is written last: a change it had to drop was named there.
+    if (ok && kv::failedWriteCount() > 0) {
+        ok = false;
+        error = unfinishedCommandsError(kv::failedWriteCount(), kv::refusedCommandCount());
     }
     if (!ok) {
         std::fprintf(stderr, "korvex: error: %s\n", kv::toUtf8(error).c_str());

@@ -315,13 +315,13 @@ bool windowCommand(Host&, const std::wstring& args, std::wstring& error) {
     return true;
 }
 
-bool msgboxCommand(Host&, const std::wstring& args, std::wstring& error) {
+bool msgboxCommand(Host& host, const std::wstring& args, std::wstring& error) {
     static const std::pair<const wchar_t*, int> answers[] = {{L"ok", IDOK},       {L"cancel", IDCANCEL}, {L"abort", IDABORT},
                                                             {L"retry", IDRETRY}, {L"ignore", IDIGNORE}, {L"yes", IDYES},
                                                             {L"no", IDNO}};
     for (const auto& [name, id] : answers)
         if (_wcsicmp(name, args.c_str()) == 0) {
-            ui().expectMessageBox(id);
+            ui().expectMessageBox(id, L"@msgbox " + args + L" of line " + std::to_wstring(host.scriptLine()));
             return true;
         }
     error = L"@msgbox takes ok, cancel, yes, no, retry, abort or ignore, got \"" + args + L"\"";

@@ -1,5 +1,6 @@
 // Registered commands and the stack of commands in progress.
 #include "kvcore/KvEdCommandStack.h"
+#include "kvrx/KvRxDynamicLinker.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvbase/compat.h"
 #include "kvbase/strings.h"
@@ -19,8 +20,17 @@ Korv::ErrorStatus KvEdCommandStack::addCommand(const wchar_t* group, const wchar
     if (!group || !global || !*global) return Korv::eBadInput;
     for (const Entry& e : mEntries)
         if (compareNoCase(e.group, group) == 0 && compareNoCase(e.global, global) == 0) return Korv::eDuplicateKey;
-    mEntries.push_back({group, global, local ? local : global, flags, id, std::move(handler)});
+    const KvRxDynamicLinker* linker = KvRxDynamicLinker::instance();
+    mEntries.push_back({group, global, local ? local : global, flags, id, std::move(handler),
+                        linker != nullptr ? linker->startingModule() : std::wstring()});
     return Korv::eOk;
+}
+
+std::vector<KvEdCommandStack::CommandInfo> KvEdCommandStack::commands() const {
+    std::vector<CommandInfo> list;
+    list.reserve(mEntries.size());
+    for (const Entry& e : mEntries) list.push_back({e.group, e.global, e.local, e.module});
+    return list;
 }
 
 Korv::ErrorStatus KvEdCommandStack::removeCmd(const wchar_t* group, const wchar_t* global) {

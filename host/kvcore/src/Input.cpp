@@ -17,6 +17,7 @@
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdInputPointManager.h"
 #include "kvcore/KvEdSysVars.h"
+#include "kvdb/KvDbBlockNesting.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -82,7 +83,35 @@ InputQueue& InputQueue::instance() {
     return *q;
 }
 
-void InputQueue::push(InputItem item) { mItems.push_back(std::move(item)); }
+void InputQueue::push(InputItem item) {
+    if (item.scriptLine == 0 && mLineSource) item.scriptLine = mLineSource();
+    mItems.push_back(std::move(item));
+}
+
+void InputQueue::noteAnswer(const InputItem& item, const std::wstring& prompt) {
+    mLastAnswer = item;
+    mLastPrompt = prompt;
+}
+
+bool InputQueue::refuseLastAnswer(const std::wstring& message) {
+    if (mHaveRefusal) return true;
+    if (mLastAnswer.scriptLine <= 0) return false;
+    mRefusal.line = mLastAnswer.scriptLine;
+    mRefusal.answer = mLastAnswer.echo();
+    mRefusal.prompt = kv::trimmed(mLastPrompt);
+    mRefusal.message = kv::trimmed(message);
+    mHaveRefusal = true;
+    mCancelled = true;
+    return true;
+}
+
+bool InputQueue::takeRefusal(Refusal& refusal) {
+    if (!mHaveRefusal) return false;
+    refusal = mRefusal;
+    mHaveRefusal = false;
+    mLastAnswer = InputItem();
+    return true;
+}
 void InputQueue::pushFront(const std::vector<InputItem>& items) {
     std::deque<InputItem>& target = mFrames.empty() ? mItems : mFrames.back();
     // After text sent earlier, so that lines sent one after another are read in their order.
@@ -159,6 +188,8 @@ size_t InputQueue::size() const { return mItems.size(); }
 void InputQueue::clear() {
     mItems.clear();
     mFrames.clear();
+    mHaveRefusal = false;
+    mLastAnswer = InputItem();
     mStarved = false;
     mStarvedPrompts = 0;
 }
@@ -205,6 +236,11 @@ bool InputQueue::fetchAt(size_t level, InputItem& item, bool take) {
 }
 
 bool InputQueue::fetch(InputItem& item, const std::wstring& prompt, bool take) {
+    // After a refused answer the command's prompts answer nothing: the script ends at that answer.
+    if (mHaveRefusal) {
+        mCancelled = true;
+        return false;
+    }
     if (fetchAt(mFrames.size(), item, take)) return true;
     if (++mStarvedPrompts > kMaxStarvedPrompts)
         throw std::runtime_error("a command keeps prompting without input");
@@ -466,7 +502,15 @@ bool ask(const wchar_t* prompt, const wchar_t* fallback, InputItem& item) {
         out(item.shown() + L"\n");
     }
     if (item.kind == InputItem::kEscape) InputQueue::instance().setCancelled(true);
+    InputQueue::instance().noteAnswer(item, p);
     return true;
+}
+
+// Prints the refusal of the answer just taken before the prompt asks again. True when a
+// script gave that answer: the script ends there, and the prompt answers as cancelled.
+bool refused(const std::wstring& message) {
+    out(message + L"\n");
+    return InputQueue::instance().refuseLastAnswer(message);
 }
 
 void setLastInput(const std::wstring& s) {
@@ -517,7 +561,7 @@ int getPointImpl(const ads_point base, const wchar_t* prompt, ads_point result, 
         if (it.kind == InputItem::kEscape) break;
         if (it.kind == InputItem::kEnter) {
             if (st.flags & RSG_NONULL) {
-                out(L"Point or option keyword required.\n");
+                if (refused(L"Point or option keyword required.")) break;
                 continue;
             }
             rc = RTNONE;
@@ -540,7 +584,7 @@ int getPointImpl(const ads_point base, const wchar_t* prompt, ads_point result, 
                 break;
             }
         }
-        out(L"Invalid point.\n");
+        if (refused(L"Invalid point.")) break;
     }
     if (rc == RTNORM) {
         kvcore::gLastPoint = p;
@@ -552,6 +596,10 @@ int getPointImpl(const ads_point base, const wchar_t* prompt, ads_point result, 
 }
 
 } // namespace
+
+void kvedAnswerRefused(const wchar_t* message) {
+    (void)InputQueue::instance().refuseLastAnswer(message ? message : L"");  // a user's answer: asked again
+}
 
 KvEdInputContextReactor::~KvEdInputContextReactor() { kvedRemoveInputContextReactor(this); }
 void KvEdInputContextReactor::beginGetPoint(const KvGePoint3d*, const wchar_t*, int, const wchar_t*) {}
@@ -592,7 +640,7 @@ int kvedGetKword(const wchar_t* prompt, wchar_t* result, size_t bufLen) {
         if (it.kind == InputItem::kEscape) return RTCAN;
         if (it.kind == InputItem::kEnter) {
             if (st.flags & RSG_NONULL) {
-                out(L"Invalid option keyword.\n");
+                if (refused(L"Invalid option keyword.")) return RTCAN;
                 continue;
             }
             if (result && bufLen > 0) result[0] = 0;
@@ -606,7 +654,7 @@ int kvedGetKword(const wchar_t* prompt, wchar_t* result, size_t bufLen) {
                 return copyOut(t, result, bufLen);
             }
         }
-        out(L"Invalid option keyword.\n");
+        if (refused(L"Invalid option keyword.")) return RTCAN;
     }
 }
 
@@ -637,7 +685,7 @@ int kvedGetString(int cronly, const wchar_t* prompt, wchar_t* result, size_t buf
             }
             return copyOut(t, result, bufLen);
         }
-        out(L"Requires a text.\n");
+        if (refused(L"Requires a text.")) return RTCAN;
     }
 }
 
@@ -654,7 +702,7 @@ int getNumber(const wchar_t* prompt, const wchar_t* fallback, Parse parse, const
         if (it.kind == InputItem::kEscape) return RTCAN;
         if (it.kind == InputItem::kEnter) {
             if (st.flags & RSG_NONULL) {
-                out(L"Requires a value.\n");
+                if (refused(L"Requires a value.")) return RTCAN;
                 continue;
             }
             return RTNONE;
@@ -663,20 +711,20 @@ int getNumber(const wchar_t* prompt, const wchar_t* fallback, Parse parse, const
             double v = 0;
             if (!parse(it.text, v)) {
                 if (typedKeyword(st, it.text) == RTKWORD) return RTKWORD;
-                out(std::wstring(invalid) + L"\n");
+                if (refused(invalid)) return RTCAN;
                 continue;
             }
             if ((st.flags & RSG_NOZERO) && v == 0) {
-                out(L"Value must be nonzero.\n");
+                if (refused(L"Value must be nonzero.")) return RTCAN;
                 continue;
             }
             if ((st.flags & RSG_NONEG) && v < 0) {
-                out(L"Value must be positive.\n");
+                if (refused(L"Value must be positive.")) return RTCAN;
                 continue;
             }
             return RTNORM;
         }
-        out(std::wstring(invalid) + L"\n");
+        if (refused(invalid)) return RTCAN;
     }
 }
 
@@ -732,7 +780,7 @@ int getMeasure(const ads_point base, const wchar_t* prompt, ads_real* result, bo
         if (it.kind == InputItem::kEscape) return RTCAN;
         if (it.kind == InputItem::kEnter) {
             if (st.flags & RSG_NONULL) {
-                out(L"Requires a value.\n");
+                if (refused(L"Requires a value.")) return RTCAN;
                 continue;
             }
             return RTNONE;
@@ -748,12 +796,13 @@ int getMeasure(const ads_point base, const wchar_t* prompt, ads_real* result, bo
                 isPoint = true;
             } else {
                 if (typedKeyword(st, it.text) == RTKWORD) return RTKWORD;
-                out(angle ? L"Requires valid numeric angle or second point.\n"
-                          : L"Requires numeric distance or second point.\n");
+                if (refused(angle ? L"Requires valid numeric angle or second point."
+                                  : L"Requires numeric distance or second point."))
+                    return RTCAN;
                 continue;
             }
         } else if (!isPoint) {
-            out(L"Invalid input.\n");
+            if (refused(L"Invalid input.")) return RTCAN;
             continue;
         }
         if (isPoint) {
@@ -772,11 +821,11 @@ int getMeasure(const ads_point base, const wchar_t* prompt, ads_real* result, bo
             if (angle && v < 0) v += 2 * M_PI;
         }
         if ((st.flags & RSG_NOZERO) && v == 0) {
-            out(L"Value must be nonzero.\n");
+            if (refused(L"Value must be nonzero.")) return RTCAN;
             continue;
         }
         if ((st.flags & RSG_NONEG) && v < 0) {
-            out(L"Value must be positive.\n");
+            if (refused(L"Value must be positive.")) return RTCAN;
             continue;
         }
         if (result) *result = v;
@@ -850,7 +899,7 @@ int entSelImpl(const wchar_t* prompt, bool nested, kvcore::NestedPick& pick) {
                 break;
             }
         }
-        out(L"*Invalid selection*\n");
+        if (refused(L"*Invalid selection*")) break;
     }
     if (rc == RTNORM) {
         kvcore::gLastPoint = pick.point;
@@ -1122,7 +1171,7 @@ int kvedSSGet(const wchar_t* mode, const void* pt1, const void*, const resbuf* f
                         return RTKWORD;
                     }
                 }
-                out(L"*Invalid selection*\n");
+                if (refused(L"*Invalid selection*")) return RTCAN;
             }
         }
     }
@@ -1162,6 +1211,8 @@ void collectNested(const KvDbObjectId& blockId, std::vector<KvDbObjectId>& path,
         if (inner.isNull() || kvdbOpenObject(shown, inner, KvDb::kForRead) != Korv::eOk) continue;
         const bool attached = shown->isFromExternalReference();
         shown->close();
+        const kvdb::BlockNestingGuard guard(inner);  // a block that contains itself is walked once
+        if (!guard.entered()) continue;
         path.push_back(ids[i]);
         collectNested(inner, path, external || attached, out);
         path.pop_back();
@@ -1268,7 +1319,7 @@ int kvcore::getNestedSelection(const wchar_t* prompt, const wchar_t* classes,
                 return RTKWORD;
             }
         }
-        out(L"*Invalid selection*\n");
+        if (refused(L"*Invalid selection*")) return RTCAN;
     }
 }
 

@@ -3,12 +3,13 @@
 // reopen again.
 //
 // Build and run (clang):
-//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKV_BUILD_FUZZ=ON \
-//       -DKV_BUILD_BENCH=OFF -DZEVA_BUILD_UI=OFF
+//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKV_BUILD_FUZZ=ON -DKV_BUILD_BENCH=OFF -DZEVA_BUILD_UI=OFF
 // (KV_BUILD_FUZZ instruments every library, not only the harness.)
 //   ninja -C build-fuzz kvdbDwgReaderFuzz
 //   build-fuzz/product/Bin/kvdbDwgReaderFuzz -max_total_time=600 -rss_limit_mb=2048 CORPUS_DIR
-// Seed the corpus with a few saved drawings (any file korvex or the tests write).
+// Seed the corpus with a few saved drawings (any file korvex or the tests write) and
+// fuzz/seeds/dwg (files cut off after our magic), which kvdbDwgReaderFuzzReplay hands to the
+// target in every build.
 #include <stdlib.h>
 #include <unistd.h>
 

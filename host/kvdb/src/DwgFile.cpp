@@ -21,6 +21,7 @@
 #include "KvDbImp.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
+#include "kvdb/KvDbBlockNesting.h"
 #include "kvdb/KvDbAtomicFile.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -686,6 +687,9 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
         mImp->heldShare = shareMode;
         mImp->heldWindowsShare = windowsShare.keep();
     }
+    // The report of this read: a block that contains itself is repaired as a DXF read repairs it.
+    mImp->dxfMessages.clear();
+    (void)kvdb::repairBlockNesting(this, mImp->dxfMessages);
     mImp->modified = false;
     mImp->undoGroups.clear();
     kvdbi::resolveAfterRead(this);

@@ -29,6 +29,7 @@
 #include "kvbase/WinPath.h"
 #include "kvbase/codepage.h"
 #include "kvbase/strings.h"
+#include "kvdb/KvDbBlockNesting.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbProxy.h"
@@ -2224,6 +2225,8 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         }
     }
     if (mImp->textstyle.isNull()) mImp->textstyle = recordByName(mImp->textStyleTable, L"Standard");
+    // A block that contains itself would take every walk into its blocks round for ever.
+    (void)kvdb::repairBlockNesting(this, msg);
     mImp->filename = fileName;
     mImp->modified = false;
     mImp->undoGroups.clear();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "KvDbImp.h"
+#include "kvdb/KvDbBlockNesting.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostHooks.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -196,6 +197,11 @@ void KvDbExtents::addExt(const KvDbExtents& e) {
         // What the entity's display draws (plan cuts, height lines, symbols) is not its geometry.
     } else {
         ext = KvDbExtents();
+        // A block reference's pieces hold the references of its block: the walk goes down
+        // through the block, never round it.
+        const KvDbBlockReference* reference = KvDbBlockReference::cast(e);
+        const kvdb::BlockNestingGuard guard(reference ? reference->blockTableRecord() : KvDbObjectId());
+        if (!guard.entered()) return Korv::eInvalidExtents;
         KvArray<void*> parts;
         if (e->explode(parts) == Korv::eOk)
             for (void* q : parts) {

@@ -238,6 +238,12 @@ bool KvRxDynamicLinker::load(const std::wstring& nameOrPath, bool explicitLoad, 
 
     mEntries.push_back(entry);
     KvRx::AppRetCode rc = KvRx::kRetError;
+    // What the module registers while it starts (its commands) is its own.
+    struct Starting {
+        std::vector<std::wstring>& names;
+        Starting(std::vector<std::wstring>& n, const std::wstring& name) : names(n) { names.push_back(name); }
+        ~Starting() { names.pop_back(); }
+    } starting(mStarting, name);
     try {
         rc = entry->entryPoint(KvRx::kInitAppMsg, h);
     } catch (...) {

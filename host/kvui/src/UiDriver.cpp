@@ -41,6 +41,19 @@ std::wstring buttonName(INT_PTR id) {
     }
 }
 
+// The buttons a message box of `style` shows.
+std::vector<INT_PTR> boxButtons(UINT style) {
+    switch (style & 0xF) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    case 6: return {IDCANCEL, 10, 11};  // cancel, try again, continue
+    default: return {IDOK};
+    }
+}
+
 // "A\0*.a\0B\0*.b\0\0" -> "A|*.a|B|*.b"
 std::wstring filterText(LPCWSTR filter) {
     std::wstring out;
@@ -123,9 +136,9 @@ void UiDriver::expectDialogWithCaption(const std::wstring& caption, DialogHandle
     mEntries->push_back(std::move(e));
 }
 
-void UiDriver::expectMessageBox(int answer) {
+void UiDriver::expectMessageBox(int answer, const std::wstring& from) {
     expectMessageBox([answer](const MessageBoxRequest&) { return answer; });
-    mEntries->back().description = L"message box answered " + buttonName(answer);
+    mEntries->back().description = L"message box answered " + buttonName(answer) + (from.empty() ? L"" : L" (" + from + L")");
 }
 
 void UiDriver::expectMessageBox(MessageBoxHandler handler) {
@@ -260,6 +273,17 @@ kvwin::ModalAnswer UiDriver::answer(kvwin::ModalRequest& r) {
     case Entry::MessageBox: {
         MessageBoxRequest req{r.caption, r.text, r.style, r.window};
         a.result = entry.box(req);
+        // An answer the box has no button for was meant for another box: taking it would
+        // answer this one with a button nobody can press.
+        if (r.kind == kvwin::ModalKind::MessageBox) {
+            const std::vector<INT_PTR> buttons = boxButtons(r.style);
+            if (std::find(buttons.begin(), buttons.end(), a.result) == buttons.end()) {
+                std::wstring names;
+                for (INT_PTR b : buttons) names += (names.empty() ? L"" : L", ") + buttonName(b);
+                return unanswered(r, L"it has no button " + buttonName(a.result) + L" (only " + names +
+                                         L") for the " + entry.description);
+            }
+        }
         kv::Transcript::instance().write(L"[ui] message box \"" + r.text + L"\" answered " + buttonName(a.result) + L"\n");
         return a;
     }

@@ -6,8 +6,7 @@
 // Build and run (clang), with the fuzz tree of kvdbDwgReaderFuzz
 // (host/kvdb/fuzz/DwgReaderFuzz.cpp):
 //   ninja -C build-fuzz kvwinRegistryHiveFuzz
-//   build-fuzz/product/Bin/kvwinRegistryHiveFuzz -max_total_time=600 -rss_limit_mb=2048 \
-//       CORPUS_DIR host/kvwin/fuzz/seeds
+//   build-fuzz/product/Bin/kvwinRegistryHiveFuzz -max_total_time=600 -rss_limit_mb=2048 CORPUS_DIR host/kvwin/fuzz/seeds
 // The seeds are hives as the registry writes them (every value type, escapes,
 // nested keys). The registry reports each malformed hive on stderr.
 #include <cstdio>

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "kvbase/WinPath.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvwin/RegistryBatch.h"
 
@@ -573,6 +574,7 @@ bool writeHive(Hive& h) {
     std::string tmp = hivePath(h) + ".tmp." + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
+    int error = ok ? 0 : errno;  // the reason of the first step that failed
     if (ok) {
         size_t todo = text.size();
         bool fail = gFailWrites > 0;
@@ -580,19 +582,30 @@ bool writeHive(Hive& h) {
         size_t done = 0;
         while (ok && done < todo) {
             ssize_t w = ::write(fd, text.data() + done, todo - done);
-            if (w <= 0) ok = false;
-            else done += static_cast<size_t>(w);
+            if (w <= 0) {
+                ok = false;
+                error = w < 0 ? errno : EIO;
+            } else {
+                done += static_cast<size_t>(w);
+            }
         }
-        if (fail) ok = false;
-        if (ok && ::fdatasync(fd) != 0) ok = false;
-        if (::close(fd) != 0) ok = false;
+        if (fail) {
+            ok = false;
+            error = EIO;
+        }
+        if (ok && ::fdatasync(fd) != 0) ok = false, error = errno;
+        if (::close(fd) != 0 && ok) ok = false, error = errno;
     }
-    if (ok && ::rename(tmp.c_str(), hivePath(h).c_str()) != 0) ok = false;
+    if (ok && ::rename(tmp.c_str(), hivePath(h).c_str()) != 0) ok = false, error = errno;
     if (!ok) {
         ::unlink(tmp.c_str());
-        std::string msg = "korvex: registry hive " + hivePath(h) + " could not be written; the change was dropped";
+        // Named like every failed write, with its reason, and counted: a run whose settings
+        // were dropped does not end as a success.
+        std::string msg = "korvex: " + kv::toUtf8(kv::failedWriteMessage(kv::fromUtf8(hivePath(h)), error)) +
+                          "; the registry change was dropped";
         std::fprintf(stderr, "%s\n", msg.c_str());
         gLastProblem = kv::fromUtf8(msg);
+        kv::countFailedWrite();
         return false;
     }
     h.stamp = stampOf(hivePath(h));

@@ -242,7 +242,8 @@ TEST_F(RegistryTest, AFailedWriteLosesNothing) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(setText(k, L"kept", L"new"), ERROR_CANTWRITE);
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("could not be written"), std::string::npos);
+    EXPECT_NE(err.find("konnte nicht geschrieben werden: Ein- oder Ausgabefehler; the registry change was dropped"),
+              std::string::npos);
     EXPECT_EQ(readFile(mDir + "/HKCU.reg"), before);
     EXPECT_EQ(getText(k, L"kept"), L"old");  // memory holds what the disk holds
     EXPECT_FALSE(kvwin::registryLastProblem().empty());
@@ -393,7 +394,9 @@ TEST_F(RegistryTest, ABatchThatCannotBeWrittenLosesNothingOfTheFile) {
         kvwin::registryFailWrites(1);
     }
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("could not be written"), std::string::npos) << err;
+    EXPECT_NE(err.find("konnte nicht geschrieben werden: Ein- oder Ausgabefehler; the registry change was dropped"),
+              std::string::npos)
+        << err;
     EXPECT_EQ(readFile(mDir + "/HKCU.reg"), before);
     EXPECT_EQ(getText(k, L"kept"), L"old");
     EXPECT_EQ(getText(k, L"added"), L"<missing>");

@@ -26,6 +26,19 @@ size_t answerLimit() {
     return size_t{64} * 1024 * 1024;
 }
 
+// How long a whole transfer may take, in seconds: KORVEX_HTTP_TRANSFER_TIMEOUT, else 600. A
+// server that keeps sending just above the crawl's speed would otherwise run to the answer's
+// limit for hours.
+long transferSeconds() {
+    const char* text = std::getenv("KORVEX_HTTP_TRANSFER_TIMEOUT");
+    if (text != nullptr && *text != 0) {
+        char* end = nullptr;
+        const long v = std::strtol(text, &end, 10);
+        if (end != text && *end == 0 && v > 0) return v;
+    }
+    return 600;
+}
+
 // How long a transfer may crawl (below 1 KB a second) before it fails, in seconds:
 // KORVEX_HTTP_STALL_TIMEOUT, else 60. A request's own send or receive time-out takes its place.
 long stallSeconds() {
@@ -149,6 +162,8 @@ public:
         const long stall = quiet > 0 ? std::max(1L, (quiet + 999) / 1000) : stallSeconds();
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, quiet > 0 ? 1L : 1024L);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stall);
+        const long whole = transferSeconds();
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, whole);
         Answer answer;
         answer.limit = answerLimit();
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
@@ -156,6 +171,8 @@ public:
         const CURLcode rc = curl_easy_perform(curl);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        curl_off_t took = 0;  // microseconds
+        curl_easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &took);
         curl_easy_cleanup(curl);
         if (answer.tooLarge) {
             // Nothing of a cut answer is kept: the caller sees a failed request.
@@ -163,6 +180,12 @@ public:
                                              std::to_wstring(answer.limit) +
                                              L" bytes (KORVEX_HTTP_ANSWER_LIMIT); the request failed\n");
             return E_OUTOFMEMORY;  // the answer does not fit
+        }
+        if (rc == CURLE_OPERATION_TIMEDOUT && took >= static_cast<curl_off_t>(whole) * 1000000 - 100000) {
+            kv::Transcript::instance().write(L"\nhttp: " + kv::fromUtf8(mUrl) + L" did not finish its answer in " +
+                                             std::to_wstring(whole) +
+                                             L" s (KORVEX_HTTP_TRANSFER_TIMEOUT); the request failed\n");
+            return KV_HR(0x80072EE2);  // ERROR_INTERNET_TIMEOUT: the operation timed out
         }
         if (rc == CURLE_OPERATION_TIMEDOUT) {
             kv::Transcript::instance().write(L"\nhttp: " + kv::fromUtf8(mUrl) + L" sent (almost) nothing for " +

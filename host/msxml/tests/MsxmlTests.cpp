@@ -356,6 +356,53 @@ TEST(MsxmlHttp, ATransferThatCrawlsIsGivenUpAfterTheStallTimeOut) {
     ::unsetenv("KORVEX_LOOPBACK_PORTMAP");
 }
 
+// A server that keeps sending, 2 KB a second (above the crawl's speed), is given up once the
+// whole transfer took KORVEX_HTTP_TRANSFER_TIMEOUT seconds, with a message naming the address.
+TEST(MsxmlHttp, ATransferThatTakesTooLongIsGivenUpAfterTheTransferTimeOut) {
+    Com com;
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    std::atomic<bool> stop{false};
+    std::thread slow([&] {
+        const int c = ::accept(listener, nullptr, nullptr);
+        if (c < 0) return;
+        char buffer[4096];
+        (void)::recv(c, buffer, sizeof buffer, 0);
+        const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 1000000\r\n\r\n";
+        (void)::send(c, head.data(), head.size(), MSG_NOSIGNAL);
+        const std::string piece(200, '<');
+        for (int i = 0; i < 100 && !stop; ++i) {
+            if (::send(c, piece.data(), piece.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(piece.size())) break;
+            ::usleep(100 * 1000);
+        }
+        ::close(c);
+    });
+    const std::string map = "50001=" + std::to_string(ntohs(a.sin_port));
+    ::setenv("KORVEX_LOOPBACK_PORTMAP", map.c_str(), 1);
+    ::setenv("KORVEX_HTTP_TRANSFER_TIMEOUT", "2", 1);
+    kv::Transcript::instance().clear();
+    IServerXMLHTTPRequest* r = newRequest();
+    ASSERT_EQ(openPost(r, L"http://localhost:50001/xmlrpc"), S_OK);
+    EXPECT_EQ(sendText(r, L"x"), static_cast<HRESULT>(0x80072EE2));
+    EXPECT_NE(kv::Transcript::instance().text().find(L"http://localhost:" + std::to_wstring(ntohs(a.sin_port)) +
+                                                     L"/xmlrpc did not finish its answer in 2 s (KORVEX_HTTP_TRANSFER_TIMEOUT)"),
+              std::wstring::npos)
+        << kv::toUtf8(kv::Transcript::instance().text());
+    stop = true;
+    ::shutdown(listener, SHUT_RDWR);
+    ::close(listener);
+    slow.join();
+    r->Release();
+    ::unsetenv("KORVEX_HTTP_TRANSFER_TIMEOUT");
+    ::unsetenv("KORVEX_LOOPBACK_PORTMAP");
+}
+
 // ---- writing ----
 
 VARIANT vText(const wchar_t* text) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "kvdb/KvDbBlockNesting.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbXline.h"
@@ -441,8 +442,10 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
         const KvGeMatrix3d& m = currentTransform();
         streamXlineWcs(m * xl->basePoint(), m * (xl->basePoint() + xl->unitDir()));
     } else if (const KvDbBlockReference* br = KvDbBlockReference::cast(entity)) {
+        // A block on the way down already (one that contains itself) or nested too deep is not drawn again.
+        const kvdb::BlockNestingGuard guard(br->blockTableRecord());
         KvDbBlockTableRecord* block = nullptr;
-        if (kvdbOpenObject(block, br->blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
+        if (guard.entered() && kvdbOpenObject(block, br->blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
             std::vector<const KvDbEntity*> contents;
             for (const KvDbObjectId& id : block->entityIds()) {
                 KvDbEntity* e = nullptr;

@@ -35,7 +35,10 @@ inline CString cacheText(const wchar_t* name, std::initializer_list<std::pair<bo
 // The wall's style open for read while the scope lasts.
 class StyleRead {
 public:
+    // A wall drawn without a style keeps its own components and is measured by them: it reads
+    // as no style (null) with status eOk. A style that is named but cannot be opened is an error.
     explicit StyleRead(const QelDbWall* wall) {
+        if (wall->styleId().isNull()) return;
         mStatus = kvdbOpenObject(mStyle, wall->styleId(), KvDb::kForRead);
         if (mStatus != Korv::eOk) mStyle = nullptr;
     }

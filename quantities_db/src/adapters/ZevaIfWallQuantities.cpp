@@ -207,7 +207,7 @@ Korv::ErrorStatus ZevaIfWall::getQuantities(const uint64_t& word1, const uint64_
         wallsupport::CleanupSwitchedOff cleanup(wall);
         if (foreign) cleanup.switchOff();
         addRevealAreas(wall, style.style(), word1, *data, noRefurbishFilter, refurbishStates);
-        if ((word1 & kStyleTexts) != 0) {
+        if ((word1 & kStyleTexts) != 0 && style.style() != nullptr) {
             data->description = style.style()->description().c_str();
             data->styleName.Format(L"%s", name.GetString());  // the name the style is filed under
         }

@@ -67,7 +67,9 @@ public:
     // with error() set at the first failure.
     bool start();
     // Runs a script file line by line; false at the first failing line, with
-    // error() naming file and line.
+    // error() naming file and line. "-" reads standard input ("<stdin>" in errors); at a
+    // terminal it asks "Command: " for each command, and a failing line prints its error
+    // and the next command is read.
     bool runScript(const std::string& nativePath);
     // Runs one script line.
     bool runLine(const std::wstring& line);
@@ -79,22 +81,31 @@ public:
     // True when the next script line is empty (Enter); the line stays unread.
     bool nextLineIsEnter();
     // The line number of the script line read last (0 outside a script).
-    int scriptLine() const { return mLineNo; }
+    // Typed at a terminal the answers are a user's own: 0 there.
+    int scriptLine() const { return mInteractive ? 0 : mLineNo; }
+    // Ends the script at `line` (an answer read earlier that a command refused): error()
+    // names file and that line.
+    void failAtLine(int line, const std::wstring& message);
     // Closes documents, unloads every application (last loaded first), flushes
     // the registry and writes the transcript file (its folder made when
     // missing). Runs once; the destructor calls it when nobody did. False, with
     // shutdownError() naming the file, when the transcript cannot be written.
     bool shutdown();
     const std::wstring& shutdownError() const { return mShutdownError; }
+    // The error the run ends with: the transcript file ends with it, as "korvex: error: …"
+    // (the front end prints the same line on stderr).
+    void setFinalError(const std::wstring& error) { mFinalError = error; }
 
     const Options& options() const { return mOptions; }
     const std::wstring& error() const { return mError; }
 
 private:
-    bool readScriptLine(std::wstring& line);
+    // `forPrompt`: the line answers a waiting command (no command-line prompt at a terminal).
+    bool readScriptLine(std::wstring& line, bool forPrompt = false);
     std::wstring where() const;
     Options mOptions;
     std::wstring mShutdownError;
+    std::wstring mFinalError;
     std::wstring mError;
     bool mErrorPlaced = false;  // mError names file and line already
     void* mScript = nullptr;    // the open script (std::ifstream)
@@ -102,6 +113,7 @@ private:
     int mLineNo = 0;
     std::wstring mPushback;     // a line looked at but not read yet
     bool mHavePushback = false;
+    bool mInteractive = false;  // the script is standard input at a terminal
     bool mStarted = false;
     bool mShutDown = false;
     bool mComInitialized = false;  // COM of the user-interface thread, ended at shutdown

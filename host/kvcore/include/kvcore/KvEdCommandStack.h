@@ -45,6 +45,14 @@ public:
     Outcome lastOutcome() const { return mLastOutcome; }
     const std::wstring& lastError() const { return mLastError; }
 
+    /// A registered command: its group, names, and the module that added it while it started
+    /// ("" for commands added otherwise, the host's own among them).
+    struct CommandInfo {
+        std::wstring group, global, local, module;
+    };
+    /// Every registered command in the order they were added.
+    std::vector<CommandInfo> commands() const;
+
     /// Commands in progress, outermost first (global names).
     const std::vector<std::wstring>& activeCommands() const { return mActive; }
     bool isCommandActive() const { return !mActive.empty(); }
@@ -61,6 +69,7 @@ private:
         std::wstring group, global, local;
         int flags, id;
         std::function<void()> handler;
+        std::wstring module;
     };
     const Entry* find(const wchar_t* name) const;
     std::vector<Entry> mEntries;

@@ -150,6 +150,11 @@ public:
 KV_EXPORT void kvedAddInputContextReactor(KvEdInputContextReactor* reactor);
 KV_EXPORT void kvedRemoveInputContextReactor(KvEdInputContextReactor* reactor);
 
+/// A command that printed its refusal of the answer just given (a point where it can do
+/// nothing) and is about to ask again says so here, with the message it printed: an answer
+/// a script gave then ends the script run at its line; a user simply answers again.
+KV_EXPORT void kvedAnswerRefused(const wchar_t* message);
+
 namespace kvcore {
 
 /// One answer a user gives.
@@ -182,6 +187,8 @@ struct KV_EXPORT InputItem {
     /// Sent to the command line while a command ran: what no prompt of that command
     /// reads runs as command text once it has ended.
     bool sentToExecute = false;
+    /// The script line that gave the item (0: none, a user's own answer).
+    int scriptLine = 0;
     /// How the item reads.
     std::wstring echo() const;
     /// What the prompt that reads the item writes after its text: the echo, or
@@ -253,6 +260,27 @@ public:
     /// The outermost command ended: prompts ask the feeder again.
     void endCommand();
 
+    /// Where queued items come from: the script line being read (korvex), 0 outside a script.
+    using LineSource = std::function<int()>;
+    void setLineSource(LineSource source) { mLineSource = std::move(source); }
+    /// A prompt records each answer it takes, so that a refusal can name it.
+    void noteAnswer(const InputItem& item, const std::wstring& prompt);
+    /// An answer refused where the prompt then asks again: a script's answer that the
+    /// prompt (or the command behind it) refused and asked for again.
+    struct Refusal {
+        int line = 0;         // the script line of the answer
+        std::wstring answer;  // how it reads
+        std::wstring prompt;  // the prompt it answered, trimmed
+        std::wstring message; // what the refusal said
+    };
+    /// The last answer taken was refused with `message` and its prompt asks again. A
+    /// script's answer ends the script there: true, the refusal is kept, the command's
+    /// later prompts are cancelled without asking the script, and the runner reports it.
+    /// False for a user's answer (who answers again) and while a refusal is kept already.
+    bool refuseLastAnswer(const std::wstring& message);
+    /// The refusal of the command that ended (and forgets it); false when none.
+    bool takeRefusal(Refusal& refusal);
+
 private:
     InputQueue() = default;
     bool fetch(InputItem& item, const std::wstring& prompt, bool take);
@@ -266,6 +294,11 @@ private:
     bool mCancelled = false;
     bool mStarved = false;
     int mStarvedPrompts = 0;
+    LineSource mLineSource;
+    InputItem mLastAnswer;
+    std::wstring mLastPrompt;
+    bool mHaveRefusal = false;
+    Refusal mRefusal;
 };
 
 /// A nested pick: the entity, the pick point, the nesting kind (0 direct, 1

@@ -102,7 +102,8 @@ public:
     /// the messages go to `logFileName` when given and to dxfInMessages(). Statuses:
     /// 76 file not found, 20 database not empty, 364 not a DXF file (nothing read).
     [[nodiscard]] Korv::ErrorStatus dxfIn(const wchar_t* fileName, const wchar_t* logFileName = nullptr);
-    /// The report of the last dxfIn.
+    /// The report of the last dxfIn, or of the last drawing-file read (the blocks it
+    /// repaired, see kvdb::repairBlockNesting).
     const std::vector<std::wstring>& dxfInMessages() const;
     /// The drawing's file name: eOk once the database was read from or saved to
     /// a file or was named by its document; 2 (not applicable) otherwise, with "".

@@ -64,6 +64,8 @@ public:
     // Names the host provides itself and which therefore count as loaded.
     bool isHostModuleName(const wchar_t* name) const;
     const std::wstring& lastError() const { return mLastError; }
+    // The module whose kInitAppMsg runs now (the innermost while one loads another), "" when none.
+    std::wstring startingModule() const { return mStarting.empty() ? std::wstring() : mStarting.back(); }
     // Further native folders searched, after the product's Bin folder, for a
     // module given by bare name (test modules live outside the product tree).
     void addSearchFolder(const std::string& nativeFolder);
@@ -87,4 +89,5 @@ private:
     bool mStrict = false;
     std::vector<std::wstring> mAbsentReported;  // absent required modules reported so far
     std::vector<std::string> mSearchFolders;
+    std::vector<std::wstring> mStarting;  // modules in their kInitAppMsg, outermost first
 };

@@ -168,7 +168,9 @@ public:
     // or the class a dialog registered).
     void expectDialogOfClass(const std::wstring& className, DialogHandler handler);
     void expectDialogWithCaption(const std::wstring& caption, DialogHandler handler);
-    void expectMessageBox(int answer);
+    // A button id for the next message box; `from` says where the answer came from ("line 9")
+    // for the failure when that box has no such button.
+    void expectMessageBox(int answer, const std::wstring& from = std::wstring());
     void expectMessageBox(MessageBoxHandler handler);
     void expectFile(const std::wstring& path);
     void expectFile(FileHandler handler);

@@ -8,9 +8,23 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdump/KvDump.h"
 
+#include <cstring>
+
+namespace {
+const char* kUsage =
+    "usage: kvdump DRAWING\n"
+    "Prints the canonical dump of a drawing file (.dwg or .dxf): its header, tables and objects.\n"
+    "DRAWING is a path of this machine, or a drive path of korvex (C:\\out\\house.dwg).\n"
+    "Exit status: 0 read, 1 the file cannot be read (the reason on stderr), 2 bad usage.\n";
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kvdump DRAWING\n");
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     // A native path of an existing file is taken as it is; anything else is a

@@ -4,8 +4,7 @@
 // Build and run (clang), with the fuzz tree of kvdbDwgReaderFuzz
 // (host/kvdb/fuzz/DwgReaderFuzz.cpp):
 //   ninja -C build-fuzz kvsampleSceneFuzz
-//   build-fuzz/product/Bin/kvsampleSceneFuzz -max_total_time=600 -rss_limit_mb=2048 \
-//       CORPUS_DIR samples/scenes support
+//   build-fuzz/product/Bin/kvsampleSceneFuzz -max_total_time=600 -rss_limit_mb=2048 CORPUS_DIR samples/scenes support
 // (libFuzzer takes every file of the seed folders; the scenes are the seeds).
 #include <string>
 

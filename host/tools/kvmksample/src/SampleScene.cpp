@@ -338,6 +338,12 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     Korv::ErrorStatus es = QelDispRepManager::ensureDefaultDisplaySystem(db);
     if (es != Korv::eOk) return es;
     std::vector<KvDbObjectId> walls;
+    // The openings placed in each wall: kind, offset, sill, width, height (two may not overlap).
+    struct Placed {
+        std::string kind;
+        double offset, sill, width, height;
+    };
+    std::vector<std::vector<Placed>> inWall;
     ModelSpace ms(db);
     KvDbObjectId wallStyle;  // the style of the walls that follow
     KvDbObjectId slabStyle;  // the style of the slabs that follow
@@ -666,10 +672,25 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                       << " high): offset " << v[1] << " width " << v[3] << ", sill " << v[2] << " height " << v[4];
                 return fail(where.str());
             }
+            // Two openings of one wall share no area (edges may touch): a door over a window
+            // would cut one hole twice.
+            if (inWall.size() < walls.size()) inWall.resize(walls.size());
+            for (const Placed& o : inWall[w - 1]) {
+                if (v[1] + v[3] <= o.offset + tolerance || o.offset + o.width <= v[1] + tolerance ||
+                    v[2] + v[4] <= o.sill + tolerance || o.sill + o.height <= v[2] + tolerance)
+                    continue;
+                delete op;
+                std::ostringstream where;
+                where << "the " << kind << " (offset " << v[1] << " width " << v[3] << ", sill " << v[2] << " height "
+                      << v[4] << ") overlaps the " << o.kind << " of wall " << w << " at offset " << o.offset
+                      << " width " << o.width << ", sill " << o.sill << " height " << o.height;
+                return fail(where.str());
+            }
             if ((es = ms.append(op, id)) != Korv::eOk) {
                 delete op;
                 return es;
             }
+            inWall[w - 1].push_back({kind, v[1], v[2], v[3], v[4]});
             ms.close();
             es = kvdbOpenObject(wall, walls[w - 1], KvDb::kForWrite);
             if (es == Korv::eOk) {

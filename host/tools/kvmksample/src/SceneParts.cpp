@@ -2,6 +2,7 @@
 #include "SceneParts.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "kvbase/strings.h"
 #include "kvdb/KvDbAttribute.h"
@@ -85,6 +86,12 @@ Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std
         const bool column = kind == "column";
         if (v.size() != (column ? 6u : 7u)) {
             why = column ? "column needs x y z0 z1 width depth" : "beam needs x0 y0 x1 y1 z width depth";
+            return Korv::eBadInput;
+        }
+        if (column && v[3] <= v[2]) {
+            std::ostringstream where;
+            where << "the column's top z1 " << v[3] << " does not lie above its base z0 " << v[2];
+            why = where.str();
             return Korv::eBadInput;
         }
         auto* m = new QelsDbMember;

@@ -2,6 +2,7 @@
 //   kvmksample <scene file> <drawing file>
 // Writes nothing when the scene has an error (the message names its line).
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,9 +11,21 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvmksample/SampleScene.h"
 
+namespace {
+const char* kUsage =
+    "usage: kvmksample <scene file> <drawing file>\n"
+    "Builds a drawing from a scene file (walls, openings, slabs, roofs, styles: one per line, see\n"
+    "samples/scenes/README.md) and saves it; a scene with an error writes nothing and names its line.\n"
+    "Exit status: 0 written, 1 the scene or the save failed, 2 bad usage.\n";
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kvmksample <scene file> <drawing file>\n");
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::ifstream in(argv[1]);

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# End to end: korvex as a CAD user's command line. Without --script (or with "--script -") the
+# commands come from standard input; `--commands` lists each loaded module's commands one line
+# each; kvdump and kvmksample print their usage for --help; the scene tool refuses impossible parts. A --script naming a folder and a
+# --product naming a missing folder end with status 1 naming it. Two korvex processes that open
+# one drawing and save it in place: the second save refuses to replace what the first wrote,
+# naming the file, and the first one's change is kept.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/out"
+
+# Commands piped in run like a script; a failing one ends the run naming "<stdin>" and its line.
+printf '@load KvDemoPrompts\n@new\nMARKPOINTS 0,0 4,0 Done\n\n\n@saveas C:\\out\\piped.dwg\n' |
+  korvex > "$WORK/piped.out" 2> "$WORK/piped.err" || fail "piped commands: $(cat "$WORK/piped.err")"
+[ -s "$WORK/c/out/piped.dwg" ] || fail "the piped commands did not save"
+rc=0
+printf '@new\nNOSUCHCOMMAND\n@saveas C:\\out\\never.dwg\n' | korvex --script - > /dev/null 2> "$WORK/bad.err" || rc=$?
+[ "$rc" = 1 ] || fail "an unknown piped command ended with $rc"
+[ "$(cat "$WORK/bad.err")" = "korvex: error: <stdin>:2: unknown command: NOSUCHCOMMAND" ] || fail "piped: $(cat "$WORK/bad.err")"
+[ ! -e "$WORK/c/out/never.dwg" ] || fail "a line after the failed one ran"
+
+# The command list: one line per command, the module first.
+korvex --load KvDemoPrompts --commands < /dev/null > "$WORK/commands.out" 2>&1 || fail "--commands: $(cat "$WORK/commands.out")"
+grep -qx 'KvDemoPrompts MARKPOINTS' "$WORK/commands.out" || fail "MARKPOINTS is not listed: $(head "$WORK/commands.out")"
+grep -qx 'korvex MOVE' "$WORK/commands.out" || fail "the host's MOVE is not listed"
+[ "$(grep -c '^KvDemoPrompts ' "$WORK/commands.out")" = 1 ] || fail "KvDemoPrompts lists other than its one command"
+
+for tool in kvdump kvmksample; do
+  "$PRODUCT/Bin/$tool" --help > "$WORK/$tool.help" || fail "$tool --help ended with $?"
+  grep -q "^usage: $tool " "$WORK/$tool.help" || fail "$tool --help: $(cat "$WORK/$tool.help")"
+done
+[ ! -e "$WORK/--help" ] || fail "a tool took --help for a file"
+
+# The scene tool refuses a column whose top is not above its base and a door over a window of
+# the same wall, naming the line, and writes no drawing; touching openings are fine.
+scene() {  # scene NAME LINE...: the wall 10 long, 2.8 high, then the lines
+  printf 'units metres\nwall 0 0 10 0 0.3 2.8\n' > "$WORK/$1.scene"
+  printf '%s\n' "${@:2}" >> "$WORK/$1.scene"
+  "$PRODUCT/Bin/kvmksample" "$WORK/$1.scene" "$WORK/$1.dwg" > "$WORK/$1.out" 2>&1
+}
+rc=0; scene column 'column 4 5 2.8 0 0.3 0.3' || rc=$?
+[ "$rc" = 1 ] && grep -qxF "kvmksample: $WORK/column.scene: line 3: the column's top z1 0 does not lie above its base z0 2.8" "$WORK/column.out" ||
+  fail "a column upside down: status $rc, $(cat "$WORK/column.out")"
+rc=0; scene overlap 'window 1 2.0 0.9 1.26 1.51' 'door 1 3.0 0.0 1.01 2.01' || rc=$?
+[ "$rc" = 1 ] && grep -qxF "kvmksample: $WORK/overlap.scene: line 4: the door (offset 3 width 1.01, sill 0 height 2.01) overlaps the window of wall 1 at offset 2 width 1.26, sill 0.9 height 1.51" "$WORK/overlap.out" ||
+  fail "a door over a window: status $rc, $(cat "$WORK/overlap.out")"
+[ ! -e "$WORK/column.dwg" ] && [ ! -e "$WORK/overlap.dwg" ] || fail "a refused scene was written"
+scene touching 'window 1 2.0 0.9 1.26 1.51' 'door 1 3.26 0.0 1.01 2.01' 'window 1 2.0 2.41 1.26 0.3' ||
+  fail "openings that touch were refused: $(cat "$WORK/touching.out")"
+
+rc=0
+korvex --script "$WORK/c" > /dev/null 2> "$WORK/folder.err" || rc=$?
+[ "$rc" = 1 ] && grep -qxF "korvex: error: cannot read script $WORK/c: it is a folder" "$WORK/folder.err" ||
+  fail "a folder as script: status $rc, $(cat "$WORK/folder.err")"
+rc=0
+"$PRODUCT/Bin/korvex" --product "$WORK/no-product" --registry "$WORK/registry" --drive "C=$WORK/c" < /dev/null \
+  > /dev/null 2> "$WORK/product.err" || rc=$?
+[ "$rc" = 1 ] && grep -qxF "korvex: error: the product folder $WORK/no-product does not exist" "$WORK/product.err" ||
+  fail "a missing product folder: status $rc, $(cat "$WORK/product.err")"
+
+# Two processes, one drawing: the first keeps it open while the second changes and saves it.
+printf '@new\n@saveas C:\\out\\shared.dwg\n' | korvex > /dev/null 2>&1 || fail "no shared drawing"
+mkfifo "$WORK/first.in"
+korvex --script - < "$WORK/first.in" > "$WORK/first.out" 2> "$WORK/first.err" &
+first=$!
+exec 3> "$WORK/first.in"
+printf '@load KvDemoPrompts\n@open C:\\out\\shared.dwg\n@echo opened\n' >&3
+for _ in $(seq 100); do grep -q '^opened$' "$WORK/first.out" && break; sleep 0.1; done
+grep -q '^opened$' "$WORK/first.out" || fail "the first process did not open the drawing: $(cat "$WORK/first.err")"
+printf '@load KvDemoPrompts\n@open C:\\out\\shared.dwg\nMARKPOINTS 0,0 4,0 Done\n\n\n@save\n' |
+  korvex > "$WORK/second.out" 2> "$WORK/second.err" || fail "the second process: $(cat "$WORK/second.err")"
+cp "$WORK/c/out/shared.dwg" "$WORK/second.dwg"
+printf 'MARKPOINTS 1,1 5,1 Done\n\n\n@save\n' >&3
+exec 3>&-
+rc=0
+wait "$first" || rc=$?
+[ "$rc" = 1 ] || fail "the first process's save ended with $rc: $(cat "$WORK/first.err")"
+grep -qF 'C:\out\shared.dwg was changed by another program since it was opened and is not replaced' "$WORK/first.err" ||
+  fail "the refused save does not name the drawing: $(cat "$WORK/first.err")"
+cmp -s "$WORK/c/out/shared.dwg" "$WORK/second.dwg" || fail "the second process's change was lost"
+echo "command line: ok"

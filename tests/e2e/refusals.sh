@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# End to end: an answer a prompt refuses ends the script run with status 1 at the answer's own
+# line, naming the answer, the prompt and the refusal, before any later line runs: "2.5 2" and
+# "2.5;2" for a point, a number where a keyword is wanted. The transcript file ends with the
+# same "korvex: error:" line as stderr. A save names the drive path and this machine's path,
+# and a save into a missing folder names both and the reason; no file is written by a run that
+# stopped before its save. A sample picture that cannot be written is named with its reason.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/out"
+
+refused() {  # refused NAME LINE ANSWER MESSAGE: the script NAME.kvs ends at LINE
+  local name="$1" line="$2" answer="$3" message="$4" rc=0
+  korvex --script "$WORK/$name.kvs" --transcript "$WORK/$name.txt" > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  [ "$rc" = 1 ] || fail "$name: korvex ended with $rc, not 1: $(cat "$WORK/$name.err")"
+  local want="korvex: error: $WORK/$name.kvs:$line: command MARKPOINTS refused the answer \"$answer\" to \"Point or [Line/Circle/Done]:\": $message"
+  [ "$(cat "$WORK/$name.err")" = "$want" ] || fail "$name: stderr says $(cat "$WORK/$name.err"), not $want"
+  [ "$(tail -1 "$WORK/$name.txt")" = "$want" ] || fail "$name: the transcript ends with $(tail -1 "$WORK/$name.txt")"
+  [ -z "$(ls -A "$WORK/c/out")" ] || fail "$name: a line after the refused answer ran: $(ls "$WORK/c/out")"
+}
+
+# A point typed with a blank: the prompt refuses it; the next line would have been taken as the
+# point before.
+printf '@load KvDemoPrompts\n@new\nMARKPOINTS\n0,0\n2.5 2\n4,0\nDone\n\n@saveas C:\\out\\a.dwg\n' > "$WORK/blank.kvs"
+refused blank 5 "2.5 2" "Invalid point."
+# A semicolon instead of a comma: the same, three lines before a save.
+printf '@load KvDemoPrompts\n@new\nMARKPOINTS\n0,0\n2.5;2\n4,0\n\n@saveas C:\\out\\b.dwg\n' > "$WORK/semicolon.kvs"
+refused semicolon 5 "2.5;2" "Invalid point."
+# On the command line itself: the command's own line is the answer's.
+printf '@load KvDemoPrompts\n@new\nMARKPOINTS 1,1 x\n\n@saveas C:\\out\\c.dwg\n' > "$WORK/words.kvs"
+refused words 3 "x" "Invalid point."
+
+# Saves name both paths; a missing folder is named with the reason.
+printf '@new\n@saveas C:\\out\\d.dwg\n@save\n@saveas C:\\missing\\e.dwg\n' > "$WORK/save.kvs"
+rc=0
+korvex --script "$WORK/save.kvs" --transcript "$WORK/save.txt" > "$WORK/save.out" 2> "$WORK/save.err" || rc=$?
+[ "$rc" = 1 ] || fail "save: korvex ended with $rc, not 1"
+[ "$(grep -c "^Saved C:\\\\out\\\\d.dwg ($WORK/c/out/d.dwg)\$" "$WORK/save.out")" = 2 ] ||
+  fail "save: the saves are not named: $(cat "$WORK/save.out")"
+want="korvex: error: $WORK/save.kvs:4: @saveas failed: saving C:\\missing\\e.dwg ($WORK/c/missing/e.dwg): C:\\missing\\e.dwg konnte nicht geschrieben werden: Der Ordner besteht nicht (status 36)"
+[ "$(cat "$WORK/save.err")" = "$want" ] || fail "save: stderr says $(cat "$WORK/save.err")"
+[ "$(tail -1 "$WORK/save.txt")" = "$want" ] || fail "save: the transcript ends with $(tail -1 "$WORK/save.txt")"
+[ ! -e "$WORK/c/missing" ] || fail "save: the missing folder was made"
+# HOUSEPREVIEW into a drive without C:\out: the picture is named with the reason and the run
+# ends with status 1 (it went on to its end).
+mkdir -p "$WORK/bare"
+cat > "$WORK/walls.scene" <<'SCENE'
+units metres
+wall 0 0 6 0 0.3 2.8
+wall 6 0 6 4 0.3 2.8
+displayset Grundriss from Plan
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/walls.scene" "$WORK/bare/walls.dwg" > /dev/null
+printf '@load KvDemoObjects\n@open C:\\walls.dwg\nHOUSEPREVIEW\n' > "$WORK/preview.kvs"
+rc=0
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare" \
+  --script "$WORK/preview.kvs" > "$WORK/preview.out" 2> "$WORK/preview.err" || rc=$?
+[ "$rc" = 1 ] || fail "preview: korvex ended with $rc, not 1"
+grep -qxF 'C:\out\house-preview.bmp konnte nicht geschrieben werden: Der Ordner besteht nicht' "$WORK/preview.out" ||
+  fail "preview: the picture is not named: $(tail -3 "$WORK/preview.out")"
+grep -qF 'a command could not write 1 file' "$WORK/preview.err" || fail "preview: $(cat "$WORK/preview.err")"
+# A registry folder korvex may not write: each hive is named with the reason and the run ends
+# with status 1 although the script went through.
+mkdir -p "$WORK/ro-registry"
+chmod 555 "$WORK/ro-registry"
+printf '@new\n' > "$WORK/registry.kvs"
+cmd=("$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/ro-registry" --drive "C=$WORK/c" --script "$WORK/registry.kvs")
+rc=0
+if [ "$(id -u)" = 0 ] && command -v capsh > /dev/null; then
+  capsh --drop=cap_dac_override,cap_dac_read_search -- -c "$(printf '%q ' "${cmd[@]}")" > /dev/null 2> "$WORK/registry.err" || rc=$?
+else
+  "${cmd[@]}" > /dev/null 2> "$WORK/registry.err" || rc=$?
+fi
+chmod 755 "$WORK/ro-registry"
+[ "$rc" = 1 ] || fail "read-only registry: korvex ended with $rc: $(cat "$WORK/registry.err")"
+grep -qxF "korvex: $WORK/ro-registry/HKLM.reg konnte nicht geschrieben werden: Zugriff verweigert; the registry change was dropped" \
+  "$WORK/registry.err" || fail "read-only registry: the hive is not named: $(cat "$WORK/registry.err")"
+grep -qF "korvex: error: a command could not write" "$WORK/registry.err" || fail "read-only registry: $(cat "$WORK/registry.err")"
+[ -z "$(ls -A "$WORK/ro-registry")" ] || fail "read-only registry: something was written: $(ls "$WORK/ro-registry")"
+echo "refusals: ok"
