@@ -162,15 +162,21 @@ TEST_F(StoreyRoomTest, EachStoreyHeightBoundsItsRoomsByItsOwnWalls) {
 }
 
 // ELEVATION is the drawing's own setting: it is saved with the drawing, a new drawing starts
-// at 0, and the command refuses what is not a number (asking again) and keeps the value on Enter.
+// at 0, and the command refuses what is not a number and keeps the value on Enter. A script whose
+// answer is refused ends at that line, the value unchanged.
 TEST_F(StoreyRoomTest, TheWorkingElevationIsTheDrawingsAndItsCommandSetsIt) {
     run("ELEVATION\n2.75\n");
     EXPECT_DOUBLE_EQ(db->elevation(), 2.75);
     run("ELEVATION\n\n");
     EXPECT_DOUBLE_EQ(db->elevation(), 2.75);
-    run("ELEVATION\nhigh\n-1.5\n");
-    EXPECT_DOUBLE_EQ(db->elevation(), -1.5);
+    std::wstring error;
+    EXPECT_FALSE(runScriptText("ELEVATION\nhigh\n-1.5\n", &error));
+    EXPECT_NE(error.find(L":2: command ELEVATION refused the answer \"high\""), std::wstring::npos) << kv::toUtf8(error);
+    EXPECT_NE(error.find(L"Requires numeric value."), std::wstring::npos) << kv::toUtf8(error);
+    EXPECT_DOUBLE_EQ(db->elevation(), 2.75);
     EXPECT_NE(transcript().find(L"Enter new value for ELEVATION <2.7500>"), std::wstring::npos);
+    run("ELEVATION\n-1.5\n");
+    EXPECT_DOUBLE_EQ(db->elevation(), -1.5);
     run("@new\n");
     EXPECT_DOUBLE_EQ(kvdbHostApplicationServices()->workingDatabase()->elevation(), 0.0);
 }

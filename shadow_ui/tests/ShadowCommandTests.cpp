@@ -625,59 +625,6 @@ void clearModelSpace(KvDbDatabase* db) {
     for (int i = 0; i < ids.length(); ++i) {
         KvDbEntity* e = nullptr;
         if (kvdbOpenObject(e, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
-// Curved walls 0.30 thick (faces on r - 0.15 and r + 0.15), 2.0 high, off the origin, under the
-// sun from the south towards (0, -1, z): each top edge throws its shadow l = 2.0 / z to the north.
-// Every line running north meets each footprint below in one stretch (the half round north or
-// south of its centre, the quarter from east to north), so the ground shadow is the footprint
-// swept l north: area = (ro^2 - ri^2) / 2 * sweep + l * W, W the footprint's width east-west
-// (2 ro for the half rounds, ro for the quarter, whose north end is the radial x = centre):
-// - half round north of (20, 10), r 5, z 1 (l 2):   1.5 pi + 2 * 10.3   = 25.312389;
-// - the same under a high sun, z 20 (l 0.1):        1.5 pi + 0.1 * 10.3 = 5.742389;
-// - half round south of (-6, 4), r 2, z 20:         0.6 pi + 0.1 * 4.3  = 2.314956;
-// - quarter about (-30, -25), r 20, z 1:            3 pi + 2 * 20.15    = 49.724778;
-// - the same, z 20:                                 3 pi + 0.1 * 20.15  = 11.439778.
-// The body's chords lie inside the arcs: at 32 chords per turn the footprint holds
-// 16 sin(pi/16) / pi = 0.9936 of the half ring's area, so a high sun's shadow (the footprint most
-// of it) came 0.53 % short (5.712167 for the second case). The wall is faceted so that no chord
-// stands more than r / 1000 inside its arc: 71 chords per turn, ceil(71 sweep / 2 pi) per arc
-// (36 for a half round, 18 for a quarter), ends on the arcs, so the faceted shadow is
-// k (ro^2 - ri^2) / 2 sin(sweep / k) + l W (W unchanged: its extremes are chord ends), within
-// 0.5 % of the arc's figure at every radius (the share of a chord's sagitta does not depend on r).
-// The fixture's box (1.5 x 2.5 x 3) adds its own hatch of 3.75 + 1.5 * 3 / z.
-TEST_F(ShadowCommandTest, ACurvedWallsShadowFollowsItsArcsWithinHalfAPercent) {
-    const double quarter = std::tan(M_PI / 8);
-    const struct {
-        const char* what;
-        KvGePoint3d start, end;
-        double bulge, r, sweep, width, z;
-        const wchar_t* towardsZ;
-        double analytic;
-    } cases[] = {
-        {"half round north, r 5", {25, 10, 0}, {15, 10, 0}, 1.0, 5, M_PI, 10.3, 1, L"1", 25.312389},
-        {"half round north, r 5, high sun", {25, 10, 0}, {15, 10, 0}, 1.0, 5, M_PI, 10.3, 20, L"20", 5.742389},
-        {"half round south, r 2, high sun", {-8, 4, 0}, {-4, 4, 0}, 1.0, 2, M_PI, 4.3, 20, L"20", 2.314956},
-        {"quarter, r 20", {-10, -25, 0}, {-30, -5, 0}, quarter, 20, M_PI / 2, 20.15, 1, L"1", 49.724778},
-        {"quarter, r 20, high sun", {-10, -25, 0}, {-30, -5, 0}, quarter, 20, M_PI / 2, 20.15, 20, L"20", 11.439778},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto* wall = new QelDbWall;
-        ASSERT_EQ(wall->set(c.start, c.end, 0.3, 2.0, c.bulge), Korv::eOk);
-        const KvDbObjectId id = testkit::addEntity(db.get(), wall);
-        const double ro = c.r + 0.15, ri = c.r - 0.15, l = 2.0 / c.z;
-        EXPECT_NEAR((ro * ro - ri * ri) / 2 * c.sweep + l * c.width, c.analytic, 1e-6);
-        const double k = std::ceil(71 * c.sweep / (2 * M_PI) - 1e-9);
-        const double faceted = k * (ro * ro - ri * ri) / 2 * std::sin(c.sweep / k) + l * c.width;
-        const Blocks before = blocksOf(db.get());
-        answerDialog(true, false, c.towardsZ);
-        std::wstring error;
-        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
-        const Blocks after = blocksOf(db.get());
-        const double shadow = after.area - before.area - (3.75 + 1.5 * 3 / c.z);
-        EXPECT_NEAR(shadow, faceted, 1e-6);
-        EXPECT_NEAR(shadow, c.analytic, 0.005 * c.analytic);
-        KvDbEntity* e = nullptr;
-        ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForWrite), Korv::eOk);
         (void)e->erase();
         e->close();
     }
@@ -790,5 +737,63 @@ TEST_F(ShadowCommandTest, WallsJoinedAtTheirEndsCastTheShadowOfTheirClosedCorner
         const Blocks after = blocksOf(db.get());
         EXPECT_EQ(after.hatches - before.hatches, 1) << "the ground shadow, no wall face or top buried in another";
         EXPECT_NEAR(netHatchArea(db.get(), after.lastName), c.shadow, 1e-6);
+    }
+}
+
+// Curved walls 0.30 thick (faces on r - 0.15 and r + 0.15), 2.0 high, off the origin, under the
+// sun from the south towards (0, -1, z): each top edge throws its shadow l = 2.0 / z to the north.
+// Every line running north meets each footprint below in one stretch (the half round north or
+// south of its centre, the quarter from east to north), so the ground shadow is the footprint
+// swept l north: area = (ro^2 - ri^2) / 2 * sweep + l * W, W the footprint's width east-west
+// (2 ro for the half rounds, ro for the quarter, whose north end is the radial x = centre):
+// - half round north of (20, 10), r 5, z 1 (l 2):   1.5 pi + 2 * 10.3   = 25.312389;
+// - the same under a high sun, z 20 (l 0.1):        1.5 pi + 0.1 * 10.3 = 5.742389;
+// - half round south of (-6, 4), r 2, z 20:         0.6 pi + 0.1 * 4.3  = 2.314956;
+// - quarter about (-30, -25), r 20, z 1:            3 pi + 2 * 20.15    = 49.724778;
+// - the same, z 20:                                 3 pi + 0.1 * 20.15  = 11.439778.
+// The body's chords lie inside the arcs: at 32 chords per turn the footprint holds
+// 16 sin(pi/16) / pi = 0.9936 of the half ring's area, so a high sun's shadow (the footprint most
+// of it) came 0.53 % short (5.712167 for the second case). The wall is faceted so that no chord
+// stands more than r / 1000 inside its arc: 71 chords per turn, ceil(71 sweep / 2 pi) per arc
+// (36 for a half round, 18 for a quarter), ends on the arcs, so the faceted shadow is
+// k (ro^2 - ri^2) / 2 sin(sweep / k) + l W (W unchanged: its extremes are chord ends), within
+// 0.5 % of the arc's figure at every radius (the share of a chord's sagitta does not depend on r).
+// The fixture's box (1.5 x 2.5 x 3) adds its own hatch of 3.75 + 1.5 * 3 / z.
+TEST_F(ShadowCommandTest, ACurvedWallsShadowFollowsItsArcsWithinHalfAPercent) {
+    const double quarter = std::tan(M_PI / 8);
+    const struct {
+        const char* what;
+        KvGePoint3d start, end;
+        double bulge, r, sweep, width, z;
+        const wchar_t* towardsZ;
+        double analytic;
+    } cases[] = {
+        {"half round north, r 5", {25, 10, 0}, {15, 10, 0}, 1.0, 5, M_PI, 10.3, 1, L"1", 25.312389},
+        {"half round north, r 5, high sun", {25, 10, 0}, {15, 10, 0}, 1.0, 5, M_PI, 10.3, 20, L"20", 5.742389},
+        {"half round south, r 2, high sun", {-8, 4, 0}, {-4, 4, 0}, 1.0, 2, M_PI, 4.3, 20, L"20", 2.314956},
+        {"quarter, r 20", {-10, -25, 0}, {-30, -5, 0}, quarter, 20, M_PI / 2, 20.15, 1, L"1", 49.724778},
+        {"quarter, r 20, high sun", {-10, -25, 0}, {-30, -5, 0}, quarter, 20, M_PI / 2, 20.15, 20, L"20", 11.439778},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* wall = new QelDbWall;
+        ASSERT_EQ(wall->set(c.start, c.end, 0.3, 2.0, c.bulge), Korv::eOk);
+        const KvDbObjectId id = testkit::addEntity(db.get(), wall);
+        const double ro = c.r + 0.15, ri = c.r - 0.15, l = 2.0 / c.z;
+        EXPECT_NEAR((ro * ro - ri * ri) / 2 * c.sweep + l * c.width, c.analytic, 1e-6);
+        const double k = std::ceil(71 * c.sweep / (2 * M_PI) - 1e-9);
+        const double faceted = k * (ro * ro - ri * ri) / 2 * std::sin(c.sweep / k) + l * c.width;
+        const Blocks before = blocksOf(db.get());
+        answerDialog(true, false, c.towardsZ);
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+        const Blocks after = blocksOf(db.get());
+        const double shadow = after.area - before.area - (3.75 + 1.5 * 3 / c.z);
+        EXPECT_NEAR(shadow, faceted, 1e-6);
+        EXPECT_NEAR(shadow, c.analytic, 0.005 * c.analytic);
+        KvDbEntity* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForWrite), Korv::eOk);
+        (void)e->erase();
+        e->close();
     }
 }

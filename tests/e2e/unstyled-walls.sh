@@ -8,12 +8,11 @@
 #         1.00 x 1.50 comes off the volume only: 1.0 x 1.5 x 0.365 = 0.5475 (its area "---":
 #         an opening below 2.5 m2 is not deducted from the area)
 #   west  (45,8)-(40,8),   0.20 x 2.6:  length 5.00, area 13.00, volume 2.60
-#   half circle (30,0)-(36,0), bulge 1, 0.3 x 2.5: radius 3, length pi x 3 = 9.42; the body is
-#         the host's 16 facets on the half circle: middle polygon 2 x 3 x 16 x sin(pi/32) =
-#         9.4096, area x 2.5 = 23.52; ring 16/2 x (3.15^2 - 2.85^2) x sin(pi/16) = 2.8093,
-#         volume x 2.5 = 7.02 (a styled wall on that arc gives the same figures)
-#   the walls without style: 16.50 + 12.00 + 23.524 + 13.00 = 65.02 m2,
-#         3.96 + 4.38 - 0.5475 + 7.0232 + 2.60 = 17.42 m3
+#   half circle (30,0)-(36,0), bulge 1, 0.3 x 2.5: radius 3, length pi x 3 = 9.42, measured on
+#         the arc: area 3 pi x 2.5 = 23.5619 -> 23.56; volume (3.15^2 - 2.85^2) / 2 x pi x 2.5 =
+#         0.9 pi x 2.5 = 7.0686 -> 7.07 (a styled wall on that arc gives the same figures)
+#   the walls without style: 16.50 + 12.00 + 23.5619 + 13.00 = 65.06 m2,
+#         3.96 + 4.38 - 0.5475 + 7.0686 + 2.60 = 17.46 m3
 #   the wall of style "Mauerwerk" (0,0)-(10,0), 0.3 x 2.5: 10.00, 25.00, 7.50
 set -euo pipefail
 PRODUCT="${1:?product folder}"
@@ -62,11 +61,11 @@ done <<'TABLE'
 - Bauteilfläche 0.365 4.00 3.00 12.00 4.38
 - Fenster1_Fenster 0.365 1.00 1.50 "---" -0.5475
 - Bauteilfläche 0.20 5.00 2.60 13.00 2.60
-- Bauteilfläche 0.30 9.42 2.50 23.52 7.02
+- Bauteilfläche 0.30 9.42 2.50 23.56 7.07
 "Mauerwerk" Bauteilfläche 0.30 10.00 2.50 25.00 7.50
 TABLE
 # The sums of the two style groups.
 sums=$(for r in $(seq 10 40); do
   if [ "$(cell "B$r")" = '"Summe Wandstil"' ] && [ -n "$(cell "N$r")" ]; then echo "$(cell "N$r")/$(cell "P$r")"; fi
 done | sort -u | tr '\n' ' ')
-[ "$sums" = "25.00/7.50 65.02/17.42 " ] || fail "the style sums are $sums, not 25.00/7.50 65.02/17.42"
+[ "$sums" = "25.00/7.50 65.06/17.46 " ] || fail "the style sums are $sums, not 25.00/7.50 65.06/17.46"
