@@ -127,34 +127,39 @@ wall 30 30 20 30 0.3 2.5 1
 window 1 5 0.9 2 1.4
 window 2 5 0.9 2 1.4
 SCENE
-"$PRODUCT/Bin/kvmksample" "$WORK/room.scene" "$WORK/c/road/room.dwg" > /dev/null || fail "the room drawing was not built"
-cat > "$WORK/room.kvs" <<'KVS'
+# Builds the drawing of a scene, picks the room at a point and checks the named walls' rows of
+# the room workbook's wall sheet: (wall, part) -> (length or width, area).
+room_rows() {
+  local scene="$1" pick="$2" want="$3"
+  "$PRODUCT/Bin/kvmksample" "$WORK/$scene.scene" "$WORK/c/road/$scene.dwg" > /dev/null || fail "$scene: the drawing was not built"
+  cat > "$WORK/$scene.kvs" <<KVS
 @load ZevaAreasUi
 @load KvDemoAreasUi
 @load ZevaQuantitiesUi
 @load KvDemoQuantitiesUi
-@open C:\road\room.dwg
+@open C:\\road\\$scene.dwg
 ZEVA_AREA_ROOM
-25,32
+$pick
 
 ROOMQNTWORKBOOK
 ZEVA_ROOMQUANTITIES
 @close
 KVS
-rm -rf "$WORK/xl"
-korvex --script "$WORK/room.kvs" --transcript "$WORK/room.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/room.err" \
-  || fail "the room workbook run failed: $(cat "$WORK/room.err")"
-book=$(ls "$WORK/xl"/Trelvo_Massen_R*.xlsx 2> /dev/null | head -1)
-[ -s "$book" ] || fail "no room workbook was saved"
-python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the room's faces are not measured on the arc"
+  rm -rf "$WORK/xl"
+  korvex --script "$WORK/$scene.kvs" --transcript "$WORK/$scene.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/$scene.err" \
+    || fail "$scene: the room workbook run failed: $(cat "$WORK/$scene.err")"
+  local book
+  book=$(ls "$WORK/xl"/Trelvo_Massen_R*.xlsx 2> /dev/null | head -1)
+  [ -s "$book" ] || fail "$scene: no room workbook was saved"
+  python3 - "$book" "$(dirname "$0")" "$want" <<'PY' || fail "$scene: the room's faces are not measured on the arc"
+import json
 import sys
 sys.path.insert(0, sys.argv[2])
 import xlsxcells
 cells = xlsxcells.sheet_cells(sys.argv[1], "Wandflächen")
-want = {("Wand1_W", "Gesamtfläche"): (9.695360, 24.238399), ("Wand2_W", "Gesamtfläche"): (14.936677, 37.341691),
-        ("Wand1_W", "Fenster"): (2.0, -2.8), ("Wand2_W", "Fenster"): (2.014451, -2.820231)}
 bad = []
-for (name, part), (length, area) in want.items():
+for key, (length, area) in json.loads(sys.argv[3]).items():
+    name, part = key.split("/")
     row = next((r for (c, r) in cells if c == "C" and cells[(c, r)] == name
                 and str(cells.get(("G", r), "")).startswith(part)), None)
     if row is None:
@@ -168,6 +173,31 @@ for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
+}
+room_rows room 25,32 '{"Wand1_W/Gesamtfläche": [9.695360, 24.238399], "Wand2_W/Gesamtfläche": [14.936677, 37.341691],
+  "Wand1_W/Fenster": [2.0, -2.8], "Wand2_W/Fenster": [2.014451, -2.820231]}'
+# A room on the convex side: a 22 x 10 rectangle of walls (14, 30)-(36, 40), 0.30 thick, 2.50
+# high, with the same half-round wall standing on its south wall (its ends (30, 30) and (20, 30)
+# on that wall's centre line). The room runs round the arc's outer face (5.15) from where it
+# leaves the south wall's face y = 30.15: 5.15 (pi - 2 asin(0.15 / 5.15)) = 15.879160 long,
+# 39.697899 m2; the south wall's face keeps 21.70 - 2 sqrt(5.15^2 - 0.15^2) = 11.404370,
+# 28.510925; the window 5.00 along the curved wall cuts the face 5.15 in
+# 5.15 (asin((2 - c/2) / 5.15) + asin((c/2) / 5.15)) = 2.012788 (c/2 = 0.993347 as above),
+# 2.012788 x 1.40 = 2.817903.
+cat > "$WORK/convex.scene" <<'SCENE'
+units metres
+material M
+windowstyle F
+wallstyle W M=M
+wall 14 30 36 30 0.3 2.5
+wall 36 30 36 40 0.3 2.5
+wall 36 40 14 40 0.3 2.5
+wall 14 40 14 30 0.3 2.5
+wall 30 30 20 30 0.3 2.5 1
+window 5 5 0.9 2 1.4
+SCENE
+room_rows convex 15,38 '{"Wand1_W/Gesamtfläche": [11.404370, 28.510925], "Wand5_W/Gesamtfläche": [15.879160, 39.697899],
+  "Wand5_W/Fenster": [2.012788, -2.817903]}'
 # The gross floor area and gross volume of a house with a half-round bay: a 10 x 8 rectangle of
 # walls 0.30 thick from (50, -20), its south wall broken by a half-round wall on the centre
 # (55, -20) of radius 2 bulging south. The outline runs round the outer faces: 10.30 x 8.30 =
