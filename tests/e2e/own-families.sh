@@ -156,6 +156,35 @@ xs = [x for y in range(rows) for x in range(width) if pixel(x, y) != ground]
 assert xs, "the picture is empty"
 assert (min(xs), max(xs)) in [(34, 285), (34, 284), (35, 285)], (min(xs), max(xs))
 PY
+# The whole plan as the 1:50 plan set draws it, in a picture of its own: every object, the mass
+# box (16…18, 3…4.5) beside the house included, spans x -0.15…18 and y -0.15…9.15, 18.15 x 9.30.
+# In 400 x 300 pixels with 5 free on each side: min(390 / 18.15, 290 / 9.30) = 21.49 pixels a
+# metre, 18.15 x 21.49 = 390 pixels wide from 5 to 395 and 9.30 x 21.49 = 200 high, centred from
+# (300 - 200) / 2 = 50 to 250; the roof's hips cross the house's inside, which the walls alone
+# leave empty.
+need c/out/house-plan-1-50.bmp
+cmp -s c/out/house-plan-1-50.bmp c/out/house-preview.bmp && fail "the 1:50 plan picture is the plain preview"
+python3 - c/out/house-plan-1-50.bmp <<'PY' || fail "the 1:50 plan picture does not show the whole plan"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, height = struct.unpack_from("<ii", data, 18)
+bits, = struct.unpack_from("<H", data, 28)
+step = bits // 8
+stride = (width * step + 3) // 4 * 4
+rows = abs(height)
+pixel = lambda x, y: data[offset + y * stride + x * step: offset + y * stride + x * step + step]
+ground = pixel(0, 0)
+drawn = [(x, y) for y in range(rows) for x in range(width) if pixel(x, y) != ground]
+xs, ys = [p[0] for p in drawn], [p[1] for p in drawn]
+assert (width, rows) == (400, 300), (width, rows)
+assert abs(min(xs) - 5) <= 1 and abs(max(xs) - 395) <= 1, (min(xs), max(xs))
+assert abs(min(ys) - 50) <= 1 and abs(max(ys) - 250) <= 1, (min(ys), max(ys))
+# A hip from the south-west corner (0, 0) towards the ridge: (3, 3) is 4.5 m left of the middle
+# wall at x 7; in pixels x = 5 + (3 + 0.15) * 21.49 = 73, y (rows from the bottom) = 50 +
+# (3 + 0.15) * 21.49 = 118.
+assert any(pixel(x, y) != ground for x in range(71, 76) for y in range(116, 121)), "no hip at (3, 3)"
+PY
 
 # Planes. Beside the standard planes 0.00 and 3.00 a third one at 2.50 becomes the upper
 # standard plane and the scene's six walls are connected: each stands on the lower plane 0.00 and
