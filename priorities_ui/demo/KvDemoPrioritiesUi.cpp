@@ -6,11 +6,7 @@
 // newest wall, so that a script shows what Insert did while the wall was being added.
 // PRIOUICONFIG makes the display configuration of the typed name current, as a pick in the host's
 // configuration list does, and prints it with the plan set it draws the top view with.
-// PRIOUIPLANPICTURE draws the whole plan (every object of model space) as the current plan set
-// draws it into a picture of its own, C:\out\house-plan-1-50.bmp.
 #include <string>
-
-#include "KvDemoPlanPicture.h"
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
@@ -124,36 +120,6 @@ void displayConfiguration() {
                dictRecordName(QelDispRepManager::displaySetFor(db, KvGeVector3d(0, 0, 1))).c_str());
 }
 
-// The whole plan as the current plan set draws it (with the 1:50 configuration current: the
-// walls, openings, slabs and roofs by their German representations), north up.
-void planPicture() {
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr) {
-        kvutPrintf(L"PRIOUIPLANPICTURE: no drawing.\n");
-        return;
-    }
-    constexpr int kWidth = 400, kHeight = 300;
-    const wchar_t* const path = L"C:\\out\\house-plan-1-50.bmp";
-    KvArray<KvDbObject*> objects;
-    for (const KvDbObjectId& id : modelSpace(db)) {
-        KvDbEntity* entity = nullptr;
-        if (kvdbOpenObject(entity, id, KvDb::kForRead) == Korv::eOk) objects.append(entity);
-    }
-    const kvdemo::PlanPicture picture = kvdemo::writePlanPicture(db, objects, kWidth, kHeight, path);
-    for (KvDbObject* o : objects) o->close();
-    kvutPrintf(L"Plan picture in the plan set %ls: %d object(s) in %d x %d pixels\n",
-               dictRecordName(QelDispRepManager::displaySetFor(db, KvGeVector3d(0, 0, 1))).c_str(),
-               objects.length(), kWidth, kHeight);
-    if (!picture.drawn) {
-        kvutPrintf(picture.hasPlanSet ? L"Plan picture: nothing to draw (no extents).\n"
-                                      : L"Plan picture: nothing to draw (no plan display set).\n");
-        return;
-    }
-    kvutPrintf(L"Drawn box: left %d, top %d, right %d, bottom %d\n", picture.left, picture.top, picture.right,
-               picture.bottom);
-    kvutPrintf(picture.written ? L"Written: %ls\n" : L"Not written: %ls\n", path);
-}
-
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
@@ -168,9 +134,7 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             stack.addCommand(L"KVDEMOPRIORITIESUI", L"PRIOUILASTWALL", L"PRIOUILASTWALL", KvEd::kModal, &lastWall) !=
                 Korv::eOk ||
             stack.addCommand(L"KVDEMOPRIORITIESUI", L"PRIOUICONFIG", L"PRIOUICONFIG", KvEd::kModal,
-                             &displayConfiguration) != Korv::eOk ||
-            stack.addCommand(L"KVDEMOPRIORITIESUI", L"PRIOUIPLANPICTURE", L"PRIOUIPLANPICTURE", KvEd::kModal,
-                             &planPicture) != Korv::eOk)
+                             &displayConfiguration) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOPRIORITIESUI");  // a group gone is as good as removed
