@@ -318,7 +318,7 @@ TEST_F(DoorSketchTest, SketchIsA128SquareBmpWithBackgroundCornersAndTheDoorState
                 maxY = std::max(maxY, y);
             }
     ASSERT_GE(maxX, 0) << "the door is drawn";
-    // The door (0.9 x 2.1 seen from the right) fits the square of side w around its centre.
+    // The door (0.9 x 2.1 seen in elevation) fits the square of side w around its centre.
     EXPECT_GT(maxY - minY, maxX - minX);
     EXPECT_GT(minX, 0);
     EXPECT_LT(maxX, 127);
@@ -403,6 +403,31 @@ TEST_F(DoorSketchTest, DoorAndWindowSketchesAreDarkOnWhitePaper) {
         EXPECT_GT(light, 128 * 128 / 2) << where;
         EXPECT_GT(dark, 0) << where;
         EXPECT_GT(bottom - top, 32) << where << ": the object's whole height is drawn dark";
+        // The elevation, not the element edge on: across the middle row, the frame's outer and
+        // inner edges on either side and paper between them. The sketch's square has the side
+        // of the box's diagonal: the window 1.2 x 0.12 x 1.5, w = sqrt(1.44 + 0.0144 + 2.25) =
+        // 1.9247, 128 / w = 66.50 px per m; its edges at 64 -+ 0.60 * 66.50 = 24.1 / 103.9 and,
+        // the frame 0.06 wide, 64 -+ 0.54 * 66.50 = 28.1 / 99.9. The door 0.9 x 0.12 x 2.1,
+        // w = sqrt(0.81 + 0.0144 + 4.41) = 2.2879, 55.95 px per m: 64 -+ 0.45 * 55.95 = 38.8 / 89.2
+        // and 64 -+ 0.39 * 55.95 = 42.2 / 85.8.
+        const std::vector<double> edges = c.door ? std::vector<double>{38.8, 42.2, 85.8, 89.2}
+                                                 : std::vector<double>{24.1, 28.1, 99.9, 103.9};
+        std::vector<double> runs;  // the middle of each run of dark pixels along row 64
+        for (int x = 0; x < 128;) {
+            const auto dark = [&](int at) {
+                const uint32_t p = bmp.at(at, 64);
+                return (299 * (p & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * (p >> 16)) / 1000 < 80;
+            };
+            if (!dark(x)) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < 128 && dark(x)) ++x;
+            runs.push_back((from + x) / 2.0);
+        }
+        ASSERT_EQ(runs.size(), edges.size()) << where << ": the frame's outer and inner edges, each side";
+        for (size_t i = 0; i < runs.size(); ++i) EXPECT_NEAR(runs[i], edges[i], 1.5) << where << ", edge " << i;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/WindowPixels.h"
+#include "ZevaBaseUi/QzUiDispPropGrid.h"
 #include "ZevaBaseUi/QzUiDispPropPage.h"
 #include "ZevaBaseUi/QzUiDynPreview.h"
 #include "ZevaBaseUi/QzUiMainPreviewGroup.h"
@@ -333,7 +334,30 @@ TEST_F(RoofWindowCommandTest, TheSheetOfTheModifyCommandListsTheRepresentationsA
              c = ::GetWindow(c, GW_HWNDNEXT))
             if (::IsWindowVisible(c)) representations = ::GetDlgItem(c, static_cast<int>(QzUiDispPropPage::kRepCombo));
         ASSERT_NE(representations, nullptr);
-        EXPECT_GE(::SendMessageW(representations, CB_GETCOUNT, 0, 0), 1) << "the window's representations";
+        // The representations by the names of their views, the active one flagged; sorted by name.
+        std::vector<std::wstring> listed;
+        for (LRESULT i = 0, n = ::SendMessageW(representations, CB_GETCOUNT, 0, 0); i < n; ++i) {
+            wchar_t text[256] = {0};
+            ::SendMessageW(representations, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            listed.emplace_back(text);
+        }
+        EXPECT_EQ(listed, (std::vector<std::wstring>{L"Modell (aktiv)", L"Plan (aktiv)", L"Schnitt"}));
+        // The model representation's components by their German names, "Sichtbar" as check boxes
+        // (the grid's images 19 ticked, 18 not), and no image where "Nach Material" is not offered.
+        auto* shown = dynamic_cast<JnUiRWPropertySheet*>(CWnd::FromHandle(sheet));
+        ASSERT_NE(shown, nullptr);
+        auto* page = dynamic_cast<QzUiDispPropPage*>(shown->getProperty(QzUiPropertySheet::kDisplayPropertiesPageId));
+        ASSERT_NE(page, nullptr);
+        auto* grid = dynamic_cast<QzUiDispPropGrid*>(page->getProperty(QzUiDispPropPage::kGrid));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->rows(), 4) << "a title row and three components";
+        const int name = grid->columnOf(QzUiDispPropGrid::colName), visible = grid->columnOf(QzUiDispPropGrid::colVisible);
+        const wchar_t* const german[] = {L"Rahmen", L"Fl\u00fcgel", L"Glas"};
+        for (int row = 1; row <= 3; ++row) {
+            EXPECT_STREQ(grid->itemText(QzCellID(row, name)).GetString(), german[row - 1]);
+            EXPECT_EQ(grid->itemImage(QzCellID(row, visible)), 19) << german[row - 1];
+            EXPECT_EQ(grid->itemImage(QzCellID(row, visible + 1)), -1) << "no material switch offered";
+        }
         dlg.cancel();
     });
     int result = -1;

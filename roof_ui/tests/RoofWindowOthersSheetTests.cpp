@@ -27,15 +27,31 @@
 #include "ZevaRoofUi/JnUiRWOthersSheet.h"
 #include "ZevaRoofUi/JnUiRWPreviewGroup.h"
 #include "qelbase/QelAppServices.h"
+#include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/ModelSpace.h"
 
 namespace {
 
 using Page = JnUiRWOthersMain;
-const CString kPlan = L"ZevaDbDispRepRoofWindowPlan";
-const CString kModel = L"ZevaDbDispRepRoofWindowModel";
-const CString kSection = L"ZevaDbDispRepRoofWindowSection";
+// The representations go by the names of their views, from the roof module's resources.
+CString viewText(unsigned id) {
+    std::wstring text;
+    QelResMgr::loadString(L"ZevaRoofDb", id, text);
+    return CString(text.c_str());
+}
+const CString& planRep() {
+    static const CString name = viewText(8223);
+    return name;
+}
+const CString& modelRep() {
+    static const CString name = viewText(8224);
+    return name;
+}
+const CString& sectionRep() {
+    static const CString name = viewText(8021);
+    return name;
+}
 
 // The page reporting every change it gets, as the Others sheet receives them.
 struct RecordingPage : JnUiRWOthersMain {
@@ -128,7 +144,7 @@ TEST_F(RoofWindowOthersTest, TheBlockListAddsTheFirstBlockDeletesAndRenamesRows)
     EXPECT_EQ(JnUiBlocksEditGrid::getCustomBlocks(none, false), 0);
     {
         // Without blocks in the drawing a row is refused and the row the grid made goes again.
-        RecordingPage page(1, kModel);
+        RecordingPage page(1, modelRep());
         JnUiBlocksEditGrid& grid = blocksGrid(page);
         grid.updateGridFromValue();
         const int row = grid.insertRow(L"New row");
@@ -150,7 +166,7 @@ TEST_F(RoofWindowOthersTest, TheBlockListAddsTheFirstBlockDeletesAndRenamesRows)
 
     const QzDispCompCustomWindowBlockData a = windowBlock(L"A"), b = windowBlock(L"B"), c = windowBlock(L"C");
     const std::unique_ptr<QzDbPropsData> data = record({&a, &b, &c});
-    auto* page = new RecordingPage(1, kModel);
+    auto* page = new RecordingPage(1, modelRep());
     ASSERT_TRUE(page->setDispPropsData(data.get()));
     runPage(page, [&](kvui::DialogDriver&) {
         JnUiBlocksEditGrid& grid = blocksGrid(*page);
@@ -204,7 +220,7 @@ TEST_F(RoofWindowOthersTest, TheRecordGoesInAndOutWithTheCutPlaneOnlyForPlanRepr
         const CString& representation;
         bool plan;
     };
-    for (const Case& c : {Case{kPlan, true}, Case{kModel, false}, Case{kSection, false}}) {
+    for (const Case& c : {Case{planRep(), true}, Case{modelRep(), false}, Case{sectionRep(), false}}) {
         SCOPED_TRACE(CStringA(c.representation).GetString());
         QzDispCompCustomWindowBlockData a = windowBlock(L"A", 4, 3);
         QzDispCompCustomOpenFillerBlockData f(L"F");
@@ -237,14 +253,14 @@ TEST_F(RoofWindowOthersTest, TheRecordGoesInAndOutWithTheCutPlaneOnlyForPlanRepr
         EXPECT_EQ(dynamic_cast<QzDispCompCustomWindowBlockData*>(blocks[0])->placementCount, 3);
         for (INT_PTR i = 0; i < blocks.GetSize(); ++i) delete blocks[i];
     }
-    JnUiRWOthersMain page(1, kPlan);
+    JnUiRWOthersMain page(1, planRep());
     EXPECT_FALSE(page.setDispPropsData(nullptr));
     EXPECT_FALSE(page.getDispPropsData(nullptr));
 }
 
 TEST_F(RoofWindowOthersTest, TheBlockControlsFollowTheListTheOptionsAndThePlacement) {
     // An empty list: every block control off, the reset state shown.
-    auto* empty = new JnUiRWOthersMain(1, kModel);
+    auto* empty = new JnUiRWOthersMain(1, modelRep());
     const std::unique_ptr<QzDbPropsData> nothing = record({}, true, 40);
     ASSERT_TRUE(empty->setDispPropsData(nothing.get()));
     runPage(empty, [&](kvui::DialogDriver& dlg) {
@@ -265,7 +281,7 @@ TEST_F(RoofWindowOthersTest, TheBlockControlsFollowTheListTheOptionsAndThePlacem
     // A window block bound to pane 0 shows pane 1; choosing the every-pane choice stores mode 3.
     QzDispCompCustomWindowBlockData numbered = windowBlock(L"N", 4, 0);
     const std::unique_ptr<QzDbPropsData> data = record({&numbered});
-    auto* page = new JnUiRWOthersMain(1, kPlan);
+    auto* page = new JnUiRWOthersMain(1, planRep());
     ASSERT_TRUE(page->setDispPropsData(data.get()));
     runPage(page, [&](kvui::DialogDriver& dlg) {
         EXPECT_TRUE(enabled(*page, Page::kCutPlane)) << "a plan representation";
@@ -312,7 +328,7 @@ TEST_F(RoofWindowOthersTest, TheBlockControlsFollowTheListTheOptionsAndThePlacem
 TEST_F(RoofWindowOthersTest, ASelectedRowPastTheEndOfTheListTouchesNoBlock) {
     QzDispCompCustomWindowBlockData a = windowBlock(L"A", 2), b = windowBlock(L"B", 2);
     const std::unique_ptr<QzDbPropsData> data = record({&a, &b});
-    auto* page = new JnUiRWOthersMain(1, kModel);
+    auto* page = new JnUiRWOthersMain(1, modelRep());
     ASSERT_TRUE(page->setDispPropsData(data.get()));
     runPage(page, [&](kvui::DialogDriver& dlg) {
         JnUiBlocksEditGrid& grid = blocksGrid(*page);
@@ -389,22 +405,22 @@ protected:
 
 TEST_F(RoofWindowOthersSheetTest, ModelRepresentationsHaveTheMuntinsPageAndAPreviewThatFollowsEveryChange) {
     // Tabs by representation, the sheet not yet shown.
-    for (const auto& [name, tabs] : {std::pair<CString, int>{kModel, 2},
-                                     {kPlan, 1},
-                                     {kSection, 1},
+    for (const auto& [name, tabs] : {std::pair<CString, int>{modelRep(), 2},
+                                     {planRep(), 1},
+                                     {sectionRep(), 1},
                                      {CString(), 1},
                                      {CString(L"No such representation"), 1}}) {
         JnUiRWOthersSheet sheet(2, 1, name, nullptr, 0, JnUiRWDispPropPage::kOthersSheetId);
         EXPECT_EQ(sheet.GetPageCount(), tabs) << CStringA(name).GetString();
         EXPECT_EQ(JnUiRWOthersSheet::isModelRepresentation(name), tabs == 2);
     }
-    EXPECT_FALSE(JnUiRWOthersSheet(2, 1, kModel, nullptr, 0, 10006).setData(nullptr));
+    EXPECT_FALSE(JnUiRWOthersSheet(2, 1, modelRep(), nullptr, 0, 10006).setData(nullptr));
 
-    QzDbPropsData* data = currentProps(kModel);
+    QzDbPropsData* data = currentProps(modelRep());
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(QelDictWindowStyle(db).openDictionary(), Korv::eOk);
     const std::vector<std::wstring> styles = windowStyles();
-    (void)runOthers(kModel, data, false, [&](JnUiRWOthersSheet& sheet, kvui::DialogDriver& dlg) {
+    (void)runOthers(modelRep(), data, false, [&](JnUiRWOthersSheet& sheet, kvui::DialogDriver& dlg) {
         EXPECT_EQ(sheet.GetPageCount(), 2);
         CString title;
         sheet.GetWindowText(title);
@@ -429,7 +445,7 @@ TEST_F(RoofWindowOthersSheetTest, ModelRepresentationsHaveTheMuntinsPageAndAPrev
     EXPECT_EQ(windowStyles(), styles);
 
     // A plan representation: one tab, the plain buttons below it, no preview.
-    (void)runOthers(kPlan, currentProps(kPlan), false, [&](JnUiRWOthersSheet& sheet, kvui::DialogDriver&) {
+    (void)runOthers(planRep(), currentProps(planRep()), false, [&](JnUiRWOthersSheet& sheet, kvui::DialogDriver&) {
         EXPECT_EQ(sheet.GetPageCount(), 1);
         EXPECT_EQ(sheet.previewGroup(), nullptr);
         EXPECT_NE(::GetDlgItem(sheet.GetSafeHwnd(), IDOK), nullptr);
@@ -439,7 +455,7 @@ TEST_F(RoofWindowOthersSheetTest, ModelRepresentationsHaveTheMuntinsPageAndAPrev
 }
 
 TEST_F(RoofWindowOthersSheetTest, CancelLeavesTheRecordAndOkWritesBothPages) {
-    QzDbPropsData* data = currentProps(kModel);
+    QzDbPropsData* data = currentProps(modelRep());
     ASSERT_NE(data, nullptr);
     // With a muntins block the muntins page offers its switch.
     QzArray<QzDispCompWindowMuntinsBlockData> muntins;
@@ -457,11 +473,11 @@ TEST_F(RoofWindowOthersSheetTest, CancelLeavesTheRecordAndOkWritesBothPages) {
         ASSERT_TRUE(dlg.page(1));
         dlg.check(JnUiRWOthersMuntin::kDisable, !before.disableMuntins());
     };
-    EXPECT_FALSE(runOthers(kModel, data, false, toggle));
+    EXPECT_FALSE(runOthers(modelRep(), data, false, toggle));
     EXPECT_EQ(otherOf(*data).overrideOpeningPercent(), before.overrideOpeningPercent());
     EXPECT_EQ(otherOf(*data).disableMuntins(), before.disableMuntins());
 
-    EXPECT_TRUE(runOthers(kModel, data, true, toggle));
+    EXPECT_TRUE(runOthers(modelRep(), data, true, toggle));
     EXPECT_NE(otherOf(*data).overrideOpeningPercent(), before.overrideOpeningPercent()) << "the Others page";
     EXPECT_NE(otherOf(*data).disableMuntins(), before.disableMuntins()) << "the muntins page";
 
@@ -494,7 +510,7 @@ TEST_F(RoofWindowOthersSheetTest, CancelLeavesTheRecordAndOkWritesBothPages) {
 
     // A page outside the roof-window sheet opens nothing.
     JnUiRWDispPropPage alone;
-    EXPECT_FALSE(alone.showOthersDialog(kModel, data));
+    EXPECT_FALSE(alone.showOthersDialog(modelRep(), data));
 }
 
 TEST_F(RoofWindowOthersSheetTest, TheDisplayPageOffersTheObjectLevelOnlyWhenEditing) {

@@ -392,18 +392,25 @@ TEST_F(ShadowCommandTest, GlassAndGraphComeBackWhenTheRunThrows) {
 }
 
 // Only objects of the casting classes are selected; a roof window is one of them once the roof
-// module has registered its class.
+// module has registered its class. The others are left without a word (no host message in
+// English after the German prompt); a selection without any casting object is asked again.
 TEST_F(ShadowCommandTest, RoofWindowsAreSelectableOnceTheirClassIsRegistered) {
     testkit::addEntity(db.get(), new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
-    auto filteredOut = [this]() {
-        const std::wstring log = transcript();
-        const size_t at = log.rfind(L" were filtered out.");
-        if (at == std::wstring::npos) return std::wstring();
-        return log.substr(log.rfind(L'\n', at) + 1, at - log.rfind(L'\n', at) - 1);
+    std::wstring prompt;
+    QelResMgr::loadString(L"ZevaShadowUi", 1002, prompt);
+    ASSERT_FALSE(prompt.empty());
+    auto promptsAsked = [&](const std::wstring& log) {
+        int n = 0;
+        for (size_t at = log.find(prompt); at != std::wstring::npos; at = log.find(prompt, at + 1)) ++n;
+        return n;
     };
+    size_t from = transcript().size();
     answerDialog(true);
-    ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n"));
-    EXPECT_EQ(filteredOut(), L"1") << "the line";
+    // An Escape answers the second prompt.
+    (void)runScriptText("ZEVA_SHADOW\n@select class:KvDbLine\n^C\n");
+    std::wstring log = transcript().substr(from);
+    EXPECT_EQ(log.find(L"filtered"), std::wstring::npos) << log;
+    EXPECT_EQ(promptsAsked(log), 2) << "the line alone casts nothing: asked again\n" << log;
 
     ASSERT_TRUE(loadModule(L"ZevaRoofDb"));
     KvRxClass* roofWindow = kvrxFindKvRxClass(L"ZevaDbRoofWindow");
@@ -411,9 +418,12 @@ TEST_F(ShadowCommandTest, RoofWindowsAreSelectableOnceTheirClassIsRegistered) {
     auto* window = KvDbEntity::cast(roofWindow->create());
     ASSERT_NE(window, nullptr);
     testkit::addEntity(db.get(), window);
+    from = transcript().size();
     answerDialog(true);
-    ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n"));
-    EXPECT_EQ(filteredOut(), L"1") << "the line only: the roof window is selected";
+    ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select class:KvDbLine class:ZevaDbRoofWindow\n"));
+    log = transcript().substr(from);
+    EXPECT_EQ(log.find(L"filtered"), std::wstring::npos) << log;
+    EXPECT_EQ(promptsAsked(log), 1) << "the roof window is selected, the line left\n" << log;
 }
 
 // A point light casts the shadow of an object that reaches its height onto the ground without

@@ -53,6 +53,25 @@ FAILURES+='|kein Dach|Nichts gewählt|ungültig|existiert nicht|Invalid|Requires
 FAILURES+='|has no display configuration|nothing to draw|Not written|no drawing'
 failures() { grep -nE "$FAILURES" "$1" || true; }
 
+# picture_box BMP: "width height minx maxx miny maxy" of the pixels other than the corner's colour
+# (rows counted from the bottom, as filed).
+picture_box() {
+  python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, height = struct.unpack_from("<ii", data, 18)
+bits, = struct.unpack_from("<H", data, 28)
+step = bits // 8
+stride = (width * step + 3) // 4 * 4
+pixel = lambda x, y: data[offset + y * stride + x * step: offset + y * stride + x * step + step]
+ground = pixel(0, 0)
+drawn = [(x, y) for y in range(abs(height)) for x in range(width) if pixel(x, y) != ground]
+xs, ys = [p[0] for p in drawn] or [-1], [p[1] for p in drawn] or [-1]
+print(width, abs(height), min(xs), max(xs), min(ys), max(ys))
+PY
+}
+
 run() {  # run SCRIPT [OPTIONS]: the README's run(), each script with a registry of its own
   local script="$1"
   "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "registry-${script%.kvs}" --drive C=c \
@@ -102,7 +121,9 @@ grep -q '\[Menge\]59.160\[end\]' c/out/Gaeb/my-house_rmm.p81 || fail "the room b
 # y = -0.15 it stands 2.4 + (1.5 - 0.85) tan 35 = 2.86 above the eave's 2.80, so both join, and
 # converted they leave no roof, only roof slabs.
 run own-roofs.kvs
-need c/out/my-house-roofs.dwg
+need c/out/my-house-roofs.dwg c/out/my-house-roofs.bmp
+read -r w h x0 x1 y0 y1 <<< "$(picture_box c/out/my-house-roofs.bmp)"
+[ "$w x $h" = "400 x 300" ] && [ "$x0" -ge 0 ] || fail "the roofs' plan picture is empty or not 400 x 300"
 grep -qE '^Dormer 1: base line from \(3\.0000, -?[0-9.]+, 3\.1000\), length 2\.0000$' own-roofs.kvs.out ||
   fail "the dormer is not 2.0 long at 3.1: $(grep '^Dormer' own-roofs.kvs.out)"
 grep -q '^Roof window h:[0-9A-F]*: style "Standard", 1.1000 x 1.1000,' own-roofs.kvs.out ||
@@ -156,6 +177,35 @@ xs = [x for y in range(rows) for x in range(width) if pixel(x, y) != ground]
 assert xs, "the picture is empty"
 assert (min(xs), max(xs)) in [(34, 285), (34, 284), (35, 285)], (min(xs), max(xs))
 PY
+# The whole plan as the 1:50 plan set draws it, in a picture of its own: every object, the mass
+# box (16…18, 3…4.5) beside the house included, spans x -0.15…18 and y -0.15…9.15, 18.15 x 9.30.
+# In 400 x 300 pixels with 5 free on each side: min(390 / 18.15, 290 / 9.30) = 21.49 pixels a
+# metre, 18.15 x 21.49 = 390 pixels wide from 5 to 395 and 9.30 x 21.49 = 200 high, centred from
+# (300 - 200) / 2 = 50 to 250; the roof's hips cross the house's inside, which the walls alone
+# leave empty.
+need c/out/house-plan-1-50.bmp
+cmp -s c/out/house-plan-1-50.bmp c/out/house-preview.bmp && fail "the 1:50 plan picture is the plain preview"
+python3 - c/out/house-plan-1-50.bmp <<'PY' || fail "the 1:50 plan picture does not show the whole plan"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, height = struct.unpack_from("<ii", data, 18)
+bits, = struct.unpack_from("<H", data, 28)
+step = bits // 8
+stride = (width * step + 3) // 4 * 4
+rows = abs(height)
+pixel = lambda x, y: data[offset + y * stride + x * step: offset + y * stride + x * step + step]
+ground = pixel(0, 0)
+drawn = [(x, y) for y in range(rows) for x in range(width) if pixel(x, y) != ground]
+xs, ys = [p[0] for p in drawn], [p[1] for p in drawn]
+assert (width, rows) == (400, 300), (width, rows)
+assert abs(min(xs) - 5) <= 1 and abs(max(xs) - 395) <= 1, (min(xs), max(xs))
+assert abs(min(ys) - 50) <= 1 and abs(max(ys) - 250) <= 1, (min(ys), max(ys))
+# A hip from the south-west corner (0, 0) towards the ridge: (3, 3) is 4.5 m left of the middle
+# wall at x 7; in pixels x = 5 + (3 + 0.15) * 21.49 = 73, y (rows from the bottom) = 50 +
+# (3 + 0.15) * 21.49 = 118.
+assert any(pixel(x, y) != ground for x in range(71, 76) for y in range(116, 121)), "no hip at (3, 3)"
+PY
 
 # Planes. Beside the standard planes 0.00 and 3.00 a third one at 2.50 becomes the upper
 # standard plane and the scene's six walls are connected: each stands on the lower plane 0.00 and
@@ -175,6 +225,13 @@ grep -q '^plane 3: 2.50 "" top$' planes.txt && grep -q '^plane 2: 3.00 ""$' plan
 # becomes a drawing of its own beside my-house.dwg, and the plan keeps its marker.
 run own-2d.kvs
 need c/out/my-house-2d.dxf "Detail 01.dwg" c/out/my-house-detail.dwg
+# The 2D conversion's DXF drawing, opened and drawn: the same plan as the 1:50 picture, 18.15 x
+# 9.30 m with the mass box, 21.49 pixels a metre, 5…395 x 50…250.
+need c/out/my-house-2d.bmp
+read -r w h x0 x1 y0 y1 <<< "$(picture_box c/out/my-house-2d.bmp)"
+[ "$w x $h" = "400 x 300" ] && [ $((x0 - 5)) -ge -1 ] && [ $((x0 - 5)) -le 1 ] && [ $((x1 - 395)) -ge -1 ] &&
+  [ $((x1 - 395)) -le 1 ] && [ $((y0 - 50)) -ge -1 ] && [ $((y0 - 50)) -le 1 ] && [ $((y1 - 250)) -ge -1 ] &&
+  [ $((y1 - 250)) -le 1 ] || fail "the 2D drawing's picture spans $x0…$x1 x $y0…$y1, not 5…395 x 50…250"
 grep -q '^12 Objekte umgewandelt\.$' own-2d.kvs.out &&
   grep -q '^1 Objekte ohne Darstellung in dieser Ansicht nicht umgewandelt: QelDbOpening 1\.$' own-2d.kvs.out ||
   fail "not the 12 drawn building objects converted and the opening named: $(grep umgewandelt own-2d.kvs.out)"
@@ -198,7 +255,17 @@ PY
 # the ground, x 16 to 18 and y 3 to 4.5 + 2.5 = 7.0, an area of 2.0 x 4.0 = 8.0, read back from the
 # hatch of the saved drawing.
 run own-shadows.kvs
-need c/out/my-house-shadows.dwg
+need c/out/my-house-shadows.dwg c/out/my-house-shadows.bmp
+# The plan with its shadows: the sun 45 degrees above the south throws each point its height to
+# the north. The farthest is the roof's north eave (y 9.15, 2.8 high) at 9.15 + 2.8 = 11.95: a
+# point d inside its north face is 2.8 + d tan 35 high, its shadow at 11.95 - 0.3 d. So the plan
+# spans x -0.15…18 (the mass box) and y -0.15…11.95, 18.15 x 12.10 m: min(390 / 18.15,
+# 290 / 12.10) = 21.49 pixels a metre, 390 wide from 5 to 395, 12.10 x 21.49 = 260 high from
+# (300 - 260) / 2 = 20 to 280.
+read -r w h x0 x1 y0 y1 <<< "$(picture_box c/out/my-house-shadows.bmp)"
+[ "$w x $h" = "400 x 300" ] && [ $((x0 - 5)) -ge -1 ] && [ $((x0 - 5)) -le 1 ] && [ $((x1 - 395)) -ge -1 ] &&
+  [ $((x1 - 395)) -le 1 ] && [ $((y0 - 20)) -ge -1 ] && [ $((y0 - 20)) -le 1 ] && [ $((y1 - 280)) -ge -1 ] &&
+  [ $((y1 - 280)) -le 1 ] || fail "the plan picture with shadows spans $x0…$x1 x $y0…$y1, not 5…395 x 20…280"
 grep -q 'towards the sun (-0.0000, -0.7071, 0.7071)$' own-shadows.kvs.out || fail "the sun is not 45 degrees above the south"
 grep -qE '^Shadow block Schatten1: [0-9]+ hatch\(es\), area [0-9.]+' own-shadows.kvs.out || fail "no shadow block listed"
 "$PRODUCT/Bin/kvdump" c/out/my-house-shadows.dwg > shadows.dump

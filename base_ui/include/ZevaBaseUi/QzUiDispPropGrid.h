@@ -6,6 +6,9 @@
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseUi/QzUiGridProperty.h"
 
+#include <map>
+#include <string>
+
 class KV_EXPORT QzUiDispPropGrid : public QzUiGridProperty<QzDbPropsDataPtr> {
 public:
     enum Column : int {
@@ -33,6 +36,10 @@ public:
     int getColumnMask() const { return columnMask; }
     /// The column of a property bit under the current mask; -1 when not shown.
     int columnOf(int bit) const;
+    /// The texts the name column shows for components of these names (the names themselves stay
+    /// as they are filed, since drawing code finds components by them); other names are shown as
+    /// they are.
+    void setComponentTexts(std::map<std::wstring, CString> texts) { componentTexts = std::move(texts); }
 
     void getComboBoxItems(CStringArray& items) const override;
     void getComboBoxStyle(DWORD& style) const override { style = CBS_DROPDOWNLIST; }
@@ -51,4 +58,5 @@ protected:
     int columnMask = 0;
     bool rowsChanged = true;
     CString columnSizesKey;
+    std::map<std::wstring, CString> componentTexts;
 };

@@ -21,8 +21,6 @@ namespace {
 const unsigned kDispTitles[12] = {10538, 10539, 10597, 10540, 10541, 10542, 10543, 10544, 10545, 10546, 10547, 10548};
 enum : unsigned { kTextSwitchOn = 10569, kTextSwitchOff = 10570 };
 enum : int {
-    kImageHidden = 2,
-    kImageShown = 3,
     kImageSwitchOff = 4,
     kImageSwitchOn = 5,
     kImageUnticked = 18,
@@ -113,10 +111,12 @@ void QzUiDispPropGrid::fillRow(int index, QzDbPropsData* data) {
     // A component whose material decides shows its properties read-only.
     auto edit = [&](UINT own) { return locked ? static_cast<UINT>(editNone) : own; };
 
-    set(cell(colName), ent.name() ? CString(ent.name()) : CString(), -1, 0, editNone);
-    set(cell(colVisible), CString(), ent.visible ? kImageShown : kImageHidden, 1, editCheckBox);
+    const std::wstring name = ent.name() ? ent.name() : L"";
+    const auto shown = componentTexts.find(name);
+    set(cell(colName), shown != componentTexts.end() ? shown->second : CString(name.c_str()), -1, 0, editNone);
+    set(cell(colVisible), CString(), ent.visible ? kImageTicked : kImageUnticked, 1, editCheckBox);
     set(cell(colByMaterial), CString(),
-        ent.byMaterialAllowed ? (ent.byMaterial ? kImageTicked : kImageUnticked) : 0, 1,
+        ent.byMaterialAllowed ? (ent.byMaterial ? kImageTicked : kImageUnticked) : -1, 1,
         ent.byMaterialAllowed ? editCheckBox : editNone);
     CString text;
     if (layers.getLayerName(ent.layer, text) != Korv::eOk) text.Empty();
@@ -196,8 +196,6 @@ void QzUiDispPropGrid::getComboBoxItems(CStringArray& items) const {
 
 void QzUiDispPropGrid::getCheckBoxData(CString& text, int& image) const {
     switch (image) {
-    case kImageShown: image = kImageHidden; break;
-    case kImageHidden: image = kImageShown; break;
     case kImageTicked: image = kImageUnticked; break;
     case kImageUnticked: image = kImageTicked; break;
     case kImageSwitchOn:
@@ -287,7 +285,7 @@ void QzUiDispPropGrid::updateValueFromGrid(CDataExchange* pDX) {
         case colVisible:
             read.mask = maskImage;
             (void)getItemData(&read);
-            ent.visible = read.item.image == kImageShown;
+            ent.visible = read.item.image == kImageTicked;
             break;
         case colByMaterial:
             read.mask = maskImage;

@@ -102,7 +102,7 @@ TEST_F(DispPropGridTest, ColumnsFollowTheMaskAndCellsTheComponent) {
     EXPECT_EQ(grid.itemEditType(QzCellID(2, 2)), static_cast<UINT>(QzUiGridCtrl::editCheckBox));
     EXPECT_EQ(grid.itemImage(QzCellID(2, 2)), 19);
     EXPECT_EQ(grid.itemEditType(QzCellID(1, 3)), static_cast<UINT>(QzUiGridCtrl::editComboBox));
-    EXPECT_EQ(grid.itemImage(QzCellID(1, 2)), 0) << "not offered";
+    EXPECT_EQ(grid.itemImage(QzCellID(1, 2)), -1) << "not offered: no image, no coloured square";
     // Row 1, not a hatch: empty read-only hatch cells.
     for (int col = 8; col < 12; ++col) {
         EXPECT_TRUE(grid.itemText(QzCellID(1, col)).IsEmpty());

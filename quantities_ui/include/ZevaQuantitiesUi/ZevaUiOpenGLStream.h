@@ -59,6 +59,9 @@ public:
         mBackground = bgr;
         mHasBackground = true;
     }
+    /// Drawn on a light background named by `setBackground` (a page): bodies come out as line
+    /// drawings, their hidden edges left out.
+    bool onPaper() const;
 
 private:
     bool mLineLoopOpen = false;
@@ -66,6 +69,7 @@ private:
     bool mLighting = false;
     bool mHasBackground = false;
     unsigned long mBackground = 0;
+    bool mPaperFill = false;  // a body's faces drawn in the paper's colour under its edges
 };
 
 /// Receives a body's triangulation and edges from the modeler and hands each

@@ -58,6 +58,10 @@ private:
     KvGeVector3d mSaved;
 };
 
+// Across along the element's x axis, up along its z axis, towards the viewer along its -y axis.
+const double kElevationAxes[4][4] = {{1, 0, 0, 0}, {0, 0, 1, 0}, {0, -1, 0, 0}, {0, 0, 0, 1}};
+const Volumod::Transf3d kElevationView(kElevationAxes);
+
 Volumod::Transf3d rotationZ(double angle) {
     return Volumod::Transf3d::rotation(Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, 1)), angle);
 }
@@ -381,6 +385,9 @@ Korv::ErrorStatus JnUiQuantitiesOutput::renderSketch(const KvDbObjectId& element
         memory.DeleteDC();
     };
 
+    // The element's elevation: its own x axis across, its z axis up, seen from its -y side. The
+    // host gives an opening its x axis along the wall, so the side view would see a door or
+    // window edge on; an element of no such kind keeps the side view.
     Volumod::Transf3d view = Volumod::Transf3d::kRightView;
     Korv::ErrorStatus status;
     KvDbDatabase* db = nullptr;
@@ -389,6 +396,8 @@ Korv::ErrorStatus JnUiQuantitiesOutput::renderSketch(const KvDbObjectId& element
         status = kvdbOpenObject(entity, element, KvDb::kForRead);
         if (status == Korv::eOk) {
             QelDbWindow* corner = QelDbWindow::cast(entity);
+            if (QelDbOpeningBase::cast(entity) != nullptr || QelDbWindowAssembly::cast(entity) != nullptr)
+                view = kElevationView;
             if (corner != nullptr && corner->isCornerWindow()) {
                 view = Volumod::Transf3d();
                 double angle = 0.0;

@@ -120,7 +120,32 @@ void ZevaUiOpenGLStream::stream(const KvDbEntity* entity, bool pushEntProps) {
 }
 
 void ZevaUiOpenGLStream::streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) {
-    if (fillMode()) {
+    if (fillMode() && onPaper() && !mPaperFill) {
+        // On paper a body is drawn as a line drawing: its faces in the paper's colour, set back a
+        // little in depth, hide what lies behind them, and its edges are drawn dark over them,
+        // so that the parts of an element (a frame, its leaf, the glass) stay apart.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 1.0f);
+        mPaperFill = true;
+        {
+            QzUiDrawGLGeom geom(this, true, map);
+            body.triangulate(&geom, 1, false);
+        }
+        mPaperFill = false;
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_LIGHTING);
+        unsigned char rgb[3];
+        currentRgb(rgb);
+        setGlColor(rgb[0], rgb[1], rgb[2]);
+        // The triangulation's own edge lines lie at the same depth in the paper's colour.
+        GLint depthFunc = GL_LESS;
+        glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+        glDepthFunc(GL_LEQUAL);
+        for (const Volumod::Body* b = &body; b != nullptr; b = b->next())
+            for (const Volumod::Face* f = b->faceList(); f != nullptr; f = f->next()) drawFaceEdges(f);
+        glDepthFunc(static_cast<GLenum>(depthFunc));
+        if (mLighting) glEnable(GL_LIGHTING);
+    } else if (fillMode()) {
         QzUiDrawGLGeom geom(this, true, map);
         body.triangulate(&geom, 1, false);
     } else {
@@ -285,7 +310,17 @@ void ZevaUiOpenGLStream::drawBodyWireframe(const Volumod::Body& body) {
 
 KvDbExtents ZevaUiOpenGLStream::extents() const { return mExtents; }
 
+bool ZevaUiOpenGLStream::onPaper() const {
+    return mHasBackground && (mBackground & 0xFFFFFFu) >= kDarkForegroundFrom;
+}
+
 void ZevaUiOpenGLStream::currentRgb(unsigned char rgb[3]) const {
+    if (mPaperFill) {
+        rgb[0] = static_cast<unsigned char>(mBackground & 0xFF);
+        rgb[1] = static_cast<unsigned char>((mBackground >> 8) & 0xFF);
+        rgb[2] = static_cast<unsigned char>((mBackground >> 16) & 0xFF);
+        return;
+    }
     rgb[0] = rgb[1] = rgb[2] = 0;
     const KvCmColor c = currentCmColor();
     if (!c.isByACI()) {

@@ -14,6 +14,7 @@
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
 #include "qelbase/QelDisplayViews.h"
+#include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispRepRegistration.h"
 
 ZEVA_DEFINE_RX(ZevaDbAppDormex, zr::registerNoCtor(L"ZevaDbAppDormex", L"QelAppMox"))
@@ -90,16 +91,18 @@ void registerDispRepClasses(bool on) {
         KvRxClass* object;
         qeldisplay::ViewType view;
         bool inDefaultSet;
+        unsigned viewText;  // the representation goes by the name of its view (model, plan, section)
     };
     const Rep reps[] = {
-        {ZevaDbDispRepRoofWindowPlan::desc(), ZevaDbRoofWindow::desc(), qeldisplay::kPlanView, true},
-        {ZevaDbDispRepDormer::desc(), ZevaDbDormer::desc(), qeldisplay::kPlanView, true},
-        {ZevaDbDispRepRoofWindowSection::desc(), ZevaDbRoofWindow::desc(), qeldisplay::kModelView, false},
-        {ZevaDbDispRepRoofWindowModel::desc(), ZevaDbRoofWindow::desc(), qeldisplay::kModelView, true},
-        {ZevaDbDispRepDormerModel::desc(), ZevaDbDormer::desc(), qeldisplay::kModelView, true},
+        {ZevaDbDispRepRoofWindowPlan::desc(), ZevaDbRoofWindow::desc(), qeldisplay::kPlanView, true, 8223},
+        {ZevaDbDispRepDormer::desc(), ZevaDbDormer::desc(), qeldisplay::kPlanView, true, 8223},
+        {ZevaDbDispRepRoofWindowSection::desc(), ZevaDbRoofWindow::desc(), qeldisplay::kModelView, false, 8021},
+        {ZevaDbDispRepRoofWindowModel::desc(), ZevaDbRoofWindow::desc(), qeldisplay::kModelView, true, 8224},
+        {ZevaDbDispRepDormerModel::desc(), ZevaDbDormer::desc(), qeldisplay::kModelView, true, 8224},
     };
     for (const Rep& r : reps) {
         if (r.rep == nullptr || r.object == nullptr) continue;
+        qeldisplay::setStandardDisplayName(r.rep, on ? zr::moduleText(r.viewText).c_str() : nullptr);
         if (!on) qeldisplay::unregisterDispRepClass(r.rep);
         else if (r.inDefaultSet) qeldisplay::registerDispRepClass(r.rep, r.object, r.view);
         else qeldisplay::registerDispRepClassOutsideSets(r.rep, r.object, r.view);

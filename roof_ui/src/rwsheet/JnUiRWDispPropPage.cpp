@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "RWSheetSupport.h"
+#include "ZevaBaseUi/QzUiDispPropGrid.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
 #include "ZevaBaseUi/QzUiGridCtrl.h"
 #include "ZevaBaseUi/QzUiResources.h"
@@ -19,6 +20,11 @@ using SourceCombo = QzUiEnumCombo<QzDispPropSourceData::Source>;
 }
 
 JnUiRWDispPropPage::JnUiRWDispPropPage() : QzUiDispPropPage(L"ROOFWINDOW", ZevaDbRoofWindow::desc()) {
+    // The components keep the names the drawing code finds them by; the grid shows the user's words.
+    if (auto* grid = zeva::roofui::rw::child<QzUiDispPropGrid>(this, kGrid))
+        grid->setComponentTexts({{L"Frame", zeva::roofui::text(5059)},
+                                 {L"Sash", zeva::roofui::text(5060)},
+                                 {L"Glass", zeva::roofui::text(5061)}});
     auto* sources = zeva::roofui::rw::child<SourceCombo>(this, kSourceCombo);
     if (sources == nullptr) return;
     sources->registerString(zeva::ui::text(10549), QzDispPropSourceData::kSysDef);

@@ -3,7 +3,9 @@
 #include "ZevaShadowUi/JnUiCmdShadow.h"
 #include "ZevaBaseUi/ZevaUiCommandTable.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "ZevaShadowUi/JnUiShadowDialog.h"
@@ -96,20 +98,35 @@ private:
     bool mHidden = false;
 };
 
-// The selection of the casting objects: false when the user cancelled.
+// Whether the entity is of one of the casting classes or derived from one.
+bool castsShadow(const KvDbObjectId& id, const std::vector<KvRxClass*>& classes) {
+    KvDbEntity* entity = nullptr;
+    if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) return false;
+    bool casts = false;
+    for (KvRxClass* cls : classes) casts = casts || (cls != nullptr && entity->isKindOf(cls));
+    entity->close();
+    return casts;
+}
+
+// The selection of the casting objects: false when the user cancelled. Objects of other classes
+// are not taken, without a word (the host's filter would report them in its own language); a
+// selection that holds none of the casting classes is asked again.
 bool selectCastingObjects(KvArray<KvDbObjectId>& ids) {
-    std::wstring classes = kCastingClasses;
-    if (kvrxFindKvRxClass(L"ZevaDbRoofWindow") != nullptr) classes += L",ZevaDbRoofWindow";
+    std::vector<KvRxClass*> classes;
+    std::wstring names = kCastingClasses;
+    names += L",ZevaDbRoofWindow";  // while the roof module has registered its class
+    for (size_t at = 0; at <= names.size();) {
+        const size_t comma = std::min(names.find(L',', at), names.size());
+        if (KvRxClass* cls = kvrxFindKvRxClass(names.substr(at, comma - at).c_str())) classes.push_back(cls);
+        at = comma + 1;
+    }
     const CString prompt = sui::text(1002);
-    resbuf filter = {};
-    filter.restype = 0;
-    filter.resval.rstring = const_cast<wchar_t*>(classes.c_str());
     // The selection asks with the command's own prompt, not the host's English one.
     const wchar_t* prompts[2] = {prompt.GetString(), prompt.GetString()};
     for (;;) {
         kvutPrintf(L"\n");
         ads_name ss = {0, 0};
-        const int rc = kvedSSGet(L":$", prompts, nullptr, &filter, ss);
+        const int rc = kvedSSGet(L":$", prompts, nullptr, nullptr, ss);
         if (rc == RTCAN) return false;
         if (rc != RTNORM) continue;
         int32_t length = 0;
@@ -117,11 +134,12 @@ bool selectCastingObjects(KvArray<KvDbObjectId>& ids) {
             for (int32_t i = 0; i < length; ++i) {
                 ads_name e = {0, 0};
                 KvDbObjectId id;
-                if (kvedSSName(ss, i, e) == RTNORM && kvdbGetObjectId(id, e) == Korv::eOk) ids.append(id);
+                if (kvedSSName(ss, i, e) == RTNORM && kvdbGetObjectId(id, e) == Korv::eOk && castsShadow(id, classes))
+                    ids.append(id);
             }
         }
         kvedSSFree(ss);
-        return true;
+        if (ids.length() > 0) return true;
     }
 }
 
