@@ -22,7 +22,7 @@ run() {  # run DRAWING: the README's command line
 for drawing in my-house.dwg "$WORK/try/my-house.dwg"; do
   rm -f c/out/*
   run "$drawing" || fail "korvex --open $drawing failed: $(cat err.txt)"
-  grep -q '^Room 0.01 Wohnen: area ' transcript.txt || fail "--open $drawing: no room in the transcript"
+  grep -q '^Room 01 STANDARD: area ' transcript.txt || fail "--open $drawing: no room in the transcript"
   [ -s c/out/my-house.dwg ] && [ -s c/out/house-preview.bmp ] || fail "--open $drawing: nothing written to c/out"
   "$PRODUCT/Bin/kvdump" c/out/my-house.dwg | grep -q ZevaDbAreaRoom || fail "--open $drawing: the saved drawing has no room"
 done

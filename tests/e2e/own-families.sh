@@ -98,7 +98,7 @@ reopen() {  # reopen DRAWING MODULE COMMAND: prints what a sample command lists 
 mkdir -p c/out/Gaeb
 run own-drawing.kvs
 need c/out/my-house.dwg c/out/house-preview.bmp
-grep -q '^Room 0.01 Wohnen: area 59.16,' own-drawing.kvs.out || fail "own-drawing.kvs made no room of 59.16"
+grep -q '^Room 01 STANDARD: area 59.16,' own-drawing.kvs.out || fail "own-drawing.kvs made no room of 59.16"
 run own-din277.kvs --xl-save xl
 need xl/DIN277_NGF1.xlsx
 for figure in 59.16 23.04; do

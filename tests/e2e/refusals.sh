@@ -79,4 +79,32 @@ grep -qxF "korvex: $WORK/ro-registry/HKLM.reg konnte nicht geschrieben werden: Z
   "$WORK/registry.err" || fail "read-only registry: the hive is not named: $(cat "$WORK/registry.err")"
 grep -qF "korvex: error: a command could not write" "$WORK/registry.err" || fail "read-only registry: $(cat "$WORK/registry.err")"
 [ -z "$(ls -A "$WORK/ro-registry")" ] || fail "read-only registry: something was written: $(ls "$WORK/ro-registry")"
+# A dialog that refuses a field's value ("2,95" for a height: "Ungültiges Format.") or is left
+# open by its answers ends the run at its @dialog line, naming the answers and the refusal; the
+# command (which opens it after its pick) asks no further line, so the save after it never runs.
+# The same answers with "2.95" make the gross volume and save the drawing.
+printf 'units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 10 0 0.3 2.5\nwall 10 0 10 8 0.3 2.5\nwall 10 8 0 8 0.3 2.5\nwall 0 8 0 0 0.3 2.5\n' \
+  > "$WORK/grv.scene"
+"$PRODUCT/Bin/kvmksample" "$WORK/grv.scene" "$WORK/c/grv.dwg" > /dev/null || fail "the gross-volume house was not built"
+while IFS='|' read -r name answers message; do
+  printf '@load ZevaAreasUi\n@open C:\\grv.dwg\n@dialog ZevaAreasUi:11068 { %s }\nZEVA_AREA_GRV\n@pick class:QelDbWall#1 @ 5,-0.15\n@saveas C:\\out\\%s.dwg\n' \
+    "$answers" "$name" > "$WORK/$name.kvs"
+  rc=0
+  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/$name.kvs" --transcript "$WORK/$name.txt" \
+    > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  if [ -z "$message" ]; then
+    [ "$rc" = 0 ] && [ -s "$WORK/c/out/$name.dwg" ] || fail "$name: korvex ended with $rc: $(cat "$WORK/$name.err")"
+    continue
+  fi
+  [ "$rc" = 1 ] || fail "$name: korvex ended with $rc, not 1: $(cat "$WORK/$name.err")"
+  want="korvex: error: $WORK/$name.kvs:3: command ZEVA_AREA_GRV refused the answer \"{ $answers }\" to \"@dialog ZevaAreasUi:11068\": $message"
+  [ "$(cat "$WORK/$name.err")" = "$want" ] || fail "$name: stderr says $(cat "$WORK/$name.err"), not $want"
+  [ "$(grep -c '\[pick ' "$WORK/$name.txt")" = 1 ] || fail "$name: a line after the dialog was read as a pick"
+  [ ! -e "$WORK/c/out/$name.dwg" ] || fail "$name: the save after the refused dialog ran"
+done <<'TABLE'
+comma|set 2135 "2,95"; ok|Ungültiges Format.
+letters|set 2135 "drei"; ok|Ungültiges Format.
+left-open|set 2135 "2.95"|the dialog is still open after them
+dot|set 2135 "2.95"; ok|
+TABLE
 echo "refusals: ok"

@@ -12,6 +12,7 @@
 #ifdef KVHOST_HAS_DOCUMENTS
 #include "DocumentCommands.h"
 #include "kvcore/KvOpm.h"
+#include "kvcore/KvEdInput.h"
 #endif
 
 namespace kvhost {
@@ -243,7 +244,7 @@ bool parseAction(const std::wstring& text, Action& action, std::wstring& error) 
 }
 
 // "@dialog Module:Id { action; action; ok }", "@dialog "Caption" {…}", "@dialog class:Name {…}"
-bool dialogCommand(Host&, const std::wstring& args, std::wstring& error) {
+bool dialogCommand(Host& host, const std::wstring& args, std::wstring& error) {
     size_t open = args.find(L'{');
     size_t close = args.rfind(L'}');
     if (open == std::wstring::npos || close == std::wstring::npos || close < open) {
@@ -259,11 +260,33 @@ bool dialogCommand(Host&, const std::wstring& args, std::wstring& error) {
         if (!parseAction(part, a, error)) return false;
         actions.push_back(std::move(a));
     }
-    auto handler = [actions](kvui::DialogDriver& d) {
+    // A dialog that refuses its answers (a field's value it cannot take, told in a message box
+    // the script did not answer) or is still open after them ends the run at this line: the
+    // command's later prompts read no further script lines.
+    const int line = host.scriptLine();
+    const std::wstring answers = L"{ " + kv::trimmed(args.substr(open + 1, close - open - 1)) + L" }";
+    auto handler = [actions, line, who, answers](kvui::DialogDriver& d) {
+        const size_t boxesBefore = ui().unansweredBoxTexts().size(), failuresBefore = ui().failures().size();
         for (const auto& a : actions) {
             if (d.ended()) break;
             a(d);
         }
+#ifdef KVHOST_HAS_DOCUMENTS
+        const std::vector<std::wstring>& boxes = ui().unansweredBoxTexts();
+        // A box answered with a button it does not have is named as it is, with its @msgbox line.
+        const bool refused = boxes.size() > boxesBefore;
+        const bool stillOpen = !d.ended() && ui().policy() == kvui::UiPolicy::Fail && ui().failures().size() == failuresBefore;
+        if (line > 0 && (refused || stillOpen)) {
+            kvcore::InputQueue::Refusal refusal;
+            refusal.line = line;
+            refusal.answer = answers;
+            refusal.prompt = L"@dialog " + who;
+            refusal.message = refused ? boxes[boxesBefore] : L"the dialog is still open after them";
+            kvcore::InputQueue::instance().refuse(refusal);
+        }
+#else
+        (void)line;
+#endif
     };
     if (who.size() > 2 && who.front() == L'"' && who.back() == L'"') {
         ui().expectDialogWithCaption(who.substr(1, who.size() - 2), handler);

@@ -105,6 +105,13 @@ bool InputQueue::refuseLastAnswer(const std::wstring& message) {
     return true;
 }
 
+void InputQueue::refuse(const Refusal& refusal) {
+    if (mHaveRefusal) return;
+    mRefusal = refusal;
+    mHaveRefusal = true;
+    mCancelled = true;
+}
+
 bool InputQueue::takeRefusal(Refusal& refusal) {
     if (!mHaveRefusal) return false;
     refusal = mRefusal;

@@ -262,7 +262,11 @@ kvwin::ModalAnswer UiDriver::answer(kvwin::ModalRequest& r) {
             a.result = mfcx::standingMessageBoxAnswer();
             return a;
         }
-        return unanswered(r, L"no handler matches");
+        kvwin::ModalAnswer a = unanswered(r, L"no handler matches");
+        if (a.outcome == kvwin::ModalOutcome::Failed &&
+            (r.kind == kvwin::ModalKind::MessageBox || r.kind == kvwin::ModalKind::TaskDialog))
+            mUnansweredBoxes.push_back(r.text);
+        return a;
     }
     Entry entry = std::move(*it);
     mEntries->erase(it);  // taken before it runs: a handler may open nested dialogs

@@ -278,6 +278,9 @@ public:
     /// later prompts are cancelled without asking the script, and the runner reports it.
     /// False for a user's answer (who answers again) and while a refusal is kept already.
     bool refuseLastAnswer(const std::wstring& message);
+    /// A script's answer refused outside a prompt (the answers of a dialog that it refused):
+    /// kept and the command's later prompts cancelled as above; the first refusal stays.
+    void refuse(const Refusal& refusal);
     /// The refusal of the command that ended (and forgets it); false when none.
     bool takeRefusal(Refusal& refusal);
 

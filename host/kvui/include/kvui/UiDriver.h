@@ -189,7 +189,12 @@ public:
     // ---- what went wrong
     const std::vector<std::wstring>& failures() const { return mFailures; }
     void addFailure(const std::wstring& text);
-    void clearFailures() { mFailures.clear(); }
+    void clearFailures() {
+        mFailures.clear();
+        mUnansweredBoxes.clear();
+    }
+    // The texts of the message boxes no handler answered, in their order ("Ungültiges Format.").
+    const std::vector<std::wstring>& unansweredBoxTexts() const { return mUnansweredBoxes; }
 
     // ---- modeless windows (owned by the host frame): act on them between inputs
     DialogDriver window(HWND hwnd) { return DialogDriver(hwnd, *this); }
@@ -202,6 +207,7 @@ private:
     struct Entry;
     std::vector<Entry>* mEntries;
     std::vector<std::wstring> mFailures;
+    std::vector<std::wstring> mUnansweredBoxes;
     UiPolicy mPolicy = UiPolicy::Fail;
     std::string mSnapshotFolder;
     kvwin::ModalAnswer unanswered(kvwin::ModalRequest& request, const std::wstring& why);
