@@ -197,6 +197,6 @@ printf '@load KvDemoQuantities\n@load KvDemoRoomTakeOff\nROOMCREATE\n3,4\n0.01 W
   fail "the room take-off of the lower house ended with status $?: $(tail -3 low.out)"
 surfaces=$(grep -E '^  object [0-9]+: kind [123],' low.out |
   sed -E 's/.*kind ([0-9]), type [0-9]+ "([^"]*)", area ([0-9]+\.[0-9][0-9]).*/\1 \2 \3/' | paste -sd'|')
-expect "$surfaces" "1 Wand1_ 17.71|1 Wand2_ 13.34|1 Wand3_ 17.71|1 Wand4_ 13.34|2 Decke1_ 44.66|3 Decke1_ 44.66|1 Wand1_ 22.31|1 Wand2_ 11.04|1 Wand3_ 22.31|1 Wand4_ 11.04|2 Decke1_ 46.56|3 Dach1_Walmdach 53.76" \
+expect "$surfaces" "1 Wand1 17.71|1 Wand2 13.34|1 Wand3 17.71|1 Wand4 13.34|2 Decke1 44.66|3 Decke1 44.66|1 Wand1 22.31|1 Wand2 11.04|1 Wand3 22.31|1 Wand4 11.04|2 Decke1 46.56|3 Dach1_Walmdach 53.76" \
   "surfaces of the rooms of the lower house"
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"
