@@ -17,7 +17,7 @@
 #   hips in plan (2 + 2 + 3 + 1 + 3 + 3) sqrt 2 = 14 sqrt 2, the valley 2 sqrt 2. The take-off
 #   follows a valley that ends below the ridge on in the line above its upper end, so the hip
 #   (4,2)-(3,3) is counted with the valley: valleys 3 sqrt 2 = 4.242641 in plan (30: 4.582576,
-#   45: 5.196152), hips 13 sqrt 2 = 18.384776 (30: 19.857677, 45: 22.516660).
+#   45: 5.196152), hips 13 sqrt 2 = 18.384776 (30: 19.857828, 45: 22.516660).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
