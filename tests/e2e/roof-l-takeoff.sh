@@ -14,10 +14,11 @@
 #   volume t x 64 / cos p (14.780167, 18.101934)
 #   ridge height: the 6 wide wing's ridge 2.5 + 3u plus the top t / cos p
 #   (30: 2.5 + 1.732051 + 0.230940 = 4.462991; 45: 2.5 + 3 + 0.282843 = 5.782843)
-#   hips in plan (2 + 2 + 3 + 1 + 3 + 3) sqrt 2 = 14 sqrt 2, the valley 2 sqrt 2. The take-off
-#   follows a valley that ends below the ridge on in the line above its upper end, so the hip
-#   (4,2)-(3,3) is counted with the valley: valleys 3 sqrt 2 = 4.242641 in plan (30: 4.582576,
-#   45: 5.196152), hips 13 sqrt 2 = 18.384776 (30: 19.857828, 45: 22.516660).
+#   hips in plan (2 + 2 + 3 + 1 + 3 + 3) sqrt 2 = 14 sqrt 2 = 19.798990 (30: 21.385164,
+#   45: 24.248711), the valley (6,4)-(4,2) 2 sqrt 2 = 2.828427 (30: 3.055050, 45: 3.464102).
+#   The valley ends below the highest ridge, at the narrow wing's ridge end (4,2); the line
+#   above it, (4,2)-(3,3), has the south face on one side and the notch's west face on the
+#   other, each below the other's plane carried over (an outward fold): a hip, not more valley.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -35,8 +36,8 @@ roof() { # the record lines of the n-th roof
     in_roof && k == n && /^  (angle|ridgeHeight|interiorArea|exteriorArea|volume|eaveLength|gableLength|ridgeLength|hipRafterLength|valleyLength) / { print $1, $2 }' "$t" |
     paste -sd' ' -
 }
-[ "$(roof 1)" = "angle 30.000 ridgeHeight 4.463 interiorArea 73.901 exteriorArea 73.901 volume 14.780 eaveLength 36.000 gableLength 0.000 ridgeLength 6.000 hipRafterLength 19.858 valleyLength 4.583" ] \
+[ "$(roof 1)" = "angle 30.000 ridgeHeight 4.463 interiorArea 73.901 exteriorArea 73.901 volume 14.780 eaveLength 36.000 gableLength 0.000 ridgeLength 6.000 hipRafterLength 21.385 valleyLength 3.055" ] \
   || fail "the 30 degree L roof: $(roof 1)"
-[ "$(roof 2)" = "angle 45.000 ridgeHeight 5.783 interiorArea 90.510 exteriorArea 90.510 volume 18.102 eaveLength 36.000 gableLength 0.000 ridgeLength 6.000 hipRafterLength 22.517 valleyLength 5.196" ] \
+[ "$(roof 2)" = "angle 45.000 ridgeHeight 5.783 interiorArea 90.510 exteriorArea 90.510 volume 18.102 eaveLength 36.000 gableLength 0.000 ridgeLength 6.000 hipRafterLength 24.249 valleyLength 3.464" ] \
   || fail "the 45 degree L roof: $(roof 2)"
 echo "L roof take-off: ok"
