@@ -530,6 +530,52 @@ TEST_F(RoofAdapterTest, RoofSlabAreasWithARoofWindowNetAndGross) {
     slab->close();
 }
 
+// Hips and valleys of L roofs, every edge at one pitch p (u = tan p), no overhang. A line
+// running l in plan at 45 degrees to the eaves rises l u / sqrt 2: it is l sqrt(1 + u^2 / 2) long.
+// - 10 x 8 less the 4 x 4 notch at its north-east corner, corners (0,0) (10,0) (10,4) (6,4) (6,8)
+//   (0,8) at (20, 10): the 4 wide wing's ridge y = 2 from (8,2) to (4,2), the 6 wide wing's ridge
+//   x = 3 from (3,3) to (3,5) (ridges 4 + 2). Hips from (10,0), (10,4), (0,0), (0,8), (6,8)
+//   (2, 2, 3, 3, 3 sqrt 2 in plan) and the short hip (4,2)-(3,3) (sqrt 2) between the south face
+//   and the notch's west face, which fold outwards there (each below the other's plane carried
+//   over): 14 sqrt 2. The valley (6,4)-(4,2), 2 sqrt 2, ends below the highest ridge; the line
+//   above it is that hip, so the valley is not followed on.
+// - The same L turned half round about (50, 40) (notch at the south-west), its outline started two
+//   corners on: the same lines.
+// - 10 x 10 less the 5 x 5 notch (wings of one width): both ridges 5 long meet the valley from
+//   (5,5) at (2.5,2.5) at the roof's top; hips 5 x 2.5 sqrt 2, the valley 2.5 sqrt 2.
+TEST_F(RoofAdapterTest, LRoofsHipsAreWhereTheFacesFoldOutwardsAndValleysWhereTheyFoldInwards) {
+    struct Case {
+        const char* name;
+        std::vector<KvGePoint2d> corners;
+        double pitch, ridges, hipsPlan, valleysPlan;
+    };
+    const std::vector<KvGePoint2d> l{{20, 10}, {30, 10}, {30, 14}, {26, 14}, {26, 18}, {20, 18}};
+    const std::vector<KvGePoint2d> turned{{40, 36}, {44, 36}, {44, 32}, {50, 32}, {50, 40}, {40, 40}};
+    const std::vector<KvGePoint2d> even{{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};
+    const double r2 = std::sqrt(2.0);
+    for (const Case& c : {Case{"L at 30", l, 30, 6, 14 * r2, 2 * r2}, Case{"L at 45", l, 45, 6, 14 * r2, 2 * r2},
+                          Case{"L turned half round at 45", turned, 45, 6, 14 * r2, 2 * r2},
+                          Case{"L turned half round at 30", turned, 30, 6, 14 * r2, 2 * r2},
+                          Case{"L of even wings at 35", even, 35, 10, 12.5 * r2, 2.5 * r2}}) {
+        SCOPED_TRACE(c.name);
+        auto* roof = new QelDbRoof;
+        const QelRoofEdge sloped{c.pitch * kDeg, false};
+        ASSERT_EQ(roof->set(c.corners, std::vector<QelRoofEdge>(c.corners.size(), sloped), 2.5), Korv::eOk);
+        ASSERT_EQ(roof->setThickness(0.2), Korv::eOk);
+        QelDbRoof* open = openRead<QelDbRoof>(add(roof));
+        RoofProbe probe;
+        probe.setObject(open);
+        double valleys = 0, first = 0, hips = 0;
+        EXPECT_EQ(probe.getRidgesLength(valleys, first, hips), Korv::eOk);
+        probe.setObject(nullptr);
+        open->close();
+        const double u = std::tan(c.pitch * kDeg), along = std::sqrt(1 + u * u / 2);
+        EXPECT_NEAR(first, c.ridges, 1e-6);
+        EXPECT_NEAR(hips, c.hipsPlan * along, 1e-6);
+        EXPECT_NEAR(valleys, c.valleysPlan * along, 1e-6);
+    }
+}
+
 TEST_F(RoofAdapterTest, RoofsOfMoreFacesThanTheOldVolumeTableHeldAreMeasuredWhole) {
     // A regular 260-gon with equal slopes: a pyramid of 260 faces.
     const int n = 260;

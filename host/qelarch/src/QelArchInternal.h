@@ -13,6 +13,8 @@
 #include "qelprofile/QelGeProfile.h"
 #include "volumod/Body.h"
 
+struct QelRoofEdge;
+
 class KvDbDwgFiler;
 class KvDbEntity;
 class QelDbGeo;
@@ -55,6 +57,14 @@ double signedArea(const std::vector<KvGePoint2d>& polygon);
 /// `map`.
 QelGeRing* arcBand(const KvGePoint2d& c, double r, const KvGePoint2d& s, const KvGePoint2d& e, double b, double r0,
                    double r1, const std::function<KvGePoint2d(const KvGePoint2d&)>& map);
+/// The faces of the straight skeleton of a simple counter-clockwise outline: faces[i] is the
+/// region whose nearest outline edge is edge i, counter-clockwise from that edge's start. False
+/// (faces empty or partial) where the skeleton cannot be had.
+bool straightSkeletonFaces(const std::vector<KvGePoint2d>& outline, std::vector<std::vector<KvGePoint2d>>& faces);
+/// Whether a roof's faces are its outline's straight skeleton: a concave outline (a corner turns
+/// clockwise) whose edges all slope at one pitch and reach out alike (no gable, no edge of no
+/// length). Other outlines take the lower envelope of the edge planes.
+bool roofTakesSkeleton(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges);
 /// The prism of a polygon from z0 up by height.
 Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height);
 /// The gross body of a straight wall cut on the lines its plan outline is cut on where it joins

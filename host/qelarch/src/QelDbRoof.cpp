@@ -80,6 +80,27 @@ Korv::ErrorStatus QelDbRoof::bodyLocal(Volumod::Body& body) const {
     for (const QelRoofEdge& e : mEdges)
         if (!e.gable) maxT = std::max(maxT, std::tan(e.slope));
     double h = std::hypot(maxX - minX, maxY - minY) * maxT + 1.0;
+    if (qelarch::roofTakesSkeleton(mOutline, mEdges)) {
+        // Over a concave outline a plane cuts off more than its own face: the body is the prisms
+        // over the skeleton's faces, each under its own edge's plane, united.
+        std::vector<std::vector<KvGePoint2d>> plans;
+        if (!qelarch::straightSkeletonFaces(mOutline, plans)) return Korv::eModelerFailed;
+        try {
+            for (size_t i = 0; i < plans.size(); ++i) {
+                Volumod::Body piece = qelarch::prism(plans[i], mPlate, h);
+                piece.section(Volumod::Plane(planes[i]), true);
+                if (piece.isNull()) continue;
+                if (body.isNull())
+                    body = std::move(piece);
+                else
+                    body += piece;
+            }
+        } catch (...) {
+            body.init(true);
+            return Korv::eModelerFailed;
+        }
+        return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+    }
     try {
         body = qelarch::prism(mOutline, mPlate, h);
         for (const KvGePlane& p : planes) {

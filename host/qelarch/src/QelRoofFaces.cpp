@@ -1056,10 +1056,32 @@ bool outerOutline(const std::vector<KvGePoint2d>& pts, const std::vector<QelRoof
     return qelarch::signedArea(out) > 1e-9;
 }
 
+// Whether some corner of the outline turns clockwise (clearly beyond rounding): a concave plan.
+bool turnsClockwise(const std::vector<KvGePoint2d>& pts) {
+    const size_t n = pts.size();
+    for (size_t k = 0; k < n; ++k) {
+        const KvGePoint2d &a = pts[(k + n - 1) % n], &b = pts[k], &c = pts[(k + 1) % n];
+        const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+        const double size = std::fabs(ux * vy) + std::fabs(uy * vx);
+        if (ux * vy - uy * vx < -1e-9 * size) return true;
+    }
+    return false;
+}
+
 Volumod::Plane planeOf(const KvGeVector3d& n, double d) {
     return Volumod::Plane(n.x, n.y, n.z, d);
 }
 } // namespace
+
+bool qelarch::roofTakesSkeleton(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges) {
+    const size_t n = outline.size();
+    if (n < 4 || edges.size() != n || !turnsClockwise(outline)) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (edges[i].gable || outline[i].distanceTo(outline[(i + 1) % n]) <= kPointTol) return false;
+        if (edges[i].slope != edges[0].slope || edges[i].overhang != edges[0].overhang) return false;
+    }
+    return true;
+}
 
 // ---- sections -----------------------------------------------------------------------------------
 
@@ -1133,6 +1155,20 @@ const QelRoofSection* QelRoofFaceGeometry::section(int index) const {
 int QelRoofFaceGeometry::buildBody(Volumod::Body& body, double /*tol*/) const {
     body.init(true);
     if (!isValid()) return 0;
+    if (turnsClockwise(mPlan)) {
+        // A concave face (a hip roof's over an L plan) is not the hull of its corners: the prism
+        // over its plan, cut above by the top and below by the underside.
+        double low = mSections[0].baseHeight(), high = low;
+        for (const KvGePoint3d& p : mSections[1].vertexLoop()) high = std::max(high, p.z);
+        try {
+            body = qelarch::prism(mPlan, low - 1.0, high - low + 2.0);
+            body.section(mSections[1].plane());
+            body.section(-mSections[0].plane());
+        } catch (const Volumod::ErrorCode&) {
+            body.init(true);
+        }
+        return body.isNull() ? 0 : 1;
+    }
     std::vector<Volumod::Point3d> pts;
     for (int s = 0; s < 2; ++s)
         for (const KvGePoint3d& p : mSections[s].vertexLoop()) pts.emplace_back(p.x, p.y, p.z);
@@ -1251,7 +1287,55 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         sloped[i] = !mEdges[i].gable && a.distanceTo(b) > kPointTol;
         if (sloped[i]) heights[i] = edgeHeight(a, b, mEdges[i].slope, mPlate);
     }
+    // The face of edge i over the plan polygon `poly` (labels as the clips give them: the eave
+    // where an edge is labelled i), its underside in the edge's plane and its top t above it.
+    auto emitFace = [&](size_t i, const Labelled& poly) {
+        const double slope = mEdges[i].slope, rise = mThickness / std::cos(slope);
+        const Linear& z = heights[i];
+        // Unit normal up and out over the eave; the plane n . p + d = 0 through the underside.
+        KvGeVector3d normal(-z.ax, -z.ay, 1.0);
+        const double len = normal.length();
+        normal = normal / len;
+        const double d = -z.c / len;
+        std::vector<KvGePoint3d> under, top;
+        std::vector<bool> eave;
+        under.reserve(poly.pts.size());
+        top.reserve(poly.pts.size());
+        eave.reserve(poly.pts.size());
+        const size_t corners = poly.pts.size();
+        for (size_t k = 0; k < corners; ++k) {
+            const KvGePoint2d& p = poly.pts[k];
+            // A corner on an eave without overhang lies at the plate height itself, not at its
+            // rounding.
+            const bool onEave = mEdges[i].overhang == 0.0 &&
+                                (poly.label[k] == static_cast<int>(i) ||
+                                 poly.label[(k + corners - 1) % corners] == static_cast<int>(i));
+            const double height = onEave ? mPlate : z.at(p);
+            under.emplace_back(p.x, p.y, height);
+            top.emplace_back(p.x, p.y, height + rise);
+            eave.push_back(poly.label[k] == static_cast<int>(i));
+        }
+        QelRoofSection underside(normal, d, slope, std::move(under), eave);
+        faces.emplace_back(static_cast<int>(i), poly.pts, std::move(underside),
+                           QelRoofSection(normal, d - mThickness, slope, std::move(top), std::move(eave)));
+    };
     const std::vector<bool> taken = roofPlaneTakenEarlier(heights, sloped);
+    // A concave outline whose edges all rise at one pitch is roofed like a house of joined wings,
+    // with hips and valleys: each edge's face is its face of the outline's straight skeleton,
+    // where that edge's plane is the lowest of the edges the roof can be seen rising from.
+    if (qelarch::roofTakesSkeleton(mOutline, mEdges)) {
+        std::vector<std::vector<KvGePoint2d>> plans;
+        if (!qelarch::straightSkeletonFaces(outer, plans)) return faces;
+        faces.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            Labelled plan;
+            plan.pts = std::move(plans[i]);
+            plan.label.assign(plan.pts.size(), -1);
+            plan.label[0] = static_cast<int>(i);  // the loop starts along the face's own edge
+            emitFace(i, plan);
+        }
+        return faces;
+    }
     size_t planes = 0;
     for (size_t i = 0; i < n; ++i) planes += sloped[i] && !taken[i] ? 1 : 0;
     faces.reserve(planes);
@@ -1378,34 +1462,7 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         }
         if (held != kCorners) pieces->materialize(lazy, poly);
         if (gone) continue;
-        const double slope = mEdges[i].slope, rise = mThickness / std::cos(slope);
-        const Linear& z = heights[i];
-        // Unit normal up and out over the eave; the plane n . p + d = 0 through the underside.
-        KvGeVector3d normal(-z.ax, -z.ay, 1.0);
-        const double len = normal.length();
-        normal = normal / len;
-        const double d = -z.c / len;
-        std::vector<KvGePoint3d> under, top;
-        std::vector<bool> eave;
-        under.reserve(poly.pts.size());
-        top.reserve(poly.pts.size());
-        eave.reserve(poly.pts.size());
-        const size_t corners = poly.pts.size();
-        for (size_t k = 0; k < corners; ++k) {
-            const KvGePoint2d& p = poly.pts[k];
-            // A corner on an eave without overhang lies at the plate height itself, not at its
-            // rounding.
-            const bool onEave = mEdges[i].overhang == 0.0 &&
-                                (poly.label[k] == static_cast<int>(i) ||
-                                 poly.label[(k + corners - 1) % corners] == static_cast<int>(i));
-            const double height = onEave ? mPlate : z.at(p);
-            under.emplace_back(p.x, p.y, height);
-            top.emplace_back(p.x, p.y, height + rise);
-            eave.push_back(poly.label[k] == static_cast<int>(i));
-        }
-        QelRoofSection underside(normal, d, slope, std::move(under), eave);
-        faces.emplace_back(static_cast<int>(i), poly.pts, std::move(underside),
-                           QelRoofSection(normal, d - mThickness, slope, std::move(top), std::move(eave)));
+        emitFace(i, poly);
     }
     return faces;
 }

@@ -3,6 +3,7 @@
 // transaction that cancels one object's changes. Numbers are worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kvdb/KvDbDatabase.h"
@@ -589,6 +590,134 @@ TEST(QelRoofFaces, ConvexOutlinesGiveEachEdgeTheFaceWhereItsPlaneIsLowest) {
         QelRoofOutline outline;
         ASSERT_EQ(roof.getOutline(outline), Korv::eOk);
         EXPECT_NEAR(area, outline.area(), 1e-9 * outline.area());
+    }
+}
+
+TEST(QelRoofFaces, AnLOutlineIsRoofedWithHipsAndValleysLikeTwoJoinedWings) {
+    // An L house, every edge at one pitch p: the faces are the outline's straight skeleton, each
+    // edge's face lifted by (distance from the edge) x tan p. Figures by hand, with u = tan p:
+    // L1, 10 x 8 less the 4 x 4 notch at its north-east corner, corners (0,0) (10,0) (10,4)
+    // (6,4) (6,8) (0,8): the 4 wide wing's ridge y = 2 runs from (8,2) (its hips from (10,0) and
+    // (10,4)) to (4,2), where the valley from the notch's corner (6,4) comes in; from there a hip
+    // (4,2)-(3,3) to the 6 wide wing's ridge x = 3 from (3,3) (the hip from (0,0)) to (3,5) (the
+    // hips from (6,8) and (0,8)). Eaves 10 + 4 + 4 + 4 + 6 + 8 = 36; ridges 4 + 2 = 6; hips in plan
+    // (2 + 2 + 3 + 1 + 3 + 3) sqrt 2 = 14 sqrt 2; valley 2 sqrt 2; a hip or valley running l in
+    // plan at 45 degrees to the eaves rises l u / sqrt 2, so it is l sqrt(1 + u^2 / 2) long. Plan
+    // areas by edge: south 16 + 1 = 17 (the strip y < 2 of widths 10 - 2y and the triangle above
+    // it), east 4, the notch's south face 8 (a parallelogram), its west face 11, north 9, west
+    // 15: 64, sloped 64 / cos p. The volume under the roof is u times the integral of the
+    // distance: 17 (south) + 8/3 + 8 + 46/3 + 9 + 18 = 70, so 70 u.
+    // L2 is L1 turned half round about the origin, moved to (50, 40) and started two corners on
+    // (every face looks the other way; face k belongs to L1's edge k + 2).
+    // L3, 12 x 9 less 5 x 3, (0,0) (12,0) (12,6) (7,6) (7,9) (0,9): ridge y = 3 from (9,3) to
+    // (4,3) (valley from (7,6)), hip (4,3)-(3.5,3.5), ridge x = 3.5 up to (3.5,5.5). Eaves 42,
+    // ridges 5 + 2 = 7, hips (3 + 3 + 3.5 + 0.5 + 3.5 + 3.5) sqrt 2 = 17 sqrt 2, valley 3 sqrt 2,
+    // plan 108 - 15 = 93.
+    struct Case {
+        const char* name;
+        std::vector<KvGePoint2d> pts;
+        double pitch, plate, eaves, ridges, hipsPlan, valleysPlan, plan, volumeAtUnitPitch;
+        std::vector<double> faceAreas;  // by edge; empty where not worked out
+    };
+    const double r2 = std::sqrt(2.0);
+    auto moved = [](std::vector<KvGePoint2d> pts, double dx, double dy, bool halfTurn, size_t start) {
+        for (KvGePoint2d& q : pts) q = halfTurn ? KvGePoint2d(dx - q.x, dy - q.y) : KvGePoint2d(dx + q.x, dy + q.y);
+        std::rotate(pts.begin(), pts.begin() + static_cast<long>(start), pts.end());
+        return pts;
+    };
+    const std::vector<KvGePoint2d> l1{{0, 0}, {10, 0}, {10, 4}, {6, 4}, {6, 8}, {0, 8}};
+    const std::vector<KvGePoint2d> l3{{0, 0}, {12, 0}, {12, 6}, {7, 6}, {7, 9}, {0, 9}};
+    const std::vector<double> l1Areas{17, 4, 8, 11, 9, 15};
+    const std::vector<Case> cases{
+        {"L1 at (20, 10), 30 degrees", moved(l1, 20, 10, false, 0), 30, 2.5, 36, 6, 14 * r2, 2 * r2, 64, 70, l1Areas},
+        {"L1 at (20, 10), 45 degrees", moved(l1, 20, 10, false, 0), 45, 2.5, 36, 6, 14 * r2, 2 * r2, 64, 70, l1Areas},
+        {"L2 turned, 45 degrees", moved(l1, 50, 40, true, 2), 45, 3.1, 36, 6, 14 * r2, 2 * r2, 64, 70,
+         {8, 11, 9, 15, 17, 4}},
+        {"L3 at (-7, 3), 35 degrees", moved(l3, -7, 3, false, 0), 35, 0.0, 42, 7, 17 * r2, 3 * r2, 93, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double p = c.pitch * kDeg, u = std::tan(p), t = 0.2;
+        QelDbRoof roof;
+        ASSERT_EQ(roof.set(c.pts, std::vector<QelRoofEdge>(c.pts.size(), QelRoofEdge{p, false}), c.plate), Korv::eOk);
+        const std::vector<QelRoofFaceGeometry> faces = roof.roofFaces();
+        ASSERT_EQ(faces.size(), 6u);
+        EXPECT_EQ(roof.shapeCode(), 0);
+        // Every edge line (not eave) is met from its two faces: a hip where each face's own plane
+        // is the lower beside it, a valley where it is the higher; a ridge is level.
+        auto planeAt = [&](int edge, const KvGePoint2d& q) {
+            const KvGePoint2d &a = c.pts[static_cast<size_t>(edge)], &b = c.pts[(static_cast<size_t>(edge) + 1) % 6];
+            return c.plate + u * ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) / a.distanceTo(b);
+        };
+        double eaves = 0, ridges = 0, hips = 0, valleys = 0, plan = 0, sloped = 0, solids = 0;
+        for (size_t k = 0; k < faces.size(); ++k) {
+            const QelRoofFaceGeometry& f = faces[k];
+            EXPECT_EQ(f.edgeIndex(), static_cast<int>(k));
+            const QelRoofSection* under = f.section(0);
+            ASSERT_TRUE(under != nullptr);
+            EXPECT_NEAR(under->slopeAngle(), p, 1e-12);
+            // Each corner lies on the face's plane, at or above the plate.
+            for (const KvGePoint3d& q : under->vertexLoop()) {
+                EXPECT_NEAR(q.z, planeAt(f.edgeIndex(), KvGePoint2d(q.x, q.y)), 1e-9);
+                EXPECT_GE(q.z, c.plate - 1e-9);
+            }
+            const std::vector<KvGePoint3d> eave = under->pointsAtHeight(c.plate, 1e-9);
+            ASSERT_EQ(eave.size(), 2u);
+            eaves += eave[0].distanceTo(eave[1]);
+            const std::vector<KvGePoint2d>& pl = f.planPolygon();
+            double a = 0;
+            for (size_t q = 0; q < pl.size(); ++q)
+                a += (pl[q].x * pl[(q + 1) % pl.size()].y - pl[(q + 1) % pl.size()].x * pl[q].y) / 2;
+            if (!c.faceAreas.empty()) {
+                EXPECT_NEAR(a, c.faceAreas[k], 1e-9);
+            }
+            plan += a;
+            sloped += a / std::cos(under->slopeAngle());
+            Volumod::Body solid;
+            ASSERT_EQ(f.buildBody(solid), 1);
+            solids += solid.volume();
+            std::vector<KvGePoint3d> st, mi, en;
+            under->edgeLines(st, mi, en);
+            for (size_t e = 0; e < st.size(); ++e) {
+                const double len = st[e].distanceTo(en[e]) / 2;  // each line is met twice
+                if (std::fabs(st[e].z - en[e].z) < 1e-9) {
+                    ridges += len;
+                    continue;
+                }
+                // The neighbour: the other face with this line among its corners.
+                int other = -1;
+                for (const QelRoofFaceGeometry& g : faces) {
+                    if (&g == &f) continue;
+                    int hits = 0;
+                    for (const KvGePoint3d& q : g.section(0)->vertexLoop())
+                        hits += (q.distanceTo(st[e]) < 1e-9 || q.distanceTo(en[e]) < 1e-9) ? 1 : 0;
+                    if (hits == 2) other = g.edgeIndex();
+                }
+                ASSERT_GE(other, 0);
+                // A point just inside this face (the loop runs counter-clockwise: on the left).
+                const double dx = en[e].x - st[e].x, dy = en[e].y - st[e].y, l = std::hypot(dx, dy);
+                const KvGePoint2d in(mi[e].x - 1e-3 * dy / l, mi[e].y + 1e-3 * dx / l);
+                (planeAt(f.edgeIndex(), in) < planeAt(other, in) ? hips : valleys) += len;
+            }
+        }
+        const double along = std::sqrt(1 + u * u / 2);
+        EXPECT_NEAR(eaves, c.eaves, 1e-9);
+        EXPECT_NEAR(ridges, c.ridges, 1e-9);
+        EXPECT_NEAR(hips, c.hipsPlan * along, 1e-9);
+        EXPECT_NEAR(valleys, c.valleysPlan * along, 1e-9);
+        EXPECT_NEAR(plan, c.plan, 1e-9);
+        EXPECT_NEAR(sloped, c.plan / std::cos(p), 1e-9);
+        EXPECT_NEAR(solids, c.plan * t / std::cos(p), 1e-6);  // each face t thick across its slope
+        Volumod::Body body;
+        ASSERT_EQ(roof.bodyLocal(body), Korv::eOk);
+        if (c.volumeAtUnitPitch > 0) {
+            EXPECT_NEAR(body.volume(), c.volumeAtUnitPitch * u, 1e-6);
+        }
+        // The pieces: one solid per face, the same as the faces'.
+        std::vector<Volumod::Body> pieces;
+        KvArray<int> indices;
+        ASSERT_EQ(roof.getPieceBodies(pieces, indices), Korv::eOk);
+        EXPECT_EQ(pieces.size(), 6u);
     }
 }
 

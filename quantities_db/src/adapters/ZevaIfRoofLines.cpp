@@ -441,6 +441,50 @@ Korv::ErrorStatus ZevaIfRoof::getNonConvexPnts(const QelDbRoof* roof, KvArray<Kv
     return Korv::eOk;
 }
 
+namespace {
+
+// How the two roof faces whose tops meet along the segment fold there: +1 inwards (a valley:
+// beside the line each face lies above the other's plane carried on), -1 outwards (a hip or
+// ridge: below it), 0 when the faces do not tell (not two faces on the line, or one plane).
+// A top's loop runs counter-clockwise seen from above, so its face lies left of each edge as
+// the loop runs it.
+int foldAlong(const QelDbRoof& roof, const KvGeLineSeg3d& seg) {
+    const KvGePoint3d a = seg.startPoint(), b = seg.endPoint();
+    const double px = -(b.y - a.y), py = b.x - a.x; // left of a -> b in plan
+    double slope[2] = {0.0, 0.0};                   // each face's rise across the line, on its own side
+    int found = 0;
+    for (int i = 0; i < roof.numRoofFaces() && found <= 2; ++i) {
+        QelRoofFaceGeometry face;
+        if (roof.getRoofFace(i, face) != Korv::eOk || face.section(1) == nullptr) continue;
+        const QelRoofSection& top = *face.section(1);
+        const std::vector<KvGePoint3d>& loop = top.vertexLoop();
+        for (size_t k = 0; k < loop.size(); ++k) {
+            const KvGePoint3d& p = loop[k];
+            const KvGePoint3d& q = loop[(k + 1) % loop.size()];
+            const bool along = p.isEqualTo(a) && q.isEqualTo(b);
+            if (!along && !(p.isEqualTo(b) && q.isEqualTo(a))) continue;
+            const KvGeVector3d n = top.normal();
+            if (std::fabs(n.z) < 1e-12) return 0;
+            if (found < 2) {
+                const double side = along ? 1.0 : -1.0;
+                // The plane's height grows by -(n.x, n.y) / n.z per unit in plan.
+                slope[found] = side * (-(n.x * px + n.y * py) / n.z);
+            }
+            ++found;
+            break;
+        }
+    }
+    if (found != 2) return 0;
+    // Face 0 against face 1's plane, beside the line on face 0's side: the first slope is
+    // face 0's rise there, face 1's plane carried over falls by the second (its side is the other).
+    const double lift = slope[0] + slope[1];
+    const double scale = std::sqrt(px * px + py * py);
+    if (scale <= 0.0 || std::fabs(lift) <= 1e-9 * scale) return 0;
+    return lift > 0.0 ? 1 : -1;
+}
+
+} // namespace
+
 Korv::ErrorStatus ZevaIfRoof::getValleyRidgesFromPnts(const KvArray<KvGePoint2d>& points,
                                                       QzArray<KvGeLineSeg3d>& ridges,
                                                       QzArray<KvGeLineSeg3d>& valleys, bool keep) {
@@ -466,17 +510,34 @@ Korv::ErrorStatus ZevaIfRoof::getValleyRidges(const QelDbRoof* roof, const bool&
     if (Korv::ErrorStatus es = getNonConvexPnts(roof, corners); es != Korv::eOk) return es;
     if (Korv::ErrorStatus es = getValleyRidgesFromPnts(corners, ridges, valleys, false); es != Korv::eOk) return es;
     if (!filter || valleys.GetSize() == 0) return Korv::eOk;
-    // A valley that ends below the ridge goes on in the segment above its upper end.
+    // A valley that ends below the ridge goes on in the line above its upper end, but only
+    // where the faces on that line fold inwards (a valley too). Where they fold outwards (on an
+    // L whose wings differ in width, the short hip from the narrow wing's ridge up to the wide
+    // one's) the line is a hip and stays one. Where the faces do not tell, the line above is
+    // taken as before, and not followed further; a valley the faces confirm goes on in its turn.
     const KvGeMatrix3d ecs = roof->getEcs();
     double ridgeHeight = 0.0;
     (void)getRidge(roof, ridgeHeight);
-    corners.removeAll();
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    std::vector<bool> follow(static_cast<size_t>(valleys.GetSize()), true);
     for (INT_PTR k = 0; k < valleys.GetSize(); ++k) {
+        if (!follow[static_cast<size_t>(k)]) continue;
         const KvGePoint3d s = valleys[k].startPoint(), e = valleys[k].endPoint();
         const KvGePoint3d upper = e.z > s.z ? e : s;
-        if (std::fabs((ecs * upper).z - ridgeHeight) > 1e-6) corners.append(KvGePoint2d(upper.x, upper.y));
+        if (std::fabs((ecs * upper).z - ridgeHeight) <= 1e-6) continue;
+        const KvGeLine3d vertical(KvGePoint3d(upper.x, upper.y, 0.0), KvGeVector3d(0, 0, 1));
+        for (INT_PTR r = 0; r < ridges.GetSize(); ++r) {
+            KvGePoint3d hit;
+            if (!vertical.intersectWith(ridges[r], hit)) continue;
+            const int fold = foldAlong(*roof, ridges[r]);
+            if (fold < 0) continue;
+            valleys.Add(ridges[r]);
+            follow.push_back(fold > 0);
+            ridges.RemoveAt(r);
+            break;
+        }
     }
-    return getValleyRidgesFromPnts(corners, ridges, valleys, true);
+    return Korv::eOk;
 }
 
 Korv::ErrorStatus ZevaIfRoof::getRidgesLength(double& valleys, double& firstRidges, double& hips) {

@@ -2,12 +2,14 @@
 /// \file Simple roofs: an outline of edges at a plate height, each edge with a
 /// slope or a gable.
 ///
-/// Geometry rule (register): the outline is a convex counter-clockwise polygon
+/// Geometry rule (register): the outline is a counter-clockwise polygon
 /// in the object's XY plane at z = plate height. Each sloped edge carries the
 /// roof plane through the edge at plate height that rises inwards at its slope;
 /// the body is the prism over the outline from the plate height upwards, cut by
-/// every roof plane (the lower envelope of the planes). A gable edge carries no
-/// plane. Slopes are angles in radians in (0, 89 degrees].
+/// every roof plane (the lower envelope of the planes). A concave outline whose
+/// edges all slope alike (an L house) is roofed by its straight skeleton instead,
+/// with hips and valleys. A gable edge carries no plane. Slopes are angles in
+/// radians in (0, 89 degrees].
 #include <vector>
 
 #include "kvbase/KvArray.h"

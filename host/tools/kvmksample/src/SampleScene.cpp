@@ -552,9 +552,13 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                     (k == 0 ? pts[i].x : pts[i].y) = v;
                 }
             }
-            // The host roof builds its faces over a convex outline only: a concave corner (an L
-            // house) is refused here, with the corner, rather than read as a roof of another plan.
-            for (size_t i = 0; i < n; ++i) {
+            // The host roof takes a concave outline (an L house) when every edge slopes at one
+            // pitch: its faces are then the outline's straight skeleton, with hips and valleys.
+            // With a gable or mixed slopes its faces would cut across the plan: that is refused
+            // here, naming the corner, rather than read as a roof of another plan.
+            bool oneSlope = true;
+            for (const QelRoofEdge& e : edges) oneSlope = oneSlope && !e.gable && e.slope == edges[0].slope;
+            for (size_t i = 0; i < n && !oneSlope; ++i) {
                 const KvGePoint2d& a = pts[(i + n - 1) % n];
                 const KvGePoint2d& b = pts[i];
                 const KvGePoint2d& c = pts[(i + 1) % n];
@@ -562,15 +566,19 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 if (turn < -1e-9 * (1.0 + std::fabs(b.x) + std::fabs(b.y))) {
                     std::ostringstream corner;
                     corner << "roof outline turns clockwise at corner " << i + 1 << " (" << b.x << ", " << b.y
-                           << "): the outline must be convex and counter-clockwise (a roof over an L or "
-                              "other concave plan is two roofs joined into a composite roof)";
+                           << "): a concave outline needs one slope on every edge (no gable); for other "
+                              "slopes make two roofs and join them into a composite roof";
                     return fail(corner.str());
                 }
             }
             QelDbRoof* roof = new QelDbRoof();
             if (roof->set(pts, edges, plate) != Korv::eOk) {
                 delete roof;
-                return fail("roof outline must be convex and counter-clockwise with slopes up to 89 degrees");
+                return fail("roof outline must be counter-clockwise with slopes up to 89 degrees");
+            }
+            if (!roof->isValidRoof()) {
+                delete roof;
+                return fail("roof outline crosses itself");
             }
             if (thickness > 0 && roof->setThickness(thickness) != Korv::eOk) {
                 delete roof;

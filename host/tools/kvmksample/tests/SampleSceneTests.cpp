@@ -204,9 +204,12 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"opening 1 1 0 1 1\n", "line 1: no such wall"},
         {"roof 2.5 30 30 30 0 0 10 0 5\n", "line 1: roof needs"},
         {"roof 2.5 30 30 30 0 0 0 10 10 0\n", "line 1: roof outline"},
-        // An L: the corner (6, 4) turns clockwise.
-        {"\nroof 2.5 30 30 30 30 30 30  0 0 10 0 10 4 6 4 6 8 0 8\n",
-         "line 2: roof outline turns clockwise at corner 4 (6, 4)"},
+        // An L with a gable (or mixed slopes): the corner (6, 4) turns clockwise.
+        {"\nroof 2.5 30 gable 30 30 30 30  0 0 10 0 10 4 6 4 6 8 0 8\n",
+         "line 2: roof outline turns clockwise at corner 4 (6, 4): a concave outline needs one slope"},
+        {"roof 2.5 30 40 30 30 30 30  0 0 10 0 10 4 6 4 6 8 0 8\n",
+         "line 1: roof outline turns clockwise at corner 4 (6, 4)"},
+        {"roof 2.5 30 30 30 30 30 30  0 0 10 0 10 8 6 -4 6 8 0 8\n", "line 1: roof outline crosses itself"},
         {"slab 0 0.2 0 0 1 0\n", "line 1: slab needs"},
         {"tower 1 2 3\n", "line 1: unknown object"},
         {"config Nowhere\n", "line 1: no configuration"},
@@ -487,6 +490,53 @@ TEST(SampleHouse, HoleLinesCutTheSlabAboveThemAndRoofLinesTakeAThickness) {
         KvDbDatabase other(true, true);
         EXPECT_EQ(kvsample::buildScene(&other, bad, r), Korv::eBadInput) << bad;
         EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST(SampleHouse, AnLRoofLineIsBuiltWithHipsAndValleysAndComesBackFromTheFile) {
+    // The L 10 x 8 less the 4 x 4 notch at its north-east corner, at (20, 10), plate 2.5, every
+    // edge at 30 or 45 degrees. By hand (u = tan p): six faces, plan 64, volume under the roof
+    // 70 u (the distances integrated over the skeleton's faces: 17 + 8/3 + 8 + 46/3 + 9 + 18),
+    // the faces 64 / cos p on the slope; the highest line, the 6 wide wing's ridge (3,3)-(3,5)
+    // from the L's corner, at 2.5 + 3u.
+    for (const double pitch : {30.0, 45.0}) {
+        SCOPED_TRACE(pitch);
+        TempDir dir;
+        const std::wstring file = L"Z:" + kv::fromUtf8(dir.native("l-roof.dwg"));
+        const std::string p = std::to_string(pitch);
+        const std::string text = "units metres\nroof 2.5 " + p + " " + p + " " + p + " " + p + " " + p + " " + p +
+                                 "  20 10  30 10  30 14  26 14  26 18  20 18\n";
+        {
+            KvDbDatabase db(true, true);
+            kvsample::SceneResult r;
+            ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+            EXPECT_EQ(r.roofs, 1);
+            ASSERT_EQ(db.saveAs(file.c_str()), Korv::eOk);
+        }
+        KvDbDatabase db(false, true);
+        ASSERT_EQ(db.readDwgFile(file.c_str()), Korv::eOk);
+        const double u = std::tan(pitch * M_PI / 180);
+        EXPECT_NEAR(census(db).roofVolume, 70 * u, 1e-6);
+        const KvDbObjectIdArray ids = modelSpaceIds(db);
+        ASSERT_EQ(ids.length(), 1);
+        QelDbRoof* roof = nullptr;
+        ASSERT_EQ(kvdbOpenObject(roof, ids[0], KvDb::kForRead), Korv::eOk);
+        const std::vector<QelRoofFaceGeometry> faces = roof->roofFaces();
+        roof->close();
+        ASSERT_EQ(faces.size(), 6u);
+        double plan = 0, sloped = 0, top = 0;
+        for (const QelRoofFaceGeometry& f : faces) {
+            const std::vector<KvGePoint2d>& pl = f.planPolygon();
+            double a = 0;
+            for (size_t k = 0; k < pl.size(); ++k)
+                a += (pl[k].x * pl[(k + 1) % pl.size()].y - pl[(k + 1) % pl.size()].x * pl[k].y) / 2;
+            plan += a;
+            sloped += a / std::cos(f.section(0)->slopeAngle());
+            for (const KvGePoint3d& q : f.section(0)->vertexLoop()) top = std::max(top, q.z);
+        }
+        EXPECT_NEAR(plan, 64, 1e-9);
+        EXPECT_NEAR(sloped, 64 / std::cos(pitch * M_PI / 180), 1e-9);
+        EXPECT_NEAR(top, 2.5 + 3 * u, 1e-9);  // the 6 wide wing's ridge
     }
 }
 
