@@ -247,6 +247,38 @@ for room, (end, total) in sums.items():
 assert [round(sums[r][1], 2) for r in ("0.01", "0.02")] == [70.0, 55.0], sums
 WALLS
 
+# Every printed sum of the room workbook is the sum of the printed amounts above it: each amount
+# cell holds what it shows (two decimals), a room's sum adds its sub-areas, a group's its rooms,
+# the sheet's its groups. The hip roof's ceilings are 56.0145 (shown 56.01) and 29.3409 (29.34):
+# their sum is 85.35, where the unrounded 85.3555 printed 85.36. The summary repeats 85.35.
+python3 - "$WORK/house-raeume.xlsx" <<'SUMS' || fail "a printed sum of the room workbook is not the sum of its printed parts"
+import sys
+from xlsxcells import sheet_cells
+layout = {"Wandflächen": ("G", "M"), "Bodenflächen": ("F", "I"), "Deckenflächen": ("F", "I"), "Raumumfang": ("E", "H")}
+for name, (part_col, amount_col) in layout.items():
+    cells = sheet_cells(sys.argv[1], name)
+    parts, rooms, groups, checked = [], [], [], 0
+    for row in sorted({r for (_, r) in cells}):
+        amount, label = cells.get((amount_col, row)), str(cells.get(("C", row), ""))
+        if isinstance(amount, float) and isinstance(cells.get((part_col, row)), str) and not label.startswith("Summe"):
+            assert amount == round(amount, 2), (name, row, amount)
+            parts.append(amount)
+        elif label.startswith("Summe Raum"):
+            assert abs(amount - sum(parts)) < 1e-9, (name, row, parts, amount)
+            rooms.append(amount); parts = []; checked += 1
+        elif label.startswith("Summe Gruppe"):
+            assert abs(amount - sum(rooms)) < 1e-9, (name, row, rooms, amount)
+            groups.append(amount); rooms = []; checked += 1
+        elif label.startswith("Summe aller"):
+            assert abs(amount - sum(groups)) < 1e-9, (name, row, groups, amount)
+            checked += 1
+    assert checked == 4, (name, checked)
+ceilings = sheet_cells(sys.argv[1], "Deckenflächen")
+assert [ceilings[("I", r)] for r in (11, 14, 13, 16, 18, 20)] == [56.01, 29.34, 56.01, 29.34, 85.35, 85.35], ceilings
+summary = sheet_cells(sys.argv[1], "Zusammenfassung")
+assert [summary[("J", r)] for r in (11, 13, 16, 19)] == [56.01, 29.34, 85.35, 85.35], summary
+SUMS
+
 # The gross-volume form holds the building's gross volume: its gross floor area (the outer walls'
 # outer faces, 10.30 x 8.30 = 85.49 m2) times the height 3.00 = 256.47 m3, not one room's net
 # volume (the volume room of room 0.01, 6.30 x 7.70 x 2.50 = 121.28). It stands on the story of
