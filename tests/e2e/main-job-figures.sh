@@ -335,7 +335,7 @@ grep -qxF '== DIN 277 gross floor area by story: Erdgeschoss NRF 73.92, KGF 11.5
 # The DIN 277 (2016) gross-floor-area form read back from its .xlsx: the floor area drawn on the
 # Erdgeschoss is that story's, so the form has one story (no "Ohne Geschoss") whose total row,
 # NRF 73.92 + KGF 11.57 = BGF 85.49 (the two rooms 48.51 + 25.41; five wall outlines), is the
-# drawing's total; each row's name carries its prefix once ("KGF-1", not "KGF-KGF 1").
+# drawing's total; each row's name carries its prefix once ("KGF-Wand1_Aussenwand", not "KGF-KGF 1").
 python3 - "$(ls "$WORK"/xl/DIN277_2016_BGF*.xlsx | head -1)" <<'STORIES' || fail "the DIN 277 form's stories differ"
 import re, sys, zipfile
 from xml.etree import ElementTree as ET
@@ -357,6 +357,10 @@ gesamt = next(row for (col, row), v in cells.items() if col == "A" and v == "Ges
 story = [round(cells[(c, summe + 1)], 2) for c in ("F", "I", "L")]
 total = [round(cells[(c, gesamt + 1)], 2) for c in ("F", "I", "L")]
 assert story == [73.92, 11.57, 85.49] and story == total, (story, total)
+# The rows name their walls and outline as the floor-area sheet names a user's picks: the
+# outline "Kontur_1", the five walls "Wand<n>_<style>" (listed last picked first).
+names = [v for (col, row), v in sorted(cells.items(), key=lambda kv: kv[0][1]) if col == "B" and isinstance(v, str) and re.match(r"(KGF|BGF)-", v)]
+assert names == ["KGF-Wand%d_Aussenwand" % n for n in (5, 4, 3, 2, 1)] + ["BGF-Kontur_1"], names
 # Each column's entry rows (between the story's caption and its sum) add up to the sum row, as
 # a spreadsheet adds the cells: the cells hold the areas whole.
 header = next(row for (col, row), v in cells.items() if col == "A" and v == "Erdgeschoss")
