@@ -445,6 +445,19 @@ book = zipfile.ZipFile(sys.argv[1])
 sheets = [n for n in book.namelist() if re.match(r"xl/worksheets/sheet\d+\.xml$", n)]
 assert sheets and all('paperSize="9"' in book.read(n).decode("utf-8") for n in sheets), sheets
 PAPER
+# Every form prints whole: A4, fitted to one page wide (the living-area form too, whose ten
+# columns are wider than a portrait page), and every text of its print area fits the width it has
+# on paper, measured with FreeType on DejaVu Sans (wider than the templates' font): the headers
+# "KGF (Konstruktions-Grundfläche)" over its three columns, "Rauminhalt m³", "Putz nach", the
+# net floor area's "Hauptfläche" and its formula "+ 5,80 * 7,70", the living area's "Summe
+# Grundflächen" and "Wohnfläche m²". The measuring needs the Debian python3-pil.
+pil=""
+for py in python3 /usr/bin/python3; do
+  if "$py" -c 'import PIL, openpyxl' 2>/dev/null; then pil="$py"; break; fi
+done
+[ -n "$pil" ] || fail "no python3 with PIL and openpyxl to measure the forms' texts (scripts/install-deps.sh installs them)"
+"$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK"/xl/DIN277_*.xlsx "$WORK"/xl/Wohnflaeche*.xlsx \
+  || fail "a form does not print whole: $("$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK"/xl/*.xlsx | head -5)"
 # The XML area evaluation's drawing totals, read back from house_fla.xml: the groups' sum, with
 # its three typed areas, the sum of the rooms' living areas (44.66 + 29.26 = 73.92); no sum of
 # groups with a global reduction, as there is none.
