@@ -15,12 +15,14 @@
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelbase/QelRmCString.h"
 #include "qelarch/QelDbWall.h"
 
 namespace {
@@ -79,19 +81,30 @@ void kvDemoFloorArea() {
     }
     JnDbAreaFloorData data;
     JnDbAreaFloorData::FloorArea gfa, cfa;
-    // As the floor-area sheet gives them: each entry on the drawing's (first) story, numbered from
-    // 1 in its list (the form puts "BGF-" or "KGF-" in front of the number).
+    // As the floor-area sheet names them when a user picks them: each entry on the drawing's
+    // (first) story, the outline taken at a wall "Kontur_1", each wall "Wand<n>_<style>" in the
+    // order picked (the form puts "BGF-" or "KGF-" in front of the name).
     std::vector<std::wstring> stories;
     (void)JnDbAreaStoryManager::instance().getStories(stories, false);
     const CString story = stories.empty() ? CString() : CString(stories.front().c_str());
+    QelRmCString wallText, contourText;
+    (void)wallText.loadString(L"ZevaQuantitiesDb", 8054);
+    (void)contourText.loadString(L"ZevaQuantitiesDb", 8100);
     JnDbFloorPlanAreaDwgData outer;
-    outer.name = L"1";
+    outer.name.Format(L"%s_1", static_cast<const wchar_t*>(contourText));
     outer.objectId = walls[0];
     outer.story = story;
     gfa.dwgData.Add(outer);
+    ZevaIfWall* adapter = ZevaIfWall::instance();
     for (int i = 0; i < walls.length(); ++i) {
         JnDbFloorPlanAreaDwgData wall;
-        wall.name.Format(L"%d", i + 1);
+        QelRmCString style;
+        KvDbEntity* entity = nullptr;
+        if (adapter != nullptr && kvdbOpenObject(entity, walls[i], KvDb::kForRead) == Korv::eOk) {
+            (void)adapter->getStyleName(entity, style);
+            entity->close();
+        }
+        wall.name.Format(L"%s%d_%s", static_cast<const wchar_t*>(wallText), i + 1, static_cast<const wchar_t*>(style));
         wall.objectId = walls[i];
         wall.initData(kCFA);
         wall.story = story;

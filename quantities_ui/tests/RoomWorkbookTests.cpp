@@ -194,6 +194,63 @@ TEST_F(RoomWorkbookTest, FinishRulesOfTheFloorWallAndCeilingSheets) {
     }
 }
 
+// Every printed sum is the sum of the printed amounts above it: each amount is held as its
+// column shows it (two decimals, half away from zero) and the sums add those. Ceilings of two
+// rooms, derived by hand:
+//   room 1: 1.004 + 1.004          -> 1.00 + 1.00        = 2.00 (unrounded 2.008 would print 2.01)
+//   room 2: 1.006 + 1.006 - 0.125  -> 1.01 + 1.01 - 0.13 = 1.89 (2.675 - 0.125 = 1.887; 0.125 is a
+//           half and goes away from zero)
+//   group and sheet: 2.00 + 1.89 = 3.89 (unrounded 3.895 would print 3.90)
+// The perimeter sheet rounds its lengths alike: 10.005 + 7.994 -> 10.01 + 7.99 = 18.00 (17.999
+// unrounded), and the summary takes the rounded room sums: 2.00, 1.89 and 3.89.
+TEST_F(RoomWorkbookTest, APrintedSumIsTheSumOfItsPrintedParts) {
+    auto out = make(false);
+    auto ceilings = tree(L"_SlabSurfaces",
+                         {group(L"G", L"1",
+                                {room(L"R1", L"1.01",
+                                      {surface(L"_AreaName", L"D",
+                                               {part(L"_SlabFinish", L"A", false, true, L"_Area", 1.004),
+                                                part(L"_SlabFinish", L"A", false, true, L"_Area", 1.004)})}),
+                                 room(L"R2", L"1.02",
+                                      {surface(L"_AreaName", L"D",
+                                               {part(L"_SlabFinish", L"A", false, true, L"_Area", 1.006),
+                                                part(L"_SlabFinish", L"A", false, true, L"_Area", 1.006),
+                                                part(L"_SlabFinish", L"A", true, true, L"_Area", 0.125)})})})});
+    auto around = tree(L"_Circumference",
+                       {group(L"G", L"1",
+                              {room(L"R1", L"1.01",
+                                    {part(L"_Material", L"S", false, true, L"_Length", 10.005),
+                                     part(L"_Material", L"S", false, true, L"_Length", 7.994)})})});
+    out->writeSlabSurfaces(ceilings.get());
+    out->writeCircumference(around.get());
+
+    const Sheet s(*out, 8225);
+    std::vector<std::wstring> parts, roomSums, groupSums, sheetSums;
+    for (size_t row = 0; row < s.rows.size(); ++row) {
+        const std::wstring label = s(row, L"_AreaName");
+        if (s(row, L"_SubArea") == L"T") parts.push_back(s(row, L"_Area"));
+        if (label == uiText(8307).GetString()) roomSums.push_back(s(row, L"_Area"));
+        if (label == uiText(8308).GetString()) groupSums.push_back(s(row, L"_Area"));
+        if (label == uiText(8309).GetString()) sheetSums.push_back(s(row, L"_Area"));
+    }
+    EXPECT_EQ(parts, (std::vector<std::wstring>{dec(L"1"), dec(L"1"), dec(L"1.01"), dec(L"1.01"), dec(L"-0.13")}));
+    EXPECT_EQ(roomSums, (std::vector<std::wstring>{dec(L"2"), dec(L"1.89")}));
+    EXPECT_EQ(groupSums, (std::vector<std::wstring>{dec(L"3.89")}));
+    EXPECT_EQ(sheetSums, (std::vector<std::wstring>{dec(L"3.89")}));
+
+    const Sheet c(*out, 8226);
+    EXPECT_EQ(c(c.find(L"_Number", uiText(8310).GetString()), L"_Length"), dec(L"18"));
+    EXPECT_NE(c.find(L"_Length", dec(L"10.01")), c.rows.size());
+    EXPECT_NE(c.find(L"_Length", dec(L"7.99")), c.rows.size());
+
+    out->buildTables();
+    const Sheet summary(*out, 8228);
+    std::vector<std::wstring> ceilingSums;
+    for (size_t row = 0; row < summary.rows.size(); ++row)
+        if (!summary(row, L"_SlabSurfacesVal").empty()) ceilingSums.push_back(summary(row, L"_SlabSurfacesVal"));
+    EXPECT_EQ(ceilingSums, (std::vector<std::wstring>{dec(L"2"), dec(L"1.89"), dec(L"3.89"), dec(L"3.89")}));
+}
+
 TEST_F(RoomWorkbookTest, SummaryRowsOrderAndCaptions) {
     for (const bool prices : {false, true}) {
         auto out = make(prices);

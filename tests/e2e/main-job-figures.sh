@@ -247,6 +247,38 @@ for room, (end, total) in sums.items():
 assert [round(sums[r][1], 2) for r in ("0.01", "0.02")] == [70.0, 55.0], sums
 WALLS
 
+# Every printed sum of the room workbook is the sum of the printed amounts above it: each amount
+# cell holds what it shows (two decimals), a room's sum adds its sub-areas, a group's its rooms,
+# the sheet's its groups. The hip roof's ceilings are 56.0145 (shown 56.01) and 29.3409 (29.34):
+# their sum is 85.35, where the unrounded 85.3555 printed 85.36. The summary repeats 85.35.
+python3 - "$WORK/house-raeume.xlsx" <<'SUMS' || fail "a printed sum of the room workbook is not the sum of its printed parts"
+import sys
+from xlsxcells import sheet_cells
+layout = {"Wandflächen": ("G", "M"), "Bodenflächen": ("F", "I"), "Deckenflächen": ("F", "I"), "Raumumfang": ("E", "H")}
+for name, (part_col, amount_col) in layout.items():
+    cells = sheet_cells(sys.argv[1], name)
+    parts, rooms, groups, checked = [], [], [], 0
+    for row in sorted({r for (_, r) in cells}):
+        amount, label = cells.get((amount_col, row)), str(cells.get(("C", row), ""))
+        if isinstance(amount, float) and isinstance(cells.get((part_col, row)), str) and not label.startswith("Summe"):
+            assert amount == round(amount, 2), (name, row, amount)
+            parts.append(amount)
+        elif label.startswith("Summe Raum"):
+            assert abs(amount - sum(parts)) < 1e-9, (name, row, parts, amount)
+            rooms.append(amount); parts = []; checked += 1
+        elif label.startswith("Summe Gruppe"):
+            assert abs(amount - sum(rooms)) < 1e-9, (name, row, rooms, amount)
+            groups.append(amount); rooms = []; checked += 1
+        elif label.startswith("Summe aller"):
+            assert abs(amount - sum(groups)) < 1e-9, (name, row, groups, amount)
+            checked += 1
+    assert checked == 4, (name, checked)
+ceilings = sheet_cells(sys.argv[1], "Deckenflächen")
+assert [ceilings[("I", r)] for r in (11, 14, 13, 16, 18, 20)] == [56.01, 29.34, 56.01, 29.34, 85.35, 85.35], ceilings
+summary = sheet_cells(sys.argv[1], "Zusammenfassung")
+assert [summary[("J", r)] for r in (11, 13, 16, 19)] == [56.01, 29.34, 85.35, 85.35], summary
+SUMS
+
 # The gross-volume form holds the building's gross volume: its gross floor area (the outer walls'
 # outer faces, 10.30 x 8.30 = 85.49 m2) times the height 3.00 = 256.47 m3, not one room's net
 # volume (the volume room of room 0.01, 6.30 x 7.70 x 2.50 = 121.28). It stands on the story of
@@ -303,7 +335,7 @@ grep -qxF '== DIN 277 gross floor area by story: Erdgeschoss NRF 73.92, KGF 11.5
 # The DIN 277 (2016) gross-floor-area form read back from its .xlsx: the floor area drawn on the
 # Erdgeschoss is that story's, so the form has one story (no "Ohne Geschoss") whose total row,
 # NRF 73.92 + KGF 11.57 = BGF 85.49 (the two rooms 48.51 + 25.41; five wall outlines), is the
-# drawing's total; each row's name carries its prefix once ("KGF-1", not "KGF-KGF 1").
+# drawing's total; each row's name carries its prefix once ("KGF-Wand1_Aussenwand", not "KGF-KGF 1").
 python3 - "$(ls "$WORK"/xl/DIN277_2016_BGF*.xlsx | head -1)" <<'STORIES' || fail "the DIN 277 form's stories differ"
 import re, sys, zipfile
 from xml.etree import ElementTree as ET
@@ -325,6 +357,10 @@ gesamt = next(row for (col, row), v in cells.items() if col == "A" and v == "Ges
 story = [round(cells[(c, summe + 1)], 2) for c in ("F", "I", "L")]
 total = [round(cells[(c, gesamt + 1)], 2) for c in ("F", "I", "L")]
 assert story == [73.92, 11.57, 85.49] and story == total, (story, total)
+# The rows name their walls and outline as the floor-area sheet names a user's picks: the
+# outline "Kontur_1", the five walls "Wand<n>_<style>" (listed last picked first).
+names = [v for (col, row), v in sorted(cells.items(), key=lambda kv: kv[0][1]) if col == "B" and isinstance(v, str) and re.match(r"(KGF|BGF)-", v)]
+assert names == ["KGF-Wand%d_Aussenwand" % n for n in (5, 4, 3, 2, 1)] + ["BGF-Kontur_1"], names
 # Each column's entry rows (between the story's caption and its sum) add up to the sum row, as
 # a spreadsheet adds the cells: the cells hold the areas whole.
 header = next(row for (col, row), v in cells.items() if col == "A" and v == "Erdgeschoss")
@@ -409,6 +445,19 @@ book = zipfile.ZipFile(sys.argv[1])
 sheets = [n for n in book.namelist() if re.match(r"xl/worksheets/sheet\d+\.xml$", n)]
 assert sheets and all('paperSize="9"' in book.read(n).decode("utf-8") for n in sheets), sheets
 PAPER
+# Every form prints whole: A4, fitted to one page wide (the living-area form too, whose ten
+# columns are wider than a portrait page), and every text of its print area fits the width it has
+# on paper, measured with FreeType on DejaVu Sans (wider than the templates' font): the headers
+# "KGF (Konstruktions-Grundfläche)" over its three columns, "Rauminhalt m³", "Putz nach", the
+# net floor area's "Hauptfläche" and its formula "+ 5,80 * 7,70", the living area's "Summe
+# Grundflächen" and "Wohnfläche m²". The measuring needs the Debian python3-pil.
+pil=""
+for py in python3 /usr/bin/python3; do
+  if "$py" -c 'import PIL, openpyxl' 2>/dev/null; then pil="$py"; break; fi
+done
+[ -n "$pil" ] || fail "no python3 with PIL and openpyxl to measure the forms' texts (scripts/install-deps.sh installs them)"
+"$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK"/xl/DIN277_*.xlsx "$WORK"/xl/Wohnflaeche*.xlsx \
+  || fail "a form does not print whole: $("$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK"/xl/*.xlsx | head -5)"
 # The XML area evaluation's drawing totals, read back from house_fla.xml: the groups' sum, with
 # its three typed areas, the sum of the rooms' living areas (44.66 + 29.26 = 73.92); no sum of
 # groups with a global reduction, as there is none.

@@ -60,6 +60,12 @@ ZEVA_BASEDB_API bool colorStringToBytes(const CString& text, std::vector<uint8_t
                                                      const bool& localized);
 /// The value rounded to a number of decimals, as a number.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus round(const double& decimals, const double& value, double& result);
+/// The value as a file shows it with `decimals` decimals (0 to 9), as a number: half away
+/// from zero, a half that only the binary remainder of the arithmetic keeps below or above
+/// the half counting as the half (2.675 gives 2.68, as a spreadsheet shows it), no "-0".
+/// A printed total is the sum of its parts rounded so, so that it equals what its printed
+/// parts add up to. Other counts of decimals and values of 1e9 and more are returned as given.
+[[nodiscard]] ZEVA_BASEDB_API double shownValue(double value, int decimals);
 /// The value rounded to a multiple of `step`: mode 2 up, 3 to the nearest
 /// (halves up), any other towards zero; a step of 0 leaves the value as it is.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus roundToStep(int mode, double step, double value, double& result);

@@ -102,6 +102,20 @@ Korv::ErrorStatus QzDbUtils::round(const double& decimals, const double& value, 
     return Korv::eOk;
 }
 
+double QzDbUtils::shownValue(double value, int decimals) {
+    if (decimals < 0 || decimals > 9 || !std::isfinite(value) || std::fabs(value) >= 1e9) return value;
+    const double scale = std::pow(10.0, decimals);
+    const double q = value * scale;
+    const double whole = std::trunc(q);
+    const double rest = std::fabs(q - whole);
+    // A rest within the arithmetic's noise of a half is the half; where a double no longer
+    // holds that many decimals the noise stays below the hundredth of a step.
+    const double noise = std::min(0.01, 1e-12 * std::max(1.0, std::fabs(q)));
+    const double k = rest >= 0.5 - noise ? whole + (q < 0 ? -1.0 : 1.0) : whole;
+    const double shown = k / scale;
+    return shown == 0.0 ? 0.0 : shown;
+}
+
 Korv::ErrorStatus QzDbUtils::roundToStep(int mode, double step, double value, double& result) {
     result = value;
     if (step == 0.0) return Korv::eOk;

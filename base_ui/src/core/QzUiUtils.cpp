@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiResources.h"
@@ -225,12 +226,7 @@ bool QzUiUtils::isIntForLocale(const CString& text) {
     return onlyDigits(number);
 }
 
-double QzUiUtils::storedNumber(double value) {
-    constexpr double kSteps = 1e9;
-    if (!std::isfinite(value) || std::fabs(value) >= 1e9) return value;
-    const double rounded = std::round(value * kSteps) / kSteps;  // std::round: half away from zero
-    return rounded == 0.0 ? 0.0 : rounded;                        // no "-0"
-}
+double QzUiUtils::storedNumber(double value) { return QzDbUtils::shownValue(value, 9); }
 
 Korv::ErrorStatus QzUiUtils::formatPattern(const double& decimals, CString& pattern) {
     pattern = L"0";

@@ -6,6 +6,7 @@
 // totals follows. The furnishing sheet counts and prices objects by name.
 #include <map>
 
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 #include "ZevaQuantitiesUi/JnUiRoomOutput.h"
 #include "kvcom/oleauto.h"
@@ -221,6 +222,12 @@ private:
         if (current == mLeading || subtract) addToMaterials(mLeading, amount, reveal);
     }
 
+    // An amount as its column shows it: the row holds it so and the sums add it so, so that
+    // every printed sum is the sum of the printed amounts above it.
+    double shown(double value, bool length) const {
+        return QzDbUtils::shownValue(value, static_cast<int>(length ? mOut.lengthPrecision() : mOut.areaPrecision()));
+    }
+
     void subArea(QzAttrNode& sa, QzUiTGenericRow& parent) {
         auto* row = new QzUiTSimpleRow(textOf(sa.value()), mTable, mLayout.subKey, &parent);
         CString current;
@@ -244,11 +251,9 @@ private:
                 counts = flagOf(value);
                 value = _variant_t(roomSheetText(counts ? 8192 : 8193).GetString());
             } else if (key == mLayout.amountKey) {
-                double a = numberOf(value);
-                if (subtract) {
-                    a = -a;
-                    value = _variant_t(a);
-                }
+                double a = shown(numberOf(value), mLayout.kind == SheetKind::Circumference);
+                if (subtract) a = -a;
+                value = _variant_t(a);
                 if (counts) {
                     distribute(current, a, subtract, false);
                     if (current == mLeading) mRoomTotals.amount += a;
@@ -258,7 +263,8 @@ private:
                     value = _variant_t(L"---");
                 }
             } else if (mLayout.kind == SheetKind::Walls && key == L"_InnerReveal") {
-                const double r = numberOf(value);
+                const double r = shown(numberOf(value), false);
+                value = _variant_t(r);
                 if (!current.IsEmpty()) {
                     distribute(current, r, subtract, true);
                     if (current == mLeading) mRoomTotals.reveal += r;
@@ -267,7 +273,8 @@ private:
                 roomIdSeen = true;
             } else if (mLayout.kind == SheetKind::Floors && key == L"_ThresholdArea") {
                 thresholdSeen = true;
-                const double t = numberOf(value);
+                const double t = shown(numberOf(value), false);
+                value = _variant_t(t);
                 mRoomTotals.threshold += t;
                 mThresholds[thresholdLabel] += t;
             } else if (mLayout.kind == SheetKind::Circumference && key == L"_TotalPriceCumulated") {

@@ -1,0 +1,97 @@
+"""Checks that spreadsheet forms print: A4, one page wide, every text whole.
+
+printable.py FORM.xlsx...: for each sheet, the page setup asks for A4 (paper code 9) and fits the
+sheet to one page wide; each text cell that does not wrap fits the width it has on paper: its
+column (or merged columns) and the empty cells it runs into (to the right, to the left when
+right-aligned, to both sides when centred), within the print area. Widths are measured with
+FreeType on DejaVu Sans at the cell's font size and weight, which is wider than the templates'
+own font, so a text that fits here fits there. A column's width is in characters of the
+default font's digit (7 pixels at 96 dpi) plus 5 pixels of margin. Ends 1 naming each fault.
+"""
+import sys
+
+import openpyxl
+from openpyxl.utils import column_index_from_string, get_column_letter
+from PIL import ImageFont
+
+FONTS = "/usr/share/fonts/truetype/dejavu/"
+_fonts = {}
+
+
+def measure(text, size, bold):
+    key = (size, bold)
+    if key not in _fonts:
+        _fonts[key] = ImageFont.truetype(FONTS + ("DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf"),
+                                         round(size * 96 / 72))
+    return _fonts[key].getlength(text) + 3
+
+
+def column_px(ws, col):
+    d = ws.column_dimensions.get(get_column_letter(col))
+    width = d.width if d is not None and d.customWidth and d.width else 8.43
+    return int(width * 7 + 5)
+
+
+def last_column(ws):
+    area = ws.print_area
+    if area:
+        end = str(area).split(":")[-1].replace("$", "")
+        letters = "".join(ch for ch in end.split("!")[-1] if ch.isalpha())
+        return column_index_from_string(letters)
+    return ws.max_column
+
+
+def faults(path):
+    found = []
+    wb = openpyxl.load_workbook(path)
+    for ws in wb:
+        if ws.page_setup.paperSize not in ("9", 9):
+            found.append("%s: paper %s, not A4" % (ws.title, ws.page_setup.paperSize))
+        fit = ws.sheet_properties.pageSetUpPr
+        if fit is None or not fit.fitToPage or int(ws.page_setup.fitToWidth or 1) != 1:
+            found.append("%s: not fitted to one page wide" % ws.title)
+        end = last_column(ws)
+        merged, covered = {}, set()
+        for r in ws.merged_cells.ranges:
+            merged[(r.min_row, r.min_col)] = r
+            for row in range(r.min_row, r.max_row + 1):
+                for col in range(r.min_col, r.max_col + 1):
+                    covered.add((row, col))
+
+        def empty(row, col):
+            return (row, col) not in covered and ws.cell(row, col).value in (None, "")
+
+        for row in ws.iter_rows():
+            for c in row:
+                if not isinstance(c.value, str) or not c.value.strip() or c.column > end:
+                    continue
+                if (c.row, c.column) in covered and (c.row, c.column) not in merged:
+                    continue
+                if c.alignment is not None and c.alignment.wrap_text:
+                    continue
+                first = last = c.column
+                if (c.row, c.column) in merged:
+                    last = merged[(c.row, c.column)].max_col
+                width = sum(column_px(ws, k) for k in range(first, last + 1))
+                need = measure(c.value, c.font.sz or 11, bool(c.font.b))
+                align = (c.alignment.horizontal if c.alignment is not None else None) or "general"
+                if (c.row, c.column) not in merged:
+                    right, left = last + 1, first - 1
+                    while align in ("general", "left", "center") and right <= end and empty(c.row, right) and width < need:
+                        width += column_px(ws, right)
+                        right += 1
+                    while align in ("right", "center") and left >= 1 and empty(c.row, left) and width < need:
+                        width += column_px(ws, left)
+                        left -= 1
+                if need > width:
+                    found.append("%s!%s %r needs %d px, has %d" % (ws.title, c.coordinate, c.value, need, width))
+    return found
+
+
+if __name__ == "__main__":
+    bad = False
+    for path in sys.argv[1:]:
+        for f in faults(path):
+            print("%s: %s" % (path.split("/")[-1], f))
+            bad = True
+    sys.exit(1 if bad else 0)
