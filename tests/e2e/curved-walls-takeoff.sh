@@ -154,6 +154,7 @@ KVS
   python3 - "$book" "$(dirname "$0")" "$want" <<'PY' || fail "$scene: the room's faces are not measured on the arc"
 import json
 import sys
+from decimal import Decimal, ROUND_HALF_UP
 sys.path.insert(0, sys.argv[2])
 import xlsxcells
 cells = xlsxcells.sheet_cells(sys.argv[1], "Wandflächen")
@@ -165,10 +166,15 @@ for key, (length, area) in json.loads(sys.argv[3]).items():
     if row is None:
         bad.append("no row of %s %s" % (name, part))
         continue
-    for col, value in (("J", length), ("M", area)):
-        got = cells.get((col, row))
-        if not isinstance(got, float) or abs(got - value) > 1e-5 * abs(value):
-            bad.append("%s%d is %r, not %.6f" % (col, row, got, value))
+    got = cells.get(("J", row))
+    if not isinstance(got, float) or abs(got - length) > 1e-5 * abs(length):
+        bad.append("J%d is %r, not %.6f" % (row, got, length))
+    # The amount is stored as its column shows it (two decimals, half away from zero), so that
+    # each printed sum is the sum of its printed parts.
+    shown = float(Decimal(repr(area)).quantize(Decimal("0.01"), rounding=ROUND_HALF_UP))
+    got = cells.get(("M", row))
+    if not isinstance(got, float) or abs(got - shown) > 1e-9:
+        bad.append("M%d is %r, not %.2f (%.6f)" % (row, got, shown, area))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)

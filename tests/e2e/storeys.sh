@@ -153,9 +153,9 @@ mkdir -p c/out/Gaeb
 python3 - "$SAMPLES/own-gaeb-bill.kvs" > own-gaeb-bill-storeys.kvs <<'PY'
 import sys
 s = open(sys.argv[1], encoding="utf-8").read()
-own = "ROOMCREATE\n8,4\n0.02 Kueche\n"
+own = "ZEVA_AREA_ROOM\n3,4\n8,4\n\n"
 assert own in s
-print(s.replace(own, own + "ELEVATION\n3\nROOMCREATE\n3,2\n1.01 Schlafen\n", 1), end="")
+print(s.replace(own, own + "ELEVATION\n3\nZEVA_AREA_ROOM\n3,2\n\n", 1), end="")
 PY
 "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry registry-bill --drive C=c --load ZevaBaseDb \
   --load ZevaQuantitiesDb --open house-storeys.dwg --script own-gaeb-bill-storeys.kvs > bill.out 2>&1 ||
