@@ -161,7 +161,9 @@ grep -q '^== room from selected walls: Room S1\.01 [^ ]*: area 12\.00 ==$' "$OUT
 # exchange file, the room XML file (the sample house's rooms, 27.00 and 23.00 m), and the
 # room workbook of the house with the moved inner wall (28.00 and 22.00 m).
 for bill in "$WORK"/c/out/Gaeb/*_rmm.p81; do
-  got="$(iconv -f cp1252 -t utf-8 "$bill" | tr -d '\r' | grep -B3 '\[Kurztext\]Umfangslänge' | grep -o '\[Menge\][0-9.]*' | sed 's/\[Menge\]//' | paste -sd' ')"
+  # The sums stand in the text of their sections, never as positions.
+  got="$(iconv -f cp1252 -t utf-8 "$bill" | tr -d '\r' | grep -o 'Umfangslänge: [0-9.]*' | sed 's/.*: //' | paste -sd' ')"
+  ! iconv -f cp1252 -t utf-8 "$bill" | grep -q '\[Kurztext\]Umfangslänge' || fail "$(basename "$bill") prices a sum of perimeters"
   [ "$got" = "27.000 23.000 50.000 50.000" ] || fail "the perimeters of $(basename "$bill") differ: $got"
 done
 # The bills' deduction lines say what the totals do, read back from both formats of both bills:
@@ -212,10 +214,10 @@ TABCOL
 python3 - "$WORK"/c/out/Gaeb/*_rmm.x81 <<'XML' || fail "the perimeters of the DA XML room bill differ"
 import sys, xml.etree.ElementTree as E
 got = []
-for item in E.parse(sys.argv[1]).getroot().iter():
-    if item.tag.endswith("}Item") and "Umfangslänge" in "".join(item.itertext()):
-        got.append(float(next(x for x in item if x.tag.endswith("}Qty")).text))
-sys.exit(0 if got[:2] == [27.0, 23.0] and all(v > 0 for v in got) else 1)
+for span in E.parse(sys.argv[1]).getroot().iter():
+    if span.tag.endswith("}span") and (span.text or "").startswith("Umfangslänge: "):
+        got.append(float(span.text.split()[1]))
+sys.exit(0 if got == [27.0, 23.0, 50.0, 50.0] else 1)
 XML
 [ "$(python3 -c 'import sys; t = open(sys.argv[1], encoding="utf-16", newline="").read()
 print(" ".join(l.split("\t")[5] for l in t.split("\r\n") if "\tRaumumfang\t" in l))' "$WORK/house_rmm.xsa")" = "27 23" ] \
@@ -560,8 +562,14 @@ for ctgy in E.parse(sys.argv[1]).getroot().iter():
     lists = [x for b in ctgy if local(b) == "BoQBody" for x in b if local(x) == "Itemlist"]
     if not lists: continue
     qty = [float(next(x for x in i if local(x) == "Qty").text) for i in lists[0]]
-    # length, ply thickness, height, area, volume = area x thickness, pieces
-    if len(qty) != 6 or abs(qty[4] - qty[3] * qty[1]) > 0.002 or qty[3] <= 0: sys.exit(1)
+    # Priced: area, volume = area x ply thickness; the length, thickness, height and pieces
+    # describe them in the section's text.
+    label = next(x for x in ctgy if local(x) == "LblTx")
+    said = dict(s.text.split(": ", 1) for s in label.iter() if local(s) == "span" and ": " in (s.text or ""))
+    if "Dicke" not in said: continue  # the window and door kinds' own sections
+    if sorted(said) != sorted(["Mengen-IDs", "Länge", "Dicke", "Höhe", "Stückzahl"]): sys.exit(1)
+    thickness = float(said["Dicke"].split()[0])
+    if len(qty) != 2 or abs(qty[1] - qty[0] * thickness) > 0.002 or qty[0] <= 0: sys.exit(1)
     found += 1
 sys.exit(0 if found == 7 else 1)
 FILLINGS
@@ -607,15 +615,17 @@ same("net floor area form", [ngf[(s, c, r)] for r0 in room_rows for (s, c, r) in
 for bill in glob.glob(os.path.join(out, "Gaeb", "*_rmm.p81")):
     text = open(bill, encoding="cp1252").read().replace("\r", "")
     items = re.findall(r'\[Menge\]([0-9.]+)\[end\](?:(?!#end\[Position\]).)*?\[Kurztext\]([^[]*)', text, re.S)
-    same("GAEB 2000 floor areas", [float(q) for q, t in items if t == "Bodenfläche"], 0)
-    same("GAEB 2000 perimeters", [float(q) for q, t in items if t == "Umfangslänge"], 1)
+    # The rooms' floor areas and perimeters are sums: they stand in the text of the rooms' sums.
+    same("GAEB 2000 floor areas", [float(q) for q in re.findall(r"Bodenfläche: ([0-9.]+) ", text)], 0)
+    same("GAEB 2000 perimeters", [float(q) for q in re.findall(r"Umfangslänge: ([0-9.]+) ", text)], 1)
+    if any(t in ("Bodenfläche", "Umfangslänge") for q, t in items): bad.append("%s prices a sum" % bill)
 for bill in glob.glob(os.path.join(out, "Gaeb", "*_rmm.x81")):
     got = {"Bodenfläche": [], "Umfangslänge": []}
-    for item in E.parse(bill).getroot().iter():
-        if not item.tag.endswith("}Item"): continue
-        words = "".join(item.itertext())
+    for span in E.parse(bill).getroot().iter():
+        if not span.tag.endswith("}span"): continue
         for k in got:
-            if k in words: got[k].append(float(next(x for x in item if x.tag.endswith("}Qty")).text))
+            m = re.match(k + r": ([0-9.]+) ", span.text or "")
+            if m: got[k].append(float(m.group(1)))
     same("DA XML floor areas", got["Bodenfläche"], 0)
     same("DA XML perimeters", got["Umfangslänge"], 1)
 # Every figure to its stated precision: XML attributes of lengths, areas and volumes to the
