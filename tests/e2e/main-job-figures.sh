@@ -574,6 +574,43 @@ for ctgy in E.parse(sys.argv[1]).getroot().iter():
 sys.exit(0 if found == 7 else 1)
 FILLINGS
 
+# A bill holds as positions only what is priced, read back from both formats of both bills:
+# no position in a "Summe" section (its sums stand in its text), no dimension or count beside
+# an area or volume, and each sum once. The south wall's masonry, 10.00 x 2.50 = 25.00 m2,
+# is one position (it used to be six: its part, its ply, the wall, the style, story and kind
+# totals), beside the opening (1.20 x 1.30 = 1.56) and window (1.26 x 1.51 = 1.903) the VOB
+# keeps in it; its ply and its wall state 25.000 in their texts. 397 positions of the building
+# parts' bill and 108 of the rooms' bill were sums and dimensions but 90 and 34.
+python3 - "$WORK"/c/out/Gaeb <<'PRICED' || fail "a bill holds a sum or a dimension as a position"
+import os, re, sys, xml.etree.ElementTree as E
+folder = sys.argv[1]
+dims = {"Länge", "Breite", "Höhe", "Stückzahl", "Dicke", "Tiefe", "Stich", "Zargentiefe", "Neigung"}
+def local(e): return e.tag.split("}")[-1]
+for stem, count in (("house-tender_btm", 90), ("house-tender_rmm", 34)):
+    root = E.parse(os.path.join(folder, stem + ".x81")).getroot()
+    items = 0
+    for ctgy in root.iter():
+        if local(ctgy) != "BoQCtgy": continue
+        spans = [s.text or "" for s in next(x for x in ctgy if local(x) == "LblTx").iter() if local(s) == "span"]
+        own = [i for b in ctgy if local(b) == "BoQBody" for l in b if local(l) == "Itemlist" for i in l]
+        texts = ["".join(t.itertext()) for i in own for t in i.iter() if local(t) == "TextOutlTxt"]
+        items += len(own)
+        if spans[0].startswith("Summe"):
+            assert not own and any(re.match(r".*: -?[0-9]+\.[0-9]{3} ", l + " ") for l in spans[1:]), (stem, spans)
+        if any(t not in dims for t in texts):
+            assert not [t for t in texts if t in dims], (stem, spans[0], texts)
+    assert items == count, (stem, items)
+    p81 = open(os.path.join(folder, stem + ".p81"), encoding="cp1252").read().replace("\r", "")
+    assert p81.count("#begin[Position]") == count, stem
+bill = open(os.path.join(folder, "house-tender_btm.p81"), encoding="cp1252").read().replace("\r", "")
+# The first wall's plies come first, then the wall itself.
+masonry = bill[bill.index("[Bez]Mauerwerk"):bill.index("[Bez]Dämmung")]
+whole = bill[bill.index("[Bez]Summe: Wand1_Aussenwand"):]
+assert "Fläche: 25.000 m2" in whole[:whole.index("[end]")], whole[:400]
+assert re.findall(r"\[Menge\]([0-9.]+)\[end\]\s*\[ME\]m2\[end\]\s*#begin\[Beschreibung\]\s*\[Kurztext\]Fläche\[end\]", masonry) == ["25.000", "1.560", "1.903"], masonry
+assert "[Bez]Summe: Mauerwerk\n" in masonry and "Fläche: 25.000 m2" in masonry.split("[Bez]Summe: Mauerwerk")[1]
+PRICED
+
 # One room, one set of figures: each room's area, perimeter and living area as the XML
 # evaluation states them, equal in the exchange file, the room XML file, the living-area and
 # net-floor-area workbooks and both bill formats; and every figure written to the precision
