@@ -1,5 +1,6 @@
 // The GAEB 2000 writer: header and frame, positions, building-part sections with outline
 // numbers and totals, wall items, catalogue positions and the file's lifecycle.
+#include <sstream>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -42,6 +43,25 @@ protected:
         for (size_t p = file.find(tag); p != std::string::npos; p = file.find(tag, p + 1)) {
             const size_t m = file.find("[Menge]", p) + 7;
             out.push_back(file.substr(m, file.find("[end]", m) - m));
+        }
+        return out;
+    }
+    // The figures a section of sums states in its text ("Fläche: 25.000 m2" gives
+    // "25.000"), the section found by its outline number `oz`; none when there is none.
+    static std::vector<std::string> sums(const std::string& file, const std::string& oz) {
+        std::vector<std::string> out;
+        const size_t at = file.find("[OZ]" + oz + "[end]");
+        if (at == std::string::npos) return out;
+        const size_t from = file.find("[Bez]", at), to = file.find("[end]", from);
+        std::stringstream lines(file.substr(from, to - from));
+        std::string line;
+        std::getline(lines, line); // the caption
+        while (std::getline(lines, line)) {
+            const size_t colon = line.rfind(": ");
+            if (colon == std::string::npos) continue;
+            std::string figure = line.substr(colon + 2);
+            figure = figure.substr(0, figure.find(' '));
+            if (figure.find('.') != std::string::npos) out.push_back(figure);
         }
         return out;
     }
@@ -157,25 +177,27 @@ TEST_F(Gaeb2000WriterTest, SectionsOutlineNumbersAndTotals) {
     // Option word 0: the whole-wall sections write only the pieces.
     EXPECT_EQ(quantities(file, "1010101010"), Q({"1.000"}));
     EXPECT_EQ(quantities(file, "1010102010"), Q({"2.000"}));
-    EXPECT_EQ(quantities(file, "1010103010"), Q({"3.000"}));
-    EXPECT_EQ(quantities(file, "1010201010"), Q({"3.000"}));
-    EXPECT_EQ(quantities(file, "1020101010"), Q({"3.000"}));
+    EXPECT_EQ(sums(file, "1010103"), Q({"3.000"}));
+    EXPECT_EQ(sums(file, "10102"), Q({"3.000"}));
+    EXPECT_EQ(sums(file, "102"), Q({"3.000"}));
 
     auto all = writer(settings());
     const std::string full = writeBill(*all, walls);
-    EXPECT_EQ(quantities(full, "1010102010"), Q({"0.000", "0.000", "10.000", "2.000", "2.000"}));
-    EXPECT_EQ(quantities(full, "1010103010"), Q({"0.000", "0.000", "20.000", "4.000", "3.000"}));
-    EXPECT_EQ(quantities(full, "1020101010"), Q({"0.000", "0.000", "20.000", "4.000", "3.000"}));
+    EXPECT_EQ(quantities(full, "1010102010"), Q({"0.000", "0.000", "10.000", "2.000"}));
+    EXPECT_EQ(sums(full, "1010103"), Q({"0.000", "0.000", "20.000", "4.000", "3.000"}));
+    EXPECT_EQ(sums(full, "102"), Q({"0.000", "0.000", "20.000", "4.000", "3.000"}));
     // EG and eg form one story group: the kind's second story-level section is its total. It
-    // has a section on each level below it down to the item level, each named like it, so
-    // that its positions carry full outline numbers; the item section closes with seven
-    // blanks, each level above with one blank fewer.
-    const std::string caption = "[Bez]" + uiText(5262) + uiText(5007) + "[end]";
-    EXPECT_NE(full.find("\r\n    #begin[LVBereich]\r\n     [OZ]102[end]\r\n     " + caption +
-                        "\r\n     #begin[LVBereich]\r\n      [OZ]10201[end]\r\n      " + caption +
-                        "\r\n      #begin[LVBereich]\r\n       [OZ]1020101[end]\r\n       " + caption +
-                        "\r\n       #begin[LVBereich]\r\n        [OZ]102010101[end]\r\n        " + caption),
+    // states the sums in its text, one line each, and holds no position: a bidder would price
+    // each one a second time.
+    const std::string kindTotalHead = "\r\n    #begin[LVBereich]\r\n     [OZ]102[end]\r\n     [Bez]" + uiText(5262) +
+                                      uiText(5007) + "\r\n    " + uiText(5023) + ": 0.000 m2\r\n     ";
+    const size_t kindTotal = full.find(kindTotalHead);
+    ASSERT_NE(kindTotal, std::string::npos);
+    EXPECT_NE(full.find(uiText(5021) + ": 20.000 m2\r\n     " + uiText(5022) + ": 4.000 m3\r\n     " + uiText(5026) +
+                        ": 3.000 St[end]\r\n    #end[LVBereich]\r\n   #end[LVBereich]",
+                        kindTotal),
               std::string::npos);
+    EXPECT_EQ(full.find("#begin[Position]", kindTotal), std::string::npos);
     // Every position stands at the item level: its number fills all five levels and the item.
     size_t positions = 0;
     for (size_t p = full.find("[OZ]"); p != std::string::npos; p = full.find("[OZ]", p + 1)) {
@@ -191,12 +213,6 @@ TEST_F(Gaeb2000WriterTest, SectionsOutlineNumbersAndTotals) {
     for (size_t p = full.find("#begin[Position]"); p != std::string::npos; p = full.find("#begin[Position]", p + 1)) ++begun;
     EXPECT_EQ(positions, begun);
     EXPECT_GT(positions, 0u);
-    const size_t kindTotal = full.find("[OZ]1020101010005[end]");
-    ASSERT_NE(kindTotal, std::string::npos);
-    EXPECT_NE(full.find("\r\n       #end[LVBereich]\r\n      #end[LVBereich]\r\n     #end[LVBereich]"
-                        "\r\n    #end[LVBereich]\r\n   #end[LVBereich]",
-                        kindTotal),
-              std::string::npos);
     // The whole-wall section carries the story line of its description.
     EXPECT_NE(file.find("[OZ]1010101[end]\r\n       [Bez]Wand A\r\n      \r\n       " + uiText(5046) + ": EG[end]"),
               std::string::npos);
@@ -240,24 +256,29 @@ TEST_F(Gaeb2000WriterTest, WallPlySectionsWholeWallAndTotals) {
     auto w = writer(settings());
     const std::string file = writeBill(*w, walls);
     // Ply section: the ply part (SP), the own-record part (S0), then the ply itself (P).
-    EXPECT_EQ(quantities(file, "1010101010"), Q({"5.000", "0.240", "2.500", "0.000", "0.000", "37.500", "9.000", "3.000"}));
-    EXPECT_EQ(quantities(file, "1010101020"), Q({"12.500", "3.000", "1.000"}));
-    EXPECT_EQ(quantities(file, "1010101030"), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
-    // Whole wall (W), then the style total.
-    EXPECT_EQ(quantities(file, "1010102010"), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
-    EXPECT_EQ(quantities(file, "1010103010"), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"0.000", "0.000", "37.500", "9.000"}));
+    EXPECT_EQ(quantities(file, "1010101020"), Q({"12.500", "3.000"}));
+    EXPECT_EQ(sums(file, "101010103"), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
+    // Whole wall (W), then the style total: sums in their sections' texts, the dimensions of
+    // the ply part in its section's text.
+    EXPECT_EQ(sums(file, "101010201"), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
+    EXPECT_EQ(sums(file, "1010103"), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
     const std::string note = "[Langtext]" + uiText(5251) + ": " +
                              u8(CString(gaebuitest::moduleText(L"ZevaGaebExportDb", 5142).c_str())) + "\r\n          " +
                              uiText(5252) + ": " + uiText(5256) + "[end]";
-    const size_t area = file.find("[OZ]1010101010006[end]");
+    EXPECT_EQ(sums(file, "101010101"), Q({"5.000", "0.240", "2.500", "3.000"}));
+    const size_t area = file.find("[OZ]1010101010003[end]");
     ASSERT_NE(area, std::string::npos);
     EXPECT_EQ(file.find(note, area), file.find("[Langtext]", area));
 
     auto off = writer(settings(), 0);
     const std::string cleared = writeBill(*off, walls);
-    EXPECT_EQ(quantities(cleared, "1010101010"), Q({"5.000", "0.240", "2.500", "3.000"}));
-    EXPECT_EQ(quantities(cleared, "1010101030"), Q({"3.000"}));
-    EXPECT_EQ(quantities(cleared, "1010102010"), Q({"3.000"}));
+    // Without area and volume the part's length is what is priced; the rest describes it.
+    EXPECT_EQ(quantities(cleared, "1010101010"), Q({"5.000"}));
+    EXPECT_EQ(sums(cleared, "101010101"), Q({"0.240", "2.500", "3.000"}));
+    EXPECT_EQ(quantities(cleared, "1010101030"), Q());
+    EXPECT_EQ(sums(cleared, "101010103"), Q({"3.000"}));
+    EXPECT_EQ(sums(cleared, "101010201"), Q({"3.000"}));
 }
 
 // The deduction line of a part's note says what the totals do with it: a deduction counts only
@@ -309,11 +330,13 @@ TEST_F(Gaeb2000WriterTest, FillingsInATwoPlyWall) {
     auto w = writer(settings());
     const std::string file = writeBill(*w, walls);
     // Ply 0 and ply 1 each: the ply part, the window, the ply.
-    EXPECT_EQ(quantities(file, "1010101020"), Q({"1.260", "0.175", "1.510", "3.805", "0.666", "2.000"}));
-    EXPECT_EQ(quantities(file, "1010102020"), Q({"1.260", "0.025", "1.510", "3.805", "0.095", "2.000"}));
-    // The whole-wall section holds the W set only, no window.
-    EXPECT_EQ(quantities(file, "1010103010").size(), 5u);
-    EXPECT_EQ(quantities(file, "1010103020"), Q());
+    EXPECT_EQ(quantities(file, "1010101020"), Q({"3.805", "0.666"}));
+    EXPECT_EQ(quantities(file, "1010102020"), Q({"3.805", "0.095"}));
+    // The window's dimensions and pieces stand in its section's text (1.26 x 1.51, 2 pieces).
+    EXPECT_EQ(sums(file, "101010102"), Q({"1.260", "0.175", "1.510", "2.000"}));
+    // The whole-wall section states the W set only, no window, and holds no position.
+    EXPECT_EQ(sums(file, "101010301").size(), 5u);
+    EXPECT_EQ(quantities(file, "1010103010"), Q());
 }
 
 // A window in a wall of two plies: the take-off deducts its volume from the masonry ply only
@@ -370,9 +393,9 @@ TEST_F(Gaeb2000WriterTest, SlabAndRoofSlabItems) {
     slabs.Add(e);
     auto w = writer(settings());
     const std::string file = writeBill(*w, slabs);
-    EXPECT_EQ(quantities(file, "1010101010"), Q({"0.200", "36.000", "7.200", "40.000", "8.000", "2.000"}));
-    EXPECT_EQ(quantities(file, "1010101020"), Q({"36.000", "7.200", "40.000", "8.000", "2.000"}));
-    EXPECT_EQ(quantities(file, "1010103010"), Q({"36.000", "7.200", "40.000", "8.000", "2.000"}));
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"36.000", "7.200", "40.000", "8.000"}));
+    EXPECT_EQ(sums(file, "101010102"), Q({"36.000", "7.200", "40.000", "8.000", "2.000"}));
+    EXPECT_EQ(sums(file, "1010103"), Q({"36.000", "7.200", "40.000", "8.000", "2.000"}));
     auto off = writer(settings(), 0);
     EXPECT_EQ(quantities(writeBill(*off, slabs), "1010101010"), Q({"2.000"}));
 
@@ -396,10 +419,14 @@ TEST_F(Gaeb2000WriterTest, SlabAndRoofSlabItems) {
         QzArray<QzQntEntityData> roofSlabs;
         roofSlabs.Add(r);
         auto rw = writer(settings());
-        const Q plain({"0.300", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "1.000"});
+        // The pitch, elevation, overhang, ridge height, thickness and pieces describe the ply
+        // in its section's text; its perimeter, areas and volume are priced.
+        const Q plain({"0.300", "1.000"});
         Q geometry({"35.000", "6.000", "0.500", "9.000"});
         geometry.insert(geometry.end(), plain.begin(), plain.end());
-        EXPECT_EQ(quantities(writeBill(*rw, roofSlabs), "1010101010"), named ? geometry : plain);
+        const std::string file = writeBill(*rw, roofSlabs);
+        EXPECT_EQ(quantities(file, "1010101010"), Q({"0.000", "0.000", "0.000", "0.000", "0.000", "0.000"}));
+        EXPECT_EQ(sums(file, "101010101"), named ? geometry : plain);
     }
 }
 
@@ -422,11 +449,11 @@ TEST_F(Gaeb2000WriterTest, RoofItemsEdgesTotalsAndAShareOfOnePiece) {
     auto w = writer(settings());
     const std::string file = writeBill(*w, roofs);
     // The share: as stored, one piece.
-    EXPECT_EQ(quantities(file, "1010101010"), Q({"10.000", "9.000", "2.000", "1.000"}));
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"10.000", "9.000", "2.000"}));
     // The whole roof: edges as stored, sums times three.
-    EXPECT_EQ(quantities(file, "1010101020"),
+    EXPECT_EQ(sums(file, "101010102"),
               Q({"4.000", "10.000", "5.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"}));
-    EXPECT_EQ(quantities(file, "1010102010"),
+    EXPECT_EQ(sums(file, "1010102"),
               Q({"12.000", "30.000", "15.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"}));
 }
 
@@ -448,10 +475,10 @@ TEST_F(Gaeb2000WriterTest, ColumnWholeMemberAndBody) {
     auto w = writer(settings(), 0);
     const std::string file = writeBill(*w, columns);
     // With switch word 0 the body still writes its four dimensions and the pieces.
-    EXPECT_EQ(quantities(file, "1010101010"), Q({"0.300", "0.400", "0.100", "2.500", "4.000"}));
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"4.000"}));
     auto all = writer(settings());
     const std::string full = writeBill(*all, columns);
-    EXPECT_EQ(quantities(full, "1010101020"), Q({"0.000", "0.000", "8.000", "0.000", "4.000"}));
+    EXPECT_EQ(sums(full, "101010102"), Q({"0.000", "0.000", "8.000", "0.000", "4.000"}));
 }
 
 TEST_F(Gaeb2000WriterTest, WindowsPerObjectAndInTotals) {
@@ -465,8 +492,8 @@ TEST_F(Gaeb2000WriterTest, WindowsPerObjectAndInTotals) {
     windows.Add(entity(9, window, L"Fenster"));
     auto w = writer(settings());
     const std::string file = writeBill(*w, windows);
-    EXPECT_EQ(quantities(file, "1010101010"), Q({"1.010", "1.260", "0.000", "13.620", "3.818", "3.000"}));
-    EXPECT_EQ(quantities(file, "1010102010"), Q({"13.620", "3.818", "3.000"}));
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"13.620", "3.818"}));
+    EXPECT_EQ(sums(file, "1010102"), Q({"13.620", "3.818", "3.000"}));
 }
 
 // An opening of a wall without a style: the style group takes the kind's name (not an empty
@@ -486,12 +513,14 @@ TEST_F(Gaeb2000WriterTest, AStyleLessOpeningIsGroupedByItsKindAndShowsTheDepthOf
     openings.Add(entity(11, opening, L"Öffnung1"));
     auto w = writer(settings());
     const std::string file = writeBill(*w, openings);
-    EXPECT_EQ(quantities(file, "1010101010"), Q({"1.200", "0.300", "1.300", "0.000", "5.000", "1.560", "0.468", "1.000"}));
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"5.000", "1.560", "0.468"}));
     const std::string kind = u8(JnUiGaebOutputManager::instance()->getObjectKindName(11));
     ASSERT_FALSE(kind.empty());
     EXPECT_NE(file.find("[OZ]10101[end]\r\n      [Bez]" + kind + "[end]"), std::string::npos);
     EXPECT_EQ(file.find("[Bez]" + uiText(5262) + "[end]"), std::string::npos) << "no total without its caption";
-    EXPECT_NE(file.find("[Bez]" + uiText(5262) + kind + "[end]"), std::string::npos);
+    EXPECT_NE(file.find("[Bez]" + uiText(5262) + kind + "\r\n"), std::string::npos);
+    // Width, the wall's depth, height and rise stand in the opening's section text.
+    EXPECT_EQ(sums(file, "101010101"), Q({"1.200", "0.300", "1.300", "0.000", "1.000"}));
 }
 
 TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
@@ -512,13 +541,16 @@ TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
     elements.Add(entity(19, area, L"Flaeche"));
     auto w = writer(settings(), 0);
     const std::string file = writeBill(*w, elements);
-    EXPECT_EQ(quantities(file, "1010101010"), Q({"12.500", "6.250", "1.000"}));
-    EXPECT_EQ(quantities(file, "1010102010"), Q({"5.000", "2.500", "2.000"}));
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"6.250"}));
+    EXPECT_EQ(quantities(file, "1010102010"), Q({"2.500"}));
     const Q totals({"17.500", "8.750", "3.000"});
-    EXPECT_EQ(quantities(file, "1010103010"), totals);
-    EXPECT_EQ(quantities(file, "1010201010"), totals);
-    EXPECT_EQ(quantities(file, "1020101010"), totals);
-    EXPECT_NE(file.find("\r\n        [Bez]" + uiText(5262) + "Schraffur\r\n       \r\n        " + uiText(5323) + ": 5[end]"),
+    EXPECT_EQ(sums(file, "1010103"), totals);
+    EXPECT_EQ(sums(file, "10102"), totals);
+    EXPECT_EQ(sums(file, "102"), totals);
+    // An object without sub-areas is its own only record: named as itself, not as a sum, its
+    // length and pieces in its text.
+    EXPECT_NE(file.find("\r\n        [Bez]Schraffur\r\n       \r\n        " + uiText(5323) + ": 5\r\n        " +
+                        uiText(5031) + ": 12.500 m\r\n        " + uiText(5026) + ": 1.000 St[end]"),
               std::string::npos);
 
     QzQnt3dSolidData solid;
@@ -529,7 +561,7 @@ TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
     auto noArea = writer(settings(), 0x2000);
     EXPECT_EQ(quantities(writeBill(*noArea, solids), "1010101010"), Q({"1.000"}));
     auto withArea = writer(settings(), 0x80000000u);
-    EXPECT_EQ(quantities(writeBill(*withArea, solids), "1010101010"), Q({"4.000", "1.000"}));
+    EXPECT_EQ(quantities(writeBill(*withArea, solids), "1010101010"), Q({"4.000"}));
 
     QzQntMVBlockData block;  // the multi-view block shares the block writer
     for (unsigned id : {1u, 2u, 3u, 4u}) block.mainIds.Add(id);
@@ -538,7 +570,7 @@ TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
     auto bw = writer(settings());
     const std::string blockFile = writeBill(*bw, blocks);
     EXPECT_EQ(quantities(blockFile, "1010101010"), Q({"4.000"}));
-    EXPECT_EQ(quantities(blockFile, "1010102010"), Q({"4.000"}));
+    EXPECT_EQ(sums(blockFile, "1010102"), Q({"4.000"}));
 
     // Assemblies, railings and stairs: dimensions per object, sums, pieces; totals without dimensions.
     QzQntCurtainWallData curtain;
@@ -558,10 +590,10 @@ TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
     others.Add(entity(23, stair, L"Treppe"));
     auto ow = writer(settings());
     const std::string othersFile = writeBill(*ow, others);
-    EXPECT_EQ(quantities(othersFile, "1010101010"), Q({"6.000", "3.000", "36.000", "36.000", "2.000"}));
-    EXPECT_EQ(quantities(othersFile, "1010102010"), Q({"36.000", "36.000", "2.000"}));
-    EXPECT_EQ(quantities(othersFile, "2010101010"),
-              Q({"4.000", "0.000", "0.000", "16.000", "0.000", "0.000", "3.500", "1.000"}));
+    EXPECT_EQ(quantities(othersFile, "1010101010"), Q({"36.000", "36.000"}));
+    EXPECT_EQ(sums(othersFile, "1010102"), Q({"36.000", "36.000", "2.000"}));
+    EXPECT_EQ(quantities(othersFile, "2010101010"), Q({"16.000", "0.000", "0.000", "3.500"}));
+    EXPECT_EQ(sums(othersFile, "201010101"), Q({"4.000", "0.000", "0.000", "1.000"})) << "the stair's dimensions";
 }
 
 TEST_F(Gaeb2000WriterTest, DescriptionsByOptionWordsAndARowPastTheTable) {
@@ -610,22 +642,25 @@ TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
     const std::string file = writeBill(*w, walls);
     // The parts of the wrong class and without record write no section: the slab share takes
     // the first number, with height 0 for the missing slab ply; the notes read "no VOB".
-    EXPECT_EQ(quantities(file, "1010101010"), Q({"4.000", "0.200", "0.000", "0.800", "0.160", "1.000"}));
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"0.800", "0.160"}));
     EXPECT_EQ(file.find("[OZ]1010101030"), std::string::npos);
     EXPECT_NE(file.find(": " + u8(CString(gaebuitest::moduleText(L"ZevaGaebExportDb", 5135).c_str())) + "\r\n"),
               std::string::npos);
 
-    // Walls without sub-areas start from an empty one, which selects no section of
-    // theirs; only the totals write, and they stay empty.
+    // Walls without sub-areas: a ply's record or the whole wall is then the wall's only record
+    // and is priced (it used to be dropped, leaving empty totals). The first wall's ply holds
+    // its figures, so its whole-wall section only states them; the style total adds both
+    // walls: 10 + 1 = 11 m2, 2 + 1 = 3 m3, 2 pieces.
     QzArray<QzQntEntityData> bare;
     bare.Add(entity(1, wall));
     bare.Add(entity(1, wallRecord({2}, 1, 1)));
     auto w2 = writer(settings());
     const std::string totals = writeBill(*w2, bare);
-    EXPECT_EQ(quantities(totals, "10101010"), Q());
-    EXPECT_EQ(quantities(totals, "10101020"), Q());
-    EXPECT_EQ(quantities(totals, "10101030"), Q());
-    EXPECT_EQ(quantities(totals, "1010104010"), Q({"0.000", "0.000", "0.000", "0.000", "0.000"}));
+    EXPECT_EQ(quantities(totals, "1010101010"), Q({"0.000", "0.000", "10.000", "2.000"}));
+    EXPECT_EQ(quantities(totals, "1010102010"), Q());
+    EXPECT_EQ(sums(totals, "101010201"), Q({"0.000", "0.000", "10.000", "2.000", "1.000"}));
+    EXPECT_EQ(quantities(totals, "1010103010"), Q({"0.000", "0.000", "1.000", "1.000"}));
+    EXPECT_EQ(sums(totals, "1010104"), Q({"0.000", "0.000", "11.000", "3.000", "2.000"}));
 }
 
 TEST_F(Gaeb2000WriterTest, FileLifecycle) {
@@ -759,24 +794,24 @@ protected:
 TEST_F(Gaeb2000RoomBillTest, SectionsItemsAndTotals) {
     const std::string file = writeRooms(31);
     EXPECT_TRUE(mSuccess);
-    EXPECT_EQ(quantities(file, "1010101010"), Q({"4.000", "2.500", "0.000", "10.000", "0.000", "1.000"}));
-    EXPECT_EQ(quantities(file, "1010105010"), Q({"20.000", "0.200", "1.000"}));
-    EXPECT_EQ(quantities(file, "1010106010"), Q({"20.000", "1.000"}));
-    EXPECT_EQ(quantities(file, "1010107010"), Q({"18.000", "1.000"}));
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"10.000", "0.000"}));
+    EXPECT_EQ(quantities(file, "1010105010"), Q({"20.000", "0.200"}));
+    EXPECT_EQ(quantities(file, "1010106010"), Q({"20.000"}));
+    EXPECT_EQ(quantities(file, "1010107010"), Q({"18.000"})) << "the perimeter by the metre, not as one piece";
     const Q totals({"45.000", "20.000", "20.000", "18.000", "0.000"});
-    EXPECT_EQ(quantities(file, "1010108010"), totals);
-    EXPECT_EQ(quantities(file, "1010201010"), totals);
-    EXPECT_EQ(quantities(file, "1020101010"), totals);
+    EXPECT_EQ(sums(file, "1010108"), totals);
+    EXPECT_EQ(sums(file, "10102"), totals);
+    EXPECT_EQ(sums(file, "102"), totals);
     EXPECT_NE(file.find("[Bez]0.01\r\n     \r\n      " + uiText(5019) + ": Bad WC[end]"), std::string::npos);
     // The area position of a surface carries its VOB and deduction lines.
-    const size_t area = file.find("[OZ]1010101010004[end]");
+    const size_t area = file.find("[OZ]1010101010001[end]");
     ASSERT_NE(area, std::string::npos);
     EXPECT_NE(file.find("[Langtext]" + uiText(5251) + ": ", area), std::string::npos);
 
-    // With only the furnishing bit, each totals section writes the count, even at 0.
-    const std::string furnishing = writeRooms(16);
-    EXPECT_EQ(quantities(furnishing, "1010101010"), Q({"0.000"}));  // the room's own totals
-    EXPECT_EQ(quantities(furnishing, "1020101010"), Q({"0.000"}));
+    // With only the furnishing bit and no furnishing, only the sums would be left: a count of
+    // 0 is nothing to price, so no bill is written.
+    EXPECT_EQ(writeRooms(16), "");
+    EXPECT_FALSE(mSuccess);
 
     // No room part switched on: no position, and the file is removed again.
     EXPECT_EQ(writeRooms(0), "");
@@ -811,10 +846,10 @@ TEST_F(Gaeb2000RoomBillTest, RoomGroupsInSelectionOrderEachListingItsRooms) {
     EXPECT_EQ(caption("10301"), "D");
     EXPECT_EQ(file.find("[Bez]G3"), std::string::npos);
     // Group totals hold their rooms; the bill total counts the room of two groups twice.
-    EXPECT_EQ(quantities(file, "1010301010"), Q({"90.000", "40.000", "40.000", "36.000", "0.000"}));
-    EXPECT_EQ(quantities(file, "1020301010"), Q({"90.000", "40.000", "40.000", "36.000", "0.000"}));
-    EXPECT_EQ(quantities(file, "1030201010"), Q({"45.000", "20.000", "20.000", "18.000", "0.000"}));
-    EXPECT_EQ(quantities(file, "1040101010"), Q({"225.000", "100.000", "100.000", "90.000", "0.000"}));
+    EXPECT_EQ(sums(file, "10103"), Q({"90.000", "40.000", "40.000", "36.000", "0.000"}));
+    EXPECT_EQ(sums(file, "10203"), Q({"90.000", "40.000", "40.000", "36.000", "0.000"}));
+    EXPECT_EQ(sums(file, "10302"), Q({"45.000", "20.000", "20.000", "18.000", "0.000"}));
+    EXPECT_EQ(sums(file, "104"), Q({"225.000", "100.000", "100.000", "90.000", "0.000"}));
 }
 
 TEST_F(Gaeb2000RoomBillTest, SubAreaDescriptionPrintsIdentifiersUnsigned) {

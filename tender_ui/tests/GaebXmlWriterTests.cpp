@@ -96,6 +96,21 @@ public:
         return values(category(path) + "/g:BoQBody/g:Itemlist/g:Item/g:Qty");
     }
 
+    // The figures a category of sums states in its text, one line each after its caption
+    // ("Fläche: 25.000 m2" gives "25.000").
+    std::vector<std::string> sums(const std::string& path) const {
+        std::vector<std::string> out;
+        const std::vector<std::string> spans = values(category(path) + "/g:LblTx/g:p/g:span");
+        for (size_t i = 1; i < spans.size(); ++i) {
+            const size_t colon = spans[i].rfind(": ");
+            if (colon == std::string::npos) continue;
+            std::string figure = spans[i].substr(colon + 2);
+            figure = figure.substr(0, figure.find(' '));
+            if (figure.find('.') != std::string::npos) out.push_back(figure);
+        }
+        return out;
+    }
+
 private:
     xmlDocPtr mDoc = nullptr;
     xmlXPathContextPtr mContext = nullptr;
@@ -330,9 +345,11 @@ TEST_F(GaebXmlWriterTest, ItemsQuantitiesUnitsTextsAndPrices) {
     walls.Add(wallEntity(wall, L"Wand"));
     auto bill = writer(xmlSettings(), 0x2000 | 0x40);
     GaebXmlDoc doc(writeBill(*bill, walls));
-    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"12.500", "3.000", "1.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"12.500", "3.000"}));
     EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item/g:QU"),
-              Q({utf8Text(5330).substr(0, 4), utf8Text(5331).substr(0, 4), utf8Text(5332).substr(0, 4)}));
+              Q({utf8Text(5330).substr(0, 4), utf8Text(5331).substr(0, 4)}));
+    // The piece count beside them describes the wall in its category's text.
+    EXPECT_EQ(doc.sums("1/01/01/01/01"), Q({"1.000"}));
     ASSERT_EQ(db->setInsunits(6), Korv::eOk);
 
     // Single items: scaling by unit, element order, long and outline texts, prices.
@@ -582,23 +599,24 @@ TEST_F(GaebXmlWriterTest, WallLayersFillingsWholeWallAndTotals) {
     EXPECT_EQ(doc.nodes(GaebXmlDoc::category("1/01/01/01") + "/g:LblTx/g:p/g:br").size(), 0u);
     EXPECT_EQ(doc.nodes(GaebXmlDoc::category("1/01/01/02") + "/g:LblTx/g:p/g:br").size(), 0u);
     EXPECT_GT(doc.nodes(GaebXmlDoc::category("1/01/01/03") + "/g:LblTx/g:p/g:br").size(), 0u);
-    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"6.000", "0.175", "2.500", "0.600", "0.000", "30.000", "5.250", "2.000"}));
-    EXPECT_EQ(doc.qty("1/01/01/01/02"), Q({"1.010", "0.175", "2.010", "4.060", "0.711", "2.000"}));
-    EXPECT_EQ(doc.qty("1/01/01/01/03"), Q({"0.600", "0.000", "30.000", "5.250", "2.000"}));
-    EXPECT_EQ(doc.qty("1/01/01/02/01"), Q({"6.000", "0.025", "2.500", "0.000", "0.400", "30.000", "0.750", "2.000"}));
-    EXPECT_EQ(doc.qty("1/01/01/02/02"), Q({"1.010", "0.025", "2.010", "4.060", "0.102", "2.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"0.600", "0.000", "30.000", "5.250"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/02"), Q({"4.060", "0.711"}));
+    EXPECT_EQ(doc.sums("1/01/01/01/03"), Q({"0.600", "0.000", "30.000", "5.250", "2.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/02/01"), Q({"0.000", "0.400", "30.000", "0.750"}));
+    EXPECT_EQ(doc.qty("1/01/01/02/02"), Q({"4.060", "0.102"}));
     const Q whole({"0.600", "0.400", "30.000", "6.000", "2.000"});
-    EXPECT_EQ(doc.qty("1/01/01/03/01"), whole);
-    EXPECT_EQ(doc.qty("1/01/01/04/01"), whole) << "only the whole wall adds to the style totals";
+    EXPECT_EQ(doc.sums("1/01/01/03/01"), whole);
+    EXPECT_TRUE(doc.qty("1/01/01/03/01").empty());
+    EXPECT_EQ(doc.sums("1/01/01/04"), whole) << "only the whole wall adds to the style totals";
     // The part's area item carries the deduction note as its detail text.
-    EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item[6]//g:DetailTxt//g:span")[0],
+    EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item[3]//g:DetailTxt//g:span")[0],
               utf8Text(5251) + ": " + kv::toUtf8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5135).c_str()));
 
     // Row 0 with only the area bit: connected entries write area and pieces alone.
     auto areaOnly = writer(xmlSettings(), 0x2000);
     GaebXmlDoc few(writeBill(*areaOnly, walls));
-    EXPECT_EQ(few.qty("1/01/01/01/03"), Q({"30.000", "2.000"}));
-    EXPECT_EQ(few.qty("1/01/01/03/01"), Q({"30.000", "2.000"}));
+    EXPECT_EQ(few.sums("1/01/01/01/03"), Q({"30.000", "2.000"}));
+    EXPECT_EQ(few.sums("1/01/01/03/01"), Q({"30.000", "2.000"}));
 }
 
 // A part that gives a ply nothing to bill (here a window without volumes per ply) leaves
@@ -630,7 +648,7 @@ TEST_F(GaebXmlWriterTest, APartWithoutItemsWritesNoCategory) {
     walls.Add(e);
     auto w = writer(xmlSettings());
     GaebXmlDoc doc(writeBill(*w, walls));
-    EXPECT_EQ(doc.qty("1/01/01/01/02"), Q({"1.010", "0.175", "2.010", "2.030", "0.355", "1.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/02"), Q({"2.030", "0.355"}));
     EXPECT_EQ(doc.nodes("//g:Itemlist[not(g:Item)]").size(), 0u);
     EXPECT_EQ(doc.nodes(GaebXmlDoc::category("1/01/01/01") + "/g:BoQBody/g:BoQCtgy").size(), 3u)
         << "the ply, the door and the ply's totals";
@@ -652,8 +670,11 @@ TEST_F(GaebXmlWriterTest, RoofsMassElementRoofsAndStairs) {
     auto w = writer(xmlSettings());
     GaebXmlDoc doc(writeBill(*w, roofs));
     const Q whole({"12.000", "30.000", "15.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"});
-    EXPECT_EQ(doc.qty("1/01/01/01/01"), whole);
-    EXPECT_EQ(doc.qty("1/01/01/02/01"), whole);
+    // The roof's three pieces describe it in its category's text; its edges, surfaces and
+    // volume are priced.
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q(whole.begin(), whole.end() - 1));
+    EXPECT_EQ(doc.sums("1/01/01/01/01"), Q({"3.000"}));
+    EXPECT_EQ(doc.sums("1/01/01/02"), whole);
 
     // A mass-element roof: switched by row 14, no edge items, its edges still in the totals.
     const KvDbObjectId mass = testkit::addEntity(db, new QelDbMassElem);
@@ -671,13 +692,14 @@ TEST_F(GaebXmlWriterTest, RoofsMassElementRoofsAndStairs) {
     auto rows = writer(xmlSettings());
     rows->bpRangeFlags1[12] = 0x40;  // the roof row: volume only (and the pieces)
     GaebXmlDoc massDoc(writeBill(*rows, roofs));
-    EXPECT_EQ(massDoc.qty("1/01/01/01/02"), Q({"30.000", "27.000", "6.000", "3.000"}));
-    EXPECT_EQ(massDoc.qty("1/01/01/02/01"), Q({"6.000", "3.000"})) << "the totals follow row 12";
+    EXPECT_EQ(massDoc.sums("1/01/01/01/02"), Q({"30.000", "27.000", "6.000", "3.000"}));
+    EXPECT_EQ(massDoc.sums("1/01/01/02"), Q({"6.000", "3.000"})) << "the totals follow row 12";
     rows->bpRangeFlags1[12] = 0xFFFFFFFFu;
     GaebXmlDoc edges(writeBill(*rows, roofs));
-    EXPECT_EQ(edges.qty("1/01/01/02/01"), whole);
+    EXPECT_EQ(edges.sums("1/01/01/02"), whole);
 
-    // A stair of 12 steps: the step count as pieces, unconverted.
+    // A stair of 12 steps: the step count as pieces, unconverted, the stair's first priced
+    // item (its length, width and height stand in its category's text).
     ASSERT_EQ(db->setInsunits(4), Korv::eOk);
     QzQntStairData stair;
     stair.mainIds.Add(5);
@@ -686,7 +708,7 @@ TEST_F(GaebXmlWriterTest, RoofsMassElementRoofsAndStairs) {
     stairs.Add(entity(23, stair, L"Treppe"));
     auto s = writer(xmlSettings());
     GaebXmlDoc stairDoc(writeBill(*s, stairs));
-    const std::string steps = GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item[4]";
+    const std::string steps = GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item[1]";
     EXPECT_EQ(stairDoc.value(steps + "/g:Qty"), "12.000");
     EXPECT_EQ(stairDoc.value(steps + "/g:QU"), utf8Text(5332).substr(0, 4));
 }
@@ -725,17 +747,19 @@ TEST_F(GaebXmlWriterTest, DoorsBeamsBlocksAndBreakthroughs) {
     w->bpRangeFlags1[21] = 0x2000;  // closed breakthroughs: area (and pieces) only
     GaebXmlDoc doc(writeBill(*w, parts));
     // Kinds in table order: beams 1, doors 2, new 3, closed 4.
-    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"0.200", "0.400", "0.000", "5.000", "0.000", "0.000", "0.000", "0.000",
-                                           "6.000", "0.400", "1.000"}));
+    // The beam's width, depth, height, length and pieces describe it; its surfaces and
+    // volume are priced.
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"0.000", "0.000", "0.000", "0.000", "6.000", "0.400"}));
+    EXPECT_EQ(doc.sums("1/01/01/01/01"), Q({"0.200", "0.400", "0.000", "5.000", "1.000"}));
     EXPECT_EQ(doc.nodes(GaebXmlDoc::category("1/01/01/01/01") + "//g:CompleteText").size(), 1u)
         << "only the girthed area carries the long text";
     const Q beamTotals({"0.000", "0.000", "0.000", "0.000", "6.000", "0.400", "1.000"});
-    EXPECT_EQ(doc.qty("1/01/01/01/02"), beamTotals);
-    EXPECT_EQ(doc.qty("1/01/01/02/01"), beamTotals) << "only the totals sub-area adds to the style";
-    EXPECT_EQ(doc.qty("2/01/01/01/01"), Q({"1.010", "0.200", "2.010", "0.000", "18.120", "6.090", "3.000"}));
-    EXPECT_EQ(doc.qty("2/01/01/02/01"), Q({"18.120", "6.090", "3.000"})) << "totals without dimensions";
-    EXPECT_EQ(doc.qty("3/01/01/01/01"), Q({"0.000", "0.000", "0.000", "0.000", "0.500", "0.000", "1.000"}));
-    EXPECT_EQ(doc.qty("4/01/01/01/01"), Q({"0.500", "1.000"})) << "closed breakthroughs follow their own row";
+    EXPECT_EQ(doc.sums("1/01/01/01/02"), beamTotals);
+    EXPECT_EQ(doc.sums("1/01/01/02"), beamTotals) << "only the totals sub-area adds to the style";
+    EXPECT_EQ(doc.qty("2/01/01/01/01"), Q({"18.120", "6.090"}));
+    EXPECT_EQ(doc.sums("2/01/01/02"), Q({"18.120", "6.090", "3.000"})) << "totals without dimensions";
+    EXPECT_EQ(doc.qty("3/01/01/01/01"), Q({"0.500", "0.000"}));
+    EXPECT_EQ(doc.qty("4/01/01/01/01"), Q({"0.500"})) << "closed breakthroughs follow their own row";
     // A block record for 4 objects: one item.
     GaebXmlOpenWriter blockWriter;
     blockWriter.settings = xmlSettings();
@@ -782,13 +806,25 @@ TEST_F(GaebXmlWriterTest, TotalsCategoriesAddUp) {
     }
     auto w = writer(xmlSettings());
     GaebXmlDoc doc(writeBill(*w, parts));
-    // Items by outline text: a totals category holds the summed quantities of its feeders
-    // (dimension items of the feeders have no totals item).
+    // Figures by name: the items by outline text, and the "Name: 1.000 unit" lines of the
+    // categories' texts (the sums of a totals category, the dimensions beside a feeder's
+    // items). A totals category states the summed figures of its feeders (the dimensions of
+    // the feeders are not summed).
     using Items = std::map<std::string, double>;
     auto itemsOf = [&](xmlNodePtr category) {
         Items out;
         for (xmlNodePtr item : doc.nodes("descendant::g:Itemlist/g:Item", category))
             out[doc.values(".//g:TextOutlTxt/g:p/g:span", item)[0]] += std::stod(doc.values("g:Qty", item)[0]);
+        for (xmlNodePtr label : doc.nodes("descendant-or-self::g:BoQCtgy/g:LblTx/g:p", category)) {
+            const std::vector<std::string> spans = doc.values("g:span", label);
+            for (size_t i = 1; i < spans.size(); ++i) {
+                const size_t colon = spans[i].rfind(": ");
+                if (colon == std::string::npos) continue;
+                const std::string figure = spans[i].substr(colon + 2);
+                if (figure.find('.') != std::string::npos && figure.find(' ') != std::string::npos)
+                    out[spans[i].substr(0, colon)] += std::stod(figure);
+            }
+        }
         return out;
     };
     auto expectSum = [](const Items& total, const std::vector<Items>& fed, const char* level) {
@@ -866,22 +902,22 @@ TEST_F(GaebXmlRoomBillTest, GroupRoomPartsMaterialsAndTotals) {
     EXPECT_EQ(doc.value(GaebXmlDoc::category("1/01") + "/g:LblTx/g:p/g:span"), utf8Text(5327));
     EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01") + "/g:LblTx/g:p/g:span"),
               Q({"0.01", "", utf8Text(5019) + ": Bad WC"}));
-    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"4.000", "2.500", "0.000", "10.000", "0.000", "1.000"}));
-    EXPECT_EQ(doc.qty("1/01/01/05/01"), Q({"20.000", "0.200", "1.000"})) << "the floor's threshold";
-    EXPECT_EQ(doc.qty("1/01/01/06/01"), Q({"20.000", "1.000"}));
-    EXPECT_EQ(doc.qty("1/01/01/07/01"), Q({"18.000", "1.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"10.000", "0.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/05/01"), Q({"20.000", "0.200"})) << "the floor's threshold";
+    EXPECT_EQ(doc.qty("1/01/01/06/01"), Q({"20.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/07/01"), Q({"18.000"})) << "the perimeter by the metre, not as one piece";
     EXPECT_EQ(doc.qty("1/01/01/08/01"), Q({"3.000"})) << "three chairs, one item";
     const Q furnishing = doc.values(GaebXmlDoc::category("1/01/01/08/01") + "/g:LblTx/g:p/g:span");
     EXPECT_NE(std::find(furnishing.begin(), furnishing.end(), utf8Text(5020) + ": Stuhl"), furnishing.end())
         << "a furnishing object is named by its style";
     const Q totals({"45.000", "20.000", "20.000", "18.000", "3.000"});
-    EXPECT_EQ(doc.qty("1/01/01/09/01"), totals);
-    EXPECT_EQ(doc.qty("1/01/02/01/01"), totals);
-    EXPECT_EQ(doc.qty("1/02/01/01/01"), totals);
+    EXPECT_EQ(doc.sums("1/01/01/09"), totals);
+    EXPECT_EQ(doc.sums("1/01/02"), totals);
+    EXPECT_EQ(doc.sums("1/02"), totals);
     EXPECT_EQ(doc.value(GaebXmlDoc::category("1/02") + "/g:LblTx/g:p/g:span"), utf8Text(5262) + utf8Text(5254));
 
     GaebXmlDoc plain(writeRooms(0x1F));
-    EXPECT_EQ(plain.qty("1/01/01/08/01"), Q({"45.000", "20.000", "20.000", "18.000", "0.000"}));
+    EXPECT_EQ(plain.sums("1/01/01/08"), Q({"45.000", "20.000", "20.000", "18.000", "0.000"}));
     // No room part switched on: no file.
     (void)::DeleteFileW(L"C:\\g2k\\rooms.x81");
     writeRooms(0);
@@ -915,7 +951,7 @@ TEST_F(GaebXmlRoomBillTest, RoomGroupsOfAreaRooms) {
     EXPECT_EQ(label("1/02/02"), "B");
     EXPECT_EQ(label("1/03"), utf8Text(5327));
     EXPECT_EQ(label("1/03/01"), "D");
-    EXPECT_EQ(doc.qty("1/04/01/01/01"), Q({"225.000", "100.000", "100.000", "90.000", "0.000"}));
+    EXPECT_EQ(doc.sums("1/04"), Q({"225.000", "100.000", "100.000", "90.000", "0.000"}));
 }
 
 TEST_F(GaebXmlWriterTest, FileLifecycleAndRefusedSaves) {
@@ -1018,13 +1054,15 @@ TEST_F(GaebXmlWriterTest, BadRecordsWriteNoItemAndKeepTheFileValid) {
         << "control characters left out";
     // Wall B, layer 0: its ply part, then the slab part with height 0 (the part of the wrong
     // class writes no category).
-    EXPECT_EQ(doc.qty("1/01/01/02/02"), Q({"4.000", "0.200", "0.000", "0.000", "0.000", "1.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/02/02"), Q({"0.000", "0.000"}));
     EXPECT_TRUE(doc.nodes("//g:Itemlist[not(g:Item)]").empty());
-    // Without sub-areas, layered elements start from a new one that the layer filter
-    // selects nowhere (only their totals write); columns, beams and roofs write their own.
-    for (const char* path : {"2/01/01/01/01", "3/01/01/01/01"}) EXPECT_TRUE(doc.qty(path).empty()) << path;
-    for (const char* path : {"2/01/01/02/01", "4/01/01/01/01", "5/01/01/01/01", "6/01/01/01/01"})
+    // Without sub-areas, the layer's own record of a layered element is its only record and
+    // is priced (it used to be selected nowhere, leaving its figures to the totals alone).
+    // Columns, beams and roofs write their own. The style's sums follow as text.
+    for (const char* path : {"2/01/01/01/01", "3/01/01/01/01", "4/01/01/01/01", "5/01/01/01/01", "6/01/01/01/01"})
         EXPECT_FALSE(doc.qty(path).empty()) << path;
+    EXPECT_FALSE(doc.sums("2/01/01/02").empty());
+    EXPECT_TRUE(doc.nodes(GaebXmlDoc::category("2/01/01/02") + "//g:Item").empty());
 }
 
 // A writer of a format whose outline numbers are at most eight characters long.

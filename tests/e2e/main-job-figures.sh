@@ -161,7 +161,9 @@ grep -q '^== room from selected walls: Room S1\.01 [^ ]*: area 12\.00 ==$' "$OUT
 # exchange file, the room XML file (the sample house's rooms, 27.00 and 23.00 m), and the
 # room workbook of the house with the moved inner wall (28.00 and 22.00 m).
 for bill in "$WORK"/c/out/Gaeb/*_rmm.p81; do
-  got="$(iconv -f cp1252 -t utf-8 "$bill" | tr -d '\r' | grep -B3 '\[Kurztext\]Umfangslänge' | grep -o '\[Menge\][0-9.]*' | sed 's/\[Menge\]//' | paste -sd' ')"
+  # The sums stand in the text of their sections, never as positions.
+  got="$(iconv -f cp1252 -t utf-8 "$bill" | tr -d '\r' | grep -o 'Umfangslänge: [0-9.]*' | sed 's/.*: //' | paste -sd' ')"
+  ! iconv -f cp1252 -t utf-8 "$bill" | grep -q '\[Kurztext\]Umfangslänge' || fail "$(basename "$bill") prices a sum of perimeters"
   [ "$got" = "27.000 23.000 50.000 50.000" ] || fail "the perimeters of $(basename "$bill") differ: $got"
 done
 # The bills' deduction lines say what the totals do, read back from both formats of both bills:
@@ -212,10 +214,10 @@ TABCOL
 python3 - "$WORK"/c/out/Gaeb/*_rmm.x81 <<'XML' || fail "the perimeters of the DA XML room bill differ"
 import sys, xml.etree.ElementTree as E
 got = []
-for item in E.parse(sys.argv[1]).getroot().iter():
-    if item.tag.endswith("}Item") and "Umfangslänge" in "".join(item.itertext()):
-        got.append(float(next(x for x in item if x.tag.endswith("}Qty")).text))
-sys.exit(0 if got[:2] == [27.0, 23.0] and all(v > 0 for v in got) else 1)
+for span in E.parse(sys.argv[1]).getroot().iter():
+    if span.tag.endswith("}span") and (span.text or "").startswith("Umfangslänge: "):
+        got.append(float(span.text.split()[1]))
+sys.exit(0 if got == [27.0, 23.0, 50.0, 50.0] else 1)
 XML
 [ "$(python3 -c 'import sys; t = open(sys.argv[1], encoding="utf-16", newline="").read()
 print(" ".join(l.split("\t")[5] for l in t.split("\r\n") if "\tRaumumfang\t" in l))' "$WORK/house_rmm.xsa")" = "27 23" ] \
@@ -609,11 +611,54 @@ for ctgy in E.parse(sys.argv[1]).getroot().iter():
     lists = [x for b in ctgy if local(b) == "BoQBody" for x in b if local(x) == "Itemlist"]
     if not lists: continue
     qty = [float(next(x for x in i if local(x) == "Qty").text) for i in lists[0]]
-    # length, ply thickness, height, area, volume = area x thickness, pieces
-    if len(qty) != 6 or abs(qty[4] - qty[3] * qty[1]) > 0.002 or qty[3] <= 0: sys.exit(1)
+    # Priced: area, volume = area x ply thickness; the length, thickness, height and pieces
+    # describe them in the section's text.
+    label = next(x for x in ctgy if local(x) == "LblTx")
+    said = dict(s.text.split(": ", 1) for s in label.iter() if local(s) == "span" and ": " in (s.text or ""))
+    if "Dicke" not in said: continue  # the window and door kinds' own sections
+    if sorted(said) != sorted(["Mengen-IDs", "Länge", "Dicke", "Höhe", "Stückzahl"]): sys.exit(1)
+    thickness = float(said["Dicke"].split()[0])
+    if len(qty) != 2 or abs(qty[1] - qty[0] * thickness) > 0.002 or qty[0] <= 0: sys.exit(1)
     found += 1
 sys.exit(0 if found == 7 else 1)
 FILLINGS
+
+# A bill holds as positions only what is priced, read back from both formats of both bills:
+# no position in a "Summe" section (its sums stand in its text), no dimension or count beside
+# an area or volume, and each sum once. The south wall's masonry, 10.00 x 2.50 = 25.00 m2,
+# is one position (it used to be six: its part, its ply, the wall, the style, story and kind
+# totals), beside the opening (1.20 x 1.30 = 1.56) and window (1.26 x 1.51 = 1.903) the VOB
+# keeps in it; its ply and its wall state 25.000 in their texts. 397 positions of the building
+# parts' bill and 108 of the rooms' bill were sums and dimensions but 90 and 34.
+python3 - "$WORK"/c/out/Gaeb <<'PRICED' || fail "a bill holds a sum or a dimension as a position"
+import os, re, sys, xml.etree.ElementTree as E
+folder = sys.argv[1]
+dims = {"Länge", "Breite", "Höhe", "Stückzahl", "Dicke", "Tiefe", "Stich", "Zargentiefe", "Neigung"}
+def local(e): return e.tag.split("}")[-1]
+for stem, count in (("house-tender_btm", 90), ("house-tender_rmm", 34)):
+    root = E.parse(os.path.join(folder, stem + ".x81")).getroot()
+    items = 0
+    for ctgy in root.iter():
+        if local(ctgy) != "BoQCtgy": continue
+        spans = [s.text or "" for s in next(x for x in ctgy if local(x) == "LblTx").iter() if local(s) == "span"]
+        own = [i for b in ctgy if local(b) == "BoQBody" for l in b if local(l) == "Itemlist" for i in l]
+        texts = ["".join(t.itertext()) for i in own for t in i.iter() if local(t) == "TextOutlTxt"]
+        items += len(own)
+        if spans[0].startswith("Summe"):
+            assert not own and any(re.match(r".*: -?[0-9]+\.[0-9]{3} ", l + " ") for l in spans[1:]), (stem, spans)
+        if any(t not in dims for t in texts):
+            assert not [t for t in texts if t in dims], (stem, spans[0], texts)
+    assert items == count, (stem, items)
+    p81 = open(os.path.join(folder, stem + ".p81"), encoding="cp1252").read().replace("\r", "")
+    assert p81.count("#begin[Position]") == count, stem
+bill = open(os.path.join(folder, "house-tender_btm.p81"), encoding="cp1252").read().replace("\r", "")
+# The first wall's plies come first, then the wall itself.
+masonry = bill[bill.index("[Bez]Mauerwerk"):bill.index("[Bez]Dämmung")]
+whole = bill[bill.index("[Bez]Summe: Wand1_Aussenwand"):]
+assert "Fläche: 25.000 m2" in whole[:whole.index("[end]")], whole[:400]
+assert re.findall(r"\[Menge\]([0-9.]+)\[end\]\s*\[ME\]m2\[end\]\s*#begin\[Beschreibung\]\s*\[Kurztext\]Fläche\[end\]", masonry) == ["25.000", "1.560", "1.903"], masonry
+assert "[Bez]Summe: Mauerwerk\n" in masonry and "Fläche: 25.000 m2" in masonry.split("[Bez]Summe: Mauerwerk")[1]
+PRICED
 
 # One room, one set of figures: each room's area, perimeter and living area as the XML
 # evaluation states them, equal in the exchange file, the room XML file, the living-area and
@@ -656,15 +701,17 @@ same("net floor area form", [ngf[(s, c, r)] for r0 in room_rows for (s, c, r) in
 for bill in glob.glob(os.path.join(out, "Gaeb", "*_rmm.p81")):
     text = open(bill, encoding="cp1252").read().replace("\r", "")
     items = re.findall(r'\[Menge\]([0-9.]+)\[end\](?:(?!#end\[Position\]).)*?\[Kurztext\]([^[]*)', text, re.S)
-    same("GAEB 2000 floor areas", [float(q) for q, t in items if t == "Bodenfläche"], 0)
-    same("GAEB 2000 perimeters", [float(q) for q, t in items if t == "Umfangslänge"], 1)
+    # The rooms' floor areas and perimeters are sums: they stand in the text of the rooms' sums.
+    same("GAEB 2000 floor areas", [float(q) for q in re.findall(r"Bodenfläche: ([0-9.]+) ", text)], 0)
+    same("GAEB 2000 perimeters", [float(q) for q in re.findall(r"Umfangslänge: ([0-9.]+) ", text)], 1)
+    if any(t in ("Bodenfläche", "Umfangslänge") for q, t in items): bad.append("%s prices a sum" % bill)
 for bill in glob.glob(os.path.join(out, "Gaeb", "*_rmm.x81")):
     got = {"Bodenfläche": [], "Umfangslänge": []}
-    for item in E.parse(bill).getroot().iter():
-        if not item.tag.endswith("}Item"): continue
-        words = "".join(item.itertext())
+    for span in E.parse(bill).getroot().iter():
+        if not span.tag.endswith("}span"): continue
         for k in got:
-            if k in words: got[k].append(float(next(x for x in item if x.tag.endswith("}Qty")).text))
+            m = re.match(k + r": ([0-9.]+) ", span.text or "")
+            if m: got[k].append(float(m.group(1)))
     same("DA XML floor areas", got["Bodenfläche"], 0)
     same("DA XML perimeters", got["Umfangslänge"], 1)
 # Every figure to its stated precision: XML attributes of lengths, areas and volumes to the

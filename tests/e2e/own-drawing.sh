@@ -189,6 +189,15 @@ def items(category):
         said = words(i.find(ns + "Description"))
         found.setdefault(said[-1], []).append((Decimal(i.find(ns + "Qty").text), said))
     return found
+# A ply's sums stand in the text of its last category ("Fläche: 25.000 m2"), which holds no item.
+def sums(category):
+    assert category.find(".//" + ns + "Item") is None, words(category.find(ns + "LblTx"))[0]
+    found = {}
+    for line in words(category.find(ns + "LblTx"))[1:]:
+        name, _, figure = line.rpartition(": ")
+        if name and "." in figure:
+            found.setdefault(name, []).append((Decimal(figure.split()[0]), [line]))
+    return found
 checked = []
 for ply in root.iter(ns + "BoQCtgy"):
     parts = ply.findall(ns + "BoQBody/" + ns + "BoQCtgy")
@@ -196,7 +205,7 @@ for ply in root.iter(ns + "BoQCtgy"):
         continue
     if any(p.find(".//" + ns + "BoQCtgy") is not None for p in parts):
         continue  # a level above the plies
-    total = items(parts[-1])
+    total = sums(parts[-1])
     for kind in ("Fläche", "Volumen"):
         added = taken = Decimal(0)
         for p in parts[:-1]:

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogData.h"
@@ -42,8 +43,8 @@ public:
     /// One position; `write` 0 writes nothing. Lengths, areas and volumes are scaled from
     /// drawing units when `scaleUnits` is set.
     virtual void writePosition(JnDbGAEBxmlItemData item, int write, bool scaleUnits) = 0;
-    /// A position of an item writer: opens the pending item section first (`write` 0
-    /// writes nothing and opens nothing).
+    /// A position of an item writer: held for the pending item section, which writes it when
+    /// it closes (`write` 0 writes nothing).
     void putPosition(JnDbGAEBxmlItemData item, int write, bool scaleUnits);
 
     void writeBuildingPartBill(QzArray<QzQntEntityData*>& entities);
@@ -237,9 +238,24 @@ private:
     void closeTotalsLevels(int depth);
     /// The depth of the sections that hold positions.
     static constexpr int kItemDepth = 5;
+    struct PendingRow {
+        JnDbGAEBxmlItemData item;
+        bool scaleUnits;
+    };
     struct PendingSection {
         bool pending = false;
+        /// A section of sums: its figures become lines of its category's text, no positions.
+        bool totals = false;
         int depth = 0, number = 0;
         CString caption, extra;
+        std::vector<PendingRow> rows;
     } mPendingSection;
+    /// Set before a sub-area section whose figures only add up positions written elsewhere.
+    bool mNextSectionTotals = false;
+    /// The item sections with positions written for the object being written.
+    int mObjectItemSections = 0;
+    /// Set while the whole-object section of an object whose plies were written is written.
+    bool mWholeObjectTotals = false;
+    /// "Fläche: 25.000 m2": a quantity as a line of a category's text.
+    CString quantityLine(const JnDbGAEBxmlItemData& item, bool scaleUnits) const;
 };

@@ -58,8 +58,8 @@ public:
     IXMLDOMNode* award = nullptr;
     IXMLDOMNode* boq = nullptr;
     IXMLDOMNode* topBody = nullptr;
-    /// The body of the open category at depths 1 to 4.
-    IXMLDOMNode* levelBody[5] = {};
+    /// The body of the open category at depths 1 to 5 (a category of sums holds no items).
+    IXMLDOMNode* levelBody[6] = {};
     IXMLDOMNode* itemList = nullptr;
     /// The `BoQInfo` of the document, which takes the bill's `Totals` at its end.
     IXMLDOMNode* boqInfo = nullptr;

@@ -282,8 +282,7 @@ CString JnUiGaebBillOutput::describeRoomSubArea(const QzQntSubAreaData& subArea,
 
 void JnUiGaebBillOutput::writeRoomTotalSection(JnUiGaebRoomTotals* totals, CString caption) {
     if (totals == nullptr) return;
-    // Each totals section is the last child of its level's section; its positions stand
-    // at the item level below it.
+    // Each totals section is the last child of its level's section.
     int depth = 2, number = 0;
     if (totals == currentRoomTotal.get()) {
         depth = 4;
@@ -294,9 +293,8 @@ void JnUiGaebBillOutput::writeRoomTotalSection(JnUiGaebRoomTotals* totals, CStri
     } else {
         number = storyNumber++;
     }
-    openTotalsLevels(depth, number, caption);
-    openSection(kItemDepth, 1, caption, CString(), true);
-    positionNumber = 1;
+    // The sums are figures of the level, not work to price: they stand in the text of a
+    // category of their own, which holds no positions (a reader would import each as one).
     const unsigned short flags = roomRangeFlags;
     const struct {
         unsigned short bit;
@@ -305,16 +303,15 @@ void JnUiGaebBillOutput::writeRoomTotalSection(JnUiGaebRoomTotals* totals, CStri
     } sums[] = {{1, 5313, 5330, totals->wallArea},
                 {2, 5314, 5330, totals->floorArea},
                 {4, 5315, 5330, totals->ceilingArea},
-                {8, 5316, 5329, totals->perimeterLength}};
-    for (const auto& sum : sums)
-        if ((flags & sum.bit) != 0)
-            writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(sum.shortText), sum.value,
-                                              zeva::gaebui::text(sum.unit), CString(), 0.0, 0.0),
-                          sum.value > -1e-6, true);
-    if ((flags & 16) != 0)
-        writePosition(JnDbGAEBxmlItemData(zeva::gaebui::text(5317), totals->furnishingCount, zeva::gaebui::text(5332),
-                                          CString(), 0.0, 0.0),
-                      1, true);
-    closeSection(kItemDepth, true);
-    closeTotalsLevels(depth);
+                {8, 5316, 5329, totals->perimeterLength},
+                {16, 5317, 5332, static_cast<double>(totals->furnishingCount)}};
+    CString text;
+    for (const auto& sum : sums) {
+        if ((flags & sum.bit) == 0 || (sum.bit != 16 && sum.value <= -1e-6)) continue;
+        const JnDbGAEBxmlItemData item(zeva::gaebui::text(sum.shortText), sum.value, zeva::gaebui::text(sum.unit),
+                                       CString(), 0.0, 0.0);
+        text += (text.IsEmpty() ? CString() : CString(L"\n")) + quantityLine(item, sum.bit != 16);
+    }
+    openSection(depth, number, caption, text, false);
+    closeSection(depth, false);
 }

@@ -110,6 +110,7 @@ void JnUiGaebBillOutput::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CS
         QzArray<QzQntSubAreaData> list = entity->subAreaArray();
         if (!measuring()) JnUiGaebOutputManager::instance()->stepProgress();
         groupTotal = styleTotal ? styleTotal.get() : storyTotal.get();
+        mObjectItemSections = 0;
         // An object without sub-areas starts from an empty one.
         const QzQntSubAreaData first = list.GetSize() > 0 ? list[0] : QzQntSubAreaData();
         const QzQuantitiesData* quantities = entity->quantities();
@@ -127,14 +128,17 @@ void JnUiGaebBillOutput::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CS
             writeObjectLevel(list, entity->description());
         } else {
             if (list.GetSize() == 0)
-                list.Add(gaebBillSectionRecord(QzQntSubAreaData(), quantities, summary + entity->description(), false));
+                list.Add(gaebBillSectionRecord(QzQntSubAreaData(), quantities, entity->description(), false));
             writeObjectLevel(list, entity->description());
         }
         if (gaebBillHasPlySections(kindCode)) {
             QzArray<QzQntSubAreaData> whole;
             whole.Add(gaebBillSectionRecord(first, quantities, summary + entity->description(), true));
             plyIndex = 100;
+            // The whole object adds up its plies: priced there, stated here.
+            mWholeObjectTotals = mObjectItemSections > 0;
             writeObjectLevel(whole, entity->description());
+            mWholeObjectTotals = false;
             if (quantities != nullptr)
                 reportUnplacedCataloguePositions(quantities->objectId,
                                                  static_cast<int>(gaebBillPlyNames(quantities).GetSize()),
@@ -156,10 +160,20 @@ void JnUiGaebBillOutput::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, C
     openSection(4, n, caption, extra, false);
     partDepth = 4;
     subAreaNumber = 1;
+    const CString summary = zeva::gaebui::text(5262);
+    const int before = mObjectItemSections;
     for (INT_PTR i = 0; i < subAreas.GetSize(); ++i) {
-        const QzQntSubAreaData& subArea = subAreas[i];
-        if (!gaebBillHasPlySections(kindCode) || subArea.subEntity() != 0 || subArea.ply() == plyIndex)
-            writeKindSection(subArea);
+        QzQntSubAreaData subArea = subAreas[i];
+        // The record the levels add after an object's sub-areas sums them up; with no
+        // sub-area written before it, it is the object's only record and so is priced.
+        const bool added = subArea.connected() && currentEntity != nullptr && subArea.name().Find(summary) == 0;
+        if (!added && gaebBillHasPlySections(kindCode) && subArea.subEntity() == 0 && subArea.ply() != plyIndex)
+            continue;
+        if (added) {
+            if (mWholeObjectTotals || mObjectItemSections > before) mNextSectionTotals = true;
+            else subArea.setName(subArea.name().Mid(summary.GetLength()));
+        }
+        writeKindSection(subArea);
     }
     const QzQntSubAreaData& last = subAreas[subAreas.GetSize() - 1];
     if (last.quantities() != nullptr &&
@@ -197,14 +211,14 @@ void JnUiGaebBillOutput::writeKindSection(const QzQntSubAreaData& subArea) {
     default: break;
     }
     // A sub-area without items is left out and gives its number to the next one.
+    const bool totals = mPendingSection.totals;
     if (!closeItemSection(partDepth + 1)) subAreaNumber = number;
+    else if (!totals) ++mObjectItemSections;
 }
 
-// A level's totals are one more section of that level's children, holding the summed
-// positions themselves. The section gets the levels below it down to the item level, so
-// that its positions are numbered like every other position of the outline (a blank-padded
-// number would put them at no level the outline declares). They are quantities, not a
-// price total: the totals element of a category carries money only.
+// A level's totals are one more section of that level's children. Its sums stand in the
+// section's text, not as positions: each is priced already in the sections it adds up. They
+// are quantities, not a price total: the totals element of a category carries money only.
 void JnUiGaebBillOutput::writeTotalSection(QzQuantitiesData* total, CString caption) {
     if (total == nullptr) return;
     QzQntSubAreaData record;
@@ -224,6 +238,7 @@ void JnUiGaebBillOutput::writeTotalSection(QzQuantitiesData* total, CString capt
     }
     record.setName(zeva::gaebui::text(5262) + caption);
     record.setConnected(true);
+    mNextSectionTotals = true;
     writeKindSection(record);
     partDepth = 4;
     groupTotal = nullptr;

@@ -23,29 +23,92 @@ const CString& JnUiGaebBillOutput::itemText(unsigned id) {
 
 void JnUiGaebBillOutput::putPosition(JnDbGAEBxmlItemData item, int write, bool scaleUnits) {
     if (write == 0) return;
-    if (mPendingSection.pending) {
-        mPendingSection.pending = false;
-        openTotalsLevels(mPendingSection.depth, mPendingSection.number, mPendingSection.caption);
-        openSection(kItemDepth, mPendingSection.depth < kItemDepth ? 1 : mPendingSection.number,
-                    mPendingSection.caption, mPendingSection.extra, true);
+    if (!mPendingSection.pending) {
+        writePosition(std::move(item), write, scaleUnits);
+        return;
     }
-    writePosition(std::move(item), write, scaleUnits);
+    mPendingSection.rows.push_back({std::move(item), scaleUnits});
 }
 
 void JnUiGaebBillOutput::openItemSection(int depth, int number, const CString& caption,
                                          const CString& extra) {
+    mPendingSection = PendingSection();
     mPendingSection.pending = true;
+    mPendingSection.totals = mNextSectionTotals;
+    mNextSectionTotals = false;
     mPendingSection.depth = depth;
     mPendingSection.number = number;
     mPendingSection.caption = caption;
     mPendingSection.extra = extra;
 }
 
-bool JnUiGaebBillOutput::closeItemSection(int depth) {
-    if (mPendingSection.pending) {
-        mPendingSection.pending = false;
-        return false;
+CString JnUiGaebBillOutput::quantityLine(const JnDbGAEBxmlItemData& item, bool scaleUnits) const {
+    const JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
+    double factor = 1.0;
+    if (scaleUnits && output != nullptr) {
+        if (item.unit == zeva::gaebui::text(5329)) factor = output->lengthFactor();
+        if (item.unit == zeva::gaebui::text(5330)) factor = output->areaFactor();
+        if (item.unit == zeva::gaebui::text(5331)) factor = output->volumeFactor();
     }
+    CString line;
+    line.Format(L"%s: %.3f %s", item.shortText.GetString(), item.quantity * factor, item.unit.GetString());
+    return line;
+}
+
+namespace {
+
+void gaebBillAddLine(CString& text, const CString& line) {
+    if (!text.IsEmpty() && text.Right(1) != L"\n") text += L"\n";
+    text += line;
+}
+
+} // namespace
+
+// A bidder prices every position, so a section holds as positions only what is to be
+// priced: a section of sums states its figures in its category's text, and a length,
+// width, height or piece count beside an area or volume describes that position rather
+// than being one of its own.
+bool JnUiGaebBillOutput::closeItemSection(int depth) {
+    PendingSection section = std::move(mPendingSection);
+    mPendingSection = PendingSection();
+    if (!section.pending || section.rows.empty()) return false;
+    CString text = section.extra;
+    if (section.totals) {
+        for (const PendingRow& row : section.rows) gaebBillAddLine(text, quantityLine(row.item, row.scaleUnits));
+        openSection(depth, section.number, section.caption, text, false);
+        closeSection(depth, false);
+        return true;
+    }
+    const CString count = itemText(5026);
+    // Piece count, widths, height, length, rise, depths, thicknesses, radius, and a roof's
+    // pitch, elevation, ridge height and overhangs. Edge lengths and perimeters are priced.
+    static constexpr unsigned kDimensions[] = {5026, 5029, 5030, 5031, 5032, 5039, 5042, 5043, 5051,
+                                               5052, 5053, 5054, 5055, 5056, 5063, 5065, 5236};
+    const auto isDimension = [&](const JnDbGAEBxmlItemData& item) {
+        for (unsigned id : kDimensions)
+            if (item.shortText == itemText(id)) return true;
+        return false;
+    };
+    // Without an area or volume, a length is priced by the metre (a skirting, a railing), or
+    // else the pieces; a section of other dimensions alone keeps them.
+    const CString length = itemText(5031);
+    bool measured = false, counted = false, long_ = false;
+    for (const PendingRow& row : section.rows) {
+        measured = measured || !isDimension(row.item);
+        counted = counted || row.item.shortText == count;
+        long_ = long_ || row.item.shortText == length;
+    }
+    const CString& kept = long_ ? length : count;
+    std::vector<const PendingRow*> priced;
+    for (const PendingRow& row : section.rows) {
+        const bool keep =
+            !isDimension(row.item) || (!measured && (!(long_ || counted) || row.item.shortText == kept));
+        if (keep) priced.push_back(&row);
+        else gaebBillAddLine(text, quantityLine(row.item, row.scaleUnits));
+    }
+    openTotalsLevels(section.depth, section.number, section.caption);
+    openSection(kItemDepth, section.depth < kItemDepth ? 1 : section.number, section.caption, text, true);
+    for (const PendingRow* row : priced) writePosition(row->item, 1, row->scaleUnits);
     closeSection(kItemDepth, true);
     closeTotalsLevels(depth);
     return true;
