@@ -549,25 +549,63 @@ TEST_F(FillingTest, FacePairsOfTwoBodiesAndTheSideAreasOfAHoleInACurvedWall) {
 
     // A hole 0.60 wide and 1.20 high straight through a quarter-circle wall (centre radius
     // 4.15, 0.30 thick, 18 facets of 5 degrees, the curved walls' 71 per turn) at 45 degrees,
-    // where two facets meet (each at least 4.0 sin(5 deg) = 0.35 wide from there), each leaning
-    // pi/72 against the hole's sides: each side of the wall gives 0.60 x 1.20 / cos(pi/72).
-    auto* w = new QelDbWall;
-    ASSERT_EQ(w->set(KvGePoint3d(4.15, 0, 0), KvGePoint3d(0, 4.15, 0), 0.30, 2.75, std::tan(M_PI / 8.0)), Korv::eOk);
-    const KvDbObjectId curved = add(w);
-    Volumod::Body hole = Volumod::Body::box(Volumod::Point3d(-0.5, -0.3, 0.9), Volumod::Vector3d(1.0, 0.6, 1.2));
-    const double c = std::cos(M_PI / 4.0) * 4.15;
-    KvGeMatrix3d place = KvGeMatrix3d::translation(KvGeVector3d(c, c, 0)) *
-                         KvGeMatrix3d::rotation(M_PI / 4.0, KvGeVector3d(0, 0, 1), KvGePoint3d());
-    QelDbWall* open = nullptr;
-    ASSERT_EQ(kvdbOpenObject(open, curved, KvDb::kForRead), Korv::eOk);
-    hole.transform(Volumod::Transf3d(open->getEcs().inverse() * place));
-    QzArray<double> left, right;
-    EXPECT_EQ(probe.sideAreasByFaces(open, hole, left, right), Korv::eOk);
-    open->close();
-    ASSERT_EQ(left.GetSize(), 1);
-    ASSERT_EQ(right.GetSize(), 1);
-    EXPECT_NEAR(left[0], 0.72 / std::cos(M_PI / 72.0), 1e-6);
-    EXPECT_NEAR(right[0], 0.72 / std::cos(M_PI / 72.0), 1e-6);
+    // where two facets meet. Each side is taken on its arc, as the wall's own sides are, with or
+    // without a wall style: the jambs are the planes 0.30 either side of the radial line at 45
+    // degrees, meeting the face's circle of radius R asin(0.30 / R) off that line, so the side
+    // is 1.20 x 2 R asin(0.30 / R): outer (convex, left) R = 4.30: 1.20 x 8.60 x asin(0.30 / 4.30)
+    // = 0.720585; inner R = 4.00: 1.20 x 8.00 x asin(0.075) = 0.720677. (The two flat facets would
+    // give 0.72 / cos(pi/72) = 0.720686 on both sides, the arc of neither.)
+    const double outer = 1.20 * 8.60 * std::asin(0.30 / 4.30), inner = 1.20 * 8.00 * std::asin(0.075);
+    KvDbObjectId styleId;
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), L"Mauerwerk 30", styleId), Korv::eOk);
+    for (const bool styled : {false, true}) {
+        SCOPED_TRACE(styled ? "wall style without components" : "no wall style");
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(KvGePoint3d(4.15, 0, 0), KvGePoint3d(0, 4.15, 0), 0.30, 2.75, std::tan(M_PI / 8.0)),
+                  Korv::eOk);
+        const KvDbObjectId curved = add(w);
+        if (styled) {
+            QelDbWall* edit = nullptr;
+            QelDbWallStyle* style = nullptr;
+            ASSERT_EQ(kvdbOpenObject(edit, curved, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(kvdbOpenObject(style, styleId, KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(edit->applyStyle(style), Korv::eOk);
+            style->close();
+            edit->close();
+        }
+        Volumod::Body hole = Volumod::Body::box(Volumod::Point3d(-0.5, -0.3, 0.9), Volumod::Vector3d(1.0, 0.6, 1.2));
+        const double c = std::cos(M_PI / 4.0) * 4.15;
+        KvGeMatrix3d place = KvGeMatrix3d::translation(KvGeVector3d(c, c, 0)) *
+                             KvGeMatrix3d::rotation(M_PI / 4.0, KvGeVector3d(0, 0, 1), KvGePoint3d());
+        QelDbWall* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, curved, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(open->styleId().isNull(), !styled);
+        ASSERT_EQ(open->components().size(), 1u);
+        {
+            // The one ply spans the wall and is faceted as its body: the same corners, the same
+            // volume (18 x 0.5 x (4.30^2 - 4.00^2) sin(5 deg) x 2.75).
+            Volumod::Body own;
+            ASSERT_EQ(open->bodyLocal(own), Korv::eOk);
+            KvArray<void*> plies;
+            ASSERT_EQ(open->getComponentBodies(plies, false, false, false, false, false, true, false), Korv::eOk);
+            ASSERT_EQ(plies.length(), 1);
+            std::unique_ptr<Volumod::Body> ply(static_cast<Volumod::Body*>(plies[0]));
+            ASSERT_NE(ply, nullptr);
+            const double volume = 9.0 * (4.30 * 4.30 - 4.00 * 4.00) * std::sin(M_PI / 36.0) * 2.75;
+            EXPECT_NEAR(own.volume(), volume, 1e-9);
+            EXPECT_NEAR(ply->volume(), volume, 1e-9);
+            EXPECT_DOUBLE_EQ(ply->interval().lower().x, own.interval().lower().x);
+            EXPECT_DOUBLE_EQ(ply->interval().upper().y, own.interval().upper().y);
+        }
+        hole.transform(Volumod::Transf3d(open->getEcs().inverse() * place));
+        QzArray<double> left, right;
+        EXPECT_EQ(probe.sideAreasByFaces(open, hole, left, right), Korv::eOk);
+        open->close();
+        ASSERT_EQ(left.GetSize(), 1);
+        ASSERT_EQ(right.GetSize(), 1);
+        EXPECT_NEAR(left[0], outer, 1e-6);
+        EXPECT_NEAR(right[0], inner, 1e-6);
+    }
 }
 
 } // namespace
